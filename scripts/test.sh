@@ -5,28 +5,40 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-# the header check (every header of src/ compiled alone) is configured here and built beside the tests
-QVR_CMAKE_OPCOES="-DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" "$root/scripts/build.sh"
+# the header check (every header of src/ compiled alone) is configured here and built beside the
+# tests, with the benches; first everything the tests run
+QVR_CMAKE_OPCOES="-DQVR_CHECAR_CABECALHOS=ON ${QVR_CMAKE_OPCOES:-}" "$root/scripts/build.sh" --target qvr_para_testes
 build=${QVR_BUILD_DIR:-$root/build}
 jobs=${QVR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 work=$(mktemp -d /tmp/qvr-test.XXXXXX)
 chmod 755 "$work"
 cluster="$work/pg"
-cabecalhos=""
+fundo=""
+certs=""
 cleanup() {
-  [ -n "$cabecalhos" ] && kill -- "-$cabecalhos" 2>/dev/null || true
+  [ -n "$fundo" ] && kill -- "-$fundo" 2>/dev/null || true
+  [ -n "$certs" ] && { kill "$certs" 2>/dev/null; wait "$certs" 2>/dev/null; } || true
   "$root/scripts/pgcluster.sh" stop "$cluster" || true
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-# At the lowest priority, the header check takes the processor time the tests leave idle (waiting on
-# the database, on the stand-in servers, on outside programs); its result counts like a test's.
+# At the lowest priority, the rest of the build (the benches) and the header check take the processor
+# time the tests leave idle (waiting on the database, on the stand-in servers, on outside programs);
+# their result counts like a test's.
+resto=(all)
 if grep -q '^QVR_CHECAR_CABECALHOS:BOOL=ON' "$build/CMakeCache.txt"; then
-  setsid nice -n 19 cmake --build "$build" -j "$jobs" --target qvr_cabecalhos > "$work/cabecalhos.log" 2>&1 &
-  cabecalhos=$!
+  resto+=(qvr_cabecalhos)
 fi
+setsid nice -n 19 cmake --build "$build" -j "$jobs" --target "${resto[@]}" > "$work/fundo.log" 2>&1 &
+fundo=$!
+
+# The test certificates, made once for the whole run (each test program copies them), while the
+# cluster starts and the template is migrated
+echo "Criando os certificados dos testes..."
+bash "$root/tests/fiscal/framework/certs/make_test_certs.sh" "$work/certs" > "$work/certs.log" 2>&1 &
+certs=$!
 
 password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 (umask 077; printf '%s\n' "$password" > "$work/pw")
@@ -46,9 +58,13 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
 fi
 unset PGPASSWORD
 
-# The test certificates, made once for the whole run: each test program copies them
-echo "Criando os certificados dos testes..."
-bash "$root/tests/fiscal/framework/certs/make_test_certs.sh" "$work/certs" >/dev/null
+if ! wait "$certs"; then
+  certs=""
+  cat "$work/certs.log" >&2
+  echo "Os certificados dos testes não puderam ser criados (acima)." >&2
+  exit 1
+fi
+certs=""
 export QVR_TEST_CERTS="$work/certs"
 
 cd "$build"
@@ -59,14 +75,14 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
 fi
 rc=0
 ctest --output-on-failure -j "$jobs" "$@" || rc=$?
-if [ -n "$cabecalhos" ]; then
-  if wait "$cabecalhos"; then
-    echo "Verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho."
+if [ -n "$fundo" ]; then
+  if wait "$fundo"; then
+    echo "Benches compilados; verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho."
   else
-    grep -v '^\[' "$work/cabecalhos.log" | tail -60
-    echo "A verificação dos cabeçalhos falhou: um cabeçalho de src/ não compila sozinho (acima)." >&2
+    grep -v '^\[' "$work/fundo.log" | tail -60
+    echo "A compilação ao lado dos testes falhou: um bench, ou um cabeçalho de src/ que não compila sozinho (acima)." >&2
     rc=1
   fi
-  cabecalhos=""
+  fundo=""
 fi
 exit $rc
