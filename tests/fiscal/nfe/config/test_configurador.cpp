@@ -9,6 +9,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/nfe/config/estacao/vencimento.h"
+#include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "platform/segredos.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/tarefas/tarefas.h"
@@ -23,6 +24,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCheckBox>
+#include <QPushButton>
 
 using namespace fiscalconfig;
 using apoioconfig::sql;
@@ -262,6 +265,50 @@ TEST(Configurador, VinteRolagensUmaSondaDeCadaCanal)
     ASSERT_EQ(e.host.errosSAT.size(), 1);
     EXPECT_TRUE(e.host.errosSAT.front().startsWith(QStringLiteral("Ocorreu um erro no momento de iniciar o SAT !\n")));
     sql(QStringLiteral("UPDATE parametros_nota SET utilizar_sat = 'N', utilizar_nfce = 'N' WHERE estacao = 1"));
+    aut.stop();
+}
+
+// NFC-e switched on in the parameters window of a running station: the confirm re-reads the row
+// as the program does, and the run starts the probe against the authority, with no restart.
+TEST(Configurador, NFCeLigadaNaJanelaIniciaASonda)
+{
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    qvrtest::AutoridadeFiscal aut(certsConfig(), apoioconfig::fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
+    aut.start();
+    QTemporaryDir enderecos;
+    aut.escreverTabela(apoioconfig::fonte(QStringLiteral("data/endpoints/VIRaServicosNFe.ini")),
+                       enderecos.filePath(QStringLiteral("VIRaServicosNFe.ini")));
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1 AND loja <> 1"));
+    linhaEstacao(certificadoNaLinha());
+    Estacao e;
+    e.inst.pastaEndpoints = enderecos.path();
+    e.inst.arquivoCA = QString::fromStdString(certsConfig().caCert);
+    shell::TSondaNFCe sonda;
+    sonda.consulta = [] { return shell::VerificaStatusNFCe(shell::ConfiguracaoNFCeConsultas()); };
+    e.host.sonda = &sonda;
+    e.iniciar();
+    EXPECT_EQ(e.host.sondas, 0);
+    EXPECT_FALSE(EstacaoFiscal().vNFCe);
+
+    auto reler = [&e] {
+        e.dm.ParametrosNFE().AbrirCom(apoioconfig::db(),
+                                      QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL"),
+                                      {{QStringLiteral(":wE"), 1}, {QStringLiteral(":wL"), 1}});
+    };
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 1, 1, reler);
+        auto* nfce = qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("utilizar_nfce")));
+        ASSERT_NE(nfce, nullptr);
+        nfce->setChecked(true);
+        f.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    }
+    sonda.Aguardar();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(EstacaoFiscal().vNFCe);
+    EXPECT_EQ(e.host.sondas, 1);
+    EXPECT_EQ(aut.pedidosDe("status"), 1);
+    EXPECT_EQ(sonda.Mensagem(), QStringLiteral("NFCe em operação!"));
+    sql(QStringLiteral("UPDATE parametros_nota SET utilizar_nfce = 'N' WHERE estacao = 1"));
     aut.stop();
 }
 
