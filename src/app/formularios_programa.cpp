@@ -434,13 +434,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     // Fixed revenues: the wage adjustment on opening, their transfer into receivables (F9) with the charges.
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroReceitasFixas"), [conexao, estacao] {
         Fixas::AjustarAoAbrir(conexao(), estacao);
-        auto* f = new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(
-            Fixas::CadastroReceitasFixas([] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, estacao), conexao()));
-        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), [conexao] {
-            Fixas::TransferirReceitasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje());
-        });
-        b->setShortcut(QKeySequence(Qt::Key_F9));
-        return shell::Aberta{f, true};
+        return shell::Aberta{
+            Fixas::FormReceitasFixas(conexao, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }, estacao), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroTipoReceitaFixa"), [conexao] {
         return shell::Aberta{new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(

@@ -5,10 +5,14 @@
 #include "platform/report/saida.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
 #include <QSqlQuery>
 
 namespace Fixas {
@@ -277,6 +281,21 @@ std::unique_ptr<report::Relatorio> RelatorioCobrancasReceitas(QSqlDatabase db, c
     pag.campo(QStringLiteral("pagina"), QRectF(0, mm(1), mm(200), mm(6)), QStringLiteral("Report.CurrentPage+'/'+Report.TotalPages"), negrito,
               Alinhamento::Centro);
     return r;
+}
+
+registries::FormRegistro* FormReceitasFixas(std::function<QSqlDatabase()> conexao, std::function<QDate()> hoje,
+                                            int estacao)
+{
+    auto* f = new registries::FormRegistro(
+        std::make_shared<ControladorRegistro>(CadastroReceitasFixas(hoje, estacao), conexao()));
+    const auto transferir = [conexao, hoje] { TransferirReceitasFixas(conexao(), hoje()); };
+    // One button per page over the same action; F9 belongs to the form, so it works from either page.
+    for (QPushButton* b : {f->AdicionarAcaoPesquisa(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir),
+                           f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir)})
+        b->setObjectName(QStringLiteral("Transferir"));
+    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), f);
+    QObject::connect(f9, &QShortcut::activated, f, transferir);
+    return f;
 }
 
 }  // namespace Fixas

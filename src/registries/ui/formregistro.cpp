@@ -180,7 +180,7 @@ void FormRegistro::montar()
     });
     connect(grade_, &QTableView::doubleClicked, this, [this] { MostrarCadastro(); });
     lp->addWidget(grade_);
-    auto* navegador = new QHBoxLayout;
+    auto* navegador = navegador_ = new QHBoxLayout;
     const std::pair<const char*, const char*> nav[] = {
         {"|<", "Primeiro Registro"}, {"<<", "Página Anterior"}, {"<", "Registro Anterior"},
         {">", "Próximo Registro"},   {">>", "Próxima Página"},   {">|", "Último Registro"}};
@@ -512,6 +512,15 @@ QPushButton* FormRegistro::AdicionarAcao(const QString& titulo, std::function<vo
     connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
     barraAcoes_->layout()->addWidget(b);
     barraAcoes_->setVisible(true);
+    return b;
+}
+
+QPushButton* FormRegistro::AdicionarAcaoPesquisa(const QString& titulo, std::function<void()> acao)
+{
+    auto* b = new QPushButton(titulo);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
+    navegador_->addWidget(b);
     return b;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ public:
     void AdicionarPagina(const QString& titulo, QWidget* pagina);
     void AdicionarPaginaCadastro(const QString& titulo, QWidget* pagina);
     QPushButton* AdicionarAcao(const QString& titulo, std::function<void()> acao);
+    // A button of the search page, at the right of the grid's navigator.
+    QPushButton* AdicionarAcaoPesquisa(const QString& titulo, std::function<void()> acao);
     void AdicionarNaBarra(QWidget* w);
     QLabel* Legenda() const { return legenda_; }
 
@@ -104,6 +107,7 @@ private:
     ModeloGrade* modelo_ = nullptr;
     QLabel* legenda_ = nullptr;
     QWidget* barraAcoes_ = nullptr;
+    QHBoxLayout* navegador_ = nullptr;
     QMap<QString, QPushButton*> botoes_;
     QMap<QString, QWidget*> editores_;
     std::vector<std::unique_ptr<Vinculo>> vinculos_;

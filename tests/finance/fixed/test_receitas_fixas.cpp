@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 
@@ -294,4 +296,37 @@ TEST_F(ReceitasFixasTeste, SemBotaoDeAlteracaoDigitarNoCampoAltera)
     EXPECT_FALSE(c.Editando()) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
     EXPECT_EQ(textoReceitas(QStringLiteral("SELECT descricao FROM receitasfixas WHERE id = ") + QString::number(id)),
               QStringLiteral("MANUTENCAO MENSAL ANUAL"));
+}
+
+TEST_F(ReceitasFixasTeste, TransferenciaNasDuasPaginasComF9)
+{
+    receita(1, 10);
+    platform::ScriptedMessageBox caixas;
+    std::unique_ptr<registries::FormRegistro> f(
+        FormReceitasFixas([this] { return conexaoReceitas(); }, [] { return d(5, 3, 2024); }, 97));
+    f->resize(1200, 700);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    const auto botoes = f->findChildren<QPushButton*>(QStringLiteral("Transferir"));
+    ASSERT_EQ(botoes.size(), 2);
+    for (int pagina : {1, 0}) {
+        f->Paginas()->setCurrentIndex(pagina);
+        // the page shows one button, and F9 asks the transfer's question once (declined: nothing made)
+        int visiveis = 0;
+        for (QPushButton* b : botoes) {
+            if (!b->isVisible()) continue;
+            ++visiveis;
+            EXPECT_EQ(b->text(), QStringLiteral("[F9] - &Transferir/ContasReceber"));
+        }
+        EXPECT_EQ(visiveis, 1) << pagina;
+        caixas.clear();
+        caixas.answer(false);
+        QWidget* foco = pagina == 0 ? static_cast<QWidget*>(f->ChavePesquisa()) : f.get();
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_F9);
+        ASSERT_EQ(caixas.count(), 1) << pagina;
+        EXPECT_EQ(caixas.last().text, kPerguntaTransferirReceitas);
+    }
+    EXPECT_EQ(textoReceitas(QStringLiteral("SELECT count(*) FROM receber WHERE id_receitafixa IS NOT NULL")), QStringLiteral("0"));
 }
