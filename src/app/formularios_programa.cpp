@@ -424,10 +424,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroDespesasFixas"), [conexao] {
         auto* f = new registries::FormRegistro(
             std::make_shared<registries::ControladorRegistro>(Fixas::CadastroDespesasFixas(), conexao()));
-        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasPagar"), [conexao] {
-            Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje());
-        });
-        b->setShortcut(QKeySequence(Qt::Key_F9));
+        const auto transferir = [conexao] { Fixas::TransferirDespesasFixas(conexao(), UFuncoesCaixa::RelogioNegocio::Hoje()); };
+        QPushButton* b = f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasPagar"), transferir);
+        f->AdicionarAtalho(QKeySequence(Qt::Key_F9), transferir);
         b->setToolTip(QStringLiteral("Tranferir Todas a Despesas do Mês para Contas à Pagar"));
         return shell::Aberta{f, true};
     });

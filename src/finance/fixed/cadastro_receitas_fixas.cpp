@@ -12,7 +12,6 @@
 
 #include <QKeySequence>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSqlQuery>
 
 namespace Fixas {
@@ -293,8 +292,7 @@ registries::FormRegistro* FormReceitasFixas(std::function<QSqlDatabase()> conexa
     for (QPushButton* b : {f->AdicionarAcaoPesquisa(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir),
                            f->AdicionarAcao(QStringLiteral("[F9] - &Transferir/ContasReceber"), transferir)})
         b->setObjectName(QStringLiteral("Transferir"));
-    auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), f);
-    QObject::connect(f9, &QShortcut::activated, f, transferir);
+    f->AdicionarAtalho(QKeySequence(Qt::Key_F9), transferir);
     return f;
 }
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -522,6 +523,12 @@ QPushButton* FormRegistro::AdicionarAcaoPesquisa(const QString& titulo, std::fun
     connect(b, &QPushButton::clicked, this, [acao = std::move(acao)] { acao(); });
     navegador_->addWidget(b);
     return b;
+}
+
+void FormRegistro::AdicionarAtalho(const QKeySequence& tecla, std::function<void()> acao)
+{
+    auto* atalho = new QShortcut(tecla, this);
+    connect(atalho, &QShortcut::activated, this, [acao = std::move(acao)] { acao(); });
 }
 
 void FormRegistro::AdicionarNaBarra(QWidget* w)

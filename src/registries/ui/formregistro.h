@@ -8,6 +8,7 @@
 
 #include "registries/controlador.h"
 
+#include <QKeySequence>
 #include <QMap>
 #include <QWidget>
 
@@ -54,6 +55,8 @@ public:
     QPushButton* AdicionarAcao(const QString& titulo, std::function<void()> acao);
     // A button of the search page, at the right of the grid's navigator.
     QPushButton* AdicionarAcaoPesquisa(const QString& titulo, std::function<void()> acao);
+    // A key of the whole form (every page): a button's own shortcut only works while its page shows.
+    void AdicionarAtalho(const QKeySequence& tecla, std::function<void()> acao);
     void AdicionarNaBarra(QWidget* w);
     QLabel* Legenda() const { return legenda_; }
 
