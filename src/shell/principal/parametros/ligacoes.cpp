@@ -14,7 +14,36 @@ bool inteiro(int tipo)
 
 bool comValores(Controle c) { return c == Controle::Escolha || c == Controle::Bits || c == Controle::Marca; }
 
+QString digitos(const QString& s)
+{
+    QString r;
+    for (const QChar ch : s)
+        if (ch.isDigit()) r += ch;
+    return r;
+}
+
 }  // namespace
+
+const QString kTelefoneIncompleto =
+    QStringLiteral("Telefone incompleto: informe o DDD e o número com 8 ou 9 dígitos.");
+
+QString FormatarTelefone(const QString& texto)
+{
+    const QString d = digitos(texto).left(11);
+    if (d.isEmpty()) return {};
+    // the hyphen before the last four of a whole number, after the fourth (or fifth) while typing
+    const int antesDoHifen = d.size() == 11 ? 5 : 4;
+    QString r = QStringLiteral("(") + d.left(2);
+    if (d.size() > 2) r += QLatin1Char(')') + d.mid(2, antesDoHifen);
+    if (d.size() > 2 + antesDoHifen) r += QLatin1Char('-') + d.mid(2 + antesDoHifen);
+    return r;
+}
+
+bool TelefoneCompleto(const QString& texto)
+{
+    const int n = digitos(texto).size();
+    return n == 0 || n == 10 || n == 11;
+}
 
 QStringList Ligacao::Itens() const
 {
@@ -99,6 +128,10 @@ QVariant ValorMostrado(const Ligacao& l, const QVariant& v)
     case Controle::Bits: return v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(v.toInt());
     case Controle::Valor: return v.isNull() ? QString() : Currency::fromString(v.toString()).toString(2);
     case Controle::Imagem: return v.toByteArray();
+    // a stored phone of a whole number shown in its own mask (an older value typed into a mask of
+    // the other length is read again); anything else as it stands
+    case Controle::Telefone:
+        return v.isNull() ? QString() : (TelefoneCompleto(v.toString()) ? FormatarTelefone(v.toString()) : v.toString());
     default: return v.isNull() ? QString() : v.toString();
     }
 }
@@ -140,6 +173,10 @@ QVariant ValorGravado(const Ligacao& l, const QVariant& valor, int tipo)
         bool algo = false;
         for (const QChar ch : s) algo = algo || ch.isLetterOrNumber();
         return algo ? ParaColuna(s, tipo) : QVariant();
+    }
+    case Controle::Telefone: {
+        const QString s = FormatarTelefone(valor.toString());
+        return s.isEmpty() ? QVariant() : ParaColuna(s, tipo);
     }
     case Controle::Maiusculas: {
         const QString s = valor.toString().toUpper();

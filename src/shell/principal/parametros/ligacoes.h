@@ -33,6 +33,8 @@ enum class Controle {
     Pasta,         // a folder chosen by dialog
     Imagem,        // a picture file loaded whole into the column
     Mascara,       // one-line edit with the input mask in `itens` ("99999-999"), stored as typed
+    Telefone,      // a phone with its area code: 10 or 11 digits, shown and stored "(99)9999-9999" or
+                   // "(99)99999-9999" by the number of digits (one fixed mask cannot hold both)
     Maiusculas,    // one-line edit whose text is kept in upper case
     Bits,          // check list: `itens` "caption=bit|...", the column holds the sum of the checked bits
     Usuario,       // a login name chosen from the users' list
@@ -98,6 +100,7 @@ inline Ligacao MA(const char* c, const char* l, int tamanho = 0)
     return {c, l, Controle::Maiusculas, Codificacao::Direto, nullptr, tamanho};
 }
 inline Ligacao MK(const char* c, const char* l, const char* mascara) { return {c, l, Controle::Mascara, Codificacao::Direto, mascara}; }
+inline Ligacao TF(const char* c, const char* l) { return {c, l, Controle::Telefone, Codificacao::Direto}; }
 inline Ligacao ME(const char* c, const char* l, int tamanho = 0) { return {c, l, Controle::Memo, Codificacao::Direto, nullptr, tamanho}; }
 inline Ligacao VL(const char* c, const char* l) { return {c, l, Controle::Valor, Codificacao::Direto}; }
 inline Ligacao NI(const char* c, const char* l) { return {c, l, Controle::Inteiro, Codificacao::Direto}; }
@@ -110,6 +113,14 @@ inline Ligacao AR(const char* c, const char* l, const char* titulo, const char* 
     return {c, l, Controle::Arquivo, Codificacao::Direto, filtro, 0, nullptr, titulo};
 }
 }  // namespace declaracao
+
+// A phone as the field shows it while typed: its digits (the first 11) with the area code in
+// brackets and the hyphen before the last four, "(11)3333-4444" for ten digits, "(11)93333-4444" for
+// eleven; punctuation comes only before a digit that follows it ("(11" while typing).
+QString FormatarTelefone(const QString& texto);
+// Empty, or a whole phone: its area code and a number of 8 or 9 digits.
+bool TelefoneCompleto(const QString& texto);
+extern const QString kTelefoneIncompleto;  // the refusal of a phone neither empty nor whole
 
 // A stored flag as a check box reads it: 'S', 'T', "TRUE", 1 or a true boolean.
 bool Marcado(const QVariant& v);

@@ -23,12 +23,40 @@
 #include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QToolButton>
+#include <QValidator>
 
 namespace parametros {
 
 namespace {
 
 QString nomeCampo(const QString& tabela, const Ligacao& l) { return tabela + QLatin1Char('.') + l.Coluna(); }
+
+// A phone typed: its digits kept in the mask of their count as they come (a fixed mask of eleven
+// digits splits a ten-digit number), the cursor after the same digit; letters and a twelfth digit
+// refused.
+class ValidadorTelefone : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int& pos) const override
+    {
+        int digitos = 0, antes = 0;
+        for (int i = 0; i < texto.size(); ++i) {
+            const QChar ch = texto.at(i);
+            if (ch.isDigit()) {
+                ++digitos;
+                if (i < pos) ++antes;
+            } else if (!QStringLiteral("()- ").contains(ch)) {
+                return Invalid;
+            }
+        }
+        if (digitos > 11) return Invalid;
+        texto = FormatarTelefone(texto);
+        pos = 0;
+        for (int vistos = 0; pos < texto.size() && vistos < antes; ++pos)
+            if (texto.at(pos).isDigit()) ++vistos;
+        return Acceptable;
+    }
+};
 
 // The editor inside a control that carries a button beside it.
 template <typename T>
@@ -171,6 +199,7 @@ QString PaginasParametros::Recolher()
         case Controle::Arquivo:
         case Controle::Pasta:
         case Controle::Mascara:
+        case Controle::Telefone:
         case Controle::Maiusculas: e = dentro<QLineEdit>(i.campo); break;
         default: break;
         }
@@ -314,6 +343,10 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
         if (l.controle == Controle::Inteiro) c->setValidator(new QIntValidator(c));
         if (l.controle == Controle::Senha) c->setEchoMode(QLineEdit::Password);
         if (l.controle == Controle::Mascara && l.itens) c->setInputMask(QString::fromUtf8(l.itens));
+        if (l.controle == Controle::Telefone) {
+            c->setValidator(new ValidadorTelefone(c));
+            c->setMaxLength(14);
+        }
         if (l.controle == Controle::Maiusculas)
             connect(c, &QLineEdit::textEdited, c, [c](const QString& t) {
                 if (t == t.toUpper()) return;

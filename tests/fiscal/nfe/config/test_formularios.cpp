@@ -9,11 +9,13 @@
 #include "platform/segredos.h"
 #include "fiscal/nfe/config/estacao/editor_parametros.h"
 #include "fiscal/nfe/config/estacao/ligacoes_nfe.h"
+#include "shell/principal/parametros/ligacoes.h"
 #include "platform/printers.h"
 #include "shell/principal/ui/paginas_parametros.h"
 #include "support/https/test_certs.h"
 #include "support/imprime_qstring.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -391,4 +393,83 @@ TEST(FrmParametrosNFE, SeletoresDeCertificadoCanceladosMantemASerie)
     ASSERT_TRUE(f.Confirmar());
     EXPECT_EQ(colunaForm("nfse_numero_serie_certificado").toString(), QStringLiteral("CCC333"));
     EXPECT_EQ(colunaForm("certificado_numserie").toString(), QStringLiteral("AAA111"));
+}
+
+// A phone is shown in the mask of its digit count: ten digits "(99)9999-9999", eleven
+// "(99)99999-9999"; as typed, partial numbers keep their punctuation before the next digit.
+TEST(LigacoesParametros, TelefonePeloNumeroDeDigitos)
+{
+    struct Caso {
+        const char* texto;
+        const char* formatado;
+        bool completo;
+    };
+    const Caso casos[] = {
+        {"", "", true},
+        {"1", "(1", false},
+        {"113", "(11)3", false},
+        {"1133334", "(11)3333-4", false},
+        {"(11) 3333-4444", "(11)3333-4444", true},
+        {"(11)3333 -4444", "(11)3333-4444", true},  // a number split by the fixed mask of eleven
+        {"11933334444", "(11)93333-4444", true},
+        {"(11)99999-99999", "(11)99999-9999", false},  // twelve digits: the first eleven
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(parametros::FormatarTelefone(QString::fromUtf8(c.texto)), QString::fromUtf8(c.formatado));
+        EXPECT_EQ(parametros::TelefoneCompleto(QString::fromUtf8(c.texto)), c.completo);
+    }
+}
+
+// The emitter's "Telefone" typed with ten and with eleven digits, shown and stored in the mask of
+// its count; a number split by an older mask shown whole; an incomplete one refused, the stored kept.
+TEST(FrmParametrosNFE, TelefoneDeDezEOnzeDigitos)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_celular) VALUES (6, 1, '(11)3333 -4444')"));
+    {
+        platform::ScriptedMessageBox caixas;
+        TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+        f.show();
+        EXPECT_EQ(campoForm<QLineEdit>(f, "emitente_celular")->text(), QStringLiteral("(11)3333-4444"));
+        auto* telefone = campoForm<QLineEdit>(f, "emitente_telefone");
+        telefone->setFocus();
+        QTest::keyClicks(telefone, "(11) 3333-4444");
+        EXPECT_EQ(telefone->text(), QStringLiteral("(11)3333-4444"));
+        QTest::keyClicks(telefone, "x");  // a letter is refused
+        EXPECT_EQ(telefone->text(), QStringLiteral("(11)3333-4444"));
+        auto* contador = campoForm<QLineEdit>(f, "contador_telefone");
+        contador->setFocus();
+        QTest::keyClicks(contador, "11933334444");
+        EXPECT_EQ(contador->text(), QStringLiteral("(11)93333-4444"));
+        // a digit typed in the middle stays before the same digits
+        telefone->setFocus();
+        telefone->setCursorPosition(4);  // after "(11)"
+        QTest::keyClicks(telefone, "9");
+        EXPECT_EQ(telefone->text(), QStringLiteral("(11)93333-4444"));
+        EXPECT_EQ(telefone->cursorPosition(), 5);
+        QTest::keyClick(telefone, Qt::Key_Backspace);
+        EXPECT_EQ(telefone->text(), QStringLiteral("(11)3333-4444"));
+        ASSERT_TRUE(f.Confirmar());
+        EXPECT_EQ(caixas.count(), 0);
+    }
+    EXPECT_EQ(colunaForm("emitente_telefone").toString(), QStringLiteral("(11)3333-4444"));
+    EXPECT_EQ(colunaForm("contador_telefone").toString(), QStringLiteral("(11)93333-4444"));
+
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    auto* telefone = campoForm<QLineEdit>(f, "emitente_telefone");
+    telefone->setFocus();
+    telefone->selectAll();
+    QTest::keyClicks(telefone, "11333");
+    EXPECT_EQ(telefone->text(), QStringLiteral("(11)333"));
+    campoForm<QLineEdit>(f, "emitente_cep")->setFocus();  // leaving the field
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, parametros::kTelefoneIncompleto);
+    EXPECT_EQ(telefone->text(), QStringLiteral("(11)3333-4444"));
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(colunaForm("emitente_telefone").toString(), QStringLiteral("(11)3333-4444"));
 }

@@ -28,8 +28,6 @@ constexpr const char* kCasas = "2 - Ex: 0,00=2|3 - Ex: 0,000=3|4 - Ex: 0,0000=4|
                                "7 - Ex: 0,0000000=7";
 constexpr const char* kCNPJ = "99.999.999/9999-99";
 constexpr const char* kCPF = "999.999.999-99";
-constexpr const char* kTelefone = "(99)9999-9999";
-constexpr const char* kCelular = "(99)99999-9999";
 constexpr const char* kCEP = "99999-999";
 constexpr const char* kJPEG = "Arquivos JPEG (*.jpg;*.jpe;*.jpeg;*.png)|*.jpg;*.jpe;*.jpeg;*.png";
 constexpr const char* kBMP = "Arquivos BMP (*.bmp)|*.bmp|Todos os Arquivos (*.*)|*.*";
@@ -70,8 +68,8 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              TX("emitente_ie", "Inscrição Estadual"),
              MA("emitente_razaosocial", "Razão Social", 200),
              MA("emitente_nomefantasia", "Nome Fantasia", 200),
-             MK("emitente_telefone", "Telefone", kCelular),
-             MK("emitente_celular", "Celular", kCelular),
+             TF("emitente_telefone", "Telefone"),
+             TF("emitente_celular", "Celular"),
              MA("emitente_email", "Email", 200),
              MK("emitente_cep", "CEP", kCEP),
              MA("emitente_logradouro", "Endereço"),
@@ -244,8 +242,8 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              MK("contador_cpf", "CPF", kCPF),
              TX("contador_crc", "CRC", 10),
              MK("contador_cnpj", "CNPJ", kCNPJ),
-             MK("contador_telefone", "Telefone ", kTelefone),
-             MK("contador_fax", "FAX", kTelefone),
+             TF("contador_telefone", "Telefone "),
+             TF("contador_fax", "FAX"),
              MK("contador_cep", "CEP", kCEP),
              MA("contador_endereco", "Endereço"),
              MA("contador_complemento", "Complemento"),
@@ -260,7 +258,7 @@ const std::vector<Pagina>& PaginasParametrosNFE()
              MA("parceiro_nome", "Nome", 45),
              MK("parceiro_cpf", "CPF", kCPF),
              MK("parceiro_cnpj", "CNPJ", kCNPJ),
-             MK("parceiro_telefone", "Telefone ", kTelefone),
+             TF("parceiro_telefone", "Telefone "),
              MA("parceiro_email", "Email", 45),
              MK("parceiro_cep", "CEP", kCEP),
              MA("parceiro_endereco", "Endereço"),
@@ -368,6 +366,7 @@ QString TLigacoesNFE::Definir(const QString&, const Ligacao& l, const QVariant& 
         return {};
     }
     if (l.controle == C::Codigo) return cidade(c, valor);
+    if (l.controle == C::Telefone && !parametros::TelefoneCompleto(valor.toString())) return parametros::kTelefoneIncompleto;
     editor_.Definir(c, parametros::ValorGravado(l, valor, editor_.Tipo(c)));
     if (c == QLatin1String("autologin")) autologinLiberado_ = valor.toBool();
     regraNFCeSAT(c);
