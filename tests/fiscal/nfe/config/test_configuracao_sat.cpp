@@ -6,14 +6,21 @@
 #include "fiscal/nfe/config/estacao/comandos_sat.h"
 #include "fiscal/nfe/config/estacao/configurador.h"
 #include "fiscal/print/sat/configuracao.h"
+#include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "fiscal/sat/ridozsat.h"
+#include "platform/messagebox.h"
 #include "platform/segredos.h"
+#include "platform/settings.h"
 #include "support/imprime_qstring.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace fiscalconfig;
 
@@ -198,4 +205,43 @@ TEST(ComandosSAT, AtivacaoEAssociacaoComOsArgumentosDaLinha)
     EXPECT_TRUE(AssociarAssinaturaSAT(c, QStringLiteral("11222333000181"), QStringLiteral("12345678000195"),
                                       QStringLiteral("X"))
                     .startsWith(QStringLiteral("Erro ao Efetuar Associação SAT: 13001")));
+}
+
+// The window's commands take the parameters as shown: the library and the code typed, not yet
+// confirmed. No library, or no software house CNPJ for the association, is refused before the
+// device is called; nothing is saved by the commands.
+TEST(ComandosSAT, DaJanelaComOQueFoiDigitado)
+{
+    SimuladorSAT sim;
+    apoioconfig::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    apoioconfig::sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_uf, utilizar_sat) "
+                                    "VALUES (6, 1, '12.345.678/0001-95', 'SP', 'S')"));
+    platform::Settings::remove(QStringLiteral("Fiscal"), QStringLiteral("CNPJSoftwareHouse"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    const auto clicar = [&](const char* botao) {
+        caixas.answer(true);  // "o CNPJ da Empresa deve estar configurado corretamente, deseja continuar?"
+        f.findChild<QPushButton*>(QLatin1String(botao))->click();
+        return caixas.last().text;
+    };
+    EXPECT_EQ(clicar("AtivarSAT"),
+              QStringLiteral("Erro ao Ativar SAT: informe o caminho da biblioteca do fabricante do SAT (\"Caminho da DLL Do SAT\")."));
+    EXPECT_EQ(sim.chamadas(QStringLiteral("AtivarSAT")), 0);
+
+    qobject_cast<QComboBox*>(f.Campo(QStringLiteral("sat_modelo")))->setCurrentText(QStringLiteral("satDinamico_cdecl"));
+    f.Campo(QStringLiteral("sat_dll"))->findChild<QLineEdit*>()->setText(sim.biblioteca);
+    qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("sat_codigo_ativacao")))->setText(QString::fromLatin1(sim.codigo));
+    qobject_cast<QPlainTextEdit*>(f.Campo(QStringLiteral("sat_assinaturasw")))->setPlainText(QStringLiteral("ASSINATURA-AC"));
+    EXPECT_EQ(clicar("AtivarSAT"), QStringLiteral("SAT Ativado Com sucesso"));
+    EXPECT_TRUE(clicar("AssociarSAT").contains(QStringLiteral("Fiscal/CNPJSoftwareHouse")));
+    EXPECT_EQ(sim.chamadas(QStringLiteral("AssociarAssinatura")), 0);
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("CNPJSoftwareHouse"), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(clicar("AssociarSAT"), QStringLiteral("SAT Associado Com sucesso"));
+    platform::Settings::remove(QStringLiteral("Fiscal"), QStringLiteral("CNPJSoftwareHouse"));
+    QFile a(sim.dir.filePath(QStringLiteral("argumentos.log")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(a.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("AtivarSAT;1;12345678000195;35"),
+                           QStringLiteral("AssociarAssinatura;1122233300018112345678000195;ASSINATURA-AC")}));
+    EXPECT_TRUE(apoioconfig::valor(QStringLiteral("SELECT sat_dll FROM parametros_nota WHERE estacao = 6")).isNull());
 }

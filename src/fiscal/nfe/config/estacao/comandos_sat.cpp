@@ -8,6 +8,7 @@
 
 
 #include <future>
+#include <stdexcept>
 
 namespace fiscalconfig {
 
@@ -17,6 +18,9 @@ namespace {
 QString noTrabalhadorSAT(const ConfiguracaoFiscal& c, const std::function<QString(RIDOzSAT&)>& comando)
 {
     return std::async(std::launch::async, [&c, &comando] {
+               if (c.sat.biblioteca.trimmed().isEmpty())
+                   throw std::runtime_error(
+                       "informe o caminho da biblioteca do fabricante do SAT (\"Caminho da DLL Do SAT\").");
                std::lock_guard<std::mutex> l(ArrendamentoSAT());
                RIDOzSAT sat;
                AplicarSAT(c, sat);
@@ -27,6 +31,14 @@ QString noTrabalhadorSAT(const ConfiguracaoFiscal& c, const std::function<QStrin
 }
 
 }  // namespace
+
+ConfiguracaoFiscal ConfiguracaoDaLinha(const QVariantMap& linha, int estacao)
+{
+    LinhasEstacao l;
+    l.estacao = estacao;
+    l.nota = TLinhaParametros(linha);
+    return MontarConfiguracao(l, InstalacaoFiscal::Ler());
+}
 
 QString AtivarSATDaEstacao(const ConfiguracaoFiscal& c, const QString& cnpjEmitente, const QString& uf)
 {
@@ -44,7 +56,14 @@ QString AssociarAssinaturaSAT(const ConfiguracaoFiscal& c, const QString& cnpjSo
                               const QString& assinatura)
 {
     try {
-        const QByteArray cnpjs = (VIRaUtil::OnlyNumber(cnpjSoftwareHouse) + VIRaUtil::OnlyNumber(cnpjEmitente)).toLatin1();
+        // the device checks the pair against its activation: half a pair is refused here
+        const QString casa = VIRaUtil::OnlyNumber(cnpjSoftwareHouse), emitente = VIRaUtil::OnlyNumber(cnpjEmitente);
+        if (casa.size() != 14)
+            return QStringLiteral("Erro ao Efetuar Associação SAT: o CNPJ da software house não está configurado nesta "
+                                  "instalação (Fiscal/CNPJSoftwareHouse).");
+        if (emitente.size() != 14)
+            return QStringLiteral("Erro ao Efetuar Associação SAT: o CNPJ do emitente deve ter 14 dígitos.");
+        const QByteArray cnpjs = (casa + emitente).toLatin1();
         const QString r = noTrabalhadorSAT(
             c, [&](RIDOzSAT& sat) { return sat.AssociarAssinatura(cnpjs, assinatura.trimmed().toLatin1()); });
         return ResultadoComandoSAT(r, 13000, QStringLiteral("SAT Associado Com sucesso"),
@@ -52,6 +71,11 @@ QString AssociarAssinaturaSAT(const ConfiguracaoFiscal& c, const QString& cnpjSo
     } catch (const std::exception& e) {
         return QStringLiteral("Erro ao Efetuar Associação SAT: ") + QString::fromUtf8(e.what());
     }
+}
+
+QString AssociarAssinaturaSAT(const ConfiguracaoFiscal& c, const QString& assinatura)
+{
+    return AssociarAssinaturaSAT(c, c.sat.ideCNPJ, c.sat.emitCNPJ, assinatura);
 }
 
 }  // namespace fiscalconfig

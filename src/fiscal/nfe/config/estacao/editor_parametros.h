@@ -33,7 +33,10 @@ public:
     int Loja() const { return loja_; }
 
     QSqlDatabase Banco() const { return db_; }
+    int Estacao() const { return estacao_; }
     QVariant Valor(const QString& coluna) const;
+    // The row as edited (a secret typed and not yet saved in clear, one not retyped as stored).
+    QVariantMap Linha() const { return atual_; }
     // The column's type (QMetaType id) as the table declares it.
     int Tipo(const QString& coluna) const;
     // A secret is stored for the column.

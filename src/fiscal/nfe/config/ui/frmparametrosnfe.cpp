@@ -144,34 +144,32 @@ void TFrmParametrosNFE::montar()
             if (!UFuncoesMensagens::Pergunta(QStringLiteral("Para Efetuar este procedimento o CNPJ da Empresa deve estar "
                                                             "configurado corretamente, deseja continuar?")))
                 return;
-            const auto c = fiscalconfig::ConfiguracaoAtual();
-            if (!c) {
-                UFuncoesMensagens::Alerta(QStringLiteral("A configuração fiscal desta estação ainda não foi carregada."));
-                return;
-            }
+            // the device as the window shows it: the library and code just typed count before the confirm
             LerCampos();
+            const fiscalconfig::ConfiguracaoFiscal c = fiscalconfig::ConfiguracaoDaLinha(editor_.Linha(), editor_.Estacao());
             b->setEnabled(false);
             b->setText(andamento);
-            const QString r = comando(*c);
+            const QString r = comando(c);
             b->setEnabled(true);
             b->setText(legenda);
             UFuncoesMensagens::Aviso(r);
         });
         return b;
     };
-    paginas_->Formulario(QStringLiteral("Fiscal/SAT"))
-        ->addRow(comandoSAT(QStringLiteral("Ativar SAT"), QStringLiteral("Ativando..."), "AtivarSAT",
-                            [this](const fiscalconfig::ConfiguracaoFiscal& c) {
-                                return fiscalconfig::AtivarSATDaEstacao(c, editor_.Valor(QStringLiteral("emitente_cnpj")).toString(),
-                                                                        editor_.Valor(QStringLiteral("emitente_uf")).toString());
-                            }),
-                 comandoSAT(QStringLiteral("Associar"), QStringLiteral("Associando..."), "AssociarSAT",
-                            [this](const fiscalconfig::ConfiguracaoFiscal& c) {
-                                return fiscalconfig::AssociarAssinaturaSAT(
-                                    c, fiscalconfig::InstalacaoFiscal::Ler().cnpjSoftwareHouse,
-                                    editor_.Valor(QStringLiteral("emitente_cnpj")).toString(),
-                                    editor_.Valor(QStringLiteral("sat_assinaturasw")).toString());
-                            }));
+    auto* comandos = new QHBoxLayout;
+    comandos->addWidget(comandoSAT(QStringLiteral("Ativar SAT"), QStringLiteral("Ativando..."), "AtivarSAT",
+                                   [this](const fiscalconfig::ConfiguracaoFiscal& c) {
+                                       return fiscalconfig::AtivarSATDaEstacao(
+                                           c, editor_.Valor(QStringLiteral("emitente_cnpj")).toString(),
+                                           editor_.Valor(QStringLiteral("emitente_uf")).toString());
+                                   }));
+    comandos->addWidget(comandoSAT(QStringLiteral("Associar"), QStringLiteral("Associando..."), "AssociarSAT",
+                                   [this](const fiscalconfig::ConfiguracaoFiscal& c) {
+                                       return fiscalconfig::AssociarAssinaturaSAT(
+                                           c, editor_.Valor(QStringLiteral("sat_assinaturasw")).toString());
+                                   }));
+    comandos->addStretch();
+    paginas_->Formulario(QStringLiteral("Fiscal/SAT"))->addRow(comandos);
 
     // The partner page: locked until the partner's code and password are accepted.
     QFormLayout* parceiro = paginas_->Formulario(QStringLiteral("Parceiro"));
