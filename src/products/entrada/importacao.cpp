@@ -29,6 +29,8 @@ const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
 const QString kNotaJaExiste = QStringLiteral("Está nota já Existe, Favor Verifique");
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
+const QString kUmaNotaPorEntrada = QStringLiteral(
+    "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
 
 namespace {
 
@@ -61,15 +63,22 @@ Valor txtImp(Currency c) { return c.toString(4); }
 
 QString dataHora(const TDateTime& d) { return d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
+// The registered supplier of the issuer's CNPJ.
+std::optional<std::pair<int, QString>> fornecedorCadastrado(QSqlDatabase db, const TNFe& f)
+{
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT codigo, nome FROM fornecedores WHERE translate(cnpj, './-', '') = $1 ORDER BY codigo LIMIT 1"),
+        {digitosImp(f.Emit.CNPJCPF)});
+    if (r.vazio()) return std::nullopt;
+    return std::pair<int, QString>{r.linhas[0][0]->toInt(), r.linhas[0][1].value_or(QString())};
+}
+
 // The supplier of the issuer's CNPJ, registered from the document when missing.
 std::pair<int, QString> fornecedorDaNota(QSqlDatabase db, const TNFe& f)
 {
     const QString cnpj = digitosImp(f.Emit.CNPJCPF);
-    const auto r = pgdireto::Executa(
-        db,
-        QStringLiteral("SELECT codigo, nome FROM fornecedores WHERE translate(cnpj, './-', '') = $1 ORDER BY codigo LIMIT 1"),
-        {cnpj});
-    if (!r.vazio()) return {r.linhas[0][0]->toInt(), r.linhas[0][1].value_or(QString())};
+    if (const auto r = fornecedorCadastrado(db, f)) return *r;
     const auto& e = f.Emit.EnderEmit;
     const auto n = pgdireto::Executa(
         db,
@@ -245,6 +254,38 @@ bool aPrazoImp(const TNFe& f)
     return false;
 }
 
+// The note written into the entry typed from it: the header takes the note's number, supplier, key,
+// file, taxes and total (the user's payments stay); on credit the instalments are the note's.
+void escreverSobreDigitada(QSqlDatabase db, int numero, const TNFe& f, const QString& texto, const QString& chave,
+                           const QString& liberacao, int fornecedor, const QString& nomeFornecedor, Currency total,
+                           Currency bonificacao, const OpcoesImportacao& o)
+{
+    const auto& t = f.Total.ICMSTot;
+    const bool aPrazo = aPrazoImp(f);
+    pgdireto::Executa(
+        db,
+        QStringLiteral(
+            "UPDATE entrad1 SET emissao = $2::date, documento = $3::integer, serie = $4::integer, modelo = '55', "
+            "tipo = $5, codigo_fornecedor = $6::integer, nome_fornecedor = $7, nome_usuario = $8, xml = 'S', "
+            "possui_nota = 'S', arquivo_xml = $9, chave_nfe = $10, observacoes_interna = left(NULLIF(concat_ws(' ', "
+            "NULLIF(btrim(observacoes_interna), ''), NULLIF($11, '')), ''), 1000), frete = $12::numeric, valor_pis = "
+            "$13::numeric, valor_cofins = $14::numeric, valor_ipi = $15::numeric, base_icms = $16::numeric, "
+            "valor_icms = $17::numeric, base_icms_st = $18::numeric, valor_icms_st = $19::numeric, desconto = "
+            "$20::numeric, valor_seguro = $21::numeric, valor_imposto_importacao = $22::numeric, outros = "
+            "$23::numeric, outras_despesas = $23::numeric, total = $24::numeric, valor_bonificacao = $25::numeric "
+            "WHERE numero = $1::integer AND lancado = 'N'"),
+        {QString::number(numero), f.Ide.dEmi.toQDate().toString(Qt::ISODate), QString::number(f.Ide.nNF),
+         QString::number(f.Ide.serie), aPrazo ? QStringLiteral("P") : QStringLiteral("V"), QString::number(fornecedor),
+         nomeFornecedor.left(200), o.usuario.left(100), texto, chave, liberacao.toUpper(), txtImp(t.vFrete),
+         txtImp(t.vPIS), txtImp(t.vCOFINS), txtImp(t.vIPI), txtImp(t.vBC), txtImp(t.vICMS), txtImp(t.vBCST),
+         txtImp(t.vST), txtImp(t.vDesc), txtImp(t.vSeg), txtImp(t.vII), txtImp(t.vOutro), txtImp(total),
+         txtImp(bonificacao)});
+    if (!aPrazo || f.Cobr.Dup.Count() == 0) return;
+    pgdireto::Executa(db, QStringLiteral("DELETE FROM entrad3 WHERE numero = $1::integer"), {QString::number(numero)});
+    for (int i = 0; i < f.Cobr.Dup.Count(); ++i)
+        IncluirParcela(db, numero, Parcela{0, f.Cobr.Dup[i]->dVenc.toQDate(), f.Cobr.Dup[i]->vDup, std::nullopt});
+}
+
 // One document in one transaction; the entry's number.
 ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& texto, const QString& liberacao,
                                  const OpcoesImportacao& o)
@@ -255,12 +296,16 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
     try {
         funcoes::EmTransacao(db, [&] {
             res.revisao.clear();
+            const int digitada = o.confrontar ? o.entradaDigitada : 0;
+            if (digitada > 0) TravarNaoLancada(db, digitada);
             const auto [fornecedor, nomeFornecedor] = fornecedorDaNota(db, f);
+            // the typed entry is the note itself, not a repetition of it
             const auto dup = pgdireto::Executa(
                 db,
                 QStringLiteral("SELECT numero FROM entrad1 WHERE codigo_fornecedor = $1::integer AND documento = "
-                               "$2::integer AND COALESCE(serie, 1) = $3::integer LIMIT 1"),
-                {QString::number(fornecedor), QString::number(f.Ide.nNF), QString::number(f.Ide.serie)});
+                               "$2::integer AND COALESCE(serie, 1) = $3::integer AND numero <> $4::integer LIMIT 1"),
+                {QString::number(fornecedor), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
+                 QString::number(digitada)});
             if (!dup.vazio()) throw EEntrada(kNotaJaExiste);
             Currency bonificacao, total = f.Total.ICMSTot.vNF;
             std::vector<ItemRevisao> itens;
@@ -275,6 +320,16 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
             const std::vector<qint64> vinculados = produtosVinculados(db, fornecedor, itens);
             for (size_t i = 0; i < itens.size(); ++i) itens[i].codigoProduto = vinculados[i];
             const auto& t = f.Total.ICMSTot;
+            if (digitada > 0) {
+                escreverSobreDigitada(db, digitada, f, texto, res.chave, liberacao, fornecedor, nomeFornecedor, total,
+                                      bonificacao, o);
+                res.numero = digitada;
+                res.sobreDigitada = true;
+                // the note's items are bound to the typed ones in the review, never added blindly
+                res.revisao = std::move(itens);
+                AtualizarTotais(db, res.numero);
+                return;
+            }
             const auto h = pgdireto::Executa(
                 db,
                 QStringLiteral(
@@ -374,6 +429,66 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     return v;
 }
 
+QStringList Divergencias(QSqlDatabase db, const TNFe& f, int numero)
+{
+    QStringList d;
+    const Cabecalho c = LerCabecalho(db, numero);
+    const QString cnpj = digitosImp(f.Emit.CNPJCPF);
+    const auto fornecedor = fornecedorCadastrado(db, f);
+    if (c.codigoFornecedor > 0 && (!fornecedor || fornecedor->first != c.codigoFornecedor))
+        d << QStringLiteral("Fornecedor da entrada (%1 - %2) não é o emitente do XML (%3 - CNPJ %4).")
+                 .arg(c.codigoFornecedor)
+                 .arg(c.nomeFornecedor, f.Emit.xNome, cnpj);
+    if (c.documento != 0 && c.documento != f.Ide.nNF)
+        d << QStringLiteral("Número do documento da entrada (%1) diferente do XML (%2).").arg(c.documento).arg(f.Ide.nNF);
+    const Currency digitado = c.total.roundABNT(2), nota = f.Total.ICMSTot.vNF.roundABNT(2);
+    if (digitado < nota) d << QStringLiteral("Valor total da entrada menor que o do XML.");
+    if (digitado > nota) d << QStringLiteral("Valor total da entrada maior que o do XML.");
+    const bool aPrazo = aPrazoImp(f);
+    if (c.tipo.trimmed().toUpper() != QLatin1String(aPrazo ? "P" : "V")) {
+        d << QStringLiteral("Tipo da venda da entrada não é o mesmo do XML.");
+    } else if (aPrazo) {
+        const std::vector<Parcela> parcelas = LerParcelas(db, numero);
+        const int dups = f.Cobr.Dup.Count();
+        if (static_cast<int>(parcelas.size()) != dups) {
+            d << QStringLiteral("Total de parcelas da entrada (%1) não são as mesmas do XML (%2).").arg(parcelas.size()).arg(dups);
+        } else {
+            const QString fd = QStringLiteral("dd/MM/yyyy");
+            for (int i = 0; i < dups; ++i) {
+                const Parcela& p = parcelas[static_cast<size_t>(i)];
+                const TDupCollectionItem& x = *f.Cobr.Dup[i];
+                if (p.vencimento != x.dVenc.toQDate())
+                    d << QStringLiteral("Vencimento da parcela %1º %2 é diferente do XML que tem o vencimento de %3.")
+                             .arg(i + 1)
+                             .arg(p.vencimento.toString(fd), x.dVenc.toQDate().toString(fd));
+                if (p.valor.roundABNT(2) != x.vDup.roundABNT(2))
+                    d << QStringLiteral("Valor da parcela %1º R$ %2 é diferente do XML que tem o valor de R$ %3.")
+                             .arg(i + 1)
+                             .arg(p.valor.roundABNT(2).toStringBR(2, true), x.vDup.roundABNT(2).toStringBR(2, true));
+            }
+        }
+    }
+    return d;
+}
+
+QString AvisoDivergencias(const QStringList& divergencias)
+{
+    QString t = QStringLiteral("Divergências identificadas:\r\n");
+    for (const QString& x : divergencias) t += x + QStringLiteral("\r\n");
+    return t + QStringLiteral("\r\n\r\nNecessário liberação do gerente para continuar!");
+}
+
+std::vector<qint64> ProdutosDaEntrada(QSqlDatabase db, int numero)
+{
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT DISTINCT codigo_produto FROM entrad2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL "
+                           "ORDER BY 1"),
+        {QString::number(numero)});
+    std::vector<qint64> v;
+    for (const auto& l : r.linhas) v.push_back(l[0]->toLongLong());
+    return v;
+}
+
 bool ComCertificado(RIDOzNFe& componente)
 {
     const auto& c = componente.Configuracoes().Certificados();
@@ -390,24 +505,29 @@ OpcoesImportacao LerOpcoesImportacao(QSqlDatabase db, int estacao)
     const auto p = pgdireto::Executa(
         db,
         QStringLiteral("SELECT COALESCE(importar_produtos_automaticamente, false), COALESCE(calcular_custo_ratear, 'N'), "
-                       "COALESCE(adiciona_codigo_produto, false), COALESCE(converter_produto_automaticamente_entrada_xml, false) "
-                       "FROM parametros_produtos WHERE estacao = $1::integer"),
+                       "COALESCE(adiciona_codigo_produto, false), COALESCE(converter_produto_automaticamente_entrada_xml, false), "
+                       "COALESCE(confrontar_dados_xml_entrada, false) FROM parametros_produtos WHERE estacao = $1::integer"),
         {QString::number(estacao)});
     if (!p.vazio()) {
         o.automatico = *p.linhas[0][0] == QLatin1String("t");
         o.calcularCustoRatear = p.linhas[0][1]->trimmed() == QLatin1String("S");
         o.adicionaCodigoProduto = *p.linhas[0][2] == QLatin1String("t");
         o.converterUnidade = *p.linhas[0][3] == QLatin1String("t");
+        o.confrontar = *p.linhas[0][4] == QLatin1String("t");
     }
     return o;
 }
 
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade,
-                      const QDate& hoje)
+                      const QDate& hoje, bool sobreDigitados)
 {
     funcoes::EmTransacao(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
+        // the typed items each note item may take the place of, by product, in the order typed
+        std::map<qint64, std::vector<Item>> digitados;
+        if (sobreDigitados)
+            for (Item& t : LerItens(db, numero)) digitados[t.codigoProduto].push_back(std::move(t));
         if (c.codigoFornecedor <= 0) throw EEntrada(kSemFornecedor);
         // the products first (the new ones registered), then their names and conversions read at once
         std::vector<qint64> codigos;
@@ -491,9 +611,51 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
             it.jurosPrazo = d.juros;
             it.precoVista = PrecoPelaMargem(it.custoUn, d.ml);
             it.precoPrazo = PrazoPeloJuros(it.precoVista, d.juros);
-            IncluirItem(db, numero, it);
+            auto typed = digitados.find(codigo);
+            if (typed == digitados.end() || typed->second.empty()) {
+                IncluirItem(db, numero, it);
+                continue;
+            }
+            Item t = std::move(typed->second.front());
+            typed->second.erase(typed->second.begin());
+            GravarItem(db, numero, NotaSobreDigitado(t, it));
         }
     });
+}
+
+Item NotaSobreDigitado(const Item& digitado, const Item& nota)
+{
+    Item r = digitado;
+    r.un = nota.un;
+    r.ncm = nota.ncm;
+    r.cest = nota.cest;
+    r.qtd = nota.qtd;
+    r.custoUn = nota.custoUn;
+    r.custoTotal = nota.custoTotal;
+    r.custoSemImposto = nota.custoSemImposto;
+    r.custoComImposto = nota.custoComImposto;
+    r.valorFrete = nota.valorFrete;
+    r.cstIcms = nota.cstIcms;
+    r.baseIcms = nota.baseIcms;
+    r.icms = nota.icms;
+    r.valorIcms = nota.valorIcms;
+    r.baseSubs = nota.baseSubs;
+    r.porcSubst = nota.porcSubst;
+    r.icmsSubst = nota.icmsSubst;
+    r.valorSubs = nota.valorSubs;
+    r.cstIpi = nota.cstIpi;
+    r.baseIpi = nota.baseIpi;
+    r.ipi = nota.ipi;
+    r.valorIpi = nota.valorIpi;
+    r.cstPis = nota.cstPis;
+    r.basePis = nota.basePis;
+    r.pis = nota.pis;
+    r.valorPis = nota.valorPis;
+    r.cstCofins = nota.cstCofins;
+    r.baseCofins = nota.baseCofins;
+    r.cofins = nota.cofins;
+    r.valorCofins = nota.valorCofins;
+    return r;
 }
 
 std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
@@ -542,6 +704,17 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         }
         notas.Clear();
         if (!notas.LoadFromFile(arquivo) || notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
+    }
+    if (o.confrontar && o.entradaDigitada > 0) {
+        // The note against the entry typed from its paper invoice, before anything is written.
+        if (notas.Count() != 1) throw EEntrada(kUmaNotaPorEntrada.arg(notas.Count()));
+        if (LerCabecalho(db, o.entradaDigitada).lancado) throw EEntrada(kJaLancadaOutraEstacao);
+        const QStringList d = Divergencias(db, notas[0].NFe(), o.entradaDigitada);
+        if (!d.isEmpty()) {
+            if (!o.liberarDivergencias || !o.liberarDivergencias(AvisoDivergencias(d))) return feitos;
+            const QString m = QStringLiteral("LIBERADO PELO GERENTE (DIVERGÊNCIAS): ") + d.join(u' ');
+            liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
+        }
     }
     for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
     return feitos;

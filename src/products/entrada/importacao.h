@@ -17,12 +17,14 @@
 
 class NotaFiscal;
 class RIDOzNFe;
+class TNFe;
 
 namespace Entrada {
 
 extern const QString kArquivoInvalido;  // "O arquivo selecionado é inválido. Verifique!!!"
 extern const QString kOutraEmpresa;     // issued to someone else
 extern const QString kNotaJaExiste;     // "Está nota já Existe, Favor Verifique"
+extern const QString kUmaNotaPorEntrada;  // a file of several notes compared with one typed entry
 
 // What the checks say of one document.
 struct Veredito {
@@ -46,6 +48,14 @@ struct OpcoesImportacao {
     std::function<bool(const QString& motivo)> pedirLiberacao;
     QString usuario;
     QDate hoje;
+    // confrontar_dados_xml_entrada with the desk on an unposted entry typed from the paper invoice
+    // (`entradaDigitada`, which has items): the note is compared with it before anything is written
+    // and then written into it, its items reviewed against the typed ones. The divergences are
+    // shown through `liberarDivergencias` (the whole warning), true when the manager releases them;
+    // unset or false: nothing is imported.
+    bool confrontar = false;
+    int entradaDigitada = 0;
+    std::function<bool(const QString& aviso)> liberarDivergencias;
 };
 
 // Whether the component has a certificate to consult the authority with.
@@ -68,7 +78,15 @@ struct ResultadoImportacao {
     int numero = 0;                   // the entry written
     QString chave;
     std::vector<ItemRevisao> revisao; // items still to bind (review mode)
+    bool sobreDigitada = false;       // written into the typed entry: its items bound to the typed ones
 };
+
+// What a note says differently from an entry typed from its paper invoice, each a sentence of its
+// own: the supplier and the number (when typed), the total (both rounded to cents, ABNT), the terms
+// and each instalment's due date and value. Nothing is written.
+QStringList Divergencias(QSqlDatabase db, const TNFe& nota, int numero);
+// "Divergências identificadas:" with the list and "Necessário liberação do gerente para continuar!".
+QString AvisoDivergencias(const QStringList& divergencias);
 
 // Reads and checks every document of the file, then imports each in its own transaction. EEntrada
 // with the message of the first refusal; documents before it stay imported.
@@ -81,8 +99,18 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
 // conversion of the supplier's unit is registered), each with the product's margin and interest
 // over the cost received, its previous cost and prices, reference, location, fiscal profile and a
 // promotion begun at most 30 days before `hoje`. A row neither bound nor registered refuses the whole.
+// `sobreDigitados` (a note written into the entry typed from it): an item bound to a product that a
+// typed item has takes that item's place, in order, one typed item each: the note's quantity, unit,
+// costs and taxes are written over it, while what the user chose (name, prices, margin, interest,
+// promotion, discount, expense, grade and lot, fiscal profile) stays; the other items are added and
+// the typed items the note lacks stay as typed. Nothing is lost and no item is entered twice.
 void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao>& itens, bool converterUnidade = false,
-                      const QDate& hoje = QDate());
+                      const QDate& hoje = QDate(), bool sobreDigitados = false);
+// A typed item with the note's quantity, unit, fiscal codes, costs and taxes (the rest as typed).
+Item NotaSobreDigitado(const Item& digitado, const Item& nota);
+
+// The products of the entry's items (the codes a review over a typed entry binds to).
+std::vector<qint64> ProdutosDaEntrada(QSqlDatabase db, int numero);
 
 // The CST text of an item ("0" + the two digits) when the code is one of the listed ones; else empty.
 QString TextoCst(const QString& codigo, const QStringList& lista);

@@ -174,6 +174,92 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
 }
 
+// The desk with the comparison on, on an entry typed from the paper invoice: the divergence shown and
+// released by the manager, the review binding only to the typed items (the registry's button hidden),
+// and the note's item written over the typed one: one item, the note's cost, the user's price.
+TEST_F(DialogosEntrada, XmlConfrontadoComEntradaDigitada)
+{
+    RIDOzNFe nfe;
+    TConfiguracoesNFe& cf = nfe.Configuracoes();
+    cf.Geral().SetSSLCryptLib(cryOpenSSL);
+    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.Geral().SetModeloDF(moNFe);
+    cf.Geral().VersaoDF = ve400;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome, cnpj) VALUES (8, 'FORNECEDOR DO XML', "
+                                       "'06.117.473/0001-50')"),
+                        bancoDlg());
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 8}, {QStringLiteral("documento"), 46320},
+                                     {QStringLiteral("total"), QStringLiteral("80.00")}});
+    Item it;
+    it.codigoProduto = 500;
+    it.nomeProduto = QStringLiteral("AZEITE DA LOJA");
+    it.un = QStringLiteral("UN");
+    it.qtd = D("1");
+    it.custoUn = it.custoTotal = C("80");
+    it.precoVista = it.precoPrazo = C("99.90");
+    const int pk = IncluirItem(bancoDlg(), n, it);
+
+    platform::ScriptedMessageBox caixas;
+    ServicosDesk s;
+    s.escolherXml = [](QWidget*) {
+        return qEnvironmentVariable("QVR_SOURCE_DIR") +
+               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
+    };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        o.confrontar = true;
+        return o;
+    };
+    int liberacoes = 0;
+    s.liberarGerente = [&liberacoes] {
+        ++liberacoes;
+        return true;
+    };
+    bool revisou = false;
+    s.mostrarDialogo = [&](QDialog& d) {
+        auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d);
+        if (!r) return;
+        revisou = true;
+        ativarDlg(*r);
+        EXPECT_FALSE(r->findChild<QPushButton*>(QStringLiteral("btnCadastroProdutos"))->isVisible());
+        QTableWidget* g = r->Grade();
+        ASSERT_EQ(g->rowCount(), 1);
+        // a registry product that is not one of the typed items is not offered
+        digitarCelulaDlg(g, 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("1"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+        digitarCelulaDlg(g, 0, TFrmEntradaProdutos4::cSeuCodigo, QStringLiteral("500"));
+        EXPECT_EQ(g->item(0, TFrmEntradaProdutos4::cSuaDescricao)->text(), QStringLiteral("AZEITE DA LOJA"));
+        QTest::keyClick(r, Qt::Key_F2);
+        EXPECT_TRUE(r->Importado());
+    };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    desk.SelecionarNumero(n);
+    caixas.answer(true);  // the signature's release asked
+    desk.ImportarXML();
+    EXPECT_EQ(liberacoes, 2);  // the signature, then the divergence
+    bool aviso = false;
+    for (const auto& m : caixas.shown())
+        aviso = aviso || m.text == AvisoDivergencias({QStringLiteral("Valor total da entrada menor que o do XML.")});
+    EXPECT_TRUE(aviso);
+    EXPECT_TRUE(revisou);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    const auto itens = LerItens(bancoDlg(), n);
+    ASSERT_EQ(itens.size(), 1u);
+    EXPECT_EQ(itens[0].pk, pk);
+    EXPECT_EQ(itens[0].custoUn, C("84.90"));
+    EXPECT_EQ(itens[0].precoVista, C("99.90"));
+    const Cabecalho c = LerCabecalho(bancoDlg(), n);
+    EXPECT_EQ(c.total, C("84.90"));
+    EXPECT_FALSE(c.chaveNfe.isEmpty());
+}
+
 TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
 {
     platform::ScriptedMessageBox caixas;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Entrada;
 
 namespace {
@@ -247,4 +249,130 @@ TEST_F(ImportacaoEntrada, RevisaoLevaPrecosEPromocaoDoProduto)
                        {{QStringLiteral(":f"), fornecedor}})
                   .toString(),
               QStringLiteral("501"));
+}
+
+// The note compared with the entry typed from its paper invoice: the divergences listed before
+// anything is written, nothing imported without the release; released (or without divergences) the
+// note is written into the typed entry, and its reviewed items take the typed items' places: the
+// note's quantities, costs and taxes over them, the user's prices kept, the typed item the note lacks
+// kept, the note's extra item added; no product twice.
+TEST_F(ImportacaoEntrada, ConfrontoComEntradaDigitada)
+{
+    const char* arquivo = "26180875335849000115550010000016871192213331-nfe.xml";  // 3 items, 2 × 2.890,00
+    funcoes::ExecuteSQL(
+        QStringLiteral("INSERT INTO fornecedores (codigo, nome, cnpj) VALUES (71, 'FORNECEDOR DIGITADO', "
+                       "'75.335.849/0001-15'), (72, 'OUTRO FORNECEDOR', '11.222.333/0001-81');"
+                       "INSERT INTO produtos (codigo, nome, un, estoque, custo, ml, juros, preco_vista, preco_prazo, ativo) "
+                       "VALUES (701, 'ESPACADOR 45', 'UN', 0, 2000, 20, 0, 2400, 2400, true), (702, 'ESPACADOR 30', 'UN', "
+                       "0, 2000, 20, 0, 2400, 2400, true), (704, 'LUVA', 'UN', 0, 5, 0, 0, 5, 5, true)"),
+        bancoImp());
+    const int n = CriarEntrada(bancoImp(), QStringLiteral("MARIA"), QDate(2026, 3, 10));
+    AlterarCabecalho(bancoImp(), n,
+                     {{QStringLiteral("codigo_fornecedor"), 72}, {QStringLiteral("nome_fornecedor"), QStringLiteral("OUTRO FORNECEDOR")},
+                      {QStringLiteral("documento"), 1678}, {QStringLiteral("tipo"), QStringLiteral("P")},
+                      {QStringLiteral("total"), QStringLiteral("5700.00")},
+                      {QStringLiteral("observacoes_interna"), QStringLiteral("CONFERIR")}});
+    IncluirParcela(bancoImp(), n, Parcela{0, QDate(2018, 9, 25), C("2890"), std::nullopt});
+    IncluirParcela(bancoImp(), n, Parcela{0, QDate(2018, 11, 5), C("2810"), std::nullopt});
+    const auto digitado = [](qint64 produto, const char* nome, const char* qtd, const char* custo, const char* preco) {
+        Item it;
+        it.codigoProduto = produto;
+        it.nomeProduto = QString::fromUtf8(nome);
+        it.un = QStringLiteral("UN");
+        it.qtd = D(qtd);
+        it.custoUn = C(custo);
+        it.custoTotal = C(custo) * it.qtd;
+        it.precoVista = C(preco);
+        it.precoPrazo = C(preco);
+        it.ml = C("20");
+        return it;
+    };
+    const int pk701 = IncluirItem(bancoImp(), n, digitado(701, "ESPACADOR 45 DIGITADO", "1", "2490", "2990"));
+    const int pk702 = IncluirItem(bancoImp(), n, digitado(702, "ESPACADOR 30", "1", "2400", "2880"));
+    const int pk704 = IncluirItem(bancoImp(), n, digitado(704, "LUVA", "2", "5", "6"));
+
+    OpcoesImportacao o = opcoesImp("37148260000119", true, false);
+    o.confrontar = true;
+    o.entradaDigitada = n;
+    QStringList avisos;
+    bool libera = false;
+    o.liberarDivergencias = [&](const QString& aviso) {
+        avisos << aviso;
+        return libera;
+    };
+
+    // Not released: the warning lists every divergence, nothing is written.
+    EXPECT_TRUE(ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o).empty());
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0],
+              QStringLiteral("Divergências identificadas:\r\n"
+                             "Fornecedor da entrada (72 - OUTRO FORNECEDOR) não é o emitente do XML (%1 - CNPJ 75335849000115).\r\n"
+                             "Número do documento da entrada (1678) diferente do XML (1687).\r\n"
+                             "Valor total da entrada menor que o do XML.\r\n"
+                             "Vencimento da parcela 2º 05/11/2018 é diferente do XML que tem o vencimento de 04/11/2018.\r\n"
+                             "Valor da parcela 2º R$ 2.810,00 é diferente do XML que tem o valor de R$ 2.890,00.\r\n"
+                             "\r\n\r\nNecessário liberação do gerente para continuar!")
+                  .arg(QStringLiteral("Teste Produtos Médicos Ltda - ME")));
+    EXPECT_TRUE(LerCabecalho(bancoImp(), n).chaveNfe.isEmpty());
+    EXPECT_EQ(LerItens(bancoImp(), n).size(), 3u);
+    EXPECT_EQ(LerParcelas(bancoImp(), n)[1].valor, C("2810"));
+
+    // The supplier, number and total put right; the instalments still differ: released, the note is
+    // written into the typed entry.
+    AlterarCabecalho(bancoImp(), n, {{QStringLiteral("codigo_fornecedor"), 71}, {QStringLiteral("documento"), 1687},
+                                     {QStringLiteral("total"), QStringLiteral("5780.004")}});
+    nfe.NotasFiscais().Clear();
+    ASSERT_TRUE(nfe.NotasFiscais().LoadFromFile(amostraImp(arquivo)));
+    // 5780.004 is 5780.00 in cents: only the second instalment's date and value remain
+    EXPECT_EQ(Divergencias(bancoImp(), nfe.NotasFiscais()[0].NFe(), n).size(), 2);
+    libera = true;
+    const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(avisos.size(), 2);
+    EXPECT_EQ(r[0].numero, n);
+    EXPECT_TRUE(r[0].sobreDigitada);
+    ASSERT_EQ(r[0].revisao.size(), 3u);
+    const Cabecalho cab = LerCabecalho(bancoImp(), n);
+    EXPECT_EQ(cab.chaveNfe, r[0].chave);
+    EXPECT_TRUE(cab.xml);
+    EXPECT_EQ(cab.total, C("5780"));
+    EXPECT_EQ(cab.tipo, QStringLiteral("P"));
+    EXPECT_EQ(cab.codigoFornecedor, 71);
+    EXPECT_EQ(cab.documento, 1687);
+    EXPECT_TRUE(cab.observacoesInterna.startsWith(QStringLiteral("CONFERIR LIBERADO PELO GERENTE")));
+    EXPECT_TRUE(cab.observacoesInterna.contains(QStringLiteral("DIVERGÊNCIAS")));
+    const auto parcelas = LerParcelas(bancoImp(), n);
+    ASSERT_EQ(parcelas.size(), 2u);
+    EXPECT_EQ(parcelas[1].vencimento, QDate(2018, 11, 4));
+    EXPECT_EQ(parcelas[1].valor, C("2890"));
+    EXPECT_EQ(LerItens(bancoImp(), n).size(), 3u);  // items wait for the review
+
+    // The review: the first two bound to the typed items, the third registered.
+    auto revisao = r[0].revisao;
+    revisao[0].codigoProduto = 701;
+    revisao[1].codigoProduto = 702;
+    revisao[2].cadastrar = true;
+    IncluirRevisados(bancoImp(), n, revisao, false, QDate(2026, 3, 10), true);
+    const auto itens = LerItens(bancoImp(), n);
+    ASSERT_EQ(itens.size(), 4u);
+    std::map<qint64, int> vezes;
+    for (const Item& it : itens) ++vezes[it.codigoProduto];
+    for (const auto& [produto, quantas] : vezes) EXPECT_EQ(quantas, 1) << produto;
+    EXPECT_EQ(itens[0].pk, pk701);
+    EXPECT_EQ(itens[0].nomeProduto, QStringLiteral("ESPACADOR 45 DIGITADO"));
+    EXPECT_EQ(itens[0].custoUn, C("2490"));
+    EXPECT_EQ(itens[0].precoVista, C("2990"));  // the user's price
+    EXPECT_EQ(itens[1].pk, pk702);
+    EXPECT_EQ(itens[1].custoUn, C("2490"));  // the note's cost over the one typed
+    EXPECT_EQ(itens[1].precoVista, C("2880"));
+    EXPECT_EQ(itens[1].qtd, D("1"));
+    EXPECT_EQ(itens[2].pk, pk704);  // typed, not in the note: kept as typed
+    EXPECT_EQ(itens[2].qtd, D("2"));
+    EXPECT_EQ(itens[3].qtd, D("4"));
+    EXPECT_EQ(itens[3].custoUn, C("200"));
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_fornecedor = 71")).toInt(), 3);
+
+    // The same note again is refused: the typed entry now holds it.
+    EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("37148260000119", true, false)); }),
+              kNotaJaExiste);
 }

@@ -29,7 +29,8 @@ void AbrirCadastroProdutos()
                      {}, true);
 }
 
-std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai)
+std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai,
+                                               const QString& filtro)
 {
     shell::ConfigPesquisa c;
     c.tabela = p.tabela;
@@ -39,6 +40,7 @@ std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEn
     c.descricoes = p.descricoes;
     c.titulo = p.titulo;
     c.nome = p.nome;
+    c.filtro = filtro;
     c.tipo = p.avancada ? shell::TPesquisaDadosTipoPesquisa::pdAvancada : shell::TPesquisaDadosTipoPesquisa::pdSimples;
     const auto r = shell::ExecutarPesquisa(db, c, pai);
     if (!r) return std::nullopt;

@@ -24,7 +24,9 @@ struct PesquisaEntrada {
     bool avancada = false;
     QString chave = QStringLiteral("codigo");  // the key column answered
 };
-std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai);
+// `filtro`: a fixed filter, program text (only numbers the program holds go into it).
+std::optional<QVariant> PesquisarCodigoEntrada(QSqlDatabase db, const PesquisaEntrada& p, QWidget* pai,
+                                               const QString& filtro = QString());
 
 // The product registry opened modally from a code cell, to register the product about to be typed.
 extern const QString kDicaCadastroProdutos;  // "Clique Aqui para Abrir Cadastro de Produtos..!"

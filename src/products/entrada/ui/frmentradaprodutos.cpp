@@ -558,13 +558,21 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             return funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
                    servicos_.liberarGerente && servicos_.liberarGerente();
         };
+        // With the comparison on, the current unposted entry with items is the one typed from the note.
+        const int atual = NumeroAtual();
+        if (o.confrontar && atual > 0 && !LerCabecalho(db_, atual).lancado && !LerItens(db_, atual).empty())
+            o.entradaDigitada = atual;
+        o.liberarDivergencias = [this](const QString& aviso) {
+            funcoes::Alerta(aviso);
+            return servicos_.liberarGerente && servicos_.liberarGerente();
+        };
         feitos = ImportarArquivo(db_, *nfe, arquivo, o);
         // The items of each note bound to products (or registered) in the review.
         for (const ResultadoImportacao& r : feitos) {
             if (r.revisao.empty()) continue;
             const Cabecalho c = LerCabecalho(db_, r.numero);
             TFrmEntradaProdutos4 dlg(db_, r.numero, r.revisao, c.nomeFornecedor, o.converterUnidade, ctx_.hoje,
-                                     servicos_.pesquisarProduto, this);
+                                     servicos_.pesquisarProduto, this, r.sobreDigitada);
             servicos_.mostrarDialogo(dlg);
             AtualizarTotais(db_, r.numero);
         }

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Entrada {
 
 const QString kSelecioneCodigoInterno = QStringLiteral("Você precisa Selecionar o Codigo interno do Produto");
@@ -59,19 +61,31 @@ std::optional<ProdutoVinculo> ProdutoParaVinculo(QSqlDatabase db, const QString&
 
 TFrmEntradaProdutos4::TFrmEntradaProdutos4(QSqlDatabase db, int numero, std::vector<ItemRevisao> itens,
                                            const QString& fornecedor, bool converterUnidade, const QDate& hoje,
-                                           PesquisaProdutoItem pesquisar, QWidget* parent)
+                                           PesquisaProdutoItem pesquisar, QWidget* parent, bool sobreDigitada)
     : QDialog(parent), db_(db), numero_(numero), itens_(std::move(itens)), converterUnidade_(converterUnidade),
-      hoje_(hoje), pesquisar_(std::move(pesquisar))
+      hoje_(hoje), sobreDigitada_(sobreDigitada), pesquisar_(std::move(pesquisar))
 {
     setObjectName(QStringLiteral("FrmEntradaProdutos4"));
     setWindowTitle(QStringLiteral("Entrada De Produtos - Fornecedor: ") + fornecedor);
+    if (sobreDigitada_) {
+        digitados_ = ProdutosDaEntrada(db_, numero_);
+        // the look-up over the entry's own items
+        pesquisar_ = [this](QWidget* pai) -> std::optional<qint64> {
+            const PesquisaEntrada p{QStringLiteral("entrad2"), QStringLiteral("nome_produto"),
+                                    QStringLiteral("codigo_produto, nome_produto"), QStringLiteral("Pesquisa De Produtos"),
+                                    QStringLiteral("EntradaProdutos4_itens"), {QStringLiteral("Código"), QStringLiteral("Nome")},
+                                    false, QStringLiteral("codigo_produto")};
+            const auto c = PesquisarCodigoEntrada(db_, p, pai, QStringLiteral("numero = ") + QString::number(numero_));
+            return c ? std::optional<qint64>(c->toLongLong()) : std::nullopt;
+        };
+    }
     if (!pesquisar_) pesquisar_ = [this](QWidget* pai) { return PesquisarProdutoEntrada(db_, pai); };
     const bool lancada = LerCabecalho(db_, numero_).lancado;
 
     nomes_.resize(itens_.size());
     for (size_t i = 0; i < itens_.size(); ++i)
         if (itens_[i].codigoProduto > 0) {
-            const auto p = ProdutoParaVinculo(db_, QString::number(itens_[i].codigoProduto));
+            const auto p = produto(QString::number(itens_[i].codigoProduto));
             if (p && p->codigo == itens_[i].codigoProduto)
                 nomes_[i] = p->nome;
             else
@@ -105,6 +119,7 @@ TFrmEntradaProdutos4::TFrmEntradaProdutos4(QSqlDatabase db, int numero, std::vec
     cadastro->setToolTip(kDicaCadastroProdutos);
     cadastro->setEnabled(!lancada);
     connect(cadastro, &QPushButton::clicked, this, [] { AbrirCadastroProdutos(); });
+    cadastro->setVisible(!sobreDigitada_);
     rodape_ = new QLabel(this);
     rodape_->setObjectName(QStringLiteral("lblRodape"));
     auto* dica = new QLabel(QStringLiteral("Tecle [F6] em \"Seu Código\" Para Pesquisar"), this);
@@ -174,6 +189,13 @@ void TFrmEntradaProdutos4::mostrar()
     preenchendo_ = false;
 }
 
+std::optional<ProdutoVinculo> TFrmEntradaProdutos4::produto(const QString& texto) const
+{
+    std::optional<ProdutoVinculo> p = ProdutoParaVinculo(db_, texto);
+    if (p && sobreDigitada_ && std::find(digitados_.begin(), digitados_.end(), p->codigo) == digitados_.end()) return std::nullopt;
+    return p;
+}
+
 void TFrmEntradaProdutos4::vincular(int linha, const std::optional<ProdutoVinculo>& p)
 {
     ItemRevisao& i = itens_.at(static_cast<size_t>(linha));
@@ -189,7 +211,7 @@ void TFrmEntradaProdutos4::celulaAlterada(QTableWidgetItem* celula)
     const QString texto = celula->text().trimmed();
     const bool vazio = texto.isEmpty();
     std::optional<ProdutoVinculo> p;
-    ExecutarAcaoEntrada([&] { p = ProdutoParaVinculo(db_, texto); });
+    ExecutarAcaoEntrada([&] { p = produto(texto); });
     vincular(r, p);
     QMetaObject::invokeMethod(this, [this] { mostrar(); }, Qt::QueuedConnection);
     if (!p && !vazio) funcoes::Alerta(QStringLiteral("Código não encontrado!"));
@@ -202,7 +224,7 @@ void TFrmEntradaProdutos4::PesquisarProduto()
     const auto codigo = pesquisar_(this);
     if (!codigo) return;
     std::optional<ProdutoVinculo> p;
-    ExecutarAcaoEntrada([&] { p = ProdutoParaVinculo(db_, QString::number(*codigo)); });
+    ExecutarAcaoEntrada([&] { p = produto(QString::number(*codigo)); });
     if (!p) {
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         return;
@@ -226,7 +248,8 @@ void TFrmEntradaProdutos4::Importar()
     importar_->setEnabled(false);
     importar_->setText(QStringLiteral("Aguarde Importando produtos..."));
     QApplication::processEvents();
-    const bool ok = ExecutarAcaoEntrada([&] { IncluirRevisados(db_, numero_, itens, converterUnidade_, hoje_); });
+    const bool ok =
+        ExecutarAcaoEntrada([&] { IncluirRevisados(db_, numero_, itens, converterUnidade_, hoje_, sobreDigitada_); });
     importar_->setText(kTextoImportar);
     importar_->setEnabled(true);
     if (!ok) return;

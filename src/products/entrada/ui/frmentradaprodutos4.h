@@ -2,7 +2,9 @@
 // The review of an imported supplier's NF-e ("Entrada De Produtos - Fornecedor: ..."): each item of
 // the note beside the product it is bound to ("Seu Código", "Sua Descrição"), the binding typed or
 // looked up, and the import of every item into the entry in one transaction, the unbound ones
-// registered as new products when the box is checked. Nothing is written until the import.
+// registered as new products when the box is checked. Nothing is written until the import. A note
+// written into the entry typed from it binds its items to the typed ones: codes and the look-up are
+// the entry's items', and each bound item takes its typed item's place.
 
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos2.h"
@@ -39,7 +41,7 @@ public:
 
     TFrmEntradaProdutos4(QSqlDatabase db, int numero, std::vector<ItemRevisao> itens, const QString& fornecedor,
                          bool converterUnidade, const QDate& hoje, PesquisaProdutoItem pesquisar = {},
-                         QWidget* parent = nullptr);
+                         QWidget* parent = nullptr, bool sobreDigitada = false);
 
     QTableWidget* Grade() const { return grade_; }
     const std::vector<ItemRevisao>& Itens() const { return itens_; }
@@ -57,6 +59,8 @@ private:
     void mostrar();
     void celulaAlterada(QTableWidgetItem* celula);
     void vincular(int linha, const std::optional<ProdutoVinculo>& p);
+    // The product a code names, among the typed items' over a typed entry.
+    std::optional<ProdutoVinculo> produto(const QString& texto) const;
 
     QSqlDatabase db_;
     int numero_;
@@ -64,6 +68,8 @@ private:
     std::vector<QString> nomes_;  // "Sua Descrição" of each row
     bool converterUnidade_;
     QDate hoje_;
+    bool sobreDigitada_ = false;
+    std::vector<qint64> digitados_;  // the products of the typed items (over a typed entry)
     PesquisaProdutoItem pesquisar_;
     bool importado_ = false;
     bool preenchendo_ = false;
