@@ -375,6 +375,17 @@ TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
             daConta << cheques.dados.front()->valor(i, QStringLiteral("codigo_conta")).toString() + u':' +
                            cheques.dados.front()->valor(i, QStringLiteral("cheque")).toString();
     EXPECT_EQ(daConta, (QStringList{"9982:502", "9983:0"}));  // the second account: its heading, no entry
+    // every column caption of both reports fits its column, none cut
+    for (const Execucao* e : {&todos, &cheques}) {
+        int legendas = 0;
+        for (const report::PaginaModelo& p : paginasDeclaradas(*e).paginas)
+            for (const report::Primitiva& t : p.itens)
+                if (t.item.startsWith(QLatin1String("legenda_"))) {
+                    ++legendas;
+                    EXPECT_LE(t.largura, t.ret.width() + 0.01) << t.texto.toStdString();
+                }
+        EXPECT_GE(legendas, 9);
+    }
     executar(QStringLiteral("DELETE FROM lancamentos_banco WHERE codigo_conta IN (9982, 9983); DELETE FROM contas WHERE codigo IN (9982, 9983)"));
 }
 

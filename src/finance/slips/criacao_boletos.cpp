@@ -119,13 +119,20 @@ void ligarReceberDaCriacao(QSqlDatabase db, const std::vector<qint64>& receber, 
 
 std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos& f)
 {
-    if (f.de.isValid() && f.ate.isValid() && f.ate < f.de) throw ECriacaoBoleto(QStringLiteral("Período incorreto!"));
-    if (!f.de.isValid() || !f.ate.isValid()) throw ECriacaoBoleto(QStringLiteral("Período incorreto!"));
     QString sql = QStringLiteral(
         "SELECT r.lancamento, COALESCE(r.codigo_cliente, 0), r.nome_cliente, r.emissao, r.vencimento, r.abc, "
         "COALESCE(r.documento, 0), r.valor, r.historico FROM receber r WHERE r.recebido = 'N' AND "
-        "COALESCE(r.gerar_boleto, 'N') = 'N' AND r.vencimento BETWEEN :pDe AND :pAte");
-    funcoes::Parametros p{{QStringLiteral(":pDe"), f.de}, {QStringLiteral(":pAte"), f.ate}};
+        "COALESCE(r.gerar_boleto, 'N') = 'N'");
+    funcoes::Parametros p;
+    if (f.datas == DatasCandidatos::Periodo) {
+        if (f.de.isValid() && f.ate.isValid() && f.ate < f.de) throw ECriacaoBoleto(QStringLiteral("Período incorreto!"));
+        if (!f.de.isValid() || !f.ate.isValid()) throw ECriacaoBoleto(QStringLiteral("Período não foi informado!"));
+        sql += QStringLiteral(" AND r.vencimento BETWEEN :pDe AND :pAte");
+        p = {{QStringLiteral(":pDe"), f.de}, {QStringLiteral(":pAte"), f.ate}};
+    } else if (f.datas == DatasCandidatos::VencidasAteHoje) {
+        sql += QStringLiteral(" AND r.vencimento <= :pHoje");
+        p = {{QStringLiteral(":pHoje"), f.hoje.isValid() ? f.hoje : QDate::currentDate()}};
+    }
     if (f.cliente > 0) {
         sql += QStringLiteral(" AND r.codigo_cliente = :pCli");
         p.emplace_back(QStringLiteral(":pCli"), f.cliente);

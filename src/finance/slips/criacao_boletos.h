@@ -28,14 +28,20 @@ struct ReceberCandidato {
     QString historico;
 };
 
+// The window's date choice: every open receivable (as the window opens), those due up to today, or a period.
+enum class DatasCandidatos { Todas, VencidasAteHoje, Periodo };
+
 struct FiltroCandidatos {
-    QDate de, ate;          // due dates
+    QDate de, ate;          // due dates (DatasCandidatos::Periodo)
     int cliente = 0;        // 0: every customer
     bool somenteReceitasFixas = false;
+    DatasCandidatos datas = DatasCandidatos::Periodo;
+    QDate hoje;             // DatasCandidatos::VencidasAteHoje
 };
 
 // The candidates (received 'N', not on a slip: gerar_boleto 'N' or, from older releases, null), by
-// customer, due date and issue date. ECriacaoBoleto for a period whose end lies before its start.
+// customer, due date and issue date. ECriacaoBoleto for a period whose end lies before its start, or
+// without one of its dates.
 std::vector<ReceberCandidato> Candidatos(QSqlDatabase db, const FiltroCandidatos& f);
 
 class ECriacaoBoleto : public Exception {

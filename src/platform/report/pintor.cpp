@@ -211,6 +211,8 @@ class DestinoSistema : public DestinoImpressao {
 public:
     bool imprimir(const Documento& doc, const TrabalhoImpressao& job, QString* erro) override
     {
+        // printing to a file names no printer: the file chosen in the dialog gets the PDF
+        if (!job.arquivoPdf.isEmpty()) return exportarPdf(doc, job.arquivoPdf, erro);
         const QPrinterInfo info = QPrinterInfo::printerInfo(job.impressora);
         if (info.isNull()) {
             if (erro) *erro = QStringLiteral("Impressora \"%1\" não encontrada").arg(job.impressora);

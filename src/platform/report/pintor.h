@@ -27,6 +27,7 @@ struct TrabalhoImpressao {
     int copias = 1;
     bool duplex = false;
     QString titulo = QStringLiteral("ReportPrinter Report");
+    QString arquivoPdf;          // the print dialog's "print to file": the job is written there as a PDF
 };
 
 // Where print jobs go. The default sends them to the named printer through the print system; tests

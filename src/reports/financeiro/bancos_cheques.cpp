@@ -66,13 +66,13 @@ Declaracao ExtratoBanco()
                        "l.codigo")}};
     v.colunas = {ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("data"), 20),
                  ColunaRelatorio(QStringLiteral("Cheque"), QStringLiteral("cheque"), 16, Alinhamento::Direita),
-                 ColunaRelatorio(QStringLiteral("Baixa?"), QStringLiteral("baixa"), 10),
-                 ColunaRelatorio(QStringLiteral("Historico"), QStringLiteral("historico"), 50),
-                 ColunaRelatorio(QStringLiteral("Saldo Ant."), QStringLiteral("saldo_anterior"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Baixa?"), QStringLiteral("baixa"), 14),
+                 ColunaRelatorio(QStringLiteral("Historico"), QStringLiteral("historico"), 64),
+                 ColunaRelatorio(QStringLiteral("Saldo Ant."), QStringLiteral("saldo_anterior"), 26, Alinhamento::Direita, kDinheiroFinanceiro),
                  ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
-                 ColunaRelatorio(QStringLiteral("D/C"), QStringLiteral("debito_credito"), 8),
-                 ColunaRelatorio(QStringLiteral("Saldo Contabil"), QStringLiteral("saldo_contabil"), 22, Alinhamento::Direita, kDinheiroFinanceiro),
-                 ColunaRelatorio(QStringLiteral("Saldo Bancario"), QStringLiteral("saldo_bancario"), 22, Alinhamento::Direita, kDinheiroFinanceiro)};
+                 ColunaRelatorio(QStringLiteral("D/C"), QStringLiteral("debito_credito"), 10),
+                 ColunaRelatorio(QStringLiteral("Saldo Contabil"), QStringLiteral("saldo_contabil"), 30, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Bancario"), QStringLiteral("saldo_bancario"), 30, Alinhamento::Direita, kDinheiroFinanceiro)};
     v.campoGrupo = QStringLiteral("conta");
     v.legendaGrupo = QStringLiteral("Nome Conta/ Banco: ");
     v.linhasRodape = {{QStringLiteral("Total Débito: "), QStringLiteral("D")},
@@ -111,13 +111,13 @@ Declaracao RelatorioCheques()
                  ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("data"), 18),
                  ColunaRelatorio(QStringLiteral("Vencimento"), QStringLiteral("data_cheque"), 18),
                  ColunaRelatorio(QStringLiteral("Nº Cheque"), QStringLiteral("cheque"), 14, Alinhamento::Direita),
-                 ColunaRelatorio(QStringLiteral("Tipo Lançamento"), QStringLiteral("debito_credito"), 12),
+                 ColunaRelatorio(QStringLiteral("Tipo Lançamento"), QStringLiteral("debito_credito"), 28),
                  ColunaRelatorio(QStringLiteral("Valor"), QStringLiteral("valor"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
-                 ColunaRelatorio(QStringLiteral("Baixado?"), QStringLiteral("baixa"), 10),
+                 ColunaRelatorio(QStringLiteral("Baixado?"), QStringLiteral("baixa"), 16),
                  ColunaRelatorio(QStringLiteral("Histórico"), QStringLiteral("historico"), 36),
-                 ColunaRelatorio(QStringLiteral("Saldo Bancário"), QStringLiteral("saldo_bancario"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
-                 ColunaRelatorio(QStringLiteral("Saldo Anterior"), QStringLiteral("saldo_anterior"), 20, Alinhamento::Direita, kDinheiroFinanceiro),
-                 ColunaRelatorio(QStringLiteral("Saldo Contábil"), QStringLiteral("saldo_contabil"), 20, Alinhamento::Direita, kDinheiroFinanceiro)};
+                 ColunaRelatorio(QStringLiteral("Saldo Bancário"), QStringLiteral("saldo_bancario"), 26, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Anterior"), QStringLiteral("saldo_anterior"), 26, Alinhamento::Direita, kDinheiroFinanceiro),
+                 ColunaRelatorio(QStringLiteral("Saldo Contábil"), QStringLiteral("saldo_contabil"), 26, Alinhamento::Direita, kDinheiroFinanceiro)};
     v.campoGrupo = QStringLiteral("conta");
     v.legendaGrupo = QStringLiteral("Conta: ");
     r.variantes = {v};

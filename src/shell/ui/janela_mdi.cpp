@@ -19,7 +19,7 @@ namespace funcoes {
 namespace {
 
 // The form's whole size as its wish (a plain scroll area asks for a small fixed one), scrolled when
-// the child window is smaller.
+// the child window is smaller; a form of fixed size is never asked to be smaller than that size.
 class RolagemFormMdi : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
@@ -27,7 +27,8 @@ public:
     {
         if (!widget()) return QScrollArea::sizeHint();
         const int f = 2 * frameWidth();
-        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()).expandedTo(widget()->minimumSize()) +
+               QSize(f, f);
     }
 
 protected:

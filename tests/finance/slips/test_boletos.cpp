@@ -100,7 +100,7 @@ int receberBol(int cliente, const char* valor, const QDate& venc, int documento 
 
 ReceberCandidato candidatoBol(int lancamento)
 {
-    const auto lista = Candidatos(bancoBol(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false});
+    const auto lista = Candidatos(bancoBol(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}});
     for (const auto& c : lista)
         if (c.lancamento == lancamento) return c;
     ADD_FAILURE() << "candidato " << lancamento << " não listado";

@@ -70,7 +70,7 @@ TEST(BoletosEmail, SlipPdfMailedAtTheStandIn)
                                       {}, bancoEmail())
                             .toInt();
     PedidoCriacao p;
-    p.lista = Candidatos(bancoEmail(), {QDate(2026, 5, 1), QDate(2026, 5, 31), 701, false});
+    p.lista = Candidatos(bancoEmail(), {QDate(2026, 5, 1), QDate(2026, 5, 31), 701, false, DatasCandidatos::Periodo, {}});
     ASSERT_EQ(p.lista.size(), 1u);
     EXPECT_EQ(p.lista[0].lancamento, rec);
     p.umBoleto = false;

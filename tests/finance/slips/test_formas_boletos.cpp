@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,12 +63,23 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     TFrmCriaListaBoletos f(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
     f.resize(1000, 640);
     f.show();
+    auto linhaDe601 = [&] {
+        for (int i = 0; i < f.contas->rowCount(); ++i)
+            if (f.contas->item(i, 1)->text() == QLatin1String("601")) return i;
+        return -1;
+    };
+    // The window opens on every open receivable; a period ending before the due date hides it.
+    EXPECT_TRUE(f.todas->isChecked());
+    EXPECT_FALSE(f.ate->isEnabled());
+    ASSERT_GE(linhaDe601(), 0);
+    QTest::mouseClick(f.periodo, Qt::LeftButton);
+    ASSERT_TRUE(f.ate->isEnabled());
+    f.ate->setDate(QDate(2026, 4, 30));
+    QTest::mouseClick(f.filtrar, Qt::LeftButton);
+    EXPECT_LT(linhaDe601(), 0);
     f.ate->setDate(QDate(2026, 5, 31));
     QTest::mouseClick(f.filtrar, Qt::LeftButton);
-    ASSERT_GE(f.contas->rowCount(), 1);
-    int linha = -1;
-    for (int i = 0; i < f.contas->rowCount(); ++i)
-        if (f.contas->item(i, 1)->text() == QLatin1String("601")) linha = i;
+    const int linha = linhaDe601();
     ASSERT_GE(linha, 0);
     const int antes = f.contas->rowCount();
     f.AdicionarLinha(linha);
@@ -109,6 +121,7 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     mesa.resize(1000, 600);
     mesa.show();
     ASSERT_EQ(mesa.grade->rowCount(), 1);
+    EXPECT_EQ(mesa.grade->item(0, 6)->text(), "42,00");  // the amount as the user reads amounts
     EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 1");
     capturarForma(mesa, QStringLiteral("gerar-boletos.png"));
     caixas.answer(true);

@@ -237,4 +237,22 @@ TEST(Pdf, PdfEmBytesEhOMesmoDocumento)
     EXPECT_TRUE(b.trimmed().endsWith("%%EOF"));
 }
 
+// The print dialog's "print to file" names no printer: the job becomes that PDF, and a job naming
+// neither a printer that exists nor a file is still refused.
+TEST(Pdf, ImpressaoParaArquivoDoDialogoGravaOPdf)
+{
+    QTemporaryDir dir;
+    TrabalhoImpressao job;
+    job.impressora.clear();
+    job.arquivoPdf = dir.filePath(QStringLiteral("impresso.pdf"));
+    QString erro;
+    ASSERT_TRUE(imprimir(umaPagina(Papel::a4(), QStringLiteral("Boleto impresso")), job, &erro)) << erro.toStdString();
+    EXPECT_EQ(tamanhoPaginas(pdfinfo(job.arquivoPdf)), "595x842");
+    EXPECT_TRUE(apoio::rodar(QStringLiteral("pdftotext"), {job.arquivoPdf, QStringLiteral("-")}).contains(QStringLiteral("Boleto impresso")));
+    job.arquivoPdf.clear();
+    job.impressora = QStringLiteral("Nenhuma Impressora Assim");
+    EXPECT_FALSE(imprimir(umaPagina(Papel::a4()), job, &erro));
+    EXPECT_EQ(erro, "Impressora \"Nenhuma Impressora Assim\" não encontrada");
+}
+
 }  // namespace

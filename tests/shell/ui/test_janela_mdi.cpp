@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
@@ -116,4 +118,30 @@ TEST(JanelaMdi, AtalhoEAcaoDaJanelaAntesDoMenu)
     EXPECT_EQ(nRecebidos, 1);
     EXPECT_TRUE(receber->isVisible());
     receber->close();
+}
+
+// A form of fixed size whose layout asks for less (its hint taken before the style was applied)
+// opens whole: the child window shows all of it, without scroll bars.
+TEST(JanelaMdi, FormDeTamanhoFixoAbreInteiro)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(1000, 700);
+    principal.show();
+    class Fixo : public QWidget {
+    public:
+        QSize sizeHint() const override { return {120, 60}; }
+    };
+    auto* form = new Fixo;
+    form->setFixedSize(360, 150);
+    QMdiSubWindow* janela = funcoes::MostrarNaAreaMdi(area, form);
+    ASSERT_NE(janela, nullptr);
+    auto* rolagem = qobject_cast<QScrollArea*>(janela->widget());
+    ASSERT_NE(rolagem, nullptr);
+    QApplication::processEvents();
+    EXPECT_GE(rolagem->viewport()->width(), 360);
+    EXPECT_GE(rolagem->viewport()->height(), 150);
+    EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
 }

@@ -19,6 +19,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -30,8 +31,11 @@ namespace {
 
 TDateTime agoraDosBoletos() { return TDateTime::fromQDateTime(UFuncoesCaixa::RelogioNegocio::Agora()); }
 
-// A query's rows into a read-only grid, the first column's value kept as the row's key.
-void preencherGradeBoletos(QTableWidget* grade, QSqlQuery& q, const QStringList& titulos)
+QString moedaDosBoletos(Currency c) { return c.toStringBR(2, true); }
+
+// A query's rows into a read-only grid, the first column's value kept as the row's key. Dates as
+// dd/MM/yyyy; the money columns (by index) as amounts with the decimal comma, to the right.
+void preencherGradeBoletos(QTableWidget* grade, QSqlQuery& q, const QStringList& titulos, const QList<int>& moeda = {})
 {
     grade->clear();
     grade->setColumnCount(static_cast<int>(titulos.size()));
@@ -43,8 +47,11 @@ void preencherGradeBoletos(QTableWidget* grade, QSqlQuery& q, const QStringList&
         for (int c = 0; c < titulos.size(); ++c) {
             const QVariant v = q.value(c);
             QString texto = v.toString();
+            const bool dinheiro = moeda.contains(c) && !v.isNull();
             if (v.typeId() == QMetaType::QDate) texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            else if (dinheiro) texto = moedaDosBoletos(Currency::fromString(texto));
             auto* item = new QTableWidgetItem(texto);
+            if (dinheiro) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             grade->setItem(linha, c, item);
         }
@@ -60,8 +67,6 @@ QTableWidget* novaGradeBoletos(QWidget* pai)
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
-
-QString moedaDosBoletos(Currency c) { return c.toStringBR(2, true); }
 
 }  // namespace
 
@@ -123,7 +128,8 @@ void TFrmGerarBoletos::Recarregar()
                           {QStringLiteral("Nº Boleto"), QStringLiteral("Conta"), QStringLiteral("Banco"),
                            QStringLiteral("Cliente"), QStringLiteral("Venda"), QStringLiteral("Vencimento"),
                            QStringLiteral("Valor"), QStringLiteral("Nosso Número"), QStringLiteral("Remessa Gerada"),
-                           QStringLiteral("Nº Remessa")});
+                           QStringLiteral("Nº Remessa")},
+                          {6});
     int pendentes = 0;
     for (int i = 0; i < grade->rowCount(); ++i)
         if (grade->item(i, 8)->text() == QLatin1String("N")) ++pendentes;
@@ -417,7 +423,8 @@ void TFrmImportaArqBoletos::Recarregar()
     preencherGradeBoletos(grade, q,
                           {QStringLiteral("Nº"), QStringLiteral("Código"), QStringLiteral("Cliente"),
                            QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Data de Pagamento"),
-                           QStringLiteral("Valor Pago")});
+                           QStringLiteral("Valor Pago")},
+                          {4, 6});
 }
 
 void TFrmImportaArqBoletos::ImportarClick()

@@ -5,6 +5,7 @@
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -227,6 +228,12 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     cliente->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), cliente));
     receitasFixas = new QCheckBox(QStringLiteral("Receitas Fixas"), this);
     filtrar = new QPushButton(QStringLiteral("&Filtrar"), this);
+    todas = new QRadioButton(QStringLiteral("Todas"), this);
+    vencidas = new QRadioButton(QStringLiteral("Vencidas até hoje"), this);
+    periodo = new QRadioButton(QStringLiteral("Período"), this);
+    auto* datas = new QButtonGroup(this);
+    for (QRadioButton* b : {todas, vencidas, periodo}) datas->addButton(b);
+    todas->setChecked(true);
     umBoleto = new QRadioButton(QStringLiteral("Gerar apenas um boleto."), this);
     cadaVencimento = new QRadioButton(QStringLiteral("Gerar boletos com os seus respectivos vencimentos."), this);
     umBoleto->setChecked(true);
@@ -241,6 +248,9 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     criar = new QPushButton(QStringLiteral("&Criar Boleto"), this);
     cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
     auto* filtro = new QHBoxLayout;
+    filtro->addWidget(todas);
+    filtro->addWidget(vencidas);
+    filtro->addWidget(periodo);
     filtro->addWidget(new QLabel(QStringLiteral("De"), this));
     filtro->addWidget(de);
     filtro->addWidget(new QLabel(QStringLiteral("Até"), this));
@@ -269,6 +279,12 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     v->addLayout(modo);
     v->addLayout(botoes);
     connect(filtrar, &QPushButton::clicked, this, &TFrmCriaListaBoletos::Filtrar);
+    connect(periodo, &QRadioButton::toggled, this, [this](bool sim) {
+        de->setEnabled(sim);
+        ate->setEnabled(sim);
+    });
+    de->setEnabled(false);
+    ate->setEnabled(false);
     connect(contas, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { AdicionarLinha(l); });
     connect(lista, &QTableWidget::cellDoubleClicked, this, [this](int l, int) { RemoverLinha(l); });
     connect(umBoleto, &QRadioButton::toggled, this, [this] { mostrar(); });
@@ -280,7 +296,8 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
         if (dlg.exec() != QDialog::Accepted) return std::nullopt;
         return fonte.Atual();
     };
-    mostrar();
+    // every candidate is listed as the window opens
+    Filtrar();
 }
 
 void TFrmCriaListaBoletos::Filtrar()
@@ -291,6 +308,10 @@ void TFrmCriaListaBoletos::Filtrar()
         f.ate = ate->date();
         f.cliente = cliente->text().toInt();
         f.somenteReceitasFixas = receitasFixas->isChecked();
+        f.datas = periodo->isChecked()    ? DatasCandidatos::Periodo
+                  : vencidas->isChecked() ? DatasCandidatos::VencidasAteHoje
+                                          : DatasCandidatos::Todas;
+        f.hoje = hoje_();
         candidatos_ = Candidatos(db_, f);
     } catch (const std::exception& e) {
         candidatos_.clear();

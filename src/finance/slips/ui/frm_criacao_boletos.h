@@ -60,6 +60,8 @@ public:
     QCheckBox* receitasFixas;
     QPushButton *filtrar, *criar, *cancelar;
     QRadioButton *umBoleto, *cadaVencimento;
+    // the date choice: every open receivable (the window opens on it), due up to today, or De/Até
+    QRadioButton *todas, *vencidas, *periodo;
     QTableWidget *contas, *lista;
     QLabel* total;
 

@@ -217,6 +217,8 @@ std::optional<TrabalhoImpressao> HostSaidaJanelas::dialogoImpressora(const Traba
     TrabalhoImpressao t = inicial;
     t.impressora = printer.printerName();
     t.copias = printer.copyCount();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        t.arquivoPdf = printer.outputFileName();
     return t;
 }
 
