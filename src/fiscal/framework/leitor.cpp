@@ -192,7 +192,8 @@ bool decimalSimples(QStringView t)
     return true;
 }
 
-QStringView aparado(QStringView c)
+// Blanks and control characters trimmed from both ends (as TrimCtl), without a copy.
+inline QStringView aparado(QStringView c)
 {
     qsizetype b = 0, e = c.size();
     while (b < e && c[b].unicode() <= 32)
@@ -740,8 +741,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
 {
     if (nivel < 1 || nivel >= FNivel.size())
         return false;
-    const QStringView ini = tagInicio.trimmed();
-    const QStringView fimTexto = tagFim.trimmed().isEmpty() ? ini : tagFim.trimmed();
+    const QStringView ini = aparado(tagInicio);
+    const QStringView fimTexto = aparado(tagFim).isEmpty() ? ini : aparado(tagFim);
 
     FNivel[0] = FRaiz;
     const View base = FNivel[nivel - 1];
@@ -888,14 +889,14 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
         const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
         return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QStringView tag = tagIn.trimmed();
+    const QStringView tag = aparado(tagIn);
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!tagParada.trimmed().isEmpty()) {
-        const int parada = primeiro(tagParada.trimmed());
+    if (!aparado(tagParada).isEmpty()) {
+        const int parada = primeiro(aparado(tagParada));
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }
