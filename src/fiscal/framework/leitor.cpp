@@ -74,13 +74,10 @@ using leitorindice::maiuscula;
 namespace {
 // Groups of fewer elements than this are searched by a scan rather than through the name table.
 constexpr int kGrupoPequeno = 16;
-} // namespace
 
-namespace {
 std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
 std::atomic<bool> g_temHook{false};
-
 
 // The tag is named in upper case, as the field formats name it.
 [[noreturn]] void conteudoInvalido(QStringView tag, const QString &conteudo)
