@@ -1,6 +1,6 @@
-// Writing speed of the NF-e writer on one core, for 5, 50 and 990 items, beside the floor measured in
-// the same run: libxml2 parsing the same bytes. Then write + sign + validate + verify of the same
-// document, and the time per item at 990 against 50.
+// Writing speed of the NF-e writer on one core (per second of the thread's CPU time), for 5, 50 and
+// 990 items, beside the floor measured in the same run: libxml2 parsing the same bytes. Then write +
+// sign + validate + verify of the same document, and the time per item at 990 against 50.
 //
 //   fiscal_nfe_bench [segundos por medida, padrão 1]
 //   fiscal_nfe_bench --leitura [segundos]  the reading table only
@@ -24,6 +24,7 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -35,17 +36,27 @@ QString raizFontes()
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
 
+// CPU time of this thread: what one idle core would take, whatever else the machine runs.
+qint64 cpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Operations per second of this thread's CPU time, run for about `segundos` of wall time.
 double porSegundo(double segundos, const std::function<void()> &op)
 {
     op();
     QElapsedTimer t;
     t.start();
+    const qint64 inicio = cpuNs();
     qint64 n = 0;
-    while (t.nsecsElapsed() < qint64(segundos * 1e9)) {
+    while (t.nsecsElapsed() < qint64(segundos * 1e9) || n < 3) {
         op();
         ++n;
     }
-    return double(n) / (double(t.nsecsElapsed()) / 1e9);
+    return double(n) / (double(cpuNs() - inicio) / 1e9);
 }
 
 // A document of `itens` items in layout 4.00, written once by `w`.

@@ -181,9 +181,11 @@ int main(int argc, char** argv)
     }
     const double nfcePiso = porSegundo(200, [&] { (void)report::pdfEmBytes(docNfce); });
     const double nfceImagem = porSegundo(200, [&] { pintarEmImagens(docNfce); });
+    const double nfceLayout = porSegundo(200, [&] { (void)report::gerar(*c.MontarVenda(false)); });
     std::printf("DANFC-e 10 itens: %.1f documentos/s em PDF (as mesmas páginas: em PDF %.1f/s, pintadas numa imagem "
-                "%.1f/s); PDF / imagem = %.2f (meta >= 0,70)\n",
-                nfceDoc, nfcePiso, nfceImagem, nfceDoc / nfceImagem);
+                "%.1f/s; a diagramação sozinha %.1f/s); PDF / imagem = %.2f; PDF das páginas / imagem = %.2f "
+                "(meta >= 0,70)\n",
+                nfceDoc, nfcePiso, nfceImagem, nfceLayout, nfceDoc / nfceImagem, nfcePiso / nfceImagem);
 
     RIDOzNFeDANFeRL d;
     for (int itens : {30, 990}) {

@@ -206,8 +206,10 @@ int main(int argc, char **argv)
         std::printf("%d itens (%lld bytes assinados)\n", itens, qlonglong(assinado.size()));
         std::printf("  assinar    %8.0f/s  %6.1f us/item  %s\n", assinar, usPorItem, qPrintable(partes(eA, tA)));
         std::printf("  validar    %8.0f/s                  %s\n", validar, qPrintable(partes(eV, tV)));
-        std::printf("  verificar  %8.0f/s                  %s (rsa: xmlsec1 inteiro)\n", verificar, qPrintable(partes(eR, tR)));
-        std::printf("  os três    %8.0f/s\n", tres);
+        std::printf("  verificar  %8.0f/s                  %s (rsa: a verificação RSA; xmlsec1 inteiro fora da forma fiscal)\n",
+                    verificar, qPrintable(partes(eR, tR)));
+        std::printf("  os três    %8.0f/s  (%.3f do openssl speed da mesma execução; meta >= 0,13)\n", tres,
+                    rsa > 0 ? tres / rsa : 0.0);
         std::printf("  piso C14N + SHA-1 + RSA direto: %.0f/s (assinar a %.1f vezes)\n", chao, chao / assinar);
         if (itens == 50) {
             if (tres < 400) {

@@ -22,11 +22,8 @@
 
 using VIRaUtil::UpperAscii;
 
-namespace {
-std::mutex g_hookMutex;
-TLeitorLerValorCampoHook g_hook;
-std::atomic<bool> g_temHook{false};
-
+// The element index's name tables (a named namespace: TLeitor::Doc holds them).
+namespace leitorindice {
 // Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap. (Not noexcept:
 // so the tables keep each key's hash and walk a bucket without hashing its keys again.)
 struct HashNome {
@@ -42,26 +39,54 @@ struct HashNome {
 };
 using MapaNomes = std::unordered_map<QStringView, QVector<int>, HashNome>;
 
-// ASCII upper case of a short name into `buf` (64 units), else into `longo`.
-QStringView maiusculas(QStringView s, char16_t *buf, QString &longo)
+inline char16_t maiuscula(char16_t u) { return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u; }
+
+// The same hash and equality without regard to ASCII case: the keys stay views into the document.
+struct HashNomeSemCaixa {
+    size_t operator()(QStringView s) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (QChar c : s) {
+            h ^= maiuscula(c.unicode());
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+};
+struct IgualSemCaixa {
+    bool operator()(QStringView a, QStringView b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
+                return false;
+        return true;
+    }
+};
+using MapaNomesSemCaixa = std::unordered_map<QStringView, QVector<int>, HashNomeSemCaixa, IgualSemCaixa>;
+} // namespace leitorindice
+using leitorindice::MapaNomes;
+using leitorindice::MapaNomesSemCaixa;
+using leitorindice::HashNome;
+using leitorindice::maiuscula;
+
+namespace {
+// Groups of fewer elements than this are searched by a scan rather than through the name table.
+constexpr int kGrupoPequeno = 16;
+
+std::mutex g_hookMutex;
+TLeitorLerValorCampoHook g_hook;
+std::atomic<bool> g_temHook{false};
+
+// The tag is named in upper case, as the field formats name it.
+[[noreturn]] void conteudoInvalido(QStringView tag, const QString &conteudo)
 {
-    if (s.size() > 64) {
-        longo = VIRaUtil::UpperAscii(s.toString());
-        return longo;
-    }
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        buf[i] = (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u;
-    }
-    return QStringView(buf, s.size());
+    throw EConvertError(
+        QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(UpperAscii(tag.trimmed().toString()), conteudo));
 }
 
-[[noreturn]] void conteudoInvalido(const QString &tag, const QString &conteudo)
-{
-    throw EConvertError(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, conteudo));
-}
-
-int campoNumerico(const QString &tag, const QString &c, qsizetype pos, qsizetype len, bool opcional = false,
+int campoNumerico(QStringView tag, const QString &c, qsizetype pos, qsizetype len, bool opcional = false,
                   bool *presente = nullptr)
 {
     const QString s = c.mid(pos, len);
@@ -76,7 +101,7 @@ int campoNumerico(const QString &tag, const QString &c, qsizetype pos, qsizetype
     return s.toInt();
 }
 
-TDateTime montar(const QString &tag, const QString &c, int a, int m, int d, int h = 0, int n = 0, int s = 0)
+TDateTime montar(QStringView tag, const QString &c, int a, int m, int d, int h = 0, int n = 0, int s = 0)
 {
     TDateTime out;
     if (!TDateTime::tryEncodeDateTime(a, m, d, h, n, s, 0, out))
@@ -143,6 +168,38 @@ bool normalizarDecimal(const QString &in, QString &out)
     return true;
 }
 
+// A plain decimal as normalizarDecimal leaves it unchanged: an optional sign, digits, and at most one
+// '.' between digits. Such a text is read as it stands, with no normalised copy.
+bool decimalSimples(QStringView t)
+{
+    qsizetype k = 0;
+    if (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')))
+        ++k;
+    const qsizetype ini = k;
+    if (k >= t.size())
+        return false;
+    bool ponto = false;
+    for (; k < t.size(); ++k) {
+        const char16_t u = t[k].unicode();
+        if (u == '.' && !ponto && k > ini && k + 1 < t.size())
+            ponto = true;
+        else if (u < '0' || u > '9')
+            return false;
+    }
+    return true;
+}
+
+// Blanks and control characters trimmed from both ends (as TrimCtl), without a copy.
+inline QStringView aparado(QStringView c)
+{
+    qsizetype b = 0, e = c.size();
+    while (b < e && c[b].unicode() <= 32)
+        ++b;
+    while (e > b && c[e - 1].unicode() <= 32)
+        --e;
+    return c.mid(b, e - b);
+}
+
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -181,11 +238,16 @@ struct TLeitor::Doc {
         qsizetype valorIni = 0, valorFim = 0; // the value between its quotes
     };
 
+    Doc();
+    ~Doc();
+    Doc(const Doc &) = delete;
+    Doc &operator=(const Doc &) = delete;
+    static QVector<Elem> &reserva();
+
     QString text;
-    QString upper; // ASCII upper case of text, the keys of porNomeUpper
     QVector<Elem> elems;
     MapaNomes porNome;      // exact name -> elements in document order (keys are views into text)
-    MapaNomes porNomeUpper; // ASCII upper-case name -> elements (keys are views into upper)
+    MapaNomesSemCaixa porNomeSemCaixa; // name without regard to ASCII case -> elements (views into text)
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
@@ -205,6 +267,9 @@ struct TLeitor::Doc {
     QString valorAtributo(int i, QStringView nome) const; // raw, empty when absent
     QString bruto(int i) const;                           // the content as written, trimmed
     QString dados(int i) const;                           // the character data, trimmed
+    // The content, trimmed, as a view when it is plain text (no markup, no entity): then it is its
+    // own character data. False when dados() must decode it.
+    bool dadosSimples(int i, QStringView &v) const;
     void indexar();
     void assinaturas();
 };
@@ -246,12 +311,37 @@ QStringView localDe(QStringView nome)
 }
 } // namespace
 
+// The element table of the last document a thread let go is kept for the next one: a document of a
+// few hundred kilobytes would otherwise take and give back its largest block on every read.
+QVector<TLeitor::Doc::Elem> &TLeitor::Doc::reserva()
+{
+    thread_local QVector<Elem> r;
+    return r;
+}
+
+TLeitor::Doc::Doc() = default;
+
+TLeitor::Doc::~Doc()
+{
+    constexpr qsizetype kGuardar = qsizetype(1) << 16; // elements (about 3.5 MB)
+    QVector<Elem> &r = reserva();
+    if (elems.capacity() > r.capacity() && elems.capacity() <= kGuardar) {
+        elems.clear();
+        r.swap(elems);
+    }
+}
+
 void TLeitor::Doc::indexar()
 {
     const QString &t = text;
     const qsizetype n = t.size();
     QVector<int> pilha;
-    elems.reserve(n / 24);
+    if (elems.capacity() < n / 24) {
+        if (reserva().capacity() >= n / 24)
+            elems.swap(reserva());
+        else
+            elems.reserve(n / 24);
+    }
     qsizetype i = t.indexOf(QLatin1Char('<'));
     while (i >= 0 && i < n) {
         const QStringView resto = QStringView(t).mid(i);
@@ -342,8 +432,7 @@ void TLeitor::Doc::indexar()
         e.fim = n;
         e.ultimoDesc = int(elems.size()) - 1;
     }
-    upper = VIRaUtil::UpperAscii(text);
-    // each distinct name is looked up in porNomeUpper once; its lists are then reached by one lookup
+    // each distinct name is looked up in porNomeSemCaixa once; its lists are then reached by one lookup
     std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
         const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
@@ -352,7 +441,7 @@ void TLeitor::Doc::indexar()
         if (it == listas.end()) {
             if (!temPrefixos && nm.contains(QLatin1Char(':')))
                 temPrefixos = true;
-            it = listas.emplace(nm, std::make_pair(&porNome[nm], &porNomeUpper[QStringView(upper).mid(ini, len)])).first;
+            it = listas.emplace(nm, std::make_pair(&porNome[nm], &porNomeSemCaixa[nm])).first;
         }
         it->second.first->append(k);
         it->second.second->append(k);
@@ -408,6 +497,21 @@ QString TLeitor::Doc::bruto(int i) const
     if (e.vazio || !e.fechado)
         return QString();
     return VIRaUtil::TrimCtl(QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre));
+}
+
+bool TLeitor::Doc::dadosSimples(int i, QStringView &v) const
+{
+    const Elem &e = elems[i];
+    if (e.vazio || !e.fechado) {
+        v = QStringView();
+        return true;
+    }
+    const QStringView c = QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre);
+    for (QChar ch : c)
+        if (ch == QLatin1Char('<') || ch == QLatin1Char('&'))
+            return false;
+    v = aparado(c);
+    return true;
 }
 
 QString TLeitor::Doc::dados(int i) const
@@ -627,10 +731,15 @@ QString TLeitor::rExtrai(int nivel, const QString &tagInicio, const QString &tag
 
 bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim, int item)
 {
+    return rGrupo(nivel, QStringView(tagInicio), QStringView(tagFim), item);
+}
+
+bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int item)
+{
     if (nivel < 1 || nivel >= FNivel.size())
         return false;
-    const QString ini = tagInicio.trimmed();
-    const QString fimTexto = tagFim.trimmed().isEmpty() ? ini : tagFim.trimmed();
+    const QStringView ini = aparado(tagInicio);
+    const QStringView fimTexto = aparado(tagFim).isEmpty() ? ini : aparado(tagFim);
 
     FNivel[0] = FRaiz;
     const View base = FNivel[nivel - 1];
@@ -641,18 +750,18 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
 
     qsizetype b = 0;
     while (b < fimTexto.size() && !branco(fimTexto[b])) ++b;
-    const QString fimNome = fimTexto.left(b);
-    if (!d.nomesRecusados.isEmpty() && d.nomesRecusados.contains(fimNome))
+    const QStringView fimNome = fimTexto.left(b);
+    if (!d.nomesRecusados.isEmpty() && d.nomesRecusados.contains(fimNome.toString()))
         throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
 
     // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
     QVector<int> prefixados;
     const QVector<int> *lista = nullptr;
-    const auto it = d.porNome.find(QStringView(fimNome));
+    const auto it = d.porNome.find(fimNome);
     if (it != d.porNome.cend()) {
         lista = &it->second;
     } else if (d.temPrefixos) {
-        const QString prefixo = fimNome + QLatin1Char(':');
+        const QString prefixo = fimNome.toString() + QLatin1Char(':');
         for (int k = base.elo; k <= base.ehi; ++k)
             if (d.nome(k).startsWith(prefixo))
                 prefixados.append(k);
@@ -662,7 +771,7 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
     }
     // Where a signature covers elements of this name in the base, only those are read.
     bool soCobertos = false;
-    if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome)) {
+    if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome.toString())) {
         for (int k : *lista)
             if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
                 soCobertos = true;
@@ -699,16 +808,22 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
         cache = ItemCache();
         return false;
     }
-    cache = ItemCache{base.doc, base.elo, base.ehi, fimTexto, item, pos, depoisDe};
+    if (cache.tagFim != fimTexto)
+        cache.tagFim = fimTexto.toString();
+    cache.doc = base.doc;
+    cache.elo = base.elo;
+    cache.ehi = base.ehi;
+    cache.item = item;
+    cache.posLista = pos;
+    cache.depoisDe = depoisDe;
 
     // The start: the first element from the end of the previous item whose start tag begins with
     // "<" + the start tag text.
-    const QString abre = QLatin1Char('<') + ini;
     auto casaInicio = [&](int k) {
         const QStringView s = QStringView(d.text).mid(d.elems[k].ini, d.elems[k].fimAbre - d.elems[k].ini);
-        if (!s.startsWith(abre))
+        if (s.size() <= ini.size() || s[0] != QLatin1Char('<') || !s.mid(1).startsWith(ini))
             return false;
-        const QChar c = s.size() > abre.size() ? s[abre.size()] : QChar();
+        const QChar c = s.size() > ini.size() + 1 ? s[ini.size() + 1] : QChar();
         return c == QLatin1Char('>') || c == QLatin1Char(':') || c == QLatin1Char('/') || branco(c);
     };
     int inicio = -1;
@@ -737,28 +852,48 @@ bool TLeitor::rGrupo(int nivel, const QString &tagInicio, const QString &tagFim,
     return true;
 }
 
-int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
+bool TLeitor::TemElemento(QStringView nome) const
+{
+    if (FGrupo.empty())
+        return false;
+    const Doc &d = *FGrupo.doc;
+    const auto it = d.porNome.find(nome);
+    if (it == d.porNome.cend())
+        return false;
+    const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
+    return p != it->second.cend() && *p <= FGrupo.ehi;
+}
+
+int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
 {
     if (FGrupo.empty())
         return -1;
     const Doc &d = *FGrupo.doc;
     auto primeiro = [&](QStringView tag) -> int {
-        char16_t buf[64];
-        QString longo;
-        const auto it = d.porNomeUpper.find(maiusculas(tag, buf, longo));
-        if (it == d.porNomeUpper.cend())
+        // a small group is scanned (most names asked of it are absent: a length compare each)
+        if (FGrupo.ehi - FGrupo.elo < kGrupoPequeno) {
+            const leitorindice::IgualSemCaixa igual;
+            for (int k = FGrupo.elo; k <= FGrupo.ehi; ++k) {
+                const Doc::Elem &e = d.elems[k];
+                if (e.nomeFim - e.ini - 1 == tag.size() && igual(d.nome(k), tag))
+                    return k;
+            }
+            return -1;
+        }
+        const auto it = d.porNomeSemCaixa.find(tag);
+        if (it == d.porNomeSemCaixa.cend())
             return -1;
         const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
         return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QStringView tag = QStringView(tagIn).trimmed();
+    const QStringView tag = aparado(tagIn);
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!QStringView(tagParada).trimmed().isEmpty()) {
-        const int parada = primeiro(QStringView(tagParada).trimmed());
+    if (!aparado(tagParada).isEmpty()) {
+        const int parada = primeiro(aparado(tagParada));
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }
@@ -766,12 +901,55 @@ int TLeitor::elementoCampo(const QString &tagIn, const QString &tagParada) const
     return el;
 }
 
-QString TLeitor::conteudoCampo(const QString &tag, const QString &tagParada) const
+QString TLeitor::conteudoCampo(QStringView tag, QStringView tagParada) const
 {
     const int el = elementoCampo(tag, tagParada);
     return el < 0 ? QString() : FGrupo.doc->dados(el);
 }
-QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString &tagParada)
+
+bool TLeitor::conteudoSimples(QStringView tag, QStringView tagParada, QStringView &v) const
+{
+    const int el = elementoCampo(tag, tagParada);
+    if (el < 0) {
+        v = QStringView();
+        return true;
+    }
+    return FGrupo.doc->dadosSimples(el, v);
+}
+
+QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada)
+{
+    return rCampo(tipo, QStringView(tag), QStringView(tagParada));
+}
+
+QString TLeitor::rCampoTexto(QStringView tag, QStringView tagParada)
+{
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcStr, tag, tagParada).toString();
+    return conteudoCampo(tag, tagParada);
+}
+
+int TLeitor::rCampoInteiro(QStringView tag, QStringView tagParada)
+{
+    QStringView v;
+    if (g_temHook.load(std::memory_order_relaxed) || !conteudoSimples(tag, tagParada, v))
+        return rCampo(tcInt, tag, tagParada).toInt();
+    if (v.isEmpty())
+        return 0;
+    // digits with an optional sign, within int: anything else is refused as rCampo refuses it
+    bool ok = false;
+    const int r = v.toInt(&ok);
+    qsizetype k = (v[0] == QLatin1Char('-') || v[0] == QLatin1Char('+')) ? 1 : 0;
+    bool digitos = k < v.size();
+    for (; k < v.size(); ++k)
+        if (v[k].unicode() < '0' || v[k].unicode() > '9')
+            digitos = false;
+    if (!ok || !digitos)
+        return rCampo(tcInt, tag, tagParada).toInt();
+    return r;
+}
+
+QVariant TLeitor::rCampo(TpcnTipoCampo tipo, QStringView tagIn, QStringView tagParada)
 {
     const int el = elementoCampo(tagIn, tagParada);
     if (g_temHook.load(std::memory_order_relaxed)) {
@@ -783,7 +961,7 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString
         if (hook) {
             bool tratado = false;
             QVariant r;
-            hook(tipo, tagIn, el < 0 ? QString() : FGrupo.doc->bruto(el), tratado, r);
+            hook(tipo, tagIn.toString(), el < 0 ? QString() : FGrupo.doc->bruto(el), tratado, r);
             if (tratado)
                 return r;
         }
@@ -801,7 +979,7 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString
         default: return 0.0;
         }
     }
-    const QString tag = UpperAscii(tagIn.trimmed());
+    const QStringView tag = tagIn.trimmed();
 
     switch (tipo) {
     case tcStr:
@@ -887,13 +1065,26 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tagIn, const QString
         return QVariant::fromValue(montar(tag, c, a, m, d, h, n, s));
     }
     case tcBoolStr: case tcStrOrig: case tcNumStr: case tcDe1:
-        throw Exception(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(tag, c));
+        throw Exception(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(UpperAscii(tag.toString()), c));
     }
     return QVariant();
 }
 
 Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada)
 {
+    return rCampoCurrency(tipo, QStringView(tag), QStringView(tagParada));
+}
+
+Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringView tagParada)
+{
+    QStringView v;
+    if (!FloatIsIntString && conteudoSimples(tag, tagParada, v) && (v.isEmpty() || decimalSimples(v))) {
+        if (v.isEmpty())
+            return Currency();
+        bool ok = false;
+        const Currency r = Currency::fromString(v, &ok);
+        return ok ? r : Currency();
+    }
     const QString c = conteudoCampo(tag, tagParada);
     if (c.isEmpty())
         return Currency();
@@ -903,11 +1094,16 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, const QString &tag, const Q
     else if (!normalizarDecimal(c, n))
         return Currency();
     bool ok = false;
-    Currency v = Currency::fromString(n, &ok);
-    return ok ? v : Currency();
+    const Currency valor = Currency::fromString(n, &ok);
+    return ok ? valor : Currency();
 }
 
 QString TLeitor::rCampoDecimalTexto(const QString &tag, const QString &tagParada)
+{
+    return rCampoDecimalTexto(QStringView(tag), QStringView(tagParada));
+}
+
+QString TLeitor::rCampoDecimalTexto(QStringView tag, QStringView tagParada)
 {
     const QString c = conteudoCampo(tag, tagParada);
     QString n;
@@ -918,10 +1114,10 @@ QString TLeitor::rCampoDecimalTexto(const QString &tag, const QString &tagParada
 
 QString TLeitor::rCampoCNPJCPF(const QString &tagParada)
 {
-    const QString cnpj = rCampo(tcStr, QStringLiteral("CNPJ"), tagParada).toString();
+    const QString cnpj = rCampoTexto(u"CNPJ", tagParada);
     if (!cnpj.trimmed().isEmpty())
         return cnpj;
-    return rCampo(tcStr, QStringLiteral("CPF"), tagParada).toString();
+    return rCampoTexto(u"CPF", tagParada);
 }
 
 QString TLeitor::rAtributo(const QString &atributo, const QString &tag)

@@ -52,6 +52,8 @@ public:
     void SetArquivo(const QString &texto);
     QString Grupo() const;
     void SetGrupo(const QString &texto);
+    // SetGrupo(Arquivo()) without copying the text: the group is the whole document.
+    void SetGrupoDocumento() { FGrupo = FRaiz; }
     bool FloatIsIntString = false;
 
     // A byte-order mark selects UTF-8 or UTF-16; else the declaration's encoding; else UTF-8 when the
@@ -63,6 +65,7 @@ public:
     QString rExtrai(int nivel, const QString &tagInicio, const QString &tagFim = QString(), int item = 1);
     // rExtrai without copying the group's text: whether the group was found.
     bool rGrupo(int nivel, const QString &tagInicio, const QString &tagFim = QString(), int item = 1);
+    bool rGrupo(int nivel, QStringView tagInicio, QStringView tagFim = {}, int item = 1);
     // This reader's document becomes the element that starts at `inicio` in `origem`'s text, read
     // over origem's element index (no copy, no second pass). False, and nothing changed, when no
     // closed element starts there.
@@ -70,12 +73,20 @@ public:
     // Dates come back as TDateTime (QVariant::fromValue), integers as int / qlonglong, decimals as
     // double, texts as QString.
     QVariant rCampo(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada = QString());
+    QVariant rCampo(TpcnTipoCampo tipo, QStringView tag, QStringView tagParada = {});
+    // rCampo(tcStr) and rCampo(tcInt) without the QVariant, a plain field read in place.
+    QString rCampoTexto(QStringView tag, QStringView tagParada = {});
+    int rCampoInteiro(QStringView tag, QStringView tagParada = {});
     // Exact readings of a decimal field: the number as Currency (rounded to 4 places, half away from
     // zero) and as its normalised decimal text ("-1234.56", "0" when empty or not a number).
     Currency rCampoCurrency(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada = QString());
+    Currency rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringView tagParada = {});
     QString rCampoDecimalTexto(const QString &tag, const QString &tagParada = QString());
+    QString rCampoDecimalTexto(QStringView tag, QStringView tagParada = {});
     QString rCampoCNPJCPF(const QString &tagParada = QString());
     QString rAtributo(const QString &atributo, const QString &tag = QString());
+    // Whether the current group holds an element of exactly this name (itself included).
+    bool TemElemento(QStringView nome) const;
     // The elements of this reader's document that no group or field reading has found so far, none
     // of their descendants either: each outermost one as its path of local names ("NFe/infNFe/det/
     // imposto/IBSCBS"). An element named in `inteiros` that was found counts as read whole.
@@ -100,8 +111,10 @@ private:
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
     static View wholeView(const std::shared_ptr<const Doc> &doc);
     // The element of the field, -1 when absent or after the stop tag.
-    int elementoCampo(const QString &tag, const QString &tagParada) const;
-    QString conteudoCampo(const QString &tag, const QString &tagParada) const;
+    int elementoCampo(QStringView tag, QStringView tagParada) const;
+    QString conteudoCampo(QStringView tag, QStringView tagParada) const;
+    // The field's content as a view when it needs no decoding (false: read it by conteudoCampo).
+    bool conteudoSimples(QStringView tag, QStringView tagParada, QStringView &v) const;
 
     std::shared_ptr<const Doc> FArquivo;
     View FRaiz; // the part of FArquivo that is this reader's document (all of it unless SetArquivoElemento)

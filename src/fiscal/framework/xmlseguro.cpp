@@ -1,5 +1,6 @@
 #include "fiscal/framework/xmlseguro.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,55 @@ bool xmlLimiteNomeChar(unsigned char c)
 {
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == ':' || c == '-' || c == '.';
+}
+
+// The bytes handed to the parser a chunk at a time: its input buffer stays a few kilobytes instead
+// of a copy of the whole document.
+struct LeituraMemoria {
+    const char *dados;
+    size_t resta;
+};
+
+int lerPedaco(void *contexto, char *buffer, int tamanho)
+{
+    auto *m = static_cast<LeituraMemoria *>(contexto);
+    const size_t n = std::min(m->resta, size_t(tamanho));
+    std::memcpy(buffer, m->dados, n);
+    m->dados += n;
+    m->resta -= n;
+    return int(n);
+}
+
+int fecharPedacos(void *) { return 0; }
+
+// Whether forcing UTF-8 changes nothing: the text starts with markup (no byte-order mark of another
+// encoding) and its declaration, when it has one, names UTF-8 or no encoding. The parser then reads
+// the bytes in place instead of through a UTF-8 to UTF-8 conversion.
+bool declaraUtf8(const char *dados, int tamanho)
+{
+    const std::string_view t(dados, size_t(std::max(tamanho, 0)));
+    if (t.empty() || t[0] != '<')
+        return false;
+    if (t.substr(0, 5) != "<?xml")
+        return true;
+    const size_t fim = t.find("?>");
+    if (fim == std::string_view::npos)
+        return false;
+    const std::string_view decl = t.substr(0, fim);
+    const size_t e = decl.find("encoding");
+    if (e == std::string_view::npos)
+        return true;
+    size_t k = e + 8;
+    while (k < decl.size() && (decl[k] == ' ' || decl[k] == '=' || decl[k] == '\t' || decl[k] == '\r' || decl[k] == '\n'))
+        ++k;
+    if (k >= decl.size() || (decl[k] != '"' && decl[k] != '\''))
+        return false;
+    const size_t f = decl.find(decl[k], k + 1);
+    if (f == std::string_view::npos || f - k - 1 != 5)
+        return false;
+    const std::string_view nome = decl.substr(k + 1, 5);
+    auto igual = [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b; };
+    return igual(nome[0], 'U') && igual(nome[1], 'T') && igual(nome[2], 'F') && nome[3] == '-' && nome[4] == '8';
 }
 
 } // namespace
@@ -110,7 +160,10 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
     const int inseguras = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
     const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES |
                        (opcoesExtras & ~inseguras);
-    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, dados, tamanho, nullptr, codificacao, opcoes);
+    if (codificacao && std::strcmp(codificacao, "UTF-8") == 0 && declaraUtf8(dados, tamanho))
+        codificacao = nullptr;
+    LeituraMemoria memoria{dados, size_t(std::max(tamanho, 0))};
+    xmlDocPtr doc = xmlCtxtReadIO(ctxt, lerPedaco, fecharPedacos, &memoria, nullptr, codificacao, opcoes);
     r.bemFormado = ctxt->wellFormed != 0;
     if (comContexto)
         comContexto(ctxt);

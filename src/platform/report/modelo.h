@@ -6,6 +6,7 @@
 
 #include "fontes.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -63,6 +64,9 @@ struct Documento {
     QString titulo;
     QString palavrasChave;
     std::vector<PaginaModelo> paginas;
+    // The document's own PDF writer (pdfdireto.h), when its report chose one; an empty result, or
+    // none chosen, paints the pages through Qt's writer.
+    QByteArray (*escritorPdf)(const Documento&) = nullptr;
 
     int quantidadePaginas() const { return int(paginas.size()); }
     QStringList textos() const;

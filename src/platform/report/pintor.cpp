@@ -143,6 +143,14 @@ QByteArray atualizacaoPalavrasChave(const QByteArray& pdf, const Documento& doc)
 // (no copy of the whole file); empty when the painter cannot start.
 QByteArray gerarPdf(const Documento& doc, const std::function<void(int)>& progresso, bool* ok)
 {
+    if (doc.escritorPdf) {
+        QByteArray proprio = doc.escritorPdf(doc);
+        if (!proprio.isEmpty()) {
+            if (progresso) progresso(int(doc.paginas.size()));
+            *ok = true;
+            return proprio;
+        }
+    }
     QByteArray pdf;
     {
         QBuffer buf(&pdf);

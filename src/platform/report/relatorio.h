@@ -197,6 +197,7 @@ public:
 
     QString titulo;
     QString palavrasChave;
+    QByteArray (*escritorPdf)(const Documento&) = nullptr; // copied to the document (modelo.h)
     Papel papel;
     // A wider geometry after the first page (the left and right margins of pages 2 onward).
     std::function<Papel(int pagina)> papelDaPagina;

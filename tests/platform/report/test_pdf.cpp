@@ -3,6 +3,7 @@
 // and QR codes decode).
 #include "apoio_relatorio.h"
 
+#include "platform/report/pdfdireto.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "support/leitura_pdf.h"
@@ -256,3 +257,79 @@ TEST(Pdf, ImpressaoParaArquivoDoDialogoGravaOPdf)
 }
 
 }  // namespace
+
+// Our own PDF writer (the receipt's): the same words, codes and page size as Qt's writer paints from
+// the same pages, every face embedded; a primitive it does not write (underlined text) leaves the
+// document to Qt's writer.
+TEST(Pdf, EscritorProprioLidoComoOPintorDoQt)
+{
+    Relatorio r;
+    r.titulo = QStringLiteral("Cupom");
+    r.palavrasChave = QStringLiteral("nfce; teste");
+    r.papel = Papel::bobina(80);
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(90));
+    Fonte negrito = Fonte::arial(9, true), italico = Fonte::arial(8), mono = Fonte::arial(8);
+    italico.italico = true;
+    mono.familia = QStringLiteral("Courier New");
+    b.texto(QStringLiteral("a"), QRectF(0, 0, mm(70), mm(5)), QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO"), negrito);
+    b.texto(QStringLiteral("b"), QRectF(0, mm(6), mm(70), mm(5)), QStringLiteral("Cartão de Crédito – R$ 19,43"));
+    b.texto(QStringLiteral("c"), QRectF(0, mm(12), mm(70), mm(5)), QStringLiteral("Obrigado pela preferência"), italico);
+    b.texto(QStringLiteral("d"), QRectF(0, mm(18), mm(70), mm(5)), QStringLiteral("001 1001 CERVEJA 6 UN"), mono);
+    Item linha;
+    linha.tipo = TipoItem::Linha;
+    linha.nome = QStringLiteral("l");
+    linha.ret = QRectF(0, mm(24), mm(70), 0);
+    b.adicionar(linha);
+    Item caixa;
+    caixa.tipo = TipoItem::Retangulo;
+    caixa.nome = QStringLiteral("r");
+    caixa.ret = QRectF(0, mm(25), mm(70), mm(4));
+    caixa.fundo = QColor(220, 220, 220);
+    b.adicionar(caixa);
+    const QString url = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=3526|2|2|1|AB");
+    Item qr;
+    qr.tipo = TipoItem::QRCode;
+    qr.nome = QStringLiteral("qr");
+    qr.ret = QRectF(mm(15), mm(32), mm(40), mm(40));
+    qr.texto = url;
+    b.adicionar(qr);
+    Documento qt = gerar(r);
+    ASSERT_EQ(qt.escritorPdf, nullptr);
+    r.escritorPdf = pdfDireto;
+    const Documento proprio = gerar(r);
+    ASSERT_EQ(proprio.escritorPdf, &pdfDireto);
+    const QByteArray bytes = pdfDireto(proprio);
+    ASSERT_FALSE(bytes.isEmpty());
+    // the chosen writer writes the document (the same bytes but the time of writing)
+    const auto semData = [](QByteArray pdf) {
+        const qsizetype i = pdf.indexOf("/CreationDate (D:");
+        return i < 0 ? pdf : pdf.remove(i, pdf.indexOf(')', i) - i);
+    };
+    EXPECT_EQ(semData(pdfEmBytes(proprio)), semData(bytes));
+
+    const qvrtest::PdfLido deles = qvrtest::LerPdf(pdfEmBytes(qt)), nosso = qvrtest::LerPdf(bytes);
+    EXPECT_EQ(nosso.texto.simplified(), deles.texto.simplified());
+    EXPECT_TRUE(nosso.texto.contains(QStringLiteral("HOMOLOGAÇÃO"))) << nosso.texto.toStdString();
+    EXPECT_EQ(nosso.codigos, deles.codigos);
+    EXPECT_TRUE(nosso.codigos.contains(url)) << nosso.codigos.toStdString();
+
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("cupom.pdf"));
+    ASSERT_TRUE(exportarPdf(proprio, arq));
+    const QString info = pdfinfo(arq);
+    EXPECT_EQ(campoInfo(info, QStringLiteral("Title")), QStringLiteral("Cupom"));
+    EXPECT_EQ(campoInfo(info, QStringLiteral("Keywords")), QStringLiteral("nfce; teste"));
+    EXPECT_TRUE(tamanhoPaginas(info).startsWith(QStringLiteral("227x"))) << tamanhoPaginas(info).toStdString();
+    const QStringList fontes = apoio::rodar(QStringLiteral("pdffonts"), {arq}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(fontes.size(), 2 + 4) << fontes.join(QLatin1Char('\n')).toStdString();
+    for (int i = 2; i < fontes.size(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\s+yes\\s+no\\s+yes\\s+\\d")).match(fontes[i]).hasMatch())
+            << fontes[i].toStdString();
+
+    Fonte sublinhada = Fonte::arial(8);
+    sublinhada.sublinhado = true;
+    b.texto(QStringLiteral("e"), QRectF(0, mm(80), mm(70), mm(5)), QStringLiteral("sublinhado"), sublinhada);
+    const Documento comSublinhado = gerar(r);
+    EXPECT_TRUE(pdfDireto(comSublinhado).isEmpty());
+    EXPECT_TRUE(qvrtest::LerPdf(pdfEmBytes(comSublinhado)).texto.contains(QStringLiteral("sublinhado")));
+}

@@ -26,10 +26,12 @@
 #include <xmlsec/openssl/evp.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -589,6 +591,117 @@ bool restringirContexto(xmlSecDSigCtxPtr ctx)
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Direct verification of the fiscal signature's one form: SignedInfo canonicalised by C14N 1.0, one
+// Reference to "#Id" with the enveloped-signature and C14N 1.0 transforms, RSA with SHA-1 or SHA-256.
+// The parsed tree is canonicalised once for the digest and once for SignedInfo, and OpenSSL checks
+// the value. Only a success is taken from here: any other form, and any mismatch, goes to xmlsec1,
+// whose verdict and messages stay those of the call.
+
+const char *const kC14N10 = "http://www.w3.org/TR/2001/REC-xml-c14n-20010315";
+const char *const kEnveloped = "http://www.w3.org/2000/09/xmldsig#enveloped-signature";
+
+QByteArray algoritmo(xmlNodePtr no)
+{
+    xmlChar *a = no ? xmlGetProp(no, X("Algorithm")) : nullptr;
+    const QByteArray r = a ? QByteArray(reinterpret_cast<const char *>(a)) : QByteArray();
+    xmlFree(a);
+    return r;
+}
+
+// The element children of a node (in the signature's namespace), false when other content is there.
+bool filhosDSig(xmlNodePtr pai, std::vector<xmlNodePtr> &filhos)
+{
+    filhos.clear();
+    for (xmlNodePtr n = pai ? pai->children : nullptr; n; n = n->next) {
+        if (n->type == XML_ELEMENT_NODE) {
+            if (!n->ns || xmlStrcmp(n->ns->href, kDSigNs) != 0)
+                return false;
+            filhos.push_back(n);
+        } else if (n->type == XML_TEXT_NODE) {
+            for (const xmlChar *c = n->content; c && *c; ++c)
+                if (!ehBrancoXml(*c))
+                    return false;
+        } else if (n->type != XML_COMMENT_NODE) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool nomeDSig(xmlNodePtr n, const char *nome) { return n && xmlStrcmp(n->name, X(nome)) == 0; }
+
+QByteArray base64DoNo(xmlNodePtr no)
+{
+    xmlChar *t = xmlNodeGetContent(no);
+    QByteArray b = t ? QByteArray(reinterpret_cast<const char *>(t)) : QByteArray();
+    xmlFree(t);
+    b = b.simplified().replace(' ', QByteArray());
+    const auto r = QByteArray::fromBase64Encoding(b, QByteArray::AbortOnBase64DecodingErrors);
+    return r ? *r : QByteArray();
+}
+
+bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, EVP_PKEY *chave)
+{
+    if (!doc || !assinatura || !referido || !chave)
+        return false;
+    std::vector<xmlNodePtr> sig, si, ref, tr;
+    if (!filhosDSig(assinatura, sig) || sig.size() < 2 || !nomeDSig(sig[0], "SignedInfo") ||
+        !nomeDSig(sig[1], "SignatureValue"))
+        return false;
+    xmlNodePtr signedInfo = sig[0];
+    if (!filhosDSig(signedInfo, si) || si.size() != 3 || !nomeDSig(si[0], "CanonicalizationMethod") ||
+        !nomeDSig(si[1], "SignatureMethod") || !nomeDSig(si[2], "Reference") || algoritmo(si[0]) != kC14N10)
+        return false;
+    const QByteArray metodo = algoritmo(si[1]);
+    const EVP_MD *mdAssinatura = metodo == "http://www.w3.org/2000/09/xmldsig#rsa-sha1" ? EVP_sha1()
+                                 : metodo == "http://www.w3.org/2001/04/xmldsig-more#rsa-sha256" ? EVP_sha256()
+                                                                                               : nullptr;
+    if (!mdAssinatura || EVP_PKEY_base_id(chave) != EVP_PKEY_RSA)
+        return false;
+    if (!filhosDSig(si[2], ref) || ref.size() != 3 || !nomeDSig(ref[0], "Transforms") ||
+        !nomeDSig(ref[1], "DigestMethod") || !nomeDSig(ref[2], "DigestValue"))
+        return false;
+    if (!filhosDSig(ref[0], tr) || tr.size() != 2 || !nomeDSig(tr[0], "Transform") || !nomeDSig(tr[1], "Transform") ||
+        algoritmo(tr[0]) != kEnveloped || algoritmo(tr[1]) != kC14N10 || tr[0]->children || tr[1]->children)
+        return false;
+    const QByteArray metodoDigest = algoritmo(ref[1]);
+    const EVP_MD *mdDigest = metodoDigest == "http://www.w3.org/2000/09/xmldsig#sha1" ? EVP_sha1()
+                             : metodoDigest == "http://www.w3.org/2001/04/xmlenc#sha256" ? EVP_sha256()
+                                                                                        : nullptr;
+    if (!mdDigest)
+        return false;
+    // the enveloped transform removes the signature that holds it, wherever it stands
+    const QByteArray digestGuardado = base64DoNo(ref[2]);
+    const QByteArray valor = base64DoNo(sig[1]);
+    if (digestGuardado.isEmpty() || valor.isEmpty())
+        return false;
+    try {
+        const QByteArray canonico = canonicalizar(doc, referido, assinatura, 1 << 16);
+        unsigned char md[EVP_MAX_MD_SIZE];
+        unsigned int mdn = 0;
+        {
+            const Cronometro c(&Etapas::digest);
+            if (EVP_Digest(canonico.constData(), size_t(canonico.size()), md, &mdn, mdDigest, nullptr) != 1)
+                return false;
+        }
+        if (int(mdn) != digestGuardado.size() || std::memcmp(md, digestGuardado.constData(), mdn) != 0)
+            return false;
+        const QByteArray canonicoSignedInfo = canonicalizar(doc, signedInfo, nullptr);
+        const Cronometro c(&Etapas::rsa);
+        EVP_MD_CTX *ctx = EVP_MD_CTX_new();
+        const bool ok = ctx && EVP_DigestVerifyInit(ctx, nullptr, mdAssinatura, nullptr, chave) == 1 &&
+                        EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(valor.constData()),
+                                         size_t(valor.size()),
+                                         reinterpret_cast<const unsigned char *>(canonicoSignedInfo.constData()),
+                                         size_t(canonicoSignedInfo.size())) == 1;
+        EVP_MD_CTX_free(ctx);
+        return ok;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Compiled schemas, one per file.
 
 struct SchemaCompilado {
@@ -628,8 +741,17 @@ struct TDFeSSLXmlSignLibXml2::CertificadoSignatario {
 };
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL)
-    : TDFeSSLXmlSignClass(ADFeSSL), FSignatario(std::make_unique<CertificadoSignatario>())
+    : TDFeSSLXmlSignClass(ADFeSSL), FSignatario(std::make_unique<CertificadoSignatario>()),
+      FUltimoValidado(std::make_unique<DocumentoLido>())
 {
+}
+
+void TDFeSSLXmlSignLibXml2::DocumentoLido::liberar()
+{
+    if (doc)
+        xmlFreeDoc(doc);
+    doc = nullptr;
+    bytes.clear();
 }
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
@@ -761,6 +883,21 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         MsgErro = QString::fromLatin1(kErroParse);
         return false;
     }
+    // a valid document's tree is kept for a verification of the same bytes that follows
+    struct Guardar {
+        TDFeSSLXmlSignLibXml2::DocumentoLido &destino;
+        DocPtr &doc;
+        const QByteArray &bytes;
+        bool valido = false;
+        ~Guardar()
+        {
+            if (valido) {
+                destino.bytes = bytes;
+                destino.doc = doc.release();
+            }
+        }
+    } guardar{*FUltimoValidado, doc, ConteudoXML.bytes()};
+    FUltimoValidado->liberar();
 
     const QFileInfo info(ArqSchema);
     const QString chave = info.absoluteFilePath();
@@ -813,8 +950,10 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         r = xmlSchemaValidateDoc(vctx, doc.get());
     }
     xmlSchemaFreeValidCtxt(vctx);
-    if (r == 0)
+    if (r == 0) {
+        guardar.valido = true;
         return true;
+    }
     if (!erroValidacao.existe()) {
         MsgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
         return false;
@@ -842,7 +981,19 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     ErroLib erroOperacao;
     DesvioErros desvioOperacao(&erroOperacao);
 
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    DocPtr doc;
+    if (FUltimoValidado->doc && FUltimoValidado->bytes == ConteudoXML.bytes()) {
+        // the tree the validation just parsed from these bytes; the identifiers the schema
+        // registered are dropped so that they are registered below as for a fresh parse
+        doc.reset(FUltimoValidado->doc);
+        FUltimoValidado->doc = nullptr;
+        FUltimoValidado->bytes.clear();
+        xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
+        doc->ids = nullptr;
+    } else {
+        FUltimoValidado->liberar();
+        doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    }
     if (!doc)
         return false;
     xmlNodePtr raiz = xmlDocGetRootElement(doc.get());
@@ -871,6 +1022,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     const QString uri = Q(uriAttr);
     xmlFree(uriAttr);
     const QByteArray local = nomeLocal(infElement);
+    xmlNodePtr referido = nullptr;
     if (!uri.isEmpty()) {
         const QByteArray id = uri.startsWith(QLatin1Char('#')) ? uri.mid(1).toUtf8() : QByteArray();
         xmlAttrPtr a = id.isEmpty() ? nullptr : xmlGetID(doc.get(), X(id.constData()));
@@ -886,6 +1038,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
                           .arg(uri, infElement);
             return false;
         }
+        referido = a->parent;
     }
 
     // the signer's certificate, as the signature carries it
@@ -916,6 +1069,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     }
     FpDadosSignatario = FSignatario->dados;
 
+    if (verificarDireto(doc.get(), assinatura, referido, X509_get0_pubkey(cert.Certificado())))
+        return true;
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx || !restringirContexto(ctx.get()))
         throw DURIvOReDedodadur(QStringLiteral("Erro ao criar Elemento para Assinatura"));

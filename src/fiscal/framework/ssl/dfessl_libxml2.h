@@ -21,6 +21,8 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 
+#include <QByteArray>
+
 #include <memory>
 
 class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
@@ -48,9 +50,20 @@ protected:
 
     bool FLibXml2Inicializada = false;
 
+public:
+    // The tree of the last document validated, and its bytes (a verification of the same bytes
+    // takes the tree instead of parsing again).
+    struct DocumentoLido {
+        QByteArray bytes;
+        struct _xmlDoc *doc = nullptr;
+        void liberar();
+        ~DocumentoLido() { liberar(); }
+    };
+
 private:
     struct CertificadoSignatario; // the last signer's certificate, kept parsed
     std::unique_ptr<CertificadoSignatario> FSignatario;
+    std::unique_ptr<DocumentoLido> FUltimoValidado;
 };
 
 class TDFeSSLXmlSignMsXml : public TDFeSSLXmlSignLibXml2 {

@@ -10,17 +10,32 @@
 
 namespace {
 
+// A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
+class Nome {
+public:
+    explicit Nome(const char *tag)
+    {
+        while (tag[n] && n < qsizetype(sizeof b / sizeof b[0]))
+            b[n] = char16_t(static_cast<unsigned char>(tag[n])), ++n;
+    }
+    operator QStringView() const { return QStringView(b, n); }
+
+private:
+    char16_t b[48];
+    qsizetype n = 0;
+};
+
 // Field reading over one TLeitor: the first element of a name in the current group.
 struct Campos {
     TLeitor &L;
-    QString S(const char *tag) { return L.rCampo(tcStr, QString::fromLatin1(tag)).toString(); }
-    QString E(const char *tag) { return L.rCampo(tcEsp, QString::fromLatin1(tag)).toString(); }
-    int I(const char *tag) { return L.rCampo(tcInt, QString::fromLatin1(tag)).toInt(); }
-    Currency C(const char *tag, TpcnTipoCampo t = tcDe2) { return L.rCampoCurrency(t, QString::fromLatin1(tag)); }
-    Decimal D(const char *tag) { return Decimal::fromString(L.rCampoDecimalTexto(QString::fromLatin1(tag))); }
-    TDateTime Dat(const char *tag) { return L.rCampo(tcDat, QString::fromLatin1(tag)).value<TDateTime>(); }
-    TDateTime DH(const char *tag) { return L.rCampo(tcDatHor, QString::fromLatin1(tag)).value<TDateTime>(); }
-    TDateTime Hor(const char *tag) { return L.rCampo(tcHor, QString::fromLatin1(tag)).value<TDateTime>(); }
+    QString S(const char *tag) { return L.rCampoTexto(Nome(tag)); }
+    QString E(const char *tag) { return L.rCampo(tcEsp, Nome(tag)).toString(); }
+    int I(const char *tag) { return L.rCampoInteiro(Nome(tag)); }
+    Currency C(const char *tag, TpcnTipoCampo t = tcDe2) { return L.rCampoCurrency(t, Nome(tag)); }
+    Decimal D(const char *tag) { return Decimal::fromString(L.rCampoDecimalTexto(Nome(tag))); }
+    TDateTime Dat(const char *tag) { return L.rCampo(tcDat, Nome(tag)).value<TDateTime>(); }
+    TDateTime DH(const char *tag) { return L.rCampo(tcDatHor, Nome(tag)).value<TDateTime>(); }
+    TDateTime Hor(const char *tag) { return L.rCampo(tcHor, Nome(tag)).value<TDateTime>(); }
     QString CNPJCPF() { return L.rCampoCNPJCPF(); }
     template <class T>
     T K(T (*conv)(bool &, const QString &), const char *tag)
@@ -41,7 +56,7 @@ struct Campos {
     };
     Achado grupo(int nivel, const char *tag, int item = 1)
     {
-        return Achado{L.rGrupo(nivel, QString::fromLatin1(tag), QString(), item)};
+        return Achado{L.rGrupo(nivel, Nome(tag), QStringView(), item)};
     }
     QString texto(int nivel, const char *tag, int item = 1)
     {
@@ -348,7 +363,6 @@ private:
     // repass groups then refine the CST to the values the writer writes them under.
     static void lerICMS(TLeitor &IL, Campos &k, TICMS &i)
     {
-        const QString g = IL.Grupo();
         i.orig = k.K(StrToOrig, "orig");
         i.CST = k.K(StrToCSTICMS, "CST");
         i.CSOSN = k.KInt(StrToCSOSNIcms, "CSOSN");
@@ -360,10 +374,7 @@ private:
         i.motDesICMS = k.K(StrTomotDesICMS, "motDesICMS");
         i.motDesICMSST = k.K(StrTomotDesICMS, "motDesICMSST");
         i.motRedAdRem = k.K(StrTomotRedAdRem, "motRedAdRem");
-        auto temGrupo = [&g](const char *nome) {
-            const QString a = QLatin1Char('<') + QString::fromLatin1(nome);
-            return g.contains(a + QLatin1Char('>')) || g.contains(a + QLatin1Char(' '));
-        };
+        auto temGrupo = [&IL](const char *nome) { return IL.TemElemento(Nome(nome)); };
         if (temGrupo("ICMSPart")) {
             if (i.CST == cst10)
                 i.CST = cstPart10;
@@ -670,7 +681,7 @@ private:
 void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
 {
     Campos k{IL};
-    IL.SetGrupo(IL.Arquivo());
+    IL.SetGrupoDocumento();
     d.infAdProd = k.S("infAdProd");
 
     TProd &p = d.Prod;
@@ -957,12 +968,22 @@ bool TNFeR::LerXml()
     const QString erro = VerificarEstruturaNFe(texto);
     if (!erro.isEmpty())
         throw Exception(erro);
+    // The items are read anew (the reading clears them first): they are not copied into the scratch
+    // model, and the ones read are moved, not copied, into the document.
     TNFe rascunho;
-    rascunho.Assign(*FNFe);
+    {
+        TDetCollection itens;
+        itens.TakeItemsFrom(FNFe->Det);
+        rascunho.Assign(*FNFe);
+        FNFe->Det.TakeItemsFrom(itens);
+    }
     Leitura(FLeitor, rascunho).ler();
     // the signature is written again from its values and the protocol embedded as it was read
     FNaoLidos = FLeitor.ElementosNaoLidos({QStringLiteral("Signature"), QStringLiteral("protNFe")});
+    TDetCollection lidos;
+    lidos.TakeItemsFrom(rascunho.Det);
     FNFe->Assign(rascunho);
+    FNFe->Det.TakeItemsFrom(lidos);
     return true;
 }
 

@@ -5,7 +5,11 @@
 
 #include "fiscal/framework/xmlseguro.h"
 
+#include <QStringEncoder>
+
 #include <libxml/parser.h>
+
+#include <vector>
 #include <libxml/tree.h>
 
 namespace {
@@ -22,6 +26,9 @@ struct Contagem {
     QString limite;                 // the bound passed, when one was
 };
 thread_local Contagem *tContagem = nullptr;
+
+// Above this the thread's UTF-8 buffer is given back after each check.
+constexpr size_t kGuardar = size_t(4) << 20;
 
 // Items per document (nItem runs 1 to 990).
 constexpr int kNFeMaxItens = 990;
@@ -105,8 +112,28 @@ QString VerificarEstruturaNFe(const QString &xml)
 {
     if (xml.trimmed().isEmpty())
         return QStringLiteral("O texto do XML está vazio");
-    // The text is native; its declaration may name another encoding, so UTF-8 is forced.
-    const QByteArray bytes = xml.toUtf8();
+    // The text is native; its declaration may name another encoding, so UTF-8 is forced. The bytes
+    // go into a buffer kept by the thread (one large block taken and given back per document would
+    // cost more than the parse).
+    thread_local std::vector<char> tBytes;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    tBytes.resize(size_t(utf8.requiredSpace(xml.size())));
+    const char *fimBytes = utf8.appendToBuffer(tBytes.data(), xml);
+    struct Bytes {
+        const char *d;
+        qsizetype n;
+        const char *constData() const { return d; }
+        qsizetype size() const { return n; }
+    } bytes{tBytes.data(), qsizetype(fimBytes - tBytes.data())};
+    struct Liberar {
+        ~Liberar()
+        {
+            if (tBytes.capacity() > kGuardar) {
+                tBytes.clear();
+                tBytes.shrink_to_fit();
+            }
+        }
+    } liberar;
     QString erro;
     Contagem contagem;
     tContagem = &contagem;

@@ -398,3 +398,54 @@ TEST(VerificacaoLibXml2, SomenteReferenciasDoProprioDocumento)
     QString msg;
     EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(r), msg, QString()));
 }
+
+// The verifier checks the fiscal form itself on the parsed tree (the tree of a validation of the same
+// bytes, when one came just before) and leaves every other form and every failure to xmlsec1: its
+// verdict is xmlsec1's in each case, with and without a validation first, and with forms it does not
+// take (a comment inside SignedInfo, SHA-256, a Reference without transforms).
+TEST(VerificacaoLibXml2, VereditoDoXmlSec1ComESemValidacaoAntes)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    XmlSec1 xmlsec;
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    const QByteArray bom = ssl.Assinar(AnsiString(nfeAmostra(3)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    ssl.SetSSLDgst(dgstSHA256);
+    const QByteArray sha256 = ssl.Assinar(AnsiString(nfeAmostra(2)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    ssl.SetSSLDgst(dgstSHA1);
+    auto trocar = [](QByteArray d, const QByteArray &de, const QByteArray &para) {
+        EXPECT_TRUE(d.contains(de)) << de.constData();
+        return d.replace(de, para);
+    };
+    const QByteArray valor = conteudo(bom, "SignatureValue");
+    QByteArray valorTrocado = valor;
+    valorTrocado[10] = valorTrocado[10] == 'A' ? 'B' : 'A';
+    struct Caso {
+        const char *nome;
+        QByteArray doc;
+    };
+    const Caso casos[] = {
+        {"assinado", bom},
+        {"sha256", sha256},
+        {"conteúdo alterado", trocar(bom, "PRODUTO DE TESTE N\xc2\xba 2", "PRODUTO DE TESTE N\xc2\xba 9")},
+        {"valor alterado", trocar(bom, valor, valorTrocado)},
+        {"comentário no SignedInfo", trocar(bom, "<SignedInfo>", "<SignedInfo><!-- x -->")},
+        {"comentário no infNFe", trocar(bom, "<ide>", "<ide><!-- x -->")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const bool xmlsec1 = xmlsec.verificar(c.doc) == 0;
+        QString msgSo, msgDepois, msgValidacao;
+        const bool so = ssl.VerificarAssinatura(AnsiString(c.doc), msgSo, QStringLiteral("infNFe"));
+        ssl.Validar(AnsiString(c.doc), xsd, msgValidacao);
+        const bool depois = ssl.VerificarAssinatura(AnsiString(c.doc), msgDepois, QStringLiteral("infNFe"));
+        EXPECT_EQ(so, xmlsec1) << msgSo.toStdString();
+        EXPECT_EQ(depois, xmlsec1) << msgDepois.toStdString();
+        EXPECT_EQ(msgSo, msgDepois);
+    }
+    // a validation of other bytes does not lend its tree
+    QString msg;
+    EXPECT_TRUE(ssl.Validar(AnsiString(bom), xsd, msg)) << msg.toStdString();
+    EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(casos[2].doc), msg, QStringLiteral("infNFe")));
+    EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
+}
