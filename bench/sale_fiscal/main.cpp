@@ -1,4 +1,4 @@
-// bench_sale_fiscal [--vendas N]: N (default 100) sales of 10 items posted with their NFC-e on the
+// bench_sale_fiscal [--vendas N] [--pausa-ms M]: N (default 100) sales of 10 items posted with their NFC-e on the
 // loopback authority, the same number posted without a document (the two kinds in turns of five, so
 // both meet the same load), and as many bare sends of the component: postings/s, p50/p95 and how long the product rows stay locked (from the stock moves to
 // the commit). Aims: locked within 1.2x the non-fiscal posting's; fiscal p95 at most non-fiscal p95 +
@@ -30,6 +30,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -53,14 +54,26 @@ QSqlDatabase conectaFiscal(const QString& nome, const QString& banco)
     return db;
 }
 
+// The posting's steps inside the locked span, in their order: each span ends at the named step.
+const char* const kTrechos[] = {"recebimentos", "origens", "commit", "lancada"};
+constexpr int kNumTrechos = 4;
+
+// --pausa-ms N: the plain posting waits N ms idle just before it starts, as the fiscal one waits for its
+// send; the two then differ only by what they do.
+int g_pausaMs = 0;
+
 struct Medidas {
     std::vector<double> total, travado;
+    std::vector<double> fila;  // from the products' queue taken (before the transaction) to the commit
+    std::vector<double> trechos[kNumTrechos];  // itens→recebimentos, →origens, →commit, →lancada
 };
 
 void acrescentar(Medidas& a, const Medidas& b)
 {
     a.total.insert(a.total.end(), b.total.begin(), b.total.end());
     a.travado.insert(a.travado.end(), b.travado.begin(), b.travado.end());
+    a.fila.insert(a.fila.end(), b.fila.begin(), b.fila.end());
+    for (int i = 0; i < kNumTrechos; ++i) a.trechos[i].insert(a.trechos[i].end(), b.trechos[i].begin(), b.trechos[i].end());
 }
 
 double percentil(std::vector<double> v, double p)
@@ -72,9 +85,16 @@ double percentil(std::vector<double> v, double p)
 
 void imprimir(const char* nome, const Medidas& m, double segundos)
 {
-    std::printf("%-22s %7.1f lançamentos/s  p50 %7.2f ms  p95 %7.2f ms  travado p95 %7.2f ms\n", nome,
-                static_cast<double>(m.total.size()) / segundos, percentil(m.total, 0.5), percentil(m.total, 0.95),
-                percentil(m.travado, 0.95));
+    std::printf("%-22s %7.1f lançamentos/s  p50 %7.2f ms  p95 %7.2f ms  travado p95 %7.2f ms  fila→commit p95 %7.2f ms\n",
+                nome, static_cast<double>(m.total.size()) / segundos, percentil(m.total, 0.5), percentil(m.total, 0.95),
+                percentil(m.travado, 0.95), percentil(m.fila, 0.95));
+    std::printf("%-22s travado p50 por trecho (ms):", "");
+    const char* antes = "itens";
+    for (int i = 0; i < kNumTrechos; ++i) {
+        std::printf(" %s→%s %.2f", antes, kTrechos[i], percentil(m.trechos[i], 0.5));
+        antes = kTrechos[i];
+    }
+    std::printf("\n");
 }
 
 void abrirVendaFiscal(QSqlDatabase db, const QString& np)
@@ -102,14 +122,27 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
     p.fiscal = fiscal;
     // The product rows are locked from the stock moves (the items step) to the commit ("lancada"
     // comes right after it, before the send's journal is closed).
-    QElapsedTimer trava;
-    double travado = 0;
+    QElapsedTimer trava, naFila;
+    double travado = 0, filaAteCommit = 0;
+    double marcas[kNumTrechos] = {};
     p.aoPasso = [&](const char* passo) {
-        if (std::string(passo) == "itens") trava.start();
-        else if (std::string(passo) == "lancada") travado = static_cast<double>(trava.nsecsElapsed()) / 1e6;
+        const std::string nome(passo);
+        if (nome == "fila") {
+            naFila.start();
+            return;
+        }
+        if (nome == "lancada") filaAteCommit = static_cast<double>(naFila.nsecsElapsed()) / 1e6;
+        if (nome == "itens") {
+            trava.start();
+            return;
+        }
+        for (int i = 0; i < kNumTrechos; ++i)
+            if (nome == kTrechos[i]) marcas[i] = static_cast<double>(trava.nsecsElapsed()) / 1e6;
+        if (nome == "lancada") travado = marcas[kNumTrechos - 1];
     };
     for (int i = 0; i < n; ++i) {
         abrirVendaFiscal(db, np);
+        if (!fiscal && g_pausaMs > 0) QThread::msleep(static_cast<unsigned long>(g_pausaMs));
         QElapsedTimer r;
         r.start();
         const auto res = UFuncoesVendas::Lancar(db, p);
@@ -120,6 +153,8 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
         }
         m.total.push_back(ms);
         m.travado.push_back(travado);
+        m.fila.push_back(filaAteCommit);
+        for (int k = 0; k < kNumTrechos; ++k) m.trechos[k].push_back(marcas[k] - (k > 0 ? marcas[k - 1] : 0));
     }
     return m;
 }
@@ -157,6 +192,8 @@ int main(int argc, char** argv)
     const QStringList a = app.arguments();
     const qsizetype iv = a.indexOf(QStringLiteral("--vendas"));
     const int n = iv >= 0 && iv + 1 < a.size() ? a[iv + 1].toInt() : 100;
+    const qsizetype ip = a.indexOf(QStringLiteral("--pausa-ms"));
+    g_pausaMs = ip >= 0 && ip + 1 < a.size() ? a[ip + 1].toInt() : 0;
     const QString fontes = qEnvironmentVariable("QVR_SOURCE_DIR", QStringLiteral(QVR_FONTES_PADRAO));
     const QString schemas = fontes + QStringLiteral("/data/schemas/nfe-PL_009_V4");
 
@@ -268,6 +305,9 @@ int main(int argc, char** argv)
         std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x; p50 %.2fx); p95 além de sem documento + envio: "
                     "%.2f ms (meta <= 15 ms)\n",
                     travado, percentil(comNota.travado, 0.5) / std::max(0.001, percentil(semNota.travado, 0.5)), folga);
+        std::printf("fila→commit NFC-e / sem documento: %.2fx (p50 %.2fx)\n",
+                    percentil(comNota.fila, 0.95) / std::max(0.001, percentil(semNota.fila, 0.95)),
+                    percentil(comNota.fila, 0.5) / std::max(0.001, percentil(semNota.fila, 0.5)));
 
         // SAT sales on the device simulator beside the component's bare call with a sale's data.
         {

@@ -1,5 +1,7 @@
 #include "platform/datetime.h"
 
+#include <QTimeZone>
+
 #include "platform/exception.h"
 
 #include <cmath>
@@ -125,6 +127,37 @@ QTime TDateTime::toQTime() const
 QDateTime TDateTime::toQDateTime(Qt::TimeSpec zona) const
 {
     return QDateTime(toQDate(), toQTime(), zona);
+}
+
+int TDateTime::effectiveOffsetSecs() const
+{
+    if (m_temFuso)
+        return m_fusoSeg;
+    return QDateTime(toQDate(), toQTime(), Qt::LocalTime).offsetFromUtc();
+}
+
+QDateTime TDateTime::toMoment() const
+{
+    if (isZero())
+        return QDateTime();
+    if (m_temFuso)
+        return QDateTime(toQDate(), toQTime(), QTimeZone(m_fusoSeg));
+    return QDateTime(toQDate(), toQTime(), Qt::LocalTime);
+}
+
+TDateTime TDateTime::atOffset(int segundos) const
+{
+    if (isZero())
+        return TDateTime();
+    const qint64 deslocamento = qint64(segundos - effectiveOffsetSecs()) * 1000;
+    return fromMSecs(m_ms + deslocamento, true, segundos);
+}
+
+bool TDateTime::sameMoment(const TDateTime &other) const
+{
+    if (isZero() || other.isZero())
+        return isZero() && other.isZero();
+    return m_ms - qint64(effectiveOffsetSecs()) * 1000 == other.m_ms - qint64(other.effectiveOffsetSecs()) * 1000;
 }
 
 int TDateTime::dayOfWeek() const

@@ -2,8 +2,11 @@
 // which means "not set"). Held exactly as a count of milliseconds (no binary float); the Delphi
 // double form (days and fraction of day) is available through fromDouble / toDouble.
 //
-// The value has no time zone: it is the wall-clock time the documents write and read. Conversions to
-// QDateTime give Qt::LocalTime unless told otherwise.
+// The value is the wall-clock time the documents write and read. A value read from a document that
+// states its UTC offset ("2026-12-16T23:33:00-03:00", "...Z") keeps that offset beside the wall clock,
+// so the moment is known; values made here carry none (their wall clock is the machine's local time).
+// Comparisons look at the wall clock only; addDays/addSecs/addMSecs keep the offset. Conversions to
+// QDateTime give Qt::LocalTime unless told otherwise (toMoment gives the moment).
 #pragma once
 
 #include <QDate>
@@ -23,6 +26,14 @@ public:
     {
         TDateTime d;
         d.m_ms = msecsSinceZero;
+        return d;
+    }
+    static constexpr TDateTime fromMSecs(qint64 msecsSinceZero, bool comFuso, int fusoSegundos)
+    {
+        TDateTime d;
+        d.m_ms = msecsSinceZero;
+        d.m_temFuso = comFuso;
+        d.m_fusoSeg = comFuso ? fusoSegundos : 0;
         return d;
     }
     // Delphi form: integer part = days since the zero, fractional part = part of the day. For
@@ -53,6 +64,21 @@ public:
     QDateTime toQDateTime(Qt::TimeSpec zona = Qt::LocalTime) const;
 
     constexpr qint64 msecs() const { return m_ms; }
+
+    // The UTC offset the value was read with (seconds east of UTC), if any.
+    constexpr bool hasOffset() const { return m_temFuso; }
+    constexpr int offsetSecs() const { return m_fusoSeg; }
+    constexpr TDateTime withOffset(int segundos) const { return fromMSecs(m_ms, true, segundos); }
+    constexpr TDateTime withoutOffset() const { return fromMSecs(m_ms); }
+    // The offset of the value, or else the machine's offset on its wall clock.
+    int effectiveOffsetSecs() const;
+    // The moment: a QDateTime at the value's offset, or in local time when it has none (invalid when zero).
+    QDateTime toMoment() const;
+    // The same moment on the wall clock of the given offset (the result carries that offset). A value
+    // without an offset is taken as local time; the zero value stays zero.
+    TDateTime atOffset(int segundos) const;
+    // True when both values are the same moment (each without an offset taken as local time).
+    bool sameMoment(const TDateTime &other) const;
     constexpr bool isZero() const { return m_ms == 0; }
     // True when the date part is the zero date (30 December 1899), whatever the time.
     bool isZeroDate() const { return dayNumber() == 0; }
@@ -74,9 +100,9 @@ public:
     // Delphi's DayOfWeek: 1 = Sunday .. 7 = Saturday.
     int dayOfWeek() const;
 
-    TDateTime addDays(qint64 days) const { return fromMSecs(m_ms + days * MSecsPerDay); }
-    TDateTime addSecs(qint64 secs) const { return fromMSecs(m_ms + secs * 1000); }
-    TDateTime addMSecs(qint64 ms) const { return fromMSecs(m_ms + ms); }
+    TDateTime addDays(qint64 days) const { return fromMSecs(m_ms + days * MSecsPerDay, m_temFuso, m_fusoSeg); }
+    TDateTime addSecs(qint64 secs) const { return fromMSecs(m_ms + secs * 1000, m_temFuso, m_fusoSeg); }
+    TDateTime addMSecs(qint64 ms) const { return fromMSecs(m_ms + ms, m_temFuso, m_fusoSeg); }
     qint64 msecsTo(const TDateTime &other) const { return other.m_ms - m_ms; }
 
     // Qt format string (QDate/QTime patterns: yyyy MM dd HH mm ss zzz).
@@ -91,6 +117,8 @@ public:
 
 private:
     qint64 m_ms = 0;
+    qint32 m_fusoSeg = 0;
+    bool m_temFuso = false;
 };
 
 Q_DECLARE_METATYPE(TDateTime)

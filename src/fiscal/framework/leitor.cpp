@@ -1062,7 +1062,12 @@ QVariant TLeitor::rCampo(TpcnTipoCampo tipo, QStringView tagIn, QStringView tagP
             n = campoNumerico(tag, c, 14, 2);
             s = campoNumerico(tag, c, 17, 2, true);
         }
-        return QVariant::fromValue(montar(tag, c, a, m, d, h, n, s));
+        TDateTime r = montar(tag, c, a, m, d, h, n, s);
+        // the moment it states: the offset written after the time stays with the value
+        int fuso = 0;
+        if (!c.contains(QLatin1Char('/')) && LerFusoDataHora(c, fuso))
+            r = r.withOffset(fuso);
+        return QVariant::fromValue(r);
     }
     case tcBoolStr: case tcStrOrig: case tcNumStr: case tcDe1:
         throw Exception(QStringLiteral("Tag <%1> com conteúdo inválido. %2").arg(UpperAscii(tag.toString()), c));

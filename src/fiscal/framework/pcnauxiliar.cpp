@@ -239,6 +239,8 @@ TDateTime AjustarDataHoraParaUf(int codigoUF, const TDateTime &dt, QString *tz)
 
 QString GetUTC(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf)
 {
+    if (dt.hasOffset())
+        return FormatarOffsetUTC(dt.offsetSecs());
     TTimeZoneModoDeteccao modo;
     QString texto;
     conf.Snapshot(modo, texto);
@@ -260,6 +262,36 @@ QString FormatarOffsetUTC(int offsetSeconds)
     const QChar sinal = offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
     const int a = std::abs(offsetSeconds) / 60;
     return QStringLiteral("%1%2:%3").arg(sinal).arg(a / 60, 2, 10, QLatin1Char('0')).arg(a % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool LerFusoDataHora(const QString &dataHora, int &segundos)
+{
+    // after "yyyy-MM-ddTHH:mm:ss" (19 characters) and any fraction of a second
+    const QString c = dataHora.trimmed();
+    qsizetype i = 19;
+    if (c.size() < i)
+        return false;
+    if (i < c.size() && (c[i] == QLatin1Char('.') || c[i] == QLatin1Char(','))) {
+        ++i;
+        while (i < c.size() && c[i].isDigit())
+            ++i;
+    }
+    const QStringView resto = QStringView(c).mid(i);
+    if (resto == QLatin1String("Z") || resto == QLatin1String("z")) {
+        segundos = 0;
+        return true;
+    }
+    if (resto.size() != 6 || (resto[0] != QLatin1Char('+') && resto[0] != QLatin1Char('-')) || resto[3] != QLatin1Char(':'))
+        return false;
+    for (qsizetype k : {1, 2, 4, 5})
+        if (!resto[k].isDigit())
+            return false;
+    const int horas = resto.mid(1, 2).toInt();
+    const int minutos = resto.mid(4, 2).toInt();
+    if (horas > 14 || minutos > 59)
+        return false;
+    segundos = (horas * 60 + minutos) * 60 * (resto[0] == QLatin1Char('-') ? -1 : 1);
+    return true;
 }
 
 QString GetUTCDoFuso(const QTimeZone &zone, const TDateTime &dt)

@@ -80,7 +80,8 @@ TDateTime AjustarDataHoraParaUf(int codigoUF, const TDateTime &dt, QString *tz =
 TDateTime AjustarDataHoraParaUf(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf,
                                 QString *tz = nullptr);
 
-// Offset by the mode of the process-wide setting, or of the given one.
+// Offset by the mode of the process-wide setting, or of the given one. A date-time read with its own
+// offset (TDateTime::hasOffset) gives that offset in every mode: it is written back as the moment it was.
 QString GetUTC(const QString &uf, const TDateTime &dt);
 QString GetUTC(const QString &uf, const TDateTime &dt, const TTimeZoneConf &conf);
 QString GetUTCUF(const QString &uf, const TDateTime &dt);
@@ -90,6 +91,9 @@ QString GetUTCSistema(const TDateTime &dt);
 // The offset of a zone on a local date-time (±hh:mm).
 QString GetUTCDoFuso(const QTimeZone &zone, const TDateTime &dt);
 QString FormatarOffsetUTC(int offsetSeconds);
+// The UTC offset written after the time of an ISO date-time ("...T23:33:00-03:00", "...T23:33:00.5+00:00",
+// "...Z"): true and the seconds east of UTC; false when the text gives none (or a malformed one).
+bool LerFusoDataHora(const QString &dataHora, int &segundos);
 
 bool IsHorarioDeVerao(const QString &uf, const TDateTime &dt);
 TDateTime GetInicioDoHorarioDeVerao(int ano);

@@ -65,7 +65,7 @@ ResultadoConversaoFiscal GerarVendaFiscal(QSqlDatabase db, const UFuncoesVendas:
             res.mensagem = mudou + QStringLiteral("\r") + fiscal->DocumentoSemVenda(db, d);
             return res;
         }
-        fiscal->DocumentoGravado(d);
+        fiscal->DocumentoGravado(db, d, numero);
         res.convertida = true;
         res.mensagem = (sat ? QStringLiteral("Venda de nº %1 transformada em venda fiscal, cupom SAT nº %2.")
                             : QStringLiteral("Venda de nº %1 transformada em venda fiscal, NFC-e nº %2."))

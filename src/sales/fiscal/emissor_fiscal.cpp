@@ -142,11 +142,13 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
 
 void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
 {
-    if (d.id <= 0)
+    // An authorised NFC-e is closed after the sale's commit (DocumentoGravado): the sale's transaction,
+    // which holds the product rows, does no journal work for it. A SAT coupon is closed with the sale
+    // that holds it, in the sale's transaction; the others keep their state for the resend, with their sale.
+    const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
+    if (d.id <= 0 || (autorizado && !d.sat))
         return;
-    // An authorised document is closed with the sale that holds it, in the sale's transaction;
-    // the others keep their state for the resend.
-    const QString situacao = d.situacao == DocumentoFiscal::Situacao::Autorizado ? kNFCeFechado
+    const QString situacao = autorizado ? kNFCeFechado
                              : d.situacao == DocumentoFiscal::Situacao::Contingencia ? kNFCeContingencia
                                                                                     : kNFCeSemResposta;
     DadosDocumentoNFCe dados;
@@ -154,9 +156,20 @@ void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFisc
     AtualizarDocumentoNFCe(db, d.id, situacao, dados);
 }
 
-void EmissorFiscalEstacao::DocumentoGravado(const DocumentoFiscal& d) const
+void EmissorFiscalEstacao::DocumentoGravado(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
 {
-    if (!d.sat && d.situacao == DocumentoFiscal::Situacao::Autorizado && !d.chave.isEmpty())
+    if (d.sat || d.situacao != DocumentoFiscal::Situacao::Autorizado)
+        return;
+    if (d.id > 0) {
+        // left authorised when this fails: the resend closes it, its sale holding the key
+        try {
+            DadosDocumentoNFCe dados;
+            dados.numeroVenda = numeroVenda;
+            AtualizarDocumentoNFCe(db, d.id, kNFCeFechado, dados);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!d.chave.isEmpty())
         FecharEnvioNFCe(NFCe(), d.chave);
 }
 

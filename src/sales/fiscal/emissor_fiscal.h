@@ -55,7 +55,7 @@ public:
     UFuncoesVendas::DocumentoFiscal EmitirNFCe(QSqlDatabase db,
                                                const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
     void DocumentoNaVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
-    void DocumentoGravado(const UFuncoesVendas::DocumentoFiscal& d) const override;
+    void DocumentoGravado(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
     QString DocumentoSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const override;
     UFuncoesVendas::CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const override;
     UFuncoesVendas::DocumentoFiscal EmitirSAT(QSqlDatabase db,

@@ -1054,6 +1054,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         // Stations selling the same products queue here, before the transaction's snapshot.
         std::optional<funcoes::FilaPostagem> fila;
         fila.emplace(db, UFuncoesProdutos::kFilaProdutos, ChavesFilaLancamento(p.itens));
+        Passo(pedido, "fila");
         Saida saida;
         funcoes::EmTransacao(db, [&] {
             ++res.tentativas;
@@ -1091,7 +1092,8 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         }
         try {
             if (pedido.fiscal)
-                for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
+                // only the posted sale's own document can be authorised (a pair holds none)
+                for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(db, d, saida.numero);
         } catch (const std::exception&) {
         }
         if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);
@@ -1113,7 +1115,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                 if (numero > 0) {
                     gravados = true;
                     if (pedido.fiscal)
-                        for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(d);
+                        for (const DocumentoFiscal& d : emitidos) pedido.fiscal->DocumentoGravado(db, d, numero);
                     res.lancado = true;
                     res.numero = numero;
                     res.protocolo = p.protocolo;

@@ -80,7 +80,8 @@ public:
         d.mensagem = QStringLiteral("A emissão fiscal não está disponível nesta versão.");
         return d;
     }
-    // Inside the posting's transaction: the journal row of the document held by its sale.
+    // Inside the posting's transaction: the journal row of the document held by its sale (an authorised
+    // NFC-e's is closed after the commit, by DocumentoGravado).
     virtual void DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
     {
         (void)db;
@@ -98,8 +99,15 @@ public:
         d.mensagem = QStringLiteral("A emissão fiscal não está disponível nesta versão.");
         return d;
     }
-    // After the commit: the send's own journal closed.
-    virtual void DocumentoGravado(const DocumentoFiscal& d) const { (void)d; }
+    // After the commit: an authorised document's journal row closed with the sale that holds it, and
+    // the send's own journal closed. A failure or a crash here leaves the row authorised; the resend
+    // pass closes a row whose posted sale holds its key.
+    virtual void DocumentoGravado(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
+    {
+        (void)db;
+        (void)d;
+        (void)numeroVenda;
+    }
     // The posting failed after the document was emitted: an authorised one is cancelled at once,
     // an unsent one left for its number to be voided. The text names the document and its fate.
     virtual QString DocumentoSemVenda(QSqlDatabase db, const DocumentoFiscal& d) const

@@ -276,3 +276,36 @@ TEST(LeitorNFe, AssimetriasDoLayout)
         EXPECT_EQ(escrever(comProc).xml, escrever(nuNFe).xml);
     }
 }
+
+// The emission and the authorisation keep the offsets they were written with: an envelope read on any
+// machine and written again states the same moments (a value without an offset takes the writer's).
+TEST(LeitorNFe, DatasDoEnvelopeVoltamComOFusoLido)
+{
+    const QString proc = baseLeitor("nfe-autorizada");
+    struct C { const char *emissao, *autorizacao, *emissaoEscrita, *autorizacaoEscrita; };
+    const C casos[] = {
+        {"-03:00", "-03:00", "-03:00", "-03:00"},
+        {"+00:00", "-03:00", "+00:00", "-03:00"},
+        {"-02:00", "-02:00", "-02:00", "-02:00"},
+        {"-04:00", "Z", "-04:00", "+00:00"},
+    };
+    for (const C &c : casos) {
+        SCOPED_TRACE(std::string(c.emissao) + " " + c.autorizacao);
+        const QString dhEmi = elemento(proc, QStringLiteral("dhEmi"));
+        ASSERT_EQ(dhEmi.size(), 25);
+        QString x = trocarLeitor(proc, QStringLiteral("<dhEmi>") + dhEmi,
+                                 QStringLiteral("<dhEmi>") + dhEmi.left(19) + QLatin1String(c.emissao));
+        x = trocarLeitor(x, QStringLiteral("<dhRecbto>2026-01-15T10:31:05-03:00"),
+                         QStringLiteral("<dhRecbto>2026-01-15T10:31:05") + QLatin1String(c.autorizacao));
+        TNFe n;
+        lerOkLeitor(n, x);
+        EXPECT_TRUE(n.Ide.dEmi.hasOffset());
+        EXPECT_TRUE(n.procNFe.dhRecbto.hasOffset());
+        // the protocol rebuilt from its values, not embedded as read
+        n.procNFe.XML_prot.clear();
+        const QString escrito = escrever(n).xml;
+        EXPECT_EQ(elemento(escrito, QStringLiteral("dhEmi")), dhEmi.left(19) + QLatin1String(c.emissaoEscrita));
+        EXPECT_EQ(elemento(escrito, QStringLiteral("dhRecbto")),
+                  QStringLiteral("2026-01-15T10:31:05") + QLatin1String(c.autorizacaoEscrita));
+    }
+}

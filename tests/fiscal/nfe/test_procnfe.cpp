@@ -3,6 +3,7 @@
 
 #include "nfe_apoio.h"
 
+#include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
 
 #include <QFile>
@@ -172,12 +173,17 @@ TEST(ProcNFe, DosValores)
         int cMsg;
         const char *xMsg;
         const char *dh, *id;
+        const char *fusoLido = ""; // the offset the answer stated, when the value was read from one
     };
     const QList<Caso> casos = {
         {"2.00", "135260000000001", "SP_NFE", 0, "", "<dhRecbto>2026-01-15T10:31:00</dhRecbto>", "ID135260000000001"},
         {"4.00", "135260000000001", "SP_NFE", 0, "", "<dhRecbto>2026-01-15T10:31:00-03:00</dhRecbto>", "ID135260000000001"},
         {"4.0", "ID135260000000001", "SVRS", 0, "", "<dhRecbto>2026-01-15T10:31:00-03:00</dhRecbto>", "ID135260000000001"},
         {"4.00", "135260000000001", "SP_NFE", 7, "Aviso & nota", "", "ID135260000000001"},
+        // read with its own offset: written back with it, not the state's
+        {"4.00", "135260000000001", "SP_NFE", 0, "", "<dhRecbto>2026-01-15T10:31:00-02:00</dhRecbto>", "ID135260000000001", "-02:00"},
+        {"4.00", "135260000000001", "SP_NFE", 0, "", "<dhRecbto>2026-01-15T10:31:00+00:00</dhRecbto>", "ID135260000000001", "Z"},
+        {"4.00", "135260000000001", "SVRS", 0, "", "<dhRecbto>2026-01-15T10:31:00+00:00</dhRecbto>", "ID135260000000001", "+00:00"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.versao) + " " + c.nProt);
@@ -188,6 +194,12 @@ TEST(ProcNFe, DosValores)
         p.verAplic = QString::fromLatin1(c.verAplic);
         p.nProt = QString::fromLatin1(c.nProt);
         p.dhRecbto = TDateTime::encodeDateTime(2026, 1, 15, 10, 31, 0);
+        if (*c.fusoLido) {
+            TLeitor l;
+            l.SetGrupo(QStringLiteral("<infProt><dhRecbto>2026-01-15T10:31:00%1</dhRecbto></infProt>")
+                           .arg(QLatin1String(c.fusoLido)));
+            p.dhRecbto = l.rCampo(tcDatHor, QStringLiteral("dhRecbto")).value<TDateTime>();
+        }
         p.digVal = QStringLiteral("QUJD");
         p.cStat = 100;
         p.xMotivo = QStringLiteral("Autorizado o uso da NF-e");

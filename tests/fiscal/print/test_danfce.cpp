@@ -4,16 +4,22 @@
 #include "apoio_danfe.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/leitor.h"
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/xml/pcnnfew.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "platform/report/pintor.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 using namespace apoiodanfe;
 using namespace report;
@@ -183,6 +189,52 @@ TEST(DANFCe, BobinaQRCodeEArquivos)
     EXPECT_TRUE(buf.data().startsWith("%PDF"));
     RIDOzNFeDANFCeFortes sem;
     EXPECT_THROW(sem.AtribuirNFe(nullptr), Exception);
+}
+
+// The receipt shows the emission and the authorisation in one zone: the emission as the station wrote it
+// (the machine's offset), the authority's stamp (its own offset) moved onto the emission's, whatever the
+// machine's zone. One moment: emitted 2026-12-17 02:33:00 UTC, authorised five seconds later.
+TEST(DANFCe, EmissaoEAutorizacaoNoMesmoFuso)
+{
+    struct Restaura {
+        QByteArray tz = qgetenv("TZ");
+        bool tinha = qEnvironmentVariableIsSet("TZ");
+        ~Restaura()
+        {
+            if (tinha) qputenv("TZ", tz); else qunsetenv("TZ");
+            tzset();
+        }
+    } restaura;
+    const QDateTime emitido(QDate(2026, 12, 17), QTime(2, 33, 0), Qt::UTC);
+    struct C { const char *tz, *emissao, *autorizacao, *dhEmi; };
+    const C casos[] = {
+        {"UTC", "17/12/2026 02:33:00", "17/12/2026 02:33:05", "2026-12-17T02:33:00+00:00"},
+        {"America/Sao_Paulo", "16/12/2026 23:33:00", "16/12/2026 23:33:05", "2026-12-16T23:33:00-03:00"},
+    };
+    for (const C &c : casos) {
+        SCOPED_TRACE(c.tz);
+        qputenv("TZ", c.tz);
+        tzset();
+        Recibo r;
+        r.doc->Ide.dEmi = TDateTime::fromQDateTime(emitido.toLocalTime());
+        autorizar(*r.doc);
+        TLeitor resposta;
+        resposta.SetGrupo(QStringLiteral("<infProt><dhRecbto>2026-12-16T23:33:05-03:00</dhRecbto></infProt>"));
+        r.doc->procNFe.dhRecbto = resposta.rCampo(tcDatHor, QStringLiteral("dhRecbto")).value<TDateTime>();
+        // written as the station writes it, read back as the print reads the stored envelope
+        TNFeW w(r.doc.get());
+        nfefix::configurar(w);
+        w.TimeZoneConf().SetModoDeteccao(tzSistema);
+        w.GerarXml();
+        const QString xml = w.Gerador().ArquivoFormatoXML();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<dhEmi>") + QLatin1String(c.dhEmi) + QStringLiteral("</dhEmi>")))
+            << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QStringLiteral("<dhRecbto>2026-12-16T23:33:05-03:00</dhRecbto>")));
+        ASSERT_TRUE(r.doc->SetXMLString(xml));
+        const QString t = r.textos();
+        EXPECT_TRUE(t.contains(QLatin1String(c.emissao))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Data de Autorização ") + QLatin1String(c.autorizacao))) << t.toStdString();
+    }
 }
 
 }  // namespace

@@ -336,6 +336,37 @@ TEST_F(LancamentoNFCe, NumeroDeOutraChaveTomaOProximoTresVezesNoMaximo)
     EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 1);
 }
 
+// The journal row of the authorised document is closed after the commit, outside the transaction that
+// holds the product rows; a station that dies between the two leaves it authorised with its sale, and the
+// resend closes it without cancelling anything.
+TEST_F(LancamentoNFCe, DiarioFechadoDepoisDoCommit)
+{
+    abrir();
+    PedidoLancamento p = pedido();
+    QString noCommit, depoisDoCommit;
+    p.aoPasso = [&](const char* passo) {
+        if (std::string(passo) == "commit")
+            noCommit = textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos"));
+        else if (std::string(passo) == "lancada")
+            depoisDoCommit = textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos"));
+    };
+    const ResultadoLancamento r = Lancar(bancoNFCe(), p);
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(noCommit, QStringLiteral("AUTORIZADO"));
+    EXPECT_EQ(depoisDoCommit, QStringLiteral("AUTORIZADO"));
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(r.numero));
+    EXPECT_TRUE(nfe->Diario().Pendentes().isEmpty());
+
+    // as a station dead right after the commit leaves it
+    ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'AUTORIZADO'"), bancoNFCe());
+    aut->limparPedidos();
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar(0);
+    EXPECT_EQ(q.fechadas, 1);
+    EXPECT_EQ(q.canceladas, 0);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(r.numero));
+}
+
 TEST_F(LancamentoNFCe, FalhaDepoisDeAutorizadaCancelaNaHora)
 {
     abrir();

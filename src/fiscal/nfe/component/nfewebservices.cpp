@@ -6,6 +6,7 @@
 #include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 
+#include <QDateTime>
 #include <QThread>
 
 #include <zlib.h>
@@ -255,10 +256,13 @@ bool TNFeStatusServico::TratarResposta()
     // The shared virtual authority stamps its answers an hour ahead outside daylight-saving time.
     const QString hostSVRS = QStringLiteral("svrs.rs.gov.br");
     if (FPURL.contains(hostSVRS, Qt::CaseInsensitive) && !dhRecbto.isZero()) {
-        const qint64 difMs = dhRecbto.msecs() - DataHoraTimeZoneModoDeteccao(FPDFeOwner).msecs();
+        // a stamp that states its offset is compared as a moment, else as the wall clock of the state
+        const qint64 difMs = dhRecbto.hasOffset()
+            ? dhRecbto.toMoment().toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch()
+            : dhRecbto.msecs() - DataHoraTimeZoneModoDeteccao(FPDFeOwner).msecs();
         if (std::llabs(difMs) > 50LL * 60 * 1000
             && !IsHorarioDeVerao(CodigoParaUF(FPConfiguracoes.WebServices().UFCodigo()), dhRecbto))
-            dhRecbto = TDateTime::fromMSecs(dhRecbto.msecs() - 3600LL * 1000);
+            dhRecbto = dhRecbto.addMSecs(-3600LL * 1000);
     }
     TMed = r.tMed;
     dhRetorno = r.dhRetorno;

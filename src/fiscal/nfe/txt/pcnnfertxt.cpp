@@ -142,6 +142,9 @@ QVariant TNFeRTXT::LerCampo(TpcnTipoCampo Tipo, const QString &TAG)
         }
         if (!TDateTime::tryEncodeDateTime(a, m, d, h, mi, s, 0, r))
             erroCampo(TAG, c);
+        int fuso = 0;
+        if (Tipo == tcDatHor && LerFusoDataHora(c.trimmed(), fuso))
+            r = r.withOffset(fuso);
         return QVariant::fromValue(r);
     }
     default:

@@ -521,7 +521,7 @@ bool RIDOzNFeDANFEClass::ManterColunaDesconto(Currency valor) const
 QString RIDOzNFeDANFEClass::ManterProtocolo(const TNFe& nfe) const
 {
     if ((nfe.Ide.tpEmis != teContingencia && nfe.Ide.tpEmis != teFSDA) || nfe.procNFe.cStat != 100) return QString();
-    return QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + nfe.procNFe.nProt + u' ' + dataHora(nfe.procNFe.dhRecbto) + u';';
+    return QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO: ") + nfe.procNFe.nProt + u' ' + dataHora(noFusoDaEmissao(nfe.procNFe.dhRecbto, nfe.Ide.dEmi)) + u';';
 }
 
 QString RIDOzNFeDANFEClass::ManterSuframa(const TNFe& nfe) const

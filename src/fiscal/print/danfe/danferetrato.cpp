@@ -248,7 +248,7 @@ void Layout::emitente(RegraPagina regra)
     QString rotuloProt = rotuloProtocolo.isEmpty() ? QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO") : rotuloProtocolo, valorProt;
     const TpcnTipoEmissao te = nfe.Ide.tpEmis;
     QStringList portal;
-    const QString protRecbto = nfe.procNFe.nProt + u' ' + dataHora(nfe.procNFe.dhRecbto);
+    const QString protRecbto = nfe.procNFe.nProt + u' ' + dataHora(noFusoDaEmissao(nfe.procNFe.dhRecbto, nfe.Ide.dEmi));
     if (te == teContingencia || te == teFSDA) {
         rotuloProt = QStringLiteral("DADOS DA NF-E");
         const QString cont = danfe.VIRaNFe() ? danfe.VIRaNFe()->GerarChaveContingencia(nfe) : GerarChaveContingenciaNFe(nfe);

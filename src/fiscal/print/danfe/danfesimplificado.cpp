@@ -54,7 +54,7 @@ std::shared_ptr<Relatorio> MontarDANFeSimplificado(const TNFe& nfe, const RIDOzN
         else if (s == 110) rotulo = QStringLiteral("Protocolo de Denegação de Uso");
     }
     const QString prot = !danfe.ProtocoloNFe.isEmpty() ? danfe.ProtocoloNFe
-                                                       : (nfe.procNFe.nProt + u' ' + dataHora(nfe.procNFe.dhRecbto)).trimmed();
+                                                       : (nfe.procNFe.nProt + u' ' + dataHora(noFusoDaEmissao(nfe.procNFe.dhRecbto, nfe.Ide.dEmi))).trimmed();
     rolo.linha(T, QStringLiteral("rllProtocoloTit"), rotulo, times(8, true));
     rolo.linha(T, QStringLiteral("rllProtocolo"), prot, times(8));
     // emitter

@@ -51,6 +51,14 @@ QString data(const TDateTime& d) { return d.isZero() ? QString() : d.toString(QS
 QString dataHora(const TDateTime& d) { return d.isZero() ? QString() : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 QString hora(const TDateTime& d) { return d.isZero() ? QString() : d.toString(QStringLiteral("HH:mm:ss")); }
 
+TDateTime noFusoDaEmissao(const TDateTime& momento, const TDateTime& emissao)
+{
+    if (momento.isZero())
+        return momento;
+    const int fuso = emissao.isZero() ? momento.withoutOffset().effectiveOffsetSecs() : emissao.effectiveOffsetSecs();
+    return momento.atOffset(fuso);
+}
+
 QString zeros(int numero, int digitos) { return QStringLiteral("%1").arg(numero, digitos, 10, QLatin1Char('0')); }
 
 QString numeroAgrupado(int numero)

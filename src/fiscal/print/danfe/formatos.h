@@ -20,6 +20,9 @@ QString decimal(const Decimal& v, int casas);    // 1.234,5000
 QString data(const TDateTime& d);                // DD/MM/YYYY, empty when zero
 QString dataHora(const TDateTime& d);            // DD/MM/YYYY hh:nn:ss, empty when zero
 QString hora(const TDateTime& d);                // hh:nn:ss, empty when zero
+// A moment (the authorisation) on the wall clock of the emission, so that a form shows both in one zone:
+// the emission's offset, or the machine's when it carries none. Zero stays zero.
+TDateTime noFusoDaEmissao(const TDateTime& momento, const TDateTime& emissao);
 // The number in nine digits grouped by "." (000.001.234).
 QString numeroAgrupado(int numero);
 QString zeros(int numero, int digitos);          // 000001234

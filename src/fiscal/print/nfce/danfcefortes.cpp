@@ -273,7 +273,7 @@ std::shared_ptr<Relatorio> RIDOzNFeDANFCeFortes::MontarVenda(bool resumido) cons
     QStringList protocolo;
     if (!semProtocolo) {
         protocolo << QStringLiteral("Protocolo de Autorização: ") + nfe.procNFe.nProt;
-        if (!nfe.procNFe.dhRecbto.isZero()) protocolo << QStringLiteral("Data de Autorização ") + dataHora(nfe.procNFe.dhRecbto);
+        if (!nfe.procNFe.dhRecbto.isZero()) protocolo << QStringLiteral("Data de Autorização ") + dataHora(noFusoDaEmissao(nfe.procNFe.dhRecbto, nfe.Ide.dEmi));
     }
     QStringList mensagens;
     if (homolog) mensagens << QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO") << QStringLiteral("SEM VALOR FISCAL");
@@ -387,7 +387,7 @@ std::shared_ptr<Relatorio> RIDOzNFeDANFCeFortes::MontarCancelamento() const
     Banda& q = r->adicionarBanda(S, QStringLiteral("rlbQRCodeCanc"), lado + 4);
     q.qrCode(QStringLiteral("imgQRCodeCanc"), QRectF((W - lado) / 2, 2, lado, lado), QStringLiteral("Param.pQRCode"), QStringLiteral("UTF-8"));
     rolo.linha(S, QStringLiteral("lProtocoloCanc"),
-               (QStringLiteral("Protocolo de Autorização: ") + nfe.procNFe.nProt + u' ' + dataHora(nfe.procNFe.dhRecbto)).trimmed(), arial(8));
+               (QStringLiteral("Protocolo de Autorização: ") + nfe.procNFe.nProt + u' ' + dataHora(noFusoDaEmissao(nfe.procNFe.dhRecbto, nfe.Ide.dEmi))).trimmed(), arial(8));
     creditoEFim(rolo, *r, QStringLiteral("Canc"));
     return r;
 }

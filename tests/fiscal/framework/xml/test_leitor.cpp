@@ -2,10 +2,12 @@
 // with either quote, CDATA, comments and processing instructions; writer-to-reader round trips.
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -120,6 +122,61 @@ TEST(TLeitor, IntegersReadSignsOrFail)
     TLeitor l;
     l.SetGrupo(QStringLiteral("<g><n>99999999999</n></g>"));
     EXPECT_EQ(l.rCampo(tcInt64, QStringLiteral("n")).toLongLong(), 99999999999LL);
+}
+
+// A date-time keeps the offset it was written with: the same moment is written back, whatever the
+// machine's zone or the writer's setting; one without an offset takes the writer's.
+TEST(TLeitor, DataHoraGuardaOFusoEVoltaIgual)
+{
+    TTimeZoneConf conf;
+    conf.SetModoDeteccao(tzManual);
+    conf.SetTimeZoneStr(QStringLiteral("-05:00"));
+    TTimeZoneConf pcn;
+    pcn.SetModoDeteccao(tzPCN);
+    struct C { const char *fuso; bool tem; int segundos; const char *escrito; };
+    const C casos[] = {
+        {"-03:00", true, -3 * 3600, "-03:00"},
+        {"-02:00", true, -2 * 3600, "-02:00"},
+        {"+00:00", true, 0, "+00:00"},
+        {"Z", true, 0, "+00:00"},
+        {"", false, 0, "-05:00"},
+    };
+    for (const C &c : casos) {
+        SCOPED_TRACE(c.fuso);
+        const QString texto = QStringLiteral("2026-12-16T23:33:00") + QLatin1String(c.fuso);
+        TLeitor l;
+        l.SetGrupo(QStringLiteral("<g><dh>%1</dh></g>").arg(texto));
+        const TDateTime v = lerDataLeitor(l, tcDatHor, QStringLiteral("dh"));
+        EXPECT_EQ(v, dtLeitor(2026, 12, 16, 23, 33, 0));
+        EXPECT_EQ(v.hasOffset(), c.tem);
+        EXPECT_EQ(v.offsetSecs(), c.segundos);
+        const QString volta = QStringLiteral("2026-12-16T23:33:00") + QLatin1String(c.escrito);
+        EXPECT_EQ(DateTimeWithTimeZone(v, QStringLiteral("SP"), conf), volta);
+        EXPECT_EQ(DateTimeWithTimeZone(v, QStringLiteral("AM"), pcn),
+                  c.tem ? volta : QStringLiteral("2026-12-16T23:33:00-04:00"));
+        // the stated moment, and the same moment on another wall clock
+        const QDateTime momento = QDateTime::fromString(volta, Qt::ISODate);
+        EXPECT_EQ(v.toMoment().toMSecsSinceEpoch(), c.tem ? momento.toMSecsSinceEpoch()
+                                                          : QDateTime(v.toQDate(), v.toQTime()).toMSecsSinceEpoch());
+        if (c.tem) {
+            const TDateTime utc = v.atOffset(0);
+            EXPECT_EQ(utc.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                      momento.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            EXPECT_TRUE(utc.sameMoment(v));
+            EXPECT_EQ(v.addSecs(5).offsetSecs(), c.segundos);
+        }
+    }
+    // a fraction of a second before the offset; a malformed offset is no offset
+    for (const char *t : {"2026-12-16T23:33:00.250-02:00"}) {
+        int s = 0;
+        EXPECT_TRUE(LerFusoDataHora(QString::fromLatin1(t), s));
+        EXPECT_EQ(s, -7200);
+    }
+    for (const char *t : {"2026-12-16T23:33:00-3:00", "2026-12-16T23:33:00+15:00", "2026-12-16T23:33:00 -03:00",
+                          "2026-12-16T23:33"}) {
+        int s = 0;
+        EXPECT_FALSE(LerFusoDataHora(QString::fromLatin1(t), s)) << t;
+    }
 }
 
 TEST(TLeitor, DatesTable)
