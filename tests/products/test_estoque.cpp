@@ -2,6 +2,7 @@
 #include "products/estoque.h"
 #include "support/valores.h"
 #include "platform/messagebox.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -196,12 +197,68 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
         it.motivo = QStringLiteral("item %1").arg(itens.size());
         itens.push_back(it);
     }
-    funcoes::EmTransacao(bancoEstoque(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
+    itens[0].grade = {{0, 0, D("1")}};
+    itens[2].lotes = {{0, D("1")}};
+    // Every product's, cell's and batch's statement in one round trip (the movement's preparation,
+    // the first time, travels in it too).
+    CopiaAuditoria(bancoEstoque(), sessaoEstoque(), -1, QStringLiteral("U"), QString());  // the copy's columns known
+    int n = 0;
+    funcoes::EmTransacao(bancoEstoque(), [&] {
+        n = qvrtest::Viagens(bancoEstoque(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
+    });
+    EXPECT_EQ(n, 1);
     QSqlQuery q(bancoEstoque());
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, motivo, qtd_nova FROM produtos_estoque ORDER BY lancamento"));
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, motivo, qtd_antiga, qtd_nova FROM produtos_estoque ORDER BY "
+                                       "lancamento"));
     QStringList visto;
-    while (q.next()) visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString();
-    EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:9 1:item 3:8 2:item 2:9 3:item 0:9");
+    while (q.next())
+        visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString() + u'>' +
+                     q.value(3).toString();
+    EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:10>9 1:item 3:9>8 2:item 2:10>9 3:item 0:10>9");
+    // each audit copy holds the product as that movement left it
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo || '=' || estoque::numeric(10, 0), ' ' ORDER BY "
+                                               "id_audit) FROM tab_produtos_audit"),
+                                {}, bancoEstoque())
+                  .toString()
+                  .toStdString(),
+              "1=9 1=8 2=9 3=9");
+}
+
+// A lot stops at its first failing statement: the error with its state reaches the caller, the
+// statements after it are not run, and a statement whose preparation travelled in the failed trip
+// is prepared again when next used.
+TEST_F(Estoque, LoteParaNoPrimeiroErro)
+{
+    produto(1, QStringLiteral("10"));
+    const QString preparada = QStringLiteral("UPDATE produtos SET estoque = estoque + $1::numeric WHERE codigo = 1 RETURNING estoque");
+    QString estado;
+    QStringList vistos;
+    funcoes::AbreTransaction(bancoEstoque());
+    try {
+        pgdireto::Lote l(bancoEstoque());
+        l.Adicionar(QStringLiteral("UPDATE produtos SET estoque = 20 WHERE codigo = 1"), {},
+                    [&](const pgdireto::Resultado& r) { vistos << QString::number(r.afetadas); });
+        l.Adicionar(QStringLiteral("SELECT 1 / $1::integer"), {QStringLiteral("0")});
+        l.AdicionarPreparado(preparada, {QStringLiteral("5")});
+        l.Enviar();
+    } catch (const EDatabaseError& e) {
+        estado = e.SqlState();
+    }
+    funcoes::CancelaTransaction(bancoEstoque());
+    EXPECT_EQ(estado, QStringLiteral("22012"));
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+    // outside a transaction a trip commits as one; the prepared statement runs
+    pgdireto::Lote l(bancoEstoque());
+    Decimal depois;
+    l.AdicionarPreparado(preparada, {QStringLiteral("5")},
+                         [&](const pgdireto::Resultado& r) { depois = Decimal::fromString(*r.linhas[0][0]); });
+    l.Adicionar(QStringLiteral("UPDATE produtos SET estoque = estoque * 2 WHERE codigo = 1"));
+    EXPECT_EQ(qvrtest::Viagens(bancoEstoque(), [&] { l.Enviar(); }), 1);
+    EXPECT_EQ(depois, D("15"));
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("30"));
+    EXPECT_EQ(pgdireto::ExecutaPreparado(bancoEstoque(), preparada, {QStringLiteral("1")}).linhas[0][0].value_or(QString()),
+              QStringLiteral("31.00000"));
 }
 
 TEST_F(Estoque, DefinirEhComparaETroca)
