@@ -197,10 +197,35 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
         it.motivo = QStringLiteral("item %1").arg(itens.size());
         itens.push_back(it);
     }
+    funcoes::EmTransacao(bancoEstoque(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
+    QSqlQuery q(bancoEstoque());
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, motivo, qtd_nova FROM produtos_estoque ORDER BY lancamento"));
+    QStringList visto;
+    while (q.next()) visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString();
+    EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:9 1:item 3:8 2:item 2:9 3:item 0:9");
+}
+
+// A posting's list costs one round trip whatever its length: every product's, cell's and batch's
+// statement travels together (the movement's preparation, the first time, too), and what each
+// writes is what it wrote one by one: each history row chains from the one before, each audit
+// copy holds the product as its movement left it.
+TEST_F(Estoque, ListaNumaViagemComOMesmoQueUmAUm)
+{
+    for (int c : {3, 1, 2}) produto(c, QStringLiteral("10"));
+    ExecuteSQL(QStringLiteral("INSERT INTO produto_grade (codigo_produto, qtd) VALUES (3, 4);"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (81, 2, 'A', 5)"),
+               bancoEstoque());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
+    std::vector<ItemBaixa> itens;
+    for (const char* c : {"3", "1", "2", "1"}) {
+        ItemBaixa it;
+        it.codigo = QString::fromLatin1(c);
+        it.quantidade = D("1");
+        it.motivo = QStringLiteral("item %1").arg(itens.size());
+        itens.push_back(it);
+    }
     itens[0].grade = {{0, 0, D("1")}};
-    itens[2].lotes = {{0, D("1")}};
-    // Every product's, cell's and batch's statement in one round trip (the movement's preparation,
-    // the first time, travels in it too).
+    itens[2].lotes = {{81, D("2")}};
     CopiaAuditoria(bancoEstoque(), sessaoEstoque(), -1, QStringLiteral("U"), QString());  // the copy's columns known
     int n = 0;
     funcoes::EmTransacao(bancoEstoque(), [&] {
@@ -215,13 +240,14 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
         visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString() + u'>' +
                      q.value(3).toString();
     EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:10>9 1:item 3:9>8 2:item 2:10>9 3:item 0:10>9");
-    // each audit copy holds the product as that movement left it
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo || '=' || estoque::numeric(10, 0), ' ' ORDER BY "
                                                "id_audit) FROM tab_produtos_audit"),
                                 {}, bancoEstoque())
                   .toString()
                   .toStdString(),
               "1=9 1=8 2=9 3=9");
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 3")), D("3"));
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_lote WHERE pk = 81")), D("3"));
 }
 
 // A lot stops at its first failing statement: the error with its state reaches the caller, the
