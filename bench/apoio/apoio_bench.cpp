@@ -1,6 +1,7 @@
 #include "apoio/apoio_bench.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace qvrbench {
 
@@ -36,6 +38,55 @@ int ViagensDoRastro(const QString& arquivo)
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
     return n;
+}
+
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
+{
+    std::vector<const Instrucao*> instrucoes;
+    for (const Instrucao& i : todas) {
+        const QString t = i.sql.trimmed().toUpper();
+        if (t.startsWith(QLatin1String("BEGIN")) || t == QLatin1String("COMMIT") || t == QLatin1String("ROLLBACK")) continue;
+        instrucoes.push_back(&i);
+    }
+    PGconn* c = Handle(db);
+    std::map<QString, QByteArray> nomes;
+    for (const Instrucao* i : instrucoes) {
+        if (!i->preparado || nomes.count(i->sql)) continue;
+        const QByteArray nome = "piso_" + QByteArray::number(int(nomes.size()) + 1);
+        PQclear(PQprepare(c, nome.constData(), i->sql.toUtf8().constData(), int(i->parametros.size()), nullptr));
+        nomes.emplace(i->sql, nome);
+    }
+    std::vector<std::vector<QByteArray>> textos(instrucoes.size());
+    std::vector<std::vector<const char*>> ponteiros(instrucoes.size());
+    std::vector<QByteArray> sqls;
+    for (size_t k = 0; k < instrucoes.size(); ++k) {
+        const Instrucao& i = *instrucoes[k];
+        for (const auto& v : i.parametros) textos[k].push_back(v ? v->toUtf8() : QByteArray());
+        for (size_t j = 0; j < i.parametros.size(); ++j)
+            ponteiros[k].push_back(i.parametros[j] ? textos[k][j].constData() : nullptr);
+        sqls.push_back(i.sql.toUtf8());
+    }
+    bool falhou = false;
+    QElapsedTimer t;
+    t.start();
+    PQclear(PQexec(c, "BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    for (size_t k = 0; k < instrucoes.size(); ++k) {
+        const Instrucao& i = *instrucoes[k];
+        const int n = int(ponteiros[k].size());
+        PGresult* r = i.preparado
+                          ? PQexecPrepared(c, nomes[i.sql].constData(), n, ponteiros[k].data(), nullptr, nullptr, 0)
+                          : PQexecParams(c, sqls[k].constData(), n, nullptr, ponteiros[k].data(), nullptr, nullptr, 0);
+        const ExecStatusType st = PQresultStatus(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(r));
+            falhou = true;
+        }
+        PQclear(r);
+    }
+    PQclear(PQexec(c, "ROLLBACK"));
+    const double ms = t.nsecsElapsed() / 1e6;
+    for (const auto& [sql, nome] : nomes) PQclear(PQexec(c, ("DEALLOCATE " + nome).constData()));
+    return falhou ? -1 : ms;
 }
 
 }  // namespace qvrbench

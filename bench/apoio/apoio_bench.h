@@ -3,6 +3,8 @@
 // its libpq handle for the floors run beside the program's own calls, and the round trips a libpq
 // trace file holds (one per Sync or simple Query the client sent).
 
+#include "platform/pg/pgdireto.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryFile>
@@ -10,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace qvrbench {
 
@@ -33,5 +36,36 @@ int ViagensDe(QSqlDatabase db, Fn fn)
     std::fclose(f);
     return ViagensDoRastro(arq.fileName());
 }
+
+// A statement as the program sent it through its statement unit.
+struct Instrucao {
+    QString sql;
+    std::vector<pgdireto::Valor> parametros;
+    bool preparado = false;
+};
+
+// The statements fn sent, recorded as it sent them.
+template <typename Fn>
+std::vector<Instrucao> Gravar(Fn&& fn)
+{
+    std::vector<Instrucao> v;
+    pgdireto::ObservarInstrucoes([&v](const QString& sql, const std::vector<pgdireto::Valor>& p, bool preparado) {
+        v.push_back({sql, p, preparado});
+    });
+    try {
+        fn();
+    } catch (...) {
+        pgdireto::ObservarInstrucoes({});
+        throw;
+    }
+    pgdireto::ObservarInstrucoes({});
+    return v;
+}
+
+// A floor: the same statements one by one through bare libpq in one transaction that is rolled
+// back (those the program prepares prepared beforehand, as the program's are; the program's own
+// BEGIN, COMMIT and ROLLBACK left out); ms. The caller sets the rows back as the statements found
+// them the first time. -1, said on stderr, when one failed (the floor would not be the same work).
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes);
 
 }  // namespace qvrbench

@@ -3,7 +3,8 @@
 // For entries of 50 and 500 items over 100,000 products (every fifth item with a grade cell, every
 // fifth with a lot): ms of the posting and of the reversal (the whole transaction: the time the
 // product rows stay locked), round trips counted from libpq's trace of the connection, and the
-// floor: as many bare single-row statements sent through libpq in one transaction. Uses the server
+// floor: the same statements the posting sent (recorded as it sent them), one by one through bare
+// libpq in one transaction, on the entry set back as it was. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
 #include "apoio/apoio_bench.h"
@@ -51,23 +52,6 @@ int montarEntrada(QSqlDatabase db, int itens, int rodada)
             .arg(itens),
         db);
     return n;
-}
-
-// The floor: `viagens` bare single-row statements through libpq in one transaction; ms.
-double pisoEntrada(QSqlDatabase db, int viagens)
-{
-    PGconn* c = qvrbench::Handle(db);
-    QElapsedTimer t;
-    t.start();
-    PQclear(PQexec(c, "BEGIN"));
-    for (int v = 0; v < viagens - 2; ++v) {
-        const QByteArray cod = QByteArray::number(1 + (v * 131) % 100000);
-        const char* p[1] = {cod.constData()};
-        PQclear(PQexecParams(c, "UPDATE produtos SET ponto_pedido = ponto_pedido WHERE codigo = $1::bigint", 1, nullptr, p,
-                             nullptr, nullptr, 0));
-    }
-    PQclear(PQexec(c, "COMMIT"));
-    return t.nsecsElapsed() / 1e6;
 }
 
 template <typename Fn>
@@ -132,17 +116,25 @@ int main(int argc, char** argv)
         for (int itens : {50, 500}) {
             std::vector<double> lancar, estornar, pisoL, pisoE;
             int vL = 0, vE = 0;
+            size_t nL = 0, nE = 0;
             for (int i = 0; i <= vezes; ++i) {  // the first run warms the plans and is not counted
                 const int n = montarEntrada(db, itens, ++rodada);
-                const auto l = medirEntrada(db, [&] { Entrada::LancarEntrada(db, n, cfg, ctx); });
-                const auto e = medirEntrada(db, [&] { Entrada::EstornarEntrada(db, n, cfg, ctx); });
+                std::pair<double, int> l, e;
+                const auto instrL = qvrbench::Gravar([&] { l = medirEntrada(db, [&] { Entrada::LancarEntrada(db, n, cfg, ctx); }); });
+                const auto instrE = qvrbench::Gravar([&] { e = medirEntrada(db, [&] { Entrada::EstornarEntrada(db, n, cfg, ctx); }); });
                 if (i == 0) continue;
                 lancar.push_back(l.first);
                 estornar.push_back(e.first);
                 vL = l.second;
                 vE = e.second;
-                pisoL.push_back(pisoEntrada(db, vL));
-                pisoE.push_back(pisoEntrada(db, vE));
+                // The entry is back as it was before the posting: its statements again, bare; then
+                // posted again, its reversal's statements bare, and reversed.
+                pisoL.push_back(qvrbench::PisoInstrucoes(db, instrL));
+                Entrada::LancarEntrada(db, n, cfg, ctx);
+                pisoE.push_back(qvrbench::PisoInstrucoes(db, instrE));
+                Entrada::EstornarEntrada(db, n, cfg, ctx);
+                nL = instrL.size();
+                nE = instrE.size();
             }
             const auto mediana = [](std::vector<double> v) {
                 std::sort(v.begin(), v.end());
@@ -151,8 +143,8 @@ int main(int argc, char** argv)
             const double ml = mediana(lancar), me = mediana(estornar), pl = mediana(pisoL), pe = mediana(pisoE);
             std::printf("%-6d %10.1f %8d %8.1f %10.2f %8.1f %8d %10.1f %8.2f\n", itens, ml, vL, pl, ml / pl, me, vE, pe,
                         me / pe);
-            std::printf("       viagens por item: lançar %.2f, estornar %.2f\n", double(vL) / itens,
-                        double(vE) / itens);
+            std::printf("       viagens por item: lançar %.2f, estornar %.2f; instruções no piso: %zu e %zu\n",
+                        double(vL) / itens, double(vE) / itens, nL, nE);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

@@ -5,7 +5,7 @@
 // the floor: the same header, lines, services and stock updates as single-row statements in one
 // libpq transaction. A typed quantity and a typed cash price through the entry rules (the line
 // read and written, the totals recomputed) at 10 and 200 lines and a conditional return scan: p95
-// and round trips, beside their aims. Uses the server of QVR_TEST_PGHOST,
+// and round trips, beside their aims (the scan also beside its own statements sent bare). Uses the server of QVR_TEST_PGHOST,
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own.
 #include "apoio/apoio_bench.h"
 #include "orders/budgets/edicao_orcamento.h"
@@ -231,10 +231,17 @@ int main(int argc, char** argv)
             sc.estacao = 1;
             sc.usuario = QStringLiteral("BENCH");
             const int n = LancarCondicional(db, sc).numero;
-            const Medida m = medir(db, vezes, [] {}, [&] {
+            const auto devolver = [&] {
                 if (!DevolverUnidade(db, n, QStringLiteral("7"), sc).ok) throw std::runtime_error("devolução recusada");
-            });
-            std::printf("%-28s %10.1f %9.2f %9.2f %9d\n", "devolução (uma leitura)", m.porSegundo, m.p50, m.p95, m.viagens);
+            };
+            const Medida m = medir(db, vezes, [] {}, devolver);
+            // The floor: the statements of one scan sent one by one, bare, rolled back each time.
+            const auto instrucoes = qvrbench::Gravar(devolver);
+            std::vector<double> pisos;
+            for (int k = 0; k < 9; ++k) pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
+            std::sort(pisos.begin(), pisos.end());
+            std::printf("%-28s %10.1f %9.2f %9.2f %9d %12.2f  (razão %.2f; alvo: <= 2 viagens, p95 < 15 ms)\n",
+                        "devolução (uma leitura)", m.porSegundo, m.p50, m.p95, m.viagens, pisos[4], m.p50 / pisos[4]);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

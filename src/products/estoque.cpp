@@ -130,7 +130,13 @@ int ChaveFilaProduto(qint64 codigo)
 
 ServicoEstoque::ServicoEstoque(QSqlDatabase db, Sessao sessao) : m_db(db), m_sessao(std::move(sessao))
 {
-    if (funcoes::ProfundidadeTransacao(db) == 0) PrepararAuditoria(db);
+    // A connection that already read the copy's columns has seen the table: no question asked again.
+    bool conhecida = false;
+    {
+        std::lock_guard<std::mutex> lock(g_colunasMutex);
+        conhecida = g_colunasAuditoria.contains(db.connectionName());
+    }
+    if (!conhecida && funcoes::ProfundidadeTransacao(db) == 0) PrepararAuditoria(db);
 }
 
 void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
@@ -156,11 +162,13 @@ void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
     g_colunasAuditoria.remove(db.connectionName());
 }
 
-std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QString& set, const QString& condicao,
-                                   const QString& antiga, const std::vector<std::optional<QString>>& extras)
+ServicoEstoque::Instrucao ServicoEstoque::instrucao(const Movimento& m, const QString& set, const QString& condicao,
+                                                  const QString& antiga,
+                                                  const std::vector<std::optional<QString>>& extras) const
 {
     const QString cols = colunasAuditoria(m_db);
-    const QString sql =
+    Instrucao i;
+    i.sql =
         QStringLiteral(
             "WITH u AS (UPDATE produtos SET %1, ultima_saida = COALESCE($9::date, ultima_saida),"
             " ultima_entrada = COALESCE($10::date, ultima_entrada) WHERE codigo = $1::bigint %2 RETURNING *),"
@@ -173,7 +181,7 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
             " $11::integer FROM u)"
             " SELECT COALESCE(estoque, 0), nome, un FROM u")
             .arg(set, condicao, antiga, cols);
-    std::vector<std::optional<QString>> p{
+    i.parametros = {
         QString::number(m.codigo),
         texto(m.motivo),
         texto(m_sessao.usuario),
@@ -187,9 +195,12 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
         QString::number(m_sessao.idUsuario),
         m.detalhe.isEmpty() ? std::nullopt : texto(m.detalhe),
     };
-    p.insert(p.end(), extras.begin(), extras.end());
-    // Run for every item of every posting: prepared once per connection.
-    const pgdireto::Resultado r = pgdireto::ExecutaPreparado(m_db, sql, p);
+    i.parametros.insert(i.parametros.end(), extras.begin(), extras.end());
+    return i;
+}
+
+std::optional<Resultado> ServicoEstoque::lerMovido(const pgdireto::Resultado& r)
+{
     if (r.vazio()) return std::nullopt;
     Resultado res;
     res.novo = lerDecimal(r.linhas[0][0]);
@@ -198,19 +209,60 @@ std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QStr
     return res;
 }
 
-Resultado ServicoEstoque::Movimentar(const Movimento& m)
+std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QString& set, const QString& condicao,
+                                   const QString& antiga, const std::vector<std::optional<QString>>& extras)
+{
+    const Instrucao i = instrucao(m, set, condicao, antiga, extras);
+    // Run for every item of every posting: prepared once per connection.
+    return lerMovido(pgdireto::ExecutaPreparado(m_db, i.sql, i.parametros));
+}
+
+namespace {
+
+// A relative movement: the stock moved by what is applied, the history's stock before as the stock
+// after plus the offset.
+struct Relativo {
+    Decimal aplicado, deslocamento;
+};
+
+Relativo relativo(const Movimento& m)
 {
     const Decimal delta = QuantidadeEstoque(m.variacao);
-    const Decimal jaRetirado = m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : Decimal();
-    const Decimal aplicado = m.jaRetirado ? Decimal() : delta;
-    const Decimal deslocamento = m.jaRetirado ? jaRetirado : -delta;  // before = after + this
-    std::optional<Resultado> r =
-        executar(m, QStringLiteral("estoque = COALESCE(estoque, 0) + $13::numeric"), QString(),
-                 QStringLiteral("COALESCE(estoque, 0) + $14::numeric"), {numero(aplicado), numero(deslocamento)});
-    if (!r)
-        throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
-                           .arg(m.codigo));
-    r->anterior = r->novo + deslocamento;
+    if (m.jaRetirado) return {Decimal(), QuantidadeEstoque(*m.jaRetirado)};
+    return {delta, -delta};
+}
+
+const QString kSetRelativo = QStringLiteral("estoque = COALESCE(estoque, 0) + $13::numeric");
+const QString kAntigaRelativa = QStringLiteral("COALESCE(estoque, 0) + $14::numeric");
+
+EEstoque produtoAusente(qint64 codigo)
+{
+    return EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.").arg(codigo));
+}
+
+}  // namespace
+
+void ServicoEstoque::Movimentar(const Movimento& m, pgdireto::Lote& lote, std::function<void(const Resultado&)> movido)
+{
+    const Relativo r = relativo(m);
+    const Instrucao i = instrucao(m, kSetRelativo, QString(), kAntigaRelativa, {numero(r.aplicado), numero(r.deslocamento)});
+    const qint64 codigo = m.codigo;
+    const Decimal deslocamento = r.deslocamento;
+    lote.AdicionarPreparado(i.sql, i.parametros, [codigo, deslocamento, movido](const pgdireto::Resultado& res) {
+        std::optional<Resultado> feito = lerMovido(res);
+        if (!feito) throw produtoAusente(codigo);
+        feito->anterior = feito->novo + deslocamento;
+        if (movido) movido(*feito);
+    });
+}
+
+Resultado ServicoEstoque::Movimentar(const Movimento& m)
+{
+    const Relativo rel = relativo(m);
+    std::optional<Resultado> r = executar(m, kSetRelativo, QString(), kAntigaRelativa,
+                                          {numero(rel.aplicado), numero(rel.deslocamento)});
+    if (!r) throw produtoAusente(m.codigo);
+    r->anterior = r->novo + rel.deslocamento;
     return *r;
 }
 
@@ -288,13 +340,13 @@ int ServicoEstoque::DefinirContagem(const std::vector<std::pair<qint64, Decimal>
     return r.vazio() || !r.linhas[0][0] ? 0 : r.linhas[0][0]->toInt();
 }
 
-void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,
-                         const QString& codigoKit, Decimal quantidade, bool retirar, int documento, const QDate& data,
-                         const QString& tipo, const QString& motivo)
+namespace {
+
+Movimento movimentoBaixa(qint64 codigo, const QString& codigoKit, Decimal quantidade, bool retirar, int documento,
+                         const QDate& data, const QString& tipo, const QString& motivo)
 {
-    if (!cfg.baixarEstoque) return;
     Movimento m;
-    m.codigo = CodigoProduto(codigo);
+    m.codigo = codigo;
     m.codigoKit = codigoKit.trimmed().isEmpty() ? 0 : CodigoProduto(codigoKit);
     m.motivo = motivo;
     m.cupom = documento;
@@ -304,26 +356,53 @@ void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const
         m.variacao = -quantidade;
     else
         m.jaRetirado = quantidade;
-    servico.Movimentar(m);
+    return m;
 }
+
+}  // namespace
+
+void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const QString& codigo,
+                         const QString& codigoKit, Decimal quantidade, bool retirar, int documento, const QDate& data,
+                         const QString& tipo, const QString& motivo)
+{
+    if (!cfg.baixarEstoque) return;
+    servico.Movimentar(
+        movimentoBaixa(CodigoProduto(codigo), codigoKit, quantidade, retirar, documento, data, tipo, motivo));
+}
+
+namespace {
+
+using Instrucao = std::pair<QString, std::vector<std::optional<QString>>>;
+
+Instrucao baixaGrade(const QString& codigo, int tamanho, int cor, Decimal quantidade)
+{
+    exigeTexto(codigo);
+    return {QStringLiteral("UPDATE produto_grade SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
+                           "$2::bigint AND COALESCE(codigo_tamanho, 0) = $3::integer AND "
+                           "COALESCE(codigo_cor, 0) = $4::integer"),
+            {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(tamanho),
+             QString::number(cor)}};
+}
+
+Instrucao baixaLote(const QString& codigo, int lote, Decimal quantidade)
+{
+    return {QStringLiteral("UPDATE produto_lote SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
+                           "$2::bigint AND pk = $3::integer"),
+            {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(lote)}};
+}
+
+}  // namespace
 
 void BaixaEstoqueProdutoGrade(QSqlDatabase db, const QString& codigo, int tamanho, int cor, Decimal quantidade)
 {
-    exigeTexto(codigo);
-    pgdireto::Executa(db,
-                      QStringLiteral("UPDATE produto_grade SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
-                                     "$2::bigint AND COALESCE(codigo_tamanho, 0) = $3::integer AND "
-                                     "COALESCE(codigo_cor, 0) = $4::integer"),
-                      {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(tamanho),
-                       QString::number(cor)});
+    const Instrucao i = baixaGrade(codigo, tamanho, cor, quantidade);
+    pgdireto::Executa(db, i.first, i.second);
 }
 
 void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, Decimal quantidade)
 {
-    pgdireto::Executa(db,
-                      QStringLiteral("UPDATE produto_lote SET qtd = COALESCE(qtd, 0) - $1::numeric WHERE codigo_produto = "
-                                     "$2::bigint AND pk = $3::integer"),
-                      {quantidade.toShortString(), QString::number(CodigoProduto(codigo)), QString::number(lote)});
+    const Instrucao i = baixaLote(codigo, lote, quantidade);
+    pgdireto::Executa(db, i.first, i.second);
 }
 
 bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade)
@@ -338,33 +417,59 @@ bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Dec
     return false;
 }
 
+namespace {
+
+Instrucao entradaGrade(qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
+{
+    return {QStringLiteral("WITH u AS (UPDATE produto_grade SET qtd = COALESCE(qtd, 0) + $4::numeric WHERE pk = (SELECT "
+                           "min(pk) FROM produto_grade WHERE codigo_produto = $1::bigint AND COALESCE(codigo_cor, 0) = "
+                           "$2::integer AND COALESCE(codigo_tamanho, 0) = $3::integer) RETURNING pk) INSERT INTO "
+                           "produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) SELECT $1::bigint, "
+                           "NULLIF($2::integer, 0), NULLIF($3::integer, 0), $4::numeric WHERE $5::boolean AND NOT EXISTS "
+                           "(SELECT 1 FROM u)"),
+            {QString::number(codigo), QString::number(cor), QString::number(tamanho), quantidade.toShortString(),
+             criar ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
+Instrucao entradaLote(qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
+                      const QString& guiaTrafego, bool criar)
+{
+    return {QStringLiteral("WITH u AS (UPDATE produto_lote SET qtd = COALESCE(qtd, 0) + $3::numeric WHERE pk = (SELECT "
+                           "min(pk) FROM produto_lote WHERE codigo_produto = $1::bigint AND COALESCE(lote, '') = $2) "
+                           "RETURNING pk) INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, "
+                           "guia_trafego_entrada) SELECT $1::bigint, $2, $4::date, $3::numeric, $5 WHERE $6::boolean AND "
+                           "NOT EXISTS (SELECT 1 FROM u)"),
+            {QString::number(codigo), lote.left(20), quantidade.toShortString(),
+             validade.isValid() ? std::optional<QString>(validade.toString(Qt::ISODate)) : std::nullopt,
+             texto(guiaTrafego.left(16)), criar ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
+}  // namespace
+
 void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
 {
-    pgdireto::ExecutaPreparado(
-        db,
-        QStringLiteral("WITH u AS (UPDATE produto_grade SET qtd = COALESCE(qtd, 0) + $4::numeric WHERE pk = (SELECT "
-                       "min(pk) FROM produto_grade WHERE codigo_produto = $1::bigint AND COALESCE(codigo_cor, 0) = "
-                       "$2::integer AND COALESCE(codigo_tamanho, 0) = $3::integer) RETURNING pk) INSERT INTO "
-                       "produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) SELECT $1::bigint, "
-                       "NULLIF($2::integer, 0), NULLIF($3::integer, 0), $4::numeric WHERE $5::boolean AND NOT EXISTS "
-                       "(SELECT 1 FROM u)"),
-        {QString::number(codigo), QString::number(cor), QString::number(tamanho), quantidade.toShortString(),
-         criar ? QStringLiteral("true") : QStringLiteral("false")});
+    const Instrucao i = entradaGrade(codigo, cor, tamanho, quantidade, criar);
+    pgdireto::ExecutaPreparado(db, i.first, i.second);
 }
 
 void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
                  const QString& guiaTrafego, bool criar)
 {
-    pgdireto::ExecutaPreparado(
-        db,
-        QStringLiteral("WITH u AS (UPDATE produto_lote SET qtd = COALESCE(qtd, 0) + $3::numeric WHERE pk = (SELECT "
-                       "min(pk) FROM produto_lote WHERE codigo_produto = $1::bigint AND COALESCE(lote, '') = $2) "
-                       "RETURNING pk) INSERT INTO produto_lote (codigo_produto, lote, validade, qtd, "
-                       "guia_trafego_entrada) SELECT $1::bigint, $2, $4::date, $3::numeric, $5 WHERE $6::boolean AND "
-                       "NOT EXISTS (SELECT 1 FROM u)"),
-        {QString::number(codigo), lote.left(20), quantidade.toShortString(),
-         validade.isValid() ? std::optional<QString>(validade.toString(Qt::ISODate)) : std::nullopt,
-         texto(guiaTrafego.left(16)), criar ? QStringLiteral("true") : QStringLiteral("false")});
+    const Instrucao i = entradaLote(codigo, lote, validade, quantidade, guiaTrafego, criar);
+    pgdireto::ExecutaPreparado(db, i.first, i.second);
+}
+
+void EntradaGrade(pgdireto::Lote& fila, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
+{
+    Instrucao i = entradaGrade(codigo, cor, tamanho, quantidade, criar);
+    fila.AdicionarPreparado(i.first, std::move(i.second));
+}
+
+void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
+                 const QString& guiaTrafego, bool criar)
+{
+    Instrucao i = entradaLote(codigo, lote, validade, quantidade, guiaTrafego, criar);
+    fila.AdicionarPreparado(i.first, std::move(i.second));
 }
 
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
@@ -374,18 +479,27 @@ void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int doc
     ordem.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
     std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    pgdireto::Lote lote(servico.Banco());
     for (const auto& [codigo, i] : ordem) {
         ItemBaixa& it = itens[i];
-        BaixaEstoqueProduto(servico, cfg, it.codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
-                            it.motivo);
+        if (cfg.baixarEstoque)
+            servico.Movimentar(movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
+                                              it.motivo),
+                               lote);
         std::sort(it.grade.begin(), it.grade.end(), [](const CelulaGrade& a, const CelulaGrade& b) {
             return std::pair(a.tamanho, a.cor) < std::pair(b.tamanho, b.cor);
         });
-        for (const CelulaGrade& c : it.grade)
-            BaixaEstoqueProdutoGrade(servico.Banco(), it.codigo, c.tamanho, c.cor, c.quantidade);
+        for (const CelulaGrade& c : it.grade) {
+            Instrucao g = baixaGrade(it.codigo, c.tamanho, c.cor, c.quantidade);
+            lote.Adicionar(g.first, std::move(g.second));
+        }
         std::sort(it.lotes.begin(), it.lotes.end(), [](const LoteBaixa& a, const LoteBaixa& b) { return a.pk < b.pk; });
-        for (const LoteBaixa& l : it.lotes) BaixaEstoqueProdutoLote(servico.Banco(), it.codigo, l.pk, l.quantidade);
+        for (const LoteBaixa& l : it.lotes) {
+            Instrucao b = baixaLote(it.codigo, l.pk, l.quantidade);
+            lote.Adicionar(b.first, std::move(b.second));
+        }
     }
+    lote.Enviar();
 }
 
 int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)

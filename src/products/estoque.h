@@ -12,8 +12,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+namespace pgdireto {
+class Lote;
+struct Resultado;
+}  // namespace pgdireto
 
 namespace UFuncoesProdutos {
 
@@ -76,7 +82,7 @@ struct Resultado {
 
 class ServicoEstoque {
 public:
-    // Outside a transaction the audit copy's table is made here when missing.
+    // Outside a transaction the audit copy's table is made here when missing (once per connection).
     ServicoEstoque(QSqlDatabase db, Sessao sessao);
 
     // Makes tab_produtos_audit when missing, outside any transaction, under an advisory lock, so
@@ -85,6 +91,9 @@ public:
 
     // A relative change. A missing product raises EEstoque and writes nothing.
     Resultado Movimentar(const Movimento& m);
+    // The same statement queued on `lote` (a posting's per-item statements sent in one round trip):
+    // once the lot is sent, `movido` gets the outcome; a missing product raises EEstoque there.
+    void Movimentar(const Movimento& m, pgdireto::Lote& lote, std::function<void(const Resultado&)> movido = {});
     // Sets the stock to `novo` when it still is `visto`; otherwise EEstoqueAlterado with the
     // current stock. An unchanged value writes nothing.
     Resultado Definir(qint64 codigo, Decimal visto, Decimal novo, const QString& motivo,
@@ -101,6 +110,13 @@ public:
     const Sessao& SessaoAtual() const { return m_sessao; }
 
 private:
+    struct Instrucao {
+        QString sql;
+        std::vector<std::optional<QString>> parametros;
+    };
+    Instrucao instrucao(const Movimento& m, const QString& set, const QString& condicao, const QString& antiga,
+                        const std::vector<std::optional<QString>>& extras) const;
+    static std::optional<Resultado> lerMovido(const pgdireto::Resultado& r);
     std::optional<Resultado> executar(const Movimento& m, const QString& set, const QString& condicao, const QString& antiga,
                        const std::vector<std::optional<QString>>& extras);
 
@@ -165,6 +181,10 @@ struct ItemBaixa {
 void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar);
 void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
                  const QString& guiaTrafego, bool criar);
+// The same statements queued on a posting's lot.
+void EntradaGrade(pgdireto::Lote& fila, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar);
+void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
+                 const QString& guiaTrafego, bool criar);
 
 // The queue of the products a posting moves: session-level advisory locks (funcoes::FilaPostagem)
 // taken in code order before the posting's transaction opens, so that stations selling one product
@@ -174,7 +194,8 @@ constexpr int kFilaProdutos = 0x51565001;
 int ChaveFilaProduto(qint64 codigo);
 
 // Applies a posting's movements in product-code order (cells and batches in key order within a
-// product), so that postings of every station lock rows in one order.
+// product), so that postings of every station lock rows in one order. The statements, one per
+// product, cell and batch as always, travel together in one round trip.
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
                        std::vector<ItemBaixa> itens);
 

@@ -50,10 +50,21 @@ bool ExecAndWait(const QString& programa, const QStringList& argumentos, int* co
     return true;
 }
 
+namespace {
+std::function<void(const QString&)> g_tocador;
+}  // namespace
+
+void DefinirTocadorAudio(std::function<void(const QString& arquivo)> tocador) { g_tocador = std::move(tocador); }
+
 void ExecutarAudioConfirmacao(const QString& arquivo)
 {
+    if (arquivo.trimmed().isEmpty() || !QFileInfo(arquivo).isFile()) return;
+    if (g_tocador) {
+        g_tocador(arquivo);
+        return;
+    }
     const QString player = QStandardPaths::findExecutable(QStringLiteral("aplay"));
-    if (player.isEmpty() || !QFileInfo::exists(arquivo)) return;
+    if (player.isEmpty()) return;
     QProcess::startDetached(player, {QStringLiteral("-q"), arquivo});
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace funcoes {
 
 // The start-up printer, or the none text.
@@ -18,8 +20,11 @@ bool SetGlobalEnvironment(const QString& nome, const QString& valor, bool usuari
 // Starts the program with its arguments (no shell), in the program's folder, and waits for it.
 // True when it started (and has ended).
 bool ExecAndWait(const QString& programa, const QStringList& argumentos, int* codigoSaida = nullptr);
-// Plays a wave file without waiting (through the system's player, when one is installed).
+// Plays a wave file without waiting (through the system's player, when one is installed); a path
+// that names no existing file plays nothing.
 void ExecutarAudioConfirmacao(const QString& arquivo);
+// What plays the files instead of the system's player (tests record them); empty: the system's.
+void DefinirTocadorAudio(std::function<void(const QString& arquivo)> tocador);
 // The program's version as four numbers joined by dots.
 QString GetBuildInfo();
 

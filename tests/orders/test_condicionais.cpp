@@ -20,6 +20,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "orders/comum/situacao_cliente.h"
 #include "support/imprime_qstring.h"
@@ -36,6 +37,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -247,6 +249,36 @@ TEST_F(Condicional, DuasEstacoesDevolvendoUmaLinhaDevolvemCadaUnidadeUmaVez)
     EXPECT_EQ(ok.load(), 3);
     EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:S"));
     EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
+}
+
+// A scan is two round trips (its transaction's BEGIN travels with the line's statement, the stock
+// movement with its COMMIT); the sound plays after a unit came back, not after a refusal.
+TEST_F(Condicional, DevolucaoEmDuasViagensComOSomDeConfirmacao)
+{
+    const int n = lancar(0, {QStringLiteral("101:3:2")});
+    QTemporaryDir pasta;
+    SessaoCondicional s = sessaoCond();
+    s.audioConfirmacao = pasta.filePath(QStringLiteral("ok.wav"));
+    QFile f(s.audioConfirmacao);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QStringList tocados;
+    funcoes::DefinirTocadorAudio([&](const QString& a) { tocados << a; });
+    ASSERT_TRUE(DevolverUnidade(Banco(), n, QStringLiteral("101"), s).ok);
+    int viagens = 0;
+    for (const char* codigo : {"101", "REF-CAFE"}) {
+        viagens = qvrtest::Viagens(Banco(), [&] { EXPECT_TRUE(DevolverUnidade(Banco(), n, QLatin1String(codigo), s).ok); });
+        EXPECT_EQ(viagens, 2) << codigo;
+    }
+    EXPECT_EQ(tocados.size(), 3);
+    EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), s).mensagem,
+              QStringLiteral("Produto já foi devolvido verifique!"));
+    EXPECT_EQ(tocados.size(), 3);
+    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:S"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(qtd_antiga::numeric(10, 0) || '>' || qtd_nova::numeric(10, 0), ' ' "
+                                   "ORDER BY lancamento) FROM produtos_estoque WHERE motivo = 'Devolução Condicional'")),
+              QStringLiteral("97>98 98>99 99>100"));
+    funcoes::DefinirTocadorAudio({});
 }
 
 TEST_F(Condicional, FalhaNoLancamentoDeixaTudoComoEstavaEDuplicarMantemOTipo)

@@ -6,15 +6,18 @@
 #include "orders/ui/frm_manutencao_condicional.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
+#include "shell/funcoes_ambiente.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QAction>
 #include <QButtonGroup>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -95,6 +98,62 @@ TEST_F(InclusaoCondicionalTeste, LinhasPerguntasEGrupos)
     caixas.answer(false);
     EXPECT_FALSE(e.Produto(pk, QStringLiteral("102")));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Produto sem estoque, deseja continuar?"));
+}
+
+// The station's look-up column order and confirmation sound: the sound plays once a product is
+// accepted (after the stock question), never for a code not found or a product refused.
+TEST_F(InclusaoCondicionalTeste, OrdemDaPesquisaESomDeConfirmacao)
+{
+    struct Caso {
+        int coluna;
+        const char* colunas;
+        const char* titulos;
+    };
+    const Caso casos[] = {
+        {1, "codigo,  nome, referencia1, ", "Código|Produto|Referência|Valor"},
+        {2, "nome, codigo, referencia1, ", "Produto|Código|Referência|Valor"},
+        {3, "referencia1, codigo,  nome, ", "Referência|Código|Produto|Valor"},
+        {0, "codigo,  nome, referencia1, ", "Código|Produto|Referência|Valor"},
+    };
+    for (const Caso& c : casos) {
+        const ColunasPesquisaProduto cp = ColunasPesquisaProdutoCondicional(c.coluna);
+        EXPECT_EQ(cp.colunas, QString::fromUtf8(c.colunas) +
+                                  QStringLiteral("preco_vista, preco_prazo, un, custo, aliquota, codigo_grupo, grupo"))
+            << c.coluna;
+        EXPECT_EQ(cp.titulos.join(u'|'), QString::fromUtf8(c.titulos)) << c.coluna;
+    }
+    QTemporaryDir pasta;
+    const QString som = pasta.filePath(QStringLiteral("ok.wav"));
+    QFile f(som);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Executar(QStringLiteral("UPDATE parametros_condicional SET coluna_pesquisa_padrao_produto = 3, "
+                            "caminho_audio_confirmacao = '%1' WHERE estacao = 1")
+                 .arg(som));
+    QStringList tocados;
+    funcoes::DefinirTocadorAudio([&](const QString& a) { tocados << a; });
+    InclusaoCondicional e(Banco(), sessaoInclusaoCond());
+    EXPECT_EQ(e.Parametros().colunaPesquisa, 3);
+    ASSERT_TRUE(e.Abrir());
+    e.Iniciar();
+    int pk = e.NovoItem();
+    EXPECT_FALSE(e.Produto(pk, QStringLiteral("XYZ")));
+    EXPECT_TRUE(tocados.isEmpty());
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("101")));
+    EXPECT_EQ(tocados, QStringList{som});
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 0 WHERE codigo = 102"));
+    pk = e.NovoItem();
+    caixas.answer(false);
+    EXPECT_FALSE(e.Produto(pk, QStringLiteral("102")));
+    EXPECT_EQ(tocados.size(), 1);
+    // A file that is not there plays nothing.
+    f.remove();
+    pk = e.NovoItem();
+    caixas.answer(true);
+    ASSERT_TRUE(e.Produto(pk, QStringLiteral("102")));
+    EXPECT_EQ(tocados.size(), 1);
+    funcoes::DefinirTocadorAudio({});
+    e.Fechar();
 }
 
 TEST_F(InclusaoCondicionalTeste, FinalizarConfereRedataELanca)

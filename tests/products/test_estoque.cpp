@@ -2,6 +2,7 @@
 #include "products/estoque.h"
 #include "support/valores.h"
 #include "platform/messagebox.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -202,6 +203,88 @@ TEST_F(Estoque, ListaEmOrdemDeCodigo)
     QStringList visto;
     while (q.next()) visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString();
     EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:9 1:item 3:8 2:item 2:9 3:item 0:9");
+}
+
+// A posting's list costs one round trip whatever its length: every product's, cell's and batch's
+// statement travels together (the movement's preparation, the first time, too), and what each
+// writes is what it wrote one by one: each history row chains from the one before, each audit
+// copy holds the product as its movement left it.
+TEST_F(Estoque, ListaNumaViagemComOMesmoQueUmAUm)
+{
+    for (int c : {3, 1, 2}) produto(c, QStringLiteral("10"));
+    ExecuteSQL(QStringLiteral("INSERT INTO produto_grade (codigo_produto, qtd) VALUES (3, 4);"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (81, 2, 'A', 5)"),
+               bancoEstoque());
+    ServicoEstoque s(bancoEstoque(), sessaoEstoque());
+    std::vector<ItemBaixa> itens;
+    for (const char* c : {"3", "1", "2", "1"}) {
+        ItemBaixa it;
+        it.codigo = QString::fromLatin1(c);
+        it.quantidade = D("1");
+        it.motivo = QStringLiteral("item %1").arg(itens.size());
+        itens.push_back(it);
+    }
+    itens[0].grade = {{0, 0, D("1")}};
+    itens[2].lotes = {{81, D("2")}};
+    CopiaAuditoria(bancoEstoque(), sessaoEstoque(), -1, QStringLiteral("U"), QString());  // the copy's columns known
+    int n = 0;
+    funcoes::EmTransacao(bancoEstoque(), [&] {
+        n = qvrtest::Viagens(bancoEstoque(), [&] { BaixaEstoqueLista(s, Configuracao(), 9, QDate::currentDate(), itens); });
+    });
+    EXPECT_EQ(n, 1);
+    QSqlQuery q(bancoEstoque());
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_produto, motivo, qtd_antiga, qtd_nova FROM produtos_estoque ORDER BY "
+                                       "lancamento"));
+    QStringList visto;
+    while (q.next())
+        visto << q.value(0).toString() + u':' + q.value(1).toString() + u':' + q.value(2).toString() + u'>' +
+                     q.value(3).toString();
+    EXPECT_EQ(visto.join(u' ').toStdString(), "1:item 1:10>9 1:item 3:9>8 2:item 2:10>9 3:item 0:10>9");
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo || '=' || estoque::numeric(10, 0), ' ' ORDER BY "
+                                               "id_audit) FROM tab_produtos_audit"),
+                                {}, bancoEstoque())
+                  .toString()
+                  .toStdString(),
+              "1=9 1=8 2=9 3=9");
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_grade WHERE codigo_produto = 3")), D("3"));
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT qtd FROM produto_lote WHERE pk = 81")), D("3"));
+}
+
+// A lot stops at its first failing statement: the error with its state reaches the caller, the
+// statements after it are not run, and a statement whose preparation travelled in the failed trip
+// is prepared again when next used.
+TEST_F(Estoque, LoteParaNoPrimeiroErro)
+{
+    produto(1, QStringLiteral("10"));
+    const QString preparada = QStringLiteral("UPDATE produtos SET estoque = estoque + $1::numeric WHERE codigo = 1 RETURNING estoque");
+    QString estado;
+    QStringList vistos;
+    funcoes::AbreTransaction(bancoEstoque());
+    try {
+        pgdireto::Lote l(bancoEstoque());
+        l.Adicionar(QStringLiteral("UPDATE produtos SET estoque = 20 WHERE codigo = 1"), {},
+                    [&](const pgdireto::Resultado& r) { vistos << QString::number(r.afetadas); });
+        l.Adicionar(QStringLiteral("SELECT 1 / $1::integer"), {QStringLiteral("0")});
+        l.AdicionarPreparado(preparada, {QStringLiteral("5")});
+        l.Enviar();
+    } catch (const EDatabaseError& e) {
+        estado = e.SqlState();
+    }
+    funcoes::CancelaTransaction(bancoEstoque());
+    EXPECT_EQ(estado, QStringLiteral("22012"));
+    EXPECT_TRUE(vistos.isEmpty());
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+    // outside a transaction a trip commits as one; the prepared statement runs
+    pgdireto::Lote l(bancoEstoque());
+    Decimal depois;
+    l.AdicionarPreparado(preparada, {QStringLiteral("5")},
+                         [&](const pgdireto::Resultado& r) { depois = Decimal::fromString(*r.linhas[0][0]); });
+    l.Adicionar(QStringLiteral("UPDATE produtos SET estoque = estoque * 2 WHERE codigo = 1"));
+    EXPECT_EQ(qvrtest::Viagens(bancoEstoque(), [&] { l.Enviar(); }), 1);
+    EXPECT_EQ(depois, D("15"));
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("30"));
+    EXPECT_EQ(pgdireto::ExecutaPreparado(bancoEstoque(), preparada, {QStringLiteral("1")}).linhas[0][0].value_or(QString()),
+              QStringLiteral("31.00000"));
 }
 
 TEST_F(Estoque, DefinirEhComparaETroca)

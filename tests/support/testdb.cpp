@@ -1,11 +1,18 @@
 #include "testdb.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcessEnvironment>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <libpq-fe.h>
+
+#include <cstdio>
 
 #include <mutex>
 #include <stdexcept>
@@ -140,6 +147,31 @@ const DbParams& bancoVazio()
 {
     static const DbParams p = createDatabase(QStringLiteral("vazio"), false);
     return p;
+}
+
+int Viagens(QSqlDatabase db, const std::function<void()>& fn)
+{
+    PGconn* c = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    QTemporaryFile arq;
+    arq.open();
+    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
+    PQtrace(c, f);
+    PQsetTraceFlags(c, PQTRACE_SUPPRESS_TIMESTAMPS);
+    try {
+        fn();
+    } catch (...) {
+        PQuntrace(c);
+        std::fclose(f);
+        throw;
+    }
+    PQuntrace(c);
+    std::fclose(f);
+    QFile l(arq.fileName());
+    l.open(QIODevice::ReadOnly);
+    int n = 0;
+    for (const QByteArray& linha : l.readAll().split('\n'))
+        if (linha.startsWith("F\t") && (linha.contains("\tSync") || linha.contains("\tQuery\t"))) ++n;
+    return n;
 }
 
 }  // namespace qvrtest

@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace qvrtest {
 
 struct DbParams {
@@ -33,5 +35,9 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate = true);
 const DbParams& bancoVazio();
 // Drops the databases this program created.
 void dropCreatedDatabases();
+
+// The round trips fn makes on the connection: each Sync or simple query that libpq's trace shows
+// the client sent.
+int Viagens(QSqlDatabase db, const std::function<void()>& fn);
 
 }  // namespace qvrtest

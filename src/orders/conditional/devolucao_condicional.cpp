@@ -4,8 +4,11 @@
 #include "orders/comum/origem_venda.h"
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+
+#include <optional>
 
 namespace orders::condicionais {
 
@@ -20,34 +23,72 @@ public:
 
 const QString kVendidoDevolucao = QStringLiteral("Condicional finalizado e vendido, impossível continuar!");
 
-void exigeNaoVendido(QSqlDatabase db, int numero)
-{
-    const auto h = sqlv::Q(db,
-                           QStringLiteral("SELECT COALESCE(venda, 'N') FROM condicional1 WHERE numero = $1::integer FOR "
-                                          "SHARE"),
-                           {QString::number(numero)});
-    if (h.vazio()) throw ERecusaDevolucao(QStringLiteral("Nenhum produto encontrado, verifique!"));
-    if (sqlv::Txt(h.linhas[0][0]).trimmed().toUpper() == QLatin1String("S")) throw ERecusaDevolucao(kVendidoDevolucao);
-}
+const QString kSemCabecalho = QStringLiteral("Nenhum produto encontrado, verifique!");
 
-void moverDevolucao(QSqlDatabase db, const SessaoCondicional& s, qint64 codigo, Decimal q, const QString& detalhe, int numero)
+bool vendido(const pgdireto::Valor& venda) { return sqlv::Txt(venda).trimmed().toUpper() == QLatin1String("S"); }
+
+// The step's stock movement, queued on the step's second trip.
+void moverDevolucao(pgdireto::Lote& lote, const SessaoCondicional& s, qint64 codigo, Decimal q, const QString& detalhe,
+                    int numero)
 {
-    UFuncoesProdutos::ServicoEstoque servico(db, {s.usuario, s.idUsuario, s.formulario});
+    UFuncoesProdutos::ServicoEstoque servico(lote.Banco(), {s.usuario, s.idUsuario, s.formulario});
     UFuncoesProdutos::Movimento m;
     m.codigo = codigo;
     m.variacao = q;
     m.motivo = QStringLiteral("Devolução Condicional");
     m.detalhe = detalhe;
     m.cupom = numero;
-    servico.Movimentar(m);
+    servico.Movimentar(m, lote);
+}
+
+// A step is one transaction in two round trips: BEGIN with the statement that reads the header and
+// the line under their locks and writes the line, then the stock movement with COMMIT. `linha`
+// queues the first trip's statement; `estoque` reads its answer, queues the movement and gives the
+// step's outcome, or the refusal to say once the transaction is over (nothing written). Inside a
+// transaction the caller opened, the statements join it. Conflicts are tried again.
+ResultadoDevolucao emDuasViagens(QSqlDatabase db, const std::function<void(pgdireto::Lote&)>& linha,
+                                 const std::function<ResultadoDevolucao(pgdireto::Lote&)>& estoque)
+{
+    const bool propria = funcoes::ProfundidadeTransacao(db) == 0;
+    const auto desfazer = [&] {
+        if (!propria) return;
+        try {
+            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
+        } catch (const EDatabaseError&) {
+            // The transaction is gone with the error that brought us here.
+        }
+    };
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            pgdireto::Lote primeira(db);
+            if (propria) primeira.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+            linha(primeira);
+            primeira.Enviar();
+            pgdireto::Lote segunda(db);
+            ResultadoDevolucao r = estoque(segunda);
+            if (propria) segunda.Adicionar(QStringLiteral("COMMIT"));
+            segunda.Enviar();
+            if (!r.mensagem.isEmpty()) throw ERecusaDevolucao(r.mensagem);
+            return r;
+        } catch (const ERecusaDevolucao&) {
+            throw;
+        } catch (const EDatabaseError& e) {
+            desfazer();
+            if (!propria || !e.IsRetryable() || tentativa >= 12) throw;
+            funcoes::PausaNovaTentativa(tentativa);
+        } catch (...) {
+            desfazer();
+            throw;
+        }
+    }
 }
 
 ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<ResultadoDevolucao()>& passo)
 {
     ResultadoDevolucao res;
     try {
-        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
-        funcoes::EmTransacao(db, [&] { res = passo(); }, 12);
+        sqlv::PrepararAuditoria(db);
+        res = passo();
     } catch (const ERecusaDevolucao& e) {
         res = {};
         res.mensagem = e.Message();
@@ -60,6 +101,32 @@ ResultadoDevolucao executarDevolucao(QSqlDatabase db, const std::function<Result
     return res;
 }
 
+// The header (shared: it cannot be sold meanwhile) and the product's lines (in key order) locked;
+// the first line with a balance gives back one unit, or its balance when below one.
+const QString kDevolverUnidade = QStringLiteral(
+    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda FROM condicional1 WHERE numero = $1::integer FOR SHARE),"
+    " l AS (SELECT pk, COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - COALESCE(qtd_vendida, 0) AS saldo,"
+    " COALESCE(devolvido, 'N') AS devolvido FROM condicional2 WHERE numero = $1::integer AND codigo_produto ="
+    " COALESCE($2::bigint, (SELECT codigo FROM produtos WHERE referencia1 = $3 ORDER BY codigo LIMIT 1), -1)"
+    " AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S') ORDER BY pk FOR UPDATE),"
+    " e AS (SELECT pk, LEAST(saldo, 1) AS q FROM l WHERE saldo > 0 ORDER BY pk LIMIT 1),"
+    " u AS (UPDATE condicional2 c SET qtd_devolvida = COALESCE(c.qtd_devolvida, 0) + e.q, devolvido = CASE WHEN"
+    " COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - e.q - COALESCE(c.qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N'"
+    " END, data_devolucao = $4::timestamptz FROM e WHERE c.pk = e.pk RETURNING c.codigo_produto, e.q)"
+    " SELECT (SELECT venda FROM h), (SELECT count(*) FROM l),"
+    " (SELECT COALESCE(bool_or(upper(btrim(devolvido)) <> 'S'), false) FROM l), (SELECT codigo_produto FROM u),"
+    " (SELECT q FROM u)");
+
+// The clicked line's returns undone.
+const QString kDesfazerDevolucao = QStringLiteral(
+    "WITH h AS (SELECT COALESCE(venda, 'N') AS venda FROM condicional1 WHERE numero = $1::integer FOR SHARE),"
+    " l AS (SELECT pk, codigo_produto, COALESCE(qtd_devolvida, 0) AS devolvida FROM condicional2 WHERE numero ="
+    " $1::integer AND pk = $2::integer AND EXISTS (SELECT 1 FROM h WHERE upper(btrim(h.venda)) <> 'S') FOR UPDATE),"
+    " u AS (UPDATE condicional2 c SET qtd_devolvida = 0, devolvido = CASE WHEN COALESCE(c.qtd, 0) -"
+    " COALESCE(c.qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N' END, data_devolucao = NULL FROM l WHERE c.pk = l.pk AND"
+    " l.devolvida > 0 RETURNING l.codigo_produto, l.devolvida)"
+    " SELECT (SELECT venda FROM h), (SELECT codigo_produto FROM u), (SELECT devolvida FROM u)");
+
 }  // namespace
 
 ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& entrada, const SessaoCondicional& s)
@@ -67,68 +134,66 @@ ResultadoDevolucao DevolverUnidade(QSqlDatabase db, int numero, const QString& e
     const QString texto = entrada.trimmed();
     if (texto.isEmpty()) return {};
     bool ehCodigo = false;
-    qint64 codigo = texto.toLongLong(&ehCodigo);
-    if (!ehCodigo) {
-        const auto r = sqlv::Q(db, QStringLiteral("SELECT codigo FROM produtos WHERE referencia1 = $1 ORDER BY codigo LIMIT 1"),
-                               {texto});
-        codigo = r.vazio() ? -1 : sqlv::Txt(r.linhas[0][0]).toLongLong();
-    }
-    return executarDevolucao(db, [&] {
-        exigeNaoVendido(db, numero);
-        const auto linhas = sqlv::Q(db,
-                                    QStringLiteral("SELECT pk, COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
-                                                   "COALESCE(qtd_vendida, 0), COALESCE(devolvido, 'N') FROM condicional2 "
-                                                   "WHERE numero = $1::integer AND codigo_produto = $2::bigint ORDER BY pk "
-                                                   "FOR UPDATE"),
-                                    {QString::number(numero), QString::number(codigo)});
-        if (linhas.vazio()) throw ERecusaDevolucao(QStringLiteral("Produto não foi encontrado no condicional, verifique!"));
-        const std::vector<pgdireto::Valor>* escolhida = nullptr;
-        bool algumAberto = false;
-        for (const auto& l : linhas.linhas) {
-            if (sqlv::Txt(l[2]).trimmed().toUpper() != QLatin1String("S")) algumAberto = true;
-            if (!escolhida && sqlv::Dec(l[1]) > Decimal()) escolhida = &l;
-        }
-        if (!escolhida)
-            throw ERecusaDevolucao(algumAberto ? QStringLiteral("Esse produto já foi devolvido!!!")
-                                               : QStringLiteral("Produto já foi devolvido verifique!"));
-        const Decimal saldo = sqlv::Dec((*escolhida)[1]);
-        const Decimal um = Decimal::fromInt(1);
-        const Decimal q = saldo < um ? saldo : um;
-        sqlv::Q(db,
-                QStringLiteral("UPDATE condicional2 SET qtd_devolvida = COALESCE(qtd_devolvida, 0) + $2::numeric, "
-                               "devolvido = CASE WHEN COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - $2::numeric - "
-                               "COALESCE(qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N' END, data_devolucao = $3::timestamptz "
-                               "WHERE pk = $1::integer"),
-                {sqlv::Txt((*escolhida)[0]), q.toShortString(), s.agora().toString(Qt::ISODateWithMs)});
-        moverDevolucao(db, s, codigo, q, QStringLiteral("LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
-        ResultadoDevolucao r;
-        r.ok = true;
-        r.devolvido = q;
-        return r;
+    const qint64 codigo = texto.toLongLong(&ehCodigo);
+    const ResultadoDevolucao feito = executarDevolucao(db, [&] {
+        std::vector<pgdireto::Valor> linha;
+        return emDuasViagens(
+            db,
+            [&](pgdireto::Lote& l) {
+                l.AdicionarPreparado(kDevolverUnidade,
+                                     {QString::number(numero),
+                                      ehCodigo ? pgdireto::Valor(QString::number(codigo)) : std::nullopt,
+                                      ehCodigo ? std::nullopt : pgdireto::Valor(texto),
+                                      s.agora().toString(Qt::ISODateWithMs)},
+                                     [&](const pgdireto::Resultado& r) { linha = r.linhas.at(0); });
+            },
+            [&](pgdireto::Lote& l) {
+                ResultadoDevolucao r;
+                if (!linha[0])
+                    r.mensagem = kSemCabecalho;
+                else if (vendido(linha[0]))
+                    r.mensagem = kVendidoDevolucao;
+                else if (sqlv::Int(linha[1]) == 0)
+                    r.mensagem = QStringLiteral("Produto não foi encontrado no condicional, verifique!");
+                else if (!linha[3])
+                    r.mensagem = sqlv::Txt(linha[2]) == QLatin1String("t")
+                                     ? QStringLiteral("Esse produto já foi devolvido!!!")
+                                     : QStringLiteral("Produto já foi devolvido verifique!");
+                if (!r.mensagem.isEmpty()) return r;
+                r.ok = true;
+                r.devolvido = sqlv::Dec(linha[4]);
+                moverDevolucao(l, s, sqlv::Txt(linha[3]).toLongLong(), r.devolvido,
+                               QStringLiteral("LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
+                return r;
+            });
     });
+    if (feito.ok) funcoes::ExecutarAudioConfirmacao(s.audioConfirmacao);
+    return feito;
 }
 
 ResultadoDevolucao DesfazerDevolucao(QSqlDatabase db, int numero, int pk, const SessaoCondicional& s)
 {
     return executarDevolucao(db, [&] {
-        exigeNaoVendido(db, numero);
-        const auto l = sqlv::Q(db,
-                               QStringLiteral("SELECT codigo_produto, COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE "
-                                              "numero = $1::integer AND pk = $2::integer FOR UPDATE"),
-                               {QString::number(numero), QString::number(pk)});
-        ResultadoDevolucao r;
-        if (l.vazio() || sqlv::Dec(l.linhas[0][1]) <= Decimal()) return r;
-        const Decimal q = sqlv::Dec(l.linhas[0][1]);
-        sqlv::Q(db,
-                QStringLiteral("UPDATE condicional2 SET qtd_devolvida = 0, devolvido = CASE WHEN COALESCE(qtd, 0) - "
-                               "COALESCE(qtd_vendida, 0) <= 0 THEN 'S' ELSE 'N' END, data_devolucao = NULL WHERE pk = "
-                               "$1::integer"),
-                {QString::number(pk)});
-        moverDevolucao(db, s, sqlv::Txt(l.linhas[0][0]).toLongLong(), -q,
-                       QStringLiteral("ESTORNO LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
-        r.ok = true;
-        r.devolvido = q;
-        return r;
+        std::vector<pgdireto::Valor> linha;
+        return emDuasViagens(
+            db,
+            [&](pgdireto::Lote& l) {
+                l.AdicionarPreparado(kDesfazerDevolucao, {QString::number(numero), QString::number(pk)},
+                                     [&](const pgdireto::Resultado& r) { linha = r.linhas.at(0); });
+            },
+            [&](pgdireto::Lote& l) {
+                ResultadoDevolucao r;
+                if (!linha[0])
+                    r.mensagem = kSemCabecalho;
+                else if (vendido(linha[0]))
+                    r.mensagem = kVendidoDevolucao;
+                if (!r.mensagem.isEmpty() || !linha[1]) return r;
+                r.ok = true;
+                r.devolvido = sqlv::Dec(linha[2]);
+                moverDevolucao(l, s, sqlv::Txt(linha[1]).toLongLong(), -r.devolvido,
+                               QStringLiteral("ESTORNO LANÇAMENTO DE DEVOLUÇÃO CONDICIONAL - Nº %1").arg(numero), numero);
+                return r;
+            });
     });
 }
 

@@ -31,6 +31,8 @@ ParametrosInclusaoCondicional ParametrosInclusaoCondicional::Ler(QSqlDatabase db
     p.exibirGrupos = c.Logico(QStringLiteral("exibir_grupo_produtos"));
     p.iniciarComodato = c.Logico(QStringLiteral("iniciar_comodato"));
     p.mesclarTabela = sim("mesclar_tabelapreco_no_produto");
+    p.colunaPesquisa = c.Inteiro(QStringLiteral("coluna_pesquisa_padrao_produto"), 1);
+    p.audioConfirmacao = c.Texto(QStringLiteral("caminho_audio_confirmacao")).trimmed();
     p.arredondamento = UFuncoesCaixa::ModoArredondamentoEstacao(g);
     p.cliente = LerPoliticaCliente(db, estacao, QStringLiteral("parametros_condicional"));
     // This desk asks about irregular customers only; it checks no overdue receivables and finds
@@ -57,6 +59,7 @@ RegrasLinhasCondicional InclusaoCondicional::regrasLinhas() const
     r.avisarSemEstoque = p_.avisarSemEstoque;
     r.mesclarTabela = p_.mesclarTabela;
     r.arredondamento = p_.arredondamento;
+    r.audioConfirmacao = p_.audioConfirmacao;
     r.estacao = sessao_.estacao;
     return r;
 }

@@ -33,6 +33,8 @@ struct ParametrosInclusaoCondicional {
     bool exibirGrupos = false;        // exibir_grupo_produtos
     bool iniciarComodato = false;     // INICIAR_COMODATO
     bool mesclarTabela = false;       // MESCLAR_TABELAPRECO_NO_PRODUTO = 'S'
+    int colunaPesquisa = 1;           // coluna_pesquisa_padrao_produto: the product look-up's first column
+    QString audioConfirmacao;         // caminho_audio_confirmacao
     QString arredondamento;           // parametros_gerais_movimento.modo_arredondamento
     PoliticaCliente cliente;
     static ParametrosInclusaoCondicional Ler(QSqlDatabase db, int estacao);

@@ -17,6 +17,7 @@ RegrasLinhasCondicional regrasManutencao(const ParametrosInclusaoCondicional& p,
     r.precoPrazo = p.precoPrazo;
     r.avisarSemEstoque = p.avisarSemEstoque;
     r.arredondamento = p.arredondamento;
+    r.audioConfirmacao = p.audioConfirmacao;
     r.estacao = estacao;
     r.tabelasDePreco = false;
     r.validarUnidade = false;
@@ -46,6 +47,7 @@ ItensCondicional::ItensCondicional(QSqlDatabase db, int numero, SessaoCondiciona
     linhas_.DefinirRegras(regrasManutencao(p, sessao_.estacao));
     editavel_ = p.liberarAlteracao && lancadoDe(db_, numero_) == QLatin1String("N");
     incluirAutomatico_ = p.incluirAutomatico;
+    colunaPesquisa_ = p.colunaPesquisa;
 }
 
 std::vector<LinhaItemCondicional> ItensCondicional::Itens(int grupo) const

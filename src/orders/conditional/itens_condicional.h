@@ -36,6 +36,7 @@ public:
     // Not posted when opened and LIBERAR_ALTERACAO set: products, prices and quantities editable.
     bool Editavel() const { return editavel_; }
     bool IncluirAutomatico() const { return incluirAutomatico_; }
+    int ColunaPesquisa() const { return colunaPesquisa_; }  // coluna_pesquisa_padrao_produto
 
     std::vector<LinhaItemCondicional> Itens(int grupo = 0) const;  // grupo 0: every line
     std::vector<GrupoCondicional> Grupos() const;                  // "TODOS" first
@@ -59,6 +60,7 @@ private:
     SessaoCondicional sessao_;
     bool editavel_ = false;
     bool incluirAutomatico_ = false;
+    int colunaPesquisa_ = 1;
     LinhasCondicional linhas_;
 };
 

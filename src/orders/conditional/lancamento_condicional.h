@@ -24,6 +24,7 @@ struct SessaoCondicional {
     int idUsuario = 0;
     QString login;
     QString formulario = QStringLiteral("Inclusão De Condicional");
+    QString audioConfirmacao;  // caminho_audio_confirmacao: played after each unit returned
     QDate hoje = QDate::currentDate();
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
     // Called at the posting's named steps inside the transaction ("cabecalho", "itens", "estoque",

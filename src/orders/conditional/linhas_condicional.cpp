@@ -3,6 +3,7 @@
 #include "orders/budgets/precos_orcamento.h"
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
+#include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
 
 namespace orders::condicionais {
@@ -129,6 +130,21 @@ void LinhasCondicional::gravarTotais(const ItemCondicional& l)
     GravarCampos(db_, alvo_.itens, l.pk, c);
 }
 
+ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna)
+{
+    const QString resto = QStringLiteral("preco_vista, preco_prazo, un, custo, aliquota, codigo_grupo, grupo");
+    const QString codigo = QStringLiteral("Código"), produto = QStringLiteral("Produto"),
+                  referencia = QStringLiteral("Referência"), valor = QStringLiteral("Valor");
+    switch (coluna) {
+    case 2:
+        return {QStringLiteral("nome, codigo, referencia1, ") + resto, {produto, codigo, referencia, valor}};
+    case 3:
+        return {QStringLiteral("referencia1, codigo,  nome, ") + resto, {referencia, codigo, produto, valor}};
+    default:
+        return {QStringLiteral("codigo,  nome, referencia1, ") + resto, {codigo, produto, referencia, valor}};
+    }
+}
+
 bool LinhasCondicional::Produto(int pk, const QString& texto)
 {
     const QString t = texto.trimmed().toUpper();
@@ -165,6 +181,7 @@ bool LinhasCondicional::Produto(int pk, const QString& texto)
         GravarCampos(db_, itens, pk, {{"codigo_string", std::nullopt}});
         return false;
     }
+    funcoes::ExecutarAudioConfirmacao(r_.audioConfirmacao);
     const auto repetido =
         sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 WHERE codigo_produto = $1::bigint AND pk <> $2::integer%3").arg(itens, onde(" AND")),
                 {codigo, QString::number(pk)});

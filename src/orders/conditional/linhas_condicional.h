@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -59,11 +60,20 @@ struct RegrasLinhasCondicional {
     bool validarUnidade = true;      // the quantity checked against the unit's rules
     int estacao = 0;                 // the station whose unit rules apply
     QString qtdNovaLinha = QStringLiteral("0");
+    QString audioConfirmacao;        // caminho_audio_confirmacao: played when a product is accepted
     QString perguntaSemEstoque = QStringLiteral("Produto sem estoque, deseja continuar?");
     QString perguntaRepetido = QStringLiteral("Deseja adicionar novamente?");
     // On "No" to a repeated product: a line that already held a product keeps it (else the line goes).
     bool repetidoMantemProduto = false;
 };
+
+// The product look-up's columns and heads by coluna_pesquisa_padrao_produto: 1 code first, 2 name
+// first, 3 reference first (any other value: as 1); "Valor" heads the cash price that follows.
+struct ColunasPesquisaProduto {
+    QString colunas;
+    QStringList titulos;
+};
+ColunasPesquisaProduto ColunasPesquisaProdutoCondicional(int coluna);
 
 class LinhasCondicional {
 public:

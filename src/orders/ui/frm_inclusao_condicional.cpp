@@ -364,7 +364,9 @@ void FrmInclusaoCondicional::pesquisar()
     } else if (f == itens || itens->isAncestorOf(f)) {
         const int pk = itens->ChaveAtual();
         if (pk <= 0) return;
-        if (const auto c = PesquisarProduto(db_, this); c && edicao_->Produto(pk, *c)) depoisDoProduto(pk);
+        if (const auto c = PesquisarProdutoCondicional(db_, this, edicao_->Parametros().colunaPesquisa);
+            c && edicao_->Produto(pk, *c))
+            depoisDoProduto(pk);
     }
 }
 

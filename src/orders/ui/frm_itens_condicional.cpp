@@ -169,7 +169,7 @@ void FrmItensCondicional::pesquisar()
     if (!itens_.Editavel() || grade->currentColumn() != CCodigo) return;
     const int pk = grade->ChaveAtual();
     if (pk <= 0) return;
-    if (const auto c = PesquisarProduto(itens_.Banco(), this); c && itens_.Produto(pk, *c))
+    if (const auto c = PesquisarProdutoCondicional(itens_.Banco(), this, itens_.ColunaPesquisa()); c && itens_.Produto(pk, *c))
         depoisDoProduto(pk);
     else
         Carregar();

@@ -3,7 +3,9 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/ui/frm_devolucao_condicional.h"
 #include "platform/acesso/controle_acesso.h"
+#include "orders/conditional/edicao_condicional.h"
 #include "products/estoque.h"
+#include "shell/estacao.h"
 
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
@@ -130,6 +132,8 @@ void RegistrarFormulariosCondicional(std::function<QSqlDatabase()> conexao)
                                                                        QString::number(UFuncoesCaixa::vTurno));
         }
         f->sessao.formulario = f->windowTitle();
+        f->sessao.estacao = funcoes::NumeroEstacao();
+        f->sessao.audioConfirmacao = ParametrosInclusaoCondicional::Ler(conexao(), f->sessao.estacao).audioConfirmacao;
         return shell::Aberta{f, true};
     });
     for (const auto& f : kFormulariosCondicional) {

@@ -1,5 +1,7 @@
 #include "orders/ui/grade_rascunho.h"
 
+#include "orders/conditional/linhas_condicional.h"
+
 #include "orders/comum/edicao_rascunho.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -219,6 +221,23 @@ std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai)
     c.tamanhos = {100, 365};
     c.largura = 910;
     c.comprimento = 500;
+    c.filtro = QStringLiteral("ativo = true");
+    c.titulo = QStringLiteral("Pesquisa De Produtos");
+    return escolhidoRascunho(db, c, pai);
+}
+
+std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai, int colunaPadrao)
+{
+    const condicionais::ColunasPesquisaProduto cp = condicionais::ColunasPesquisaProdutoCondicional(colunaPadrao);
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("produtos");
+    c.chave = QStringLiteral("codigo");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = cp.colunas;
+    c.descricoes = cp.titulos;
+    c.tamanhos = {100, 365};
+    // Only active products are offered: the screen takes no other.
     c.filtro = QStringLiteral("ativo = true");
     c.titulo = QStringLiteral("Pesquisa De Produtos");
     return escolhidoRascunho(db, c, pai);

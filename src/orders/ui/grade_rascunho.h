@@ -82,6 +82,8 @@ bool TratarTeclaInclusao(QWidget* janela, QKeyEvent* e, const TeclasInclusao& t)
 std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai);
 std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avancada);
 std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
+// The conditional screens' product look-up, its columns ordered by coluna_pesquisa_padrao_produto.
+std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai, int colunaPadrao);
 std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
 
 // A numeric cell's typed text (empty: no value); false, said, when it is no number.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace pgdireto {
 namespace {
@@ -110,13 +111,45 @@ struct Preparados {
     std::map<QString, QByteArray> nomes;
     int proximo = 0;
 };
+Observador g_observador;
+
+void observar(const QString& sql, const std::vector<Valor>& parametros, bool preparado)
+{
+    if (g_observador) g_observador(sql, parametros, preparado);
+}
+
 std::mutex g_preparadosMutex;
 std::map<PGconn*, Preparados> g_preparados;
 
+// The name of `sql` prepared on the connection; `novo` when it still has to be prepared there.
+QByteArray nomePreparado(PGconn* conn, const QString& sql, bool& novo)
+{
+    std::lock_guard<std::mutex> lock(g_preparadosMutex);
+    Preparados& p = g_preparados[conn];
+    // A connection opened again (or another one at the same address) starts with none.
+    const int pid = PQbackendPID(conn);
+    if (p.pid != pid) p = Preparados{pid, {}, 0};
+    const auto it = p.nomes.find(sql);
+    novo = it == p.nomes.end();
+    if (!novo) return it->second;
+    QByteArray nome = "qvr_pd_" + QByteArray::number(++p.proximo);
+    p.nomes.emplace(sql, nome);
+    return nome;
+}
+
+void esquecerPreparado(PGconn* conn, const QString& sql)
+{
+    std::lock_guard<std::mutex> lock(g_preparadosMutex);
+    g_preparados[conn].nomes.erase(sql);
+}
+
 }  // namespace
+
+void ObservarInstrucoes(Observador observador) { g_observador = std::move(observador); }
 
 Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
+    observar(sql, parametros, false);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
@@ -130,40 +163,164 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
 
 Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
+    observar(sql, parametros, true);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
     if (!conn) return pelaCamadaSql(db, sql, parametros);
-    QByteArray nome;
     bool novo = false;
-    {
-        std::lock_guard<std::mutex> lock(g_preparadosMutex);
-        Preparados& p = g_preparados[conn];
-        // A connection opened again (or another one at the same address) starts with none.
-        const int pid = PQbackendPID(conn);
-        if (p.pid != pid) p = Preparados{pid, {}, 0};
-        const auto it = p.nomes.find(sql);
-        if (it != p.nomes.end()) {
-            nome = it->second;
-        } else {
-            nome = "qvr_pd_" + QByteArray::number(++p.proximo);
-            p.nomes.emplace(sql, nome);
-            novo = true;
-        }
-    }
+    const QByteArray nome = nomePreparado(conn, sql, novo);
     if (novo) {
         try {
             lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
                                          static_cast<int>(parametros.size()), nullptr));
         } catch (...) {
-            std::lock_guard<std::mutex> lock(g_preparadosMutex);
-            g_preparados[conn].nomes.erase(sql);
+            esquecerPreparado(conn, sql);
             throw;
         }
     }
     const Textos t(parametros);
     return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
                                              t.ponteiros.data(), nullptr, nullptr, 0));
+}
+
+Lote::Lote(QSqlDatabase db) : m_db(db) {}
+
+void Lote::Adicionar(const QString& sql, std::vector<Valor> parametros, Retorno retorno)
+{
+    m_itens.push_back({sql, std::move(parametros), std::move(retorno), false});
+}
+
+void Lote::AdicionarPreparado(const QString& sql, std::vector<Valor> parametros, Retorno retorno)
+{
+    m_itens.push_back({sql, std::move(parametros), std::move(retorno), true});
+}
+
+namespace {
+
+struct ErroLote {
+    QString mensagem, estado;
+};
+
+ErroLote erroDoResultado(PGconn* conn, PGresult* r)
+{
+    ErroLote e;
+    if (r) {
+        e.mensagem = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
+        e.estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+    }
+    if (e.mensagem.isEmpty()) e.mensagem = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return e;
+}
+
+// The results of one command of the pipeline, up to its end (a null result).
+PGresult* resultadoDoComando(PGconn* conn)
+{
+    PGresult* r = PQgetResult(conn);
+    if (!r) return nullptr;
+    while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
+    return r;
+}
+
+template <typename Item>
+void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size_t fim, std::vector<Resultado>& res)
+{
+    if (PQenterPipelineMode(conn) != 1)
+        throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") +
+                             QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    struct Enviado {
+        size_t item;
+        bool prepare;
+    };
+    std::vector<Enviado> enviados;
+    enviados.reserve(fim - ini);
+    bool falhouEnvio = false;
+    for (size_t k = ini; k < fim && !falhouEnvio; ++k) {
+        const Item& it = itens[k];
+        const Textos t(it.parametros);
+        const int n = static_cast<int>(t.ponteiros.size());
+        int ok = 0;
+        if (it.preparado) {
+            bool novo = false;
+            const QByteArray nome = nomePreparado(conn, it.sql, novo);
+            if (novo) {
+                if (PQsendPrepare(conn, nome.constData(), it.sql.toUtf8().constData(), n, nullptr) != 1) {
+                    esquecerPreparado(conn, it.sql);
+                    falhouEnvio = true;
+                    break;
+                }
+                enviados.push_back({k, true});
+            }
+            ok = PQsendQueryPrepared(conn, nome.constData(), n, t.ponteiros.data(), nullptr, nullptr, 0);
+        } else {
+            ok = PQsendQueryParams(conn, it.sql.toUtf8().constData(), n, nullptr, t.ponteiros.data(), nullptr, nullptr, 0);
+        }
+        if (ok != 1) {
+            falhouEnvio = true;
+            break;
+        }
+        enviados.push_back({k, false});
+    }
+    const QString erroEnvio = falhouEnvio ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QString();
+    std::optional<ErroLote> erro;
+    if (PQpipelineSync(conn) != 1) {
+        erro = ErroLote{QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
+    } else {
+        for (const Enviado& e : enviados) {
+            PGresult* r = resultadoDoComando(conn);
+            const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+            const bool bom = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+            if (!bom && st != PGRES_PIPELINE_ABORTED && !erro) erro = erroDoResultado(conn, r);
+            if (e.prepare) {
+                if (!bom) esquecerPreparado(conn, itens[e.item].sql);
+                if (r) PQclear(r);
+            } else if (bom) {
+                res.push_back(lerResultado(conn, r));
+            } else {
+                if (r) PQclear(r);
+                res.emplace_back();
+            }
+        }
+        // Up to the trip's Sync.
+        for (int vazios = 0; PQstatus(conn) == CONNECTION_OK && vazios < 3;) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                ++vazios;
+                continue;
+            }
+            const ExecStatusType st = PQresultStatus(r);
+            if (st != PGRES_PIPELINE_SYNC && st != PGRES_PIPELINE_ABORTED && !erro) erro = erroDoResultado(conn, r);
+            PQclear(r);
+            if (st == PGRES_PIPELINE_SYNC) break;
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (erro) throw EDatabaseError(erro->mensagem, erro->estado);
+    if (falhouEnvio)
+        throw EDatabaseError(QStringLiteral("Não foi possível enviar as instruções ao banco de dados: ") + erroEnvio);
+}
+
+}  // namespace
+
+void Lote::Enviar()
+{
+    std::vector<Item> itens;
+    itens.swap(m_itens);
+    if (itens.empty()) return;
+    if (!m_db.isValid() || !m_db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    std::vector<Resultado> res;
+    res.reserve(itens.size());
+    if (PGconn* conn = conexaoLivre(m_db)) {
+        for (const Item& it : itens) observar(it.sql, it.parametros, it.preparado);
+        for (size_t i = 0; i < itens.size(); i += kPorViagem)
+            enviarViagem(conn, itens, i, std::min(itens.size(), i + kPorViagem), res);
+    } else {
+        for (const Item& it : itens)
+            res.push_back(it.preparado ? ExecutaPreparado(m_db, it.sql, it.parametros) : Executa(m_db, it.sql, it.parametros));
+    }
+    for (size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].retorno) itens[i].retorno(res[i]);
 }
 
 std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros)

@@ -40,6 +40,46 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
 
 // The same with named parameters (":pNOME"): each name becomes one $n, values as text.
 Resultado ExecutaNomeado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);
+// Statements sent together: queued, then sent in a pipeline with one Sync for every kPorViagem of
+// them, so a posting's per-item statements cost one round trip instead of one each. The server runs
+// them in the order queued, exactly as if they had been sent one by one; each result is handed to
+// the statement's callback, in order, once the trip is back. The first failing statement raises
+// EDatabaseError (with its SQLSTATE) and the ones after it in that trip are not run; outside a
+// transaction each trip's statements commit together. A connection libpq cannot take runs them one
+// by one through the SQL layer.
+class Lote {
+public:
+    using Retorno = std::function<void(const Resultado&)>;
+    static constexpr size_t kPorViagem = 250;
+
+    explicit Lote(QSqlDatabase db);
+    void Adicionar(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
+    // As ExecutaPreparado: prepared on the connection once (the prepare travels in the same trip).
+    void AdicionarPreparado(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
+    size_t Tamanho() const { return m_itens.size(); }
+    bool Vazio() const { return m_itens.empty(); }
+    QSqlDatabase Banco() const { return m_db; }
+    // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
+    // whole queue was sent; one that raises stops the ones after it.
+    void Enviar();
+
+private:
+    struct Item {
+        QString sql;
+        std::vector<Valor> parametros;
+        Retorno retorno;
+        bool preparado = false;
+    };
+    QSqlDatabase m_db;
+    std::vector<Item> m_itens;
+};
+
+// For the benches' floors: every statement this unit sends (its text, parameters and whether it
+// runs prepared) is first handed to the observer while one is set. Set and cleared on the thread
+// that sends; an empty function clears it.
+using Observador = std::function<void(const QString& sql, const std::vector<Valor>& parametros, bool preparado)>;
+void ObservarInstrucoes(Observador observador);
+
 // Named parameters on a prepared statement (ExecutaPreparado): for a look-up by key run again and
 // again, whose plan does not depend on the values.
 Resultado ExecutaNomeadoPreparado(QSqlDatabase db, const QString& sql, const ParametrosNomeados& parametros);

@@ -382,6 +382,9 @@ void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntr
         {numLanc(c.numero)});
     std::map<qint64, std::vector<const std::vector<Valor>*>> celulas;
     for (const auto& l : grades.linhas) celulas[l[0] ? l[0]->toLongLong() : 0].push_back(&l);
+    // Every item's statements, in item order as always, travel together: the stock a product's next
+    // item sees is known here (the rows are locked), so nothing waits for an answer.
+    pgdireto::Lote lote(db);
     for (const Item* pit : emOrdemDeCodigo(rev.itens)) {
         const Item& it = *pit;
         ProdutoLancamento& p = produtos[it.codigoProduto];
@@ -391,8 +394,7 @@ void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntr
         const QDate ini = promoItem ? it.inicioPromocao : (promoProduto ? p.inicioPromocao : QDate());
         const QDate fim = promoItem ? it.fimPromocao : (promoProduto ? p.fimPromocao : QDate());
         const Valor cfop = it.codigoCfop ? numLanc(*it.codigoCfop) : std::nullopt;
-        pgdireto::ExecutaPreparado(
-            db,
+        lote.AdicionarPreparado(
             QStringLiteral(
                 "UPDATE produtos SET custo = $2::numeric, codigo_fornecedor = $3::integer, nome_fornecedor = $4, "
                 "controlar_grade = $5, controlar_lote = $6, ml = $7::numeric, juros = $8::numeric, preco_vista = "
@@ -414,9 +416,8 @@ void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntr
         m.cupom = c.numero;
         m.tipo = QStringLiteral("E");
         m.ultimaEntrada = c.emissao;
-        const auto res = estoque.Movimentar(m);
-        pgdireto::ExecutaPreparado(
-            db,
+        estoque.Movimentar(m, lote);
+        lote.AdicionarPreparado(
             QStringLiteral("UPDATE entrad2 SET qtd = $2::numeric, controlar_grade = $3, controlar_lote = $4, custo_un "
                            "= $5::numeric, custo_total = $6::numeric, custo_sem_imposto = $7::numeric, "
                            "custo_com_imposto = $8::numeric, desconto = $9::numeric, valor_frete = $10::numeric, ml = "
@@ -427,22 +428,23 @@ void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntr
              txtLanc(it.custoSemImposto), txtLanc(it.custoComImposto), txtLanc(it.desconto), txtLanc(it.valorFrete),
              txtLanc(it.ml), txtLanc(it.precoVista), txtLanc(it.precoPrazo), txtLanc(p.custo), txtLanc(v.custo)});
         // A product on two items: the second sees what the first left.
-        p.estoque = res.novo;
+        p.estoque += UFuncoesProdutos::QuantidadeEstoque(it.qtd);
         p.custo = v.custo;
         // Grade and lot rows of the product go in once, with its first item.
         auto cel = celulas.find(it.codigoProduto);
         if (cel == celulas.end()) continue;
         for (const auto* l : cel->second) {
             if (*(*l)[1] == QLatin1String("G"))
-                UFuncoesProdutos::EntradaGrade(db, it.codigoProduto, (*l)[2]->toInt(), (*l)[3]->toInt(),
+                UFuncoesProdutos::EntradaGrade(lote, it.codigoProduto, (*l)[2]->toInt(), (*l)[3]->toInt(),
                                                decimalLanc((*l)[6]), true);
             else
-                UFuncoesProdutos::EntradaLote(db, it.codigoProduto, (*l)[4].value_or(QString()),
+                UFuncoesProdutos::EntradaLote(lote, it.codigoProduto, (*l)[4].value_or(QString()),
                                               (*l)[5] ? QDate::fromString(*(*l)[5], Qt::ISODate) : QDate(),
                                               decimalLanc((*l)[6]), (*l)[7].value_or(QString()), true);
         }
         celulas.erase(cel);
     }
+    lote.Enviar();
 }
 
 }  // namespace
@@ -577,22 +579,30 @@ QStringList estornarProdutos(QSqlDatabase db, const Cabecalho& c, const Contexto
         {numLanc(c.numero)});
     std::map<int, std::pair<Valor, Valor>> porPk;
     for (const auto& l : custos.linhas) porPk[l[0]->toInt()] = {l[1], l[2]};
+    const auto celulas = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT codigo_produto, 'G', COALESCE(codigo_cor, 0), COALESCE(codigo_tamanho, 0), NULL, qtd, pk "
+                       "FROM entrad_grade WHERE numero = $1::integer UNION ALL SELECT codigo_produto, 'L', 0, 0, lote, "
+                       "qtd, pk FROM entrad_lote WHERE numero = $1::integer ORDER BY 1, 2, 7"),
+        {numLanc(c.numero)});
     UFuncoesProdutos::ServicoEstoque estoque(db, {ctx.usuarioEstoque, ctx.codigoUsuario, ctx.formulario});
     std::vector<const Item*> ordem = emOrdemDeCodigo(itens);
+    // The costs, the stock and the cells, in this order as always, travel together.
+    pgdireto::Lote lote(db);
     // Costs go back last item first, so a product on two items ends with the cost found by the first.
     for (auto i = ordem.rbegin(); i != ordem.rend(); ++i) {
         const Item& it = **i;
         const auto& [encontrado, gravado] = porPk[it.pk];
         if (!encontrado || !gravado || moedaLanc(encontrado) == moedaLanc(gravado)) continue;
-        const auto r = pgdireto::ExecutaPreparado(
-            db,
+        lote.AdicionarPreparado(
             QStringLiteral("UPDATE produtos SET custo = $2::numeric WHERE codigo = $1::bigint AND custo = $3::numeric "
                            "RETURNING codigo"),
-            {numLanc(it.codigoProduto), encontrado, gravado});
-        if (r.vazio())
-            avisos << QStringLiteral("O custo do produto %1 - %2 mudou depois desta entrada e foi mantido.")
-                          .arg(it.codigoProduto)
-                          .arg(it.nomeProduto);
+            {numLanc(it.codigoProduto), encontrado, gravado}, [&avisos, &it](const pgdireto::Resultado& r) {
+                if (r.vazio())
+                    avisos << QStringLiteral("O custo do produto %1 - %2 mudou depois desta entrada e foi mantido.")
+                                  .arg(it.codigoProduto)
+                                  .arg(it.nomeProduto);
+            });
     }
     for (const Item* pit : ordem) {
         UFuncoesProdutos::Movimento m;
@@ -600,22 +610,17 @@ QStringList estornarProdutos(QSqlDatabase db, const Cabecalho& c, const Contexto
         m.variacao = -pit->qtd;
         m.motivo = QStringLiteral("Estorno de Entrada");
         m.tipo = QStringLiteral("E");
-        estoque.Movimentar(m);
+        estoque.Movimentar(m, lote);
     }
-    const auto celulas = pgdireto::Executa(
-        db,
-        QStringLiteral("SELECT codigo_produto, 'G', COALESCE(codigo_cor, 0), COALESCE(codigo_tamanho, 0), NULL, qtd, pk "
-                       "FROM entrad_grade WHERE numero = $1::integer UNION ALL SELECT codigo_produto, 'L', 0, 0, lote, "
-                       "qtd, pk FROM entrad_lote WHERE numero = $1::integer ORDER BY 1, 2, 7"),
-        {numLanc(c.numero)});
     for (const auto& l : celulas.linhas) {
         const qint64 codigo = l[0] ? l[0]->toLongLong() : 0;
         if (*l[1] == QLatin1String("G"))
-            UFuncoesProdutos::EntradaGrade(db, codigo, l[2]->toInt(), l[3]->toInt(), -decimalLanc(l[5]), false);
+            UFuncoesProdutos::EntradaGrade(lote, codigo, l[2]->toInt(), l[3]->toInt(), -decimalLanc(l[5]), false);
         else
-            UFuncoesProdutos::EntradaLote(db, codigo, l[4].value_or(QString()), QDate(), -decimalLanc(l[5]), QString(),
+            UFuncoesProdutos::EntradaLote(lote, codigo, l[4].value_or(QString()), QDate(), -decimalLanc(l[5]), QString(),
                                           false);
     }
+    lote.Enviar();
     return avisos;
 }
 

@@ -228,6 +228,7 @@ bool PuxarCondicional(VendaAberta& venda, int numero)
         ItemAberto it;
         it.numeroCondicional1 = TxtPuxar(l[0]).toInt();
         it.pkCondicional2 = TxtPuxar(l[1]).toInt();
+        it.puxouCondicional = true;
         it.codigoProduto = TxtPuxar(l[2]).toLongLong();
         it.codigoString = TxtPuxar(l[2]);
         it.nome = TxtPuxar(l[3]);

@@ -30,8 +30,8 @@ const QString kColunasItemAberto = QStringLiteral(
     "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
     "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
     "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2, comprimento, "
-    "qtd_comprimento, qtd_prescrita");
-constexpr int kNumColunasItemAberto = 46;
+    "qtd_comprimento, qtd_prescrita, puxou_condicional");
+constexpr int kNumColunasItemAberto = 47;
 
 Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
 Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
@@ -95,7 +95,8 @@ std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
             InteiroOuNulo(it.pkOs2),
             DecAberto(it.comprimento),
             DecAberto(it.qtdComprimento),
-            DecAberto(it.qtdPrescrita)};
+            DecAberto(it.qtdPrescrita),
+            it.puxouCondicional ? QStringLiteral("true") : QStringLiteral("false")};
 }
 
 ItemAberto LerItemAberto(const std::vector<Valor>& l)
@@ -150,6 +151,7 @@ ItemAberto LerItemAberto(const std::vector<Valor>& l)
     it.comprimento = DecLido(l[i++]);
     it.qtdComprimento = DecLido(l[i++]);
     it.qtdPrescrita = DecLido(l[i++]);
+    it.puxouCondicional = SimLido(l[i++]);
     return it;
 }
 

@@ -71,6 +71,8 @@ struct ItemAberto {
     qint64 codigoProduto = 0;
     QString codigoString, nome, un, aliquota, ncm, tipo = QStringLiteral("P");
     bool grade = false, lote = false, fp = false, rateioDesconto = true, puxouOrcamento = false;
+    // Taken from a conditional: the goods are already out, the posting moves no stock for it.
+    bool puxouCondicional = false;
     Decimal custoUn, ml, icms, pis, cofins, qtdComprimidos;
     Decimal comprimento, qtdComprimento;  // a piece's length and the pieces of a length-measured row
     Decimal qtdPrescrita;                 // the programme row's prescribed dosage

@@ -719,6 +719,10 @@ TEST_F(VendaAbertaTeste, CondicionalPuxadoUmaVez)
     EXPECT_EQ(textoVA(QStringLiteral("SELECT numero_condicional1 || ':' || pk_condicional2 || ':' || qtd::numeric(14,3) "
                                      "|| ':' || valor_total FROM tmpvendas2_3")),
               QStringLiteral("8:80:2.000:9.00"));
+    // Marked as taken from the conditional: the posting then moves no stock and counts it sold.
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT puxou_condicional FROM tmpvendas2_3")), QStringLiteral("true"));
+    ASSERT_EQ(v.Itens().size(), 1u);
+    EXPECT_TRUE(v.Itens()[0].puxouCondicional);
     caixas.clear();
     EXPECT_FALSE(TelaVenda::PuxarCondicional(v, 0));
     EXPECT_EQ(textos(caixas), QStringList{QStringLiteral("Este cliente não possui condicional!")});
