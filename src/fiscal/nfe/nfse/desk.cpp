@@ -123,11 +123,19 @@ ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int num
     ResultadoNFSe r;
     try {
         carregarNFSe(db, c, numero);
-        c.Enviar(numero, true);
+        QString erroImpressao;
+        try {
+            c.Enviar(numero, true);
+        } catch (const std::exception& e) {
+            // Authorised, then the print failed: the protocol is stored all the same.
+            if (c.Protocolo().isEmpty()) throw;
+            erroImpressao = mensagemNFSe(e);
+        }
         if (c.Protocolo().isEmpty()) return r;
         AtualizaSituacaoNota(db, numero, c.Protocolo());
         r.sucesso = true;
         r.mensagem = QStringLiteral("Nota Fiscal Transmitida com Sucesso");
+        if (!erroImpressao.isEmpty()) r.mensagem += QStringLiteral("\nO RPS não pôde ser impresso: ") + erroImpressao;
         r.titulo = QStringLiteral("Sucesso");
     } catch (const std::exception& e) {
         r.mensagem = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + mensagemNFSe(e);

@@ -243,6 +243,14 @@ TEST_F(ComponenteNFSe, TransmissaoCancelamentoNoProvedorGravador)
     EXPECT_FALSE(r.sucesso);
     EXPECT_EQ(r.mensagem, QStringLiteral("Nota já cancelada"));
     EXPECT_EQ(statusDa(outra), QStringLiteral("Gerado/0/"));
+
+    // Authorised, then the print fails: the protocol is stored all the same, and the failure said.
+    host.destino = report::Destino::Arquivo;
+    host.arquivo.clear();
+    r = nfse::TransmitirNotaServico(dbComponente(), c2, outra);
+    EXPECT_TRUE(r.sucesso);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Nota Fiscal Transmitida com Sucesso\nO RPS não pôde ser impresso: "))) << qPrintable(r.mensagem);
+    EXPECT_EQ(statusDa(outra), QStringLiteral("Autorizado/0/20260000123"));
 }
 
 TEST_F(ComponenteNFSe, SemProvedorNadaEnviadoEImpressaoLocal)
