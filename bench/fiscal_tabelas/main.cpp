@@ -1,9 +1,16 @@
 // The tax-estimate import of a generated table of 30,000 NCM codes (bound multi-row inserts of
 // 1,500 rows in one transaction) beside the floor: COPY of the same rows into a scratch table.
-// Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
-// and drops a database of its own.
+// Then the municipal RPS text file of 100 and of 1,000 service invoices of three lines each: its
+// round trips (counted from libpq's trace) do not grow with the invoices; the floor is the three
+// reads and one update the file needs whatever its size. Uses the server of QVR_TEST_PGHOST,
+// QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own,
+// and for the RPS file a clone of QVR_TEST_TEMPLATE (skipped when the template is not there).
+#include "apoio/apoio_bench.h"
 #include "fiscal/nfe/config/tabelas/importacao_ncm.h"
+#include "fiscal/nfe/nfse/rps.h"
 #include "shell/funcoes_sql.h"
+
+#include <QTemporaryDir>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -75,6 +82,74 @@ double medianaBench(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// N invoices of three lines of one service, for one identified taker.
+void notasRpsBench(QSqlDatabase db, int n)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM notaservico2"), db);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM notaservico"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO notaservico (numero, emissao, serie, tipo, natureza_operacao, status_rps, "
+                                       "codigo_cliente, nome_cliente, codigo_servico_municipio, valor_total_servicos, valor_base_calculo, "
+                                       "aliquota_iss, valor_iss, iss_retido, valor_iss_retido, valor_total_nfse, pis, cofins, ir) "
+                                       "SELECT g, DATE '2026-12-01', '1', '0 - RPS', 'Tributação No Múnicipio', '0', 900001, "
+                                       "'TOMADOR DO BENCH', '0107', 300, 300, 2, 6, 'N', 0, 300, 0.65, 3, 1.5 FROM generate_series(1, %1) g")
+                            .arg(n),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO notaservico2 (numero_servico, codigo_servico, nome_servico, valor, qtd, valor_total, "
+                                       "codigo_servico_municipio) SELECT g, 900001, 'SERVICO DO BENCH', 100, 1, 100, '0107' "
+                                       "FROM generate_series(1, %1) g, generate_series(1, 3) l")
+                            .arg(n),
+                        db);
+}
+
+void arquivoRpsBench()
+{
+    const QString banco = QStringLiteral("bench_rps_%1").arg(QCoreApplication::applicationPid());
+    const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        if (!funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_database WHERE datname = :pN"), {{QStringLiteral(":pN"), modelo}}, adm)
+                 .toInt()) {
+            std::printf("arquivo RPS: sem o banco modelo %s, não medido\n", qPrintable(modelo));
+            return;
+        }
+        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
+    }
+    {
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("rps"), banco);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cnpj, tipo_endereco, endereco, numero, bairro, "
+                                           "nome_cidade, nome_estado, cep, email) VALUES (900001, 'TOMADOR DO BENCH', 'J', "
+                                           "'45.723.174/0001-10', 'RUA', 'DAS FLORES', '10', 'CENTRO', 'SAO PAULO', 'SP', '01001-000', "
+                                           "'tomador@example.com')"),
+                            db);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, codigo_servico_municipio) VALUES "
+                                           "(900001, 'SERVICO DO BENCH', 100, '0107')"),
+                            db);
+        QTemporaryDir pasta;
+        for (int n : {100, 1000}) {
+            notasRpsBench(db, n);
+            nfse::OpcoesRps o;
+            o.porNumero = true;
+            o.numeroInicial = 1;
+            o.numeroFinal = n;
+            o.pasta = pasta.path();
+            o.pastaDados = pasta.path();
+            o.cnpjEmitente = QStringLiteral("11.222.333/0001-81");
+            o.aliquotaIssEmitente = Currency::fromInt(2);
+            nfse::ResultadoRps r;
+            QElapsedTimer t;
+            t.start();
+            const int viagens = qvrbench::ViagensDe(db, [&] { r = nfse::GerarArquivoRps(db, o, QDateTime(QDate(2026, 12, 17), QTime(10, 0))); });
+            const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+            std::printf("arquivo RPS de %d notas de 3 linhas: %lld escritas, %.1f ms, %d viagens (piso: 4 comandos, três leituras e uma marcação, 12 viagens preparados pelo QPSQL)%s\n",
+                        n, static_cast<long long>(r.escritas.size()), ms, viagens,
+                        r.recusa.isEmpty() ? "" : qPrintable(QStringLiteral(" recusa: ") + r.recusa));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rps"));
+    QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+    funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE %1").arg(banco), adm);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -113,5 +188,6 @@ int main(int argc, char** argv)
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
         funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE %1").arg(banco), adm);
     }
+    arquivoRpsBench();
     return 0;
 }

@@ -34,6 +34,7 @@
 #include "fiscal/nfe/config/ui/frmlognfceoffline.h"
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "fiscal/nfe/nfse/ui/frmgerenciarnfse.h"
+#include "fiscal/sat/tools/ui/frmconsultarcfesat.h"
 #include "fiscal/sat/tools/ui/frmconsultastatussat.h"
 #include "orders/comum/imagens_loja.h"
 #include "orders/ui/formularios_inclusao.h"
@@ -264,6 +265,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
                                  return fiscalconfig::StatusOperacionalSAT(*c);
                              }),
                              true};
+    });
+    // The public CF-e query: the portal's addresses and CA bundle are installation settings.
+    shell::Formularios().Registrar(QStringLiteral("TFrmConsutarCfeSAT"), [] {
+        return shell::Aberta{new TFrmConsutarCfeSAT(consultacfe::EnderecosPortal::DasConfiguracoes()), true};
     });
     // The goods receipt desk; its XML import reads the notes through an NF-e component of its own,
     // configured from the station's fiscal configuration.

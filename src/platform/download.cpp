@@ -143,6 +143,19 @@ RespostaDownload ClienteDownload::get(const QString& url, QIODevice* destino)
     return executar(url, false, [destino](const char* d, size_t n) { return destino->write(d, qint64(n)) == qint64(n); });
 }
 
+RespostaDownload ClienteDownload::post(const QString& url, const QList<std::pair<QString, QString>>& campos, QByteArray* corpo)
+{
+    QByteArray formulario;
+    for (const auto& [nome, valor] : campos) {
+        if (!formulario.isEmpty()) formulario += '&';
+        formulario += QUrl::toPercentEncoding(nome) + '=' + QUrl::toPercentEncoding(valor);
+    }
+    corpoPost_ = &formulario;
+    RespostaDownload r = get(url, corpo);
+    corpoPost_ = nullptr;
+    return r;
+}
+
 RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabecalho,
                                            const std::function<bool(const char*, size_t)>& escrever)
 {
@@ -219,8 +232,24 @@ RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabec
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, aoProgresso);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
 
+    if (corpoPost_) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpoPost_->constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(corpoPost_->size()));
+    }
+    if (manterCookies_)
+        for (const QString& linha : std::as_const(cookies_)) curl_easy_setopt(h, CURLOPT_COOKIELIST, linha.toUtf8().constData());
+
     const CURLcode rc = curl_easy_perform(h);
     curl_slist_free_all(cabecalhos);
+    if (manterCookies_) {
+        curl_slist* lista = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_COOKIELIST, &lista) == CURLE_OK) {
+            cookies_.clear();
+            for (curl_slist* l = lista; l; l = l->next) cookies_ << QString::fromUtf8(l->data);
+            curl_slist_free_all(lista);
+        }
+    }
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
     if (somenteCabecalho || r.recebidos == 0)
         r.tamanhoAnunciado = t.tamanhoAtual;

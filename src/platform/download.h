@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -48,6 +49,14 @@ public:
     RespostaDownload head(const QString& url);
     RespostaDownload get(const QString& url, QByteArray* corpo);
     RespostaDownload get(const QString& url, QIODevice* destino);
+    // A form sent as application/x-www-form-urlencoded, its fields in order (what a page's form posts).
+    RespostaDownload post(const QString& url, const QList<std::pair<QString, QString>>& campos, QByteArray* corpo);
+
+    // Keeps the cookies the servers set for this client's later transfers (a jar in memory, never a
+    // file), as a page's conversation needs.
+    void manterCookies(bool sim) { manterCookies_ = sim; }
+    // The jar, one cookie a line in libcurl's Netscape form.
+    const QStringList& cookies() const { return cookies_; }
 
     void aoIniciar(Inicio f) { inicio_ = std::move(f); }
     void aoReceber(Progresso f) { progresso_ = std::move(f); }
@@ -68,6 +77,9 @@ private:
     Inicio inicio_;
     Progresso progresso_;
     std::atomic<bool> abortar_{false};
+    bool manterCookies_ = false;
+    QStringList cookies_;
+    const QByteArray* corpoPost_ = nullptr;
 };
 
 // Verifies a detached RSA signature over SHA-256 of the file (what `openssl dgst -sha256 -sign`

@@ -159,3 +159,33 @@ TEST(Download, AssinaturaDestacada)
 }
 
 }  // namespace
+
+TEST(Download, FormularioPostadoECookiesDoCliente)
+{
+    auto s = servidor();
+    s->setHandler([](const qvrtest::StandinRequest& req) {
+        qvrtest::StandinReply r;
+        if (req.method == "GET") r.headers = {{"Set-Cookie", "sessao=abc123; Path=/; Secure; HttpOnly"}};
+        r.body = req.method + " " + req.header("Cookie") + " " + req.header("Content-Type") + " " + req.body;
+        return r;
+    });
+    const QString url = QString::fromStdString(s->baseUrl()) + QStringLiteral("/pagina");
+    for (bool manter : {true, false}) {
+        SCOPED_TRACE(manter);
+        platform::ClienteDownload c = cliente();
+        c.manterCookies(manter);
+        QByteArray b;
+        ASSERT_TRUE(c.get(url, &b).ok);
+        EXPECT_EQ(c.cookies().size(), manter ? 1 : 0);
+        b.clear();
+        const platform::RespostaDownload r =
+            c.post(url, {{QStringLiteral("__VIEWSTATE"), QStringLiteral("/wE+Pw==")}, {QStringLiteral("ctl00$chave"), QStringLiteral("1234-5678 é")}}, &b);
+        ASSERT_TRUE(r.ok) << qPrintable(r.erro);
+        EXPECT_EQ(b, QByteArray(manter ? "POST sessao=abc123 " : "POST  ") +
+                         "application/x-www-form-urlencoded __VIEWSTATE=%2FwE%2BPw%3D%3D&ctl00%24chave=1234-5678%20%C3%A9");
+    }
+    // The form is refused on a plain address like every transfer.
+    platform::ClienteDownload c = cliente();
+    QByteArray b;
+    EXPECT_FALSE(c.post(QStringLiteral("http://127.0.0.1:1/x"), {}, &b).ok);
+}

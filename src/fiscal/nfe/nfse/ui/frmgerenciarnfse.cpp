@@ -1,11 +1,20 @@
 #include "fiscal/nfe/nfse/ui/frmgerenciarnfse.h"
 
+#include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/nfse/desk.h"
 #include "fiscal/nfe/nfse/ui/frmemitirnfse.h"
 #include "fiscal/nfe/nfse/ui/frmgerarnfse.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,9 +28,6 @@ namespace nfse {
 
 namespace {
 
-const QString kSemProvedor = QStringLiteral("Nenhum provedor de NFS-e para o município do emitente nesta versão: a nota não "
-                                            "pode ser enviada, impressa ou cancelada na prefeitura por este sistema.");
-
 bool municipioTexto(const EmitenteNFSe& e)
 {
     const QString m = MunicipioArquivoTexto();
@@ -31,7 +37,7 @@ bool municipioTexto(const EmitenteNFSe& e)
 }  // namespace
 
 TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& hoje, QWidget* parent)
-    : QWidget(parent), db_(db), estacao_(estacao)
+    : QWidget(parent), db_(db), estacao_(estacao), componente_(std::make_unique<TNFSeComponente>(LerConfiguracaoNFSe(db, estacao)))
 {
     setObjectName(QStringLiteral("FrmGerenciarNFSE"));
     setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais de Serviço"));
@@ -49,8 +55,24 @@ TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& 
     periodo->addWidget(de);
     periodo->addWidget(new QLabel(QStringLiteral("Ate:")));
     periodo->addWidget(ate);
-    periodo->addStretch();
+    periodo->addSpacing(20);
+    periodo->addWidget(new QLabel(QStringLiteral("Pesquisar Por:")));
+    pesquisaPor = new QComboBox;
+    pesquisaPor->setObjectName(QStringLiteral("pesquisapor"));
+    pesquisaPor->addItems({QStringLiteral("Número"), QStringLiteral("Cliente")});
+    periodo->addWidget(pesquisaPor);
+    periodo->addWidget(new QLabel(QStringLiteral("Valor Da Pesquisa:")));
+    valorPesquisa = new QLineEdit;
+    periodo->addWidget(valorPesquisa, 1);
+    buscar = new QPushButton(QStringLiteral("Buscar NFSE"));
+    periodo->addWidget(buscar);
     raiz->addLayout(periodo);
+    lblMensagem = new QLabel(QStringLiteral("Aguarde Transmitindo  nFSe..."));
+    lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
+    lblMensagem->setAlignment(Qt::AlignCenter);
+    lblMensagem->setStyleSheet(QStringLiteral("QLabel { background: #fff4c0; border: 1px solid #c0a000; font: bold 14px; padding: 12px; }"));
+    lblMensagem->hide();
+    raiz->addWidget(lblMensagem);
     grade = new QTableWidget(0, 6);
     grade->setObjectName(QStringLiteral("notaservico"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Código"),
@@ -65,7 +87,8 @@ TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& 
     imprimir = new QPushButton(QStringLiteral("Imprimir RPS"));
     gerarPdf = new QPushButton(QStringLiteral("Gerar PDF"));
     cancelarNfse = new QPushButton(QStringLiteral("Cancelar NFSE"));
-    for (QPushButton* b : {emitir, transmitir, imprimir, gerarPdf, cancelarNfse}) botoes->addWidget(b);
+    enviarEmail = new QPushButton(QStringLiteral("Enviar Por E-Mail "));
+    for (QPushButton* b : {emitir, transmitir, imprimir, gerarPdf, enviarEmail, cancelarNfse}) botoes->addWidget(b);
     botoes->addStretch();
     raiz->addLayout(botoes);
 
@@ -76,34 +99,61 @@ TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& 
         if (const int n = NumeroSelecionado()) AbrirEntrada(n);
     });
     connect(cancelarNfse, &QPushButton::clicked, this, [this] { CancelarNota(); });
-    for (QPushButton* b : {transmitir, imprimir, gerarPdf})
-        connect(b, &QPushButton::clicked, this, [] { UFuncoesMensagens::Alerta(kSemProvedor); });
+    connect(transmitir, &QPushButton::clicked, this, [this] { Transmitir(); });
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirRps(); });
+    connect(gerarPdf, &QPushButton::clicked, this, [this] { GerarPdf(); });
+    connect(enviarEmail, &QPushButton::clicked, this, [this] { EnviarPorEmail(); });
+    connect(buscar, &QPushButton::clicked, this, [this] { Buscar(); });
+    connect(grade, &QTableWidget::currentCellChanged, this, [this] { atualizarBotoes(); });
+    // A number is typed as digits only.
+    auto* digitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), valorPesquisa);
+    auto validador = [this, digitos] { valorPesquisa->setValidator(pesquisaPor->currentIndex() == 0 ? digitos : nullptr); };
+    connect(pesquisaPor, &QComboBox::currentIndexChanged, this, validador);
+    validador();
+    pedirDestinatario = [this](const QString& sugestao) -> std::optional<QString> {
+        bool ok = false;
+        const QString t = QInputDialog::getText(this, QStringLiteral("Enviar e-mail"), QStringLiteral("Destinatário"), QLineEdit::Normal,
+                                                sugestao, &ok);
+        if (!ok) return std::nullopt;
+        return t;
+    };
     Listar();
 }
 
-void TFrmGerenciarNFSE::Listar()
+void TFrmGerenciarNFSE::Listar() { mostrar(ListarNotasServico(db_, de->date(), ate->date())); }
+
+void TFrmGerenciarNFSE::Buscar()
 {
-    const std::vector<NotaServicoListada> notas = ListarNotasServico(db_, de->date(), ate->date());
+    try {
+        mostrar(BuscarNotasServico(db_, pesquisaPor->currentIndex() == 1 ? PesquisaNFSe::Cliente : PesquisaNFSe::Numero,
+                                   valorPesquisa->text()));
+    } catch (const std::exception& e) {
+        UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
+void TFrmGerenciarNFSE::mostrar(const std::vector<NotaServicoListada>& notas)
+{
     grade->setRowCount(int(notas.size()));
     int i = 0;
     for (const NotaServicoListada& n : notas) {
         const QStringList celulas{QString::number(n.numero), n.emissao.toString(QStringLiteral("dd/MM/yyyy")),
                                   n.codigoCliente ? QString::number(n.codigoCliente) : QString(), n.cliente, n.natureza, n.status};
-        // Written to the text file: green; cancelled: red; both bold.
-        const bool gerada = n.status == QLatin1String("Gerada"), cancelada = n.status == QLatin1String("Cancelada");
+        const std::optional<CoresNFSe> cores = CoresDaNotaServico(n.status);
         for (int c = 0; c < celulas.size(); ++c) {
             auto* item = new QTableWidgetItem(celulas[c]);
-            if (gerada || cancelada) {
-                item->setBackground(gerada ? QColor(192, 220, 192) : QColor(255, 0, 0));
-                item->setForeground(Qt::black);
+            if (cores) {
+                item->setBackground(cores->fundo);
+                item->setForeground(cores->texto);
                 QFont f = item->font();
-                f.setBold(true);
+                f.setBold(cores->negrito);
                 item->setFont(f);
             }
             grade->setItem(i, c, item);
         }
         ++i;
     }
+    atualizarBotoes();
 }
 
 int TFrmGerenciarNFSE::NumeroSelecionado() const
@@ -131,6 +181,13 @@ TFrmEmitirNFSE* TFrmGerenciarNFSE::AbrirEntrada(int numero)
             f->show();
             espera.exec();
         };
+        // Any other municipality: the invoice's RPS document through the desk's component.
+        entrada_->Editor().gerarNFSe = [this](int n) {
+            componente_->Clear();
+            const QString arquivo = componente_->GerarNFSe(db_, n);
+            componente_->Clear();
+            return arquivo;
+        };
     }
     if (numero > 0) {
         try {
@@ -144,11 +201,104 @@ TFrmEmitirNFSE* TFrmGerenciarNFSE::AbrirEntrada(int numero)
     return entrada_;
 }
 
+void TFrmGerenciarNFSE::atualizarBotoes()
+{
+    const int linha = grade->currentRow();
+    if (linha < 0 || !grade->item(linha, 5)) return;
+    const std::optional<EstadoBotoesNFSe> e = BotoesDaNotaServico(grade->item(linha, 5)->text());
+    if (!e) return;
+    const std::pair<BotaoNFSe, QPushButton*> botoes[] = {{bnEmitir, emitir}, {bnTransmitir, transmitir}, {bnImprimir, imprimir},
+                                                         {bnPdf, gerarPdf},  {bnEmail, enviarEmail},   {bnCancelar, cancelarNfse}};
+    for (const auto& [b, botao] : botoes)
+        if (e->conhecidos & b) botao->setEnabled(e->Ligado(b));
+}
+
+void TFrmGerenciarNFSE::Transmitir()
+{
+    const int n = NumeroSelecionado();
+    if (n <= 0) return;
+    lblMensagem->setText(QStringLiteral("Aguarde Transmitindo  nFSe..."));
+    lblMensagem->show();
+    repaint();
+    const ResultadoNFSe r = TransmitirNotaServico(db_, *componente_, n);
+    lblMensagem->hide();
+    repaint();
+    if (r.sucesso) {
+        Listar();
+        UFuncoesMensagens::Aviso(r.mensagem, r.titulo);
+    } else if (!r.mensagem.isEmpty()) {
+        UFuncoesMensagens::Aviso(r.mensagem);
+    }
+}
+
+void TFrmGerenciarNFSE::ImprimirRps()
+{
+    const int n = NumeroSelecionado();
+    if (n <= 0) return;
+    const ResultadoNFSe r = ImprimirNotaServico(db_, *componente_, n);
+    if (!r.sucesso) UFuncoesMensagens::Erro(r.mensagem);
+}
+
+void TFrmGerenciarNFSE::GerarPdf()
+{
+    const int n = NumeroSelecionado();
+    if (n <= 0) return;
+    const ResultadoNFSe r = GerarPdfNotaServico(db_, *componente_, n);
+    if (r.sucesso)
+        UFuncoesMensagens::Aviso(r.mensagem);
+    else
+        UFuncoesMensagens::Alerta(r.mensagem);
+}
+
+void TFrmGerenciarNFSE::EnviarPorEmail()
+{
+    const int n = NumeroSelecionado();
+    if (n <= 0 || !pedirDestinatario) return;
+    const std::optional<QString> para = pedirDestinatario(EmailDoTomador(db_, n));
+    if (!para || para->trimmed().isEmpty()) return;
+    // The station's account (its password revealed by the mail component only), its subject and text.
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY loja LIMIT 1"),
+                     {{QStringLiteral(":pEst"), estacao_}});
+    TLinhaParametros linha;
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) linha.Definir(rec.fieldName(i), rec.value(i));
+    }
+    TDFeMailSmtp mail;
+    try {
+        ConfigurarMailSmtp(mail, linha, platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());
+    } catch (const std::exception& e) {
+        UFuncoesMensagens::Alerta(QStringLiteral("Não foi possível enviar o e-mail: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    QString assunto = linha.Aparado(QStringLiteral("email_assunto"));
+    if (assunto.isEmpty()) assunto = QStringLiteral("Recibo Provisório de Serviços %1").arg(n);
+    QString mensagem = linha.Aparado(QStringLiteral("email_mensagem"));
+    if (mensagem.isEmpty()) mensagem = QStringLiteral("Segue em anexo o RPS %1 e seu PDF.").arg(n);
+    const ResultadoNFSe r = EnviarNotaServicoPorEmail(db_, *componente_, mail, n, *para, assunto, mensagem);
+    if (r.sucesso)
+        UFuncoesMensagens::Aviso(r.mensagem);
+    else if (!r.mensagem.isEmpty())
+        UFuncoesMensagens::Alerta(r.mensagem);
+}
+
 void TFrmGerenciarNFSE::CancelarNota()
 {
     if (!UFuncoesMensagens::Pergunta(QStringLiteral("Tem Certeza que deseja Cancelar Está nota?"))) return;
     if (!municipioTexto(LerEmitenteNFSe(db_, estacao_))) {
-        UFuncoesMensagens::Alerta(kSemProvedor);
+        const int n = NumeroSelecionado();
+        if (n <= 0) {
+            UFuncoesMensagens::Alerta(QStringLiteral("Nenhuma nota Fiscal Selecionada"));
+            return;
+        }
+        const ResultadoNFSe r = CancelarNotaServicoNaPrefeitura(db_, *componente_, n);
+        if (r.sucesso) {
+            Listar();
+            UFuncoesMensagens::Aviso(r.mensagem);
+        } else {
+            UFuncoesMensagens::Erro(r.mensagem);
+        }
         return;
     }
     const int n = NumeroSelecionado();

@@ -1,15 +1,24 @@
 #pragma once
-// "Gerenciamento de Notas Fiscais de Serviço": the service invoices of a period, the entry window
-// opened empty ("Emitir") or on an invoice (double click), the cancellation of the text-layout
-// municipality's invoices. Sending, printing and cancelling an RPS document at the municipality
-// need an NFS-e provider, which this version does not bind: those buttons say so.
+// "Gerenciamento de Notas Fiscais de Serviço": the service invoices of a period or of a search, the
+// entry window opened empty ("Emitir") or on an invoice (double click), and the invoice's RPS
+// document through the desk's NFS-e component: transmitted, cancelled, printed, turned into PDF and
+// mailed. A municipality without an NFS-e provider in this version is told so on sending and
+// cancelling; the text-layout municipality's cancel only marks the row.
 
+#include "fiscal/nfe/nfse/desk.h"
 #include "fiscal/nfe/nfse/edicao.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QComboBox;
 class QDateEdit;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
@@ -24,9 +33,23 @@ public:
 
     QDateEdit *de = nullptr, *ate = nullptr;
     QTableWidget* grade = nullptr;
-    QPushButton *emitir = nullptr, *transmitir = nullptr, *imprimir = nullptr, *gerarPdf = nullptr, *cancelarNfse = nullptr;
+    QPushButton *emitir = nullptr, *transmitir = nullptr, *imprimir = nullptr, *gerarPdf = nullptr, *cancelarNfse = nullptr,
+                *enviarEmail = nullptr, *buscar = nullptr;
+    QComboBox* pesquisaPor = nullptr;   // "Número", "Cliente"
+    QLineEdit* valorPesquisa = nullptr;
+    QLabel* lblMensagem = nullptr;      // the waiting panel, shown while transmitting
+
+    // The recipient's prompt ("Enviar e-mail" / "Destinatário"); nullopt: cancelled. Tests replace it.
+    std::function<std::optional<QString>(const QString& sugestao)> pedirDestinatario;
 
     void Listar();
+    // "Buscar NFSE".
+    void Buscar();
+    void Transmitir();
+    void ImprimirRps();
+    void GerarPdf();
+    void EnviarPorEmail();
+    TNFSeComponente& Componente() { return *componente_; }
     // The entry window (created when needed), empty or on the invoice of that number.
     TFrmEmitirNFSE* AbrirEntrada(int numero = 0);
     void CancelarNota();
@@ -36,9 +59,13 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void mostrar(const std::vector<NotaServicoListada>& notas);
+    void atualizarBotoes();
+
     QSqlDatabase db_;
     int estacao_;
     QPointer<TFrmEmitirNFSE> entrada_;
+    std::unique_ptr<TNFSeComponente> componente_;
 };
 
 }  // namespace nfse
