@@ -8,11 +8,15 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/leitura_zip.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -245,6 +249,54 @@ TEST(RelatoriosVendasFormularios, TicketMedioNaGradeEImpressao)
     f->consultarBotao->click();
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi encontrado nenhum registro de venda nesse periodo!"));
+}
+
+// In the main window every grid report fills the work area: at 1366x768 Ticket Médio's footer
+// and its buttons lie inside what the area shows.
+TEST(RelatoriosVendasFormularios, GradesAbremMaximizadasNaJanelaPrincipal)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    QMainWindow janela;
+    janela.resize(1366, 768);
+    auto* area = new QMdiArea(&janela);
+    janela.setCentralWidget(area);
+    janela.show();
+    QApplication::processEvents();
+    int grades = 0;
+    for (const Declaracao* d : Declaracoes().todas()) {
+        if (!d->grade) continue;
+        SCOPED_TRACE(d->classe.toStdString());
+        ++grades;
+        QWidget* w = criarFormDeclarado(*d, bancoDeclarados());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, w);
+        QApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized());
+        const QRect visivel = area->viewport()->rect();
+        EXPECT_EQ(sub->geometry(), visivel);
+        auto* f = static_cast<FormGradeDeclarado*>(w);
+        if (d->classe == QLatin1String("TFrmRelatorioTicketMedio")) {
+            f->de->setText(QStringLiteral("01/07/2025"));
+            f->ate->setText(QStringLiteral("01/07/2025"));
+            f->consultarBotao->click();
+            QApplication::processEvents();
+            for (QWidget* parte : std::initializer_list<QWidget*>{f->rodape, f->excelBotao, f->imprimirBotao, f->grade}) {
+                const QRect noArea(parte->mapTo(area->viewport(), QPoint(0, 0)), parte->size());
+                EXPECT_TRUE(parte->isVisible());
+                EXPECT_TRUE(visivel.contains(noArea)) << parte->objectName().toStdString() << ' ' << noArea.x() << ','
+                                                      << noArea.y() << ' ' << noArea.width() << 'x' << noArea.height();
+            }
+            // the footer's summary is not cut: its last column ends inside the footer
+            const int ultima = f->rodape->model()->columnCount() - 1;
+            EXPECT_LE(f->rodape->columnViewportPosition(ultima) + f->rodape->columnWidth(ultima), f->rodape->viewport()->width());
+            if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+                janela.grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioTicketMedio-1366x768.png"));
+        }
+        sub->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(grades, 3);
 }
 
 TEST(RelatoriosVendasCurva, ParticipacoesETotais)

@@ -15,6 +15,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace report {
 
 void pintarPagina(QPainter& p, const PaginaModelo& pagina)
@@ -141,6 +145,23 @@ QByteArray atualizacaoPalavrasChave(const QByteArray& cauda, qint64 tamanhoPdf, 
     return out;
 }
 
+// The writers make and free large buffers for every page (a page's content stream, its compressed
+// copy). Once pages are no longer kept the heap stays small, and the allocator would give those
+// blocks back to the system after each page and fault them in again on the next, which cost more
+// than the painting itself (a file of 431 pages: 2.8 s against 0.9 s). Large blocks are kept for
+// reuse instead, bounded by the trim threshold.
+void reterBlocosGrandes()
+{
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)feito;
+#endif
+}
+
 // What the writer puts out, passed on to the real device as it comes; the size and the tail are
 // kept for the keywords' update, so the file is never read back nor held whole in memory.
 class SaidaComCauda : public QIODevice {
@@ -176,6 +197,7 @@ private:
 // false when the painter cannot start or the device refuses the bytes.
 bool escreverPdf(FontePaginas& fonte, QIODevice* saida, const std::function<void(int)>& progresso)
 {
+    reterBlocosGrandes();
     Documento info;
     info.titulo = fonte.titulo();
     info.palavrasChave = fonte.palavrasChave();
@@ -226,6 +248,7 @@ DestinoImpressao*& destinoAtual()
 // Each page painted as it comes; the printer starts with the first page's size.
 int pintarNaImpressora(QPrinter& printer, FontePaginas& fonte)
 {
+    reterBlocosGrandes();
     printer.setFullPage(true);
     QPainter p;
     bool comecou = false, falhou = false;
