@@ -207,8 +207,8 @@ int main(int argc, char** argv)
                 t.start();
                 const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
                 funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
-                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s\n", g.vendas, g.itens, g.movimentos,
-                            t.nsecsElapsed() / 1e9);
+                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s (pico de memória até aqui: %ld KiB)\n",
+                            g.vendas, g.itens, g.movimentos, t.nsecsElapsed() / 1e9, picoMemoriaKb());
                 for (const CasoBench& c : casos) medir(db, c);
                 db.close();
             }

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -281,7 +282,8 @@ TEST(RelatoriosVendasFormularios, GradesAbremMaximizadasNaJanelaPrincipal)
             f->ate->setText(QStringLiteral("01/07/2025"));
             f->consultarBotao->click();
             QApplication::processEvents();
-            for (QWidget* parte : std::initializer_list<QWidget*>{f->rodape, f->excelBotao, f->imprimirBotao, f->grade}) {
+            const std::vector<QWidget*> partes{f->rodape, f->excelBotao, f->imprimirBotao, f->grade};
+            for (QWidget* parte : partes) {
                 const QRect noArea(parte->mapTo(area->viewport(), QPoint(0, 0)), parte->size());
                 EXPECT_TRUE(parte->isVisible());
                 EXPECT_TRUE(visivel.contains(noArea)) << parte->objectName().toStdString() << ' ' << noArea.x() << ','

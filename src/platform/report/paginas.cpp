@@ -24,7 +24,19 @@ void PaginasDoDocumento::percorrer(const std::function<void(const PaginaModelo&)
     }
 }
 
-PaginasDoRelatorio::PaginasDoRelatorio(Relatorio& relatorio, int janela) : r_(relatorio), janela_(std::max(1, janela)) {}
+PaginasDoRelatorio::PaginasDoRelatorio(Relatorio& relatorio, int janela) : r_(relatorio), janela_(std::max(1, janela))
+{
+    for (Relatorio* r = &r_; r; r = r->proximo.get()) {
+        relogios_.emplace_back(r, r->relogio);
+        const QDateTime agora = r->agora();
+        r->relogio = [agora] { return agora; };
+    }
+}
+
+PaginasDoRelatorio::~PaginasDoRelatorio()
+{
+    for (auto& [r, relogio] : relogios_) r->relogio = std::move(relogio);
+}
 
 OpcoesPaginacao PaginasDoRelatorio::opcoes() const
 {

@@ -46,8 +46,13 @@ private:
 
 class PaginasDoRelatorio : public FontePaginas {
 public:
-    // `janela`: the pages laid out together for the preview, from the one asked for.
+    // `janela`: the pages laid out together for the preview, from the one asked for. The reports'
+    // clock is read once here: every pass and every page shows the time a single layout would
+    // (the preview and the PDF saved from it print the same "Impresso Em"); restored at the end.
     explicit PaginasDoRelatorio(Relatorio& relatorio, int janela = 8);
+    ~PaginasDoRelatorio() override;
+    PaginasDoRelatorio(const PaginasDoRelatorio&) = delete;
+    PaginasDoRelatorio& operator=(const PaginasDoRelatorio&) = delete;
     QString titulo() const override { return r_.titulo; }
     QString palavrasChave() const override { return r_.palavrasChave; }
     int quantidade() override;
@@ -68,6 +73,7 @@ private:
     int quantidade_ = 0;
     int execucoes_ = 0;
     std::map<int, PaginaModelo> guardadas_;
+    std::vector<std::pair<Relatorio*, std::function<QDateTime()>>> relogios_;
 };
 
 }  // namespace report

@@ -4,10 +4,12 @@
 // layout fails midway.
 #include "apoio_relatorio.h"
 
+#include "platform/messagebox.h"
 #include "platform/report/paginas.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
+#include "platform/report/ui/janelas.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -225,4 +227,65 @@ TEST(Fluxo, FalhaNoMeioDoLayoutDeixaOArquivoComoEstava)
     QFile f(arq);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+}
+
+TEST(Fluxo, JanelaDeVisualizacaoMostraAPrimeiraPaginaSemFazerAsOutras)
+{
+    auto inteiro = apoio::relatorioVendas(apoio::vendas(20000, 37));
+    const Documento d = gerar(*inteiro);
+    const int n = d.quantidadePaginas();
+    auto r = apoio::relatorioVendas(apoio::vendas(20000, 37));
+    PaginasDoRelatorio fonte(*r, 4);
+    ConfiguracaoSaida cfg;
+    TelaVisualizacao tela(fonte, cfg);
+    // counted, and only the first pages laid out
+    EXPECT_EQ(tela.textoPagina(), QStringLiteral("Página 1 de %1").arg(n));
+    EXPECT_EQ(fonte.paginasGuardadas(), 4);
+    EXPECT_FALSE(tela.imagemAtual().isNull());
+    tela.ultima();
+    EXPECT_EQ(tela.textoPagina(), QStringLiteral("Página %1 de %1").arg(n));
+    EXPECT_EQ(retratoFluxo(fonte.pagina(n - 1)), retratoFluxo(d.paginas[size_t(n - 1)]));
+    EXPECT_LE(fonte.paginasGuardadas(), 8);
+    // saved from the preview: every page, page by page
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("v.pdf"));
+    ASSERT_TRUE(tela.salvarComo(arq));
+    const QString info = apoio::rodar(QStringLiteral("pdfinfo"), {arq});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(n)))) << info.toStdString();
+}
+
+TEST(Fluxo, ImpressaoQueNaoSaiDaVisualizacaoDizPorque)
+{
+    platform::ScriptedMessageBox caixas;
+    auto r = apoio::relatorioVendas(apoio::vendas(50));
+    PaginasDoRelatorio fonte(*r);
+    ConfiguracaoSaida cfg;
+    cfg.mostraSetup = false;
+    cfg.trabalho.impressora = QStringLiteral("Impressora Que Nao Existe");
+    TelaVisualizacao tela(fonte, cfg);
+    EXPECT_FALSE(tela.imprimir());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("Erro"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Impressora \"Impressora Que Nao Existe\" não encontrada"));
+    // a file that cannot be written, the same
+    EXPECT_FALSE(tela.salvarComo(QStringLiteral("/pasta-que-nao-existe/r.pdf")));
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível gravar"))) << caixas.last().text.toStdString();
+}
+
+TEST(Fluxo, HoraDaImpressaoLidaUmaVez)
+{
+    auto r = apoio::relatorioVendas(apoio::vendas(300));
+    int leituras = 0;
+    r->relogio = [&] { return QDateTime(QDate(2026, 12, 16), QTime(10, 30)).addSecs(60 * leituras++); };
+    {
+        PaginasDoRelatorio fonte(*r);
+        QStringList horas;
+        fonte.percorrer([&](const PaginaModelo& p) { horas << p.item(QStringLiteral("impresso"))->texto; });
+        horas << fonte.pagina(2).item(QStringLiteral("impresso"))->texto;
+        horas.removeDuplicates();
+        EXPECT_EQ(horas, QStringList{QStringLiteral("Impresso Em: 16/12/2026 Às: 10:30")});
+    }
+    // the report's own clock again
+    EXPECT_EQ(r->agora(), QDateTime(QDate(2026, 12, 16), QTime(10, 31)));
 }

@@ -1,5 +1,6 @@
 #include "janelas.h"
 
+#include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/report/pintor.h"
 
@@ -135,10 +136,39 @@ void TelaVisualizacao::anterior() { irPara(pagina_ - 1); }
 void TelaVisualizacao::proxima() { irPara(pagina_ + 1); }
 void TelaVisualizacao::ultima() { irPara(quantidade() - 1); }
 
+namespace {
+
+// A page laid out only when it is shown may fail there (a code that cannot be encoded): the box
+// says so instead of the exception leaving the window's event.
+void mostrarErro(const QString& texto)
+{
+    platform::MessageRequest m;
+    m.kind = platform::MessageKind::Error;
+    m.caption = QStringLiteral("Erro");
+    m.text = texto;
+    platform::showMessage(m);
+}
+
+template <typename F>
+bool semFalha(F&& f)
+{
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        mostrarErro(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
+
 void TelaVisualizacao::irPara(int pagina)
 {
-    pagina_ = std::clamp(pagina, 0, std::max(0, quantidade() - 1));
-    mostrar();
+    semFalha([&] {
+        pagina_ = std::clamp(pagina, 0, std::max(0, quantidade() - 1));
+        mostrar();
+        return true;
+    });
 }
 
 void TelaVisualizacao::ampliar() { setZoom(zoom_ * 1.25); }
@@ -147,7 +177,10 @@ void TelaVisualizacao::reduzir() { setZoom(zoom_ / 1.25); }
 void TelaVisualizacao::setZoom(double z)
 {
     zoom_ = std::clamp(z, 0.25, 4.0);
-    mostrar();
+    semFalha([&] {
+        mostrar();
+        return true;
+    });
 }
 
 bool TelaVisualizacao::salvar()
@@ -162,7 +195,10 @@ bool TelaVisualizacao::salvar()
 
 bool TelaVisualizacao::salvarComo(const QString& arquivo)
 {
-    return exportarPdf(*fonte_, arquivo);
+    QString erro;
+    if (semFalha([&] { return exportarPdf(*fonte_, arquivo, &erro); })) return true;
+    if (!erro.isEmpty()) mostrarErro(erro);
+    return false;
 }
 
 bool TelaVisualizacao::imprimir()
@@ -170,7 +206,11 @@ bool TelaVisualizacao::imprimir()
     std::optional<TrabalhoImpressao> t = cfg_.trabalho;
     if (cfg_.mostraSetup) t = hostSaida()->dialogoImpressora(cfg_.trabalho);
     if (!t) return false;
-    return report::imprimir(*fonte_, *t);
+    // a job that cannot go (no such printer) says why: nothing printed is never silent
+    QString erro;
+    if (semFalha([&] { return report::imprimir(*fonte_, *t, &erro); })) return true;
+    if (!erro.isEmpty()) mostrarErro(erro);
+    return false;
 }
 
 TelaOpcoes::TelaOpcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial, QWidget* parent) : QDialog(parent)
