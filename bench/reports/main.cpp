@@ -1,7 +1,8 @@
 // Speed of the declared sales reports.
 //   bench_reports [--vendas N]   (default 100000; a first run at N/10 gives the memory ratio)
-// For each report: Confirmar to the first page (statements, layout of the page model), to the whole
-// PDF, pages/s, and beside them the floors of the same run: the bare statements through libpq
+// For each report: Confirmar to the first page in the preview (statements, the counting pass, the
+// first pages laid out), Confirmar to the whole PDF written page by page to a file, pages/s, and
+// beside them the floors of the same run: the bare statements through libpq
 // (PQexecParams, values bound) and the pages' texts drawn straight into QPdfWriter (the first 500
 // pages, scaled to the whole). Peak memory (VmHWM) after each size. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
@@ -10,6 +11,7 @@
 #include "reports/vendas/declaracoes_vendas.h"
 #include "support/vendas/gerador_vendas.h"
 
+#include "platform/report/paginas.h"
 #include "platform/report/pintor.h"
 #include "platform/report/fontes.h"
 #include "shell/funcoes_sql.h"
@@ -17,6 +19,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -24,6 +27,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 
@@ -126,20 +130,39 @@ void medir(QSqlDatabase db, const CasoBench& c)
     t.start();
     const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
     const double consulta = t.nsecsElapsed() / 1e9;
+    // the preview: the pages counted, then the first ones laid out
     auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    const report::Documento doc = report::gerar(*r);
+    report::PaginasDoRelatorio fonte(*r);
+    fonte.pagina(0);
     const double primeira = t.nsecsElapsed() / 1e9;
-    const QByteArray pdf = report::pdfEmBytes(doc);
-    const double inteiro = t.nsecsElapsed() / 1e9;
+    const int paginas = fonte.quantidade();
+    // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
+    QElapsedTimer tp;
+    tp.start();
+    auto rp = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+    report::PaginasDoRelatorio fontePdf(*rp);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
+    QString erro;
+    if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
+    const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
+    const qint64 tamanhoPdf = QFileInfo(arq).size();
     double pisoSql = 0;
     for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
-    const int paginas = doc.quantidadePaginas();
     const int amostra = std::min(paginas, 500);
+    // the floor's pages: the first ones of the same layout
+    auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+    report::OpcoesPaginacao o;
+    o.ultima = amostra - 1;
+    o.totais = report::contarPaginas(*ra);
+    o.antesGerar = false;
+    report::Documento doc;
+    report::paginar(*ra, [&doc](report::PaginaModelo&& p) { doc.paginas.push_back(std::move(p)); }, o);
     const double pintura = amostra ? pisoPintura(doc, amostra) * paginas / amostra : 0;
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
                 "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF)\n",
                 c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
-                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(pdf.size() / 1024));
+                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024));
 }
 
 }  // namespace
@@ -184,8 +207,8 @@ int main(int argc, char** argv)
                 t.start();
                 const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
                 funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
-                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s\n", g.vendas, g.itens, g.movimentos,
-                            t.nsecsElapsed() / 1e9);
+                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s (pico de memória até aqui: %ld KiB)\n",
+                            g.vendas, g.itens, g.movimentos, t.nsecsElapsed() / 1e9, picoMemoriaKb());
                 for (const CasoBench& c : casos) medir(db, c);
                 db.close();
             }
@@ -201,6 +224,5 @@ int main(int argc, char** argv)
         }
         funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
     }
-    std::printf("\nA primeira página só existe depois do layout inteiro: o motor ainda guarda todas as páginas.\n");
     return status;
 }

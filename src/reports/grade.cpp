@@ -66,6 +66,8 @@ QVariant ModeloGrade::data(const QModelIndex& i, int role) const
         const QVariant v = dados_->valor(l.dado, c.campo);
         return c.mascara.isEmpty() ? textoDe(v) : formatarNumero(v, c.mascara);
     }
+    // the value itself (an exact amount, a date) for a sheet: numbers stay numbers
+    if (role == Qt::EditRole && l.grupo < 0) return dados_->valor(l.dado, c.campo);
     if (role == Qt::FontRole && l.grupo >= 0) {
         QFont f;
         f.setBold(true);

@@ -1,6 +1,7 @@
 #include "planilha.h"
 #include "servicos.h"
 
+#include "platform/decimal.h"
 #include "platform/report/expressao.h"
 
 #include <QAbstractItemModel>
@@ -126,14 +127,22 @@ bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos,
     return p.salvar();
 }
 
-bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo)
+bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo, QString* erro)
 {
     Planilha p(arquivo);
     for (int c = 0; c < modelo.columnCount(); ++c) p.texto(0, c, modelo.headerData(c, Qt::Horizontal).toString());
+    FormatoCelula dinheiro;
+    dinheiro.formatoNumero = QStringLiteral("#,##0.00");
     for (int l = 0; l < modelo.rowCount(); ++l)
-        for (int c = 0; c < modelo.columnCount(); ++c) p.texto(l + 1, c, modelo.data(modelo.index(l, c)).toString());
+        for (int c = 0; c < modelo.columnCount(); ++c) {
+            const QModelIndex i = modelo.index(l, c);
+            // the grid as shown, an amount as the workbook's number (summed there, not text)
+            const QVariant v = modelo.data(i, Qt::EditRole);
+            if (v.userType() == qMetaTypeId<Decimal>()) p.numero(l + 1, c, v.value<Decimal>().toString(), dinheiro);
+            else p.texto(l + 1, c, modelo.data(i).toString());
+        }
     p.ajustarLarguras();
-    return p.salvar();
+    return p.salvar(erro);
 }
 
 QString DiaPlanilha(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }

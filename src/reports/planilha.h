@@ -57,7 +57,8 @@ FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo);
 
 // The plain export of rows.
 bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos, const QString& arquivo);
-// The plain export of a grid's model (captions from its header).
-bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo);
+// The plain export of a grid's model (captions from its header; amounts, the EditRole values that are
+// exact decimals, as numbers).
+bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo, QString* erro = nullptr);
 
 }  // namespace relatorios

@@ -1,6 +1,7 @@
 #include "servicos.h"
 
 #include "planilha.h"
+#include "shell/mensagens.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -54,8 +55,12 @@ bool ExportadorGrade::ExportarGridXLSX(const QAbstractItemModel& modelo, const Q
     QString arq = areaTrabalho()->salvarComo(QStringLiteral("Salvar"), nomeSugerido, QStringLiteral("Planilha (*.xlsx)"));
     if (arq.isEmpty()) return false;
     if (!arq.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) arq += QStringLiteral(".xlsx");
-    if (!exportarModelo(modelo, arq)) return false;
-    areaTrabalho()->abrir(arq);
+    QString erro;
+    if (!exportarModelo(modelo, arq, &erro)) {
+        funcoes::Erro(QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: ") + erro);
+        return false;
+    }
+    if (funcoes::Pergunta(QStringLiteral("Arquivo gerado com sucesso, deseja abrir?"))) areaTrabalho()->abrir(arq);
     return true;
 }
 

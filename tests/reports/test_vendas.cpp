@@ -8,13 +8,19 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/leitura_zip.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +251,99 @@ TEST(RelatoriosVendasFormularios, TicketMedioNaGradeEImpressao)
     f->consultarBotao->click();
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi encontrado nenhum registro de venda nesse periodo!"));
+}
+
+// "Excel" of a grid: the rows as shown with the amounts as numbers, then the question before the
+// file is opened.
+TEST(RelatoriosVendasFormularios, TicketMedioNoExcelComValoresNumericos)
+{
+    prepararDeclarados();
+    struct AreaExcel : Area {
+        QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
+        void abrir(const QString& a) override { abertos << a; }
+        QString arquivo;
+        QStringList abertos;
+    } area;
+    QTemporaryDir dir;
+    area.arquivo = dir.filePath(QStringLiteral("ticket"));
+    setAreaTrabalho(&area);
+    platform::ScriptedMessageBox caixas;
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioTicketMedio"));
+    std::unique_ptr<QWidget> w(criarFormDeclarado(*d, bancoDeclarados()));
+    auto* f = static_cast<FormGradeDeclarado*>(w.get());
+    f->de->setText(QStringLiteral("01/07/2025"));
+    f->ate->setText(QStringLiteral("01/07/2025"));
+    f->consultarBotao->click();
+    ASSERT_EQ(f->modelo().rowCount(), 3);
+    for (const bool abrir : {false, true}) {
+        caixas.clear();
+        caixas.answer(abrir);
+        f->excelBotao->click();
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivo gerado com sucesso, deseja abrir?"));
+        EXPECT_EQ(area.abertos.size(), abrir ? 1 : 0);
+    }
+    setAreaTrabalho(nullptr);
+    const QString arq = area.arquivo + QStringLiteral(".xlsx");
+    const QString folha = qvrtest::lerDoZip(arq, QStringLiteral("xl/worksheets/sheet1.xml"));
+    // the value column (E) holds numbers: 10, 20 and 30
+    for (const char* celula : {"E2", "E3", "E4"}) {
+        const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>").arg(QLatin1String(celula)));
+        const auto m = re.match(folha);
+        ASSERT_TRUE(m.hasMatch()) << celula;
+        EXPECT_FALSE(m.captured(0).contains(QStringLiteral("t=\"s\""))) << celula << ' ' << m.captured(0).toStdString();
+    }
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>10</v>")) || folha.contains(QStringLiteral("<v>10.0</v>"))) << folha.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("Valor da Venda")));
+}
+
+// In the main window every grid report fills the work area: at 1366x768 Ticket Médio's footer
+// and its buttons lie inside what the area shows.
+TEST(RelatoriosVendasFormularios, GradesAbremMaximizadasNaJanelaPrincipal)
+{
+    prepararDeclarados();
+    platform::ScriptedMessageBox caixas;
+    QMainWindow janela;
+    janela.resize(1366, 768);
+    auto* area = new QMdiArea(&janela);
+    janela.setCentralWidget(area);
+    janela.show();
+    QApplication::processEvents();
+    int grades = 0;
+    for (const Declaracao* d : Declaracoes().todas()) {
+        if (!d->grade) continue;
+        SCOPED_TRACE(d->classe.toStdString());
+        ++grades;
+        QWidget* w = criarFormDeclarado(*d, bancoDeclarados());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(area, w);
+        QApplication::processEvents();
+        EXPECT_TRUE(sub->isMaximized());
+        const QRect visivel = area->viewport()->rect();
+        EXPECT_EQ(sub->geometry(), visivel);
+        auto* f = static_cast<FormGradeDeclarado*>(w);
+        if (d->classe == QLatin1String("TFrmRelatorioTicketMedio")) {
+            f->de->setText(QStringLiteral("01/07/2025"));
+            f->ate->setText(QStringLiteral("01/07/2025"));
+            f->consultarBotao->click();
+            QApplication::processEvents();
+            const std::vector<QWidget*> partes{f->rodape, f->excelBotao, f->imprimirBotao, f->grade};
+            for (QWidget* parte : partes) {
+                const QRect noArea(parte->mapTo(area->viewport(), QPoint(0, 0)), parte->size());
+                EXPECT_TRUE(parte->isVisible());
+                EXPECT_TRUE(visivel.contains(noArea)) << parte->objectName().toStdString() << ' ' << noArea.x() << ','
+                                                      << noArea.y() << ' ' << noArea.width() << 'x' << noArea.height();
+            }
+            // the footer's summary is not cut: its last column ends inside the footer
+            const int ultima = f->rodape->model()->columnCount() - 1;
+            EXPECT_LE(f->rodape->columnViewportPosition(ultima) + f->rodape->columnWidth(ultima), f->rodape->viewport()->width());
+            if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+                janela.grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioTicketMedio-1366x768.png"));
+        }
+        sub->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(grades, 3);
 }
 
 TEST(RelatoriosVendasCurva, ParticipacoesETotais)

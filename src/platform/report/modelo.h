@@ -60,13 +60,17 @@ struct PaginaModelo {
     const Primitiva* item(const QString& nome) const;
 };
 
+struct Documento;
+// A document's own PDF writer: the whole PDF, or empty when it cannot write some of the pages.
+using EscritorPdf = QByteArray (*)(const Documento&);
+
 struct Documento {
     QString titulo;
     QString palavrasChave;
     std::vector<PaginaModelo> paginas;
     // The document's own PDF writer (pdfdireto.h), when its report chose one; an empty result, or
     // none chosen, paints the pages through Qt's writer.
-    QByteArray (*escritorPdf)(const Documento&) = nullptr;
+    EscritorPdf escritorPdf = nullptr;
 
     int quantidadePaginas() const { return int(paginas.size()); }
     QStringList textos() const;

@@ -17,7 +17,7 @@ constexpr double kLimitePdfMm = 5080.0;  // the longest page a PDF holds (200 in
 using Acumulador = Totalizador;
 
 struct Adiado {
-    size_t pagina;
+    size_t pagina;                  // in the kept document (or the page in progress)
     size_t indice;
     std::shared_ptr<const Expressao> expressao;
     QString mascara;
@@ -26,26 +26,45 @@ struct Adiado {
     int numero;
 };
 
+// Raised when the last page asked for is handed over: the layout stops there.
+struct Parada {};
+
+// Where a report's pages go. `primeira` is the page (0-based over the chain) where this report
+// starts; pages in [guardarDe, guardarAte] are laid out and handed over, the others only counted
+// (no primitive made). With `total` known (a first pass counted the pages) each page leaves
+// finished; else "page n of m" items wait in `documento`, resolved at the end.
+struct Destinacao {
+    const ReceptorPaginas* receptor = nullptr;
+    Documento* documento = nullptr;   // every page kept here (the one-pass layout)
+    int primeira = 0;
+    int guardarDe = 0;
+    int guardarAte = std::numeric_limits<int>::max();
+    int total = -1;
+    bool antesGerar = true;
+    const std::function<void(int)>* progresso = nullptr;
+    int* contador = nullptr;
+};
+
 class Paginador {
 public:
-    Paginador(Relatorio& r, int indice, Documento& doc, const std::function<void(int)>& progresso, int& contador)
-        : r_(r), indice_(indice), doc_(doc), progresso_(progresso), contador_(contador)
+    Paginador(Relatorio& r, int indice, const Destinacao& d) : r_(r), indice_(indice), d_(d)
     {
         agora_ = r.agora();
     }
 
     void executar();
+    int paginas() const { return numero_; }
 
 private:
     Relatorio& r_;
     int indice_;
-    Documento& doc_;
-    const std::function<void(int)>& progresso_;
-    int& contador_;
+    Destinacao d_;
     QDateTime agora_;
 
     size_t primeiraPagina_ = 0;
+    PaginaModelo pagina_;
     PaginaModelo* pg_ = nullptr;
+    bool guardar_ = false;          // this page is laid out (else only counted)
     int numero_ = 0;
     Papel papel_;
     QRectF regiao_;
@@ -134,7 +153,8 @@ private:
     void acumular(const Banda& b);
     void zerar(const Banda& b);
     void colunasSeNecessario();
-    void resolverAdiados();
+    void entregar();
+    void resolverAdiados(int total);
     Primitiva texto(const Banda& b, const Item& it, const QString& t, const QRectF& caixa, const QColor& cor) const;
 };
 
@@ -143,8 +163,15 @@ void Paginador::novaPagina()
     if (pg_) fecharPagina();
     ++numero_;
     papel_ = r_.papelDaPagina ? r_.papelDaPagina(numero_) : r_.papel;
-    doc_.paginas.emplace_back();
-    pg_ = &doc_.paginas.back();
+    const int global = d_.primeira + numero_ - 1;
+    guardar_ = global >= d_.guardarDe && global <= d_.guardarAte;
+    if (d_.documento && guardar_) {
+        d_.documento->paginas.emplace_back();
+        pg_ = &d_.documento->paginas.back();
+    } else {
+        pagina_ = PaginaModelo();
+        pg_ = &pagina_;
+    }
     pg_->numero = numero_;
     pg_->relatorio = indice_;
     pg_->tamanhoMm = papel_.tamanhoMm;
@@ -164,8 +191,10 @@ void Paginador::novaPagina()
         for (const auto& b : r_.bandas())
             if (b->papel == PapelBanda::Titulo) imprimir(*b, true);
     topoUtil_ = y_;
-    ++contador_;
-    if (progresso_) progresso_(contador_);
+    if (guardar_ && d_.contador) {
+        ++*d_.contador;
+        if (d_.progresso && *d_.progresso) (*d_.progresso)(*d_.contador);
+    }
 }
 
 void Paginador::fecharLinhaDeColunas()
@@ -194,6 +223,24 @@ void Paginador::fecharPagina()
         pg_->tamanhoMm.setHeight(std::min(kLimitePdfMm, std::max(altura, papel_.margemSuperior + papel_.margemInferior + 1)));
         pg_->regiao.setBottom(y);
     }
+    entregar();
+}
+
+void Paginador::entregar()
+{
+    if (!guardar_) return;
+    const int global = d_.primeira + numero_ - 1;
+    if (d_.total >= 0) {
+        pg_->total = d_.total;
+        resolverAdiados(d_.total);
+        adiados_.clear();
+    }
+    if (d_.receptor && *d_.receptor) {
+        if (d_.documento) (*d_.receptor)(PaginaModelo(*pg_));
+        else (*d_.receptor)(std::move(*pg_));
+    }
+    if (d_.total < 0 && !d_.documento) adiados_.clear();
+    if (global >= d_.guardarAte) throw Parada{};
 }
 
 void Paginador::colunasSeNecessario()
@@ -329,6 +376,8 @@ bool Paginador::imprimir(const Banda& b, bool podeQuebrar)
 void Paginador::emitir(const Banda& b, double x0, double y0, int primeiraLinhaMemo, int ultimaLinhaMemo, bool soMemo,
                        const Crescimento* c, double deslocamento)
 {
+    // a page only counted gets no primitive: where the bands fall does not depend on them
+    if (!guardar_) return;
     const size_t inicio = pg_->itens.size();
     const double x = regiao_.left() + x0;
     // a rule or box under the growing memo (the line under an item row) goes down with the band
@@ -482,8 +531,8 @@ void Paginador::emitirItem(const Banda& b, const Item& it, double x, double y, i
         }
         Primitiva p = texto(b, it, t, caixa, cor);
         if (it.compilada && it.compilada->usaTotalPaginas)
-            adiados_.push_back(Adiado{doc_.paginas.size() - 1, pg_->itens.size(), it.compilada, it.mascara,
-                                      it.alinhamento, caixa, numero_});
+            adiados_.push_back(Adiado{d_.documento && d_.total < 0 ? d_.documento->paginas.size() - 1 : 0,
+                                      pg_->itens.size(), it.compilada, it.mascara, it.alinhamento, caixa, numero_});
         pg_->itens.push_back(std::move(p));
         return;
     }
@@ -565,12 +614,14 @@ void Paginador::zerar(const Banda& b)
         if (it.tipo == TipoItem::Total) acumuladores_.remove(&it);
 }
 
-void Paginador::resolverAdiados()
+void Paginador::resolverAdiados(int total)
 {
-    const int total = numero_;
-    for (size_t i = primeiraPagina_; i < doc_.paginas.size(); ++i) doc_.paginas[i].total = total;
+    // with the total known the page in progress is resolved as it closes; else the kept document
+    const bool naPagina = d_.total >= 0;
+    if (!naPagina && d_.documento)
+        for (size_t i = primeiraPagina_; i < d_.documento->paginas.size(); ++i) d_.documento->paginas[i].total = total;
     for (const Adiado& a : adiados_) {
-        Primitiva& p = doc_.paginas[a.pagina].itens[a.indice];
+        Primitiva& p = naPagina ? pg_->itens[a.indice] : d_.documento->paginas[a.pagina].itens[a.indice];
         Avaliacao av{{}, &r_, a.numero, total, agora_};
         const QVariant v = a.expressao->avaliar(av);
         const QString t = a.mascara.isEmpty() ? textoDe(v) : formatarNumero(v, a.mascara);
@@ -585,8 +636,8 @@ void Paginador::resolverAdiados()
 
 void Paginador::executar()
 {
-    if (r_.antesGerar) r_.antesGerar();
-    primeiraPagina_ = doc_.paginas.size();
+    if (d_.antesGerar && r_.antesGerar) r_.antesGerar();
+    primeiraPagina_ = d_.documento ? d_.documento->paginas.size() : 0;
     for (const auto& b : r_.bandas())
         if (b->papel == PapelBanda::Detalhe) { mestre_ = b.get(); break; }
     visaoMestre_ = mestre_ ? mestre_->visao() : r_.dados().get();
@@ -655,7 +706,7 @@ void Paginador::executar()
     for (const auto& b : r_.bandas())
         if (b->papel == PapelBanda::Resumo) imprimir(*b);
     fecharPagina();
-    resolverAdiados();
+    if (d_.total < 0 && d_.documento) resolverAdiados(numero_);
 }
 
 }  // namespace
@@ -670,10 +721,72 @@ Documento gerar(Relatorio& relatorio, const std::function<void(int)>& progresso)
     int contador = 0;
     int indice = 0;
     for (Relatorio* r = &relatorio; r; r = r->proximo.get(), ++indice) {
-        Paginador p(*r, indice, doc, progresso, contador);
+        Destinacao d;
+        d.documento = &doc;
+        d.primeira = doc.quantidadePaginas();
+        d.progresso = &progresso;
+        d.contador = &contador;
+        Paginador p(*r, indice, d);
         p.executar();
     }
     return doc;
+}
+
+bool usaTotalPaginas(const Relatorio& relatorio)
+{
+    for (const Relatorio* r = &relatorio; r; r = r->proximo.get())
+        for (const auto& b : r->bandas())
+            for (const Item& it : b->itens())
+                if (it.compilada && it.compilada->usaTotalPaginas) return true;
+    return false;
+}
+
+std::vector<int> contarPaginas(Relatorio& relatorio, bool antesGerar)
+{
+    registrarFontes();
+    std::vector<int> totais;
+    int indice = 0;
+    for (Relatorio* r = &relatorio; r; r = r->proximo.get(), ++indice) {
+        Destinacao d;
+        d.guardarDe = std::numeric_limits<int>::max();
+        d.antesGerar = antesGerar;
+        Paginador p(*r, indice, d);
+        p.executar();
+        totais.push_back(p.paginas());
+    }
+    return totais;
+}
+
+int paginar(Relatorio& relatorio, const ReceptorPaginas& receptor, const OpcoesPaginacao& o)
+{
+    registrarFontes();
+    int contador = 0;
+    int indice = 0;
+    int primeira = 0;
+    try {
+        for (Relatorio* r = &relatorio; r; r = r->proximo.get(), ++indice) {
+            const int total = size_t(indice) < o.totais.size() ? o.totais[size_t(indice)] : -1;
+            // a counted report that ends before the pages asked for is not laid out at all
+            if (total >= 0 && primeira + total <= o.primeira) {
+                primeira += total;
+                continue;
+            }
+            Destinacao d;
+            d.receptor = &receptor;
+            d.primeira = primeira;
+            d.guardarDe = o.primeira;
+            d.guardarAte = o.ultima < 0 ? std::numeric_limits<int>::max() : o.ultima;
+            d.total = total;
+            d.antesGerar = o.antesGerar;
+            d.progresso = &o.progresso;
+            d.contador = &contador;
+            Paginador p(*r, indice, d);
+            p.executar();
+            primeira += p.paginas();
+        }
+    } catch (const Parada&) {
+    }
+    return contador;
 }
 
 }  // namespace report

@@ -1,5 +1,6 @@
 #include "pintor.h"
 
+#include "paginas.h"
 #include "platform/printers.h"
 
 #include <QBuffer>
@@ -11,7 +12,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTemporaryDir>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -108,12 +114,12 @@ QByteArray xmp(const Documento& doc)
 // The writer fills Title, Creator and Producer; the keywords go in by an incremental update that
 // replaces the document information dictionary: the bytes to append to the writer's file (empty
 // when its trailer is not found).
-QByteArray atualizacaoPalavrasChave(const QByteArray& pdf, const Documento& doc)
+QByteArray atualizacaoPalavrasChave(const QByteArray& cauda, qint64 tamanhoPdf, const Documento& doc)
 {
     static const QRegularExpression reTrailer(QStringLiteral("trailer\\s*<<(.*?)>>\\s*startxref\\s*(\\d+)"),
                                               QRegularExpression::DotMatchesEverythingOption);
     // the writer ends the file with its trailer: only the tail is searched
-    const QString texto = QString::fromLatin1(pdf.right(4096));
+    const QString texto = QString::fromLatin1(cauda.right(4096));
     QRegularExpressionMatch m;
     auto it = reTrailer.globalMatch(texto);
     while (it.hasNext()) m = it.next();
@@ -126,12 +132,12 @@ QByteArray atualizacaoPalavrasChave(const QByteArray& pdf, const Documento& doc)
     int infoObj = info.hasMatch() ? info.captured(1).toInt() : size.captured(1).toInt();
     int novoTamanho = std::max(size.captured(1).toInt(), infoObj + 1);
     QByteArray out;
-    if (!pdf.endsWith('\n')) out += '\n';
-    const qint64 posObj = pdf.size() + out.size();
+    if (!cauda.endsWith('\n')) out += '\n';
+    const qint64 posObj = tamanhoPdf + out.size();
     out += QByteArray::number(infoObj) + " 0 obj\n<<\n/Title " + textoPdf(doc.titulo) + "\n/Keywords "
         + textoPdf(doc.palavrasChave) + "\n/Creator (QVR)\n/Producer (QVR)\n/CreationDate (D:"
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "Z)\n>>\nendobj\n";
-    const qint64 posXref = pdf.size() + out.size();
+    const qint64 posXref = tamanhoPdf + out.size();
     out += "xref\n" + QByteArray::number(infoObj) + " 1\n" + QByteArray::number(posObj).rightJustified(10, '0')
         + " 00000 n \ntrailer\n<<\n/Size " + QByteArray::number(novoTamanho) + "\n/Root " + root.captured(1).toLatin1()
         + " 0 R\n/Info " + QByteArray::number(infoObj) + " 0 R\n/Prev " + m.captured(2).toLatin1() + "\n>>\nstartxref\n"
@@ -139,54 +145,112 @@ QByteArray atualizacaoPalavrasChave(const QByteArray& pdf, const Documento& doc)
     return out;
 }
 
-// The document's PDF in memory: written once by the writer, the keywords' update appended in place
-// (no copy of the whole file); empty when the painter cannot start.
-QByteArray gerarPdf(const Documento& doc, const std::function<void(int)>& progresso, bool* ok)
+// The writers make and free large buffers for every page (a page's content stream, its compressed
+// copy). Once pages are no longer kept the heap stays small, and the allocator would give those
+// blocks back to the system after each page and fault them in again on the next, which cost more
+// than the painting itself (a file of 431 pages: 2.8 s against 0.9 s). Large blocks are kept for
+// reuse instead, bounded by the trim threshold.
+void reterBlocosGrandes()
 {
-    if (doc.escritorPdf) {
-        QByteArray proprio = doc.escritorPdf(doc);
-        if (!proprio.isEmpty()) {
-            if (progresso) progresso(int(doc.paginas.size()));
-            *ok = true;
-            return proprio;
-        }
-    }
-    QByteArray pdf;
-    {
-        QBuffer buf(&pdf);
-        buf.open(QIODevice::WriteOnly);
-        QPdfWriter w(&buf);
-        w.setResolution(96);
-        w.setTitle(doc.titulo);
-        w.setCreator(QStringLiteral("QVR"));
-        w.setDocumentXmpMetadata(xmp(doc));
-        w.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!doc.paginas.empty()) w.setPageSize(tamanho(doc.paginas.front()));
-        QPainter p;
-        if (!p.begin(&w)) {
-            *ok = false;
-            return {};
-        }
-        for (size_t i = 0; i < doc.paginas.size(); ++i) {
-            if (i > 0) {
-                w.setPageSize(tamanho(doc.paginas[i]));
-                w.newPage();
-            }
-            pintarPagina(p, doc.paginas[i]);
-            if (progresso) progresso(int(i) + 1);
-        }
-        p.end();
-    }
-    pdf += atualizacaoPalavrasChave(pdf, doc);
-    *ok = true;
-    return pdf;
+#if defined(__GLIBC__)
+    static const bool feito = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)feito;
+#endif
 }
 
-bool escreverPdf(const Documento& doc, QIODevice* saida, const std::function<void(int)>& progresso)
+// What the writer puts out, passed on to the real device as it comes; the size and the tail are
+// kept for the keywords' update, so the file is never read back nor held whole in memory.
+class SaidaComCauda : public QIODevice {
+public:
+    explicit SaidaComCauda(QIODevice* destino) : destino_(destino) { open(QIODevice::WriteOnly); }
+    qint64 tamanho() const { return tamanho_; }
+    const QByteArray& cauda() const { return cauda_; }
+    bool falhou() const { return falhou_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* dados, qint64 n) override
+    {
+        if (destino_->write(dados, n) != n) {
+            falhou_ = true;
+            return -1;
+        }
+        tamanho_ += n;
+        cauda_.append(dados, n);
+        if (cauda_.size() > 2 * kCauda) cauda_.remove(0, cauda_.size() - kCauda);
+        return n;
+    }
+
+private:
+    static constexpr qsizetype kCauda = 4096;
+    QIODevice* destino_;
+    qint64 tamanho_ = 0;
+    QByteArray cauda_;
+    bool falhou_ = false;
+};
+
+// The pages' PDF written to `saida` as the pages come (the keywords' update appended at the end);
+// false when the painter cannot start or the device refuses the bytes.
+bool escreverPdfQt(FontePaginas& fonte, QIODevice* saida, const std::function<void(int)>& progresso)
 {
-    bool ok = false;
-    const QByteArray pdf = gerarPdf(doc, progresso, &ok);
-    return ok && saida->write(pdf) == pdf.size();
+    reterBlocosGrandes();
+    Documento info;
+    info.titulo = fonte.titulo();
+    info.palavrasChave = fonte.palavrasChave();
+    SaidaComCauda dispositivo(saida);
+    {
+        QPdfWriter w(&dispositivo);
+        w.setResolution(96);
+        w.setTitle(info.titulo);
+        w.setCreator(QStringLiteral("QVR"));
+        w.setDocumentXmpMetadata(xmp(info));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter p;
+        bool comecou = false, falhou = false;
+        // the writer starts with the first page's size: it comes with that page
+        fonte.percorrer(
+            [&](const PaginaModelo& pg) {
+                if (falhou) return;
+                if (!comecou) {
+                    w.setPageSize(tamanho(pg));
+                    if (!p.begin(&w)) {
+                        falhou = true;
+                        return;
+                    }
+                    comecou = true;
+                } else {
+                    w.setPageSize(tamanho(pg));
+                    w.newPage();
+                }
+                pintarPagina(p, pg);
+            },
+            progresso);
+        if (falhou) return false;
+        if (!comecou && !p.begin(&w)) return false;
+        p.end();
+    }
+    if (dispositivo.falhou()) return false;
+    // the update only needs the trailer, at the end of what was written
+    const QByteArray atualizacao = atualizacaoPalavrasChave(dispositivo.cauda(), dispositivo.tamanho(), info);
+    return saida->write(atualizacao) == atualizacao.size();
+}
+
+// A source whose report brings its own writer (small documents, such as the counter receipt) is laid
+// out whole and handed to it; what that writer cannot write goes to Qt's, on the same pages.
+bool escreverPdf(FontePaginas& fonte, QIODevice* saida, const std::function<void(int)>& progresso)
+{
+    if (EscritorPdf proprio = fonte.escritorPdf()) {
+        const Documento doc = fonte.documento(progresso);
+        const QByteArray pdf = proprio(doc);
+        if (!pdf.isEmpty()) return saida->write(pdf) == pdf.size();
+        PaginasDoDocumento jaFeitas(doc);
+        return escreverPdfQt(jaFeitas, saida, {});
+    }
+    return escreverPdfQt(fonte, saida, progresso);
 }
 
 DestinoImpressao*& destinoAtual()
@@ -195,32 +259,50 @@ DestinoImpressao*& destinoAtual()
     return d;
 }
 
-void pintarNaImpressora(QPrinter& printer, const Documento& doc)
+// Each page painted as it comes; the printer starts with the first page's size.
+int pintarNaImpressora(QPrinter& printer, FontePaginas& fonte)
 {
+    reterBlocosGrandes();
     printer.setFullPage(true);
-    if (!doc.paginas.empty()) printer.setPageSize(tamanho(doc.paginas.front()));
     QPainter p;
-    if (!p.begin(&printer)) return;
-    const double escala = printer.logicalDpiY() / 96.0;
-    for (size_t i = 0; i < doc.paginas.size(); ++i) {
-        if (i > 0) {
-            printer.setPageSize(tamanho(doc.paginas[i]));
+    bool comecou = false, falhou = false;
+    int paginas = 0;
+    double escala = 1;
+    fonte.percorrer([&](const PaginaModelo& pg) {
+        if (falhou) return;
+        printer.setPageSize(tamanho(pg));
+        if (!comecou) {
+            if (!p.begin(&printer)) {
+                falhou = true;
+                return;
+            }
+            comecou = true;
+            escala = printer.logicalDpiY() / 96.0;
+        } else {
             printer.newPage();
         }
         p.save();
         p.scale(escala, escala);
-        pintarPagina(p, doc.paginas[i]);
+        pintarPagina(p, pg);
         p.restore();
-    }
-    p.end();
+        ++paginas;
+    });
+    if (!comecou && !falhou && p.begin(&printer)) comecou = true;
+    if (comecou) p.end();
+    return paginas;
 }
 
 class DestinoSistema : public DestinoImpressao {
 public:
     bool imprimir(const Documento& doc, const TrabalhoImpressao& job, QString* erro) override
     {
+        PaginasDoDocumento fonte(doc);
+        return imprimirPaginas(fonte, job, erro);
+    }
+    bool imprimirPaginas(FontePaginas& fonte, const TrabalhoImpressao& job, QString* erro) override
+    {
         // printing to a file names no printer: the file chosen in the dialog gets the PDF
-        if (!job.arquivoPdf.isEmpty()) return exportarPdf(doc, job.arquivoPdf, erro);
+        if (!job.arquivoPdf.isEmpty()) return exportarPdf(fonte, job.arquivoPdf, erro);
         const QPrinterInfo info = QPrinterInfo::printerInfo(job.impressora);
         if (info.isNull()) {
             if (erro) *erro = QStringLiteral("Impressora \"%1\" não encontrada").arg(job.impressora);
@@ -230,21 +312,34 @@ public:
         printer.setDocName(job.titulo);
         printer.setCopyCount(std::max(1, job.copias));
         printer.setDuplex(job.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-        pintarNaImpressora(printer, doc);
+        pintarNaImpressora(printer, fonte);
         return true;
     }
 };
 
 }  // namespace
 
+bool DestinoImpressao::imprimirPaginas(FontePaginas& fonte, const TrabalhoImpressao& job, QString* erro)
+{
+    return imprimir(fonte.documento(), job, erro);
+}
+
 bool exportarPdf(const Documento& doc, const QString& arquivo, QString* erro, const std::function<void(int)>& progresso)
 {
-    QFile f(arquivo);
+    PaginasDoDocumento fonte(doc);
+    return exportarPdf(fonte, arquivo, erro, progresso);
+}
+
+bool exportarPdf(FontePaginas& fonte, const QString& arquivo, QString* erro, const std::function<void(int)>& progresso)
+{
+    // written beside the old file and put in its place only once whole: a failure midway (a layout
+    // error, a full disk) leaves what was there
+    QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString());
         return false;
     }
-    if (!escreverPdf(doc, &f, progresso)) {
+    if (!escreverPdf(fonte, &f, progresso) || !f.commit()) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\"").arg(arquivo);
         return false;
     }
@@ -253,8 +348,18 @@ bool exportarPdf(const Documento& doc, const QString& arquivo, QString* erro, co
 
 QByteArray pdfEmBytes(const Documento& doc)
 {
-    bool ok = false;
-    return gerarPdf(doc, {}, &ok);
+    PaginasDoDocumento fonte(doc);
+    return pdfEmBytes(fonte);
+}
+
+QByteArray pdfEmBytes(FontePaginas& fonte)
+{
+    QByteArray pdf;
+    QBuffer buf(&pdf);
+    buf.open(QIODevice::WriteOnly);
+    if (!escreverPdf(fonte, &buf, {})) return {};
+    buf.close();
+    return pdf;
 }
 
 DestinoImpressao* destinoImpressao()
@@ -268,11 +373,25 @@ void setDestinoImpressao(DestinoImpressao* d)
     destinoAtual() = d;
 }
 
-bool imprimir(const Documento& doc, TrabalhoImpressao job, QString* erro)
+namespace {
+
+TrabalhoImpressao resolvido(TrabalhoImpressao job)
 {
     if (job.impressora.trimmed().isEmpty()) job.impressora = platform::Printers::current();
     if (job.copias < 1) job.copias = 1;
-    return destinoImpressao()->imprimir(doc, job, erro);
+    return job;
+}
+
+}  // namespace
+
+bool imprimir(const Documento& doc, TrabalhoImpressao job, QString* erro)
+{
+    return destinoImpressao()->imprimir(doc, resolvido(std::move(job)), erro);
+}
+
+bool imprimir(FontePaginas& fonte, TrabalhoImpressao job, QString* erro)
+{
+    return destinoImpressao()->imprimirPaginas(fonte, resolvido(std::move(job)), erro);
 }
 
 CapturaImpressao::CapturaImpressao() { setDestinoImpressao(this); }
@@ -281,10 +400,17 @@ CapturaImpressao::~CapturaImpressao()
     if (destinoAtual() == this) setDestinoImpressao(nullptr);
 }
 
-bool CapturaImpressao::imprimir(const Documento& doc, const TrabalhoImpressao& job, QString*)
+bool CapturaImpressao::imprimir(const Documento& doc, const TrabalhoImpressao& job, QString* erro)
+{
+    PaginasDoDocumento fonte(doc);
+    return imprimirPaginas(fonte, job, erro);
+}
+
+bool CapturaImpressao::imprimirPaginas(FontePaginas& fonte, const TrabalhoImpressao& job, QString*)
 {
     QTemporaryDir dir;
     const QString arq = dir.filePath(QStringLiteral("job.pdf"));
+    int paginas = 0;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -292,11 +418,11 @@ bool CapturaImpressao::imprimir(const Documento& doc, const TrabalhoImpressao& j
         printer.setDocName(job.titulo);
         printer.setCopyCount(std::max(1, job.copias));
         printer.setDuplex(job.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-        pintarNaImpressora(printer, doc);
+        paginas = pintarNaImpressora(printer, fonte);
     }
     QFile f(arq);
     f.open(QIODevice::ReadOnly);
-    jobs.push_back(Job{job, f.readAll(), doc.quantidadePaginas()});
+    jobs.push_back(Job{job, f.readAll(), paginas});
     return true;
 }
 

@@ -14,6 +14,8 @@ class QPainter;
 
 namespace report {
 
+class FontePaginas;
+
 // Paints one page; the painter's unit must be one layout unit (1/96 inch).
 void pintarPagina(QPainter& p, const PaginaModelo& pagina);
 
@@ -21,6 +23,11 @@ void pintarPagina(QPainter& p, const PaginaModelo& pagina);
 bool exportarPdf(const Documento& doc, const QString& arquivo, QString* erro = nullptr,
                  const std::function<void(int)>& progresso = {});
 QByteArray pdfEmBytes(const Documento& doc);
+// The same from a source of pages: each page is painted as it comes and dropped (the file is
+// written as it goes and replaced only once whole).
+bool exportarPdf(FontePaginas& fonte, const QString& arquivo, QString* erro = nullptr,
+                 const std::function<void(int)>& progresso = {});
+QByteArray pdfEmBytes(FontePaginas& fonte);
 
 struct TrabalhoImpressao {
     QString impressora;          // empty: the program's current printer
@@ -36,12 +43,15 @@ class DestinoImpressao {
 public:
     virtual ~DestinoImpressao() = default;
     virtual bool imprimir(const Documento& doc, const TrabalhoImpressao& job, QString* erro) = 0;
+    // A job painted as its pages come; by default they are gathered into one document first.
+    virtual bool imprimirPaginas(FontePaginas& fonte, const TrabalhoImpressao& job, QString* erro);
 };
 DestinoImpressao* destinoImpressao();
 void setDestinoImpressao(DestinoImpressao* d);  // nullptr: the print system
 
 // Resolves the job's printer (empty: current) and sends it. progresso(p) per page.
 bool imprimir(const Documento& doc, TrabalhoImpressao job, QString* erro = nullptr);
+bool imprimir(FontePaginas& fonte, TrabalhoImpressao job, QString* erro = nullptr);
 
 // A capture of print jobs for tests: each job is painted into a PDF (as a printer would receive it)
 // and its settings are kept.
@@ -55,6 +65,7 @@ public:
     CapturaImpressao();   // installs itself
     ~CapturaImpressao() override;
     bool imprimir(const Documento& doc, const TrabalhoImpressao& job, QString* erro) override;
+    bool imprimirPaginas(FontePaginas& fonte, const TrabalhoImpressao& job, QString* erro) override;
     std::vector<Job> jobs;
 };
 

@@ -231,6 +231,27 @@ private:
 // Lays out the report (and its chain) into the page model. progresso(p) is called per page made.
 Documento gerar(Relatorio& relatorio, const std::function<void(int)>& progresso = {});
 
+// Laying out page by page: each finished page is handed to the receiver and dropped, so a run holds
+// one page at a time. "Page n of m" needs m before page 1 leaves: a first pass counts the pages
+// (the bands placed, no primitive made) and the second prints the totals at once; both passes walk
+// the same rows with the same rules, so the pages equal those of gerar().
+using ReceptorPaginas = std::function<void(PaginaModelo&&)>;
+
+struct OpcoesPaginacao {
+    int primeira = 0;               // the pages handed over, 0-based over the chain: [primeira, ultima]
+    int ultima = -1;                // -1: to the end; the layout stops after this one
+    std::vector<int> totais;        // pages of each report of the chain (contarPaginas); empty: unknown
+    bool antesGerar = true;         // run the reports' antesGerar (once per run of the layouts)
+    std::function<void(int)> progresso;  // per page handed over: how many so far
+};
+
+// Whether an item of the report or its chain prints the total of pages.
+bool usaTotalPaginas(const Relatorio& relatorio);
+// The pages of each report of the chain, without keeping any.
+std::vector<int> contarPaginas(Relatorio& relatorio, bool antesGerar = true);
+// Hands the pages asked for to `receptor` as they are laid out; the pages handed over.
+int paginar(Relatorio& relatorio, const ReceptorPaginas& receptor, const OpcoesPaginacao& opcoes = {});
+
 // Text layout shared by every layout and the fiscal helpers: the longest head of the text that fits
 // the width, cut at its last blank, CR or LF (or at a character when no blank fits); the rest is
 // returned without the blank or line break that ended the line.

@@ -53,29 +53,75 @@ void setHostSaida(HostSaida* host)
 
 namespace {
 
-ResultadoSaida entregar(ResultadoSaida r, const ConfiguracaoSaida& cfg, const Escolha& escolha)
+std::function<void(int)> mostrarStatus(HostSaida* host, const ConfiguracaoSaida& cfg)
+{
+    return [host, &cfg](int p) {
+        if (cfg.mostraStatus) host->status(cfg, QString(cfg.textoStatus).replace(QLatin1String("%p"), QString::number(p)), false);
+    };
+}
+
+ResultadoSaida entregar(ResultadoSaida r, FontePaginas& fonte, const ConfiguracaoSaida& cfg, const Escolha& escolha)
 {
     HostSaida* host = hostSaida();
     r.destino = escolha.destino;
     switch (escolha.destino) {
     case Destino::Visualizar:
-        host->visualizar(r.documento, cfg);
+        host->visualizarPaginas(fonte, cfg);
         break;
-    case Destino::Impressora:
-        if (!imprimir(r.documento, escolha.trabalho, &r.erro)) return r;
-        break;
-    case Destino::Arquivo:
-        if (escolha.arquivo.isEmpty()) { r.erro = QStringLiteral("Arquivo não informado"); return r; }
-        if (!exportarPdf(r.documento, escolha.arquivo, &r.erro, [&](int p) {
-                if (cfg.mostraStatus) host->status(cfg, QString(cfg.textoStatus).replace(QLatin1String("%p"), QString::number(p)), false);
-            }))
-            return r;
+    case Destino::Impressora: {
+        int paginas = 0;
+        const auto status = mostrarStatus(host, cfg);
+        // the job counts its pages through a source that reports each one made
+        struct Contada : FontePaginas {
+            FontePaginas& f;
+            const std::function<void(int)>& status;
+            int& n;
+            Contada(FontePaginas& f, const std::function<void(int)>& s, int& n) : f(f), status(s), n(n) {}
+            QString titulo() const override { return f.titulo(); }
+            QString palavrasChave() const override { return f.palavrasChave(); }
+            int quantidade() override { return f.quantidade(); }
+            const PaginaModelo& pagina(int i) override { return f.pagina(i); }
+            void percorrer(const std::function<void(const PaginaModelo&)>& g, const std::function<void(int)>& p) override
+            {
+                f.percorrer(g, [&](int k) {
+                    n = k;
+                    if (status) status(k);
+                    if (p) p(k);
+                });
+            }
+        } contada(fonte, status, paginas);
+        const bool ok = imprimir(contada, escolha.trabalho, &r.erro);
         if (cfg.mostraStatus) host->status(cfg, QString(), true);
+        r.paginas = paginas;
+        if (!ok) return r;
         break;
+    }
+    case Destino::Arquivo: {
+        if (escolha.arquivo.isEmpty()) { r.erro = QStringLiteral("Arquivo não informado"); return r; }
+        const auto status = mostrarStatus(host, cfg);
+        const bool ok = exportarPdf(fonte, escolha.arquivo, &r.erro, [&](int p) {
+            r.paginas = p;
+            status(p);
+        });
+        if (cfg.mostraStatus) host->status(cfg, QString(), true);
+        if (!ok) return r;
+        break;
+    }
     }
     r.executado = true;
     return r;
 }
+
+}  // namespace
+
+void HostSaida::visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg)
+{
+    const Documento doc = fonte.documento(mostrarStatus(this, cfg));
+    if (cfg.mostraStatus) status(cfg, QString(), true);
+    visualizar(doc, cfg);
+}
+
+namespace {
 
 std::optional<Escolha> escolher(const ConfiguracaoSaida& cfg)
 {
@@ -100,12 +146,8 @@ ResultadoSaida executar(Relatorio& relatorio, const ConfiguracaoSaida& cfg)
     ResultadoSaida r;
     const auto escolha = escolher(cfg);
     if (!escolha) return r;
-    HostSaida* host = hostSaida();
-    r.documento = gerar(relatorio, [&](int p) {
-        if (cfg.mostraStatus) host->status(cfg, QString(cfg.textoStatus).replace(QLatin1String("%p"), QString::number(p)), false);
-    });
-    if (cfg.mostraStatus) host->status(cfg, QString(), true);
-    return entregar(std::move(r), cfg, *escolha);
+    PaginasDoRelatorio fonte(relatorio);
+    return entregar(std::move(r), fonte, cfg, *escolha);
 }
 
 ResultadoSaida executar(Documento doc, const ConfiguracaoSaida& cfg)
@@ -113,8 +155,10 @@ ResultadoSaida executar(Documento doc, const ConfiguracaoSaida& cfg)
     ResultadoSaida r;
     const auto escolha = escolher(cfg);
     if (!escolha) return r;
+    PaginasDoDocumento fonte(doc);
+    r = entregar(std::move(r), fonte, cfg, *escolha);
     r.documento = std::move(doc);
-    return entregar(std::move(r), cfg, *escolha);
+    return r;
 }
 
 HostSaidaRoteiro::HostSaidaRoteiro() { setHostSaida(this); }

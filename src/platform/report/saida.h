@@ -4,6 +4,7 @@
 // made ("Gerando Página %p"), then the modal preview, the printer or the file. The windows go
 // through a host, so tests answer them from a script and no dialog waits offscreen.
 
+#include "paginas.h"
 #include "pintor.h"
 #include "relatorio.h"
 
@@ -44,6 +45,9 @@ public:
     virtual void status(const ConfiguracaoSaida& cfg, const QString& texto, bool fim) = 0;
     // The modal preview.
     virtual void visualizar(const Documento& doc, const ConfiguracaoSaida& cfg) = 0;
+    // The preview of pages laid out as they are shown; by default every page is laid out first
+    // (with the status window) and shown by visualizar().
+    virtual void visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg);
 };
 
 // The host in use: the one installed, else the program's windows when there is a display, else a
@@ -57,10 +61,12 @@ void registrarHostPadrao(HostSaida* (*fabrica)());
 struct ResultadoSaida {
     bool executado = false;     // false when the user cancelled the options
     Destino destino = Destino::Visualizar;
-    Documento documento;
+    Documento documento;        // a document run as laid out; a report's pages are not kept
+    int paginas = 0;            // pages sent to the printer or the file (the preview: laid out)
     QString erro;
 };
 
+// The report's pages go to the destination as they are laid out, one page held at a time.
 ResultadoSaida executar(Relatorio& relatorio, const ConfiguracaoSaida& cfg);
 // The same for a document already laid out.
 ResultadoSaida executar(Documento doc, const ConfiguracaoSaida& cfg);

@@ -12,6 +12,7 @@
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/vendas/declaracoes_vendas.h"
 
+#include "platform/report/paginas.h"
 #include "platform/report/pintor.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
@@ -179,9 +180,10 @@ int main(int argc, char** argv)
         auto r = relatorios::montarRelatorio(e, parametros.campo(QStringLiteral("emitente_nomefantasia")).toString());
         const QString pdf = pasta.filePath(d->classe + QStringLiteral(".pdf"));
         QString erro;
-        const report::Documento doc = report::gerar(*r);
-        if (!report::exportarPdf(doc, pdf, &erro)) throw report::ErroRelatorio(erro);
-        escreverRelatorio(stdout, QStringLiteral("%1 (%2 páginas)").arg(pdf).arg(doc.quantidadePaginas()));
+        // page by page into the file: a long period never holds its pages at once
+        report::PaginasDoRelatorio paginas(*r);
+        if (!report::exportarPdf(paginas, pdf, &erro)) throw report::ErroRelatorio(erro);
+        escreverRelatorio(stdout, QStringLiteral("%1 (%2 páginas)").arg(pdf).arg(paginas.quantidade()));
         if (xlsx) {
             const QString planilha = pasta.filePath(d->classe + QStringLiteral(".xlsx"));
             if (!relatorios::gravarPlanilha(e, planilha, &erro)) throw report::ErroRelatorio(erro);

@@ -93,6 +93,9 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
 {
     QMdiSubWindow* s = JanelaMdiDe(form);
     if (!s) {
+        // a form that asks to open maximised (the grid reports) fills the area: its own window
+        // state means nothing once it sits inside a child window
+        const bool maximizado = form->windowState().testFlag(Qt::WindowMaximized);
         auto* rolagem = new RolagemFormMdi;
         rolagem->setObjectName(QStringLiteral("rolagem_") + form->objectName());
         rolagem->setWidgetResizable(true);
@@ -107,9 +110,13 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         s->setWindowTitle(form->windowTitle());
         new FechaJanelaComForm(form, s);
         s->adjustSize();
-        s->show();
-        // placed by the area first, then kept inside what it shows
-        AjustarNaAreaMdi(area, s);
+        if (maximizado) {
+            s->showMaximized();
+        } else {
+            s->show();
+            // placed by the area first, then kept inside what it shows
+            AjustarNaAreaMdi(area, s);
+        }
     } else {
         s->show();
     }

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace funcoes {
 
-// Shows the form in the area (or brings its child window forward) and answers that window.
+// Shows the form in the area (or brings its child window forward) and answers that window; a form
+// that asks to open maximised (its window state) fills the area.
 QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form);
 // The child window that holds the widget, or nullptr.
 QMdiSubWindow* JanelaMdiDe(QWidget* w);

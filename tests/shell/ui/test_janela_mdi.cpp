@@ -145,3 +145,35 @@ TEST(JanelaMdi, FormDeTamanhoFixoAbreInteiro)
     EXPECT_FALSE(rolagem->verticalScrollBar()->isVisible());
     EXPECT_FALSE(rolagem->horizontalScrollBar()->isVisible());
 }
+
+// A form that asks to open maximised (the grid reports) fills the area; another opens at its own
+// size inside it.
+TEST(JanelaMdi, FormMaximizadoOcupaAArea)
+{
+    QMainWindow principal;
+    principal.resize(1366, 768);
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.show();
+    QApplication::processEvents();
+    for (const bool maximizado : {true, false}) {
+        SCOPED_TRACE(maximizado ? "maximizado" : "do seu tamanho");
+        auto* form = new QWidget;
+        form->setWindowTitle(QStringLiteral("Relatório"));
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->resize(400, 300);
+        if (maximizado) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        QMdiSubWindow* s = funcoes::MostrarNaAreaMdi(area, form);
+        QApplication::processEvents();
+        EXPECT_EQ(s->isMaximized(), maximizado);
+        const QRect visivel = area->viewport()->rect();
+        EXPECT_TRUE(visivel.contains(s->geometry()));
+        if (maximizado) {
+            EXPECT_EQ(s->geometry(), visivel);
+        } else {
+            EXPECT_LT(s->width(), visivel.width());
+        }
+        s->close();
+        QApplication::processEvents();
+    }
+}

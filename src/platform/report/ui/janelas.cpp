@@ -1,5 +1,6 @@
 #include "janelas.h"
 
+#include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/report/pintor.h"
 
@@ -25,7 +26,25 @@ namespace report {
 TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, QWidget* parent)
     : QDialog(parent), doc_(std::move(doc)), cfg_(cfg)
 {
-    setWindowTitle(cfg.tituloPreview);
+    propria_ = std::make_unique<PaginasDoDocumento>(doc_);
+    fonte_ = propria_.get();
+    montar();
+}
+
+TelaVisualizacao::TelaVisualizacao(FontePaginas& fonte, const ConfiguracaoSaida& cfg, QWidget* parent)
+    : QDialog(parent), fonte_(&fonte), cfg_(cfg)
+{
+    montar();
+}
+
+int TelaVisualizacao::quantidade() const
+{
+    return fonte_->quantidade();
+}
+
+void TelaVisualizacao::montar()
+{
+    setWindowTitle(cfg_.tituloPreview);
     setModal(true);
     auto* v = new QVBoxLayout(this);
     auto* barra = new QHBoxLayout;
@@ -83,13 +102,14 @@ QPushButton* TelaVisualizacao::botao(const QString& nome) const
 
 QString TelaVisualizacao::textoPagina() const
 {
-    return QStringLiteral("Página %1 de %2").arg(doc_.paginas.empty() ? 0 : pagina_ + 1).arg(doc_.quantidadePaginas());
+    const int n = quantidade();
+    return QStringLiteral("Página %1 de %2").arg(n == 0 ? 0 : pagina_ + 1).arg(n);
 }
 
 QImage TelaVisualizacao::imagemAtual() const
 {
-    if (doc_.paginas.empty()) return {};
-    const PaginaModelo& pg = doc_.paginas[size_t(pagina_)];
+    if (quantidade() == 0) return {};
+    const PaginaModelo& pg = fonte_->pagina(pagina_);
     const QSize tam(int(mm(pg.tamanhoMm.width()) * zoom_), int(mm(pg.tamanhoMm.height()) * zoom_));
     QImage img(tam, QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(96 / 0.0254));
@@ -107,19 +127,48 @@ void TelaVisualizacao::mostrar()
     rotulo_->setText(textoPagina() + QStringLiteral("   %1%").arg(qRound(zoom_ * 100)));
     botao(QStringLiteral("primeira"))->setEnabled(pagina_ > 0);
     botao(QStringLiteral("anterior"))->setEnabled(pagina_ > 0);
-    botao(QStringLiteral("proxima"))->setEnabled(pagina_ + 1 < doc_.quantidadePaginas());
-    botao(QStringLiteral("ultima"))->setEnabled(pagina_ + 1 < doc_.quantidadePaginas());
+    botao(QStringLiteral("proxima"))->setEnabled(pagina_ + 1 < quantidade());
+    botao(QStringLiteral("ultima"))->setEnabled(pagina_ + 1 < quantidade());
 }
 
 void TelaVisualizacao::primeira() { irPara(0); }
 void TelaVisualizacao::anterior() { irPara(pagina_ - 1); }
 void TelaVisualizacao::proxima() { irPara(pagina_ + 1); }
-void TelaVisualizacao::ultima() { irPara(doc_.quantidadePaginas() - 1); }
+void TelaVisualizacao::ultima() { irPara(quantidade() - 1); }
+
+namespace {
+
+// A page laid out only when it is shown may fail there (a code that cannot be encoded): the box
+// says so instead of the exception leaving the window's event.
+void mostrarErro(const QString& texto)
+{
+    platform::MessageRequest m;
+    m.kind = platform::MessageKind::Error;
+    m.caption = QStringLiteral("Erro");
+    m.text = texto;
+    platform::showMessage(m);
+}
+
+template <typename F>
+bool semFalha(F&& f)
+{
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        mostrarErro(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
 
 void TelaVisualizacao::irPara(int pagina)
 {
-    pagina_ = std::clamp(pagina, 0, std::max(0, doc_.quantidadePaginas() - 1));
-    mostrar();
+    semFalha([&] {
+        pagina_ = std::clamp(pagina, 0, std::max(0, quantidade() - 1));
+        mostrar();
+        return true;
+    });
 }
 
 void TelaVisualizacao::ampliar() { setZoom(zoom_ * 1.25); }
@@ -128,14 +177,17 @@ void TelaVisualizacao::reduzir() { setZoom(zoom_ / 1.25); }
 void TelaVisualizacao::setZoom(double z)
 {
     zoom_ = std::clamp(z, 0.25, 4.0);
-    mostrar();
+    semFalha([&] {
+        mostrar();
+        return true;
+    });
 }
 
 bool TelaVisualizacao::salvar()
 {
     const QString arq = escolherArquivo
         ? escolherArquivo()
-        : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), doc_.titulo + QStringLiteral(".pdf"),
+        : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), fonte_->titulo() + QStringLiteral(".pdf"),
                                        QStringLiteral("Arquivo PDF (*.pdf)"));
     if (arq.isEmpty()) return false;
     return salvarComo(arq.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? arq : arq + QStringLiteral(".pdf"));
@@ -143,7 +195,10 @@ bool TelaVisualizacao::salvar()
 
 bool TelaVisualizacao::salvarComo(const QString& arquivo)
 {
-    return exportarPdf(doc_, arquivo);
+    QString erro;
+    if (semFalha([&] { return exportarPdf(*fonte_, arquivo, &erro); })) return true;
+    if (!erro.isEmpty()) mostrarErro(erro);
+    return false;
 }
 
 bool TelaVisualizacao::imprimir()
@@ -151,7 +206,11 @@ bool TelaVisualizacao::imprimir()
     std::optional<TrabalhoImpressao> t = cfg_.trabalho;
     if (cfg_.mostraSetup) t = hostSaida()->dialogoImpressora(cfg_.trabalho);
     if (!t) return false;
-    return report::imprimir(doc_, *t);
+    // a job that cannot go (no such printer) says why: nothing printed is never silent
+    QString erro;
+    if (semFalha([&] { return report::imprimir(*fonte_, *t, &erro); })) return true;
+    if (!erro.isEmpty()) mostrarErro(erro);
+    return false;
 }
 
 TelaOpcoes::TelaOpcoes(const ConfiguracaoSaida& cfg, const Escolha& inicial, QWidget* parent) : QDialog(parent)
@@ -246,6 +305,13 @@ void HostSaidaJanelas::status(const ConfiguracaoSaida& cfg, const QString& texto
 void HostSaidaJanelas::visualizar(const Documento& doc, const ConfiguracaoSaida& cfg)
 {
     TelaVisualizacao t(doc, cfg, QApplication::activeWindow());
+    if (cfg.previewMaximizado) t.setWindowState(Qt::WindowMaximized);
+    t.exec();
+}
+
+void HostSaidaJanelas::visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg)
+{
+    TelaVisualizacao t(fonte, cfg, QApplication::activeWindow());
     if (cfg.previewMaximizado) t.setWindowState(Qt::WindowMaximized);
     t.exec();
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The windows of the report engine: the options window, the status window and the modal preview
 // ("Visualização Da Impressão": page through, zoom, save as PDF, print). Thin widgets over the page
-// model; HostSaidaJanelas shows them for saida.h.
+// model; HostSaidaJanelas shows them for saida.h. The preview of a report lays out the pages it
+// shows: the first page is on the screen while the rest is still to be made.
 
 #include "platform/report/saida.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QScrollArea;
@@ -23,6 +25,8 @@ class TelaVisualizacao : public QDialog {
     Q_OBJECT
 public:
     TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, QWidget* parent = nullptr);
+    // Over pages laid out as they are shown (the source outlives the window).
+    TelaVisualizacao(FontePaginas& fonte, const ConfiguracaoSaida& cfg, QWidget* parent = nullptr);
 
     int paginaAtual() const { return pagina_; }
     double zoom() const { return zoom_; }
@@ -49,8 +53,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void montar();
     void mostrar();
+    int quantidade() const;
     Documento doc_;
+    std::unique_ptr<FontePaginas> propria_;   // over doc_
+    FontePaginas* fonte_ = nullptr;
     ConfiguracaoSaida cfg_;
     int pagina_ = 0;
     double zoom_ = 1.0;
@@ -78,6 +86,7 @@ public:
     std::optional<TrabalhoImpressao> dialogoImpressora(const TrabalhoImpressao& inicial) override;
     void status(const ConfiguracaoSaida& cfg, const QString& texto, bool fim) override;
     void visualizar(const Documento& doc, const ConfiguracaoSaida& cfg) override;
+    void visualizarPaginas(FontePaginas& fonte, const ConfiguracaoSaida& cfg) override;
 
 private:
     QDialog* status_ = nullptr;
