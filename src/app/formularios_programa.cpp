@@ -66,6 +66,8 @@
 #include "finance/slips/ui/frm_boletos.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/financeiro/ui/frm_alerta_contas.h"
+#include "reports/financeiro/ui/frm_dashboard.h"
+#include "platform/settings.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
@@ -209,6 +211,25 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
                 dm->ParametrosNFE().Definir(QStringLiteral("EXIBIR_CONTASPAGAR"), QStringLiteral("N"));
                 dm->ParametrosNFE().Post();
             }
+        };
+        return shell::Aberta{f, true};
+    });
+    // the dashboard: its start-up flag written back on close, one column; its button the main window's contact
+    shell::Formularios().Registrar(QStringLiteral("TFrmDashboard"), [conexao] {
+        shell::TDMGerais* dm = shell::DMGerais();
+        const bool iniciar = dm && !dm->ParametrosNFE().Vazio() && dm->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD"));
+        auto* f = new relatorios_financeiro::TFrmDashboard(conexao(), iniciar, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->gravarInicio = [](bool ligado) {
+            if (shell::TDMGerais* d = shell::DMGerais()) {
+                d->ParametrosNFE().Definir(QStringLiteral("EXIBIR_DASHBOARD"), ligado);
+                d->ParametrosNFE().Post();
+            }
+        };
+        f->solicitar = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<shell::TFrmMenu*>(w))
+                    menu->AbrirContato(QStringLiteral("parceiro_whatsapp_link"),
+                                       platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
         };
         return shell::Aberta{f, true};
     });
