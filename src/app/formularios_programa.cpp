@@ -71,6 +71,7 @@
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
+#include "reports/movimento/ui/frm_livro_lmc.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
@@ -230,6 +231,27 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
                 if (auto* menu = qobject_cast<shell::TFrmMenu*>(w))
                     menu->AbrirContato(QStringLiteral("parceiro_whatsapp_link"),
                                        platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
+        };
+        return shell::Aberta{f, true};
+    });
+    // the fuel book: its sheets are the rows it writes; the emitter's data from the station's parameters
+    shell::Formularios().Registrar(QStringLiteral("TFrmLivroLMC"), [conexao] {
+        auto* f = new relatorios_movimento::TFrmLivroLMC(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->emitente = [] {
+            relatorios_movimento::ParametrosLivroLMC p;
+            shell::TDMGerais* dm = shell::DMGerais();
+            if (!dm || dm->ParametrosNFE().Vazio()) return p;
+            const auto t = [dm](const char* c) { return dm->ParametrosNFE().Texto(QString::fromLatin1(c)).trimmed(); };
+            p.empresa = t("emitente_nomefantasia");
+            p.cnpj = t("emitente_cnpj");
+            p.ie = t("emitente_ie");
+            p.im = t("emitente_im");
+            p.endereco = t("emitente_logradouro");
+            p.numero = t("emitente_numero");
+            p.bairro = t("emitente_bairro");
+            p.cidade = t("emitente_cidade");
+            p.estado = t("emitente_uf");
+            return p;
         };
         return shell::Aberta{f, true};
     });
