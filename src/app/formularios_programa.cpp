@@ -67,6 +67,7 @@
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/financeiro/ui/frm_alerta_contas.h"
 #include "reports/financeiro/ui/frm_dashboard.h"
+#include "reports/financeiro/ui/frm_outras_despesas.h"
 #include "platform/settings.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
@@ -233,6 +234,10 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
                                        platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
         };
         return shell::Aberta{f, true};
+    });
+    // the other expenses: the list that enters them, its print the declared report of the same class
+    shell::Formularios().Registrar(QStringLiteral("Tfrmoutrasdespesas"), [conexao] {
+        return shell::Aberta{new relatorios_financeiro::Tfrmoutrasdespesas(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }), true};
     });
     // the fuel book: its sheets are the rows it writes; the emitter's data from the station's parameters
     shell::Formularios().Registrar(QStringLiteral("TFrmLivroLMC"), [conexao] {
