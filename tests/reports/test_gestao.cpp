@@ -840,6 +840,15 @@ TEST(RelatoriosMovimento, OrcamentosECondicionais)
     const Execucao titulado = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
                                              {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("titulo"), QStringLiteral("  Proposta Setembro ")}});
     EXPECT_EQ(titulado.titulo, QStringLiteral("Proposta Setembro"));
+    // the typed due date reaches the print as pVencimento (a date or nothing)
+    const Execucao vence = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("vencimento"), QStringLiteral("20/09/2025")}});
+    EXPECT_EQ(vence.parametros.value(QStringLiteral("pVencimento")), QStringLiteral("20/09/2025"));
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("pVencimento")), QString());
+    const FiltroDecl& vencimento = vence.declaracao->filtros.back();
+    EXPECT_EQ(vencimento.tipo, TipoFiltro::Data);
+    for (const auto& [texto, aceito] : std::vector<std::pair<const char*, bool>>{{"", true}, {"20/09/2025", true}, {"31/02/2025", false}, {"2025-09-20", false}})
+        EXPECT_EQ(valorAceito(vencimento, QString::fromLatin1(texto)), aceito) << texto;
     const report::Documento tituladas = paginasDeclaradas(titulado);
     EXPECT_TRUE(tituladas.textos().contains(QStringLiteral("Proposta Setembro")));
     // the grand totals in red
