@@ -386,6 +386,24 @@ TEST(RelatoriosFinanceiro, ContasAReceber)
     const Execucao recebidas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
                                            {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("R")}});
     EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
+    // the status is red on the overdue titles only (one not yet due added for the run)
+    executar(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido) "
+                            "VALUES (9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-25', 17, 'A', 1.00, 'N')"));
+    const Execucao cores = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                       {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("T")}});
+    executar(QStringLiteral("DELETE FROM receber WHERE codigo_cliente = 9101 AND documento = 17"));
+    QStringList situacoes, corDaSituacao;
+    const QString itemSituacao = QStringLiteral("col%1").arg(colunaDe(*cores.variante, QStringLiteral("situacao")));
+    for (const report::PaginaModelo& p : paginasDeclaradas(cores).paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == itemSituacao) {
+                situacoes << pr.texto;
+                corDaSituacao << pr.cor.name();
+            }
+    const QString vermelho = QColor(Qt::red).name(), preto = QColor(Qt::black).name();
+    EXPECT_EQ(situacoes, (QStringList{"VENCIDO A 10 DIAS", "VENCIDO A 10 DIAS", "VENCIDO A 9 DIAS", "PAGTO COM ATRASO 3 DIAS", "VENCENDO HOJE",
+                                      "A VENCER"}));
+    EXPECT_EQ(corDaSituacao, (QStringList{vermelho, vermelho, vermelho, preto, preto, preto}));
 }
 
 TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
