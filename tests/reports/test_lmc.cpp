@@ -12,6 +12,7 @@
 #include "shell/funcoes_texto.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -40,6 +41,15 @@ void prepararLMC()
         "('2024-05-10', 9801, '9801-GASOLINA COMUM', 1, 1, 1000.50, 2, 3, NULL, 100.00), "
         "('2024-05-12', 9801, '9801-GASOLINA COMUM', 1, 1, 1500.00, 2, 3, 250.25, 50.00), "
         "('2023-05-20', 9801, '9801-GASOLINA COMUM', 7, 7, 9999.00, NULL, NULL, NULL, 999.00)"));
+}
+
+// The window as drawn, in QVR_CAPTURAS when set.
+void capturaLMC(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 ProdutoLMC combustivel()
@@ -178,6 +188,10 @@ TEST(LivroLMC, JanelaCadastroELivro)
     QTest::keyClicks(f.campo(QStringLiteral("fechamento_valor_vendas")), QStringLiteral("40"));
     EXPECT_EQ(f.campo(QStringLiteral("fechamento_valor_acumulado"))->text(), QStringLiteral("190,00"));
     EXPECT_TRUE(f.campo(QStringLiteral("estoque_abertura"))->isReadOnly());
+    f.resize(1366, 700);
+    f.paginas->setCurrentIndex(2);
+    capturaLMC(&f, "lmc_cadastro");
+    f.paginas->setCurrentIndex(0);
     // a save the database refuses stays in edit
     f.campo(QStringLiteral("recebido_nota_1"))->setText(QStringLiteral("99999999999999"));
     QTest::keyClick(&f, Qt::Key_F7);
@@ -205,6 +219,8 @@ TEST(LivroLMC, JanelaCadastroELivro)
     f.distribuidora->setText(QStringLiteral("DISTRIBUIDORA TESTE"));
     auto livro = f.livro();
     ASSERT_TRUE(livro);
+    f.abas->setCurrentIndex(1);
+    capturaLMC(&f, "lmc_lancamentos");
     const report::Documento doc = report::gerar(*livro);
     ASSERT_EQ(doc.quantidadePaginas(), 14);
     EXPECT_NEAR(doc.paginas.front().tamanhoMm.width(), 215.9, 0.1);

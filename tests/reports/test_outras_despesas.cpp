@@ -10,6 +10,7 @@
 #include "platform/report/saida.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,16 @@ QVariant campoDespesa(const QVariant& id, const char* coluna)
 {
     return funcoes::ValorSQL(QStringLiteral("SELECT CAST(%1 AS TEXT) FROM outras_despesas WHERE id = :i").arg(QLatin1String(coluna)), {{QStringLiteral(":i"), id}},
                              bancoDeclarados());
+}
+
+
+// The window as drawn, in QVR_CAPTURAS when set.
+void capturaDespesas(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 }  // namespace
@@ -56,6 +67,8 @@ TEST(OutrasDespesasLista, IncluirAlterarExcluir)
     EXPECT_EQ(campoDespesa(id, "valor").toString(), QStringLiteral("1234.50"));
     EXPECT_EQ(campoDespesa(id, "data").toDate(), QDate(2024, 2, 7));
     f.escolherPago(2, true);
+    f.resize(1366, 700);
+    capturaDespesas(&f, "outras_despesas");
     EXPECT_EQ(campoDespesa(id, "pago").toString(), QStringLiteral("S"));
     // another station saves the row: this edit is refused, nothing written, the list read again
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("despesas_outra"));

@@ -7,6 +7,7 @@
 #include "reports/financeiro/ui/frm_dashboard.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -49,6 +50,15 @@ void prepararPainel()
     executar(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, valor, valor_recebido, recebido) VALUES "
                             "(901, 'C', '2024-02-01', '2024-03-08', 30.00, 10.00, 'N'), (901, 'C', '2024-03-05', '2024-03-05', 99.00, 99.00, 'S'), "
                             "(901, 'C', '2024-02-01', '2024-03-04', 12.00, NULL, 'N')"));
+}
+
+// The window as drawn, in QVR_CAPTURAS when set.
+void capturaPainel(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 QStringList valores(const GraficoBarras* g, size_t serie) { return g->SeriesDasCategorias()[serie].valores; }
@@ -102,6 +112,7 @@ TEST(RelatoriosPainel, FigurasDaSemana)
     // every chart draws without a window manager
     f.resize(1366, 700);
     for (GraficoBarras* g : f.graficos) EXPECT_FALSE(g->grab().isNull());
+    capturaPainel(&f, "dashboard");
 }
 
 TEST(RelatoriosPainel, SemanaVaziaEInicio)
