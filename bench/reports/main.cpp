@@ -7,8 +7,13 @@
 // pages, scaled to the whole). Peak memory (VmHWM) after each size. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
+// The detailed cash flow of the year runs its period-wide statements (the floor) plus a fixed few
+// (the card settings, the window, the card documents once): its round trips do not grow with the
+// card documents. The dashboard's open is timed beside its five bare statements.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
+#include "reports/financeiro/dashboard.h"
+#include "reports/financeiro/declaracoes_financeiro.h"
 #include "support/vendas/gerador_vendas.h"
 
 #include "platform/report/paginas.h"
@@ -165,6 +170,30 @@ void medir(QSqlDatabase db, const CasoBench& c)
                 inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024));
 }
 
+// The dashboard's reads for the year's last day beside its five statements alone.
+void medirDashboard(QSqlDatabase db)
+{
+    const QDate hoje(2025, 12, 31);
+    double melhor = 1e9, piso = 1e9;
+    for (int volta = 0; volta < 3; ++volta) {
+        QElapsedTimer t;
+        t.start();
+        relatorios_financeiro::DadosDashboard d;
+        relatorios_financeiro::lerDashboard(db, hoje, d);
+        (void)relatorios_financeiro::graficosDashboard(d);
+        melhor = std::min(melhor, t.nsecsElapsed() / 1e9);
+        double p = 0;
+        for (const QString& sql : relatorios_financeiro::consultasDashboard()) {
+            relatorios::MontadorConsulta m;
+            m.add(sql).bind(QStringLiteral(":pHoje"), hoje);
+            p += pisoConsulta(db, m);
+        }
+        piso = std::min(piso, p);
+    }
+    std::printf("%-34s abertura %7.3f s (alvo 1 s) | piso das 5 consultas %6.3f s  razão %.2f\n", "dashboard", melhor, piso,
+                melhor / std::max(1e-9, piso));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +205,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < a.size(); ++i)
         if (a[i] == QLatin1String("--vendas")) vendas = std::max(1000, a[i + 1].toInt());
     relatorios_vendas::RegistrarDeclaracoesVendas();
+    relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
     QSqlDatabase adm = conectarBench(QStringLiteral("adm"), QStringLiteral("postgres"));
     const std::vector<CasoBench> casos{
@@ -186,6 +216,7 @@ int main(int argc, char** argv)
         {"produtos vendidos por cliente 1", "TFrmRelatorioProdutosVendidosCliente", {{QStringLiteral("codigo"), QStringLiteral("1")}}},
         {"curva ABC de produtos", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("1")}}},
         {"curva ABC de clientes", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("0")}}},
+        {"fluxo de caixa detalhado (ano)", "TFrmRelatorioFluxoCaixaDetalhado", {}},
     };
     int status = 0;
     long picoMenor = 0;
@@ -210,6 +241,7 @@ int main(int argc, char** argv)
                 std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s (pico de memória até aqui: %ld KiB)\n",
                             g.vendas, g.itens, g.movimentos, t.nsecsElapsed() / 1e9, picoMemoriaKb());
                 for (const CasoBench& c : casos) medir(db, c);
+                medirDashboard(db);
                 db.close();
             }
             QSqlDatabase::removeDatabase(banco);

@@ -67,9 +67,13 @@
 #include "finance/slips/ui/frm_boletos.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "reports/financeiro/ui/frm_alerta_contas.h"
+#include "reports/financeiro/ui/frm_dashboard.h"
+#include "reports/financeiro/ui/frm_outras_despesas.h"
+#include "platform/settings.h"
 #include "reports/formdeclarado.h"
 #include "reports/movimento/declaracoes_movimento.h"
 #include "reports/movimento/ui/frm_ordens_servico.h"
+#include "reports/movimento/ui/frm_livro_lmc.h"
 #include "reports/oficina/declaracoes_oficina.h"
 #include "reports/servicos.h"
 #include "reports/vendas/declaracoes_vendas.h"
@@ -210,6 +214,50 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
                 dm->ParametrosNFE().Definir(QStringLiteral("EXIBIR_CONTASPAGAR"), QStringLiteral("N"));
                 dm->ParametrosNFE().Post();
             }
+        };
+        return shell::Aberta{f, true};
+    });
+    // the dashboard: its start-up flag written back on close, one column; its button the main window's contact
+    shell::Formularios().Registrar(QStringLiteral("TFrmDashboard"), [conexao] {
+        shell::TDMGerais* dm = shell::DMGerais();
+        const bool iniciar = dm && !dm->ParametrosNFE().Vazio() && dm->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD"));
+        auto* f = new relatorios_financeiro::TFrmDashboard(conexao(), iniciar, [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->gravarInicio = [](bool ligado) {
+            if (shell::TDMGerais* d = shell::DMGerais()) {
+                d->ParametrosNFE().Definir(QStringLiteral("EXIBIR_DASHBOARD"), ligado);
+                d->ParametrosNFE().Post();
+            }
+        };
+        f->solicitar = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* menu = qobject_cast<shell::TFrmMenu*>(w))
+                    menu->AbrirContato(QStringLiteral("parceiro_whatsapp_link"),
+                                       platform::Settings::value(QStringLiteral("Contatos"), QStringLiteral("BTNWhatsApp")).toString());
+        };
+        return shell::Aberta{f, true};
+    });
+    // the other expenses: the list that enters them, its print the declared report of the same class
+    shell::Formularios().Registrar(QStringLiteral("Tfrmoutrasdespesas"), [conexao] {
+        return shell::Aberta{new relatorios_financeiro::Tfrmoutrasdespesas(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); }), true};
+    });
+    // the fuel book: its sheets are the rows it writes; the emitter's data from the station's parameters
+    shell::Formularios().Registrar(QStringLiteral("TFrmLivroLMC"), [conexao] {
+        auto* f = new relatorios_movimento::TFrmLivroLMC(conexao(), [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); });
+        f->emitente = [] {
+            relatorios_movimento::ParametrosLivroLMC p;
+            shell::TDMGerais* dm = shell::DMGerais();
+            if (!dm || dm->ParametrosNFE().Vazio()) return p;
+            const auto t = [dm](const char* c) { return dm->ParametrosNFE().Texto(QString::fromLatin1(c)).trimmed(); };
+            p.empresa = t("emitente_nomefantasia");
+            p.cnpj = t("emitente_cnpj");
+            p.ie = t("emitente_ie");
+            p.im = t("emitente_im");
+            p.endereco = t("emitente_logradouro");
+            p.numero = t("emitente_numero");
+            p.bairro = t("emitente_bairro");
+            p.cidade = t("emitente_cidade");
+            p.estado = t("emitente_uf");
+            return p;
         };
         return shell::Aberta{f, true};
     });

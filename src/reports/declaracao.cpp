@@ -32,6 +32,8 @@ QString fragmentoDoFiltro(const Declaracao& d, const FiltroDecl& f, const Valore
     case TipoFiltro::Texto:
     case TipoFiltro::Lista:
         return valor.isEmpty() ? QString() : f.fragmento;
+    case TipoFiltro::Data:
+        return lerData(valor) ? f.fragmento : QString();
     case TipoFiltro::Marca:
         return valor == QLatin1String("S") ? f.fragmento : QString();
     case TipoFiltro::Opcoes:
@@ -59,6 +61,10 @@ QVariant valorLigado(const FiltroDecl& f, const QString& valor)
     if (f.tipo == TipoFiltro::Numero) return QVariant(numeroDoFiltro(valor).toShortString());
     // texts and choices as given: only the blanks around a typed text are not part of it
     if (f.tipo == TipoFiltro::Texto) return QVariant(valor.trimmed());
+    if (f.tipo == TipoFiltro::Data) {
+        const std::optional<QDate> d = lerData(valor);
+        return d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+    }
     return QVariant(valor);
 }
 
@@ -192,6 +198,13 @@ FiltroDecl filtroTexto(const QString& nome, const QString& rotulo, const QString
     return f;
 }
 
+FiltroDecl filtroData(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro)
+{
+    FiltroDecl f = filtroCodigo(nome, rotulo, {}, fragmento, parametro);
+    f.tipo = TipoFiltro::Data;
+    return f;
+}
+
 FiltroDecl filtroLista(const QString& nome, const QString& rotulo, const QString& lista, const QString& fragmento,
                        const QString& parametro)
 {
@@ -217,6 +230,7 @@ bool valorAceito(const FiltroDecl& f, const QString& valor)
     // any text: it is only ever bound
     case TipoFiltro::Texto:
     case TipoFiltro::Lista: return valor.size() <= f.tamanho;
+    case TipoFiltro::Data: return valor.trimmed().isEmpty() || lerData(valor).has_value();
     }
     return false;
 }
@@ -253,6 +267,7 @@ QString valorPadrao(const FiltroDecl& f)
     case TipoFiltro::Numero:
     case TipoFiltro::Texto:
     case TipoFiltro::Lista:
+    case TipoFiltro::Data:
         return f.padraoTexto;
     }
     return {};

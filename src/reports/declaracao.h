@@ -26,7 +26,7 @@
 
 namespace relatorios {
 
-enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero, Texto, Lista };
+enum class TipoFiltro { Codigo, Opcoes, Marca, Inteiro, Numero, Texto, Lista, Data };
 
 struct OpcaoFiltro {
     QString texto;
@@ -72,6 +72,8 @@ FiltroDecl filtroInteiro(const QString& nome, const QString& rotulo, const QStri
 FiltroDecl filtroNumero(const QString& nome, const QString& rotulo, const QString& fragmento, const QString& parametro);
 // A free text, bound as text.
 FiltroDecl filtroTexto(const QString& nome, const QString& rotulo, const QString& fragmento = {}, const QString& parametro = {});
+// A date typed dd/MM/yyyy (empty: none); bound as a date.
+FiltroDecl filtroData(const QString& nome, const QString& rotulo, const QString& fragmento = {}, const QString& parametro = {});
 // A choice among the values the statement `lista` gives (first column), bound as text.
 FiltroDecl filtroLista(const QString& nome, const QString& rotulo, const QString& lista, const QString& fragmento,
                        const QString& parametro);

@@ -115,6 +115,15 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             form.adicionarFiltro(f.rotulo, e);
             break;
         }
+        case TipoFiltro::Data: {
+            auto* e = new CampoData(&form);
+            e->setObjectName(f.nome);
+            e->setText(f.padraoTexto);
+            e->relogio = [hoje] { return hoje; };
+            inteiros_[f.nome] = e;
+            form.adicionarFiltro(f.rotulo, e);
+            break;
+        }
         case TipoFiltro::Lista: {
             auto* c = new QComboBox(&form);
             c->setObjectName(f.nome);

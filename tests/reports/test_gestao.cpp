@@ -28,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTableView>
 
+#include <algorithm>
+
 using namespace relatorios;
 using namespace apoio_declarados;
 
@@ -304,6 +306,49 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhado)
     const QStringList textos = paginasDeclaradas(e).textos();
     EXPECT_TRUE(textos.contains(QStringLiteral("P E R Í O D O   D E   01/03/2024   A T É   05/03/2024")));
     EXPECT_TRUE(textos.contains(QStringLiteral("R$ 495,09")));
+    // under each day line its entries, its lists (a heading only on a day with rows) and its sales
+    // and receipts, before the next day's line
+    const report::Documento doc = paginasDeclaradas(e);
+    std::vector<std::pair<QString, QString>> impressos;
+    for (const report::PaginaModelo& p : doc.paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto) impressos.emplace_back(pr.item, pr.texto);
+    const QString colunaDia = QStringLiteral("col%1").arg(colunaDe(*e.variante, QStringLiteral("dia")));
+    const auto posicao = [&](const QString& item, const QString& texto) {
+        const auto it = std::find(impressos.begin(), impressos.end(), std::pair<QString, QString>(item, texto));
+        EXPECT_NE(it, impressos.end()) << item.toStdString() << " " << texto.toStdString();
+        return int(it - impressos.begin());
+    };
+    const auto quantos = [&](const QString& item) {
+        return std::count_if(impressos.begin(), impressos.end(), [&](const auto& i) { return i.first == item; });
+    };
+    std::vector<int> linhaDia;
+    for (const char* d : {"1", "2", "3", "4", "5"}) linhaDia.push_back(posicao(colunaDia, QString::fromLatin1(d)));
+    EXPECT_TRUE(std::is_sorted(linhaDia.begin(), linhaDia.end()));
+    struct NoDia {
+        const char* item;
+        const char* texto;
+        int dia;
+    };
+    for (const NoDia& n : {NoDia{"saidas_nome_fornecedor", "FIXTURE FORNECEDOR", 3}, NoDia{"saidas_total", "R$ 30,00", 3},
+                           NoDia{"suprimentos_nome_receita", "TROCO", 4}, NoDia{"suprimentos_cheque", "R$ 10,00", 4},
+                           NoDia{"sangrias_nome_despesa", "LANCHE", 5}, NoDia{"sangrias_historico", "SANGRIA", 5},
+                           NoDia{"entradas_total_dinheiro_entrada_vista_5", "R$ 36,00", 4},
+                           NoDia{"entradas_total_dinheiro_entrada_prazo_1", "R$ 98,00", 4},
+                           NoDia{"vendas_total_dinheiro_vendas_vista_7", "R$ 150,00", 3},
+                           NoDia{"recebimentos_total_dinheiro_recebimento_5", "R$ 105,00", 2}}) {
+        SCOPED_TRACE(n.item);
+        const int i = posicao(QString::fromLatin1(n.item), QString::fromUtf8(n.texto));
+        EXPECT_GT(i, linhaDia[size_t(n.dia - 1)]);
+        if (n.dia < 5) {
+            EXPECT_LT(i, linhaDia[size_t(n.dia)]);
+        }
+    }
+    EXPECT_EQ(quantos(QStringLiteral("suprimentos_titulo")), 1);
+    EXPECT_EQ(quantos(QStringLiteral("saidas_titulo")), 1);
+    EXPECT_EQ(quantos(QStringLiteral("sangrias_titulo")), 1);
+    EXPECT_EQ(quantos(QStringLiteral("entradas_total_dinheiro_entrada_vista")), 5);
+    EXPECT_EQ(quantos(QStringLiteral("recebimentos_total_dinheiro_recebimento_5")), 5);
     // a year end: December into January, the debit sale of the 31st paid on the 1st
     const Execucao ano = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), QStringLiteral("31/12/2024"), QStringLiteral("01/01/2025"));
     EXPECT_EQ(coluna(ano, QStringLiteral("ano")), (QStringList{"2024", "2025"}));
@@ -341,6 +386,24 @@ TEST(RelatoriosFinanceiro, ContasAReceber)
     const Execucao recebidas = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
                                            {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("R")}});
     EXPECT_EQ(coluna(recebidas, QStringLiteral("documento")), QStringList{QStringLiteral("13/A")});
+    // the status is red on the overdue titles only (one not yet due added for the run)
+    executar(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido) "
+                            "VALUES (9101, 'FIXTURE RECEBER', '2025-09-01', '2025-09-25', 17, 'A', 1.00, 'N')"));
+    const Execucao cores = rodarGestao(QStringLiteral("TFrmRelatorioContasAReceberRecebidasPorCliente"), de, ate,
+                                       {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("contas"), QStringLiteral("T")}});
+    executar(QStringLiteral("DELETE FROM receber WHERE codigo_cliente = 9101 AND documento = 17"));
+    QStringList situacoes, corDaSituacao;
+    const QString itemSituacao = QStringLiteral("col%1").arg(colunaDe(*cores.variante, QStringLiteral("situacao")));
+    for (const report::PaginaModelo& p : paginasDeclaradas(cores).paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.item == itemSituacao) {
+                situacoes << pr.texto;
+                corDaSituacao << pr.cor.name();
+            }
+    const QString vermelho = QColor(Qt::red).name(), preto = QColor(Qt::black).name();
+    EXPECT_EQ(situacoes, (QStringList{"VENCIDO A 10 DIAS", "VENCIDO A 10 DIAS", "VENCIDO A 9 DIAS", "PAGTO COM ATRASO 3 DIAS", "VENCENDO HOJE",
+                                      "A VENCER"}));
+    EXPECT_EQ(corDaSituacao, (QStringList{vermelho, vermelho, vermelho, preto, preto, preto}));
 }
 
 TEST(RelatoriosFinanceiro, ExtratoBancarioECheques)
@@ -806,6 +869,15 @@ TEST(RelatoriosMovimento, OrcamentosECondicionais)
     const Execucao titulado = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
                                              {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("titulo"), QStringLiteral("  Proposta Setembro ")}});
     EXPECT_EQ(titulado.titulo, QStringLiteral("Proposta Setembro"));
+    // the typed due date reaches the print as pVencimento (a date or nothing)
+    const Execucao vence = rodarMovimento(QStringLiteral("TFrmRelatorioOrcamentoClientePeriodo"), de, ate,
+                                          {{QStringLiteral("codigo"), QStringLiteral("9101")}, {QStringLiteral("vencimento"), QStringLiteral("20/09/2025")}});
+    EXPECT_EQ(vence.parametros.value(QStringLiteral("pVencimento")), QStringLiteral("20/09/2025"));
+    EXPECT_EQ(todos.parametros.value(QStringLiteral("pVencimento")), QString());
+    const FiltroDecl& vencimento = vence.declaracao->filtros.back();
+    EXPECT_EQ(vencimento.tipo, TipoFiltro::Data);
+    for (const auto& [texto, aceito] : std::vector<std::pair<const char*, bool>>{{"", true}, {"20/09/2025", true}, {"31/02/2025", false}, {"2025-09-20", false}})
+        EXPECT_EQ(valorAceito(vencimento, QString::fromLatin1(texto)), aceito) << texto;
     const report::Documento tituladas = paginasDeclaradas(titulado);
     EXPECT_TRUE(tituladas.textos().contains(QStringLiteral("Proposta Setembro")));
     // the grand totals in red

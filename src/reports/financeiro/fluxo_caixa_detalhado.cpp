@@ -7,8 +7,12 @@
 // opening amount of the period's first register day and the profit of the posted sales. What a
 // statement cannot say runs here once per run: each card document of the period's window is
 // computed once by the cash library's rule and keyed by the day its money reaches the bank (on
-// that day only), and the balance is carried in Currency from the opening amount.
+// that day only), and the balance is carried in Currency from the opening amount. The print is the
+// standard page of the day lines with, under each day, its entries, its three lists (each under its
+// heading only on a day that has rows of it) and its sales and receipts by payment form.
 #include "declaracoes_financeiro.h"
+
+#include "reports/servicos.h"
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
@@ -21,6 +25,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <set>
 
 namespace relatorios_financeiro {
 
@@ -118,6 +123,134 @@ QString listaFluxoDetalhado(const QString& chaves, const QString& dinheiro, cons
                "SUM(COALESCE(total, 0)) AS total FROM caimov1 WHERE estornado = 'N' AND data BETWEEN :pDe AND :pAte %3 "
                "GROUP BY data, %1 ORDER BY data, %1")
         .arg(chaves, dinheiro, filtro);
+}
+
+using report::Alinhamento;
+using report::Banda;
+using report::Fonte;
+using report::PapelBanda;
+
+QRectF caixaFluxoDetalhado(double x, double y, double largura, double altura)
+{
+    return QRectF(report::mm(x), report::mm(y), report::mm(largura), report::mm(altura));
+}
+
+// The money headings of every line of a day, in their order, from x = 60 mm, 24 mm apart.
+const double kMoedaXFluxo = 60, kMoedaLarguraFluxo = 24;
+
+// The lines of one day's figures over the day rows (a sub-detail keyed by the date): a caption per
+// line, then its fields under the captions of the first line.
+void linhasDoDiaFluxoDetalhado(report::Relatorio& r, const QString& nome, const std::shared_ptr<report::VisaoDados>& dias,
+                               const QStringList& legendas, const std::vector<std::pair<QString, QStringList>>& linhas)
+{
+    Banda& b = r.adicionarBanda(PapelBanda::SubDetalhe, nome, report::mm(4 + 4.5 * double(linhas.size())));
+    b.dados = dias;
+    b.campoMestre = b.campoDetalhe = QStringLiteral("data");
+    for (int i = 0; i < legendas.size(); ++i)
+        b.texto(nome + QStringLiteral("_legenda%1").arg(i), caixaFluxoDetalhado(kMoedaXFluxo + i * kMoedaLarguraFluxo, 0, kMoedaLarguraFluxo - 1, 3.5),
+                legendas[i], Fonte::arial(7, true), Alinhamento::Direita);
+    double y = 4;
+    for (const auto& [titulo, campos] : linhas) {
+        b.texto(nome + QStringLiteral("_") + campos.front(), caixaFluxoDetalhado(2, y, 56, 4), titulo, Fonte::arial(8, true));
+        for (int i = 0; i < campos.size(); ++i)
+            b.campo(nome + QStringLiteral("_%1_%2").arg(campos.front()).arg(i),
+                    caixaFluxoDetalhado(kMoedaXFluxo + i * kMoedaLarguraFluxo, y, kMoedaLarguraFluxo - 1, 4), campos[i], Fonte::arial(8),
+                    Alinhamento::Direita, kMoedaFluxoDetalhado);
+        y += 4.5;
+    }
+}
+
+// The days that have rows of a list (the rows of its heading).
+std::shared_ptr<report::VisaoDados> diasComLinhasFluxo(const report::VisaoDados& lista)
+{
+    auto r = std::make_shared<report::VisaoDados>(QStringList{QStringLiteral("data")});
+    std::set<QDate> vistos;
+    for (int i = 0; i < lista.quantidade(); ++i) {
+        const QVariant d = lista.valor(i, QStringLiteral("data"));
+        if (vistos.insert(d.toDate()).second) r->adicionar({d});
+    }
+    return r;
+}
+
+// One of the day's lists: its heading with the captions (only on a day with rows), then a line per
+// row: the texts (field, x, width in mm) and the money columns.
+void listaDoDiaFluxoDetalhado(report::Relatorio& r, const QString& nome, const QString& titulo, const std::shared_ptr<report::VisaoDados>& lista,
+                              const std::vector<std::tuple<QString, QString, double, double>>& textos)
+{
+    static const QStringList moedas{QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PIX"),
+                                    QStringLiteral("OUTROS"), QStringLiteral("TOTAL ")};
+    static const QStringList campos{QStringLiteral("dinheiro"), QStringLiteral("cartao"), QStringLiteral("cheque"), QStringLiteral("ticket"),
+                                    QStringLiteral("outros"), QStringLiteral("total")};
+    const double xMoeda = 140;
+    Banda& cab = r.adicionarBanda(PapelBanda::SubDetalhe, nome + QStringLiteral("_cabecalho"), report::mm(8.5));
+    cab.dados = diasComLinhasFluxo(*lista);
+    cab.campoMestre = cab.campoDetalhe = QStringLiteral("data");
+    cab.texto(nome + QStringLiteral("_titulo"), caixaFluxoDetalhado(2, 0.5, 80, 4), titulo, Fonte::arial(8, true));
+    int i = 0;
+    for (const auto& [legenda, campo, x, largura] : textos)
+        cab.texto(nome + QStringLiteral("_legenda%1").arg(i++), caixaFluxoDetalhado(x, 4.5, largura, 3.5), legenda, Fonte::arial(7, true));
+    for (int m = 0; m < moedas.size(); ++m)
+        cab.texto(nome + QStringLiteral("_moeda%1").arg(m), caixaFluxoDetalhado(xMoeda + m * kMoedaLarguraFluxo, 4.5, kMoedaLarguraFluxo - 1, 3.5),
+                  moedas[m], Fonte::arial(7, true), Alinhamento::Direita);
+    Banda& b = r.adicionarBanda(PapelBanda::SubDetalhe, nome, report::mm(4));
+    b.dados = lista;
+    b.campoMestre = b.campoDetalhe = QStringLiteral("data");
+    for (const auto& [legenda, campo, x, largura] : textos)
+        b.campo(nome + QStringLiteral("_") + campo, caixaFluxoDetalhado(x, 0.25, largura, 3.5),
+                campo, Fonte::arial(7));
+    for (int m = 0; m < campos.size(); ++m)
+        b.campo(nome + QStringLiteral("_") + campos[m], caixaFluxoDetalhado(xMoeda + m * kMoedaLarguraFluxo, 0.25, kMoedaLarguraFluxo - 1, 3.5),
+                campos[m], Fonte::arial(m == campos.size() - 1 ? 8 : 7), Alinhamento::Direita, kMoedaFluxoDetalhado);
+}
+
+// The standard page of the day lines and closing block, each day followed by its entries, its
+// lists and its sales and receipts.
+std::unique_ptr<report::Relatorio> layoutFluxoDetalhado(const relatorios::Execucao& e)
+{
+    relatorios::VarianteDecl padrao = *e.variante;
+    padrao.layoutProprio = nullptr;
+    relatorios::Execucao dia = e;
+    dia.variante = &padrao;
+    auto r = relatorios::montarRelatorio(dia, relatorios::parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+    const auto dados = [&](size_t i) { return i < e.dados.size() && e.dados[i] ? e.dados[i] : std::make_shared<report::VisaoDados>(); };
+    const auto dias = dados(0);
+    const QStringList moedas{QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PIX"),
+                             QStringLiteral("OUTROS"), QStringLiteral("TOTAL ")};
+    const auto colunas = [](const char* tipo) {
+        QStringList c;
+        for (const char* forma : {"dinheiro", "cartao", "cheque", "ticket", "outros"})
+            c << QStringLiteral("total_%1_%2").arg(QLatin1String(forma), QLatin1String(tipo));
+        return c << QStringLiteral("total_%1").arg(QLatin1String(tipo));
+    };
+    linhasDoDiaFluxoDetalhado(*r, QStringLiteral("entradas"), dias, moedas,
+                              {{QStringLiteral("Entradas À Vista"), colunas("entrada_vista")},
+                               {QStringLiteral("Entradas À Prazo"), colunas("entrada_prazo")}});
+    const auto texto = [](const char* legenda, const char* campo, double x, double largura) {
+        return std::tuple<QString, QString, double, double>(QString::fromUtf8(legenda), QString::fromLatin1(campo), x, largura);
+    };
+    listaDoDiaFluxoDetalhado(*r, QStringLiteral("suprimentos"), QStringLiteral("Suprimentos"), dados(1),
+                             {texto("CÓDIGO/RECEITA", "codigo_receita", 2, 12), texto("", "nome_receita", 14, 50),
+                              texto("HISTÓRICO", "historico", 66, 72)});
+    listaDoDiaFluxoDetalhado(*r, QStringLiteral("saidas"), QStringLiteral("Saídas Fornecedores"), dados(2),
+                             {texto("CÓDIGO/FORNECEDOR", "codigo_fornecedor", 2, 12), texto("", "nome_fornecedor", 14, 40),
+                              texto("CÓDIGO/DESPESA", "codigo_despesa", 55, 12), texto("", "nome_despesa", 67, 30),
+                              texto("HISTÓRICO", "historico", 98, 40)});
+    listaDoDiaFluxoDetalhado(*r, QStringLiteral("sangrias"), QStringLiteral("Sangrias"), dados(3),
+                             {texto("CÓDIGO/DESPESA", "codigo_despesa", 2, 12), texto("", "nome_despesa", 14, 50),
+                              texto("HISTÓRICO", "historico", 66, 72)});
+    QStringList vendas = colunas("vendas_vista");
+    vendas.removeLast();
+    linhasDoDiaFluxoDetalhado(*r, QStringLiteral("vendas"), dias,
+                              {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PÌX"),
+                               QStringLiteral("OUTROS"), QStringLiteral("TOTAL À VISTA"), QStringLiteral("TOTAL À PRAZO"),
+                               QStringLiteral("TOTAL VENDAS")},
+                              {{QStringLiteral("Informações Vendas"),
+                                vendas << QStringLiteral("total_vendas_vista") << QStringLiteral("total_vendas_prazo") << QStringLiteral("total_vendas")}});
+    linhasDoDiaFluxoDetalhado(*r, QStringLiteral("recebimentos"), dias,
+                              {QStringLiteral("DINHEIRO"), QStringLiteral("CARTÃO"), QStringLiteral("CHEQUE"), QStringLiteral("PIX"),
+                               QStringLiteral("OUTROS"), QStringLiteral("TOTAL RECEBIMENTO")},
+                              {{QStringLiteral("Informações Recebimentos"), colunas("recebimento")}});
+    return r;
 }
 
 }  // namespace
@@ -248,6 +381,7 @@ Declaracao FluxoCaixaDetalhado()
                       {QStringLiteral("SUPRIMENTOS"), QStringLiteral("suprimentos")},
                       {QStringLiteral("SAIDAS FORNECEDORES"), QStringLiteral("saidas")},
                       {QStringLiteral("SANGRIAS"), QStringLiteral("sangrias")}};
+    v.layoutProprio = &layoutFluxoDetalhado;
     r.variantes = {v};
     return r;
 }

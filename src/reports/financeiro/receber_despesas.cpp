@@ -84,7 +84,9 @@ Declaracao ContasReceberPorCliente()
         "WHEN r.data_recebimento > r.vencimento THEN 'PAGTO COM ATRASO ' || CAST(r.data_recebimento - r.vencimento AS TEXT) || ' DIAS' "
         "WHEN r.data_recebimento = r.vencimento THEN 'PAGTO PONTUAL' ELSE 'PAGTO ANTECIPADO' END "
         "WHEN r.vencimento > CAST(:pHoje AS DATE) THEN 'A VENCER' WHEN r.vencimento = CAST(:pHoje AS DATE) THEN 'VENCENDO HOJE' "
-        "ELSE 'VENCIDO A ' || CAST(CAST(:pHoje AS DATE) - r.vencimento AS TEXT) || ' DIAS' END AS VARCHAR(100)) AS situacao "
+        "ELSE 'VENCIDO A ' || CAST(CAST(:pHoje AS DATE) - r.vencimento AS TEXT) || ' DIAS' END AS VARCHAR(100)) AS situacao, "
+        // the status in red while the title is overdue: not received and due before today
+        "CASE WHEN r.data_recebimento IS NULL AND r.vencimento < CAST(:pHoje AS DATE) THEN 'S' END AS vencida "
         "FROM receber r WHERE r.codigo_cliente = :wCOD ");
     VarianteDecl base;
     base.colunas = {ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("lancamento"), 18, Alinhamento::Direita),
@@ -96,6 +98,7 @@ Declaracao ContasReceberPorCliente()
                     ColunaRelatorio(QStringLiteral("Valor Recebido"), QStringLiteral("valor_recebido"), 24, Alinhamento::Direita,
                                     kDinheiroFinanceiro, true),
                     ColunaRelatorio(QStringLiteral("Situação"), QStringLiteral("situacao"), 50)};
+    base.colunas.back().campoVermelho = QStringLiteral("vencida");
     base.campoGrupo = QStringLiteral("cliente");
     base.legendaTotais = QStringLiteral("Total");
     const std::vector<std::tuple<const char*, const char*, const char*, const char*>> opcoes{

@@ -32,7 +32,10 @@ Declaracao OrcamentoClientePeriodo()
                                            {QStringLiteral("Prazo"), QStringLiteral("P"), {}},
                                            {QStringLiteral("Todos"), QStringLiteral("T"), {}}},
                                           2),
-                 relatorios::filtroTexto(QStringLiteral("titulo"), QStringLiteral("Título"))};
+                 relatorios::filtroTexto(QStringLiteral("titulo"), QStringLiteral("Título")),
+                 // the date typed goes to the print as pVencimento; each budget prints its own validity end
+                 relatorios::filtroData(QStringLiteral("vencimento"), QStringLiteral("Vencimento"))};
+    r.filtros.back().parametroRelatorio = QStringLiteral("pVencimento");
     r.filtros.front().mensagemVazio = QStringLiteral("Codigo não informado !");
     r.filtros.front().antesDoPeriodo = true;
     // the title typed, when there is one, heads the print in place of the report's own

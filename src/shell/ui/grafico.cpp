@@ -10,13 +10,23 @@ namespace {
 
 const QColor kCoresGrafico[] = {QColor(70, 110, 200), QColor(90, 170, 90), QColor(220, 140, 50)};
 
-// The number a shown value stands for ("1.234,50" or "1234.50").
+const QColor kCoresPizza[] = {QColor(70, 110, 200), QColor(90, 170, 90), QColor(220, 140, 50), QColor(200, 70, 70),
+                              QColor(150, 90, 190), QColor(60, 170, 180)};
+
+// The number a shown value stands for ("1.234,50", "R$ 1.234,50", "-R$ 2,00" or "1234.50").
 double numeroGrafico(const QString& texto)
 {
+    QString t = texto.trimmed();
+    const bool negativo = t.startsWith(u'-');
+    t.remove(QStringLiteral("R$")).remove(u'-');
+    t = t.trimmed();
     bool ok = false;
-    const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto, &ok);
-    return ok ? v : texto.toDouble();
+    double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    if (!ok) v = t.toDouble();
+    return negativo ? -v : v;
 }
+
+QString valorSerie(const GraficoBarras::Serie& s, int c) { return c < s.valores.size() ? s.valores[c] : QString(); }
 
 }  // namespace
 
@@ -31,6 +41,12 @@ void GraficoBarras::Definir(const QString& rotulo, std::vector<std::pair<QString
     m_series = std::move(series);
     m_categorias.clear();
     m_porCategoria.clear();
+    update();
+}
+
+void GraficoBarras::DefinirTipo(Tipo tipo)
+{
+    m_tipo = tipo;
     update();
 }
 
@@ -49,7 +65,12 @@ void GraficoBarras::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::white);
     p.drawText(QRect(0, 0, width(), 20), Qt::AlignCenter, m_titulo);
     if (!m_categorias.isEmpty()) {
-        desenharCategorias(p);
+        switch (m_tipo) {
+            case Tipo::Barras: desenharCategorias(p); break;
+            case Tipo::Linha: desenharLinhas(p); break;
+            case Tipo::ColunasEmpilhadas: desenharEmpilhadas(p); break;
+            case Tipo::Pizza: desenharPizza(p); break;
+        }
         return;
     }
     p.drawText(QRect(0, height() - 20, width(), 20), Qt::AlignCenter, m_rotulo);
@@ -69,15 +90,24 @@ void GraficoBarras::paintEvent(QPaintEvent*)
     }
 }
 
+void GraficoBarras::desenharLegenda(QPainter& p, const QStringList& nomes)
+{
+    // on the first line under the title
+    int lx = 15;
+    for (int s = 0; s < nomes.size(); ++s) {
+        const QColor cor = m_tipo == Tipo::Pizza ? kCoresPizza[s % 6] : kCoresGrafico[s % 3];
+        p.fillRect(lx, 24, 12, 12, cor);
+        const int largura = std::min(160, p.fontMetrics().horizontalAdvance(nomes[s]) + 24);
+        p.drawText(QRect(lx + 16, 22, largura, 16), Qt::AlignLeft | Qt::AlignVCenter, nomes[s]);
+        lx += largura + 12;
+    }
+}
+
 void GraficoBarras::desenharCategorias(QPainter& p)
 {
-    // the legend on the first line under the title
-    int lx = 15;
-    for (size_t s = 0; s < m_porCategoria.size(); ++s) {
-        p.fillRect(lx, 24, 12, 12, kCoresGrafico[s % 3]);
-        p.drawText(QRect(lx + 16, 22, 140, 16), Qt::AlignLeft | Qt::AlignVCenter, m_porCategoria[s].nome);
-        lx += 160;
-    }
+    QStringList nomes;
+    for (const Serie& s : m_porCategoria) nomes << s.nome;
+    desenharLegenda(p, nomes);
     if (m_porCategoria.empty()) return;
     // each series on its own scale, so that a count and an amount both show
     std::vector<double> maiores(m_porCategoria.size(), 0);
@@ -99,4 +129,83 @@ void GraficoBarras::desenharCategorias(QPainter& p)
         }
         p.drawText(QRect(x0, topo + area + 2, grupo, 18), Qt::AlignCenter, m_categorias[c]);
     }
+}
+
+void GraficoBarras::desenharLinhas(QPainter& p)
+{
+    QStringList nomes;
+    for (const Serie& s : m_porCategoria) nomes << s.nome;
+    desenharLegenda(p, nomes);
+    if (m_porCategoria.empty()) return;
+    // one scale for every line: they are the same kind of figure
+    double maior = 0;
+    for (const Serie& s : m_porCategoria)
+        for (const QString& v : s.valores) maior = std::max(maior, std::abs(numeroGrafico(v)));
+    if (maior <= 0) maior = 1;
+    const int topo = 60, area = std::max(20, height() - topo - 25);
+    const int n = int(m_categorias.size());
+    const int passo = std::max(20, (width() - 40) / std::max(1, n));
+    p.setRenderHint(QPainter::Antialiasing);
+    for (size_t s = 0; s < m_porCategoria.size(); ++s) {
+        QPolygon linha;
+        for (int c = 0; c < n; ++c)
+            linha << QPoint(20 + c * passo + passo / 2, topo + area - int(area * std::abs(numeroGrafico(valorSerie(m_porCategoria[s], c))) / maior));
+        p.setPen(QPen(kCoresGrafico[s % 3], 2));
+        p.drawPolyline(linha);
+        p.setBrush(kCoresGrafico[s % 3]);
+        for (const QPoint& ponto : linha) p.drawEllipse(ponto, 3, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+    p.setPen(Qt::black);
+    for (int c = 0; c < n; ++c) p.drawText(QRect(20 + c * passo, topo + area + 2, passo, 18), Qt::AlignCenter, m_categorias[c]);
+}
+
+void GraficoBarras::desenharEmpilhadas(QPainter& p)
+{
+    QStringList nomes;
+    for (const Serie& s : m_porCategoria) nomes << s.nome;
+    desenharLegenda(p, nomes);
+    if (m_porCategoria.empty()) return;
+    const int n = int(m_categorias.size());
+    std::vector<double> somas(size_t(n), 0);
+    for (const Serie& s : m_porCategoria)
+        for (int c = 0; c < n; ++c) somas[size_t(c)] += std::abs(numeroGrafico(valorSerie(s, c)));
+    double maior = *std::max_element(somas.begin(), somas.end());
+    if (maior <= 0) maior = 1;
+    const int topo = 60, area = std::max(20, height() - topo - 25);
+    const int grupo = std::max(14, (width() - 20) / std::max(1, n));
+    for (int c = 0; c < n; ++c) {
+        const int x = 10 + c * grupo + 4;
+        int base = topo + area;
+        for (size_t s = 0; s < m_porCategoria.size(); ++s) {
+            const int h = int(area * std::abs(numeroGrafico(valorSerie(m_porCategoria[s], c))) / maior);
+            p.fillRect(x, base - h, grupo - 8, h, kCoresGrafico[s % 3]);
+            base -= h;
+        }
+        if (m_porCategoria.size() == 1) p.drawText(QRect(x - 20, base - 14, grupo + 32, 14), Qt::AlignCenter, valorSerie(m_porCategoria[0], c));
+        p.drawText(QRect(10 + c * grupo, topo + area + 2, grupo, 18), Qt::AlignCenter, m_categorias[c]);
+    }
+}
+
+void GraficoBarras::desenharPizza(QPainter& p)
+{
+    desenharLegenda(p, m_categorias);
+    if (m_porCategoria.empty()) return;
+    const Serie& s = m_porCategoria.front();
+    double soma = 0;
+    for (int c = 0; c < m_categorias.size(); ++c) soma += std::abs(numeroGrafico(valorSerie(s, c)));
+    if (soma <= 0) return;
+    const int lado = std::max(20, std::min(width() - 40, height() - 70));
+    const QRect circulo((width() - lado) / 2, 50, lado, lado);
+    p.setRenderHint(QPainter::Antialiasing);
+    int inicio = 90 * 16;
+    for (int c = 0; c < m_categorias.size(); ++c) {
+        const int fatia = int(std::lround(360.0 * 16 * std::abs(numeroGrafico(valorSerie(s, c))) / soma));
+        p.setBrush(kCoresPizza[c % 6]);
+        p.setPen(Qt::white);
+        p.drawPie(circulo, inicio, -fatia);
+        inicio -= fatia;
+    }
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
 }

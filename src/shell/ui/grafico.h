@@ -1,7 +1,8 @@
 #pragma once
-// A small bar chart: a title, then either one label with one bar per series (a product's figures)
-// or several categories, each with a bar per series coloured by series, with the series' legend
-// (a report's rows by day).
+// A small chart: a title, then either one label with one bar per series (a product's figures)
+// or several categories with one value per series, drawn by kind: bars (a bar per series in each
+// category), a line per series with markers, stacked columns, or a pie of the first series (a slice
+// per category). The series' legend (the categories' for a pie) sits under the title.
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,11 @@ public:
         QStringList valores;  // one per category, as shown (the bar's height from its number)
     };
 
+    enum class Tipo { Barras, Linha, ColunasEmpilhadas, Pizza };
+
     explicit GraficoBarras(const QString& titulo, QWidget* parent = nullptr);
+    void DefinirTipo(Tipo tipo);
+    Tipo TipoGrafico() const { return m_tipo; }
     // Values are drawn only: their text is shown beside each bar as given.
     void Definir(const QString& rotulo, std::vector<std::pair<QString, QString>> series);
     void DefinirCategorias(QStringList categorias, std::vector<Serie> series);
@@ -32,6 +37,11 @@ protected:
 
 private:
     void desenharCategorias(class QPainter& p);
+    void desenharLinhas(class QPainter& p);
+    void desenharEmpilhadas(class QPainter& p);
+    void desenharPizza(class QPainter& p);
+    void desenharLegenda(class QPainter& p, const QStringList& nomes);
+    Tipo m_tipo = Tipo::Barras;
     QString m_titulo;
     QString m_rotulo;
     std::vector<std::pair<QString, QString>> m_series;

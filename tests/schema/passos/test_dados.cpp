@@ -88,7 +88,7 @@ TEST(DadosPassos, ContagensDasListas)
         {"numeric(10,4)", 4},          {"numeric(14,2)", 19},          {"numeric(14,3)", 7},
         {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
-        {"character varying(512)", 17}, {"character varying(60)", 5},   {"character varying(40)", 1},
+        {"character varying(512)", 17}, {"character varying(60)", 6},   {"character varying(40)", 1},
         {"character varying(120)", 1},
     };
     int total = 0;
@@ -99,7 +99,7 @@ TEST(DadosPassos, ContagensDasListas)
     EXPECT_EQ(tipos.size(), total);
     int juntos = 0;
     for (const AlteracaoTipo& a : tipos) juntos += a.junto.size();
-    EXPECT_EQ(juntos, 1);  // UN_ENTRADA goes with UN
+    EXPECT_EQ(juntos, 4);  // UN_ENTRADA goes with UN; the sheet's last three invoice remarks with the first
 
     EXPECT_EQ(LerPadroes(arquivo("padroes.txt")).size(), 13);
     EXPECT_EQ(LerRenomes(arquivo("renomes.txt")).size(), 7);

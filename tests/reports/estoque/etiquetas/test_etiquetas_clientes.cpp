@@ -7,6 +7,11 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include "shell/ui/janela_mdi.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -252,4 +257,21 @@ TEST_F(EtiquetasClientes, CodigoDeBarrasEntregaProdutoPrecoECopiasAFila)
     f.CodigoDigitado();
     EXPECT_FALSE(f.Confirmar());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma etiqueta foi impressa."));
+}
+
+TEST_F(EtiquetasClientes, CodigoDeBarrasAbreNoCantoSuperiorEsquerdo)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    // another child window already takes the corner: the area alone would place the dialog elsewhere
+    auto* outra = new QWidget;
+    outra->setObjectName(QStringLiteral("outra"));
+    outra->resize(400, 300);
+    funcoes::MostrarNaAreaMdi(&area, outra)->move(0, 0);
+    auto* f = new etiquetas_clientes_ui::TFrmImpressaoEtiquetaCodigoBarra(bancoEtiquetasClientes());
+    QMdiSubWindow* janela = funcoes::MostrarNaAreaMdi(&area, f);
+    ASSERT_TRUE(janela);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela->pos(), QPoint(0, 0));
 }

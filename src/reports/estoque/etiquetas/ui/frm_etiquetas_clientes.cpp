@@ -3,6 +3,7 @@
 #include "reports/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,12 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace etiquetas_clientes_ui {
@@ -287,6 +290,17 @@ void TFrmRelatorioEmissaoEtiquetaClientes::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void TFrmImpressaoEtiquetaCodigoBarra::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (posicionada_) return;
+    posicionada_ = true;
+    // the form is shown before the main window wraps it in its child window: placed once that is done
+    QTimer::singleShot(0, this, [this] {
+        if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(this)) janela->move(0, 0);
+    });
 }
 
 TFrmImpressaoEtiquetaCodigoBarra::TFrmImpressaoEtiquetaCodigoBarra(QSqlDatabase db, QWidget* parent)

@@ -71,9 +71,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    // The first show places its child window at the main window's top left corner.
+    void showEvent(QShowEvent* e) override;
 
 private:
     QSqlDatabase db_;
+    bool posicionada_ = false;
 };
 
 }  // namespace etiquetas_clientes_ui

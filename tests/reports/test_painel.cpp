@@ -1,0 +1,148 @@
+// The dashboard over a small week of its own (March 2024, far from the generated sales): the
+// posted sales per day, the six payment forms in their order with the movements added, the best
+// products without returned items, instalments only, the best sellers and their captions; the
+// design captions of an empty week; the start-up flag handed back on close; the boxes' widths.
+#include "apoio_declarados.h"
+
+#include "reports/financeiro/ui/frm_dashboard.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace apoio_declarados;
+using relatorios_financeiro::TFrmDashboard;
+
+namespace {
+
+const QDate kHojePainel(2024, 3, 10);
+
+void prepararPainel()
+{
+    prepararDeclarados();
+    static bool feito = false;
+    if (feito) return;
+    feito = true;
+    executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (9601, 'PAINEL UM'), (9602, 'PAINEL DOIS')"));
+    // a cash sale of money and cheque (the pre-dated amount empty), a credit sale, one never
+    // posted, one of another kind of document, one before the window
+    executar(QStringLiteral(
+        "INSERT INTO vendas1 (numero, emissao, tipo, np, codigo_vendedor, nome_vendedor, total, dinheiro, cheque_bom, cheque_pre, cartao, "
+        "ticket, outros, vale_compra, desconto, lancado) VALUES "
+        "(960001, '2024-03-09', 'V', 'P', 9601, 'PAINEL UM', 100.00, 60.00, 40.00, NULL, 0, 0, 0, 0, 1.00, 'S'), "
+        "(960002, '2024-03-09', 'P', 'N', 9602, 'PAINEL DOIS', 50.00, 0, 0, 0, 0, 0, 0, 0, NULL, 'S'), "
+        "(960003, '2024-03-09', 'V', 'P', 9602, 'PAINEL DOIS', 900.00, 900.00, 0, 0, 0, 0, 0, 0, 0, 'N'), "
+        "(960004, '2024-03-09', 'V', 'X', 9602, 'PAINEL DOIS', 800.00, 800.00, 0, 0, 0, 0, 0, 0, 0, 'S'), "
+        "(960005, '2024-03-02', 'V', 'P', 9602, 'PAINEL DOIS', 700.00, 700.00, 0, 0, 0, 0, 0, 0, 0, 'S'), "
+        "(960006, '2024-03-03', 'V', 'S', 9602, 'PAINEL DOIS', 20.00, 0, 0, 0, 5.00, 7.00, 3.00, 5.00, 0, 'S')"));
+    inserirItem(960001, 9001, "7", "10", "0", "70.00", "4");
+    inserirItem(960001, 9002, "6", "5", "0", "30.00", "2");
+    inserirItem(960002, 9003, "5", "10", "0", "50.00", "3");
+    inserirItem(960002, 9004, "5", "100", "0", "500.00", "50", "S");  // returned
+    inserirItem(960003, 9004, "9", "100", "0", "900.00", "50");       // never posted
+    // a receipt and a reversed one
+    executar(QStringLiteral("INSERT INTO caimov1 (data, operacao, total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, vale_compra, "
+                            "troco, estornado) VALUES ('2024-03-08', 'R', 15.00, 10.00, NULL, 2.00, 3.00, NULL, NULL, NULL, 0, 'N'), "
+                            "('2024-03-08', 'R', 999.00, 999.00, 0, 0, 0, 0, 0, 0, 0, 'S')"));
+    // an instalment half received; a cash title (due on its emission day) is none
+    executar(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, valor, valor_recebido, recebido) VALUES "
+                            "(901, 'C', '2024-02-01', '2024-03-08', 30.00, 10.00, 'N'), (901, 'C', '2024-03-05', '2024-03-05', 99.00, 99.00, 'S'), "
+                            "(901, 'C', '2024-02-01', '2024-03-04', 12.00, NULL, 'N')"));
+}
+
+// The window as drawn, in QVR_CAPTURAS when set.
+void capturaPainel(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+QStringList valores(const GraficoBarras* g, size_t serie) { return g->SeriesDasCategorias()[serie].valores; }
+
+}  // namespace
+
+TEST(RelatoriosPainel, FigurasDaSemana)
+{
+    prepararPainel();
+    TFrmDashboard f(bancoDeclarados(), true, [] { return kHojePainel; });
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Dashboard"));
+    // sales per day: posted documents of the kinds counted, both kinds per day, by date
+    const GraficoBarras* vendas = f.graficos[0];
+    EXPECT_EQ(vendas->Titulo(), QStringLiteral("Vendas"));
+    EXPECT_EQ(vendas->TipoGrafico(), GraficoBarras::Tipo::Linha);
+    EXPECT_EQ(vendas->Categorias(), (QStringList{QStringLiteral("03/03/2024"), QStringLiteral("09/03/2024")}));
+    EXPECT_EQ(valores(vendas, 0), (QStringList{QStringLiteral("R$ 20,00"), QStringLiteral("R$ 100,00")}));
+    EXPECT_EQ(valores(vendas, 1), (QStringList{QStringLiteral("R$ 0,00"), QStringLiteral("R$ 50,00")}));
+    // the six forms in their order; the movement's amounts added, empty ones as 0, the reversed none
+    const GraficoBarras* formas = f.graficos[1];
+    EXPECT_EQ(formas->TipoGrafico(), GraficoBarras::Tipo::ColunasEmpilhadas);
+    EXPECT_EQ(formas->Categorias(), (QStringList{QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTÃO"),
+                                                 QStringLiteral("PIX"), QStringLiteral("OUTROS"), QStringLiteral("VALE COMPRA")}));
+    EXPECT_EQ(valores(formas, 0), (QStringList{QStringLiteral("R$ 70,00"), QStringLiteral("R$ 42,00"), QStringLiteral("R$ 8,00"),
+                                               QStringLiteral("R$ 7,00"), QStringLiteral("R$ 3,00"), QStringLiteral("R$ 5,00")}));
+    // the best products: returned and unposted items out; the caption is the best one
+    const GraficoBarras* produtos = f.graficos[2];
+    EXPECT_EQ(produtos->TipoGrafico(), GraficoBarras::Tipo::Pizza);
+    EXPECT_EQ(produtos->Categorias(), (QStringList{QStringLiteral("FIXTURE 9001"), QStringLiteral("FIXTURE 9002"), QStringLiteral("FIXTURE 9003")}));
+    EXPECT_EQ(valores(produtos, 0), (QStringList{QStringLiteral("R$ 70,00"), QStringLiteral("R$ 30,00"), QStringLiteral("R$ 50,00")}));
+    EXPECT_EQ(f.legendaProduto->text(), QStringLiteral("FIXTURE 9001"));
+    // instalments per due date, due and received
+    const GraficoBarras* receber = f.graficos[3];
+    EXPECT_EQ(receber->TipoGrafico(), GraficoBarras::Tipo::Barras);
+    EXPECT_EQ(receber->Categorias(), (QStringList{QStringLiteral("04/03/2024"), QStringLiteral("08/03/2024")}));
+    EXPECT_EQ(valores(receber, 0), (QStringList{QStringLiteral("R$ 12,00"), QStringLiteral("R$ 30,00")}));
+    EXPECT_EQ(valores(receber, 1), (QStringList{QStringLiteral("R$ 0,00"), QStringLiteral("R$ 10,00")}));
+    // the best sellers: 100,00 against 50,00 + 20,00
+    ASSERT_EQ(f.dados().vendedores->quantidade(), 2);
+    EXPECT_EQ(f.legendaVendedor->text(), QStringLiteral("PAINEL UM"));
+    EXPECT_EQ(f.graficos[4]->Categorias(), (QStringList{QStringLiteral("PAINEL DOIS"), QStringLiteral("PAINEL UM")}));
+    EXPECT_EQ(valores(f.graficos[4], 0), (QStringList{QStringLiteral("R$ 70,00"), QStringLiteral("R$ 100,00")}));
+    EXPECT_EQ(f.dados().vendedores->valor(0, QStringLiteral("desconto")).value<Decimal>(), Decimal::fromInt(1));
+    // the footer
+    EXPECT_EQ(f.botaoSolicitar->text(), QStringLiteral("Solicitar Tolvi"));
+    EXPECT_EQ(f.botaoSolicitar->toolTip(), QStringLiteral("Clique aqui para solicitar o sistema Tolvi."));
+    int pedidos = 0;
+    f.solicitar = [&] { ++pedidos; };
+    f.botaoSolicitar->click();
+    EXPECT_EQ(pedidos, 1);
+    // every chart draws without a window manager
+    f.resize(1366, 700);
+    for (GraficoBarras* g : f.graficos) EXPECT_FALSE(g->grab().isNull());
+    capturaPainel(&f, "dashboard");
+}
+
+TEST(RelatoriosPainel, SemanaVaziaEInicio)
+{
+    prepararPainel();
+    struct Caso {
+        bool ligado;
+        bool marcar;
+        bool gravado;
+    };
+    for (const Caso& c : {Caso{true, false, false}, Caso{false, true, true}, Caso{true, true, true}}) {
+        std::optional<bool> gravado;
+        {
+            TFrmDashboard f(bancoDeclarados(), c.ligado, [] { return QDate(2023, 1, 10); });
+            EXPECT_EQ(f.iniciar->text(), QStringLiteral("Iniciar automáticamente?"));
+            EXPECT_EQ(f.iniciar->isChecked(), c.ligado);
+            EXPECT_TRUE(f.graficos[0]->Categorias().isEmpty());
+            EXPECT_EQ(f.graficos[1]->Categorias().size(), 6);
+            EXPECT_EQ(valores(f.graficos[1], 0).front(), QStringLiteral("R$ 0,00"));
+            EXPECT_EQ(f.legendaProduto->text(), QStringLiteral("Top 5 Produtos"));
+            EXPECT_EQ(f.legendaVendedor->text(), QStringLiteral("Top 5 Vendedores"));
+            f.gravarInicio = [&](bool v) { gravado = v; };
+            f.iniciar->setChecked(c.marcar);
+            f.close();
+        }
+        ASSERT_TRUE(gravado);
+        EXPECT_EQ(*gravado, c.gravado);
+    }
+    // the boxes' widths: half the window plus 5 for the sales, a quarter each for the pies
+    EXPECT_FALSE(relatorios_financeiro::largurasDashboard(1024));
+    EXPECT_EQ(relatorios_financeiro::largurasDashboard(1025), (std::array<int, 3>{517, 256, 256}));
+    EXPECT_EQ(relatorios_financeiro::largurasDashboard(1366), (std::array<int, 3>{688, 341, 341}));
+}
