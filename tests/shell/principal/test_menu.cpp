@@ -193,3 +193,42 @@ TEST(FrmMenu, AgendaDoDiaEEmpresas)
     EXPECT_EQ(dm.ParametrosNFE().Inteiro(QStringLiteral("loja")), 2);
     EXPECT_EQ(menu.RetornaEmpresaSelecionada(), 2);
 }
+
+// The SAT and NFC-e menus follow each post of the fiscal row while the window is open, both ways,
+// as well as the login's VerificaMenus.
+TEST(FrmMenu, MenusFiscaisSeguemALinhaGravada)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET utilizar_sat = 'N', utilizar_nfce = 'N' WHERE estacao = 1"));
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    dm.janelaPrincipalExiste = [] { return true; };
+    menu.AposLogin();
+    QAction* sat = menu.Item(QStringLiteral("MnuSAT"));
+    QAction* nfce = menu.Item(QStringLiteral("MnuNFCe"));
+    ASSERT_NE(sat, nullptr);
+    ASSERT_NE(nfce, nullptr);
+    EXPECT_FALSE(sat->isVisible());
+    EXPECT_FALSE(nfce->isVisible());
+    struct Caso {
+        const char *sat, *nfce;
+    } casos[] = {{"S", "N"}, {"S", "S"}, {"N", "S"}, {"N", "N"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.sat) + c.nfce);
+        dm.ParametrosNFE().Definir(QStringLiteral("utilizar_sat"), QLatin1String(c.sat));
+        dm.ParametrosNFE().Definir(QStringLiteral("utilizar_NFCe"), QLatin1String(c.nfce));
+        dm.ParametrosNFE().Post();
+        EXPECT_EQ(sat->isVisible(), QLatin1String(c.sat) == QLatin1String("S"));
+        EXPECT_EQ(nfce->isVisible(), QLatin1String(c.nfce) == QLatin1String("S"));
+    }
+    // A store switch or a re-read reopens the row: the menus follow what was stored.
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET utilizar_sat = 'S' WHERE estacao = 1"));
+    dm.ParametrosNFE().Abrir(db, 1);
+    EXPECT_TRUE(sat->isVisible());
+    EXPECT_FALSE(nfce->isVisible());
+    apoio::sql(QStringLiteral("UPDATE parametros_nota SET utilizar_sat = 'N' WHERE estacao = 1"));
+}

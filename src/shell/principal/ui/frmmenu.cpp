@@ -381,6 +381,10 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     protecao_->OnExecute = [this] { ProtecaoTelaExecute(); };
     protecao_->Executar();
     UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
+    // The parameters' module may outlive this window: its runs reach the menus through a guard.
+    if (dm_) dm_->RegistrarAtualizacao([janela = QPointer<TFrmMenu>(this)](TDMGerais&) {
+        if (janela) janela->MenusFiscais();
+    });
 }
 
 void TFrmMenu::TimerAgendaTimer()
@@ -770,6 +774,16 @@ void TFrmMenu::AposLogin()
                             .arg(host ? host->Turno() : 1));
     if (dm_) status_[0]->setText(dm_->ParametrosNFE().Texto(QStringLiteral("EMITENTE_NOMEFANTASIA")));
     VerificaMenus();
+}
+
+void TFrmMenu::MenusFiscais()
+{
+    if (!dm_) return;
+    // The rights never hide these two (they are menus of entries): the row alone decides.
+    const std::pair<const char*, const char*> menus[] = {{"MnuSAT", "utilizar_sat"}, {"MnuNFCe", "utilizar_NFCe"}};
+    for (const auto& [item, coluna] : menus)
+        if (QAction* a = Item(QLatin1String(item)))
+            a->setVisible(dm_->ParametrosNFE().Texto(QLatin1String(coluna)) == QLatin1String("S"));
 }
 
 void TFrmMenu::VerificaMenus()

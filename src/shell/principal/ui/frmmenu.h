@@ -74,6 +74,9 @@ public:
 
     void AposLogin();  // status bar and VerificaMenus
     void VerificaMenus();
+    // The SAT and NFC-e menus follow the fiscal row as it stands: run by VerificaMenus and by every
+    // configuration run of the parameters, so a confirmed switch shows or hides them at once.
+    void MenusFiscais();
     bool ListaEmpresas();
     int RetornaEmpresaSelecionada() const;
     void TimerDataHoraTimer();

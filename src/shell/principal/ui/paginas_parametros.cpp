@@ -66,6 +66,24 @@ T* dentro(QWidget* campo)
     return campo->findChild<T*>();
 }
 
+// A wheel turned over a list that does not have the focus is left to the widgets around it (the
+// page's scroll area): ignored here, the application passes it on to the parents.
+class RodaParaAPagina : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::Wheel && w && !w->hasFocus()) {
+            e->ignore();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
+
 }  // namespace
 
 AcaoEmEvento::AcaoEmEvento(QObject* alvo, std::function<bool(QEvent*)> escolhe, std::function<void()> acao)
@@ -241,6 +259,10 @@ QWidget* PaginasParametros::criar(const QString& tabela, const Ligacao& l, QWidg
     case Controle::Usuario: {
         auto* c = new QComboBox(pai);
         c->addItems(editor_.Itens(l));
+        // The wheel scrolls the page over a list the user has not entered: a setting never changes
+        // on its way past; a list being edited takes the wheel as usual.
+        c->setFocusPolicy(Qt::StrongFocus);
+        c->installEventFilter(new RodaParaAPagina(c));
         connect(c, &QComboBox::currentIndexChanged, this, [this, tabela, &l, c](int i) {
             if (i >= 0) definir(tabela, l, c->currentText(), c);
         });

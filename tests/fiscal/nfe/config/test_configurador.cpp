@@ -12,7 +12,9 @@
 #include "fiscal/nfe/config/ui/frmparametrosnfe.h"
 #include "platform/segredos.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "platform/acesso/controle_acesso.h"
 #include "shell/principal/tarefas/tarefas.h"
+#include "shell/principal/ui/frmmenu.h"
 #include "support/autoridade/autoridade.h"
 #include "support/https/test_certs.h"
 #include "support/imprime_qstring.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 
@@ -289,6 +292,13 @@ TEST(Configurador, NFCeLigadaNaJanelaIniciaASonda)
     e.iniciar();
     EXPECT_EQ(e.host.sondas, 0);
     EXPECT_FALSE(EstacaoFiscal().vNFCe);
+    platform::ControleAcesso::CriarTabelas(apoioconfig::db());
+    platform::ControleAcesso uc(apoioconfig::db());
+    shell::TFrmMenu menu(uc, &e.dm);
+    menu.AposLogin();
+    QAction* menuNFCe = menu.Item(QStringLiteral("MnuNFCe"));
+    ASSERT_NE(menuNFCe, nullptr);
+    EXPECT_FALSE(menuNFCe->isVisible());
 
     auto reler = [&e] {
         e.dm.ParametrosNFE().AbrirCom(apoioconfig::db(),
@@ -308,6 +318,17 @@ TEST(Configurador, NFCeLigadaNaJanelaIniciaASonda)
     EXPECT_EQ(e.host.sondas, 1);
     EXPECT_EQ(aut.pedidosDe("status"), 1);
     EXPECT_EQ(sonda.Mensagem(), QStringLiteral("NFCe em operação!"));
+    EXPECT_TRUE(menuNFCe->isVisible());
+
+    // Switched off again in the window: the menu goes at once, and no probe is started.
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 1, 1, reler);
+        qobject_cast<QCheckBox*>(f.Campo(QStringLiteral("utilizar_nfce")))->setChecked(false);
+        f.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+    }
+    EXPECT_FALSE(EstacaoFiscal().vNFCe);
+    EXPECT_FALSE(menuNFCe->isVisible());
+    EXPECT_EQ(e.host.sondas, 1);
     sql(QStringLiteral("UPDATE parametros_nota SET utilizar_nfce = 'N' WHERE estacao = 1"));
     aut.stop();
 }

@@ -32,6 +32,7 @@
 #include <QFormLayout>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using apoioconfig::sql;
 using apoioconfig::valor;
@@ -472,4 +473,25 @@ TEST(FrmParametrosNFE, TelefoneDeDezEOnzeDigitos)
     EXPECT_EQ(telefone->text(), QStringLiteral("(11)3333-4444"));
     ASSERT_TRUE(f.Confirmar());
     EXPECT_EQ(colunaForm("emitente_telefone").toString(), QStringLiteral("(11)3333-4444"));
+}
+
+// The wheel over a list the user has not entered scrolls the page and leaves the setting as it was.
+TEST(FrmParametrosNFE, RodaSobreListaSemFocoNaoMudaOValor)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, casas_decimais_qtd) VALUES (6, 1, 2)"));
+    platform::ScriptedMessageBox caixas;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [] {});
+    auto* lista = campoForm<QComboBox>(f, "casas_decimais_qtd");
+    ASSERT_NE(lista, nullptr);
+    const int antes = lista->currentIndex();
+    ASSERT_GE(antes, 0);
+    ASSERT_FALSE(lista->hasFocus());
+    for (const int passo : {-120, 120, -120}) {
+        QWheelEvent roda(QPointF(5, 5), lista->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, passo), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(lista, &roda);
+    }
+    EXPECT_EQ(lista->currentIndex(), antes);
+    EXPECT_EQ(lista->focusPolicy(), Qt::StrongFocus);
 }
