@@ -121,7 +121,7 @@ QString colunasItem()
     QStringList c{QStringLiteral("pk"), QStringLiteral("codigo_produto"), QStringLiteral("qtd"),
                   QStringLiteral("data_inicio_promocao"), QStringLiteral("data_fim_promocao"),
                   QStringLiteral("controlar_grade"), QStringLiteral("controlar_lote"), QStringLiteral("codigo_cfop"),
-                  QStringLiteral("cfop")};
+                  QStringLiteral("cfop"), QStringLiteral("item_manual")};
     for (const auto& m : kMoedasItem) c << QLatin1String(m.coluna);
     for (const auto& t : kTextosItem) c << QLatin1String(t.coluna);
     return c.join(u',');
@@ -132,7 +132,7 @@ std::vector<Valor> valoresItem(const Item& it)
 {
     std::vector<Valor> v{QString::number(it.codigoProduto), txtDoc(it.qtd), txtDoc(it.inicioPromocao),
                          txtDoc(it.fimPromocao), simNaoDoc(it.controlarGrade), simNaoDoc(it.controlarLote),
-                         txtDoc(it.codigoCfop), txtDoc(it.cfop)};
+                         txtDoc(it.codigoCfop), txtDoc(it.cfop), it.manual ? Valor(QStringLiteral("S")) : std::nullopt};
     for (const auto& m : kMoedasItem) v.push_back(txtDoc(it.*m.campo));
     for (const auto& t : kTextosItem) v.push_back((it.*t.campo).left(t.tamanho));
     return v;
@@ -143,7 +143,7 @@ QString marcadoresItem(int primeiro, bool comoSet)
 {
     QStringList tipos{QStringLiteral("bigint"), QStringLiteral("numeric"), QStringLiteral("date"),
                       QStringLiteral("date"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("integer"),
-                      QStringLiteral("integer")};
+                      QStringLiteral("integer"), QStringLiteral("text")};
     for (size_t i = 0; i < std::size(kMoedasItem); ++i) tipos << QStringLiteral("numeric");
     for (size_t i = 0; i < std::size(kTextosItem); ++i) tipos << QStringLiteral("text");
     const QStringList cols = colunasItem().split(u',').mid(1);
@@ -255,7 +255,8 @@ std::vector<Item> LerItens(QSqlDatabase db, int numero)
         it.controlarLote = textoDoc(l[6]) == QLatin1String("S");
         it.codigoCfop = inteiroOpcDoc(l[7]);
         it.cfop = inteiroOpcDoc(l[8]);
-        size_t k = 9;
+        it.manual = textoDoc(l[9]) == QLatin1String("S");
+        size_t k = 10;
         for (const auto& m : kMoedasItem) it.*m.campo = moedaDoc(l[k++]);
         for (const auto& t : kTextosItem) it.*t.campo = textoDoc(l[k++]);
         itens.push_back(std::move(it));

@@ -66,6 +66,8 @@ struct Item {
     Currency reducao;  // ICMS base reduction, percent
     Currency baseIpi, ipi, valorIpi, basePis, pis, valorPis, baseCofins, cofins, valorCofins;
     Currency custoUnAnterior, precoVistaAnterior, precoPrazoAnterior;
+    // typed by hand into an entry imported from a note whose items were not imported
+    bool manual = false;
 };
 
 struct Parcela {

@@ -280,4 +280,12 @@ void ExcluirItensSemProduto(QSqlDatabase db, int numero)
                       {QString::number(numero)});
 }
 
+bool ItensDaNota(bool xml, const std::vector<Item>& itens)
+{
+    if (!xml) return false;
+    for (const Item& it : itens)
+        if (!it.manual) return true;
+    return false;
+}
+
 }  // namespace Entrada

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <map>
+#include <vector>
 
 namespace Entrada {
 
@@ -83,5 +84,10 @@ void AlterarEstoqueDoItem(QSqlDatabase db, const ContextoEntrada& ctx, qint64 co
 
 // On closing the grid: the rows without a product are removed.
 void ExcluirItensSemProduto(QSqlDatabase db, int numero);
+
+// Whether the grid keeps the note's items as they came (no Incluir or Excluir; product, name, discount and
+// total cost fixed): an entry imported with its items. One whose items were not imported ("Não Importar
+// Produtos…") has only items typed by hand and is typed like any other entry.
+bool ItensDaNota(bool xml, const std::vector<Item>& itens);
 
 }  // namespace Entrada

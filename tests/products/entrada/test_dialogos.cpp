@@ -79,6 +79,19 @@ void digitarValor(funcoes::EditorValor* e, const QString& texto)
     QTest::keyClicks(e, texto);
 }
 
+// The station's NF-e component as the import uses it: schemas of the project, nothing saved.
+void configurarNfeDlg(RIDOzNFe& nfe)
+{
+    TConfiguracoesNFe& cf = nfe.Configuracoes();
+    cf.Geral().SetSSLCryptLib(cryOpenSSL);
+    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.Geral().SetModeloDF(moNFe);
+    cf.Geral().VersaoDF = ve400;
+}
+
 }  // namespace
 
 class DialogosEntrada : public ::testing::Test {
@@ -109,14 +122,7 @@ protected:
 TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
 {
     RIDOzNFe nfe;
-    TConfiguracoesNFe& cf = nfe.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.Geral().SetModeloDF(moNFe);
-    cf.Geral().VersaoDF = ve400;
+    configurarNfeDlg(nfe);
 
     platform::ScriptedMessageBox caixas;
     ServicosDesk s;
@@ -158,7 +164,13 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
             EXPECT_TRUE(r->Importado());
             return;
         }
-        if (qobject_cast<TFrmEntradaProdutos2*>(&d)) abriuItens = true;
+        if (auto* itens = qobject_cast<TFrmEntradaProdutos2*>(&d)) {
+            abriuItens = true;
+            // the note's items as they came: nothing added or removed, the product fixed
+            EXPECT_FALSE(itens->findChild<QPushButton*>(QStringLiteral("btnIncluir"))->isEnabled());
+            EXPECT_FALSE(itens->findChild<QPushButton*>(QStringLiteral("btnExcluir"))->isEnabled());
+            EXPECT_FALSE(itens->Grade()->item(0, TFrmEntradaProdutos2::cCodigo)->flags() & Qt::ItemIsEditable);
+        }
     };
     TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
     ativarDlg(desk);
@@ -174,20 +186,87 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     EXPECT_EQ(desk.NumeroAtual(), valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt());
 }
 
+// "Não Importar Produtos, Incluir Manualmente depois [F3]": the entry keeps the note's header and its
+// items are typed by hand in the grid, which then adds and removes rows as for a typed entry, also when
+// opened again later.
+TEST_F(DialogosEntrada, NaoImportarItensDeixaIncluirAMao)
+{
+    // the grid takes a product with a fiscal profile
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO configuracao_cfop (codigo, cfop, descricao_cfop, cst_icms, cst_ipi, "
+                                       "cst_pis, cst_cofins, icms, ipi) VALUES (900, 1102, 'COMPRA', '000', '49', '50', "
+                                       "'50', 18, 0) ON CONFLICT (codigo) DO NOTHING;"
+                                       "UPDATE produtos SET codigo_perfil_fiscal = 900 WHERE codigo = 500"),
+                        bancoDlg());
+    RIDOzNFe nfe;
+    configurarNfeDlg(nfe);
+    platform::ScriptedMessageBox caixas;
+    ServicosDesk s;
+    s.escolherXml = [](QWidget*) {
+        return qEnvironmentVariable("QVR_SOURCE_DIR") +
+               QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
+    };
+    s.componenteNFe = [&nfe] { return &nfe; };
+    s.opcoesImportacao = [] {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = QStringLiteral("27373722000148");
+        return o;
+    };
+    s.liberarGerente = [] { return true; };
+    bool abriuItens = false;
+    s.mostrarDialogo = [&](QDialog& d) {
+        if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
+            ativarDlg(*r);
+            r->findChild<QPushButton*>(QStringLiteral("btnNaoImportar"))->click();
+            EXPECT_FALSE(r->Importado());
+            return;
+        }
+        auto* itens = qobject_cast<TFrmEntradaProdutos2*>(&d);
+        if (!itens) return;
+        abriuItens = true;
+        ativarDlg(*itens);
+        EXPECT_TRUE(itens->findChild<QPushButton*>(QStringLiteral("btnIncluir"))->isEnabled());
+        EXPECT_TRUE(itens->findChild<QPushButton*>(QStringLiteral("btnExcluir"))->isEnabled());
+        QTableWidget* g = itens->Grade();
+        QTest::keyClick(itens, Qt::Key_F2);
+        ASSERT_EQ(g->rowCount(), 1);
+        // the new row's code cell is being edited
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g);
+        QTest::keyClicks(editor, QStringLiteral("500"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(g->item(0, TFrmEntradaProdutos2::cProduto)->text(), QStringLiteral("AZEITE DA LOJA"));
+    };
+    TFrmEntradaProdutos desk(bancoDlg(), ctx, ConfiguracaoEntrada{}, std::move(s));
+    ativarDlg(desk);
+    caixas.answer(true);  // the release asked
+    desk.ImportarXML();
+    EXPECT_TRUE(abriuItens);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT xml || ' ' || length(chave_nfe) FROM entrad1")).toString(),
+              QStringLiteral("S 44"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT codigo_produto || ' ' || item_manual FROM entrad2")).toString(),
+              QStringLiteral("500 S"));
+
+    // Opened again: still typed by hand; a second row added and removed.
+    const int n = valorDlg(QStringLiteral("SELECT numero FROM entrad1")).toInt();
+    TFrmEntradaProdutos2 grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    ativarDlg(grade);
+    EXPECT_TRUE(grade.Grade()->item(0, TFrmEntradaProdutos2::cCodigo)->flags() & Qt::ItemIsEditable);
+    QTest::keyClick(&grade, Qt::Key_F2);
+    ASSERT_EQ(grade.Grade()->rowCount(), 2);
+    caixas.answer(true);  // "Deseja realmente excluir este registro?"
+    grade.Grade()->setCurrentCell(1, TFrmEntradaProdutos2::cQtd);
+    QTest::keyClick(&grade, Qt::Key_F3);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 1);
+}
+
 // The desk with the comparison on, on an entry typed from the paper invoice: the divergence shown and
 // released by the manager, the review binding only to the typed items (the registry's button hidden),
 // and the note's item written over the typed one: one item, the note's cost, the user's price.
 TEST_F(DialogosEntrada, XmlConfrontadoComEntradaDigitada)
 {
     RIDOzNFe nfe;
-    TConfiguracoesNFe& cf = nfe.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.Geral().SetModeloDF(moNFe);
-    cf.Geral().VersaoDF = ve400;
+    configurarNfeDlg(nfe);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO fornecedores (codigo, nome, cnpj) VALUES (8, 'FORNECEDOR DO XML', "
                                        "'06.117.473/0001-50')"),
                         bancoDlg());

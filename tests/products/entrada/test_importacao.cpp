@@ -7,12 +7,15 @@
 #include "products/entrada/importacao.h"
 #include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
+#include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace Entrada;
 
@@ -136,6 +139,58 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
                   kNotaJaExiste);
         EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :k"), {{QStringLiteral(":k"), r[0].chave}}).toInt(), 1);
     }
+}
+
+// A note on terms whose supplier and products are new: a failure at any write leaves every table as it
+// was; the same note from two stations at once gives one entry, the other told it exists.
+TEST_F(ImportacaoEntrada, FalhaEmCadaPassoEDuasEstacoes)
+{
+    const char* arquivo = "26180875335849000115550010000016871192213331-nfe.xml";
+    funcoes::ExecuteSQL(QStringLiteral("CREATE OR REPLACE FUNCTION falha_importacao_teste() RETURNS trigger AS $$ BEGIN "
+                                       "RAISE EXCEPTION 'falha injetada'; END $$ LANGUAGE plpgsql"),
+                        bancoImp());
+    for (const char* tabela : {"fornecedores", "entrad1", "entrad2", "produtos", "produto_fornecedor"}) {
+        SCOPED_TRACE(tabela);
+        funcoes::ExecuteSQL(QStringLiteral("CREATE TRIGGER falha_importacao_teste BEFORE INSERT ON %1 FOR EACH ROW "
+                                           "EXECUTE FUNCTION falha_importacao_teste()")
+                                .arg(QLatin1String(tabela)),
+                            bancoImp());
+        const auto antes = qvrtest::Retratar(bancoImp());
+        EXPECT_FALSE(falhaImp([&] {
+                         ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("37148260000119", true, true));
+                     }).isEmpty());
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoImp())), QStringList());
+        funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_importacao_teste ON %1").arg(QLatin1String(tabela)), bancoImp());
+    }
+
+    std::atomic<int> feitas{0}, avisadas{0};
+    std::vector<QString> outras(2);
+    std::vector<std::thread> ts;
+    for (int t = 0; t < 2; ++t)
+        ts.emplace_back([t, arquivo, &feitas, &avisadas, &outras] {
+            const QString nome = QStringLiteral("estacao_importacao%1").arg(t);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                RIDOzNFe componente;
+                configurarImp(componente);
+                const QString m = falhaImp([&] {
+                    if (ImportarArquivo(db, componente, amostraImp(arquivo), opcoesImp("37148260000119", true, true)).size() == 1)
+                        ++feitas;
+                });
+                if (m == kNotaJaExiste)
+                    ++avisadas;
+                else
+                    outras[static_cast<size_t>(t)] = m;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& t : ts) t.join();
+    EXPECT_EQ(feitas.load(), 1);
+    EXPECT_EQ(avisadas.load(), 1) << outras[0].toStdString() << " / " << outras[1].toStdString();
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 3);
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM fornecedores WHERE cnpj IS NOT NULL")).toInt(), 1);
 }
 
 TEST_F(ImportacaoEntrada, RevisaoVinculaCadastraELanca)

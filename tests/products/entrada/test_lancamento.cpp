@@ -1,6 +1,7 @@
 // Posting, reversal and deletion of goods receipts against the migrated database.
 #include "products/entrada/documento.h"
 #include "products/entrada/lancamento.h"
+#include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace Entrada;
@@ -352,6 +354,76 @@ TEST_F(LancamentoEntrada, DuasEstacoesUmaLanca)
     EXPECT_EQ(avisadas.load(), 1);
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("14"));
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM produtos_estoque")).toInt(), 1);
+}
+
+// A sale at another station takes the same product while the entry is posted or reversed: the
+// posting waits for the sale's row and moves the stock from what the sale left, so stock and history
+// are exact whichever commits first.
+TEST_F(LancamentoEntrada, VendaNoMeioDoLancamentoEDoEstorno)
+{
+    const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "5", "5")});
+    const auto vendaDurante = [&](bool estorno) {
+        SCOPED_TRACE(estorno ? "estorno" : "lancamento");
+        const QString nome = QStringLiteral("venda_entrada");
+        {
+            QSqlDatabase venda = qvrtest::openConnection(nome);
+            UFuncoesProdutos::ServicoEstoque estoque(venda, {QStringLiteral(" JOSE Caixa: 2"), 4, QStringLiteral("Venda")});
+            UFuncoesProdutos::Movimento m;
+            m.codigo = 1;
+            m.variacao = D("-3");
+            m.motivo = QStringLiteral("Venda");
+            m.cupom = 900;
+            m.tipo = QStringLiteral("V");
+            std::thread posto;
+            std::atomic<bool> terminou{false};
+            QString falha;
+            funcoes::EmTransacao(
+                venda,
+                [&] {
+                    estoque.Movimentar(m);
+                    // The posting starts while the sale still holds the product's row ...
+                    posto = std::thread([&] {
+                        const QString outra = QStringLiteral("posto_entrada");
+                        {
+                            QSqlDatabase db = qvrtest::openConnection(outra);
+                            try {
+                                if (estorno)
+                                    EstornarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                                else
+                                    LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt());
+                            } catch (const std::exception& e) {
+                                falha = QString::fromUtf8(e.what());
+                            }
+                            db.close();
+                        }
+                        QSqlDatabase::removeDatabase(outra);
+                        terminou = true;
+                    });
+                    // ... and is seen waiting for it before the sale commits.
+                    bool esperando = false;
+                    for (int i = 0; i < 6000 && !esperando && !terminou; ++i) {
+                        esperando = valorEnt(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                            "current_database() AND wait_event_type = 'Lock'"))
+                                        .toInt() > 0;
+                        if (!esperando) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    }
+                    EXPECT_TRUE(esperando);
+                },
+                1);
+            posto.join();
+            EXPECT_TRUE(falha.isEmpty()) << falha.toStdString();
+            venda.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    vendaDurante(false);  // 10, the sale takes 3 (7), the entry adds 5 (12)
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("12"));
+    vendaDurante(true);   // the sale takes 3 (9), the reversal takes the 5 back (4)
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("4"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(motivo || ':' || qtd_antiga::numeric(10,2) || '>' || "
+                                      "qtd_nova::numeric(10,2), ',' ORDER BY lancamento) FROM produtos_estoque"))
+                  .toString(),
+              QStringLiteral("Venda:10.00>7.00,inclusao Entradas:7.00>12.00,Venda:12.00>9.00,Estorno de Entrada:9.00>4.00"));
 }
 
 TEST_F(LancamentoEntrada, ParcelasDaCondicaoEPostagem)

@@ -188,13 +188,14 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     const Cabecalho cab = LerCabecalho(db_, numero_);
     lancada_ = cab.lancado;
     xml_ = cab.xml;
+    daNota_ = ItensDaNota(xml_, LerItens(db_, numero_));
 
     incluir_ = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
     incluir_->setObjectName(QStringLiteral("btnIncluir"));
     excluir_ = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);
     excluir_->setObjectName(QStringLiteral("btnExcluir"));
-    incluir_->setEnabled(!lancada_ && !xml_);
-    excluir_->setEnabled(!lancada_ && !xml_);
+    incluir_->setEnabled(!lancada_ && !daNota_);
+    excluir_->setEnabled(!lancada_ && !daNota_);
     lote_ = new QPushButton(casas_.controlaArma ? QStringLiteral("Número de Série") : QStringLiteral("&Lote - [F4] "), this);
     lote_->setObjectName(QStringLiteral("btnLote"));
     gradeBotao_ = new QPushButton(QStringLiteral("&Grade - [F5] "), this);
@@ -208,7 +209,7 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
     auto* cadastro = new QPushButton(QStringLiteral("Cadastro de Produtos"), this);
     cadastro->setObjectName(QStringLiteral("btnCadastroProdutos"));
     cadastro->setToolTip(kDicaCadastroProdutos);
-    cadastro->setEnabled(!lancada_ && !xml_);
+    cadastro->setEnabled(!lancada_ && !daNota_);
     connect(cadastro, &QPushButton::clicked, this, [] { AbrirCadastroProdutos(); });
     auto* acoes = new QGroupBox(QStringLiteral("Ações"), this);
     auto* la = new QHBoxLayout(acoes);
@@ -280,7 +281,7 @@ TFrmEntradaProdutos2::TFrmEntradaProdutos2(QSqlDatabase db, int numero, const Co
 bool TFrmEntradaProdutos2::editavel(int coluna) const
 {
     if (lancada_) return false;
-    return xml_ ? kColunasItem[coluna].editavelXml : kColunasItem[coluna].editavel;
+    return daNota_ ? kColunasItem[coluna].editavelXml : kColunasItem[coluna].editavel;
 }
 
 void TFrmEntradaProdutos2::Recarregar()
@@ -343,6 +344,7 @@ void TFrmEntradaProdutos2::Incluir()
     ExecutarAcaoEntrada([this] {
         Item it;
         it.qtd = Decimal::fromInt(1);
+        it.manual = xml_;
         IncluirItem(db_, numero_, it);
     });
     Recarregar();

@@ -83,6 +83,7 @@ private:
     PesquisaProdutoItem pesquisarPerfil_;
     bool lancada_ = false;
     bool xml_ = false;
+    bool daNota_ = false;  // the note's items as imported: see ItensDaNota
     bool preenchendo_ = false;
     std::vector<Item> itens_;
     std::map<int, Decimal> estoques_;  // the stock shown, by item key
