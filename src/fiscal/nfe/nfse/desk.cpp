@@ -1,12 +1,14 @@
 #include "fiscal/nfe/nfse/desk.h"
 
 #include "fiscal/framework/component/dfemail.h"
+#include "fiscal/nfe/nfse/edicao.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace nfse {
 
@@ -116,6 +118,38 @@ QString ArquivoRpsDaNota(QSqlDatabase db, const TNFSeComponente& c, int numero)
         funcoes::ValorSQL(QStringLiteral("SELECT nome_arquivo FROM notaservico WHERE numero = :pNum"), {{QStringLiteral(":pNum"), numero}}, db)
             .toString();
     return c.ArquivoDaNota(nome);
+}
+
+std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao)
+{
+    const QString verificar = QStringLiteral("verificar!");
+    std::vector<ResultadoNFSe> avisos;
+    try {
+        QSqlQuery q(db);
+        funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :wE ORDER BY loja LIMIT 1"),
+                         {{QStringLiteral(":wE"), estacao}});
+        const bool temLinha = q.next();
+        const QSqlRecord rec = q.record();
+        auto valor = [&](const char* nome) -> QVariant {
+            const int i = rec.indexOf(QString::fromLatin1(nome));
+            // a null NUMERIC would read as "0"
+            return temLinha && i >= 0 && !q.isNull(i) ? q.value(i) : QVariant();
+        };
+        const QString cidade = valor("emitente_cod_cidade").toString().trimmed();
+        if (cidade != MunicipioArquivoTexto() && valor("nfse_numero_serie_certificado").toString().trimmed().isEmpty())
+            avisos.push_back({false, QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!"), verificar});
+        if (cidade.isEmpty())
+            avisos.push_back({false, QStringLiteral("Código do imunicipio do Emitente não informado nos Parametros Gerais!"), verificar});
+        // A blank series is as unconfigured as a null one: the entry could not number an invoice.
+        const QVariant serie = valor("nfse_serie_padrao");
+        if (serie.isNull() || serie.toString().trimmed().isEmpty())
+            avisos.push_back({false, QStringLiteral("Você precisa Configurar A Série Das notas do Seu imúnicipio nos Parametros Gerais"),
+                              QString()});
+    } catch (const std::exception&) {
+        avisos.assign(1, {false, QStringLiteral("Não Foi Possivel Ler todos os Dados do Emitente favor verificarinos Parametros"),
+                          QStringLiteral("ERRO!")});
+    }
+    return avisos;
 }
 
 ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero)

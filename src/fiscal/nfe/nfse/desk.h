@@ -68,6 +68,10 @@ struct ResultadoNFSe {
     QString titulo;
 };
 
+// What the desk warns of when it opens, in order: a municipality served by the component without a
+// certificate, no emitter municipality, no series; a row that cannot be read says so alone.
+std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao);
+
 // The invoice's RPS document file (the documents folder + nome_arquivo); empty when none.
 QString ArquivoRpsDaNota(QSqlDatabase db, const TNFSeComponente& c, int numero);
 

@@ -139,3 +139,65 @@ TEST(JanelaGerenciarNFSe, PeriodoCoresEntradaECancelamento)
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
     delete f;
 }
+
+// The desk's open-time warnings, by the station's row: a municipality served by the component
+// without a certificate, no emitter municipality, no series; shown once, on the first show.
+TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
+{
+    QSqlDatabase db = dbJanelaEmissao();
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QStringLiteral("3509502"));
+    const QString semCertificado = QStringLiteral("Nenhum Certificado Configurado nos Parametros Gerais!");
+    const QString semMunicipio = QStringLiteral("Código do imunicipio do Emitente não informado nos Parametros Gerais!");
+    const QString semSerie = QStringLiteral("Você precisa Configurar A Série Das notas do Seu imúnicipio nos Parametros Gerais");
+    struct Caso {
+        const char* linha;  // the station's row; nullptr: none
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {"(8, 1, '3509502', NULL, '1')", {}},  // the text-layout municipality needs no certificate
+        {"(8, 1, '3550308', NULL, '1')", {semCertificado}},
+        {"(8, 1, '3550308', '  ', '1')", {semCertificado}},
+        {"(8, 1, '3550308', 'ABC123', '1')", {}},
+        {"(8, 1, '3550308', 'ABC123', NULL)", {semSerie}},
+        {"(8, 1, '3550308', 'ABC123', ' ')", {semSerie}},
+        {"(8, 1, NULL, 'ABC123', '1')", {semMunicipio}},
+        {"(8, 1, NULL, NULL, NULL)", {semCertificado, semMunicipio, semSerie}},
+        {nullptr, {semCertificado, semMunicipio, semSerie}},
+    };
+    for (const Caso& c : casos) {
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 8"), {}, db);
+        if (c.linha)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, "
+                                               "nfse_numero_serie_certificado, nfse_serie_padrao) VALUES ") +
+                                    QString::fromLatin1(c.linha),
+                                {}, db);
+        QStringList vistos;
+        for (const nfse::ResultadoNFSe& a : nfse::AvisosAoAbrirNFSe(db, 8)) {
+            vistos << a.mensagem;
+            EXPECT_EQ(a.titulo, a.mensagem == semSerie ? QString() : QStringLiteral("verificar!")) << a.mensagem.toStdString();
+        }
+        EXPECT_EQ(vistos, c.avisos) << (c.linha ? c.linha : "sem linha");
+    }
+
+    // A row that cannot be read: one error, the desk opened all the same.
+    const std::vector<nfse::ResultadoNFSe> erro = nfse::AvisosAoAbrirNFSe(QSqlDatabase(), 8);
+    ASSERT_EQ(erro.size(), 1u);
+    EXPECT_EQ(erro[0].mensagem, QStringLiteral("Não Foi Possivel Ler todos os Dados do Emitente favor verificarinos Parametros"));
+    EXPECT_EQ(erro[0].titulo, QStringLiteral("ERRO!"));
+
+    // The window shows them on its first show only, as warnings.
+    platform::ScriptedMessageBox caixas;
+    auto* f = new nfse::TFrmGerenciarNFSE(db, 8, QDate(2026, 5, 20));
+    EXPECT_EQ(caixas.count(), 0);
+    f->show();
+    ASSERT_EQ(caixas.count(), 3);
+    EXPECT_EQ(caixas.shown()[0].text, semCertificado);
+    EXPECT_EQ(caixas.shown()[0].caption, QStringLiteral("verificar!"));
+    EXPECT_EQ(caixas.shown()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(caixas.shown()[2].text, semSerie);
+    f->hide();
+    f->show();
+    EXPECT_EQ(caixas.count(), 3);
+    delete f;
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
+}

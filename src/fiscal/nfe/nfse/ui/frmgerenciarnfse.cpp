@@ -28,6 +28,18 @@ namespace nfse {
 
 namespace {
 
+// A row that cannot be read still opens the desk; the open-time warnings say so.
+ConfiguracaoNFSe configuracaoOuVazia(QSqlDatabase db, int estacao)
+{
+    try {
+        return LerConfiguracaoNFSe(db, estacao);
+    } catch (const std::exception&) {
+        ConfiguracaoNFSe c;
+        c.estacao = estacao;
+        return c;
+    }
+}
+
 bool municipioTexto(const EmitenteNFSe& e)
 {
     const QString m = MunicipioArquivoTexto();
@@ -37,7 +49,7 @@ bool municipioTexto(const EmitenteNFSe& e)
 }  // namespace
 
 TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& hoje, QWidget* parent)
-    : QWidget(parent), db_(db), estacao_(estacao), componente_(std::make_unique<TNFSeComponente>(LerConfiguracaoNFSe(db, estacao)))
+    : QWidget(parent), db_(db), estacao_(estacao), componente_(std::make_unique<TNFSeComponente>(configuracaoOuVazia(db, estacao)))
 {
     setObjectName(QStringLiteral("FrmGerenciarNFSE"));
     setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais de Serviço"));
@@ -307,6 +319,24 @@ void TFrmGerenciarNFSE::CancelarNota()
         return;
     }
     Listar();
+}
+
+void TFrmGerenciarNFSE::AvisarAoAbrir()
+{
+    for (const ResultadoNFSe& a : AvisosAoAbrirNFSe(db_, estacao_)) {
+        if (a.titulo.isEmpty())
+            UFuncoesMensagens::Alerta(a.mensagem);
+        else
+            UFuncoesMensagens::Alerta(a.mensagem, a.titulo);
+    }
+}
+
+void TFrmGerenciarNFSE::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (avisado_) return;
+    avisado_ = true;
+    AvisarAoAbrir();
 }
 
 void TFrmGerenciarNFSE::keyPressEvent(QKeyEvent* e)

@@ -54,9 +54,12 @@ public:
     TFrmEmitirNFSE* AbrirEntrada(int numero = 0);
     void CancelarNota();
     int NumeroSelecionado() const;
+    // The open-time warnings (no certificate, no municipality, no series), shown on the first show.
+    void AvisarAoAbrir();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void mostrar(const std::vector<NotaServicoListada>& notas);
@@ -66,6 +69,7 @@ private:
     int estacao_;
     QPointer<TFrmEmitirNFSE> entrada_;
     std::unique_ptr<TNFSeComponente> componente_;
+    bool avisado_ = false;
 };
 
 }  // namespace nfse
