@@ -129,12 +129,43 @@ TEST_F(Impressao, SemImpressoraDeTextoNadaSaiEORetornoEVerdadeiro)
     for (const char* via : {"00 - Não Imprimir Recibo", "02 - Bematech MP20MI"}) {
         Executar(QStringLiteral("UPDATE parametros_orcamento SET impressora = '%1'").arg(QString::fromUtf8(via)));
         captura.clear();
+        caixas.clear();
         EXPECT_TRUE(orders::orcamentos::ImpressoraOrcamento(Banco(), 1).Executar(n));
         EXPECT_TRUE(captura.jobs().empty()) << via;
+        EXPECT_EQ(caixas.count(), 1) << via;  // the question alone
     }
     caixas.answer(false);
     EXPECT_TRUE(orders::orcamentos::ImpressoraOrcamento(Banco(), 1).Executar(n));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Imprimir orçamento?"));
+}
+
+// A station that never chose a printer: "Sim" to the question is told where to choose one, for
+// the budget and for the conditional alike; nothing is printed and the print is not reported done.
+TEST_F(Impressao, NenhumaImpressoraEscolhidaDizOQueDefinir)
+{
+    const int n = orcamento(false);
+    const QString aviso = QStringLiteral(
+        "Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De Recibos\" na aba \"%1\" dos "
+        "parâmetros (01 - Padrão Windows, 03 - Outra Impressora ou 04 - Generico).");
+    Executar(QStringLiteral("ALTER TABLE parametros_condicional ADD COLUMN IF NOT EXISTS impressora VARCHAR(30), ADD COLUMN "
+                            "IF NOT EXISTS numero_vias INTEGER; DELETE FROM parametros_condicional WHERE estacao = 1; INSERT INTO parametros_condicional "
+                            "(estacao, numero_vias) VALUES (1, 1)"));
+    for (const char* valor : {"NULL", "''", "'  '", "'Balcao'"}) {
+        Executar(QStringLiteral("UPDATE parametros_orcamento SET impressora = %1; UPDATE parametros_condicional SET "
+                                "impressora = %1")
+                     .arg(QString::fromLatin1(valor)));
+        captura.clear();
+        caixas.clear();
+        caixas.answer(true);
+        EXPECT_FALSE(orders::orcamentos::ImpressoraOrcamento(Banco(), 1).Executar(n)) << valor;
+        ASSERT_EQ(caixas.count(), 2) << valor;
+        EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Imprimir orçamento?"));
+        EXPECT_EQ(caixas.last().text, aviso.arg(QStringLiteral("Orçamentos"))) << valor;
+        caixas.answer(true);
+        EXPECT_FALSE(orders::condicionais::ImpressoraCondicional(Banco(), 1).Executar(1)) << valor;
+        EXPECT_EQ(caixas.last().text, aviso.arg(QStringLiteral("Condicional"))) << valor;
+        EXPECT_TRUE(captura.jobs().empty()) << valor;
+    }
 }
 
 TEST_F(Impressao, SlipDoCondicional)

@@ -6,6 +6,7 @@
 #include "orders/ui/frm_manutencao_orcamento.h"
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -96,6 +97,52 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
     EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 1);
     EXPECT_FALSE(f.isVisible());
+}
+
+// Ctrl+I as a user sends it (to whatever holds the focus), after a print whose own window (the
+// preview, the print dialog) took the focus and closed: the list takes its window's focus back.
+TEST_F(ManutencaoOrcamentoTeste, CtrlIDepoisDeUmaImpressaoComJanelaPropria)
+{
+    SessaoOrcamento s;
+    s.estacao = 1;
+    s.hoje = kHojeOrders;
+    orders::ui::FrmManutencaoOrcamentos f(Banco(), s);
+    struct Previa : ImpressaoOrcamento {
+        std::vector<int>* impressos;
+        void Imprimir(int numero) override
+        {
+            impressos->push_back(numero);
+            QWidget previa;
+            previa.setWindowTitle(QStringLiteral("Visualizar"));
+            previa.show();
+            previa.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&previa));
+            // what the window manager leaves when such a window closes: no widget with the keys
+            if (QWidget* w = QApplication::focusWidget()) w->clearFocus();
+            previa.close();
+        }
+    };
+    std::vector<int> impressos;
+    auto previa = std::make_unique<Previa>();
+    previa->impressos = &impressos;
+    f.impressao = std::move(previa);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.lista->setCurrentCell(0, 0);  // budget 1, finalised
+    f.lista->setFocus();
+    for (int vez = 1; vez <= 3; ++vez) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr) << vez;
+        EXPECT_EQ(foco, f.lista) << vez;
+        QTest::keyClick(foco, Qt::Key_I, Qt::ControlModifier);
+        QTest::qWait(0);
+        EXPECT_EQ(impressos.size(), size_t(vez));
+    }
+    // The button serves the same and gives the keys back to the list.
+    f.imprimir->click();
+    QTest::qWait(0);
+    EXPECT_EQ(QApplication::focusWidget(), f.lista);
+    EXPECT_EQ(impressos, (std::vector<int>{1, 1, 1, 1}));
 }
 
 }  // namespace teste_manutencao_orcamento

@@ -225,6 +225,36 @@ TEST_F(Orcamento, CiclosDeEstornoEFinalizacaoDevolvemOEstoqueExato)
     }
 }
 
+// The items dialog's "Deseja lancar esse Orcamento?" finalises through Finalizar: refused with its
+// message while the budget lacks a seller, then finalised holding its stock.
+TEST_F(Orcamento, LancarDepoisDosItensPassaPeloFinalizar)
+{
+    Ajustes(1, true, true, true);
+    const QString inicial = Estoques();
+    digitar(1, kLinhas);
+    ConfigOrcamento cfg = ConfigOrcamento::Ler(Banco(), 1);
+    const ResultadoOrcamento r = Lancar(Banco(), sessao(), cfg);
+    ASSERT_TRUE(r.ok);
+    const QString finalizado = Estoques();
+    caixas.answer(true);
+    ASSERT_TRUE(Estornar(Banco(), r.numero, sessao(), cfg).ok) << caixas.last().text.toStdString();
+    ASSERT_EQ(Estoques(), inicial);
+    cfg.liberarAlteracao = true;
+    const QString lancado = QStringLiteral("SELECT lancado FROM orcamentos1 WHERE numero = %1").arg(r.numero);
+    Executar(QStringLiteral("UPDATE orcamentos1 SET codigo_vendedor = NULL"));
+    caixas.answer(true);
+    EXPECT_EQ(RecalcularTotais(Banco(), r.numero, sessao(), cfg).mensagem,
+              QStringLiteral("Código Do Vendedor não informado !"));
+    EXPECT_EQ(Texto(lancado), QStringLiteral("N"));
+    EXPECT_EQ(Estoques(), inicial);
+    Executar(QStringLiteral("UPDATE orcamentos1 SET codigo_vendedor = 1"));
+    for (int i = 0; i < 3; ++i) caixas.answer(true);
+    const ResultadoOrcamento f = RecalcularTotais(Banco(), r.numero, sessao(), cfg);
+    EXPECT_TRUE(f.ok) << f.mensagem.toStdString();
+    EXPECT_EQ(Texto(lancado), QStringLiteral("S"));
+    EXPECT_EQ(Estoques(), finalizado);
+}
+
 TEST_F(Orcamento, FinalizarRecusaComAsMensagensNaOrdem)
 {
     digitar(1, kLinhas);

@@ -182,6 +182,7 @@ bool ImpressoraOrcamento::Executar(int numero, bool email)
             return r;
         };
         if (email) return EnviarEmail(numero, *montar());
+        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Orçamentos"))) return false;
         const DadosSlipOrcamento d = LerSlipOrcamento(db_, numero, cfg.enderecoCliente);
         const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
         const QString via = cfg.impressora.left(2);

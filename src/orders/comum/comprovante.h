@@ -23,4 +23,10 @@ QString Qtd(Decimal q);      // shortest form, decimal comma
 // The end of a slip: n empty lines, the partial cut.
 void Fim(UFuncoesCaixa::Escritas& e, int linhasPular);
 
+// A desk's printer choice ("impressora" of its parameters) by its first two characters: "00" is
+// the user's own "no print", "01" to "04" the offered printers. Anything else (never chosen) can
+// print nothing, and the user who asked for a print is told where to choose one; false then.
+bool ImpressoraEscolhida(const QString& impressora, const QString& abaParametros);
+
+
 }  // namespace orders::slip

@@ -131,6 +131,7 @@ bool ImpressoraCondicional::Executar(int numero)
     if (!funcoes::Pergunta(QStringLiteral("Imprimir Condicional?"))) return true;
     try {
         const ConfigSlipCondicional cfg = ConfigSlipCondicional::Ler(db_, estacao_);
+        if (!slip::ImpressoraEscolhida(cfg.impressora, QStringLiteral("Condicional"))) return false;
         const DadosSlipCondicional d = LerSlipCondicional(db_, numero);
         const auto empresa = UFuncoesCaixa::EmpresaComprovante::Ler(db_);
         const QString via = cfg.impressora.left(2);

@@ -2,6 +2,7 @@
 
 #include "orders/ui/grade_rascunho.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -56,7 +57,11 @@ ListaManutencao::ListaManutencao(const QStringList& filtros, const QStringList& 
     lista->setSelectionMode(QAbstractItemView::SingleSelection);
     lista->verticalHeader()->hide();
     v->addWidget(lista, 1);
-    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return Tecla(e); });
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) {
+        const bool servida = Tecla(e);
+        if (servida) Retomar();
+        return servida;
+    });
     resize(1366, 700);
 }
 
@@ -65,6 +70,7 @@ QPushButton* ListaManutencao::Botao(const QString& texto)
     auto* b = new QPushButton(texto, this);
     b->setFocusPolicy(Qt::NoFocus);
     barra_->addWidget(b);
+    botoes_.push_back(b);
     return b;
 }
 
@@ -74,7 +80,21 @@ void ListaManutencao::Iniciar()
     connect(fim, &QDateEdit::dateChanged, this, [this] { Carregar(); });
     connect(filtro, &QButtonGroup::idClicked, this, [this] { Carregar(); });
     connect(lista, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
+    // connected after the window's own commands, so that it runs once they have
+    for (QPushButton* b : botoes_) connect(b, &QPushButton::clicked, this, [this] { Retomar(); });
     Carregar();
+}
+
+void ListaManutencao::Retomar()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+            activateWindow();
+            if (QWidget* f = QApplication::focusWidget(); !f || (f != this && !isAncestorOf(f))) lista->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<QDate> ListaManutencao::De() const

@@ -39,13 +39,17 @@ public:
 
 protected:
     QPushButton* Botao(const QString& texto);
-    void Iniciar();  // connects the period and the filter, loads once
+    void Iniciar();  // connects the period, the filter and the buttons' return of the keys; loads once
+    // After a command: a print's own window (preview, print dialog, mail) may have left no window
+    // active; the list takes its window and the keys back, queued after the command has run.
+    void Retomar();
     virtual bool Tecla(QKeyEvent* e) = 0;
     virtual void AtualizarBotoes() = 0;
 
 private:
     QHBoxLayout* barra_ = nullptr;
     PreviaTeclas* previa_ = nullptr;
+    std::vector<QPushButton*> botoes_;
 };
 
 // "Sim" for 'S', "Não" for 'N', the value otherwise.
