@@ -99,6 +99,8 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         rolagem->setFrameShape(QFrame::NoFrame);
         rolagem->setWindowTitle(form->windowTitle());
         const bool apagar = form->testAttribute(Qt::WA_DeleteOnClose);
+        // a form that asks to be maximised is held by a maximised child window
+        const bool maximizado = form->windowState() & Qt::WindowMaximized;
         rolagem->setWidget(form);
         form->setAttribute(Qt::WA_DeleteOnClose, apagar);
         form->show();
@@ -107,9 +109,13 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         s->setWindowTitle(form->windowTitle());
         new FechaJanelaComForm(form, s);
         s->adjustSize();
-        s->show();
-        // placed by the area first, then kept inside what it shows
-        AjustarNaAreaMdi(area, s);
+        if (maximizado) {
+            s->showMaximized();
+        } else {
+            s->show();
+            // placed by the area first, then kept inside what it shows
+            AjustarNaAreaMdi(area, s);
+        }
     } else {
         s->show();
     }

@@ -16,7 +16,8 @@ class QWidget;
 
 namespace funcoes {
 
-// Shows the form in the area (or brings its child window forward) and answers that window.
+// Shows the form in the area (or brings its child window forward) and answers that window; a form
+// whose state asks for a maximised window (Qt::WindowMaximized) opens in a maximised child window.
 QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form);
 // The child window that holds the widget, or nullptr.
 QMdiSubWindow* JanelaMdiDe(QWidget* w);
