@@ -608,10 +608,10 @@ Declaracao MovimentoCaixaDetalhado()
                 QStringLiteral(") x ORDER BY x.ordem, x.lancamento, x.documento")},
         ConsultaDecl{QStringLiteral("totais"), totaisEstacoes()}};
     v.colunas = {relatorios::ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("lancamento"), 20, report::Alinhamento::Direita),
-                 relatorios::ColunaRelatorio(QStringLiteral("Documento/Os"), QStringLiteral("documento"), 22, report::Alinhamento::Direita),
+                 relatorios::ColunaRelatorio(QStringLiteral("Documento/Os"), QStringLiteral("documento"), 26, report::Alinhamento::Direita),
                  relatorios::ColunaRelatorio(QStringLiteral("Data"), QStringLiteral("data"), 20),
                  relatorios::ColunaRelatorio(QStringLiteral("Codigo/Cliente"), QStringLiteral("nome"), 50),
-                 relatorios::ColunaRelatorio(QStringLiteral("Descrição"), QStringLiteral("descricao"), 48),
+                 relatorios::ColunaRelatorio(QStringLiteral("Descrição"), QStringLiteral("descricao"), 44),
                  relatorios::ColunaRelatorio(QStringLiteral("Total"), QStringLiteral("total"), 26, report::Alinhamento::Direita,
                                              kMascaraMovimento, true)};
     v.campoGrupo = QStringLiteral("secao");

@@ -535,3 +535,24 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
     EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("35,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
 }
+
+TEST_F(DeclaracoesCaixaTeste, LegendasDoMovimentoDetalhadoInteiras)
+{
+    // Every column caption of the detailed movement is printed whole in its column, none cut.
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
+    ASSERT_TRUE(d);
+    QStringList declaradas;
+    for (const auto& c : d->variantes.front().colunas) declaradas << c.legenda;
+    Execucao e = executarDeclaracao(*d, conexao(), valores(*d));
+    auto r = montarRelatorio(e, QStringLiteral("Loja Teste"));
+    r->relogio = [] { return QDateTime(QDate(2026, 3, 2), QTime(10, 0)); };
+    QStringList impressas;
+    for (const report::PaginaModelo& p : report::gerar(*r).paginas)
+        for (const report::Primitiva& t : p.itens)
+            if (t.item.startsWith(QLatin1String("legenda_"))) {
+                impressas << t.texto;
+                EXPECT_LE(t.largura, t.ret.width() + 0.01) << t.texto.toStdString();
+            }
+    impressas.removeDuplicates();
+    EXPECT_EQ(impressas, declaradas);
+}

@@ -92,6 +92,7 @@ TEST(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
     fixtureFormasPagar();
     platform::ScriptedMessageBox caixas;
     TFrmPagamentoContas f(conexaoFormasPagar());
+    EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);  // the main window holds it maximised
     f.resize(1000, 700);
     f.show();
     f.abrir_conta->click();

@@ -195,7 +195,9 @@ TEST(BoletosCriacao, NumbersPerAccountAndPortfolioAndOneSlipForAList)
     const int a = receberBol(cli, "10.00", v), b = receberBol(cli, "20.00", v), c = receberBol(cli, "30.50", v);
 
     // One slip for the list: one row, one number, every receivable linked to it.
-    const ResultadoCriacao um = CriarBoletos(bancoBol(), pedidoBol(conta, {a, b, c}, true));
+    PedidoCriacao pedidoUm = pedidoBol(conta, {a, b, c}, true);
+    pedidoUm.vencimento = QDate(2024, 6, 15);  // typed; the receivables fall due on 10/05
+    const ResultadoCriacao um = CriarBoletos(bancoBol(), pedidoUm);
     ASSERT_EQ(um.boletos.size(), 1u);
     EXPECT_EQ(um.nossosNumeros, std::vector<qint64>{101});
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT boleto_referencia = %1, nosso_numero, gerar_boleto FROM receber WHERE "
@@ -204,12 +206,13 @@ TEST(BoletosCriacao, NumbersPerAccountAndPortfolioAndOneSlipForAList)
               "true|101|S true|101|S true|101|S");
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT gerar_um_boleto, vencimento, sacado_cnpjcpf, cedente_cpf_cnpj, "
                                       "cedente_cep, sacado_cep FROM boletos WHERE lancamento = %1").arg(um.boletos[0])),
-              "true|2024-05-10|12345678909|11222333000181|01310100|13010050");
+              "true|2024-06-15|12345678909|11222333000181|01310100|13010050");
     const auto lotes = LerLotes(bancoBol(), ModoLeitura::Avulsa, 0, um.boletos);
     ASSERT_EQ(lotes.size(), 1u);
     ASSERT_EQ(lotes[0].titulos.size(), 1u);
     EXPECT_EQ(lotes[0].titulos[0].dados.valor, C("60.50"));
     EXPECT_EQ(lotes[0].titulos[0].dados.numeroDocumento, QString::number(um.boletos[0]));
+    EXPECT_EQ(lotes[0].titulos[0].dados.vencimento, QDate(2024, 6, 15));  // the remittance carries the typed date
 
     // One slip each: consecutive numbers; another portfolio starts again from the account's first.
     const int d = receberBol(cli, "40.00", v), e = receberBol(cli, "50.00", v.addMonths(1)), f = receberBol(cli, "60.00", v);

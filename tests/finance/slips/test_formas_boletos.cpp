@@ -100,6 +100,13 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_FALSE(fonte.Atual().has_value());
     EXPECT_EQ(caixas.last().text, "Selecione a conta bancária do boleto!");
     dlg.conta->setCurrentIndex(dlg.conta->findData(conta));
+    // The account list names its columns: the agency's digit is labelled as such, never read as the account's.
+    EXPECT_EQ(dlg.conta->currentText(), "Nº Conta 77777 - Digito AG. 5 - LOJA - BRADESCO");
+    const QAbstractItemModel* contas = dlg.conta->model();
+    QStringList cabecalhos;
+    for (int c = 1; c < contas->columnCount(); ++c) cabecalhos << contas->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(cabecalhos.join(u'|'), "Nº  Conta|Digito AG.|Conta|Banco");
+    EXPECT_EQ(contas->index(dlg.conta->currentIndex(), 2).data().toString(), "5");
     dlg.diasMulta->setValue(1);
     dlg.jurosMora->setText(QStringLiteral("2"));
     capturarForma(dlg, QStringLiteral("configuracao-boleto.png"));
@@ -109,6 +116,7 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_EQ(fonte.Atual()->jurosMora, Decimal::fromString(u"2"));
 
     f.pedirAjustes = [&] { return fonte.Atual(); };
+    f.vencimento->setDate(QDate(2026, 6, 20));  // one slip for the list, due on the typed date
     caixas.answer(false);  // no print
     caixas.answer(false);  // no other slip
     QTest::mouseClick(f.criar, Qt::LeftButton);
@@ -122,6 +130,7 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     mesa.show();
     ASSERT_EQ(mesa.grade->rowCount(), 1);
     EXPECT_EQ(mesa.grade->item(0, 6)->text(), "42,00");  // the amount as the user reads amounts
+    EXPECT_EQ(mesa.grade->item(0, 5)->text(), "20/06/2026");  // the slip's own due date, not the receivable's
     EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 1");
     capturarForma(mesa, QStringLiteral("gerar-boletos.png"));
     caixas.answer(true);

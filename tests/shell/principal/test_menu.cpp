@@ -10,10 +10,15 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/acesso/protecao_tela.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QApplication>
 #include <QComboBox>
 #include <QToolButton>
 
@@ -231,4 +236,32 @@ TEST(FrmMenu, MenusFiscaisSeguemALinhaGravada)
     EXPECT_TRUE(sat->isVisible());
     EXPECT_FALSE(nfce->isVisible());
     apoio::sql(QStringLiteral("UPDATE parametros_nota SET utilizar_sat = 'N' WHERE estacao = 1"));
+}
+
+TEST(FrmMenu, CabecalhoDaProtecaoSoComATelaDeVendas)
+{
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    TFrmMenu menu(uc, &dm);
+    menu.resize(1041, 700);
+    menu.show();
+    // Over any other window the saver shows no "register free" header.
+    auto* pagamento = new QWidget;
+    pagamento->setObjectName(QStringLiteral("FrmPagamentoContas"));
+    funcoes::MostrarNaAreaMdi(menu.Area(), pagamento);
+    QApplication::processEvents();
+    EXPECT_EQ(menu.ProtecaoTela()->Cabecalho, QString());
+    // The sale screen active: the header is set; closed: it is gone.
+    auto* venda = new QWidget;
+    venda->setObjectName(QStringLiteral("FrmInclusaoVendas"));
+    QMdiSubWindow* janela = funcoes::MostrarNaAreaMdi(menu.Area(), venda);
+    QApplication::processEvents();
+    EXPECT_EQ(menu.ProtecaoTela()->Cabecalho, QStringLiteral("CAIXA LIVRE"));
+    janela->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.ProtecaoTela()->Cabecalho, QString());
 }

@@ -177,3 +177,28 @@ TEST(JanelaMdi, FormMaximizadoOcupaAArea)
         QApplication::processEvents();
     }
 }
+
+TEST(JanelaMdi, FormMaximizadoAbreEmJanelaMaximizada)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(1000, 700);
+    principal.show();
+    // as the forms that are maximised children of the main window ask for it; a plain one keeps its size
+    for (const bool maximizar : {true, false}) {
+        auto* form = new QWidget;
+        form->setObjectName(maximizar ? QStringLiteral("maximizado") : QStringLiteral("comum"));
+        form->resize(300, 200);
+        if (maximizar) form->setWindowState(form->windowState() | Qt::WindowMaximized);
+        QMdiSubWindow* janela = funcoes::MostrarNaAreaMdi(area, form);
+        ASSERT_NE(janela, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(janela->isMaximized(), maximizar) << form->objectName().toStdString();
+        if (maximizar) {
+            EXPECT_EQ(janela->size(), area->viewport()->size());
+            janela->close();
+            QApplication::processEvents();
+        }
+    }
+}

@@ -94,6 +94,7 @@ TFrmPagamentoContas::TFrmPagamentoContas(QSqlDatabase db, QWidget* parent) : QWi
     FrmPagamentoContas = this;
     setObjectName(QStringLiteral("FrmPagamentoContas"));
     setWindowTitle(QStringLiteral("Pagamento de Contas"));
+    setWindowState(windowState() | Qt::WindowMaximized);  // a maximised child of the main window
     mostrarPagamento = [](TFrmPagamentoContas2& d) { return d.exec() == QDialog::Accepted; };
 
     auto* principal = new QWidget(this);

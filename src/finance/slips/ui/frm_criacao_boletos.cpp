@@ -21,6 +21,8 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +52,38 @@ void linhaDaGradeCriacao(QTableWidget* g, int i, const ReceberCandidato& r, bool
     }
 }
 
+// The account look-up lists its columns under their captions, so that the agency's digit is never
+// read as the account's; the closed box repeats them with their names.
+void preencherContasBoleto(QComboBox* conta, QSqlDatabase db)
+{
+    auto* m = new QStandardItemModel(0, 5, conta);
+    m->setHorizontalHeaderLabels({QString(), QStringLiteral("Nº  Conta"), QStringLiteral("Digito AG."),
+                                  QStringLiteral("Conta"), QStringLiteral("Banco")});
+    auto linha = [m](int codigo, const QStringList& campos, const QString& texto) {
+        QList<QStandardItem*> itens{new QStandardItem(texto)};
+        itens[0]->setData(codigo, Qt::UserRole);
+        for (const QString& c : campos) itens << new QStandardItem(c);
+        m->appendRow(itens);
+    };
+    linha(0, {QString(), QString(), QString(), QString()}, QString());
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, n_conta, digito_agencia, nome_conta, nome_banco FROM contas ORDER BY codigo"));
+    while (q.next()) {
+        const QStringList campos{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
+        linha(q.value(0).toInt(), campos,
+              QStringLiteral("Nº Conta %1 - Digito AG. %2 - %3 - %4").arg(campos[0], campos[1], campos[2], campos[3]));
+    }
+    auto* v = new QTableView(conta);
+    v->setSelectionBehavior(QAbstractItemView::SelectRows);
+    v->verticalHeader()->hide();
+    v->horizontalHeader()->setStretchLastSection(true);
+    conta->setModel(m);
+    conta->setView(v);
+    conta->setModelColumn(0);
+    v->hideColumn(0);
+    v->setMinimumWidth(520);
+}
+
 }  // namespace
 
 TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, FonteAjustesBoleto& fonte, QWidget* parent)
@@ -58,13 +92,7 @@ TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, Fon
     setObjectName(QStringLiteral("FrmConfiguracaoBoleto"));
     setWindowTitle(QStringLiteral("Gerar Boletos"));
     conta = new QComboBox(this);
-    conta->addItem(QString(), 0);
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, n_conta, digito_agencia, nome_conta, nome_banco FROM contas ORDER BY codigo"));
-    while (q.next())
-        conta->addItem(QStringLiteral("%1 - %2 - %3 - %4")
-                           .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()),
-                       q.value(0).toInt());
+    preencherContasBoleto(conta, db);
     localPagamento = new QLineEdit(this);
     especie = new QLineEdit(this);
     moeda = new QLineEdit(this);

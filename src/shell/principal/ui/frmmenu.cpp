@@ -379,6 +379,18 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         f.exec();
     };
     protecao_->OnExecute = [this] { ProtecaoTelaExecute(); };
+    // The saver's header says the register is free only while the sale screen is the window in use:
+    // the main window starts without it, the sale screen sets it when it becomes active and takes it
+    // away when it closes.
+    protecao_->Cabecalho.clear();
+    connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* s) {
+        if (!s || !s->findChild<QWidget*>(QStringLiteral("FrmInclusaoVendas"))) return;
+        protecao_->Cabecalho = QStringLiteral("CAIXA LIVRE");
+        if (!s->property("qvr_cabecalho_protecao").toBool()) {
+            s->setProperty("qvr_cabecalho_protecao", true);
+            connect(s, &QObject::destroyed, protecao_, [p = protecao_] { p->Cabecalho.clear(); });
+        }
+    });
     protecao_->Executar();
     UFuncoesUsuarios::LiberacaoAcao() = [](const QString& acao) { return LiberarAcao(acao); };
     // The parameters' module may outlive this window: its runs reach the menus through a guard.
