@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 using namespace apoio_declarados;
@@ -145,4 +147,35 @@ TEST(RelatoriosPainel, SemanaVaziaEInicio)
     EXPECT_FALSE(relatorios_financeiro::largurasDashboard(1024));
     EXPECT_EQ(relatorios_financeiro::largurasDashboard(1025), (std::array<int, 3>{517, 256, 256}));
     EXPECT_EQ(relatorios_financeiro::largurasDashboard(1366), (std::array<int, 3>{688, 341, 341}));
+}
+
+// Under a dark theme the window's text colour is light: the charts' titles, legends and figures
+// stay dark on their white ground, for every kind.
+TEST(RelatoriosPainel, TextosEscurosSobreOFundoBranco)
+{
+    const auto escuros = [](const QImage& img, const QRect& faixa) {
+        int n = 0;
+        for (int y = faixa.top(); y <= faixa.bottom(); ++y)
+            for (int x = faixa.left(); x <= faixa.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++n;
+            }
+        return n;
+    };
+    for (const GraficoBarras::Tipo tipo : {GraficoBarras::Tipo::Barras, GraficoBarras::Tipo::Linha, GraficoBarras::Tipo::ColunasEmpilhadas,
+                                           GraficoBarras::Tipo::Pizza}) {
+        GraficoBarras g(QStringLiteral("Vendas"));
+        QPalette claro = g.palette();
+        for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            claro.setColor(papel, QColor(235, 235, 235));
+        g.setPalette(claro);
+        g.resize(320, 220);
+        g.DefinirTipo(tipo);
+        g.DefinirCategorias({QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO")},
+                            {GraficoBarras::Serie{QStringLiteral("Total"), {QStringLiteral("R$ 10,00"), QStringLiteral("R$ 5,00")}}});
+        const QImage img = g.grab().toImage();
+        const int caso = int(tipo);
+        EXPECT_GT(escuros(img, QRect(0, 0, 320, 20)), 0) << "title, kind " << caso;
+        EXPECT_GT(escuros(img, QRect(31, 22, 160, 16)), 0) << "legend, kind " << caso;
+    }
 }

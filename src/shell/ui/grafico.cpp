@@ -63,6 +63,9 @@ void GraficoBarras::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    // the texts are dark on the white ground whatever the window's colours (a dark theme's text
+    // colour is light)
+    p.setPen(Qt::black);
     p.drawText(QRect(0, 0, width(), 20), Qt::AlignCenter, m_titulo);
     if (!m_categorias.isEmpty()) {
         switch (m_tipo) {
