@@ -179,3 +179,19 @@ TEST(RelatoriosPainel, TextosEscurosSobreOFundoBranco)
         EXPECT_GT(escuros(img, QRect(31, 22, 160, 16)), 0) << "legend, kind " << caso;
     }
 }
+
+// A pie's legend names every slice: a name past the box's width goes to a second line.
+TEST(RelatoriosPainel, LegendaDaPizzaEmMaisDeUmaLinha)
+{
+    GraficoBarras g(QStringLiteral("Top 5 Produtos"));
+    g.resize(300, 220);
+    g.DefinirTipo(GraficoBarras::Tipo::Pizza);
+    g.DefinirCategorias({QStringLiteral("ETANOL HIDRATADO"), QStringLiteral("GASOLINA COMUM"), QStringLiteral("OLEO 2T")},
+                        {GraficoBarras::Serie{QStringLiteral("Total"), {QStringLiteral("80"), QStringLiteral("209"), QStringLiteral("220")}}});
+    const QImage img = g.grab().toImage();
+    // the third slice's colour square is on the second line, inside the box (the circle below it)
+    bool achou = false;
+    for (int y = 38; y < 50 && !achou; ++y)
+        for (int x = 0; x < img.width() && !achou; ++x) achou = img.pixelColor(x, y) == QColor(220, 140, 50);
+    EXPECT_TRUE(achou);
+}
