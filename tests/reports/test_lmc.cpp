@@ -201,6 +201,9 @@ TEST(LivroLMC, JanelaCadastroELivro)
     QTest::keyClick(&f, Qt::Key_F7);
     ASSERT_FALSE(f.editando());
     ASSERT_EQ(f.folhas()->quantidade(), 1);
+    // the saved sheet shown again keeps the prices' three places
+    EXPECT_EQ(f.precoVista->text(), QStringLiteral("5,899"));
+    EXPECT_EQ(f.precoPrazo->text(), QStringLiteral("6,099"));
     EXPECT_EQ(f.folhas()->valor(0, QStringLiteral("nome_produto")).toString(), QStringLiteral("9801-GASOLINA COMUM"));
     EXPECT_EQ(f.folhas()->valor(0, QStringLiteral("vendido_vendas_bico_1")).value<Decimal>(), Decimal::fromInt(100));
     EXPECT_EQ(f.folhas()->valor(0, QStringLiteral("fechamento_valor_acumulado")).value<Decimal>(), Decimal::fromInt(190));

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 using namespace apoio_declarados;
@@ -145,4 +147,51 @@ TEST(RelatoriosPainel, SemanaVaziaEInicio)
     EXPECT_FALSE(relatorios_financeiro::largurasDashboard(1024));
     EXPECT_EQ(relatorios_financeiro::largurasDashboard(1025), (std::array<int, 3>{517, 256, 256}));
     EXPECT_EQ(relatorios_financeiro::largurasDashboard(1366), (std::array<int, 3>{688, 341, 341}));
+}
+
+// Under a dark theme the window's text colour is light: the charts' titles, legends and figures
+// stay dark on their white ground, for every kind.
+TEST(RelatoriosPainel, TextosEscurosSobreOFundoBranco)
+{
+    const auto escuros = [](const QImage& img, const QRect& faixa) {
+        int n = 0;
+        for (int y = faixa.top(); y <= faixa.bottom(); ++y)
+            for (int x = faixa.left(); x <= faixa.right(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++n;
+            }
+        return n;
+    };
+    for (const GraficoBarras::Tipo tipo : {GraficoBarras::Tipo::Barras, GraficoBarras::Tipo::Linha, GraficoBarras::Tipo::ColunasEmpilhadas,
+                                           GraficoBarras::Tipo::Pizza}) {
+        GraficoBarras g(QStringLiteral("Vendas"));
+        QPalette claro = g.palette();
+        for (const QPalette::ColorRole papel : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            claro.setColor(papel, QColor(235, 235, 235));
+        g.setPalette(claro);
+        g.resize(320, 220);
+        g.DefinirTipo(tipo);
+        g.DefinirCategorias({QStringLiteral("DINHEIRO"), QStringLiteral("CARTAO")},
+                            {GraficoBarras::Serie{QStringLiteral("Total"), {QStringLiteral("R$ 10,00"), QStringLiteral("R$ 5,00")}}});
+        const QImage img = g.grab().toImage();
+        const int caso = int(tipo);
+        EXPECT_GT(escuros(img, QRect(0, 0, 320, 20)), 0) << "title, kind " << caso;
+        EXPECT_GT(escuros(img, QRect(31, 22, 160, 16)), 0) << "legend, kind " << caso;
+    }
+}
+
+// A pie's legend names every slice: a name past the box's width goes to a second line.
+TEST(RelatoriosPainel, LegendaDaPizzaEmMaisDeUmaLinha)
+{
+    GraficoBarras g(QStringLiteral("Top 5 Produtos"));
+    g.resize(300, 220);
+    g.DefinirTipo(GraficoBarras::Tipo::Pizza);
+    g.DefinirCategorias({QStringLiteral("ETANOL HIDRATADO"), QStringLiteral("GASOLINA COMUM"), QStringLiteral("OLEO 2T")},
+                        {GraficoBarras::Serie{QStringLiteral("Total"), {QStringLiteral("80"), QStringLiteral("209"), QStringLiteral("220")}}});
+    const QImage img = g.grab().toImage();
+    // the third slice's colour square is on the second line, inside the box (the circle below it)
+    bool achou = false;
+    for (int y = 38; y < 50 && !achou; ++y)
+        for (int x = 0; x < img.width() && !achou; ++x) achou = img.pixelColor(x, y) == QColor(220, 140, 50);
+    EXPECT_TRUE(achou);
 }

@@ -63,6 +63,9 @@ void GraficoBarras::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
+    // the texts are dark on the white ground whatever the window's colours (a dark theme's text
+    // colour is light)
+    p.setPen(Qt::black);
     p.drawText(QRect(0, 0, width(), 20), Qt::AlignCenter, m_titulo);
     if (!m_categorias.isEmpty()) {
         switch (m_tipo) {
@@ -90,17 +93,23 @@ void GraficoBarras::paintEvent(QPaintEvent*)
     }
 }
 
-void GraficoBarras::desenharLegenda(QPainter& p, const QStringList& nomes)
+int GraficoBarras::desenharLegenda(QPainter& p, const QStringList& nomes)
 {
-    // on the first line under the title
-    int lx = 15;
+    // under the title; a name that does not fit the line goes to the next one
+    int lx = 15, linha = 0;
     for (int s = 0; s < nomes.size(); ++s) {
         const QColor cor = m_tipo == Tipo::Pizza ? kCoresPizza[s % 6] : kCoresGrafico[s % 3];
-        p.fillRect(lx, 24, 12, 12, cor);
         const int largura = std::min(160, p.fontMetrics().horizontalAdvance(nomes[s]) + 24);
-        p.drawText(QRect(lx + 16, 22, largura, 16), Qt::AlignLeft | Qt::AlignVCenter, nomes[s]);
+        if (lx > 15 && lx + 16 + largura > width()) {
+            lx = 15;
+            ++linha;
+        }
+        const int y = 22 + linha * 16;
+        p.fillRect(lx, y + 2, 12, 12, cor);
+        p.drawText(QRect(lx + 16, y, largura, 16), Qt::AlignLeft | Qt::AlignVCenter, nomes[s]);
         lx += largura + 12;
     }
+    return nomes.isEmpty() ? 0 : linha + 1;
 }
 
 void GraficoBarras::desenharCategorias(QPainter& p)
@@ -189,14 +198,16 @@ void GraficoBarras::desenharEmpilhadas(QPainter& p)
 
 void GraficoBarras::desenharPizza(QPainter& p)
 {
-    desenharLegenda(p, m_categorias);
+    const int linhas = desenharLegenda(p, m_categorias);
     if (m_porCategoria.empty()) return;
     const Serie& s = m_porCategoria.front();
     double soma = 0;
     for (int c = 0; c < m_categorias.size(); ++c) soma += std::abs(numeroGrafico(valorSerie(s, c)));
     if (soma <= 0) return;
-    const int lado = std::max(20, std::min(width() - 40, height() - 70));
-    const QRect circulo((width() - lado) / 2, 50, lado, lado);
+    // the circle under the legend's lines
+    const int topo = 50 + std::max(0, linhas - 1) * 16;
+    const int lado = std::max(20, std::min(width() - 40, height() - topo - 20));
+    const QRect circulo((width() - lado) / 2, topo, lado, lado);
     p.setRenderHint(QPainter::Antialiasing);
     int inicio = 90 * 16;
     for (int c = 0; c < m_categorias.size(); ++c) {

@@ -40,7 +40,7 @@ private:
     void desenharLinhas(class QPainter& p);
     void desenharEmpilhadas(class QPainter& p);
     void desenharPizza(class QPainter& p);
-    void desenharLegenda(class QPainter& p, const QStringList& nomes);
+    int desenharLegenda(class QPainter& p, const QStringList& nomes);  // the lines it took
     Tipo m_tipo = Tipo::Barras;
     QString m_titulo;
     QString m_rotulo;

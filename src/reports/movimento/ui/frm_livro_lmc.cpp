@@ -49,11 +49,13 @@ QString textoLMC(const QString& coluna, const QVariant& v)
 {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    QString t = v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString(colunaInteiraLMC(coluna) ? 0 : 2) : v.toString();
+    // prices keep their three places (a sheet shown and saved again must not round them)
+    const int casas = colunaInteiraLMC(coluna) ? 0 : (coluna.startsWith(QLatin1String("preco_")) ? 3 : 2);
+    QString t = v.typeId() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString(casas) : v.toString();
     bool ok = false;
     const Decimal d = Decimal::fromString(t, &ok);
     if (ok && coluna != QLatin1String("observacoes") && coluna != QLatin1String("nome_produto") && !coluna.startsWith(QLatin1String("recebido_obs_")))
-        return d.toStringBR(colunaInteiraLMC(coluna) ? 0 : (coluna.startsWith(QLatin1String("preco_")) ? 3 : 2));
+        return d.toStringBR(casas);
     return t;
 }
 
