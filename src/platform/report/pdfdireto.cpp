@@ -9,6 +9,8 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -326,12 +328,23 @@ QString arquivoDaFace(const Fonte& f)
     else
         return {};
     const QString nome = base + estilo + QStringLiteral(".ttf");
+    // looked up once per process, as the painter's faces are registered once
+    static std::mutex trava;
+    static QHash<QString, QString> achados;
+    std::lock_guard<std::mutex> l(trava);
+    auto it = achados.constFind(nome);
+    if (it != achados.constEnd()) return *it;
+    QString achado;
     for (const QString& pasta : {pastaFontes(), QStringLiteral("/usr/share/fonts/truetype/liberation"),
                                  QStringLiteral("/usr/share/fonts/truetype/dejavu")}) {
         const QString c = QDir(pasta).filePath(nome);
-        if (QFileInfo::exists(c)) return c;
+        if (QFileInfo::exists(c)) {
+            achado = c;
+            break;
+        }
     }
-    return {};
+    achados.insert(nome, achado);
+    return achado;
 }
 
 // The faces of this thread, by file (QRawFont is kept by the thread that made it).
@@ -358,16 +371,27 @@ Face* face(const QString& arquivo, bool italico)
     return r;
 }
 
+// A number to three decimals, trailing zeros dropped (written for every coordinate: kept cheap).
 void num(QByteArray& o, double v)
 {
-    if (std::abs(v - std::round(v)) < 0.0005) {
-        o += QByteArray::number(qint64(std::llround(v)));
-        return;
+    long long m = std::llround(v * 1000.0);
+    char b[32];
+    char* p = b;
+    if (m < 0) {
+        *p++ = '-';
+        m = -m;
     }
-    QByteArray s = QByteArray::number(v, 'f', 3);
-    while (s.endsWith('0')) s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-    o += s;
+    p = std::to_chars(p, b + sizeof b, m / 1000).ptr;
+    if (int f = int(m % 1000)) {
+        *p++ = '.';
+        *p++ = char('0' + f / 100);
+        f %= 100;
+        if (f) {
+            *p++ = char('0' + f / 10);
+            if (f % 10) *p++ = char('0' + f % 10);
+        }
+    }
+    o.append(b, p - b);
 }
 
 void cor(QByteArray& o, const QColor& c, const char* op)
