@@ -253,14 +253,22 @@ QString arrumar(const QString& texto, int n)
 
 QString TDFeReportFortes::EspacejarTextoGrafico(const QString& AText, double AWidth, const report::Fonte& AFonte)
 {
-    int n = int(AText.size());
-    const int limite = n + 2000;  // a width no text can fill stops here
-    QString atual;
-    do {
-        ++n;
-        atual = arrumar(AText, n);
-    } while (report::larguraTexto(atual, AFonte) < AWidth && n < limite);
-    return arrumar(AText, n - 1);
+    // The widest spacing that still fits: the first length that fills the width, less one. Each
+    // length one more puts one more space into a run of spaces, so the width only grows with the
+    // length and the first that fills is found by doubling and halving instead of one by one.
+    const int inicio = int(AText.size()) + 1;
+    const int limite = inicio + 1999;  // a width no text can fill stops here
+    const auto enche = [&](int n) { return n >= limite || report::larguraTexto(arrumar(AText, n), AFonte) >= AWidth; };
+    int abaixo = inicio - 1, acima = inicio; // abaixo does not fill (or is the start), acima is tried
+    for (int passo = 1; !enche(acima); passo *= 2) {
+        abaixo = acima;
+        acima = std::min(limite, acima + passo);
+    }
+    while (acima - abaixo > 1) {
+        const int meio = abaixo + (acima - abaixo) / 2;
+        (enche(meio) ? acima : abaixo) = meio;
+    }
+    return arrumar(AText, acima - 1);
 }
 
 void TDFeReportFortes::AjustarLogo(report::Item& imagem, const TExpandeLogoMarcaConfig& config)

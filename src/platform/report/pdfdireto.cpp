@@ -9,9 +9,14 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 namespace report {
 
@@ -21,17 +26,263 @@ namespace pdfdireto_interno {
 // Layout units (96 per inch) to points.
 constexpr double kPt = 72.0 / 96.0;
 
-// One face: its font program deflated once, measured through Qt at one unit per font unit.
+quint16 u16(const char* p) { return quint16((quint8(p[0]) << 8) | quint8(p[1])); }
+quint32 u32(const char* p) { return (quint32(u16(p)) << 16) | u16(p + 2); }
+void poe16(char* p, quint16 v)
+{
+    p[0] = char(v >> 8);
+    p[1] = char(v & 0xFF);
+}
+void poe32(char* p, quint32 v)
+{
+    poe16(p, quint16(v >> 16));
+    poe16(p + 2, quint16(v & 0xFFFF));
+}
+void mais16(QByteArray& o, quint16 v)
+{
+    o += char(v >> 8);
+    o += char(v & 0xFF);
+}
+void mais32(QByteArray& o, quint32 v)
+{
+    mais16(o, quint16(v >> 16));
+    mais16(o, quint16(v & 0xFFFF));
+}
+quint32 somaTabela(const QByteArray& t)
+{
+    quint32 s = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= t.size(); i += 4) s += u32(t.constData() + i);
+    if (i < t.size()) {
+        char resto[4] = {0, 0, 0, 0};
+        std::copy(t.constData() + i, t.constData() + t.size(), resto);
+        s += u32(resto);
+    }
+    return s;
+}
+
+// A TrueType file read once per process: its tables and the offset of every glyph, so a document's
+// subset only copies the glyphs it uses. A file it cannot read so (no outlines in 'glyf') is
+// embedded whole.
+struct ProgramaTrueType {
+    QByteArray dados;
+    std::map<quint32, std::pair<quint32, quint32>> tabelas; // tag -> offset, length
+    std::vector<quint32> loca;                              // glyph offsets in 'glyf', numGlyphs + 1
+    quint16 metricas = 0;                                   // numberOfHMetrics
+    bool subconjuntos = false;                              // the tables a subset needs are all there
+
+    static constexpr quint32 tag(const char (&t)[5])
+    {
+        return (quint32(quint8(t[0])) << 24) | (quint32(quint8(t[1])) << 16) | (quint32(quint8(t[2])) << 8)
+               | quint8(t[3]);
+    }
+    QByteArray tabela(quint32 t) const
+    {
+        auto it = tabelas.find(t);
+        return it == tabelas.end() ? QByteArray() : dados.mid(it->second.first, it->second.second);
+    }
+    void ler()
+    {
+        if (dados.size() < 12) return;
+        const char* d = dados.constData();
+        const quint16 n = u16(d + 4);
+        if (dados.size() < 12 + 16 * qsizetype(n)) return;
+        for (quint16 i = 0; i < n; ++i) {
+            const char* r = d + 12 + 16 * i;
+            const quint32 off = u32(r + 8), len = u32(r + 12);
+            if (quint64(off) + len > quint64(dados.size())) return;
+            tabelas[u32(r)] = {off, len};
+        }
+        const QByteArray head = tabela(tag("head")), maxp = tabela(tag("maxp")), hhea = tabela(tag("hhea")),
+                         locaT = tabela(tag("loca"));
+        if (head.size() < 54 || maxp.size() < 6 || hhea.size() < 36 || !tabelas.count(tag("glyf"))
+            || !tabelas.count(tag("hmtx")))
+            return;
+        const quint16 glifos = u16(maxp.constData() + 4);
+        const bool longo = u16(head.constData() + 50) != 0;
+        if (locaT.size() < (qsizetype(glifos) + 1) * (longo ? 4 : 2)) return;
+        loca.resize(size_t(glifos) + 1);
+        for (size_t g = 0; g <= glifos; ++g)
+            loca[g] = longo ? u32(locaT.constData() + 4 * g) : quint32(u16(locaT.constData() + 2 * g)) * 2;
+        const quint32 glyf = tabelas[tag("glyf")].second;
+        for (size_t g = 0; g < glifos; ++g)
+            if (loca[g] > loca[g + 1] || loca[g + 1] > glyf) return;
+        metricas = u16(hhea.constData() + 34);
+        if (metricas == 0 || metricas > glifos || tabelas[tag("hmtx")].second < 4u * metricas + 2u * (glifos - metricas))
+            return;
+        subconjuntos = true;
+    }
+    // The components a composite glyph draws with (empty for a simple one).
+    void componentes(quint32 g, std::vector<quint32>& saida) const
+    {
+        const quint32 ini = loca[g], fim = loca[g + 1];
+        if (fim - ini < 10) return;
+        const char* p = dados.constData() + tabelas.at(tag("glyf")).first;
+        if (qint16(u16(p + ini)) >= 0) return;
+        quint32 i = ini + 10;
+        for (;;) {
+            if (i + 4 > fim) return;
+            const quint16 flags = u16(p + i), c = u16(p + i + 2);
+            if (c < loca.size() - 1) saida.push_back(c);
+            i += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008) i += 2;
+            else if (flags & 0x0040) i += 4;
+            else if (flags & 0x0080) i += 8;
+            if (!(flags & 0x0020)) return;
+        }
+    }
+    // One glyph without its hinting instructions (the subset carries no hinting programs: a PDF
+    // renderer draws the outlines at the page's scale), else as it is.
+    static void semInstrucoes(QByteArray& saida, const char* p, quint32 n)
+    {
+        if (n < 10) {
+            saida.append(p, qsizetype(n));
+            return;
+        }
+        const qint16 contornos = qint16(u16(p));
+        if (contornos >= 0) {
+            const quint32 i = 10 + 2u * quint32(contornos);
+            if (i + 2 > n || i + 2 + u16(p + i) > n) {
+                saida.append(p, qsizetype(n));
+                return;
+            }
+            saida.append(p, qsizetype(i));
+            mais16(saida, 0);
+            const quint32 resto = i + 2 + u16(p + i);
+            saida.append(p + resto, qsizetype(n - resto));
+            return;
+        }
+        quint32 i = 10;
+        std::vector<quint32> componentes;
+        for (;;) {
+            if (i + 4 > n) {
+                saida.append(p, qsizetype(n));
+                return;
+            }
+            const quint16 flags = u16(p + i);
+            componentes.push_back(i);
+            i += 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008) i += 2;
+            else if (flags & 0x0040) i += 4;
+            else if (flags & 0x0080) i += 8;
+            if (!(flags & 0x0020)) break;
+        }
+        if (i > n) {
+            saida.append(p, qsizetype(n));
+            return;
+        }
+        const qsizetype ini = saida.size();
+        saida.append(p, qsizetype(i));
+        for (quint32 c : componentes) poe16(saida.data() + ini + c, quint16(u16(p + c) & ~0x0100)); // WE_HAVE_INSTRUCTIONS
+    }
+    // A font file with the glyph ids of this one where only the glyphs in `usados` (and their
+    // components, and glyph 0) keep their outlines; the ids past the highest used are cut off.
+    QByteArray subconjunto(const std::vector<quint32>& usados) const
+    {
+        std::set<quint32> todos{0};
+        std::vector<quint32> fila(usados.begin(), usados.end());
+        while (!fila.empty()) {
+            const quint32 g = fila.back();
+            fila.pop_back();
+            if (g >= loca.size() - 1 || !todos.insert(g).second) continue;
+            componentes(g, fila);
+        }
+        const quint32 n = *todos.rbegin() + 1;
+        const char* glyfOrig = dados.constData() + tabelas.at(tag("glyf")).first;
+        QByteArray glyf, locaN;
+        locaN.reserve(4 * (qsizetype(n) + 1));
+        for (quint32 g = 0; g < n; ++g) {
+            mais32(locaN, quint32(glyf.size()));
+            if (todos.count(g)) {
+                semInstrucoes(glyf, glyfOrig + loca[g], loca[g + 1] - loca[g]);
+                while (glyf.size() % 4) glyf += '\0';
+            }
+        }
+        mais32(locaN, quint32(glyf.size()));
+
+        QByteArray head = tabela(tag("head")), maxp = tabela(tag("maxp")), hhea = tabela(tag("hhea"));
+        poe32(head.data() + 8, 0);
+        poe16(head.data() + 50, 1); // long offsets
+        poe16(maxp.data() + 4, quint16(n));
+        const quint16 metricasN = quint16(std::min<quint32>(metricas, n));
+        poe16(hhea.data() + 34, metricasN);
+        const QByteArray hmtxOrig = tabela(tag("hmtx"));
+        QByteArray hmtx = hmtxOrig.left(4 * metricasN);
+        if (n > metricasN) hmtx += hmtxOrig.mid(4 * metricas, 2 * qsizetype(n - metricasN));
+        QByteArray post = tabela(tag("post")).left(32);
+        if (post.size() == 32) poe32(post.data(), 0x00030000); // no glyph names
+        else post.clear();
+
+        std::map<quint32, QByteArray> saida{{tag("head"), head}, {tag("hhea"), hhea}, {tag("maxp"), maxp},
+                                            {tag("hmtx"), hmtx},  {tag("loca"), locaN}, {tag("glyf"), glyf}};
+        if (!post.isEmpty()) saida[tag("post")] = post;
+        for (quint32 t : {tag("OS/2"), tag("name")})
+            if (tabelas.count(t)) saida[t] = tabela(t);
+
+        const quint16 nt = quint16(saida.size());
+        quint16 potencia = 1, log = 0;
+        while (potencia * 2 <= nt) {
+            potencia *= 2;
+            ++log;
+        }
+        QByteArray f;
+        mais32(f, 0x00010000);
+        mais16(f, nt);
+        mais16(f, quint16(potencia * 16));
+        mais16(f, log);
+        mais16(f, quint16(nt * 16 - potencia * 16));
+        quint32 pos = 12 + 16u * nt;
+        for (const auto& [t, dadosT] : saida) {
+            mais32(f, t);
+            mais32(f, somaTabela(dadosT));
+            mais32(f, pos);
+            mais32(f, quint32(dadosT.size()));
+            pos += (quint32(dadosT.size()) + 3) & ~3u;
+        }
+        qsizetype posHead = 0;
+        for (const auto& [t, dadosT] : saida) {
+            if (t == tag("head")) posHead = f.size();
+            f += dadosT;
+            while (f.size() % 4) f += '\0';
+        }
+        poe32(f.data() + posHead + 8, 0xB1B0AFBAu - somaTabela(f));
+        return f;
+    }
+};
+
+std::shared_ptr<const ProgramaTrueType> programaDe(const QString& arquivo)
+{
+    static std::mutex trava;
+    static std::unordered_map<QString, std::shared_ptr<const ProgramaTrueType>> lidos;
+    std::lock_guard<std::mutex> l(trava);
+    auto it = lidos.find(arquivo);
+    if (it != lidos.end()) return it->second;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    auto p = std::make_shared<ProgramaTrueType>();
+    p->dados = f.readAll();
+    p->ler();
+    lidos.emplace(arquivo, p);
+    return p;
+}
+
+// One face: its font file (shared by the threads), measured through Qt at one unit per font unit.
 struct Face {
     QString nome;        // PostScript-style name (the file's base name)
-    QByteArray programa; // the font file, deflated
-    qsizetype tamanho = 0;
+    std::shared_ptr<const ProgramaTrueType> programa;
     QRawFont raw;
     double upem = 1000;
     bool italico = false;
     int bbox[4] = {0, 0, 0, 0};
     int ascent = 0, descent = 0;
     QHash<quint32, int> larguras; // glyph -> width in thousandths of an em
+    // The last subsets written, deflated, by their glyphs: documents of one kind use almost the same.
+    struct Subconjunto {
+        std::vector<quint32> glifos;
+        QByteArray deflado;
+        qsizetype tamanho = 0;
+    };
+    std::vector<Subconjunto> recentes;
     int largura(quint32 g)
     {
         auto it = larguras.constFind(g);
@@ -40,6 +291,19 @@ struct Face {
         const int w = a.isEmpty() ? 0 : qRound(a.first().x() * 1000.0 / upem);
         larguras.insert(g, w);
         return w;
+    }
+    const Subconjunto& subconjunto(std::vector<quint32> glifos)
+    {
+        for (size_t i = 0; i < recentes.size(); ++i)
+            if (recentes[i].glifos == glifos) {
+                std::rotate(recentes.begin(), recentes.begin() + qsizetype(i), recentes.begin() + qsizetype(i) + 1);
+                return recentes.front();
+            }
+        const QByteArray f = programa->subconjuntos ? programa->subconjunto(glifos) : programa->dados;
+        Subconjunto s{std::move(glifos), qCompress(f, 6).mid(4), f.size()}; // the zlib stream without Qt's prefix
+        if (recentes.size() >= 8) recentes.pop_back();
+        recentes.insert(recentes.begin(), std::move(s));
+        return recentes.front();
     }
 };
 
@@ -64,12 +328,23 @@ QString arquivoDaFace(const Fonte& f)
     else
         return {};
     const QString nome = base + estilo + QStringLiteral(".ttf");
+    // looked up once per process, as the painter's faces are registered once
+    static std::mutex trava;
+    static QHash<QString, QString> achados;
+    std::lock_guard<std::mutex> l(trava);
+    auto it = achados.constFind(nome);
+    if (it != achados.constEnd()) return *it;
+    QString achado;
     for (const QString& pasta : {pastaFontes(), QStringLiteral("/usr/share/fonts/truetype/liberation"),
                                  QStringLiteral("/usr/share/fonts/truetype/dejavu")}) {
         const QString c = QDir(pasta).filePath(nome);
-        if (QFileInfo::exists(c)) return c;
+        if (QFileInfo::exists(c)) {
+            achado = c;
+            break;
+        }
     }
-    return {};
+    achados.insert(nome, achado);
+    return achado;
 }
 
 // The faces of this thread, by file (QRawFont is kept by the thread that made it).
@@ -78,17 +353,14 @@ Face* face(const QString& arquivo, bool italico)
     thread_local std::unordered_map<QString, std::unique_ptr<Face>> faces;
     auto it = faces.find(arquivo);
     if (it != faces.end()) return it->second.get();
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray dados = f.readAll();
     auto fc = std::make_unique<Face>();
-    fc->raw.loadFromData(dados, 1000, QFont::PreferNoHinting);
+    fc->programa = programaDe(arquivo);
+    if (!fc->programa) return nullptr;
+    fc->raw.loadFromData(fc->programa->dados, 1000, QFont::PreferNoHinting);
     if (!fc->raw.isValid()) return nullptr;
     fc->upem = fc->raw.unitsPerEm();
     fc->raw.setPixelSize(fc->upem);
     fc->nome = QFileInfo(arquivo).completeBaseName();
-    fc->programa = qCompress(dados, 6).mid(4); // the zlib stream without Qt's length prefix
-    fc->tamanho = dados.size();
     fc->italico = italico;
     const QByteArray head = fc->raw.fontTable("head");
     for (int i = 0; i < 4; ++i) fc->bbox[i] = qRound(int16Em(head, 36 + 2 * i) * 1000.0 / fc->upem);
@@ -99,16 +371,27 @@ Face* face(const QString& arquivo, bool italico)
     return r;
 }
 
+// A number to three decimals, trailing zeros dropped (written for every coordinate: kept cheap).
 void num(QByteArray& o, double v)
 {
-    if (std::abs(v - std::round(v)) < 0.0005) {
-        o += QByteArray::number(qint64(std::llround(v)));
-        return;
+    long long m = std::llround(v * 1000.0);
+    char b[32];
+    char* p = b;
+    if (m < 0) {
+        *p++ = '-';
+        m = -m;
     }
-    QByteArray s = QByteArray::number(v, 'f', 3);
-    while (s.endsWith('0')) s.chop(1);
-    if (s.endsWith('.')) s.chop(1);
-    o += s;
+    p = std::to_chars(p, b + sizeof b, m / 1000).ptr;
+    if (int f = int(m % 1000)) {
+        *p++ = '.';
+        *p++ = char('0' + f / 100);
+        f %= 100;
+        if (f) {
+            *p++ = char('0' + f / 10);
+            if (f % 10) *p++ = char('0' + f % 10);
+        }
+    }
+    o.append(b, p - b);
 }
 
 void cor(QByteArray& o, const QColor& c, const char* op)
@@ -201,9 +484,21 @@ QByteArray toUnicode(const FaceUsada& u)
 
 void escreverFace(Escrita& e, int tipo0, const FaceUsada& u)
 {
-    const Face& f = *u.face;
+    Face& f = *u.face;
     const int cid = e.reservar(), descritor = e.reservar(), programa = e.reservar(), mapa = e.reservar();
-    const QByteArray nome = "/" + f.nome.toLatin1();
+    std::vector<quint32> glifos;
+    glifos.reserve(u.glifos.size());
+    for (const auto& [g, cp] : u.glifos) glifos.push_back(g);
+    const quint32 marca = qHashRange(glifos.begin(), glifos.end(), qHash(f.nome));
+    const Face::Subconjunto& sub = f.subconjunto(std::move(glifos));
+    // a subset's name carries a tag of six capitals made from its glyphs
+    QByteArray nome = "/";
+    if (f.programa->subconjuntos) {
+        quint32 m = marca;
+        for (int i = 0; i < 6; ++i, m /= 26) nome += char('A' + m % 26);
+        nome += '+';
+    }
+    nome += f.nome.toLatin1();
     e.abrir(tipo0);
     e.out += "<< /Type /Font /Subtype /Type0 /BaseFont " + nome + " /Encoding /Identity-H /DescendantFonts ["
              + QByteArray::number(cid) + " 0 R] /ToUnicode " + QByteArray::number(mapa) + " 0 R >>\n";
@@ -226,7 +521,7 @@ void escreverFace(Escrita& e, int tipo0, const FaceUsada& u)
              + QByteArray::number(f.descent) + " /CapHeight " + QByteArray::number(f.ascent) + " /StemV 80 /FontFile2 "
              + QByteArray::number(programa) + " 0 R >>\n";
     e.fechar();
-    e.fluxo(programa, " /Length1 " + QByteArray::number(f.tamanho) + " /Filter /FlateDecode", f.programa);
+    e.fluxo(programa, " /Length1 " + QByteArray::number(sub.tamanho) + " /Filter /FlateDecode", sub.deflado);
     e.fluxo(mapa, QByteArray(), toUnicode(u));
 }
 
@@ -412,7 +707,7 @@ QByteArray pdfDireto(const Documento& doc)
             e.out += " /Im" + QByteArray::number(i) + ' ' + QByteArray::number(imagens[size_t(i - 1)].obj) + " 0 R";
         e.out += " >> >> /Contents " + QByteArray::number(objConteudo) + " 0 R >>\n";
         e.fechar();
-        e.fluxo(objConteudo, QByteArray(), c);
+        e.fluxo(objConteudo, " /Filter /FlateDecode", qCompress(c, 1).mid(4));
     }
 
     for (const auto& [obj, u] : ordemFaces) escreverFace(e, obj, *u);

@@ -9,6 +9,9 @@
 #include "support/leitura_pdf.h"
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -323,8 +326,33 @@ TEST(Pdf, EscritorProprioLidoComoOPintorDoQt)
     const QStringList fontes = apoio::rodar(QStringLiteral("pdffonts"), {arq}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(fontes.size(), 2 + 4) << fontes.join(QLatin1Char('\n')).toStdString();
     for (int i = 2; i < fontes.size(); ++i)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\s+yes\\s+no\\s+yes\\s+\\d")).match(fontes[i]).hasMatch())
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("[A-Z]{6}\\+\\S+\\s.*\\s+yes\\s+yes\\s+yes\\s+\\d")).match(fontes[i]).hasMatch())
             << fontes[i].toStdString();
+    // subsets of the glyphs used: about the size of Qt's writer's PDF of the same pages
+    const QByteArray pdfQt = pdfEmBytes(qt);
+    EXPECT_LT(bytes.size(), pdfQt.size() * 3 / 2) << bytes.size() << " / " << pdfQt.size();
+    // and drawn as Qt's are: every glyph's outline (the accented capitals are made of components)
+    const auto tinta = [&](const QByteArray& pdf, const QString& nome) {
+        const QString entrada = dir.filePath(nome + QStringLiteral(".pdf"));
+        QFile f(entrada);
+        if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return -1;
+        f.close();
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"), entrada,
+                                             dir.filePath(nome)});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+        const QByteArray erros = p.readAllStandardError();
+        EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+        const QImage img(dir.filePath(nome + QStringLiteral(".png")));
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 128;
+        return n;
+    };
+    const int deQt = tinta(pdfQt, QStringLiteral("qt")), nossa = tinta(bytes, QStringLiteral("nosso"));
+    ASSERT_GT(deQt, 1000);
+    EXPECT_NEAR(double(nossa) / deQt, 1.0, 0.03) << nossa << " / " << deQt;
 
     Fonte sublinhada = Fonte::arial(8);
     sublinhada.sublinhado = true;
