@@ -4,6 +4,7 @@
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "products/entrada/importacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/nfe_componente.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -45,21 +46,7 @@ QString certificadoAss(const QTemporaryDir& dir, const QString& nome, const QStr
     return base + QStringLiteral(".pfx");
 }
 
-void configurarAss(RIDOzNFe& c, const QString& pfx)
-{
-    TConfiguracoesNFe& cf = c.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.Geral().SetModeloDF(moNFe);
-    cf.Geral().VersaoDF = ve400;
-    if (!pfx.isEmpty()) {
-        cf.Certificados().SetArquivoPFX(pfx);
-        cf.Certificados().SetSenha(AnsiString("teste"));
-    }
-}
+void configurarAss(RIDOzNFe& c, const QString& pfx) { qvrtest::ConfigurarNFeDosTestes(c, pfx); }
 
 QByteArray semDeclaracao(QByteArray x)
 {

@@ -12,7 +12,6 @@ using namespace Entrada;
 namespace {
 
 QSqlDatabase bancoDet() { return QSqlDatabase::database(QStringLiteral("detalhes")); }
-QVariant valorDet(const QString& sql) { return funcoes::ValorSQL(sql, {}, bancoDet()); }
 
 QString falhaDet(const std::function<void()>& f)
 {

@@ -12,6 +12,7 @@
 #include "products/entrada/ui/frmentradapesagens.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/editor_valor.h"
+#include "support/nfe_componente.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -80,17 +81,7 @@ void digitarValor(funcoes::EditorValor* e, const QString& texto)
 }
 
 // The station's NF-e component as the import uses it: schemas of the project, nothing saved.
-void configurarNfeDlg(RIDOzNFe& nfe)
-{
-    TConfiguracoesNFe& cf = nfe.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.Geral().SetModeloDF(moNFe);
-    cf.Geral().VersaoDF = ve400;
-}
+void configurarNfeDlg(RIDOzNFe& nfe) { qvrtest::ConfigurarNFeDosTestes(nfe); }
 
 }  // namespace
 

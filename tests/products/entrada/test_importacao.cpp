@@ -8,6 +8,7 @@
 #include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
 #include "support/retrato_banco.h"
+#include "support/nfe_componente.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -31,17 +32,7 @@ QString amostraImp(const char* nome)
 
 QVariant valorImp(const QString& sql, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(sql, p, bancoImp()); }
 
-void configurarImp(RIDOzNFe& c)
-{
-    TConfiguracoesNFe& cf = c.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.Geral().SetModeloDF(moNFe);
-    cf.Geral().VersaoDF = ve400;
-}
+void configurarImp(RIDOzNFe& c) { qvrtest::ConfigurarNFeDosTestes(c); }
 
 OpcoesImportacao opcoesImp(const char* cnpj, bool liberado, bool automatico)
 {

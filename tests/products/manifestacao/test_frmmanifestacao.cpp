@@ -6,6 +6,7 @@
 #include "products/manifestacao/manifestacao.h"
 #include "products/manifestacao/ui/frmmanifestodestinatario.h"
 #include "shell/funcoes_sql.h"
+#include "support/nfe_componente.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -36,14 +37,7 @@ protected:
     {
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM manifesto_destinatario; DELETE FROM eventos_manifesto_destinatario"),
                             bancoFrm());
-        TConfiguracoesNFe& cf = nfe.Configuracoes();
-        cf.Geral().SetSSLCryptLib(cryOpenSSL);
-        cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-        cf.Arquivos().SetPathSchemas(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
-        cf.Arquivos().Salvar = false;
-        cf.Geral().Salvar = false;
-        cf.Geral().SetModeloDF(moNFe);
-        cf.Geral().VersaoDF = ve400;
+        qvrtest::ConfigurarNFeDosTestes(nfe);
         s.componenteNFe = [this] { return &nfe; };
         s.cnpj = QStringLiteral("27373722000148");
         s.cUF = 41;

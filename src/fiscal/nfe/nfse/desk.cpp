@@ -177,33 +177,41 @@ ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int num
     return r;
 }
 
-ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& c, int numero)
+namespace {
+
+// The invoice loaded into the component, then `acao`: success with `mensagem`, or the failure's text.
+template <class Acao>
+ResultadoNFSe NaNotaCarregada(QSqlDatabase db, TNFSeComponente& c, int numero, Acao acao, const QString& mensagem = QString())
 {
     ResultadoNFSe r;
     try {
         carregarNFSe(db, c, numero);
-        c.CancelarNFSe(QStringLiteral("1"));
-        // Cancelled at the municipality: the row says so too.
-        MarcarNotaServicoCancelada(db, numero);
+        acao();
         r.sucesso = true;
-        r.mensagem = QStringLiteral("Nota Cancelada com Sucesso!");
+        r.mensagem = mensagem;
     } catch (const std::exception& e) {
         r.mensagem = mensagemNFSe(e);
     }
     return r;
 }
 
+}  // namespace
+
+ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& c, int numero)
+{
+    return NaNotaCarregada(
+        db, c, numero,
+        [&] {
+            c.CancelarNFSe(QStringLiteral("1"));
+            // Cancelled at the municipality: the row says so too.
+            MarcarNotaServicoCancelada(db, numero);
+        },
+        QStringLiteral("Nota Cancelada com Sucesso!"));
+}
+
 ResultadoNFSe ImprimirNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero)
 {
-    ResultadoNFSe r;
-    try {
-        carregarNFSe(db, c, numero);
-        c.Imprimir();
-        r.sucesso = true;
-    } catch (const std::exception& e) {
-        r.mensagem = mensagemNFSe(e);
-    }
-    return r;
+    return NaNotaCarregada(db, c, numero, [&] { c.Imprimir(); });
 }
 
 ResultadoNFSe GerarPdfNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero)
