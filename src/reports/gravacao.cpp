@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <stdexcept>
 
@@ -27,8 +26,7 @@ QString textoDe(const QVariant& v)
     return v.toString();
 }
 
-}  // namespace
-
+// Whether two values of a column are the same (nulls and empty texts apart).
 bool mesmoValor(const QVariant& a, const QVariant& b)
 {
     const QString x = textoDe(a), y = textoDe(b);
@@ -41,19 +39,7 @@ bool mesmoValor(const QVariant& a, const QVariant& b)
     return false;
 }
 
-LinhaLida lerLinha(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& valorChave)
-{
-    exigirIdentificador(tabela);
-    exigirIdentificador(chave);
-    QSqlQuery q(db);
-    report::PrepararConsultaExata(q);
-    funcoes::Executa(q, QStringLiteral("SELECT * FROM %1 WHERE %2 = :pChave").arg(tabela, chave), {{QStringLiteral(":pChave"), valorChave}});
-    LinhaLida r;
-    if (!q.next()) return r;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i).toLower(), q.value(i));
-    return r;
-}
+}  // namespace
 
 bool gravarComoLida(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& valorChave, const LinhaLida& lida,
                     const LinhaLida& nova)

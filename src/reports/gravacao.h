@@ -14,13 +14,9 @@ namespace relatorios {
 
 using LinhaLida = QMap<QString, QVariant>;  // column (lower case) -> value
 
-// Whether two values of a column are the same (nulls and empty texts apart).
-bool mesmoValor(const QVariant& a, const QVariant& b);
 // Writes `nova` (its columns only) over the row whose `chave` is `valorChave`, only while the row's
 // columns of `lida` still hold their values; false (nothing written) when the row changed or is gone.
 bool gravarComoLida(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& valorChave, const LinhaLida& lida,
                     const LinhaLida& nova);
-// The row as it stands now (empty when gone).
-LinhaLida lerLinha(QSqlDatabase db, const QString& tabela, const QString& chave, const QVariant& valorChave);
 
 }  // namespace relatorios
