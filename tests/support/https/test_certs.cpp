@@ -12,6 +12,8 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 namespace qvrtest {
 
@@ -59,15 +61,32 @@ TestCerts build(const std::string &dir, bool reusar = false)
 
 namespace {
 
+// The folders this process made for itself (the private keys among them) go when it ends; a kept set
+// (testCertsGuardados) stays for the next start.
+struct PastasDoProcesso {
+    std::vector<std::string> pastas;
+    ~PastasDoProcesso()
+    {
+        std::error_code ec;
+        for (const auto &p : pastas)
+            std::filesystem::remove_all(p, ec);
+    }
+};
+
 // Once per process and folder.
 const TestCerts &obter(const std::string &dir, bool reusar)
 {
     static std::mutex mutex;
     static std::map<std::string, std::unique_ptr<TestCerts>> made;
+    static PastasDoProcesso feitas;
     std::lock_guard lock(mutex);
     auto &slot = made[dir];
-    if (!slot)
+    if (!slot) {
+        const bool nova = !reusar && !std::filesystem::exists(dir);
         slot = std::make_unique<TestCerts>(build(dir, reusar));
+        if (nova)
+            feitas.pastas.push_back(dir);
+    }
     return *slot;
 }
 
