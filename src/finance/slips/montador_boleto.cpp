@@ -48,7 +48,13 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
             e.dataJuros = vencimento.addDays(a.diasMulta);
         }
     }
-    if (a.diasProtesto >= 1) e.dataProtesto = vencimento.addDays(a.diasProtesto);
+    // Working days ('U') are counted as working days: a calendar date would be read back by the
+    // title as fewer working days over a weekend, and the slip and the remittance would then name an
+    // earlier protest than the one set.
+    if (a.diasProtesto >= 1)
+        e.dataProtesto = a.tipoDiasProtesto.toUpper() == u'U'
+                             ? SomarDiasUteis(TDateTime::fromQDate(vencimento), a.diasProtesto).toQDate()
+                             : vencimento.addDays(a.diasProtesto);
     return e;
 }
 

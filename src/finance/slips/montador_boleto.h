@@ -73,7 +73,7 @@ struct Encargos {
 // Rebate value × % on the due date − its days; discount (an amount with descontoEmReais, else
 // value × %) until the due date − its days; fine and interest from the due date + dias_multa, none
 // while dias_multa is 0; interest value × rate ÷ 100 a month, the Bancoob bank taking the rate
-// itself; protest on the due date + its days, none for 0.
+// itself; protest on the due date + its days (working days for the type 'U'), none for 0.
 Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento, bool bancoob);
 
 // An instruction code trimmed, two characters: "" -> "00", "7" -> "07", a longer one its first two.

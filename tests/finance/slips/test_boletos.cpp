@@ -159,8 +159,11 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
          cjTaxaMensal, QDate(2024, 5, 11), {}, "0"},
         {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", false, "0", {}, "0",
          cjValorMensal, {}, {}, "0"},
-        {"protesto 5", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", false, "0", {}, "0", cjValorMensal, {},
-         QDate(2024, 5, 15), "0"},
+        // due on a Friday: five working days end on the next Friday, five calendar days on Wednesday
+        {"protesto 5 dias úteis", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", false, "0", {}, "0", cjValorMensal,
+         {}, QDate(2024, 5, 17), "0"},
+        {"protesto 5 dias corridos", [](AjustesBoleto& a) { a.diasProtesto = 5; a.tipoDiasProtesto = u'C'; }, "200", false,
+         "0", {}, "0", cjValorMensal, {}, QDate(2024, 5, 15), "0"},
         {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", false, "0", {}, "0", cjValorMensal, {}, {}, "0"},
     };
     for (const Caso& c : casos) {

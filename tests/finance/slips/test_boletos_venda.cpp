@@ -180,8 +180,25 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
     EXPECT_EQ(p2.DataMulta.toQDate(), kDia.addMonths(2).addDays(3));
     EXPECT_EQ(p2.ValorMoraJuros, Currency::fromInt(3));
     EXPECT_EQ(p2.DataMoraJuros.toQDate(), kDia.addMonths(2).addDays(3));
-    EXPECT_EQ(p2.DataProtesto().toQDate(), kDia.addMonths(2).addDays(10));
     EXPECT_EQ(p2.TipoDiasProtesto(), diUteis);
+    // ten working days on the row: the slip and the remittance say ten, whatever weekends the due
+    // date falls before (Friday 10/04, Sunday 10/05); calendar days stay calendar days (the third)
+    const struct {
+        int indice;
+        QDate protesto;
+        int dias;
+        const char* mensagem;
+    } protestos[] = {
+        {0, QDate(2026, 4, 24), 10, "Protestar no 10º dia útil após o vencimento"},
+        {1, QDate(2026, 5, 22), 10, "Protestar no 10º dia útil após o vencimento"},
+        {2, QDate(2026, 6, 15), 5, "Protestar em 5 dias corridos após o vencimento"},
+    };
+    for (const auto& c : protestos) {
+        const RIDOzTitulo& t = *boleto.ListadeBoletos()[c.indice];
+        EXPECT_EQ(t.DataProtesto().toQDate(), c.protesto) << c.indice;
+        EXPECT_EQ(t.DiasDeProtesto(), c.dias) << c.indice;
+        EXPECT_EQ(boleto.GerarMensagemPadraoProtesto(t), sv(c.mensagem)) << c.indice;
+    }
 
     // a sale without slips has none
     EXPECT_TRUE(LotesDaVenda(bancoVenda(), n + 1000).empty());

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,4 +139,32 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
     EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 0");
     EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos WHERE remessa_gerada = 'S' AND excluido = false")), 1);
+}
+
+// The account list opened as the user opens it: its rows show under the captions and a click on
+// one picks that account.
+TEST(BoletosFormas, AccountPickedWithTheMouseInTheOpenList)
+{
+    const int conta = funcoes::ValorSQL(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, "
+                                                       "digito_agencia, n_conta) VALUES ('MERCADO', 'BANCO DO BRASIL', "
+                                                       "'4321', '3', '56789') RETURNING codigo"),
+                                        {}, bancoForma())
+                            .toInt();
+    FonteAjustesMemoria fonte;
+    TFrmConfiguracaoBoleto dlg(bancoForma(), 1, fonte);
+    dlg.show();
+    auto* lista = qobject_cast<QTableView*>(dlg.conta->view());
+    ASSERT_NE(lista, nullptr);
+    const int linha = dlg.conta->findData(conta);
+    ASSERT_GT(linha, 0);
+    dlg.conta->showPopup();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lista->isVisible());
+    const QRect celula = lista->visualRect(dlg.conta->model()->index(linha, 3));
+    EXPECT_TRUE(lista->viewport()->rect().contains(celula)) << "list height " << lista->viewport()->height();
+    capturarForma(*lista->window(), QStringLiteral("configuracao-boleto-contas.png"));
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.conta->currentIndex(), linha);
+    EXPECT_EQ(dlg.conta->currentText(), "Nº Conta 56789 - Digito AG. 3 - MERCADO - BANCO DO BRASIL");
 }

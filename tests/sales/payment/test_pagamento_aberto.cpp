@@ -758,6 +758,36 @@ TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
     EXPECT_FALSE(pagar->isVisible());
 }
 
+// A window opened from the menu while the screen fills the area comes in front of it and stays
+// there (the area shows the screen again behind it); closing it brings the screen back, whole.
+TEST_F(PagamentoTeste, JanelaAbertaSobreATelaFicaNaFrente)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1000, 700);
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    ASSERT_TRUE(t->Iniciar());
+    principal.show();
+    QMdiSubWindow* tela = funcoes::MostrarNaAreaMdi(mdi, t);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(tela->isMaximized());
+
+    auto* lista = new QWidget;
+    lista->setObjectName(QStringLiteral("FrmManutencaoVendas"));
+    lista->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* outra = funcoes::MostrarNaAreaMdi(mdi, lista);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->activeSubWindow(), outra);
+    EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).constLast(), outra);
+
+    outra->close();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(mdi->activeSubWindow(), tela);
+    EXPECT_TRUE(tela->isMaximized());
+}
+
 // The header's look-ups by F6 (customer, seller) and the credit analysis by Shift+F1, each behind
 // its right where the menu has one.
 TEST_F(PagamentoTeste, PesquisasDoCabecalhoELimite)

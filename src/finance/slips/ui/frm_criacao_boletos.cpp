@@ -80,7 +80,13 @@ void preencherContasBoleto(QComboBox* conta, QSqlDatabase db)
     conta->setModel(m);
     conta->setView(v);
     conta->setModelColumn(0);
-    v->hideColumn(0);
+    // The closed box's text column is kept out of sight at no width, not hidden: the popup takes its
+    // height from that column's cells, and a hidden column's cells have none, so the popup showed the
+    // captions alone and no account could be picked with the mouse.
+    QHeaderView* colunas = v->horizontalHeader();
+    colunas->setMinimumSectionSize(0);
+    colunas->setSectionResizeMode(0, QHeaderView::Fixed);
+    colunas->resizeSection(0, 0);
     v->setMinimumWidth(520);
 }
 

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -1665,8 +1666,12 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
 
 void TFrmInclusaoVendas::maximizarNaArea()
 {
+    // Only while it is the area's window in use: the area shows the screen again when another
+    // window takes its place, and maximising it then would put the screen back over the window the
+    // user just opened.
     QTimer::singleShot(0, this, [this] {
-        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this); s && !s->isMaximized()) s->showMaximized();
+        QMdiSubWindow* s = funcoes::JanelaMdiDe(this);
+        if (s && !s->isMaximized() && (!s->mdiArea() || s->mdiArea()->activeSubWindow() == s)) s->showMaximized();
     });
 }
 
