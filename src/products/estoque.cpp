@@ -54,6 +54,12 @@ QString colunasAuditoria(QSqlDatabase db)
     return cols;
 }
 
+// A statement and its parameters, sent at once or queued on a posting's lot.
+struct Instrucao {
+    QString sql;
+    std::vector<std::optional<QString>> parametros;
+};
+
 void exigeTexto(const QString& codigo)
 {
     CodigoProduto(codigo);
@@ -162,11 +168,15 @@ void ServicoEstoque::PrepararAuditoria(QSqlDatabase db)
     g_colunasAuditoria.remove(db.connectionName());
 }
 
-ServicoEstoque::Instrucao ServicoEstoque::instrucao(const Movimento& m, const QString& set, const QString& condicao,
-                                                  const QString& antiga,
-                                                  const std::vector<std::optional<QString>>& extras) const
+namespace {
+
+// The one statement of a stock change: the product's update, its history row and its audit copy,
+// with the stock before as `antiga` works it out. `extras` are the parameters from $13 on.
+Instrucao instrucaoMovimento(QSqlDatabase db, const Sessao& sessao, const Movimento& m, const QString& set,
+                             const QString& condicao, const QString& antiga,
+                             const std::vector<std::optional<QString>>& extras)
 {
-    const QString cols = colunasAuditoria(m_db);
+    const QString cols = colunasAuditoria(db);
     Instrucao i;
     i.sql =
         QStringLiteral(
@@ -184,22 +194,23 @@ ServicoEstoque::Instrucao ServicoEstoque::instrucao(const Movimento& m, const QS
     i.parametros = {
         QString::number(m.codigo),
         texto(m.motivo),
-        texto(m_sessao.usuario),
+        texto(sessao.usuario),
         m.cupom ? std::optional<QString>(QString::number(*m.cupom)) : std::nullopt,
         m.tipo.isEmpty() ? std::nullopt : std::optional<QString>(m.tipo),
         m.codigoKit ? std::optional<QString>(QString::number(*m.codigoKit)) : std::nullopt,
         texto(m.justificativa),
-        texto(m_sessao.formulario),
+        texto(sessao.formulario),
         m.ultimaSaida ? std::optional<QString>(m.ultimaSaida->toString(Qt::ISODate)) : std::nullopt,
         m.ultimaEntrada ? std::optional<QString>(m.ultimaEntrada->toString(Qt::ISODate)) : std::nullopt,
-        QString::number(m_sessao.idUsuario),
+        QString::number(sessao.idUsuario),
         m.detalhe.isEmpty() ? std::nullopt : texto(m.detalhe),
     };
     i.parametros.insert(i.parametros.end(), extras.begin(), extras.end());
     return i;
 }
 
-std::optional<Resultado> ServicoEstoque::lerMovido(const pgdireto::Resultado& r)
+// The changed row (stock after, name, unit); none when no product matched.
+std::optional<Resultado> lerMovido(const pgdireto::Resultado& r)
 {
     if (r.vazio()) return std::nullopt;
     Resultado res;
@@ -209,61 +220,55 @@ std::optional<Resultado> ServicoEstoque::lerMovido(const pgdireto::Resultado& r)
     return res;
 }
 
-std::optional<Resultado> ServicoEstoque::executar(const Movimento& m, const QString& set, const QString& condicao,
-                                   const QString& antiga, const std::vector<std::optional<QString>>& extras)
-{
-    const Instrucao i = instrucao(m, set, condicao, antiga, extras);
-    // Run for every item of every posting: prepared once per connection.
-    return lerMovido(pgdireto::ExecutaPreparado(m_db, i.sql, i.parametros));
-}
-
-namespace {
-
-// A relative movement: the stock moved by what is applied, the history's stock before as the stock
-// after plus the offset.
+// A relative movement: its statement, and what its answer means. The stock moves by what is
+// applied; the history's stock before is the stock after plus the offset.
 struct Relativo {
-    Decimal aplicado, deslocamento;
+    Instrucao instrucao;
+    qint64 codigo = 0;
+    Decimal deslocamento;
+
+    // A missing product raises EEstoque.
+    Resultado Concluir(const pgdireto::Resultado& r) const
+    {
+        std::optional<Resultado> feito = lerMovido(r);
+        if (!feito)
+            throw EEstoque(
+                QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.").arg(codigo));
+        feito->anterior = feito->novo + deslocamento;
+        return *feito;
+    }
 };
 
-Relativo relativo(const Movimento& m)
+Relativo relativo(QSqlDatabase db, const Sessao& sessao, const Movimento& m)
 {
     const Decimal delta = QuantidadeEstoque(m.variacao);
-    if (m.jaRetirado) return {Decimal(), QuantidadeEstoque(*m.jaRetirado)};
-    return {delta, -delta};
-}
-
-const QString kSetRelativo = QStringLiteral("estoque = COALESCE(estoque, 0) + $13::numeric");
-const QString kAntigaRelativa = QStringLiteral("COALESCE(estoque, 0) + $14::numeric");
-
-EEstoque produtoAusente(qint64 codigo)
-{
-    return EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.").arg(codigo));
+    const Decimal aplicado = m.jaRetirado ? Decimal() : delta;
+    const Decimal deslocamento = m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : -delta;
+    return {instrucaoMovimento(db, sessao, m, QStringLiteral("estoque = COALESCE(estoque, 0) + $13::numeric"), QString(),
+                               QStringLiteral("COALESCE(estoque, 0) + $14::numeric"),
+                               {numero(aplicado), numero(deslocamento)}),
+            m.codigo, deslocamento};
 }
 
 }  // namespace
 
-void ServicoEstoque::Movimentar(const Movimento& m, pgdireto::Lote& lote, std::function<void(const Resultado&)> movido)
-{
-    const Relativo r = relativo(m);
-    const Instrucao i = instrucao(m, kSetRelativo, QString(), kAntigaRelativa, {numero(r.aplicado), numero(r.deslocamento)});
-    const qint64 codigo = m.codigo;
-    const Decimal deslocamento = r.deslocamento;
-    lote.AdicionarPreparado(i.sql, i.parametros, [codigo, deslocamento, movido](const pgdireto::Resultado& res) {
-        std::optional<Resultado> feito = lerMovido(res);
-        if (!feito) throw produtoAusente(codigo);
-        feito->anterior = feito->novo + deslocamento;
-        if (movido) movido(*feito);
-    });
-}
-
 Resultado ServicoEstoque::Movimentar(const Movimento& m)
 {
-    const Relativo rel = relativo(m);
-    std::optional<Resultado> r = executar(m, kSetRelativo, QString(), kAntigaRelativa,
-                                          {numero(rel.aplicado), numero(rel.deslocamento)});
-    if (!r) throw produtoAusente(m.codigo);
-    r->anterior = r->novo + rel.deslocamento;
-    return *r;
+    const Relativo r = relativo(m_db, m_sessao, m);
+    // Run for every item of every posting: prepared once per connection.
+    return r.Concluir(pgdireto::ExecutaPreparado(m_db, r.instrucao.sql, r.instrucao.parametros));
+}
+
+void ServicoEstoque::Movimentar(const Movimento& m, pgdireto::Lote& lote, std::function<void(const Resultado&)> movido)
+{
+    Relativo r = relativo(m_db, m_sessao, m);
+    Instrucao i = std::move(r.instrucao);
+    r.instrucao = {};
+    lote.AdicionarPreparado(i.sql, std::move(i.parametros),
+                            [r = std::move(r), movido = std::move(movido)](const pgdireto::Resultado& res) {
+                                const Resultado feito = r.Concluir(res);
+                                if (movido) movido(feito);
+                            });
 }
 
 Resultado ServicoEstoque::Definir(qint64 codigo, Decimal visto, Decimal novo, const QString& motivo,
@@ -282,9 +287,11 @@ Resultado ServicoEstoque::Definir(qint64 codigo, Decimal visto, Decimal novo, co
     m.justificativa = justificativa;
     m.ultimaEntrada = ultimaEntrada;
     const Decimal deslocamento = visto - novo;
-    std::optional<Resultado> feito =
-        executar(m, QStringLiteral("estoque = $13::numeric"), QStringLiteral("AND COALESCE(estoque, 0) = $15::numeric"),
-                 QStringLiteral("COALESCE(estoque, 0) + $14::numeric"), {numero(novo), numero(deslocamento), numero(visto)});
+    const Instrucao i = instrucaoMovimento(m_db, m_sessao, m, QStringLiteral("estoque = $13::numeric"),
+                                           QStringLiteral("AND COALESCE(estoque, 0) = $15::numeric"),
+                                           QStringLiteral("COALESCE(estoque, 0) + $14::numeric"),
+                                           {numero(novo), numero(deslocamento), numero(visto)});
+    std::optional<Resultado> feito = lerMovido(pgdireto::ExecutaPreparado(m_db, i.sql, i.parametros));
     if (!feito) {
         const pgdireto::Resultado q = pgdireto::Executa(
             m_db, QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = $1::bigint"),
@@ -372,8 +379,6 @@ void BaixaEstoqueProduto(ServicoEstoque& servico, const Configuracao& cfg, const
 
 namespace {
 
-using Instrucao = std::pair<QString, std::vector<std::optional<QString>>>;
-
 Instrucao baixaGrade(const QString& codigo, int tamanho, int cor, Decimal quantidade)
 {
     exigeTexto(codigo);
@@ -396,13 +401,13 @@ Instrucao baixaLote(const QString& codigo, int lote, Decimal quantidade)
 void BaixaEstoqueProdutoGrade(QSqlDatabase db, const QString& codigo, int tamanho, int cor, Decimal quantidade)
 {
     const Instrucao i = baixaGrade(codigo, tamanho, cor, quantidade);
-    pgdireto::Executa(db, i.first, i.second);
+    pgdireto::Executa(db, i.sql, i.parametros);
 }
 
 void BaixaEstoqueProdutoLote(QSqlDatabase db, const QString& codigo, int lote, Decimal quantidade)
 {
     const Instrucao i = baixaLote(codigo, lote, quantidade);
-    pgdireto::Executa(db, i.first, i.second);
+    pgdireto::Executa(db, i.sql, i.parametros);
 }
 
 bool ValidaQtdUnidadeMedida(const Configuracao& cfg, const QString& unidade, Decimal quantidade)
@@ -449,27 +454,27 @@ Instrucao entradaLote(qint64 codigo, const QString& lote, const QDate& validade,
 void EntradaGrade(QSqlDatabase db, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
 {
     const Instrucao i = entradaGrade(codigo, cor, tamanho, quantidade, criar);
-    pgdireto::ExecutaPreparado(db, i.first, i.second);
+    pgdireto::ExecutaPreparado(db, i.sql, i.parametros);
 }
 
 void EntradaLote(QSqlDatabase db, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
                  const QString& guiaTrafego, bool criar)
 {
     const Instrucao i = entradaLote(codigo, lote, validade, quantidade, guiaTrafego, criar);
-    pgdireto::ExecutaPreparado(db, i.first, i.second);
+    pgdireto::ExecutaPreparado(db, i.sql, i.parametros);
 }
 
 void EntradaGrade(pgdireto::Lote& fila, qint64 codigo, int cor, int tamanho, Decimal quantidade, bool criar)
 {
     Instrucao i = entradaGrade(codigo, cor, tamanho, quantidade, criar);
-    fila.AdicionarPreparado(i.first, std::move(i.second));
+    fila.AdicionarPreparado(i.sql, std::move(i.parametros));
 }
 
 void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const QDate& validade, Decimal quantidade,
                  const QString& guiaTrafego, bool criar)
 {
     Instrucao i = entradaLote(codigo, lote, validade, quantidade, guiaTrafego, criar);
-    fila.AdicionarPreparado(i.first, std::move(i.second));
+    fila.AdicionarPreparado(i.sql, std::move(i.parametros));
 }
 
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
@@ -491,12 +496,12 @@ void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int doc
         });
         for (const CelulaGrade& c : it.grade) {
             Instrucao g = baixaGrade(it.codigo, c.tamanho, c.cor, c.quantidade);
-            lote.Adicionar(g.first, std::move(g.second));
+            lote.Adicionar(g.sql, std::move(g.parametros));
         }
         std::sort(it.lotes.begin(), it.lotes.end(), [](const LoteBaixa& a, const LoteBaixa& b) { return a.pk < b.pk; });
         for (const LoteBaixa& l : it.lotes) {
             Instrucao b = baixaLote(it.codigo, l.pk, l.quantidade);
-            lote.Adicionar(b.first, std::move(b.second));
+            lote.Adicionar(b.sql, std::move(b.parametros));
         }
     }
     lote.Enviar();

@@ -18,7 +18,6 @@
 
 namespace pgdireto {
 class Lote;
-struct Resultado;
 }  // namespace pgdireto
 
 namespace UFuncoesProdutos {
@@ -110,16 +109,6 @@ public:
     const Sessao& SessaoAtual() const { return m_sessao; }
 
 private:
-    struct Instrucao {
-        QString sql;
-        std::vector<std::optional<QString>> parametros;
-    };
-    Instrucao instrucao(const Movimento& m, const QString& set, const QString& condicao, const QString& antiga,
-                        const std::vector<std::optional<QString>>& extras) const;
-    static std::optional<Resultado> lerMovido(const pgdireto::Resultado& r);
-    std::optional<Resultado> executar(const Movimento& m, const QString& set, const QString& condicao, const QString& antiga,
-                       const std::vector<std::optional<QString>>& extras);
-
     QSqlDatabase m_db;
     Sessao m_sessao;
 };

@@ -130,7 +130,8 @@ void vincularImp(QSqlDatabase db, int fornecedor, const QString& nomeFornecedor,
          cProd.trimmed().left(25), xProd.trimmed().left(100)});
 }
 
-// A new product registered whole from the invoice item: its code from the registry's generator.
+// A new product registered whole from the invoice item: its code from the registry's generator, the
+// first fiscal profile (without one the product could not be typed into an entry or sold).
 qint64 cadastrarImp(QSqlDatabase db, const ItemRevisao& r)
 {
     if (r.item.nomeProduto.trimmed().isEmpty())
@@ -140,8 +141,8 @@ qint64 cadastrarImp(QSqlDatabase db, const ItemRevisao& r)
     pgdireto::Executa(
         db,
         QStringLiteral("INSERT INTO produtos (codigo, nome, un, ncm, cest, custo, ml, juros, preco_vista, preco_prazo, "
-                       "estoque, ativo, referencia1, data_cadastro) VALUES ($1::bigint, $2, $3, $4, $5, $6::numeric, 0, "
-                       "0, $7::numeric, $7::numeric, 0, true, NULLIF($8, ''), current_date)"),
+                       "estoque, ativo, referencia1, data_cadastro, codigo_perfil_fiscal) VALUES ($1::bigint, $2, $3, $4, $5, "
+                       "$6::numeric, 0, 0, $7::numeric, $7::numeric, 0, true, NULLIF($8, ''), current_date, 1)"),
         {QString::number(codigo), r.item.nomeProduto.left(100), r.item.un.left(4), r.ncm.left(8), r.cest.left(10),
          txtImp(r.item.custoUn), txtImp(Arredonda2(r.item.custoUn)), ref});
     return codigo;

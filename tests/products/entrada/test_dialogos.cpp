@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "products/entrada/detalhes_item.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/itens.h"
 #include "products/entrada/ui/acoes_entrada.h"
 #include "products/entrada/ui/frmdetalhesitem.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +85,28 @@ void digitarValor(funcoes::EditorValor* e, const QString& texto)
 
 // The station's NF-e component as the import uses it: schemas of the project, nothing saved.
 void configurarNfeDlg(RIDOzNFe& nfe) { qvrtest::ConfigurarNFeDosTestes(nfe); }
+
+// Questions shown as the program shows them, in a modal window of their own that takes the focus,
+// answered No once that window is active.
+class PerguntaModal : public platform::MessageBoxHost {
+public:
+    PerguntaModal() { platform::setMessageBoxHost(this); }
+    ~PerguntaModal() override { platform::setMessageBoxHost(nullptr); }
+    bool show(const platform::MessageRequest& r) override
+    {
+        textos.push_back(r.text);
+        QDialog caixa(QApplication::activeWindow());
+        caixa.setWindowTitle(r.caption);
+        auto* nao = new QPushButton(QStringLiteral("Não"), &caixa);
+        QTimer::singleShot(0, &caixa, [&caixa, nao] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&caixa));
+            nao->setFocus();
+            caixa.reject();
+        });
+        return caixa.exec() == QDialog::Accepted;
+    }
+    std::vector<QString> textos;
+};
 
 }  // namespace
 
@@ -483,4 +508,42 @@ TEST_F(DialogosEntrada, LayoutDaGradeGuardado)
     EXPECT_EQ(outra.Grade()->horizontalHeader()->visualIndex(G::cQtd), 1);
     EXPECT_TRUE(outra.Grade()->isColumnHidden(G::cEstoque));
     qputenv("QVR_DATA_DIR", antes);
+}
+
+// After the price question the keyboard is the grid's again: the next cell is typed without a click.
+TEST_F(DialogosEntrada, GradeDeItensFicaComOTecladoDepoisDaPergunta)
+{
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+    Item it;
+    it.codigoProduto = 500;
+    it.nomeProduto = QStringLiteral("AZEITE DA LOJA");
+    it.un = QStringLiteral("UN");
+    it.qtd = D("1");
+    it.custoUn = it.custoSemImposto = C("1");
+    it.custoTotal = C("1");
+    IncluirItem(bancoDlg(), n, it);
+
+    using G = TFrmEntradaProdutos2;
+    G grade(bancoDlg(), n, ctx, ConfiguracaoEntrada{}, QStringLiteral("DISTRIBUIDORA SOL"));
+    grade.resize(1300, 600);
+    ativarDlg(grade);
+    QTableWidget* g = grade.Grade();
+    PerguntaModal perguntas;
+    digitarCelulaDlg(g, 0, G::cCustoUn, QStringLiteral("2"));
+    ASSERT_EQ(perguntas.textos, std::vector<QString>{kPerguntaAtualizarPreco});
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(0, G::cCustoUn)->text(), QStringLiteral("2,00"));
+    // The window manager gives the grid's window back its activation once the box is gone.
+    ativarDlg(grade);
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    // The quantity beside it, typed where the keyboard is.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(g->currentColumn(), static_cast<int>(G::cQtd));
+    QTest::keyClick(QApplication::focusWidget(), '3');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("3,00"));
+    EXPECT_DOUBLE_EQ(valorDlg(QStringLiteral("SELECT qtd FROM entrad2 WHERE numero = %1").arg(n)).toDouble(), 3.0);
 }

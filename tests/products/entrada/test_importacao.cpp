@@ -125,6 +125,13 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
                   valorImp(QStringLiteral("SELECT count(DISTINCT codigo_produto) FROM entrad2 WHERE numero = :n"),
                            {{QStringLiteral(":n"), r[0].numero}})
                       .toInt());
+        // Each new product has the first fiscal profile, and its items that profile's code.
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad2 e JOIN produtos p ON p.codigo = e.codigo_produto "
+                                          "WHERE e.numero = :n AND (p.codigo_perfil_fiscal IS DISTINCT FROM 1 OR "
+                                          "e.codigo_cfop IS DISTINCT FROM 1)"),
+                           {{QStringLiteral(":n"), r[0].numero}})
+                      .toInt(),
+                  0);
         // The same file again is the same note: refused, one entry.
         EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(c.arquivo), opcoesImp(c.empresa, true, true)); }),
                   kNotaJaExiste);

@@ -454,6 +454,9 @@ void TFrmEntradaProdutos2::celulaAlterada(QTableWidgetItem* celula)
         this,
         [this, r, c = voltarAoCodigo ? static_cast<int>(cCodigo) : proxima, voltarAoCodigo] {
             if (r >= grade_->rowCount()) return;
+            // A box asked while the cell was accepted took the focus, and its editor is gone:
+            // the keyboard goes back to the grid, on the cell it moved to.
+            grade_->setFocus();
             grade_->setCurrentCell(r, c);
             if (voltarAoCodigo) {
                 status_->setText(kDicaF6);
