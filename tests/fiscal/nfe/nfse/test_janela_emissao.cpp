@@ -199,5 +199,28 @@ TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
     f->show();
     EXPECT_EQ(caixas.count(), 3);
     delete f;
+
+    // Opening reads the station's row once, for the component's configuration and the warnings:
+    // the desk's round trips are those of that reading and of the period's list.
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, nfse_numero_serie_certificado, "
+                                       "nfse_serie_padrao, nfse_pathnfse) VALUES (8, 1, '3550308', 'ABC123', NULL, '/tmp/rps')"),
+                        {}, db);
+    const QDate hoje(2026, 5, 20);
+    const int leitura = qvrtest::Viagens(db, [&] { EXPECT_EQ(nfse::AvisosAoAbrirNFSe(db, 8).size(), 1u); });
+    const int lista = qvrtest::Viagens(db, [&] { nfse::ListarNotasServico(db, hoje.addDays(-15), hoje); });
+    caixas.clear();
+    const int abertura = qvrtest::Viagens(db, [&] {
+        f = new nfse::TFrmGerenciarNFSE(db, 8, hoje);
+        f->show();
+    });
+    EXPECT_EQ(abertura, leitura + lista);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, semSerie);
+    const nfse::ConfiguracaoNFSe lida = nfse::LerConfiguracaoNFSe(db, 8);
+    EXPECT_EQ(f->Componente().Configuracoes().numeroSerieCertificado, lida.numeroSerieCertificado);
+    EXPECT_EQ(f->Componente().Configuracoes().codigoMunicipio, QStringLiteral("3550308"));
+    EXPECT_EQ(f->Componente().Configuracoes().pastaDocumentos, QStringLiteral("/tmp/rps"));
+    EXPECT_EQ(f->Componente().Configuracoes().estacao, 8);
+    delete f;
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
 }
