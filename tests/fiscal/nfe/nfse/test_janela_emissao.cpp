@@ -10,6 +10,8 @@
 #include "support/testdb.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +126,17 @@ TEST(JanelaGerenciarNFSe, PeriodoCoresEntradaECancelamento)
     EXPECT_EQ(f->grade->item(2, 3)->background().color(), QColor(255, 0, 0));
     EXPECT_TRUE(f->grade->item(0, 1)->font().bold());
     EXPECT_FALSE(f->grade->item(1, 1)->font().bold());
+    // the nature and the status columns show their captions and texts whole
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE notaservico SET natureza_operacao = 'Tributação No Múnicipio' WHERE numero = 501"), {}, db);
+    f->Listar();
+    for (int c : {4, 5}) {
+        const QFontMetrics cabecalho(f->grade->horizontalHeader()->font());
+        EXPECT_GE(f->grade->columnWidth(c), cabecalho.horizontalAdvance(f->grade->horizontalHeaderItem(c)->text())) << c;
+        for (int l = 0; l < f->grade->rowCount(); ++l) {
+            const QTableWidgetItem* it = f->grade->item(l, c);
+            EXPECT_GE(f->grade->columnWidth(c), QFontMetrics(it->font()).horizontalAdvance(it->text())) << c << " " << l;
+        }
+    }
 
     f->grade->setCurrentCell(1, 0);
     caixas.answer(true);

@@ -162,6 +162,8 @@ void TFrmGerenciarNFSE::mostrar(const std::vector<NotaServicoListada>& notas)
         }
         ++i;
     }
+    // The nature and the status read whole, on one line, with their captions.
+    for (int c : {4, 5}) grade->resizeColumnToContents(c);
     atualizarBotoes();
 }
 
