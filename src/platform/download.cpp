@@ -111,6 +111,15 @@ QString motivo(CURLcode rc, const char* detalhe)
     return texto;
 }
 
+// A body received into memory.
+std::function<bool(const char*, size_t)> juntarEm(QByteArray* corpo)
+{
+    return [corpo](const char* d, size_t n) {
+        corpo->append(d, qsizetype(n));
+        return true;
+    };
+}
+
 int aoProgresso(void* p, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<Transferencia*>(p)->cliente->abortado() ? 1 : 0;
@@ -128,19 +137,17 @@ QString ClienteDownload::recusaEndereco(const QString& url)
     return {};
 }
 
-RespostaDownload ClienteDownload::head(const QString& url) { return executar(url, true, {}); }
+RespostaDownload ClienteDownload::head(const QString& url) { return executar(url, true, {}, nullptr); }
 
 RespostaDownload ClienteDownload::get(const QString& url, QByteArray* corpo)
 {
-    return executar(url, false, [corpo](const char* d, size_t n) {
-        corpo->append(d, qsizetype(n));
-        return true;
-    });
+    return executar(url, false, juntarEm(corpo), nullptr);
 }
 
 RespostaDownload ClienteDownload::get(const QString& url, QIODevice* destino)
 {
-    return executar(url, false, [destino](const char* d, size_t n) { return destino->write(d, qint64(n)) == qint64(n); });
+    return executar(
+        url, false, [destino](const char* d, size_t n) { return destino->write(d, qint64(n)) == qint64(n); }, nullptr);
 }
 
 RespostaDownload ClienteDownload::post(const QString& url, const QList<std::pair<QString, QString>>& campos, QByteArray* corpo)
@@ -150,14 +157,12 @@ RespostaDownload ClienteDownload::post(const QString& url, const QList<std::pair
         if (!formulario.isEmpty()) formulario += '&';
         formulario += QUrl::toPercentEncoding(nome) + '=' + QUrl::toPercentEncoding(valor);
     }
-    corpoPost_ = &formulario;
-    RespostaDownload r = get(url, corpo);
-    corpoPost_ = nullptr;
-    return r;
+    return executar(url, false, juntarEm(corpo), &formulario);
 }
 
 RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabecalho,
-                                           const std::function<bool(const char*, size_t)>& escrever)
+                                           const std::function<bool(const char*, size_t)>& escrever,
+                                           const QByteArray* corpoPost)
 {
     RespostaDownload r;
     r.erro = recusaEndereco(url);
@@ -232,10 +237,10 @@ RespostaDownload ClienteDownload::executar(const QString& url, bool somenteCabec
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, aoProgresso);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
 
-    if (corpoPost_) {
+    if (corpoPost) {
         curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpoPost_->constData());
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(corpoPost_->size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpoPost->constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(corpoPost->size()));
     }
     if (manterCookies_)
         for (const QString& linha : std::as_const(cookies_)) curl_easy_setopt(h, CURLOPT_COOKIELIST, linha.toUtf8().constData());

@@ -70,8 +70,9 @@ public:
     static QString recusaEndereco(const QString& url);
 
 private:
+    // corpoPost: the urlencoded form of a POST; null for GET and HEAD.
     RespostaDownload executar(const QString& url, bool somenteCabecalho,
-                              const std::function<bool(const char*, size_t)>& escrever);
+                              const std::function<bool(const char*, size_t)>& escrever, const QByteArray* corpoPost);
 
     OpcoesDownload opcoes_;
     Inicio inicio_;
@@ -79,7 +80,6 @@ private:
     std::atomic<bool> abortar_{false};
     bool manterCookies_ = false;
     QStringList cookies_;
-    const QByteArray* corpoPost_ = nullptr;
 };
 
 // Verifies a detached RSA signature over SHA-256 of the file (what `openssl dgst -sha256 -sign`

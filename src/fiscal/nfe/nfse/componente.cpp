@@ -32,10 +32,10 @@ QMap<QString, FabricaProvedorNFSe>& provedores()
     return p;
 }
 
-QString colunaNFSe(const QSqlQuery& q, const char* nome)
+QString colunaNFSe(const QSqlRecord& linha, const char* nome)
 {
-    const int i = q.record().indexOf(QString::fromLatin1(nome));
-    return i < 0 ? QString() : q.value(i).toString().trimmed();
+    const int i = linha.indexOf(QString::fromLatin1(nome));
+    return i < 0 ? QString() : linha.value(i).toString().trimmed();
 }
 
 }  // namespace
@@ -50,12 +50,20 @@ ConfiguracaoNFSe LerConfiguracaoNFSe(QSqlDatabase db, int estacao)
     funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :wE ORDER BY loja LIMIT 1"),
                      {{QStringLiteral(":wE"), estacao}});
     if (!q.next()) return c;
-    c.producao = colunaNFSe(q, "nfse_webservice_ambiente").toInt() == 0;
-    c.numeroSerieCertificado = colunaNFSe(q, "nfse_numero_serie_certificado");
-    c.senhaCertificado = colunaNFSe(q, "nfse_senha_certificado");
-    c.pastaDocumentos = QDir::fromNativeSeparators(colunaNFSe(q, "nfse_pathnfse"));
-    c.pastaSchemas = QDir::fromNativeSeparators(colunaNFSe(q, "nfse_pathschema"));
-    c.codigoMunicipio = colunaNFSe(q, "emitente_cod_cidade");
+    return ConfiguracaoNFSeDaLinha(q.record(), estacao);
+}
+
+ConfiguracaoNFSe ConfiguracaoNFSeDaLinha(const QSqlRecord& linha, int estacao)
+{
+    ConfiguracaoNFSe c;
+    c.estacao = estacao;
+    if (linha.isEmpty()) return c;
+    c.producao = colunaNFSe(linha, "nfse_webservice_ambiente").toInt() == 0;
+    c.numeroSerieCertificado = colunaNFSe(linha, "nfse_numero_serie_certificado");
+    c.senhaCertificado = colunaNFSe(linha, "nfse_senha_certificado");
+    c.pastaDocumentos = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathnfse"));
+    c.pastaSchemas = QDir::fromNativeSeparators(colunaNFSe(linha, "nfse_pathschema"));
+    c.codigoMunicipio = colunaNFSe(linha, "emitente_cod_cidade");
     return c;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,8 @@ struct ConfiguracaoNFSe {
 
 // The configuration of the station's fiscal row (the lowest store of the station).
 ConfiguracaoNFSe LerConfiguracaoNFSe(QSqlDatabase db, int estacao);
+// The same from that row already read (parametros_nota's columns; an empty record: no row).
+ConfiguracaoNFSe ConfiguracaoNFSeDaLinha(const QSqlRecord& linha, int estacao);
 
 struct DocumentoRps {
     QString nomeArq;   // full file name

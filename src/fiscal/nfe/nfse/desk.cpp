@@ -120,16 +120,21 @@ QString ArquivoRpsDaNota(QSqlDatabase db, const TNFSeComponente& c, int numero)
     return c.ArquivoDaNota(nome);
 }
 
-std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao)
+std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao) { return LerAberturaNFSe(db, estacao).avisos; }
+
+AberturaNFSe LerAberturaNFSe(QSqlDatabase db, int estacao)
 {
     const QString verificar = QStringLiteral("verificar!");
-    std::vector<ResultadoNFSe> avisos;
+    AberturaNFSe abertura;
+    abertura.configuracao.estacao = estacao;
+    std::vector<ResultadoNFSe>& avisos = abertura.avisos;
     try {
         QSqlQuery q(db);
         funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :wE ORDER BY loja LIMIT 1"),
                          {{QStringLiteral(":wE"), estacao}});
         const bool temLinha = q.next();
         const QSqlRecord rec = q.record();
+        if (temLinha) abertura.configuracao = ConfiguracaoNFSeDaLinha(rec, estacao);
         auto valor = [&](const char* nome) -> QVariant {
             const int i = rec.indexOf(QString::fromLatin1(nome));
             // a null NUMERIC would read as "0"
@@ -146,10 +151,12 @@ std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao)
             avisos.push_back({false, QStringLiteral("Você precisa Configurar A Série Das notas do Seu imúnicipio nos Parametros Gerais"),
                               QString()});
     } catch (const std::exception&) {
+        abertura.configuracao = ConfiguracaoNFSe();
+        abertura.configuracao.estacao = estacao;
         avisos.assign(1, {false, QStringLiteral("Não Foi Possivel Ler todos os Dados do Emitente favor verificarinos Parametros"),
                           QStringLiteral("ERRO!")});
     }
-    return avisos;
+    return abertura;
 }
 
 ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero)

@@ -72,6 +72,14 @@ struct ResultadoNFSe {
 // certificate, no emitter municipality, no series; a row that cannot be read says so alone.
 std::vector<ResultadoNFSe> AvisosAoAbrirNFSe(QSqlDatabase db, int estacao);
 
+// What the desk needs of the station's row when it opens, from one reading: its component's
+// configuration (empty when the row cannot be read) and the warnings above.
+struct AberturaNFSe {
+    ConfiguracaoNFSe configuracao;
+    std::vector<ResultadoNFSe> avisos;
+};
+AberturaNFSe LerAberturaNFSe(QSqlDatabase db, int estacao);
+
 // The invoice's RPS document file (the documents folder + nome_arquivo); empty when none.
 QString ArquivoRpsDaNota(QSqlDatabase db, const TNFSeComponente& c, int numero);
 

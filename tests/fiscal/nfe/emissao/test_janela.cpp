@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace {
 
 using namespace nfeemissao;
@@ -123,20 +125,32 @@ TEST_F(EmissaoJanela, NaturezaCadastradaComAJanelaAbertaPodeSerEscolhida)
     const QString escolhida = natureza->currentText();
     // another window registers a nature while this one is open
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO natureza (codigo, nome) VALUES (4, 'REMESSA PARA CONSERTO')"), db);
-    for (QEvent::Type tipo : {QEvent::FocusIn, QEvent::MouseButtonPress}) {
-        SCOPED_TRACE(int(tipo));
+    auto entrar = [&](Qt::FocusReason motivo) {
+        QFocusEvent e(QEvent::FocusIn, motivo);
+        QApplication::sendEvent(natureza, &e);
+    };
+    auto clicar = [&] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), natureza->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(natureza, &e);
+        natureza->hidePopup();
+    };
+    // entered by the keyboard, clicked while it has the focus, and clicked from elsewhere (the
+    // click gives the focus, then presses): the list is read once each time
+    const struct {
+        const char* gesto;
+        std::function<void()> fazer;
+    } gestos[] = {
+        {"tab", [&] { entrar(Qt::TabFocusReason); }},
+        {"clique com o foco", clicar},
+        {"clique de fora", [&] { entrar(Qt::MouseFocusReason); clicar(); }},
+    };
+    for (const auto& g : gestos) {
+        SCOPED_TRACE(g.gesto);
         natureza->clear();
         natureza->addItems({QStringLiteral("VENDAS MERCADORIA ADQUIRIDA DE TERCEIROS"), QStringLiteral("DEVOLUCAO")});
         natureza->setCurrentText(escolhida);
-        if (tipo == QEvent::FocusIn) {
-            QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-            QApplication::sendEvent(natureza, &e);
-        } else {
-            QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), natureza->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(natureza, &e);
-            natureza->hidePopup();
-        }
+        EXPECT_EQ(qvrtest::Viagens(db, g.fazer), 1);
         // the list is read again and what was chosen stays chosen
         ASSERT_EQ(natureza->count(), 3);
         EXPECT_EQ(natureza->currentText(), escolhida);

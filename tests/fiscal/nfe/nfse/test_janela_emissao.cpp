@@ -10,6 +10,8 @@
 #include "support/testdb.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +126,17 @@ TEST(JanelaGerenciarNFSe, PeriodoCoresEntradaECancelamento)
     EXPECT_EQ(f->grade->item(2, 3)->background().color(), QColor(255, 0, 0));
     EXPECT_TRUE(f->grade->item(0, 1)->font().bold());
     EXPECT_FALSE(f->grade->item(1, 1)->font().bold());
+    // the nature and the status columns show their captions and texts whole
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE notaservico SET natureza_operacao = 'Tributação No Múnicipio' WHERE numero = 501"), {}, db);
+    f->Listar();
+    for (int c : {4, 5}) {
+        const QFontMetrics cabecalho(f->grade->horizontalHeader()->font());
+        EXPECT_GE(f->grade->columnWidth(c), cabecalho.horizontalAdvance(f->grade->horizontalHeaderItem(c)->text())) << c;
+        for (int l = 0; l < f->grade->rowCount(); ++l) {
+            const QTableWidgetItem* it = f->grade->item(l, c);
+            EXPECT_GE(f->grade->columnWidth(c), QFontMetrics(it->font()).horizontalAdvance(it->text())) << c << " " << l;
+        }
+    }
 
     f->grade->setCurrentCell(1, 0);
     caixas.answer(true);
@@ -198,6 +211,29 @@ TEST(JanelaGerenciarNFSe, AvisosAoAbrir)
     f->hide();
     f->show();
     EXPECT_EQ(caixas.count(), 3);
+    delete f;
+
+    // Opening reads the station's row once, for the component's configuration and the warnings:
+    // the desk's round trips are those of that reading and of the period's list.
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, nfse_numero_serie_certificado, "
+                                       "nfse_serie_padrao, nfse_pathnfse) VALUES (8, 1, '3550308', 'ABC123', NULL, '/tmp/rps')"),
+                        {}, db);
+    const QDate hoje(2026, 5, 20);
+    const int leitura = qvrtest::Viagens(db, [&] { EXPECT_EQ(nfse::AvisosAoAbrirNFSe(db, 8).size(), 1u); });
+    const int lista = qvrtest::Viagens(db, [&] { nfse::ListarNotasServico(db, hoje.addDays(-15), hoje); });
+    caixas.clear();
+    const int abertura = qvrtest::Viagens(db, [&] {
+        f = new nfse::TFrmGerenciarNFSE(db, 8, hoje);
+        f->show();
+    });
+    EXPECT_EQ(abertura, leitura + lista);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, semSerie);
+    const nfse::ConfiguracaoNFSe lida = nfse::LerConfiguracaoNFSe(db, 8);
+    EXPECT_EQ(f->Componente().Configuracoes().numeroSerieCertificado, lida.numeroSerieCertificado);
+    EXPECT_EQ(f->Componente().Configuracoes().codigoMunicipio, QStringLiteral("3550308"));
+    EXPECT_EQ(f->Componente().Configuracoes().pastaDocumentos, QStringLiteral("/tmp/rps"));
+    EXPECT_EQ(f->Componente().Configuracoes().estacao, 8);
     delete f;
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
 }

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1123,9 +1124,12 @@ void TFrmEmitirNFE::recarregarNaturezas()
 bool TFrmEmitirNFE::eventFilter(QObject* o, QEvent* e)
 {
     // the natures registered while the form is open can be chosen: the list is read again when the
-    // combo is entered or clicked
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress) && o->objectName() == QLatin1String("natureza")
-        && qobject_cast<QComboBox*>(o))
+    // combo is entered or clicked. A click on the combo gives it the focus first: the press that
+    // follows reads the list, once for that click.
+    const bool entrouPeloClique = e->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress) && !entrouPeloClique
+        && o->objectName() == QLatin1String("natureza") && qobject_cast<QComboBox*>(o))
         recarregarNaturezas();
     // a memo is written when left
     if (e->type() == QEvent::FocusOut)

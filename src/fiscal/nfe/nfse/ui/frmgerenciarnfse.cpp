@@ -24,21 +24,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace nfse {
 
 namespace {
-
-// A row that cannot be read still opens the desk; the open-time warnings say so.
-ConfiguracaoNFSe configuracaoOuVazia(QSqlDatabase db, int estacao)
-{
-    try {
-        return LerConfiguracaoNFSe(db, estacao);
-    } catch (const std::exception&) {
-        ConfiguracaoNFSe c;
-        c.estacao = estacao;
-        return c;
-    }
-}
 
 bool municipioTexto(const EmitenteNFSe& e)
 {
@@ -49,7 +39,14 @@ bool municipioTexto(const EmitenteNFSe& e)
 }  // namespace
 
 TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& hoje, QWidget* parent)
-    : QWidget(parent), db_(db), estacao_(estacao), componente_(std::make_unique<TNFSeComponente>(configuracaoOuVazia(db, estacao)))
+    : TFrmGerenciarNFSE(db, estacao, hoje, LerAberturaNFSe(db, estacao), parent)
+{
+}
+
+// A row that cannot be read still opens the desk (an empty configuration); the open-time warnings say so.
+TFrmGerenciarNFSE::TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& hoje, AberturaNFSe abertura, QWidget* parent)
+    : QWidget(parent), db_(db), estacao_(estacao),
+      componente_(std::make_unique<TNFSeComponente>(std::move(abertura.configuracao))), avisos_(std::move(abertura.avisos))
 {
     setObjectName(QStringLiteral("FrmGerenciarNFSE"));
     setWindowTitle(QStringLiteral("Gerenciamento de Notas Fiscais de Serviço"));
@@ -165,6 +162,8 @@ void TFrmGerenciarNFSE::mostrar(const std::vector<NotaServicoListada>& notas)
         }
         ++i;
     }
+    // The nature and the status read whole, on one line, with their captions.
+    for (int c : {4, 5}) grade->resizeColumnToContents(c);
     atualizarBotoes();
 }
 
@@ -323,7 +322,7 @@ void TFrmGerenciarNFSE::CancelarNota()
 
 void TFrmGerenciarNFSE::AvisarAoAbrir()
 {
-    for (const ResultadoNFSe& a : AvisosAoAbrirNFSe(db_, estacao_)) {
+    for (const ResultadoNFSe& a : avisos_) {
         if (a.titulo.isEmpty())
             UFuncoesMensagens::Alerta(a.mensagem);
         else

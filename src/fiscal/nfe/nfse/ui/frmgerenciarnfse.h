@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QDateEdit;
@@ -54,7 +55,8 @@ public:
     TFrmEmitirNFSE* AbrirEntrada(int numero = 0);
     void CancelarNota();
     int NumeroSelecionado() const;
-    // The open-time warnings (no certificate, no municipality, no series), shown on the first show.
+    // The open-time warnings (no certificate, no municipality, no series, read with the component's
+    // configuration when the desk was made), shown on the first show.
     void AvisarAoAbrir();
 
 protected:
@@ -62,6 +64,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    TFrmGerenciarNFSE(QSqlDatabase db, int estacao, const QDate& hoje, AberturaNFSe abertura, QWidget* parent);
     void mostrar(const std::vector<NotaServicoListada>& notas);
     void atualizarBotoes();
 
@@ -69,6 +72,7 @@ private:
     int estacao_;
     QPointer<TFrmEmitirNFSE> entrada_;
     std::unique_ptr<TNFSeComponente> componente_;
+    std::vector<ResultadoNFSe> avisos_;
     bool avisado_ = false;
 };
 
