@@ -158,6 +158,7 @@ std::unique_ptr<Relatorio> relatorioDaGrade(const ModeloGrade& modelo, const QSt
     Banda& cab = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("titulo"), mm(7.951));
     cab.texto(QStringLiteral("titulo"), QRectF(0, 0, largura, mm(6)), r->titulo, Fonte::arial(11, true), Alinhamento::Centro);
     // a caption wider than its column takes two lines (the caption row grows), then the narrow face
+    // or a smaller size
     bool duasLinhas = false;
     for (const auto& c : cols) duasLinhas = duasLinhas || larguraTexto(c.legenda, negrito) > mm(c.larguraMm) * escala - 2 + 1e-6;
     const double hLegenda = duasLinhas ? 2 * alturaLinha(negrito) + 2 : h;

@@ -8,6 +8,7 @@
 #include "reports/movimento/ui/frm_livro_lmc.h"
 
 #include "platform/messagebox.h"
+#include "platform/report/pintor.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_texto.h"
 
@@ -263,6 +264,8 @@ TEST(LivroLMC, JanelaCadastroELivro)
     EXPECT_TRUE(textosDe(0).contains(funcoes::NumeroExtenso(12)));
     EXPECT_TRUE(textosDe(0).contains(QStringLiteral("DISTRIBUIDORA TESTE")));
     EXPECT_TRUE(textosDe(0).contains(QStringLiteral("Maio")));
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+        report::exportarPdf(doc, QDir(qEnvironmentVariable("QVR_CAPTURAS")).filePath(QStringLiteral("lmc_livro.pdf")));
     valoresSobreAsLacunas(doc.paginas.front(), QStringLiteral("abertura"));
     valoresSobreAsLacunas(doc.paginas.back(), QStringLiteral("encerramento"));
     EXPECT_TRUE(textosDe(12).contains(QStringLiteral("13")));
