@@ -285,8 +285,6 @@ TEST_F(RelatoriosProdutos, RecusasComMensagem)
     EXPECT_EQ(r->mensagem, QStringLiteral("Período não selecionado!"));
 }
 
-}  // namespace
-
 TEST_F(RelatoriosProdutos, NenhumaLegendaCortada)
 {
     // every fixed caption of the product reports fits its box
@@ -295,3 +293,5 @@ TEST_F(RelatoriosProdutos, NenhumaLegendaCortada)
         cortadas << qvrtest::legendasCortadas(*d, bancoRelProdutos(), QDate(2026, 3, 31));
     EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
 }
+
+}  // namespace
