@@ -9,16 +9,21 @@
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
 // The detailed cash flow of the year runs its period-wide statements (the floor) plus a fixed few
 // (the card settings, the window, the card documents once): its round trips do not grow with the
-// card documents. The dashboard's open is timed beside its five bare statements.
+// card documents: they are counted from libpq's trace beside that floor (one per declared statement)
+// at both sizes, with the card documents of the window. The dashboard's open is timed beside its
+// five bare statements, its round trips beside five.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "reports/financeiro/dashboard.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
 #include "support/vendas/gerador_vendas.h"
 
+#include "apoio/apoio_bench.h"
+
 #include "platform/report/paginas.h"
 #include "platform/report/pintor.h"
 #include "platform/report/fontes.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
 #include <QBuffer>
@@ -37,6 +42,7 @@
 #include <libpq-fe.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -122,7 +128,19 @@ struct CasoBench {
     const char* rotulo;
     const char* classe;
     QMap<QString, QString> filtros;
+    bool viagens = false;                      // count Confirmar's round trips beside their floor
+    std::function<qint64(QSqlDatabase)> documentos;  // what they must not grow with
 };
+
+// The card documents of the year the detailed cash flow reads (its round trips must not follow them).
+qint64 documentosCartaoAno(QSqlDatabase db)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT (SELECT COUNT(*) FROM vendas1 WHERE cartao > 0 AND emissao BETWEEN '2024-12-01' AND "
+                                            "'2025-12-31') + (SELECT COUNT(*) FROM caimov1 WHERE cartao > 0 AND operacao = 'R' AND data "
+                                            "BETWEEN '2024-12-01' AND '2025-12-31')"),
+                             {}, db)
+        .toLongLong();
+}
 
 void medir(QSqlDatabase db, const CasoBench& c)
 {
@@ -168,6 +186,13 @@ void medir(QSqlDatabase db, const CasoBench& c)
                 "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF)\n",
                 c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
                 inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024));
+    if (c.viagens) {
+        // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
+        // declared statement
+        const int viagens = qvrbench::ViagensDe(db, [&] { (void)relatorios::executarDeclaracao(*d, db, v); });
+        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, e.variante->consultas.size(),
+                    c.documentos ? QStringLiteral("; %1 documentos de cartão na janela").arg(c.documentos(db)).toUtf8().constData() : "");
+    }
 }
 
 // The dashboard's reads for the year's last day beside its five statements alone.
@@ -192,6 +217,12 @@ void medirDashboard(QSqlDatabase db)
     }
     std::printf("%-34s abertura %7.3f s (alvo 1 s) | piso das 5 consultas %6.3f s  razão %.2f\n", "dashboard", melhor, piso,
                 melhor / std::max(1e-9, piso));
+    const int viagens = qvrbench::ViagensDe(db, [&] {
+        relatorios_financeiro::DadosDashboard d;
+        relatorios_financeiro::lerDashboard(db, hoje, d);
+    });
+    std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta, PQexecParams)\n", "", viagens,
+                relatorios_financeiro::consultasDashboard().size());
 }
 
 }  // namespace
@@ -216,7 +247,7 @@ int main(int argc, char** argv)
         {"produtos vendidos por cliente 1", "TFrmRelatorioProdutosVendidosCliente", {{QStringLiteral("codigo"), QStringLiteral("1")}}},
         {"curva ABC de produtos", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("1")}}},
         {"curva ABC de clientes", "TFrmRelatorioCurvaAbc", {{QStringLiteral("opcoes"), QStringLiteral("0")}}},
-        {"fluxo de caixa detalhado (ano)", "TFrmRelatorioFluxoCaixaDetalhado", {}},
+        {"fluxo de caixa detalhado (ano)", "TFrmRelatorioFluxoCaixaDetalhado", {}, true, &documentosCartaoAno},
     };
     int status = 0;
     long picoMenor = 0;
@@ -237,9 +268,19 @@ int main(int argc, char** argv)
                 QElapsedTimer t;
                 t.start();
                 const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
+                // the station's card rates: debit and single credit of two brands, anticipation; the
+                // third brand and the one outside the table count on their own date, whole
+                const funcoes::Parametros estacao{{QStringLiteral(":pE"), funcoes::NumeroEstacao()}};
+                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = :pE"), estacao, db);
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, "
+                                                   "visa_credito_juro_avista, visa_credito_reembolso, master_credito_juro_avista, "
+                                                   "master_credito_reembolso, master_debito_juro, master_debito_dias_reembolso, antecipacao_juro) "
+                                                   "VALUES (:pE, 1.5, 1, 3, 30, 2.5, 30, 2, 2, 4)"),
+                                    estacao, db);
                 funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
-                std::printf("\n%d vendas, %d itens, %d movimentos gerados por COPY em %.1f s (pico de memória até aqui: %ld KiB)\n",
-                            g.vendas, g.itens, g.movimentos, t.nsecsElapsed() / 1e9, picoMemoriaKb());
+                std::printf("\n%d vendas, %d itens, %d movimentos, %d parcelas de cartão, %d cheques gerados por COPY em %.1f s "
+                            "(pico de memória até aqui: %ld KiB)\n",
+                            g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoMemoriaKb());
                 for (const CasoBench& c : casos) medir(db, c);
                 medirDashboard(db);
                 db.close();

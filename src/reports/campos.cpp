@@ -26,6 +26,15 @@ CampoData::CampoData(QWidget* parent) : QLineEdit(parent)
     });
 }
 
+QLineEdit* editorData(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(110);
+    return e;
+}
+
 std::optional<QDate> CampoData::data() const
 {
     const QString t = text().trimmed();

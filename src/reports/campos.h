@@ -21,6 +21,10 @@ public:
     std::function<QDate()> relogio;  // "today"; default: the system's date
 };
 
+// The date edit of the entry screens: the "99/99/9999" mask, 110 px wide; its text is read with
+// lerData.
+QLineEdit* editorData(QWidget* pai, const QString& nome);
+
 class CampoCodigo : public QLineEdit {
     Q_OBJECT
 public:

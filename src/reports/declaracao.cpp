@@ -248,6 +248,15 @@ std::optional<QDate> lerData(const QString& texto)
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
 }
 
+std::optional<Decimal> lerDecimal(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.contains(u',')) t = t.remove(u'.').replace(u',', u'.');
+    bool ok = false;
+    const Decimal d = Decimal::fromString(t, &ok);
+    return ok ? std::optional<Decimal>(d) : std::nullopt;
+}
+
 Declaracao declaracaoAberta(const Declaracao& d)
 {
     Declaracao c = d;
@@ -489,7 +498,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
                 ++i;
                 continue;
             }
-            tot->texto(QStringLiteral("rodape_legenda%1").arg(i), QRectF(0, y, mm(60), h), legenda, Fonte::arial(o.fonteDetalhe, true));
+            ajustarTexto(tot->texto(QStringLiteral("rodape_legenda%1").arg(i), QRectF(0, y, mm(60), h), legenda, Fonte::arial(o.fonteDetalhe, true)));
             tot->campo(QStringLiteral("rodape_valor%1").arg(i), QRectF(mm(60), y, mm(50), h), QStringLiteral("Param.") + parametro,
                        Fonte::arial(o.fonteDetalhe, true), Alinhamento::Direita);
             y += h;
@@ -505,9 +514,9 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
             largura += c.larguraMm;
         }
         largura = std::max(largura, var.colunas.front().larguraMm);
-        r->banda(QStringLiteral("totais"))
-            ->texto(QStringLiteral("legenda_totais"), QRectF(0, mm(1), mm(largura) - mm(1), h), var.legendaTotais,
-                    Fonte::arial(o.fonteDetalhe, true));
+        ajustarTexto(r->banda(QStringLiteral("totais"))
+                         ->texto(QStringLiteral("legenda_totais"), QRectF(0, mm(1), mm(largura) - mm(1), h), var.legendaTotais,
+                                 Fonte::arial(o.fonteDetalhe, true)));
     }
     if (!var.linhas.empty()) {
         Banda* det = r->banda(QStringLiteral("detalhe"));
@@ -515,7 +524,7 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
         int i = 0;
         for (const LinhaResumo& l : var.linhas) {
             const double y = h * i;
-            det->texto(QStringLiteral("resumo_legenda%1").arg(i), QRectF(0, y, mm(60), h), l.legenda, Fonte::arial(10, true));
+            ajustarTexto(det->texto(QStringLiteral("resumo_legenda%1").arg(i), QRectF(0, y, mm(60), h), l.legenda, Fonte::arial(10, true)));
             det->campo(QStringLiteral("resumo_valor%1").arg(i), QRectF(mm(60), y, mm(40), h), l.expressao, Fonte::arial(10),
                        Alinhamento::Direita, l.mascara);
             ++i;

@@ -218,6 +218,9 @@ QString valorPadrao(const FiltroDecl& f);
 // Defaults for the whole declaration (dates from `hoje`).
 ValoresFiltros valoresPadrao(const Declaracao& d, const QDate& hoje);
 std::optional<QDate> lerData(const QString& texto);
+// A number as typed or stored: "1.234,5" (the dots group where a comma is), "1234.5"; empty or not a
+// number: none.
+std::optional<Decimal> lerDecimal(const QString& texto);
 // The checks in the declaration's order: required filters marked before the period, the period,
 // the other required filters.
 std::optional<Recusa> verificar(const Declaracao& d, const ValoresFiltros& v);

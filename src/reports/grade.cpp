@@ -157,15 +157,21 @@ std::unique_ptr<Relatorio> relatorioDaGrade(const ModeloGrade& modelo, const QSt
     r->setDados(dados);
     Banda& cab = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("titulo"), mm(7.951));
     cab.texto(QStringLiteral("titulo"), QRectF(0, 0, largura, mm(6)), r->titulo, Fonte::arial(11, true), Alinhamento::Centro);
-    Banda& leg = r->adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("legendas"), h);
+    // a caption wider than its column takes two lines (the caption row grows), then the narrow face
+    // or a smaller size
+    bool duasLinhas = false;
+    for (const auto& c : cols) duasLinhas = duasLinhas || larguraTexto(c.legenda, negrito) > mm(c.larguraMm) * escala - 2 + 1e-6;
+    const double hLegenda = duasLinhas ? 2 * alturaLinha(negrito) + 2 : h;
+    Banda& leg = r->adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("legendas"), hLegenda);
     Banda& det = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("linha"), h);
     Banda& rod = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("rodape"), h);
     double x = 0;
     for (int c = 0; c < int(cols.size()); ++c) {
         const double w = mm(cols[size_t(c)].larguraMm) * escala;
         const Alinhamento a = cols[size_t(c)].mascara.isEmpty() ? Alinhamento::Esquerda : Alinhamento::Direita;
-        leg.retangulo(QStringLiteral("sombra%1").arg(c), QRectF(x, 0, w, h), 0.5, QColor(0xC0, 0xC0, 0xC0));
-        leg.texto(QStringLiteral("legenda%1").arg(c), QRectF(x + 1, 1, w - 2, h - 2), cols[size_t(c)].legenda, negrito, a);
+        leg.retangulo(QStringLiteral("sombra%1").arg(c), QRectF(x, 0, w, hLegenda), 0.5, QColor(0xC0, 0xC0, 0xC0));
+        ajustarTexto(leg.texto(QStringLiteral("legenda%1").arg(c), QRectF(x + 1, 1, w - 2, hLegenda - 2), cols[size_t(c)].legenda, negrito, a),
+                     std::min(6.0, negrito.pontos));
         Item& cel = det.campo(QStringLiteral("celula%1").arg(c), QRectF(x + 1, 1, w - 2, h - 2), QStringLiteral("c%1").arg(c), fonte, a);
         cel.antesImprimir = [](ContextoItem& ctx) {
             if (ctx.campo(QStringLiteral("grupo")).toBool()) ctx.fundo = QColor(0xE8, 0xE8, 0xE8);

@@ -3,6 +3,8 @@
 #include "platform/decimal.h"
 #include "platform/report/mascara.h"
 
+#include <algorithm>
+
 using namespace report;
 
 namespace relatorios {
@@ -47,12 +49,20 @@ void montarPaginaPadrao(Relatorio& r, const std::vector<ColunaRelatorio>& coluna
     }
     Banda& rod = r.adicionarBanda(PapelBanda::Resumo, QStringLiteral("totais"), h + mm(2));
     rod.linha(QStringLiteral("regra_totais"), QPointF(0, 0), QPointF(largura, 0));
+    // a caption wider than its column takes two lines (the whole heading row grows), then the
+    // narrow face or a smaller size; never cut
+    const Fonte fonteLegenda = Fonte::arial(o.fonteDetalhe, true);
+    bool duasLinhas = false;
+    for (const ColunaRelatorio& c : colunas)
+        duasLinhas = duasLinhas || larguraTexto(c.legenda, fonteLegenda) > mm(c.larguraMm) - mm(1) + 1e-6;
+    const double hLegenda = duasLinhas ? std::max(h, 2 * alturaLinha(fonteLegenda)) : h;
+    leg.altura = hLegenda + mm(1);
     double x = 0;
     int i = 0;
     for (const ColunaRelatorio& c : colunas) {
         const double w = mm(c.larguraMm);
         const QString n = QStringLiteral("col%1").arg(i++);
-        leg.texto(QStringLiteral("legenda_") + n, QRectF(x, 0, w - mm(1), h), c.legenda, Fonte::arial(o.fonteDetalhe, true), c.alinhamento);
+        ajustarTexto(leg.texto(QStringLiteral("legenda_") + n, QRectF(x, 0, w - mm(1), hLegenda), c.legenda, fonteLegenda, c.alinhamento));
         Item& celula = det.campo(n, QRectF(x, 0, w - mm(1), h), c.expressao, Fonte::arial(o.fonteDetalhe), c.alinhamento, c.mascara);
         if (c.cor.isValid()) celula.cor = c.cor;
         if (c.corPeloSinal) {

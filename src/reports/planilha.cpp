@@ -3,6 +3,7 @@
 
 #include "platform/decimal.h"
 #include "platform/report/expressao.h"
+#include "platform/report/mascara.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
@@ -146,6 +147,19 @@ bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo, QS
 }
 
 QString DiaPlanilha(const QDate& d) { return QString::number(QDate(1899, 12, 30).daysTo(d)); }
+
+void valorPlanilha(Planilha& p, int linha, int coluna, const QVariant& v, const FormatoCelula& f, bool vazioFormatado)
+{
+    if (const auto d = report::decimalDe(v)) p.numero(linha, coluna, d->toString(2), f);
+    else if (vazioFormatado) p.texto(linha, coluna, QString(), f);
+}
+
+QString salvarPlanilha(Planilha& p, const QString& caminho)
+{
+    QString erro;
+    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
+    return {};
+}
 
 FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo)
 {

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -51,6 +52,11 @@ private:
 
 // A date as the workbook's day number (its epoch 30/12/1899), shown by the cell's date format.
 QString DiaPlanilha(const QDate& d);
+// An amount of a row as the workbook's number (exact, two places); a null or non-number value
+// leaves the cell blank, written with its format when `vazioFormatado`.
+void valorPlanilha(Planilha& p, int linha, int coluna, const QVariant& v, const FormatoCelula& f, bool vazioFormatado = true);
+// Writes the file: empty on success, else the message the reports show for it.
+QString salvarPlanilha(Planilha& p, const QString& caminho);
 // The title cells the reports' own sheets share (C1 to C4: the title, the store, its phone, its city
 // and state from the emitter's parameters), bold, bordered and centred; that format is returned.
 FormatoCelula TituloPlanilhaEmitente(Planilha& p, const QString& titulo);

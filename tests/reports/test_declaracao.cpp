@@ -1,8 +1,10 @@
 // The declaration format: the marks and fragments, the checks in their order with message and
 // focus, the variant chosen; and every statement of every declared report prepared by the server
 // with each optional fragment alone and all together, its result holding every field the layout,
-// the totals, the groups and the grid name.
+// the totals, the groups and the grid name; and no caption of a layout cut by its box.
 #include "apoio_declarados.h"
+
+#include "support/legendas_declaradas.h"
 
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -245,4 +247,15 @@ TEST(DeclaracaoRelatorio, VerificacoesNaOrdemComMensagemEFoco)
     EXPECT_EQ(p.de, QStringLiteral("01/03/2026"));
     EXPECT_EQ(p.ate, QStringLiteral("16/03/2026"));
     EXPECT_TRUE(valoresPadrao(*Declaracoes().achar(QStringLiteral("TFrmRelatorioTotalVendasPeriodo")), QDate(2026, 3, 16)).de.isEmpty());
+}
+
+// No caption of a declared report is cut: each fits its box on its lines, in the narrow face or a
+// smaller size where the layout needed them.
+TEST(DeclaracaoRelatorio, LegendasCabemNasCaixas)
+{
+    apoio_declarados::prepararDeclarados();
+    QStringList cortadas;
+    for (const Declaracao* d : Declaracoes().todas())
+        cortadas << qvrtest::legendasCortadas(*d, apoio_declarados::bancoDeclarados(), QDate(2026, 3, 31));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
 }

@@ -362,6 +362,92 @@ TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhado)
     EXPECT_EQ(vazio.parametros.value(QStringLiteral("saldo_final")), QStringLiteral("R$ 0,00"));
 }
 
+// Over the generated sales of January and February 2026 (card sales and card receipts of every brand
+// and kind, instalments, anticipated credit, cheques of both kinds cleared and open), each day's card
+// money, cleared cheques and open cheques equal a plain statement of that day, written from the
+// rules: each card document on the day the station's rates give (debit and single credit after
+// their days, per brand, anticipated credit the next day, a brand outside the table on its own date), the
+// instalments of posted sales on their due date, the cheques by their clearing and due dates. The
+// rates carry no fee, so the day a document counts on is what is compared.
+TEST(RelatoriosFinanceiro, FluxoDeCaixaDetalhadoSobreAsVendasGeradas)
+{
+    prepararGestao();
+    const int estacao = funcoes::NumeroEstacao();
+    executar(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = :e"), {{":e", estacao}});
+    executar(QStringLiteral("INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, visa_credito_juro_avista, "
+                            "visa_credito_reembolso, master_debito_juro, master_debito_dias_reembolso, master_credito_juro_avista, "
+                            "master_credito_reembolso, outro_debito_juro, outro_debito_dias_reembolso, outro_credito_juro_avista, "
+                            "outro_credito_reembolso, antecipacao_juro) VALUES (:e, 0, 1, 0, 30, 0, 2, 0, 3, 0, 4, 0, 5, 0)"),
+             {{":e", estacao}});
+    // the generated fixture has every case the rules tell apart
+    const auto contar = [](const char* sql) { return decimalSQL(QString::fromLatin1(sql)); };
+    EXPECT_EQ(contar("SELECT COUNT(DISTINCT bandeira) FROM vendas1 WHERE cartao > 0 AND emissao >= '2026-01-01'"), Decimal::fromInt(4));
+    for (const char* caso : {"tipo_cartao = 'D'", "tipo_cartao_credito = 'V' AND antecipacao = 'N'", "tipo_cartao_credito = 'V' AND antecipacao = 'S'",
+                             "tipo_cartao_credito = 'P'"}) {
+        EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE cartao > 0 AND lancado = 'S' AND emissao >= '2026-01-01' AND ") +
+                             QLatin1String(caso)),
+                  Decimal())
+            << caso;
+        EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM caimov1 WHERE cartao > 0 AND operacao = 'R' AND data >= '2026-01-01' AND ") +
+                             QLatin1String(caso)),
+                  Decimal())
+            << caso;
+    }
+    EXPECT_GT(contar("SELECT COUNT(*) FROM vendas4 p JOIN vendas1 v ON v.numero = p.numero WHERE v.emissao >= '2026-01-01'"), Decimal());
+    EXPECT_GT(contar("SELECT COUNT(*) FROM caimov4 p JOIN caimov1 c ON c.lancamento = p.lancamento WHERE c.data >= '2026-01-01'"), Decimal());
+    for (const char* caso : {"c.vencimento > v.emissao AND c.baixa = 'S'", "c.vencimento > v.emissao AND c.baixa = 'N'",
+                             "c.vencimento = v.emissao AND c.baixa = 'S'", "c.vencimento = v.emissao AND c.baixa = 'N'"})
+        EXPECT_GT(decimalSQL(QStringLiteral("SELECT COUNT(*) FROM vendas5 c JOIN vendas1 v ON v.numero = c.numero WHERE v.lancado = 'S' "
+                                            "AND v.emissao >= '2026-01-01' AND ") +
+                             QLatin1String(caso)),
+                  Decimal())
+            << caso;
+
+    const Execucao e = rodarGestao(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), QStringLiteral("01/01/2026"), QStringLiteral("01/03/2026"));
+    const auto& d = *e.dados.front();
+    ASSERT_EQ(d.quantidade(), 60);
+    // a single-payment card document: the day its money reaches the bank (the window reaches 30 days back)
+    const QString cartoesDoDia = QStringLiteral(
+        "SELECT SUM(cartao) FROM (SELECT emissao AS data, cartao, tipo_cartao AS tipo, COALESCE(tipo_cartao_credito, '') AS credito, bandeira, "
+        "antecipacao FROM vendas1 WHERE tipo = 'V' AND cartao > 0 AND lancado = 'S' UNION ALL SELECT data, cartao, tipo_cartao, "
+        "COALESCE(tipo_cartao_credito, ''), bandeira, antecipacao FROM caimov1 WHERE operacao = 'R' AND cartao > 0 AND estornado = 'N') x "
+        "WHERE credito IN ('', 'V') AND data >= DATE '2026-01-01' - 30 AND data + CASE "
+        "WHEN bandeira NOT IN ('V', 'M', 'O') THEN 0 "
+        "WHEN tipo = 'C' AND credito = 'V' AND antecipacao = 'S' THEN 1 "
+        "WHEN bandeira = 'V' AND tipo = 'D' THEN 1 WHEN bandeira = 'M' AND tipo = 'D' THEN 2 "
+        "WHEN bandeira = 'O' AND tipo = 'D' THEN 4 "
+        "WHEN bandeira = 'V' AND tipo = 'C' AND credito = 'V' THEN 30 WHEN bandeira = 'M' AND tipo = 'C' AND credito = 'V' THEN 3 "
+        "WHEN bandeira = 'O' AND tipo = 'C' AND credito = 'V' THEN 5 "
+        "ELSE 0 END = :d");
+    const QString parcelasDoDia = QStringLiteral(
+        "SELECT SUM(valor) FROM (SELECT DISTINCT 'V', p.numero, p.vencimento, p.valor FROM vendas4 p JOIN vendas1 v ON v.numero = p.numero "
+        "WHERE v.lancado = 'S' AND v.antecipacao = 'N' AND p.vencimento = :d UNION SELECT DISTINCT 'M', p.lancamento, p.vencimento, p.valor "
+        "FROM caimov4 p JOIN caimov1 c ON c.lancamento = p.lancamento WHERE c.antecipacao = 'N' AND c.estornado = 'N' AND p.vencimento = :d) x");
+    const auto cheques = [](const char* condicao) {
+        return QStringLiteral("SELECT SUM(valor) FROM (SELECT c.valor FROM vendas5 c JOIN vendas1 v ON v.numero = c.numero WHERE v.lancado = 'S' "
+                              "AND %1 UNION ALL SELECT c.valor FROM caimov5 c JOIN caimov1 m ON m.lancamento = c.lancamento "
+                              "WHERE m.estornado = 'N' AND %1) x")
+            .arg(QLatin1String(condicao));
+    };
+    Decimal cartoes, baixados, abertos;
+    for (int i = 0; i < d.quantidade(); ++i) {
+        const QDate dia = d.valor(i, QStringLiteral("data")).toDate();
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        const funcoes::Parametros p{{":d", dia}};
+        const auto valor = [&](const char* c) { return d.valor(i, QString::fromLatin1(c)).value<Decimal>(); };
+        EXPECT_EQ(valor("total_cartao_entrada_prazo"), decimalSQL(cartoesDoDia, p) + decimalSQL(parcelasDoDia, p));
+        EXPECT_EQ(valor("total_cheque_entrada_prazo"), decimalSQL(cheques("c.baixa = 'S' AND c.data_baixa = :d"), p));
+        EXPECT_EQ(valor("total_cheque_receber"), decimalSQL(cheques("c.baixa = 'N' AND c.vencimento = :d"), p));
+        cartoes += valor("total_cartao_entrada_prazo");
+        baixados += valor("total_cheque_entrada_prazo");
+        abertos += valor("total_cheque_receber");
+    }
+    // the comparison is not over empty days
+    EXPECT_GT(cartoes, Decimal());
+    EXPECT_GT(baixados, Decimal());
+    EXPECT_GT(abertos, Decimal());
+}
+
 TEST(RelatoriosFinanceiro, ContasAReceber)
 {
     const QString de = QStringLiteral("01/09/2025"), ate = QStringLiteral("30/09/2025");

@@ -8,6 +8,7 @@
 #include "reports/movimento/ui/frm_livro_lmc.h"
 
 #include "platform/messagebox.h"
+#include "platform/report/pintor.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_texto.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -58,6 +60,34 @@ ProdutoLMC combustivel()
         if (p.codigo == kCombustivel) return p;
     ADD_FAILURE() << "sem o combustível";
     return {};
+}
+
+// Each value of a term printed on one of its line's blanks: starting inside a run of "_" of the
+// printed line (measured in the line's face), not over the words beside it.
+void valoresSobreAsLacunas(const report::PaginaModelo& pagina, const QString& termo)
+{
+    int vistos = 0;
+    for (const report::Primitiva& p : pagina.itens) {
+        static const QRegularExpression nome(QStringLiteral("_valor(\\d+)_\\d+$"));
+        const auto m = nome.match(p.item);
+        if (!p.item.startsWith(termo) || !m.hasMatch()) continue;
+        const report::Primitiva* linha = pagina.item(termo + QStringLiteral("_linha") + m.captured(1));
+        ASSERT_TRUE(linha) << p.item.toStdString();
+        bool sobre = false;
+        for (qsizetype i = 0; i < linha->texto.size() && !sobre;) {
+            if (linha->texto[i] != u'_') { ++i; continue; }
+            qsizetype fim = i;
+            while (fim < linha->texto.size() && linha->texto[fim] == u'_') ++fim;
+            const double de = linha->origem.x() + report::larguraTexto(linha->texto.left(i), linha->fonte);
+            const double ate = linha->origem.x() + report::larguraTexto(linha->texto.left(fim), linha->fonte);
+            sobre = p.origem.x() >= de - 1e-6 && p.origem.x() < ate;
+            i = fim;
+        }
+        EXPECT_TRUE(sobre) << p.item.toStdString() << " \"" << p.texto.toStdString() << "\" at " << report::emMm(p.origem.x())
+                           << " mm on \"" << linha->texto.toStdString() << "\"";
+        ++vistos;
+    }
+    EXPECT_GT(vistos, 10) << termo.toStdString();
 }
 
 }  // namespace
@@ -234,6 +264,10 @@ TEST(LivroLMC, JanelaCadastroELivro)
     EXPECT_TRUE(textosDe(0).contains(funcoes::NumeroExtenso(12)));
     EXPECT_TRUE(textosDe(0).contains(QStringLiteral("DISTRIBUIDORA TESTE")));
     EXPECT_TRUE(textosDe(0).contains(QStringLiteral("Maio")));
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+        report::exportarPdf(doc, QDir(qEnvironmentVariable("QVR_CAPTURAS")).filePath(QStringLiteral("lmc_livro.pdf")));
+    valoresSobreAsLacunas(doc.paginas.front(), QStringLiteral("abertura"));
+    valoresSobreAsLacunas(doc.paginas.back(), QStringLiteral("encerramento"));
     EXPECT_TRUE(textosDe(12).contains(QStringLiteral("13")));
     EXPECT_TRUE(textosDe(12).contains(QStringLiteral("4009")));  // the fourth invoice printed
     EXPECT_TRUE(textosDe(13).contains(QStringLiteral("TERMO DE ENCERRAMENTO")));

@@ -2,7 +2,6 @@
 // declarations give (so sheet and report agree), where the user chose.
 #include "cash/relatorios/declaracoes_caixa.h"
 
-#include "platform/report/mascara.h"
 #include "reports/planilha.h"
 
 #include <QColor>
@@ -12,20 +11,6 @@ namespace relatorios_caixa {
 namespace {
 
 const QString kMoedaPlanilhaCaixa = QStringLiteral("R$ #,##0.00_);(R$ #,##0.00)");
-
-// An amount of the row as the workbook's number (empty when null).
-void valorPlanilhaCaixa(relatorios::Planilha& p, int linha, int coluna, const QVariant& v, const relatorios::FormatoCelula& f)
-{
-    if (const auto d = report::decimalDe(v)) p.numero(linha, coluna, d->toString(2), f);
-    else p.texto(linha, coluna, QString(), f);
-}
-
-QString gravarPlanilhaCaixa(relatorios::Planilha& p, const QString& caminho)
-{
-    QString erro;
-    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
-    return {};
-}
 
 }  // namespace
 
@@ -61,9 +46,9 @@ QString PlanilhaVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, con
         const QDate emissao = l.valor(i, QStringLiteral("emissao")).toDate();
         if (emissao.isValid()) p.numero(linha, 5, relatorios::DiaPlanilha(emissao), data);
         p.texto(linha, 6, texto("descricao"));
-        valorPlanilhaCaixa(p, linha, 7, l.valor(i, QStringLiteral("valor")), dinheiro);
+        relatorios::valorPlanilha(p, linha, 7, l.valor(i, QStringLiteral("valor")), dinheiro);
     }
-    return gravarPlanilhaCaixa(p, caminho);
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 QString PlanilhaResumoVendas(QSqlDatabase db, const relatorios::ValoresFiltros& v, const std::function<QString()>& arquivo)
@@ -90,7 +75,7 @@ QString PlanilhaResumoVendas(QSqlDatabase db, const relatorios::ValoresFiltros& 
     for (int i = 0; i < n; ++i) {
         p.texto(1 + i, 0, l.valor(i, QStringLiteral("emissao")).toDate().toString(QStringLiteral("dd/MM/yyyy")));
         for (int c = 0; c < 12; ++c)
-            valorPlanilhaCaixa(p, 1 + i, 1 + c, l.valor(i, QString::fromLatin1(campos[c])), c == 11 ? numero : dinheiro);
+            relatorios::valorPlanilha(p, 1 + i, 1 + c, l.valor(i, QString::fromLatin1(campos[c])), c == 11 ? numero : dinheiro);
     }
     // one empty row, then the sums of every day and that row
     for (int c = 1; c <= 12; ++c) {
@@ -98,7 +83,7 @@ QString PlanilhaResumoVendas(QSqlDatabase db, const relatorios::ValoresFiltros& 
         p.formula(n + 2, c, QStringLiteral("=SUM(") + coluna + QStringLiteral("2:") + coluna + QString::number(n + 2) + u')',
                   c == 12 ? numero : dinheiro);
     }
-    return gravarPlanilhaCaixa(p, caminho);
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 }  // namespace relatorios_caixa

@@ -378,4 +378,72 @@ QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura, 
     return quebrarLinhas(QStringView(texto), f, largura, maximo);
 }
 
+namespace {
+
+bool textoFixo(const Item& it)
+{
+    return (it.tipo == TipoItem::Texto || it.tipo == TipoItem::Memo) && it.expressao.isEmpty() && !it.texto.trimmed().isEmpty()
+           && !it.autoLargura && it.visivel;
+}
+
+bool cabeNaCaixa(const QString& texto, const Fonte& f, const QRectF& caixa, bool quebra, bool cresce, int rotacao)
+{
+    const double largura = rotacao == 90 ? caixa.height() : caixa.width();
+    const double altura = rotacao == 90 ? caixa.width() : caixa.height();
+    if (!quebra) return larguraTexto(texto, f) <= largura + 1e-6;
+    const QStringList linhas = quebrarLinhas(texto, f, largura);
+    if (!cresce && double(linhas.size()) > std::max(1.0, std::floor(altura / alturaLinha(f) + 1e-6))) return false;
+    // a line cut inside a word shows a word broken in two
+    return linhas.join(QLatin1Char(' ')).simplified() == texto.simplified();
+}
+
+}  // namespace
+
+bool textoCabe(const Item& item)
+{
+    if (!textoFixo(item)) return true;
+    const bool quebra = item.tipo == TipoItem::Memo || item.quebraLinha;
+    return cabeNaCaixa(item.texto, item.fonte, item.ret, quebra, item.tipo == TipoItem::Memo && item.cresce, item.rotacao);
+}
+
+std::vector<TextoCortado> textosQueNaoCabem(const Relatorio& relatorio)
+{
+    std::vector<TextoCortado> r;
+    for (const Relatorio* atual = &relatorio; atual; atual = atual->proximo.get())
+        for (const auto& b : atual->bandas())
+            for (const Item& it : b->itens())
+                if (!textoCabe(it)) r.push_back({b->nome, it.nome, it.texto});
+    return r;
+}
+
+bool ajustarTexto(Item& item, double menorPontos)
+{
+    if (!textoFixo(item) || textoCabe(item)) return true;
+    const bool memo = item.tipo == TipoItem::Memo;
+    const bool cresce = memo && item.cresce;
+    const auto cabe = [&](const Fonte& f, bool quebra) {
+        return cabeNaCaixa(item.texto, f, item.ret, quebra, cresce, item.rotacao);
+    };
+    const auto usar = [&](const Fonte& f, bool quebra) {
+        item.fonte = f;
+        if (!memo) item.quebraLinha = quebra;
+        return true;
+    };
+    Fonte f = item.fonte;
+    // wrapped, when the box holds more than one line of it
+    if (!memo && cabe(f, true)) return usar(f, true);
+    // the narrow face exists for the sans family only; the others shrink in their own
+    if (familiaReal(f.familia) == familiaReal(QStringLiteral("Arial"))) f.familia = QStringLiteral("Arial Narrow");
+    for (;;) {
+        if (cabe(f, memo)) return usar(f, memo);
+        if (!memo && cabe(f, true)) return usar(f, true);
+        const double pontos = f.pixels > 0 ? f.pixels * 72.0 / 96.0 : f.pontos;
+        if (pontos - 0.5 < menorPontos - 1e-9) break;
+        if (f.pixels > 0) f.pixels = (pontos - 0.5) * 96.0 / 72.0;
+        else f.pontos = pontos - 0.5;
+    }
+    usar(f, false);
+    return false;
+}
+
 }  // namespace report

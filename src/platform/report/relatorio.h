@@ -266,4 +266,17 @@ Corte cortarTexto(const QString& texto, const Fonte& f, double largura);
 QStringList quebrarLinhas(const QString& texto, const Fonte& f, double largura, qsizetype maximo = -1);
 QStringList quebrarLinhas(QStringView texto, const Fonte& f, double largura, qsizetype maximo = -1);
 
+// Fixed texts and their boxes. A caption is cut when it is wider than its box on one line or, where
+// it wraps, needs more lines than the box is tall or a word broken. The check looks at what the
+// layout declares (no rows needed), over the report and its chain.
+struct TextoCortado {
+    QString banda, item, texto;
+};
+bool textoCabe(const Item& item);
+std::vector<TextoCortado> textosQueNaoCabem(const Relatorio& relatorio);
+// Fits a fixed text to its box: as declared when it fits; else wrapped, when the box is tall enough
+// for it; else in the narrow face of its family; else a half point smaller at a time down to
+// `menorPontos`. Whether it fits at the end (when not, the smallest try stays).
+bool ajustarTexto(Item& item, double menorPontos = 6);
+
 }  // namespace report

@@ -328,9 +328,7 @@ QString PlanilhaClientesVendedores(QSqlDatabase db, const relatorios::ValoresFil
         ++l;
     }
     p.ajustarLarguras();
-    QString erro;
-    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
-    return {};
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 }  // namespace relatorios_financeiro

@@ -3,7 +3,6 @@
 // paid value is not a column of the open ones. The period always selects by due date.
 #include "declaracoes_financeiro.h"
 
-#include "platform/report/mascara.h"
 #include "reports/grade.h"
 #include "reports/planilha.h"
 
@@ -111,15 +110,12 @@ QString PlanilhaContasPagar(QSqlDatabase db, const relatorios::ValoresFiltros& v
         p.texto(l, 3, texto("possui_nota"), f);
         dia(4, "emissao");
         dia(5, "vencimento");
-        if (const auto valor = report::decimalDe(campo("valor"))) p.numero(l, 6, valor->toString(2), dinheiro);
-        else p.texto(l, 6, QString(), dinheiro);
+        relatorios::valorPlanilha(p, l, 6, campo("valor"), dinheiro);
         dia(7, "data_pagto");
         p.texto(l, 8, texto("historico"), f);
         p.texto(l, 9, texto("codigo_despesa") + QStringLiteral(" - ") + texto("nome_despesa"), f);
     }
-    QString erro;
-    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
-    return {};
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 }  // namespace relatorios_financeiro

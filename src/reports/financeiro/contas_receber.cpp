@@ -5,7 +5,6 @@
 #include "declaracoes_financeiro.h"
 #include "juros_receber.h"
 
-#include "platform/report/mascara.h"
 #include "reports/planilha.h"
 
 namespace relatorios_financeiro {
@@ -195,13 +194,10 @@ QString PlanilhaContasReceber(QSqlDatabase db, const relatorios::ValoresFiltros&
         if (vencimento.isValid()) p.numero(l, coluna, relatorios::DiaPlanilha(vencimento), data);
         ++coluna;
         for (const char* c : {"valor", "valor_atual"}) {
-            if (const auto valor = report::decimalDe(campo(c))) p.numero(l, coluna, valor->toString(2), dinheiro);
-            ++coluna;
+            relatorios::valorPlanilha(p, l, coluna++, campo(c), dinheiro, false);
         }
     }
-    QString erro;
-    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
-    return {};
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 }  // namespace relatorios_financeiro

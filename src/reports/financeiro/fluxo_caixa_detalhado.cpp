@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace relatorios_financeiro {
 
@@ -147,11 +148,12 @@ void linhasDoDiaFluxoDetalhado(report::Relatorio& r, const QString& nome, const 
     b.dados = dias;
     b.campoMestre = b.campoDetalhe = QStringLiteral("data");
     for (int i = 0; i < legendas.size(); ++i)
-        b.texto(nome + QStringLiteral("_legenda%1").arg(i), caixaFluxoDetalhado(kMoedaXFluxo + i * kMoedaLarguraFluxo, 0, kMoedaLarguraFluxo - 1, 3.5),
-                legendas[i], Fonte::arial(7, true), Alinhamento::Direita);
+        report::ajustarTexto(b.texto(nome + QStringLiteral("_legenda%1").arg(i),
+                                     caixaFluxoDetalhado(kMoedaXFluxo + i * kMoedaLarguraFluxo, 0, kMoedaLarguraFluxo - 1, 3.5), legendas[i],
+                                     Fonte::arial(7, true), Alinhamento::Direita));
     double y = 4;
     for (const auto& [titulo, campos] : linhas) {
-        b.texto(nome + QStringLiteral("_") + campos.front(), caixaFluxoDetalhado(2, y, 56, 4), titulo, Fonte::arial(8, true));
+        report::ajustarTexto(b.texto(nome + QStringLiteral("_") + campos.front(), caixaFluxoDetalhado(2, y, 56, 4), titulo, Fonte::arial(8, true)));
         for (int i = 0; i < campos.size(); ++i)
             b.campo(nome + QStringLiteral("_%1_%2").arg(campos.front()).arg(i),
                     caixaFluxoDetalhado(kMoedaXFluxo + i * kMoedaLarguraFluxo, y, kMoedaLarguraFluxo - 1, 4), campos[i], Fonte::arial(8),
@@ -186,12 +188,19 @@ void listaDoDiaFluxoDetalhado(report::Relatorio& r, const QString& nome, const Q
     cab.dados = diasComLinhasFluxo(*lista);
     cab.campoMestre = cab.campoDetalhe = QStringLiteral("data");
     cab.texto(nome + QStringLiteral("_titulo"), caixaFluxoDetalhado(2, 0.5, 80, 4), titulo, Fonte::arial(8, true));
-    int i = 0;
-    for (const auto& [legenda, campo, x, largura] : textos)
-        cab.texto(nome + QStringLiteral("_legenda%1").arg(i++), caixaFluxoDetalhado(x, 4.5, largura, 3.5), legenda, Fonte::arial(7, true));
+    // a caption spans the columns without one that follow it (a code's caption over code and name)
+    for (size_t i = 0; i < textos.size(); ++i) {
+        const auto& [legenda, campo, x, largura] = textos[i];
+        if (legenda.isEmpty()) continue;
+        double ate = x + largura;
+        for (size_t j = i + 1; j < textos.size() && std::get<0>(textos[j]).isEmpty(); ++j) ate = std::get<2>(textos[j]) + std::get<3>(textos[j]);
+        report::ajustarTexto(cab.texto(nome + QStringLiteral("_legenda%1").arg(i), caixaFluxoDetalhado(x, 4.5, ate - x, 3.5), legenda,
+                                       Fonte::arial(7, true)));
+    }
     for (int m = 0; m < moedas.size(); ++m)
-        cab.texto(nome + QStringLiteral("_moeda%1").arg(m), caixaFluxoDetalhado(xMoeda + m * kMoedaLarguraFluxo, 4.5, kMoedaLarguraFluxo - 1, 3.5),
-                  moedas[m], Fonte::arial(7, true), Alinhamento::Direita);
+        report::ajustarTexto(cab.texto(nome + QStringLiteral("_moeda%1").arg(m),
+                                       caixaFluxoDetalhado(xMoeda + m * kMoedaLarguraFluxo, 4.5, kMoedaLarguraFluxo - 1, 3.5), moedas[m],
+                                       Fonte::arial(7, true), Alinhamento::Direita));
     Banda& b = r.adicionarBanda(PapelBanda::SubDetalhe, nome, report::mm(4));
     b.dados = lista;
     b.campoMestre = b.campoDetalhe = QStringLiteral("data");
@@ -357,7 +366,8 @@ Declaracao FluxoCaixaDetalhado()
                                     "JOIN (SELECT numero, SUM(COALESCE(custo_un, 0) * COALESCE(qtd, 0)) AS custo FROM vendas2 GROUP BY numero) i "
                                     "ON i.numero = v.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte")}};
     const auto dinheiro = [&](const char* titulo, const char* campo, bool soma) {
-        ColunaRelatorio c(QString::fromUtf8(titulo), QString::fromLatin1(campo), 20, Alinhamento::Direita, kMoedaFluxoDetalhado, soma);
+        // 11 money columns of 23 mm and the date fill the landscape page's 287 mm
+        ColunaRelatorio c(QString::fromUtf8(titulo), QString::fromLatin1(campo), 23, Alinhamento::Direita, kMoedaFluxoDetalhado, soma);
         c.mascaraTotal = kMoedaFluxoDetalhado;
         return c;
     };

@@ -1,6 +1,7 @@
 #include "outras_despesas.h"
 
 #include "reports/consulta.h"
+#include "reports/declaracao.h"
 
 #include "platform/decimal.h"
 #include "shell/funcoes_sql.h"
@@ -22,17 +23,14 @@ relatorios::LinhaLida despesaGravada(const relatorios::LinhaLida& d)
     relatorios::LinhaLida r;
     const auto data = [](const QVariant& v) {
         if (v.typeId() == QMetaType::QDate) return v;
-        const QDate x = QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
-        return x.isValid() ? QVariant(x) : QVariant(QMetaType(QMetaType::QDate));
+        const std::optional<QDate> x = relatorios::lerData(v.toString());
+        return x ? QVariant(*x) : QVariant(QMetaType(QMetaType::QDate));
     };
     for (const char* c : {"data", "data_vencimento"})
         if (d.contains(QLatin1String(c))) r[QLatin1String(c)] = data(d.value(QLatin1String(c)));
     if (d.contains(QStringLiteral("valor"))) {
-        QString t = d.value(QStringLiteral("valor")).toString().trimmed();
-        if (t.contains(u',')) t = t.remove(u'.').replace(u',', u'.');
-        bool ok = false;
-        const Decimal v = Decimal::fromString(t, &ok);
-        r[QStringLiteral("valor")] = (ok ? v : Decimal()).toString(2);  // never empty
+        // never empty
+        r[QStringLiteral("valor")] = relatorios::lerDecimal(d.value(QStringLiteral("valor")).toString()).value_or(Decimal()).toString(2);
     }
     if (d.contains(QStringLiteral("descricao_despesa"))) r[QStringLiteral("descricao_despesa")] = d.value(QStringLiteral("descricao_despesa")).toString().toUpper().left(60);
     if (d.contains(QStringLiteral("pago"))) {

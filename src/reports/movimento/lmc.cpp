@@ -1,6 +1,7 @@
 #include "lmc.h"
 
 #include "reports/consulta.h"
+#include "reports/declaracao.h"
 
 #include "platform/report/mascara.h"
 #include "shell/funcoes_sql.h"
@@ -31,12 +32,7 @@ std::optional<Decimal> numeroLMC(const QVariant& v)
 {
     if (v.isNull()) return std::nullopt;
     if (v.typeId() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
-    QString t = v.toString().trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    if (t.contains(u',')) t = t.remove(u'.').replace(u',', u'.');
-    bool ok = false;
-    const Decimal d = Decimal::fromString(t, &ok);
-    return ok ? std::optional<Decimal>(d) : std::nullopt;
+    return relatorios::lerDecimal(v.toString());
 }
 
 Decimal zeroSeVazio(const FolhaLMC& f, const QString& c) { return numeroLMC(f.value(c)).value_or(Decimal()); }
@@ -239,37 +235,62 @@ void cabecalhoTermoLMC(Banda& b, const QString& nome, bool comPagina, const QStr
     b.texto(nome + QStringLiteral("_ordem"), mmLMC(0, 24, 205, 5), ordem, Fonte::arial(10), Alinhamento::Centro);
 }
 
-// The lines of a term: label and the values printed on its blanks.
+// The blanks ("____") of a term's line: where each starts and ends, in layout units from the line's
+// left, as the line's own face measures the text before it.
+std::vector<std::pair<double, double>> lacunasTermoLMC(const QString& linha, const Fonte& f)
+{
+    std::vector<std::pair<double, double>> r;
+    for (qsizetype i = 0; i < linha.size();) {
+        if (linha[i] != u'_') { ++i; continue; }
+        qsizetype fim = i;
+        while (fim < linha.size() && linha[fim] == u'_') ++fim;
+        r.emplace_back(report::larguraTexto(linha.left(i), f), report::larguraTexto(linha.left(fim), f));
+        i = fim;
+    }
+    return r;
+}
+
+// The lines of a term: label and the values printed on its blanks, each from the start of its blank;
+// a value never runs over the text after its blank (the line's last blank runs to the margin).
 void linhasTermoLMC(Banda& b, const QString& nome, double y0)
 {
     struct Linha {
         const char* rotulo;
-        std::vector<std::pair<double, const char*>> valores;  // x in mm, expression
+        std::vector<std::pair<int, const char*>> valores;  // blank (0: the first of the line), expression
     };
     const std::vector<Linha> linhas{
         {"Contém este livro ________ folhas (_______________________________________________)",
-         {{33, "Param.pPaginas"}, {66, "Param.pPaginaExtenso"}}},
-        {"numeradas tipograficamente, do nº ______ ao nº ______,", {{62, "'001'"}, {84, "Param.pPaginas"}}},
+         {{0, "Param.pPaginas"}, {1, "Param.pPaginaExtenso"}}},
+        {"numeradas tipograficamente, do nº ______ ao nº ______,", {{0, "'001'"}, {1, "Param.pPaginas"}}},
         {"para o lançamento das operações próprias do estabelecimento do contribuinte abaixo", {}},
         {"identificado:", {}},
-        {"Nome do Estabelecimento ____________________________________________________________", {{50, "Param.pEmpresa"}}},
-        {"Endereço do Estabelecimento ________________________________________________________", {{56, "Param.pEndereco"}}},
-        {"Nº ______ andar ______ Bairro _____________________________________________________", {{7, "Param.pNumero"}, {60, "Param.pBairro"}}},
-        {"Município ____________________________________ Estado ______________________________", {{22, "Param.pCidade"}, {118, "Param.pEstado"}}},
-        {"CNPJ M.F. nº ______________________________________________________________________", {{28, "Param.pCNPJ"}}},
-        {"Inscrição Estadual nº _____________________________________________________________", {{44, "Param.pIe"}}},
-        {"Inscrição Municipal (ISS) nº ______________________________________________________", {{56, "Param.pIm"}}},
-        {"Distribuidora com a qual opera ____________________________________________________", {{62, "Param.pDistribuidora"}}},
-        {"Capacidade nominal de armazenamento _______________________________________________", {{76, "Param.pCapacidade"}}},
+        {"Nome do Estabelecimento ____________________________________________________________", {{0, "Param.pEmpresa"}}},
+        {"Endereço do Estabelecimento ________________________________________________________", {{0, "Param.pEndereco"}}},
+        {"Nº ______ andar ______ Bairro _____________________________________________________", {{0, "Param.pNumero"}, {2, "Param.pBairro"}}},
+        {"Município ____________________________________ Estado ______________________________", {{0, "Param.pCidade"}, {1, "Param.pEstado"}}},
+        {"CNPJ M.F. nº ______________________________________________________________________", {{0, "Param.pCNPJ"}}},
+        {"Inscrição Estadual nº _____________________________________________________________", {{0, "Param.pIe"}}},
+        {"Inscrição Municipal (ISS) nº ______________________________________________________", {{0, "Param.pIm"}}},
+        {"Distribuidora com a qual opera ____________________________________________________", {{0, "Param.pDistribuidora"}}},
+        {"Capacidade nominal de armazenamento _______________________________________________", {{0, "Param.pCapacidade"}}},
         {"_______________________________, ______ de ______________________ de __________",
-         {{2, "Param.pCidade"}, {70, "Param.pDia"}, {100, "Param.pMes"}, {155, "Param.pAno"}}}};
+         {{0, "Param.pCidade"}, {1, "Param.pDia"}, {2, "Param.pMes"}, {3, "Param.pAno"}}}};
+    const Fonte fonteLinha = Fonte::arial(12), fonteValor = Fonte::arial(10);
+    const double margem = report::mm(5), folga = report::mm(1);
     double y = y0;
     int i = 0;
     for (const Linha& l : linhas) {
-        b.texto(nome + QStringLiteral("_linha%1").arg(i), mmLMC(5, y, 200, 6), QString::fromUtf8(l.rotulo), Fonte::arial(12));
+        const QString rotulo = QString::fromUtf8(l.rotulo);
+        b.texto(nome + QStringLiteral("_linha%1").arg(i), mmLMC(5, y, 200, 6), rotulo, fonteLinha);
+        const auto lacunas = lacunasTermoLMC(rotulo, fonteLinha);
         int j = 0;
-        for (const auto& [x, expr] : l.valores)
-            b.campo(nome + QStringLiteral("_valor%1_%2").arg(i).arg(j++), mmLMC(5 + x, y - 1, 90, 5), QString::fromLatin1(expr), Fonte::arial(10));
+        for (const auto& [lacuna, expr] : l.valores) {
+            const auto& [inicio, fim] = lacunas.at(size_t(lacuna));
+            const double x = margem + inicio + folga;
+            const double ate = size_t(lacuna) + 1 < lacunas.size() ? margem + fim : report::mm(205);
+            b.campo(nome + QStringLiteral("_valor%1_%2").arg(i).arg(j++), QRectF(x, report::mm(y - 1), ate - x, report::mm(5)),
+                    QString::fromLatin1(expr), fonteValor);
+        }
         y += 11;
         ++i;
     }

@@ -245,11 +245,9 @@ QString PlanilhaGrupoSubgrupo(QSqlDatabase db, const relatorios::ValoresFiltros&
         if (emissao.isValid()) p.numero(l, coluna, relatorios::DiaPlanilha(emissao), data);
         ++coluna;
         for (const char* c : {"nome_vendedor", "nome_cliente", "cpf_cnpj"}) p.texto(l, coluna++, campo(c).toString().trimmed());
-        if (const auto valor = report::decimalDe(campo("total"))) p.numero(l, coluna, valor->toString(2), dinheiro);
+        relatorios::valorPlanilha(p, l, coluna, campo("total"), dinheiro, false);
     }
-    QString erro;
-    if (!p.salvar(&erro)) return QStringLiteral("Não foi possível gravar a planilha ") + caminho + QStringLiteral(": ") + erro;
-    return {};
+    return relatorios::salvarPlanilha(p, caminho);
 }
 
 }  // namespace relatorios_vendas

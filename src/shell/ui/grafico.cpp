@@ -8,10 +8,11 @@
 
 namespace {
 
-const QColor kCoresGrafico[] = {QColor(70, 110, 200), QColor(90, 170, 90), QColor(220, 140, 50)};
-
-const QColor kCoresPizza[] = {QColor(70, 110, 200), QColor(90, 170, 90), QColor(220, 140, 50), QColor(200, 70, 70),
-                              QColor(150, 90, 190), QColor(60, 170, 180)};
+// The series take the first three colours; a pie's slices all six.
+const QColor kCores[] = {QColor(70, 110, 200), QColor(90, 170, 90), QColor(220, 140, 50), QColor(200, 70, 70),
+                         QColor(150, 90, 190), QColor(60, 170, 180)};
+const QColor& corSerie(size_t s) { return kCores[s % 3]; }
+const QColor& corFatia(size_t c) { return kCores[c % 6]; }
 
 // The number a shown value stands for ("1.234,50", "R$ 1.234,50", "-R$ 2,00" or "1234.50").
 double numeroGrafico(const QString& texto)
@@ -28,6 +29,12 @@ double numeroGrafico(const QString& texto)
 
 QString valorSerie(const GraficoBarras::Serie& s, int c) { return c < s.valores.size() ? s.valores[c] : QString(); }
 
+// The series' numbers, read once when they are set (a missing value counts 0).
+double numeroSerie(const std::vector<std::vector<double>>& numeros, size_t s, int c)
+{
+    return c < int(numeros[s].size()) ? numeros[s][size_t(c)] : 0.0;
+}
+
 }  // namespace
 
 GraficoBarras::GraficoBarras(const QString& titulo, QWidget* parent) : QWidget(parent), m_titulo(titulo)
@@ -39,8 +46,11 @@ void GraficoBarras::Definir(const QString& rotulo, std::vector<std::pair<QString
 {
     m_rotulo = rotulo;
     m_series = std::move(series);
+    m_alturas.clear();
+    for (const auto& serie : m_series) m_alturas.push_back(std::abs(serie.second.toDouble()));
     m_categorias.clear();
     m_porCategoria.clear();
+    m_numeros.clear();
     update();
 }
 
@@ -54,8 +64,15 @@ void GraficoBarras::DefinirCategorias(QStringList categorias, std::vector<Serie>
 {
     m_rotulo.clear();
     m_series.clear();
+    m_alturas.clear();
     m_categorias = std::move(categorias);
     m_porCategoria = std::move(series);
+    m_numeros.clear();
+    for (const Serie& serie : m_porCategoria) {
+        std::vector<double> numeros;
+        for (const QString& v : serie.valores) numeros.push_back(std::abs(numeroGrafico(v)));
+        m_numeros.push_back(std::move(numeros));
+    }
     update();
 }
 
@@ -79,14 +96,14 @@ void GraficoBarras::paintEvent(QPaintEvent*)
     p.drawText(QRect(0, height() - 20, width(), 20), Qt::AlignCenter, m_rotulo);
     if (m_series.empty()) return;
     double maior = 0;
-    for (const auto& s : m_series) maior = std::max(maior, std::abs(s.second.toDouble()));
+    for (const double a : m_alturas) maior = std::max(maior, a);
     if (maior <= 0) maior = 1;
     const int area = height() - 60;
     const int largura = std::max(10, (width() - 20) / static_cast<int>(m_series.size()) - 10);
     int x = 15;
     for (size_t i = 0; i < m_series.size(); ++i) {
-        const int h = static_cast<int>(area * std::abs(m_series[i].second.toDouble()) / maior);
-        p.fillRect(x, 30 + area - h, largura, h, kCoresGrafico[i % 3]);
+        const int h = static_cast<int>(area * m_alturas[i] / maior);
+        p.fillRect(x, 30 + area - h, largura, h, corSerie(i));
         p.drawText(QRect(x, 30 + area - h - 15, largura, 15), Qt::AlignCenter, m_series[i].second);
         p.drawText(QRect(x, 30 + area, largura, 15), Qt::AlignCenter, m_series[i].first);
         x += largura + 10;
@@ -98,7 +115,7 @@ int GraficoBarras::desenharLegenda(QPainter& p, const QStringList& nomes)
     // under the title; a name that does not fit the line goes to the next one
     int lx = 15, linha = 0;
     for (int s = 0; s < nomes.size(); ++s) {
-        const QColor cor = m_tipo == Tipo::Pizza ? kCoresPizza[s % 6] : kCoresGrafico[s % 3];
+        const QColor cor = m_tipo == Tipo::Pizza ? corFatia(size_t(s)) : corSerie(size_t(s));
         const int largura = std::min(160, p.fontMetrics().horizontalAdvance(nomes[s]) + 24);
         if (lx > 15 && lx + 16 + largura > width()) {
             lx = 15;
@@ -120,8 +137,8 @@ void GraficoBarras::desenharCategorias(QPainter& p)
     if (m_porCategoria.empty()) return;
     // each series on its own scale, so that a count and an amount both show
     std::vector<double> maiores(m_porCategoria.size(), 0);
-    for (size_t s = 0; s < m_porCategoria.size(); ++s)
-        for (const QString& v : m_porCategoria[s].valores) maiores[s] = std::max(maiores[s], std::abs(numeroGrafico(v)));
+    for (size_t s = 0; s < m_numeros.size(); ++s)
+        for (const double v : m_numeros[s]) maiores[s] = std::max(maiores[s], v);
     const int topo = 60, area = std::max(20, height() - topo - 25);
     const int n = int(m_categorias.size()), k = int(m_porCategoria.size());
     const int grupo = std::max(k * 6 + 8, (width() - 20) / std::max(1, n));
@@ -131,9 +148,9 @@ void GraficoBarras::desenharCategorias(QPainter& p)
         for (int s = 0; s < k; ++s) {
             const QString texto = c < m_porCategoria[size_t(s)].valores.size() ? m_porCategoria[size_t(s)].valores[c] : QString();
             const double maior = maiores[size_t(s)] > 0 ? maiores[size_t(s)] : 1;
-            const int h = static_cast<int>(area * std::abs(numeroGrafico(texto)) / maior);
+            const int h = static_cast<int>(area * numeroSerie(m_numeros, size_t(s), c) / maior);
             const int x = x0 + s * barra;
-            p.fillRect(x, topo + area - h, barra - 1, h, kCoresGrafico[s % 3]);
+            p.fillRect(x, topo + area - h, barra - 1, h, corSerie(size_t(s)));
             p.drawText(QRect(x - 20, topo + area - h - 14, barra + 40, 14), Qt::AlignCenter, texto);
         }
         p.drawText(QRect(x0, topo + area + 2, grupo, 18), Qt::AlignCenter, m_categorias[c]);
@@ -148,8 +165,8 @@ void GraficoBarras::desenharLinhas(QPainter& p)
     if (m_porCategoria.empty()) return;
     // one scale for every line: they are the same kind of figure
     double maior = 0;
-    for (const Serie& s : m_porCategoria)
-        for (const QString& v : s.valores) maior = std::max(maior, std::abs(numeroGrafico(v)));
+    for (const std::vector<double>& numeros : m_numeros)
+        for (const double v : numeros) maior = std::max(maior, v);
     if (maior <= 0) maior = 1;
     const int topo = 60, area = std::max(20, height() - topo - 25);
     const int n = int(m_categorias.size());
@@ -158,10 +175,10 @@ void GraficoBarras::desenharLinhas(QPainter& p)
     for (size_t s = 0; s < m_porCategoria.size(); ++s) {
         QPolygon linha;
         for (int c = 0; c < n; ++c)
-            linha << QPoint(20 + c * passo + passo / 2, topo + area - int(area * std::abs(numeroGrafico(valorSerie(m_porCategoria[s], c))) / maior));
-        p.setPen(QPen(kCoresGrafico[s % 3], 2));
+            linha << QPoint(20 + c * passo + passo / 2, topo + area - int(area * numeroSerie(m_numeros, s, c) / maior));
+        p.setPen(QPen(corSerie(s), 2));
         p.drawPolyline(linha);
-        p.setBrush(kCoresGrafico[s % 3]);
+        p.setBrush(corSerie(s));
         for (const QPoint& ponto : linha) p.drawEllipse(ponto, 3, 3);
         p.setBrush(Qt::NoBrush);
     }
@@ -177,8 +194,8 @@ void GraficoBarras::desenharEmpilhadas(QPainter& p)
     if (m_porCategoria.empty()) return;
     const int n = int(m_categorias.size());
     std::vector<double> somas(size_t(n), 0);
-    for (const Serie& s : m_porCategoria)
-        for (int c = 0; c < n; ++c) somas[size_t(c)] += std::abs(numeroGrafico(valorSerie(s, c)));
+    for (size_t s = 0; s < m_numeros.size(); ++s)
+        for (int c = 0; c < n; ++c) somas[size_t(c)] += numeroSerie(m_numeros, s, c);
     double maior = *std::max_element(somas.begin(), somas.end());
     if (maior <= 0) maior = 1;
     const int topo = 60, area = std::max(20, height() - topo - 25);
@@ -187,8 +204,8 @@ void GraficoBarras::desenharEmpilhadas(QPainter& p)
         const int x = 10 + c * grupo + 4;
         int base = topo + area;
         for (size_t s = 0; s < m_porCategoria.size(); ++s) {
-            const int h = int(area * std::abs(numeroGrafico(valorSerie(m_porCategoria[s], c))) / maior);
-            p.fillRect(x, base - h, grupo - 8, h, kCoresGrafico[s % 3]);
+            const int h = int(area * numeroSerie(m_numeros, s, c) / maior);
+            p.fillRect(x, base - h, grupo - 8, h, corSerie(s));
             base -= h;
         }
         if (m_porCategoria.size() == 1) p.drawText(QRect(x - 20, base - 14, grupo + 32, 14), Qt::AlignCenter, valorSerie(m_porCategoria[0], c));
@@ -200,9 +217,8 @@ void GraficoBarras::desenharPizza(QPainter& p)
 {
     const int linhas = desenharLegenda(p, m_categorias);
     if (m_porCategoria.empty()) return;
-    const Serie& s = m_porCategoria.front();
     double soma = 0;
-    for (int c = 0; c < m_categorias.size(); ++c) soma += std::abs(numeroGrafico(valorSerie(s, c)));
+    for (int c = 0; c < m_categorias.size(); ++c) soma += numeroSerie(m_numeros, 0, c);
     if (soma <= 0) return;
     // the circle under the legend's lines
     const int topo = 50 + std::max(0, linhas - 1) * 16;
@@ -211,8 +227,8 @@ void GraficoBarras::desenharPizza(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     int inicio = 90 * 16;
     for (int c = 0; c < m_categorias.size(); ++c) {
-        const int fatia = int(std::lround(360.0 * 16 * std::abs(numeroGrafico(valorSerie(s, c))) / soma));
-        p.setBrush(kCoresPizza[c % 6]);
+        const int fatia = int(std::lround(360.0 * 16 * numeroSerie(m_numeros, 0, c) / soma));
+        p.setBrush(corFatia(size_t(c)));
         p.setPen(Qt::white);
         p.drawPie(circulo, inicio, -fatia);
         inicio -= fatia;

@@ -47,4 +47,7 @@ private:
     std::vector<std::pair<QString, QString>> m_series;
     QStringList m_categorias;
     std::vector<Serie> m_porCategoria;
+    // the numbers of the values shown, read when they are set, not on every paint
+    std::vector<double> m_alturas;               // one per bar of the label's series
+    std::vector<std::vector<double>> m_numeros;  // per series, per category (magnitudes)
 };

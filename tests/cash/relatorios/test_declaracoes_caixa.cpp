@@ -8,6 +8,7 @@
 #include "platform/decimal.h"
 #include "platform/report/relatorio.h"
 #include "support/imprime_qstring.h"
+#include "support/legendas_declaradas.h"
 #include "support/leitura_zip.h"
 
 #include <QDir>
@@ -555,4 +556,13 @@ TEST_F(DeclaracoesCaixaTeste, LegendasDoMovimentoDetalhadoInteiras)
             }
     impressas.removeDuplicates();
     EXPECT_EQ(impressas, declaradas);
+}
+
+TEST_F(DeclaracoesCaixaTeste, NenhumaLegendaCortada)
+{
+    // Every fixed caption of every cash report fits its box (two lines, the narrow face or a smaller
+    // size where the layout needed them), "Cheque Bom", "Cheque Pré" and "RECEBIMENTOS" whole.
+    QStringList cortadas;
+    for (const Declaracao* d : Declaracoes().todas()) cortadas << qvrtest::legendasCortadas(*d, conexao(), QDate(2026, 3, 31));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
 }

@@ -1,5 +1,6 @@
 // The page model: band order, groups and totals, master-detail, page numbers of chained reports,
-// page rules, memos split between pages, text cutting and label sheets.
+// page rules, memos split between pages, text cutting, captions fitted to their boxes and label
+// sheets.
 #include "apoio_relatorio.h"
 
 #include "platform/report/expressao.h"
@@ -417,6 +418,50 @@ TEST(Paginas, RotuloComLarguraDoTexto)
     EXPECT_NEAR(pe->ret.width(), larguraTexto(pe->texto, Fonte{}), 1e-9);
     EXPECT_NEAR(pd->ret.right(), mm(5) + 400, 1e-9);
     EXPECT_NEAR(pd->ret.width(), larguraTexto(QStringLiteral("R$ 1,00"), Fonte{}), 1e-9);
+}
+
+// A caption fitted to its box: as declared when it fits; wrapped where the box holds two lines; in
+// the narrow face, then smaller, where it holds one; never past the smallest size. The page prints
+// it whole, and the check over a layout finds the one left cut.
+TEST(Paginas, LegendaAjustadaASuaCaixa)
+{
+    const Fonte arial = Fonte::arial(9, true);
+    const QString legenda = QStringLiteral("MOVIMENTO DO DIA");
+    const double largura = larguraTexto(legenda, arial);
+    const double linha = alturaLinha(arial);
+    struct Caso {
+        const char* nome;
+        double largura, altura;
+        bool cabe, quebra;
+        const char* familia;
+        bool menor;
+    } casos[] = {
+        {"cabe", largura + 2, linha, true, false, "Arial", false},
+        {"duas_linhas", largura * 0.7, 2 * linha + 1, true, true, "Arial", false},
+        {"estreita", largura * 0.9, linha, true, false, "Arial Narrow", false},
+        {"menor", largura * 0.7, linha, true, false, "Arial Narrow", true},
+        {"nao_cabe", largura * 0.2, linha, false, false, "Arial Narrow", true},
+    };
+    Relatorio r;
+    Banda& b = r.adicionarBanda(PapelBanda::Titulo, QStringLiteral("t"), mm(30));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Item& it = b.texto(QString::fromLatin1(c.nome), QRectF(0, 0, c.largura, c.altura), legenda, arial);
+        EXPECT_EQ(ajustarTexto(it), c.cabe);
+        EXPECT_EQ(textoCabe(it), c.cabe);
+        EXPECT_EQ(it.quebraLinha, c.quebra);
+        EXPECT_EQ(it.fonte.familia, QString::fromLatin1(c.familia));
+        EXPECT_EQ(it.fonte.pontos < arial.pontos, c.menor);
+        EXPECT_GE(it.fonte.pontos, 6.0);
+    }
+    const std::vector<TextoCortado> cortados = textosQueNaoCabem(r);
+    ASSERT_EQ(cortados.size(), 1u);
+    EXPECT_EQ(cortados.front().item, QStringLiteral("nao_cabe"));
+    // what fits prints whole (on its lines)
+    const Documento doc = gerar(r);
+    for (const char* nome : {"cabe", "duas_linhas", "estreita", "menor"})
+        EXPECT_EQ(textosDoItem(doc, QString::fromLatin1(nome)).join(QLatin1Char(' ')), legenda) << nome;
+    EXPECT_EQ(textosDoItem(doc, QStringLiteral("duas_linhas")).size(), 2);
 }
 
 TEST(Paginas, BobinaCresceComOConteudo)

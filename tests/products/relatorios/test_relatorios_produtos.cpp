@@ -7,6 +7,7 @@
 #include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/legendas_declaradas.h"
 #include "support/leitura_zip.h"
 #include "support/testdb.h"
 
@@ -282,6 +283,15 @@ TEST_F(RelatoriosProdutos, RecusasComMensagem)
     const auto r = verificar(declaracao("TFrmRelatorioProdutosVendidos"), vazio);
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->mensagem, QStringLiteral("Período não selecionado!"));
+}
+
+TEST_F(RelatoriosProdutos, NenhumaLegendaCortada)
+{
+    // every fixed caption of the product reports fits its box
+    QStringList cortadas;
+    for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
+        cortadas << qvrtest::legendasCortadas(*d, bancoRelProdutos(), QDate(2026, 3, 31));
+    EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

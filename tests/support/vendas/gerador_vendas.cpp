@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -99,9 +101,52 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
         pro.fim();
     }
 
+    // The cards' brands and kinds and the cheques come from a stream of their own: the sales, items and
+    // movements stay those of the seed as they were before these were drawn.
+    std::mt19937 rndPagamento(o.semente * 2654435761u + 1u);
+    auto faixaPagamento = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(rndPagamento); };
+    // brand, kind (D debit, C credit), credit kind (V single, P instalments), anticipated; 'E' is a brand
+    // outside the rate table
+    struct Cartao {
+        std::string bandeira, tipo, credito;
+        bool antecipado;
+    };
+    auto sortearCartao = [&] {
+        static const char* const bandeiras[] = {"V", "M", "O", "E"};
+        Cartao c{bandeiras[faixaPagamento(0, 3)], faixaPagamento(0, 2) == 0 ? "D" : "C", "", false};
+        if (c.tipo == "C") {
+            c.credito = faixaPagamento(0, 2) == 0 ? "P" : "V";
+            c.antecipado = c.credito == "V" && faixaPagamento(0, 5) == 0;
+        }
+        return c;
+    };
+    auto descricaoCartao = [](const Cartao& c) {
+        return "CARTAO " + c.bandeira + (c.tipo == "D" ? " DEBITO" : c.credito == "P" ? " PARCELADO" : " CREDITO");
+    };
+    // a total in n parts, the cents left over on the last
+    auto partes = [](qint64 total, int n) {
+        std::vector<qint64> r(size_t(n), total / n);
+        r.back() += total - (total / n) * n;
+        return r;
+    };
+    struct Parcela {
+        int numero;
+        QDate vencimento;
+        qint64 valor;
+    };
+    struct Cheque {
+        int numero;
+        QDate vencimento;
+        qint64 valor;
+        bool baixado;
+    };
+    std::vector<Parcela> parcelas;
+    std::vector<Cheque> cheques;
+
     CopiaGerador v1(conn, "COPY vendas1 (numero, emissao, tipo, np, documento, codigo_cliente, nome_cliente, codigo_vendedor, "
                           "nome_vendedor, sub_total, desconto, total, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, "
-                          "vale_compra, troco, lancado, xml_cancelado, numero_cfe, nome_usuario) FROM STDIN");
+                          "vale_compra, troco, lancado, xml_cancelado, numero_cfe, nome_usuario, tipo_cartao, tipo_cartao_credito, "
+                          "descricao_cartao, bandeira, antecipacao) FROM STDIN");
     struct Item {
         int produto;
         qint64 qtdMil;  // thousandths
@@ -149,12 +194,35 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
         const bool lancado = faixa(0, 14) != 0;
         const bool cancelado = np != "P" && faixa(0, 19) == 0;
         const int cliente = faixa(1, o.clientes), vendedor = faixa(1, o.vendedores);
+        std::optional<Cartao> dadosCartao;
+        if (cartao > 0) {
+            dadosCartao = sortearCartao();
+            if (dadosCartao->credito == "P") {
+                const int n = faixaPagamento(2, 4);
+                const std::vector<qint64> valores = partes(cartao, n);
+                for (int k = 0; k < n; ++k) parcelas.push_back({numero, emissao.addDays(30 * (k + 1)), valores[size_t(k)]});
+            }
+        }
+        // pre-dated cheques in one to three parts a month apart, a cheque "bom" on the sale's day;
+        // about half of those already due cleared on their day
+        for (const auto& [valor, preDatado] : {std::pair{cheque_pre, true}, std::pair{cheque_bom, false}}) {
+            if (valor <= 0) continue;
+            const int n = preDatado ? faixaPagamento(1, 3) : 1;
+            const std::vector<qint64> valores = partes(valor, n);
+            for (int k = 0; k < n; ++k) {
+                const QDate vencimento = preDatado ? emissao.addDays(30 * (k + 1)) : emissao;
+                cheques.push_back({numero, vencimento, valores[size_t(k)], faixaPagamento(0, 1) == 0});
+            }
+        }
         v1.linha({std::to_string(numero), data(emissao), faixa(0, 2) ? "V" : "P", np, std::to_string(numero), std::to_string(cliente),
                   "CLIENTE " + std::to_string(cliente), std::to_string(vendedor), "VENDEDOR " + std::to_string(vendedor),
                   centavos(total + descontos), centavos(descontos), centavos(total), centavos(dinheiro), centavos(cheque_bom),
                   centavos(cheque_pre), centavos(cartao), centavos(ticket), centavos(outros), centavos(vale), centavos(troco),
                   lancado ? "S" : "N", cancelado ? "<cancelamento/>" : kNulo, np == "S" ? std::to_string(100000 + numero) : kNulo,
-                  "USUARIO " + std::to_string(faixa(1, 3))});
+                  "USUARIO " + std::to_string(faixa(1, 3)), dadosCartao ? dadosCartao->tipo : kNulo,
+                  dadosCartao && !dadosCartao->credito.empty() ? dadosCartao->credito : kNulo,
+                  dadosCartao ? descricaoCartao(*dadosCartao) : kNulo, dadosCartao ? dadosCartao->bandeira : kNulo,
+                  dadosCartao && dadosCartao->antecipado ? "S" : "N"});
         itensDasVendas.emplace_back(numero, std::move(itens));
         ++resumo.vendas;
     }
@@ -174,21 +242,58 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
         }
     v2.fim();
 
+    CopiaGerador v4(conn, "COPY vendas4 (numero, vencimento, valor) FROM STDIN");
+    for (const Parcela& p : parcelas) v4.linha({std::to_string(p.numero), data(p.vencimento), centavos(p.valor)});
+    v4.fim();
+    resumo.parcelas = int(parcelas.size());
+    CopiaGerador v5(conn, "COPY vendas5 (numero, vencimento, valor, numero_banco, agencia, nome_banco, numero_conta, numero_cheque, "
+                          "titular, baixa, data_baixa) FROM STDIN");
+    int numeroCheque = 0;
+    for (const Cheque& c : cheques) {
+        const bool baixado = c.baixado && c.vencimento <= o.inicio.addDays(o.dias - 1);
+        v5.linha({std::to_string(c.numero), data(c.vencimento), centavos(c.valor), std::to_string(1 + numeroCheque % 5), "1234",
+                  "BANCO " + std::to_string(1 + numeroCheque % 5), std::to_string(10000 + c.numero), std::to_string(500000 + ++numeroCheque),
+                  "TITULAR " + std::to_string(c.numero), baixado ? "S" : "N", baixado ? data(c.vencimento) : kNulo});
+    }
+    v5.fim();
+    resumo.cheques = int(cheques.size());
+
+    // the movements continue after those the table has: their instalments are keyed by lancamento
+    PGresult* ultimo = PQexec(conn, "SELECT COALESCE(MAX(lancamento), 0) FROM caimov1");
+    const std::string antes = PQresultStatus(ultimo) == PGRES_TUPLES_OK && PQntuples(ultimo) == 1 ? PQgetvalue(ultimo, 0, 0) : "0";
+    PQclear(ultimo);
     CopiaGerador cx(conn, "COPY caimov1 (numero, data, operacao, codigo_cliente, nome_cliente, total, dinheiro, cheque_bom, cheque_pre, "
-                          "cartao, ticket, outros, troco, desconto, estornado, historico, turno, codigo_usuario, nome_usuario) FROM STDIN");
+                          "cartao, ticket, outros, troco, desconto, estornado, historico, turno, codigo_usuario, nome_usuario, "
+                          "tipo_cartao, tipo_cartao_credito, descricao_cartao, bandeira, antecipacao) FROM STDIN");
     for (int i = 0; i < o.recebimentos + o.sangrias; ++i) {
         const bool sangria = i >= o.recebimentos;
         const qint64 total = faixa(500, 50000);
         const int cliente = faixa(1, o.clientes);
         const int kind = faixa(0, 2);
+        const std::optional<Cartao> dadosCartao = kind == 1 && !sangria ? std::optional<Cartao>(sortearCartao()) : std::nullopt;
         cx.linha({std::to_string(faixa(1, 2)), data(o.inicio.addDays(faixa(0, o.dias - 1))), sangria ? "G" : "R",
                   sangria ? kNulo : std::to_string(cliente), sangria ? kNulo : "CLIENTE " + std::to_string(cliente), centavos(total),
                   centavos(kind == 0 || sangria ? total : 0), "0.00", "0.00", centavos(kind == 1 && !sangria ? total : 0),
                   centavos(kind == 2 && !sangria ? total : 0), "0.00", "0.00", "0.00", faixa(0, 9) == 0 ? "S" : "N",
-                  sangria ? "SANGRIA" : "RECEBIMENTO", std::to_string(faixa(1, 2)), "1", "USUARIO 1"});
+                  sangria ? "SANGRIA" : "RECEBIMENTO", std::to_string(faixa(1, 2)), "1", "USUARIO 1", dadosCartao ? dadosCartao->tipo : kNulo,
+                  dadosCartao && !dadosCartao->credito.empty() ? dadosCartao->credito : kNulo,
+                  dadosCartao ? descricaoCartao(*dadosCartao) : kNulo, dadosCartao ? dadosCartao->bandeira : kNulo,
+                  dadosCartao && dadosCartao->antecipado ? "S" : "N"});
         ++resumo.movimentos;
     }
     cx.fim();
+    // a receipt by card in instalments: two to four a month apart, the cents left over on the last
+    const std::string parcelasRecebimentos =
+        "INSERT INTO caimov4 (lancamento, vencimento, valor) SELECT c.lancamento, c.data + 30 * k, "
+        "CASE WHEN k = n THEN c.cartao - TRUNC(c.cartao / n, 2) * (n - 1) ELSE TRUNC(c.cartao / n, 2) END "
+        "FROM (SELECT lancamento, data, cartao, 2 + lancamento % 3 AS n FROM caimov1 WHERE lancamento > " + antes +
+        " AND tipo_cartao_credito = 'P') c CROSS JOIN LATERAL generate_series(1, c.n) k";
+    PGresult* ins = PQexec(conn, parcelasRecebimentos.c_str());
+    const bool inseriu = PQresultStatus(ins) == PGRES_COMMAND_OK;
+    const std::string erro = PQresultErrorMessage(ins);
+    resumo.parcelas += inseriu ? std::atoi(PQcmdTuples(ins)) : 0;
+    PQclear(ins);
+    if (!inseriu) throw std::runtime_error(erro);
     // the serial columns continue after the rows given
     PGresult* r = PQexec(conn, "SELECT setval(pg_get_serial_sequence('vendas1', 'numero'), (SELECT MAX(numero) FROM vendas1))");
     PQclear(r);

@@ -3,7 +3,10 @@
 // headers with one to five items (three on average), every payment kind (cash with change, card,
 // cheques, PIX, others, voucher), non-fiscal, SAT, NFC-e and older fiscal coupons, unposted sales,
 // cancelled fiscal documents, returned and reversed items, line discounts, and the cash movements
-// (receipts of accounts, some reversed, and withdrawals). Rows go in by COPY on the connection.
+// (receipts of accounts, some reversed, and withdrawals). Card sales and card receipts carry a brand
+// (one of them outside the rate table), debit or credit, single or in instalments (with their
+// instalments), some credit anticipated; cheque sales their cheques, pre-dated in parts or "bom" on
+// the day, cleared and open. Rows go in by COPY on the connection.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -28,6 +31,8 @@ struct ResumoGerador {
     int vendas = 0;
     int itens = 0;
     int movimentos = 0;
+    int parcelas = 0;   // card instalments of sales and receipts
+    int cheques = 0;
 };
 
 // Throws std::runtime_error with the server's message when a COPY fails.

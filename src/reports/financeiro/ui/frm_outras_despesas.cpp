@@ -1,5 +1,6 @@
 #include "frm_outras_despesas.h"
 
+#include "reports/campos.h"
 #include "reports/declaracao.h"
 #include "reports/servicos.h"
 
@@ -28,19 +29,12 @@ namespace {
 
 enum ColunaDespesa { Emissao, Vencimento, Valor, Historico, Pago };
 
-std::optional<QDate> dataDespesa(const QLineEdit* e)
-{
-    const QDate d = QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
+std::optional<QDate> dataDespesa(const QLineEdit* e) { return relatorios::lerData(e->text()); }
 
 QLineEdit* periodoDespesa(QWidget* pai, const QString& nome, const QDate& hoje)
 {
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    QLineEdit* e = relatorios::editorData(pai, nome);
     e->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    e->setMaximumWidth(110);
     return e;
 }
 

@@ -1,5 +1,8 @@
 #include "frm_livro_lmc.h"
 
+#include "reports/campos.h"
+#include "reports/declaracao.h"
+
 #include "platform/report/saida.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -30,20 +33,7 @@ const QString kGrupoLMC = QStringLiteral("LivroLMC");
 const QStringList kDerivadosLMC{QStringLiteral("estoque_abertura"), QStringLiteral("recebido_total"), QStringLiteral("recebido_volume_disponivel"),
                                 QStringLiteral("conciliacao_total")};
 
-QLineEdit* dataLMC(QWidget* pai, const QString& nome)
-{
-    auto* e = new QLineEdit(pai);
-    e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(110);
-    return e;
-}
-
-std::optional<QDate> lerDataLMC(const QLineEdit* e)
-{
-    const QDate d = QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
+std::optional<QDate> lerDataLMC(const QLineEdit* e) { return relatorios::lerData(e->text()); }
 
 QString textoLMC(const QString& coluna, const QVariant& v)
 {
@@ -89,7 +79,7 @@ TFrmLivroLMC::TFrmLivroLMC(QSqlDatabase db, std::function<QDate()> hoje, QWidget
     botoes->addStretch();
     cv->addLayout(botoes);
     auto* cabeca = new QHBoxLayout;
-    data = dataLMC(cadastro, QStringLiteral("data_movimento"));
+    data = relatorios::editorData(cadastro, QStringLiteral("data_movimento"));
     produto = new QComboBox(cadastro);
     produto->setObjectName(QStringLiteral("codigo_produto"));
     produto->setMinimumWidth(320);
@@ -192,8 +182,8 @@ TFrmLivroLMC::TFrmLivroLMC(QSqlDatabase db, std::function<QDate()> hoje, QWidget
     auto* lista = new QWidget(abas);
     auto* lv = new QVBoxLayout(lista);
     auto* filtros = new QHBoxLayout;
-    de = dataLMC(lista, QStringLiteral("de"));
-    ate = dataLMC(lista, QStringLiteral("ate"));
+    de = relatorios::editorData(lista, QStringLiteral("de"));
+    ate = relatorios::editorData(lista, QStringLiteral("ate"));
     distribuidora = new QLineEdit(platform::Settings::value(kGrupoLMC, QStringLiteral("Distribuidora")).toString(), lista);
     capacidade = new QLineEdit(platform::Settings::value(kGrupoLMC, QStringLiteral("Capacidade")).toString(), lista);
     distribuidora->setObjectName(QStringLiteral("distribuidora"));
