@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -640,7 +641,23 @@ QByteArray base64DoNo(xmlNodePtr no)
     return r ? *r : QByteArray();
 }
 
-bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, EVP_PKEY *chave)
+const EVP_MD *mdDoDigest(const QByteArray &metodo)
+{
+    return metodo == "http://www.w3.org/2000/09/xmldsig#sha1"     ? EVP_sha1()
+           : metodo == "http://www.w3.org/2001/04/xmlenc#sha256" ? EVP_sha256()
+                                                                  : nullptr;
+}
+
+// The digest the signer computed over the canonical form of `referido` without `assinatura`.
+struct DigestPronto {
+    xmlNodePtr referido = nullptr;
+    xmlNodePtr assinatura = nullptr;
+    const EVP_MD *md = nullptr;
+    QByteArray digest;
+};
+
+bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, EVP_PKEY *chave,
+                     const DigestPronto *pronto = nullptr)
 {
     if (!doc || !assinatura || !referido || !chave)
         return false;
@@ -664,10 +681,7 @@ bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, 
     if (!filhosDSig(ref[0], tr) || tr.size() != 2 || !nomeDSig(tr[0], "Transform") || !nomeDSig(tr[1], "Transform") ||
         algoritmo(tr[0]) != kEnveloped || algoritmo(tr[1]) != kC14N10 || tr[0]->children || tr[1]->children)
         return false;
-    const QByteArray metodoDigest = algoritmo(ref[1]);
-    const EVP_MD *mdDigest = metodoDigest == "http://www.w3.org/2000/09/xmldsig#sha1" ? EVP_sha1()
-                             : metodoDigest == "http://www.w3.org/2001/04/xmlenc#sha256" ? EVP_sha256()
-                                                                                        : nullptr;
+    const EVP_MD *mdDigest = mdDoDigest(algoritmo(ref[1]));
     if (!mdDigest)
         return false;
     // the enveloped transform removes the signature that holds it, wherever it stands
@@ -676,10 +690,15 @@ bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, 
     if (digestGuardado.isEmpty() || valor.isEmpty())
         return false;
     try {
-        const QByteArray canonico = canonicalizar(doc, referido, assinatura, 1 << 16);
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int mdn = 0;
-        {
+        if (pronto && pronto->referido == referido && pronto->assinatura == assinatura && pronto->md == mdDigest &&
+            !pronto->digest.isEmpty() && pronto->digest.size() <= EVP_MAX_MD_SIZE) {
+            // the signer's own tree, unchanged since: its canonical form is the one it digested
+            mdn = unsigned(pronto->digest.size());
+            std::memcpy(md, pronto->digest.constData(), mdn);
+        } else {
+            const QByteArray canonico = canonicalizar(doc, referido, assinatura, 1 << 16);
             const Cronometro c(&Etapas::digest);
             if (EVP_Digest(canonico.constData(), size_t(canonico.size()), md, &mdn, mdDigest, nullptr) != 1)
                 return false;
@@ -742,7 +761,7 @@ struct TDFeSSLXmlSignLibXml2::CertificadoSignatario {
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL)
     : TDFeSSLXmlSignClass(ADFeSSL), FSignatario(std::make_unique<CertificadoSignatario>()),
-      FUltimoValidado(std::make_unique<DocumentoLido>())
+      FUltimo(std::make_unique<DocumentoLido>())
 {
 }
 
@@ -752,6 +771,10 @@ void TDFeSSLXmlSignLibXml2::DocumentoLido::liberar()
         xmlFreeDoc(doc);
     doc = nullptr;
     bytes.clear();
+    doAssinante = validado = false;
+    referido = assinatura = nullptr;
+    md = nullptr;
+    digest.clear();
 }
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
@@ -867,7 +890,17 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     xmlNodeSetContent(certNo, X(der.constData()));
 
     // 10-12. the document as signed: no line break and no blank between tags is left
-    return AnsiString(serializar(doc.get(), comDeclaracao));
+    const QByteArray assinado = serializar(doc.get(), comDeclaracao);
+    // the tree is kept for a validation or verification of these bytes that follows
+    FUltimo->liberar();
+    FUltimo->bytes = assinado;
+    FUltimo->doAssinante = true;
+    FUltimo->referido = referido;
+    FUltimo->assinatura = assinatura;
+    FUltimo->md = mdDoDigest(algoritmo(descendenteDSig(signedInfo, "DigestMethod")));
+    FUltimo->digest = QByteArray::fromBase64(digest.bytes());
+    FUltimo->doc = doc.release();
+    return AnsiString(assinado);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString &ArqSchema, QString &MsgErro)
@@ -876,7 +909,19 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     MsgErro.clear();
     ErroLib erroOperacao;
     DesvioErros desvioOperacao(&erroOperacao);
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    // the signer's tree of these very bytes is validated instead of a parse of them; its identifiers
+    // are dropped so that the schema registers them as on a fresh parse
+    std::unique_ptr<DocumentoLido> anterior = std::exchange(FUltimo, std::make_unique<DocumentoLido>());
+    DocPtr doc;
+    const bool doAssinante = anterior->doc && anterior->doAssinante && anterior->bytes == ConteudoXML.bytes();
+    if (doAssinante) {
+        doc.reset(std::exchange(anterior->doc, nullptr));
+        xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
+        doc->ids = nullptr;
+    } else {
+        anterior->liberar();
+        doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    }
     if (!doc)
         return false;
     if (!xmlDocGetRootElement(doc.get())) {
@@ -886,18 +931,27 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     // a valid document's tree is kept for a verification of the same bytes that follows
     struct Guardar {
         TDFeSSLXmlSignLibXml2::DocumentoLido &destino;
+        DocumentoLido &origem;
         DocPtr &doc;
         const QByteArray &bytes;
+        bool doAssinante;
         bool valido = false;
         ~Guardar()
         {
-            if (valido) {
-                destino.bytes = bytes;
-                destino.doc = doc.release();
+            if (!valido)
+                return;
+            destino.bytes = bytes;
+            destino.doc = doc.release();
+            destino.validado = true;
+            if (doAssinante) {
+                destino.doAssinante = true;
+                destino.referido = origem.referido;
+                destino.assinatura = origem.assinatura;
+                destino.md = origem.md;
+                destino.digest = origem.digest;
             }
         }
-    } guardar{*FUltimoValidado, doc, ConteudoXML.bytes()};
-    FUltimoValidado->liberar();
+    } guardar{*FUltimo, *anterior, doc, ConteudoXML.bytes(), doAssinante};
 
     const QFileInfo info(ArqSchema);
     const QString chave = info.absoluteFilePath();
@@ -954,6 +1008,11 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         guardar.valido = true;
         return true;
     }
+    if (doAssinante) {
+        // the messages carry the lines of the bytes: they come from a parse of them
+        doc.reset();
+        return Validar(ConteudoXML, ArqSchema, MsgErro);
+    }
     if (!erroValidacao.existe()) {
         MsgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
         return false;
@@ -982,16 +1041,18 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     DesvioErros desvioOperacao(&erroOperacao);
 
     DocPtr doc;
-    if (FUltimoValidado->doc && FUltimoValidado->bytes == ConteudoXML.bytes()) {
-        // the tree the validation just parsed from these bytes; the identifiers the schema
-        // registered are dropped so that they are registered below as for a fresh parse
-        doc.reset(FUltimoValidado->doc);
-        FUltimoValidado->doc = nullptr;
-        FUltimoValidado->bytes.clear();
+    DigestPronto pronto;
+    if (FUltimo->doc && FUltimo->bytes == ConteudoXML.bytes()) {
+        // the tree the signer or a validation just had of these bytes; the identifiers registered
+        // on it are dropped so that they are registered below as for a fresh parse
+        doc.reset(std::exchange(FUltimo->doc, nullptr));
+        if (FUltimo->doAssinante)
+            pronto = DigestPronto{FUltimo->referido, FUltimo->assinatura, FUltimo->md, FUltimo->digest};
+        FUltimo->liberar();
         xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
         doc->ids = nullptr;
     } else {
-        FUltimoValidado->liberar();
+        FUltimo->liberar();
         doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     }
     if (!doc)
@@ -1069,7 +1130,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     }
     FpDadosSignatario = FSignatario->dados;
 
-    if (verificarDireto(doc.get(), assinatura, referido, X509_get0_pubkey(cert.Certificado())))
+    if (verificarDireto(doc.get(), assinatura, referido, X509_get0_pubkey(cert.Certificado()),
+                        pronto.md ? &pronto : nullptr))
         return true;
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx || !restringirContexto(ctx.get()))

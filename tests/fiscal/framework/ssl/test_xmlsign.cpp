@@ -449,3 +449,59 @@ TEST(VerificacaoLibXml2, VereditoDoXmlSec1ComESemValidacaoAntes)
     EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(casos[2].doc), msg, QStringLiteral("infNFe")));
     EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
 }
+
+// What was just signed is validated and verified on the signer's own tree and digest: each answer
+// (validity, every message with its line, the verification's verdict) is the one a fresh parse of the
+// same bytes gets — formatted input with line breaks in values, SHA-256, a document the schema
+// refuses, ISO-8859-1 input.
+TEST(VerificacaoLibXml2, DocumentoRecemAssinadoComoOsBytesLidosDeNovo)
+{
+    XmlSec1 xmlsec;
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    QByteArray quebras = nfeAmostra(4, true);
+    quebras.replace("<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>EMPRESA\r\n  TESTE &amp; FILHOS</xNome>");
+    QByteArray recusado = nfeAmostra(2);
+    recusado.replace("<cMunFG>3550308</cMunFG>", "<cMunFG>355030X</cMunFG>");
+    const QByteArray latin1 = QString::fromUtf8(nfeAmostra(3)).toLatin1().replace(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    struct Caso {
+        const char *nome;
+        QByteArray modelo;
+        TSSLDgst dgst;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"indentado com quebras", quebras, dgstSHA1, true},
+        {"sha256 (o schema fixa SHA-1)", nfeAmostra(5), dgstSHA256, false},
+        {"recusado pelo schema", recusado, dgstSHA1, false},
+        {"iso-8859-1", latin1, dgstSHA1, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDFeSSL ssl;
+        configurar(ssl, cryOpenSSL);
+        ssl.SetSSLDgst(c.dgst);
+        const QByteArray assinado =
+            ssl.Assinar(AnsiString(c.modelo), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        ASSERT_FALSE(assinado.isEmpty());
+        QString msgArvore, msgVerificacao;
+        const bool validoArvore = ssl.Validar(AnsiString(assinado), xsd, msgArvore);
+        const bool verificado = ssl.VerificarAssinatura(AnsiString(assinado), msgVerificacao, QStringLiteral("infNFe"));
+        // the same bytes, parsed: another document validated first so nothing is lent
+        TDFeSSL outro;
+        configurar(outro, cryOpenSSL);
+        QString msgLido, msgOutro;
+        const bool validoLido = outro.Validar(AnsiString(assinado), xsd, msgLido);
+        EXPECT_EQ(validoArvore, validoLido);
+        EXPECT_EQ(msgArvore, msgLido);
+        EXPECT_EQ(validoArvore, c.valido) << msgArvore.toStdString();
+        EXPECT_EQ(verificado, xmlsec.verificar(assinado) == 0) << msgVerificacao.toStdString();
+        EXPECT_TRUE(verificado) << msgVerificacao.toStdString();
+        // signed straight to a verification, without a validation between
+        const QByteArray deNovo =
+            ssl.Assinar(AnsiString(c.modelo), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(deNovo), msgVerificacao, QStringLiteral("infNFe")))
+            << msgVerificacao.toStdString();
+    }
+}
+
