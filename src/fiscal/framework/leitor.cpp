@@ -222,17 +222,7 @@ void SetOnLeitorLerValorCampo(TLeitorLerValorCampoHook hook)
 // The element index of a document: one pass over the text.
 
 struct TLeitor::Doc {
-    struct Elem {
-        qsizetype ini = 0;      // '<' of the start tag
-        qsizetype nomeFim = 0;  // end of the name in the start tag
-        qsizetype fimAbre = 0;  // just after the start tag's '>'
-        qsizetype iniFecha = 0; // '<' of the end tag (fimAbre for an empty-element tag)
-        qsizetype fim = 0;      // just after the end tag's '>'
-        int pai = -1;
-        int ultimoDesc = -1;    // last element of the subtree (itself when it has no children)
-        bool vazio = false;     // <tag/>
-        bool fechado = false;   // its end tag was found (or it is an empty-element tag)
-    };
+    using Elem = TLeitor::ElementoXml;
     struct Atributo {
         QStringView nome;
         qsizetype valorIni = 0, valorFim = 0; // the value between its quotes
@@ -271,6 +261,7 @@ struct TLeitor::Doc {
     // own character data. False when dados() must decode it.
     bool dadosSimples(int i, QStringView &v) const;
     void indexar();
+    void indexarNomes();
     void assinaturas();
 };
 
@@ -432,6 +423,11 @@ void TLeitor::Doc::indexar()
         e.fim = n;
         e.ultimoDesc = int(elems.size()) - 1;
     }
+    indexarNomes();
+}
+
+void TLeitor::Doc::indexarNomes()
+{
     // each distinct name is looked up in porNomeSemCaixa once; its lists are then reached by one lookup
     std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
@@ -624,6 +620,35 @@ std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto)
     d->indexar();
     d->assinaturas();
     return d;
+}
+
+std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos)
+{
+    auto d = std::make_shared<Doc>();
+    d->text = texto;
+    d->elems = std::move(elementos);
+    d->indexarNomes();
+    d->assinaturas();
+    return d;
+}
+
+QVector<TLeitor::ElementoXml> TLeitor::IndiceDoTexto(const QString &texto)
+{
+    return makeDoc(texto)->elems;
+}
+
+QVector<TLeitor::ElementoXml> TLeitor::IndiceVazio()
+{
+    QVector<ElementoXml> r;
+    r.swap(Doc::reserva());
+    r.clear();
+    return r;
+}
+
+void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos)
+{
+    FArquivo = makeDoc(texto, std::move(elementos));
+    FRaiz = wholeView(FArquivo);
 }
 
 TLeitor::View TLeitor::wholeView(const std::shared_ptr<const Doc> &doc)
