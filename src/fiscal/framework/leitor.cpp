@@ -189,17 +189,6 @@ bool decimalSimples(QStringView t)
     return true;
 }
 
-// Blanks and control characters trimmed from both ends (as TrimCtl), without a copy.
-inline QStringView aparado(QStringView c)
-{
-    qsizetype b = 0, e = c.size();
-    while (b < e && c[b].unicode() <= 32)
-        ++b;
-    while (e > b && c[e - 1].unicode() <= 32)
-        --e;
-    return c.mid(b, e - b);
-}
-
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -506,7 +495,7 @@ bool TLeitor::Doc::dadosSimples(int i, QStringView &v) const
     for (QChar ch : c)
         if (ch == QLatin1Char('<') || ch == QLatin1Char('&'))
             return false;
-    v = aparado(c);
+    v = VIRaUtil::TrimCtlView(c);
     return true;
 }
 
@@ -763,8 +752,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
 {
     if (nivel < 1 || nivel >= FNivel.size())
         return false;
-    const QStringView ini = aparado(tagInicio);
-    const QStringView fimTexto = aparado(tagFim).isEmpty() ? ini : aparado(tagFim);
+    const QStringView ini = VIRaUtil::TrimCtlView(tagInicio);
+    const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
 
     FNivel[0] = FRaiz;
     const View base = FNivel[nivel - 1];
@@ -911,14 +900,14 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
         const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
         return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QStringView tag = aparado(tagIn);
+    const QStringView tag = VIRaUtil::TrimCtlView(tagIn);
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!aparado(tagParada).isEmpty()) {
-        const int parada = primeiro(aparado(tagParada));
+    if (!VIRaUtil::TrimCtlView(tagParada).isEmpty()) {
+        const int parada = primeiro(VIRaUtil::TrimCtlView(tagParada));
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }
