@@ -506,8 +506,140 @@ int escreverEm(void *destino, const char *dados, int n)
     return n;
 }
 
+// Canonical XML 1.0 without comments of an element's subtree written straight from the tree, for
+// the form fiscal documents take: namespaces declared only on the element or above it, attributes
+// without namespace, no processing instruction nor entity reference. False (and `out` to be thrown
+// away) for anything else, which libxml2's canonicaliser writes.
+void escaparC14N(QByteArray &out, const xmlChar *t, bool atributo)
+{
+    const char *p = reinterpret_cast<const char *>(t);
+    const char *inicio = p;
+    for (; *p; ++p) {
+        const char *troca = nullptr;
+        switch (*p) {
+        case '&': troca = "&amp;"; break;
+        case '<': troca = "&lt;"; break;
+        case '>': troca = atributo ? nullptr : "&gt;"; break;
+        case '"': troca = atributo ? "&quot;" : nullptr; break;
+        case '\t': troca = atributo ? "&#x9;" : nullptr; break;
+        case '\n': troca = atributo ? "&#xA;" : nullptr; break;
+        case '\r': troca = "&#xD;"; break;
+        default: break;
+        }
+        if (!troca)
+            continue;
+        out.append(inicio, p - inicio);
+        out.append(troca);
+        inicio = p + 1;
+    }
+    out.append(inicio, p - inicio);
+}
+
+void nomeC14N(QByteArray &out, xmlNodePtr no)
+{
+    if (no->ns && no->ns->prefix) {
+        out.append(reinterpret_cast<const char *>(no->ns->prefix));
+        out.append(':');
+    }
+    out.append(reinterpret_cast<const char *>(no->name));
+}
+
+bool elementoC14N(QByteArray &out, xmlNodePtr no, xmlNodePtr excluir, bool apice)
+{
+    out.append('<');
+    nomeC14N(out, no);
+    if (apice) {
+        // every namespace in scope, the nearest declaration of each prefix; the default first, then
+        // by prefix; an empty default namespace and the xml prefix are not written
+        std::vector<std::pair<QByteArray, const xmlChar *>> nss;
+        for (xmlNodePtr n = no; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+            for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+                const QByteArray prefixo = ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix)) : QByteArray();
+                if (std::none_of(nss.begin(), nss.end(), [&](const auto &v) { return v.first == prefixo; }))
+                    nss.emplace_back(prefixo, ns->href);
+            }
+        std::sort(nss.begin(), nss.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[prefixo, href] : nss) {
+            if (prefixo == "xml" || (prefixo.isEmpty() && (!href || !*href)))
+                continue;
+            out.append(prefixo.isEmpty() ? QByteArray(" xmlns=\"") : " xmlns:" + prefixo + "=\"");
+            escaparC14N(out, href ? href : X(""), true);
+            out.append('"');
+        }
+    } else if (no->nsDef) {
+        return false;
+    }
+    if (no->properties) {
+        std::vector<xmlAttrPtr> atributos;
+        for (xmlAttrPtr a = no->properties; a; a = a->next) {
+            if (a->ns || a->type != XML_ATTRIBUTE_NODE)
+                return false;
+            atributos.push_back(a);
+        }
+        std::sort(atributos.begin(), atributos.end(), [](xmlAttrPtr a, xmlAttrPtr b) { return xmlStrcmp(a->name, b->name) < 0; });
+        for (xmlAttrPtr a : atributos) {
+            out.append(' ');
+            out.append(reinterpret_cast<const char *>(a->name));
+            out.append("=\"");
+            for (xmlNodePtr t = a->children; t; t = t->next) {
+                if (t->type != XML_TEXT_NODE)
+                    return false;
+                if (t->content)
+                    escaparC14N(out, t->content, true);
+            }
+            out.append('"');
+        }
+    }
+    out.append('>');
+    for (xmlNodePtr f = no->children; f; f = f->next) {
+        if (f == excluir)
+            continue;
+        switch (f->type) {
+        case XML_ELEMENT_NODE:
+            if (!elementoC14N(out, f, excluir, false))
+                return false;
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (f->content)
+                escaparC14N(out, f->content, false);
+            break;
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            return false;
+        }
+    }
+    out.append("</");
+    nomeC14N(out, no);
+    out.append('>');
+    return true;
+}
+
+// Whether an element above `raiz` carries an attribute C14N 1.0 would bring down (xml:lang and
+// the like): then libxml2 writes it.
+bool herdaAtributos(xmlNodePtr raiz)
+{
+    for (xmlNodePtr n = raiz->parent; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        for (xmlAttrPtr a = n->properties; a; a = a->next)
+            if (a->ns)
+                return true;
+    return false;
+}
+
 QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir, qsizetype tamanhoPrevisto = 4096)
 {
+    if (raiz && raiz->type == XML_ELEMENT_NODE && raiz != excluir && !herdaAtributos(raiz)) {
+        QByteArray out;
+        out.reserve(tamanhoPrevisto);
+        bool ok = false;
+        {
+            const Cronometro c(&Etapas::c14n);
+            ok = elementoC14N(out, raiz, excluir, true);
+        }
+        if (ok)
+            return out;
+    }
     Subarvore s{raiz, excluir};
     // written straight into one buffer of about the document's size
     QByteArray out;

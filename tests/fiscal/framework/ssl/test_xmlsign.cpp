@@ -505,3 +505,47 @@ TEST(VerificacaoLibXml2, DocumentoRecemAssinadoComoOsBytesLidosDeNovo)
     }
 }
 
+// The canonical form the signer digests, whether written straight from the tree or by libxml2 (a
+// processing instruction, a namespaced attribute): xmlsec1 verifies each signature, and so does the
+// verifier. Texts and attributes that need escaping, attributes out of order, CDATA, a comment.
+TEST(VerificacaoLibXml2, FormaCanonicaDeConteudosVariados)
+{
+    XmlSec1 xmlsec;
+    auto trocar = [](QByteArray d, const QByteArray &de, const QByteArray &para) {
+        EXPECT_TRUE(d.contains(de)) << de.constData();
+        return d.replace(de, para);
+    };
+    const QByteArray base = nfeAmostra(2);
+    struct Caso {
+        const char *nome;
+        QByteArray doc;
+    };
+    const Caso casos[] = {
+        {"escapes", trocar(trocar(base, "<xNome>EMPRESA TESTE LTDA</xNome>",
+                                  "<xNome>A &amp; B &lt;C&gt; \"D\" 'E' &#x20AC;</xNome>"),
+                           "<det nItem=\"1\">", "<det zeta=\"a&quot;b&#9;c&lt;d>e&amp;f&#10;g\" nItem=\"1\" alfa=''>")},
+        {"cdata e comentário", trocar(trocar(base, "<natOp>VENDA DE MERCADORIA</natOp>",
+                                             "<natOp>VENDA <![CDATA[a<b&c>]]></natOp>"),
+                                      "<ide>", "<ide><!-- nota -->")},
+        {"vazios", trocar(base, "<ide>", "<ide><x/><y></y>")},
+        {"instrução de processamento", trocar(base, "<ide>", "<ide><?pi dados?>")},
+        {"atributo com prefixo", trocar(base, "<emit>", "<emit xmlns:q=\"urn:q\" q:x=\"1\">")},
+        {"indentado", nfeAmostra(2, true)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDFeSSL ssl;
+        configurar(ssl, cryOpenSSL);
+        QByteArray assinado;
+        const QString erro = mensagemDe([&] {
+            assinado = ssl.Assinar(AnsiString(c.doc), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        });
+        ASSERT_EQ(erro, QStringLiteral("<nenhuma exceção>"));
+        EXPECT_EQ(xmlsec.verificar(assinado), 0) << xmlsec.ultimoErro.constData();
+        TDFeSSL outro;
+        configurar(outro, cryOpenSSL);
+        QString msg;
+        EXPECT_TRUE(outro.VerificarAssinatura(AnsiString(assinado), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    }
+}
+
