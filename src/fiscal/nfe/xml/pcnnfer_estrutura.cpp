@@ -26,6 +26,7 @@ struct Contagem {
     int infNFe = 0;
     int det = 0;
     const xmlChar *campo = nullptr; // the innermost open element (names live in the parser's dictionary)
+    int limiteCampo = 0;            // its longest text
     qsizetype caracteres = 0;       // characters of its text so far
     QString limite;                 // the bound passed, when one was
 
@@ -159,6 +160,8 @@ int nfeLimiteCampo(const xmlChar *local)
     static constexpr Limite kLimites[] = {
         {"xProd", 120}, {"infAdProd", 500}, {"infAdFisco", 2000}, {"X509Certificate", 65536},
     };
+    if (local[0] != 'x' && local[0] != 'i' && local[0] != 'X')
+        return 5000;
     for (const Limite &l : kLimites)
         if (xmlStrcmp(local, BAD_CAST l.campo) == 0)
             return l.caracteres;
@@ -179,7 +182,10 @@ void contarElemento(void *ctx, const xmlChar *local, const xmlChar *prefixo, con
     if (tContagem->indice)
         tContagem->inicio(static_cast<xmlParserCtxtPtr>(ctx), local, prefixo);
     tContagem->campo = local;
+    tContagem->limiteCampo = nfeLimiteCampo(local);
     tContagem->caracteres = 0;
+    if (local[0] != 'N' && local[0] != 'i' && local[0] != 'd')
+        return;
     if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
         ++tContagem->nfe;
     else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
@@ -206,7 +212,7 @@ void texto(void *ctx, const xmlChar *ch, int len)
     for (int i = 0; i < len; ++i)
         if ((ch[i] & 0xC0) != 0x80)
             ++tContagem->caracteres;
-    const int limite = nfeLimiteCampo(tContagem->campo);
+    const int limite = tContagem->limiteCampo;
     if (tContagem->caracteres > limite && tContagem->limite.isEmpty())
         pararContagem(ctx, QStringLiteral("O campo %1 passa de %2 caracteres, o limite do leiaute: documento recusado")
                                .arg(QString::fromUtf8(reinterpret_cast<const char *>(tContagem->campo)))
