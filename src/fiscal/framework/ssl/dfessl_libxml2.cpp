@@ -859,6 +859,15 @@ struct SchemaCompilado {
     xmlSchemaPtr schema = nullptr;
     QDateTime modificado;
     qint64 tamanho = -1;
+    std::vector<xmlSchemaValidCtxtPtr> contextos; // validation contexts not in use, reused
+    void liberar()
+    {
+        for (xmlSchemaValidCtxtPtr c : contextos)
+            xmlSchemaFreeValidCtxt(c);
+        contextos.clear();
+        xmlSchemaFree(schema);
+        schema = nullptr;
+    }
 };
 
 struct CacheSchemas {
@@ -868,7 +877,7 @@ struct CacheSchemas {
     void limpar()
     {
         for (auto &[_, s] : itens)
-            xmlSchemaFree(s.schema);
+            s.liberar();
         itens.clear();
     }
 };
@@ -1088,12 +1097,13 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     const QFileInfo info(ArqSchema);
     const QString chave = info.absoluteFilePath();
     xmlSchemaPtr schema = nullptr;
+    xmlSchemaValidCtxtPtr vctx = nullptr;
     CacheSchemas &cache = cacheSchemas();
     {
         std::lock_guard<std::mutex> trava(cache.mutex);
         auto it = cache.itens.find(chave);
         if (it != cache.itens.end() && (it->second.modificado != info.lastModified() || it->second.tamanho != info.size())) {
-            xmlSchemaFree(it->second.schema);
+            it->second.liberar();
             cache.itens.erase(it);
             it = cache.itens.end();
         }
@@ -1117,12 +1127,38 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
                 MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Schema inválido"), erroSchema);
                 return false;
             }
-            it = cache.itens.emplace(chave, SchemaCompilado{novo, info.lastModified(), info.size()}).first;
+            it = cache.itens.emplace(chave, SchemaCompilado{novo, info.lastModified(), info.size(), {}}).first;
         }
         schema = it->second.schema;
+        if (!it->second.contextos.empty()) {
+            vctx = it->second.contextos.back();
+            it->second.contextos.pop_back();
+        }
     }
+    // the context goes back to its schema's entry after use (freed if the schema was dropped meanwhile)
+    struct Devolver {
+        CacheSchemas &cache;
+        const QString &chave;
+        xmlSchemaPtr schema;
+        xmlSchemaValidCtxtPtr &vctx;
+        ~Devolver()
+        {
+            if (!vctx)
+                return;
+            {
+                std::lock_guard<std::mutex> trava(cache.mutex);
+                const auto it = cache.itens.find(chave);
+                if (it != cache.itens.end() && it->second.schema == schema && it->second.contextos.size() < 8) {
+                    it->second.contextos.push_back(vctx);
+                    return;
+                }
+            }
+            xmlSchemaFreeValidCtxt(vctx);
+        }
+    } devolver{cache, chave, schema, vctx};
 
-    xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema);
+    if (!vctx)
+        vctx = xmlSchemaNewValidCtxt(schema);
     if (!vctx) {
         MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
         return false;
@@ -1135,7 +1171,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         DesvioErros desvio(&erroValidacao);
         r = xmlSchemaValidateDoc(vctx, doc.get());
     }
-    xmlSchemaFreeValidCtxt(vctx);
+    xmlSchemaSetValidStructuredErrors(vctx, nullptr, nullptr);
     if (r == 0) {
         guardar.valido = true;
         return true;

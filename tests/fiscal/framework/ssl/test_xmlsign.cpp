@@ -549,3 +549,27 @@ TEST(VerificacaoLibXml2, FormaCanonicaDeConteudosVariados)
     }
 }
 
+// The schema's validation contexts are reused from document to document: a refused document leaves
+// nothing behind for the next, each answer and message as with the schema compiled anew.
+TEST(VerificacaoLibXml2, ContextoDeValidacaoReusadoSemResiduo)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    const QByteArray bom = ssl.Assinar(AnsiString(nfeAmostra(2)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    QByteArray ruim = bom;
+    ruim.replace("<cMunFG>3550308</cMunFG>", "<cMunFG>355030X</cMunFG>");
+    QByteArray semIde = bom;
+    semIde.replace("<natOp>VENDA DE MERCADORIA</natOp>", "");
+    const QByteArray docs[] = {ruim, bom, semIde, bom};
+    for (const QByteArray &d : docs) {
+        QString msgReusado, msgNovo;
+        const bool reusado = ssl.Validar(AnsiString(d), xsd, msgReusado);
+        TDFeSSLXmlSignLibXml2::LimparCacheSchemas();
+        const bool novo = ssl.Validar(AnsiString(d), xsd, msgNovo);
+        EXPECT_EQ(reusado, novo);
+        EXPECT_EQ(reusado, d == bom) << msgReusado.toStdString();
+        EXPECT_EQ(msgReusado, msgNovo);
+    }
+}
+
