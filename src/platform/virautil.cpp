@@ -54,12 +54,7 @@ QString LowerAscii(QStringView text)
 
 QString TrimCtl(QStringView text)
 {
-    qsizetype b = 0, e = text.size();
-    while (b < e && text[b].unicode() <= 32)
-        ++b;
-    while (e > b && text[e - 1].unicode() <= 32)
-        --e;
-    return text.mid(b, e - b).toString();
+    return TrimCtlView(text).toString();
 }
 
 QString TrimCtlLeft(QStringView text)

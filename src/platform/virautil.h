@@ -19,6 +19,16 @@ QString UpperAscii(QStringView text);
 QString LowerAscii(QStringView text);
 // Trim of both ends, the left or the right: blanks and control characters (<= U+0020).
 QString TrimCtl(QStringView text);
+// TrimCtl as a view into the text (no copy).
+inline QStringView TrimCtlView(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= 32)
+        ++b;
+    while (e > b && text[e - 1].unicode() <= 32)
+        --e;
+    return text.mid(b, e - b);
+}
 QString TrimCtlLeft(QStringView text);
 QString TrimCtlRight(QStringView text);
 // Each accented Latin letter becomes its plain letter; any other character outside printable ASCII

@@ -189,17 +189,6 @@ bool decimalSimples(QStringView t)
     return true;
 }
 
-// Blanks and control characters trimmed from both ends (as TrimCtl), without a copy.
-inline QStringView aparado(QStringView c)
-{
-    qsizetype b = 0, e = c.size();
-    while (b < e && c[b].unicode() <= 32)
-        ++b;
-    while (e > b && c[e - 1].unicode() <= 32)
-        --e;
-    return c.mid(b, e - b);
-}
-
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -222,17 +211,7 @@ void SetOnLeitorLerValorCampo(TLeitorLerValorCampoHook hook)
 // The element index of a document: one pass over the text.
 
 struct TLeitor::Doc {
-    struct Elem {
-        qsizetype ini = 0;      // '<' of the start tag
-        qsizetype nomeFim = 0;  // end of the name in the start tag
-        qsizetype fimAbre = 0;  // just after the start tag's '>'
-        qsizetype iniFecha = 0; // '<' of the end tag (fimAbre for an empty-element tag)
-        qsizetype fim = 0;      // just after the end tag's '>'
-        int pai = -1;
-        int ultimoDesc = -1;    // last element of the subtree (itself when it has no children)
-        bool vazio = false;     // <tag/>
-        bool fechado = false;   // its end tag was found (or it is an empty-element tag)
-    };
+    using Elem = TLeitor::ElementoXml;
     struct Atributo {
         QStringView nome;
         qsizetype valorIni = 0, valorFim = 0; // the value between its quotes
@@ -271,6 +250,7 @@ struct TLeitor::Doc {
     // own character data. False when dados() must decode it.
     bool dadosSimples(int i, QStringView &v) const;
     void indexar();
+    void indexarNomes();
     void assinaturas();
 };
 
@@ -432,6 +412,11 @@ void TLeitor::Doc::indexar()
         e.fim = n;
         e.ultimoDesc = int(elems.size()) - 1;
     }
+    indexarNomes();
+}
+
+void TLeitor::Doc::indexarNomes()
+{
     // each distinct name is looked up in porNomeSemCaixa once; its lists are then reached by one lookup
     std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
@@ -510,7 +495,7 @@ bool TLeitor::Doc::dadosSimples(int i, QStringView &v) const
     for (QChar ch : c)
         if (ch == QLatin1Char('<') || ch == QLatin1Char('&'))
             return false;
-    v = aparado(c);
+    v = VIRaUtil::TrimCtlView(c);
     return true;
 }
 
@@ -626,6 +611,35 @@ std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto)
     return d;
 }
 
+std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos)
+{
+    auto d = std::make_shared<Doc>();
+    d->text = texto;
+    d->elems = std::move(elementos);
+    d->indexarNomes();
+    d->assinaturas();
+    return d;
+}
+
+QVector<TLeitor::ElementoXml> TLeitor::IndiceDoTexto(const QString &texto)
+{
+    return makeDoc(texto)->elems;
+}
+
+QVector<TLeitor::ElementoXml> TLeitor::IndiceVazio()
+{
+    QVector<ElementoXml> r;
+    r.swap(Doc::reserva());
+    r.clear();
+    return r;
+}
+
+void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos)
+{
+    FArquivo = makeDoc(texto, std::move(elementos));
+    FRaiz = wholeView(FArquivo);
+}
+
 TLeitor::View TLeitor::wholeView(const std::shared_ptr<const Doc> &doc)
 {
     return View{doc, 0, doc->text.size(), 0, int(doc->elems.size()) - 1};
@@ -738,8 +752,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
 {
     if (nivel < 1 || nivel >= FNivel.size())
         return false;
-    const QStringView ini = aparado(tagInicio);
-    const QStringView fimTexto = aparado(tagFim).isEmpty() ? ini : aparado(tagFim);
+    const QStringView ini = VIRaUtil::TrimCtlView(tagInicio);
+    const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
 
     FNivel[0] = FRaiz;
     const View base = FNivel[nivel - 1];
@@ -886,14 +900,14 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
         const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
         return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QStringView tag = aparado(tagIn);
+    const QStringView tag = VIRaUtil::TrimCtlView(tagIn);
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!aparado(tagParada).isEmpty()) {
-        const int parada = primeiro(aparado(tagParada));
+    if (!VIRaUtil::TrimCtlView(tagParada).isEmpty()) {
+        const int parada = primeiro(VIRaUtil::TrimCtlView(tagParada));
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
     }

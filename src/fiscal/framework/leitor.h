@@ -50,6 +50,30 @@ public:
 
     QString Arquivo() const;
     void SetArquivo(const QString &texto);
+
+    // One element of a document's index, by its positions in the text (UTF-16 units): the '<' of
+    // its start tag, the end of its name, just after the start tag, the '<' of its end tag and just
+    // after it (the last three equal for an empty-element tag); its parent and the last element of
+    // its subtree (indexes into the table, in document order).
+    struct ElementoXml {
+        qsizetype ini = 0;
+        qsizetype nomeFim = 0;
+        qsizetype fimAbre = 0;
+        qsizetype iniFecha = 0;
+        qsizetype fim = 0;
+        int pai = -1;
+        int ultimoDesc = -1;
+        bool vazio = false;
+        bool fechado = false;
+        bool operator==(const ElementoXml &) const = default;
+    };
+    // SetArquivo over an element table another pass over the same well-formed text built (a
+    // parser's), so the text is not scanned again; the table is taken.
+    void SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos);
+    // The table this reader's own pass builds of a text.
+    static QVector<ElementoXml> IndiceDoTexto(const QString &texto);
+    // An empty table for SetArquivoIndexado, with the room the thread's last document left.
+    static QVector<ElementoXml> IndiceVazio();
     QString Grupo() const;
     void SetGrupo(const QString &texto);
     // SetGrupo(Arquivo()) without copying the text: the group is the whole document.
@@ -109,6 +133,7 @@ private:
         QString text() const;
     };
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
+    static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos);
     static View wholeView(const std::shared_ptr<const Doc> &doc);
     // The element of the field, -1 when absent or after the stop tag.
     int elementoCampo(QStringView tag, QStringView tagParada) const;

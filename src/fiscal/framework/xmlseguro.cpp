@@ -38,10 +38,11 @@ int lerPedaco(void *contexto, char *buffer, int tamanho)
 
 int fecharPedacos(void *) { return 0; }
 
-// Whether forcing UTF-8 changes nothing: the text starts with markup (no byte-order mark of another
-// encoding) and its declaration, when it has one, names UTF-8 or no encoding. The parser then reads
-// the bytes in place instead of through a UTF-8 to UTF-8 conversion.
-bool declaraUtf8(const char *dados, int tamanho)
+} // namespace
+
+// Forcing UTF-8 changes nothing on such bytes: the parser reads them in place instead of through a
+// UTF-8 to UTF-8 conversion.
+bool XmlUtf8SemConversao(const char *dados, int tamanho)
 {
     const std::string_view t(dados, size_t(std::max(tamanho, 0)));
     if (t.empty() || t[0] != '<')
@@ -67,8 +68,6 @@ bool declaraUtf8(const char *dados, int tamanho)
     auto igual = [](char a, char b) { return (a >= 'a' && a <= 'z' ? char(a - 32) : a) == b; };
     return igual(nome[0], 'U') && igual(nome[1], 'T') && igual(nome[2], 'F') && nome[3] == '-' && nome[4] == '8';
 }
-
-} // namespace
 
 QString VerificarLimitesXml(const char *dados, qsizetype tamanho)
 {
@@ -160,7 +159,7 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
     const int inseguras = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
     const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES |
                        (opcoesExtras & ~inseguras);
-    if (codificacao && std::strcmp(codificacao, "UTF-8") == 0 && declaraUtf8(dados, tamanho))
+    if (codificacao && std::strcmp(codificacao, "UTF-8") == 0 && XmlUtf8SemConversao(dados, tamanho))
         codificacao = nullptr;
     LeituraMemoria memoria{dados, size_t(std::max(tamanho, 0))};
     xmlDocPtr doc = xmlCtxtReadIO(ctxt, lerPedaco, fecharPedacos, &memoria, nullptr, codificacao, opcoes);

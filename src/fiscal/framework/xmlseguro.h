@@ -27,6 +27,11 @@ inline constexpr int kXmlMaxProfundidade = 100;
 // The pre-parse pass on its own: an empty text when within the bounds, else the reason in Portuguese.
 QString VerificarLimitesXml(const char *dados, qsizetype tamanho);
 
+// Whether the parser reads these bytes in place when UTF-8 is forced: they start with markup (no
+// byte-order mark) and their declaration, when there is one, names UTF-8 or no encoding. Positions
+// the parser reports are then positions in these bytes.
+bool XmlUtf8SemConversao(const char *dados, int tamanho);
+
 // `codificacao` forces the encoding (null: the one the text declares); `opcoesExtras` adds libxml2
 // options (XML_PARSE_COMPACT for a tree that is only read). `comContexto`, when given, sees the parser
 // context after the parse, before it is freed (for its last error). `preparar`, when given, sees it

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMutex>
 
+#include <algorithm>
 #include <vector>
 
 namespace report {
@@ -48,10 +49,26 @@ QImage& dispositivoMedida()
     return img;
 }
 
+// Characters whose advance is looked up rather than shaped: Latin letters, digits and signs.
+constexpr char16_t kFimTabela = 0x250;
+
+// Faces whose shaping with kerning off places each glyph at its own advance: no substitution nor
+// positioning feature but kerning (which the layout turns off), so a text of the table's characters
+// measures the sum of their advances. The serif face (local forms) and the console face (ligatures,
+// marks) are shaped.
+bool faceDeAvancosSimples(const QString& real)
+{
+    return real == QLatin1String("Liberation Sans") || real == QLatin1String("Liberation Sans Narrow") ||
+           real == QLatin1String("Liberation Mono");
+}
+
 struct Entrada {
     Fonte fonte;
     QFontMetricsF* metricas;
     QHash<QString, double>* larguras;  // short texts repeat (dates, captions, totals)
+    // advance of each table character, measured on first use; -1 unknown, -2 shaped (not in the
+    // face, a control, a soft hyphen); null for a face that is always shaped
+    double* avancos = nullptr;
 };
 
 Entrada& entrada(const Fonte& f)
@@ -66,7 +83,13 @@ Entrada& entrada(const Fonte& f)
             return cache[i];
         }
     registrarFontes();
-    cache.push_back(Entrada{f, new QFontMetricsF(qfont(f, 96.0), &dispositivoMedida()), new QHash<QString, double>});
+    double* avancos = nullptr;
+    if (faceDeAvancosSimples(familiaReal(f.familia))) {
+        avancos = new double[kFimTabela];
+        std::fill(avancos, avancos + kFimTabela, -1.0);
+    }
+    cache.push_back(
+        Entrada{f, new QFontMetricsF(qfont(f, 96.0), &dispositivoMedida()), new QHash<QString, double>, avancos});
     ultimo = cache.size() - 1;
     return cache.back();
 }
@@ -146,9 +169,36 @@ QFont qfont(const Fonte& f, double dpi)
     return q;
 }
 
+namespace {
+
+// The sum of the characters' advances, or -1 when a character must be shaped with its neighbours.
+double somaDeAvancos(const Entrada& e, const QString& texto)
+{
+    double soma = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= kFimTabela) return -1;
+        double& a = e.avancos[u];
+        if (a == -1.0) {
+            const bool simples = u >= 0x20 && !(u >= 0x7f && u < 0xa0) && u != 0xad && !c.isMark() &&
+                                 e.metricas->inFontUcs4(u);
+            a = simples ? e.metricas->horizontalAdvance(QString(c)) : -2.0;
+        }
+        if (a < 0) return -1;
+        soma += a;
+    }
+    return soma;
+}
+
+}  // namespace
+
 double larguraTexto(const QString& texto, const Fonte& f)
 {
     Entrada& e = entrada(f);
+    if (e.avancos) {
+        const double w = somaDeAvancos(e, texto);
+        if (w >= 0) return w;
+    }
     if (texto.size() > 24) return e.metricas->horizontalAdvance(texto);
     auto it = e.larguras->constFind(texto);
     if (it != e.larguras->constEnd()) return *it;

@@ -1,5 +1,7 @@
 #include "pdfdireto.h"
 
+#include "metadadospdf.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -415,12 +417,6 @@ void hex4(QByteArray& o, uint v)
     o += d[v & 15];
 }
 
-QByteArray textoPdf(const QString& s)
-{
-    QByteArray r = "<FEFF";
-    for (QChar c : s) hex4(r, c.unicode());
-    return r + ">";
-}
 
 // A face as the document uses it: its resource name and the glyphs met, with their text.
 struct FaceUsada {
@@ -539,18 +535,6 @@ QByteArray amostras(const QImage& img)
     b.reserve(linha * rgb.height());
     for (int y = 0; y < rgb.height(); ++y) b.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), linha);
     return qCompress(b, 6).mid(4);
-}
-
-QByteArray xmpDe(const Documento& doc)
-{
-    return QByteArray("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-                      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n<rdf:Description rdf:about='' "
-                      "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
-                      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
-           + doc.titulo.toHtmlEscaped().toUtf8() + "</rdf:li></rdf:Alt></dc:title>\n<pdf:Keywords>"
-           + doc.palavrasChave.toHtmlEscaped().toUtf8()
-           + "</pdf:Keywords>\n<pdf:Producer>QVR</pdf:Producer>\n</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n"
-             "<?xpacket end='w'?>";
 }
 
 }  // namespace pdfdireto_interno
@@ -732,7 +716,7 @@ QByteArray pdfDireto(const Documento& doc)
              + " /Creator (QVR) /Producer (QVR) /CreationDate (D:"
              + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "Z) >>\n";
     e.fechar();
-    e.fluxo(metadados, " /Type /Metadata /Subtype /XML", xmpDe(doc));
+    e.fluxo(metadados, " /Type /Metadata /Subtype /XML", xmpDoDocumento(doc));
 
     const qint64 xref = e.out.size();
     e.out += "xref\n0 " + QByteArray::number(qulonglong(e.posicoes.size())) + "\n0000000000 65535 f \n";

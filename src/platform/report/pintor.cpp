@@ -1,5 +1,6 @@
 #include "pintor.h"
 
+#include "metadadospdf.h"
 #include "paginas.h"
 #include "platform/printers.h"
 
@@ -84,31 +85,6 @@ namespace {
 QPageSize tamanho(const PaginaModelo& pg)
 {
     return QPageSize(pg.tamanhoMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-}
-
-QByteArray textoPdf(const QString& s)
-{
-    QByteArray r = "<FEFF";
-    for (QChar c : s) r += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    return r + ">";
-}
-
-QByteArray xmlEscapado(const QString& s)
-{
-    return s.toHtmlEscaped().toUtf8();
-}
-
-QByteArray xmp(const Documento& doc)
-{
-    return QByteArray("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-                      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-                      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-                      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
-                      "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
-                      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
-        + xmlEscapado(doc.titulo) + "</rdf:li></rdf:Alt></dc:title>\n<pdf:Keywords>" + xmlEscapado(doc.palavrasChave)
-        + "</pdf:Keywords>\n<pdf:Producer>QVR</pdf:Producer>\n<xmp:CreatorTool>QVR</xmp:CreatorTool>\n"
-          "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
 }
 
 // The writer fills Title, Creator and Producer; the keywords go in by an incremental update that
@@ -207,7 +183,7 @@ bool escreverPdfQt(FontePaginas& fonte, QIODevice* saida, const std::function<vo
         w.setResolution(96);
         w.setTitle(info.titulo);
         w.setCreator(QStringLiteral("QVR"));
-        w.setDocumentXmpMetadata(xmp(info));
+        w.setDocumentXmpMetadata(xmpDoDocumento(info));
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter p;
         bool comecou = false, falhou = false;
@@ -424,6 +400,36 @@ bool CapturaImpressao::imprimirPaginas(FontePaginas& fonte, const TrabalhoImpres
     f.open(QIODevice::ReadOnly);
     jobs.push_back(Job{job, f.readAll(), paginas});
     return true;
+}
+
+QByteArray textoPdf(const QString& s)
+{
+    static const char d[] = "0123456789ABCDEF";
+    QByteArray r;
+    r.reserve(6 + 4 * s.size());
+    r += "<FEFF";
+    for (QChar c : s) {
+        const uint v = c.unicode();
+        r += d[(v >> 12) & 15];
+        r += d[(v >> 8) & 15];
+        r += d[(v >> 4) & 15];
+        r += d[v & 15];
+    }
+    return r + ">";
+}
+
+QByteArray xmpDoDocumento(const Documento& doc)
+{
+    return QByteArray("<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+                      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+                      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+                      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+                      "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n"
+                      "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>")
+        + doc.titulo.toHtmlEscaped().toUtf8() + "</rdf:li></rdf:Alt></dc:title>\n<pdf:Keywords>"
+        + doc.palavrasChave.toHtmlEscaped().toUtf8()
+        + "</pdf:Keywords>\n<pdf:Producer>QVR</pdf:Producer>\n<xmp:CreatorTool>QVR</xmp:CreatorTool>\n"
+          "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
 }
 
 }  // namespace report

@@ -110,6 +110,70 @@ void lerOkLeitor(TNFe &nfe, const QString &xml)
 
 } // namespace
 
+// The check's parse indexes the elements for the reading: its table is the one the reader's own
+// pass builds of the same text, over every fixture and the forms a parser reads alike (prefixes, a
+// comment, CDATA, a processing instruction, an end tag with blanks, '>' in an attribute value, empty
+// elements, texts beyond the two-byte range); a text the parser would not read in place (another
+// encoding declared, blanks before the markup) is indexed by the reader alone. Reading through either gives the same model.
+TEST(LeitorNFe, IndiceDaChecagemIgualAoDoLeitor)
+{
+    const QString x = baseLeitor();
+    struct Caso {
+        std::string nome;
+        QString xml;
+        bool daChecagem;
+    };
+    QList<Caso> casos;
+    for (const nfefix::Fixture &f : nfefix::fixtures())
+        casos.append({f.nome.toStdString(), escreverFixture(f.nome, f.versoes.last()).xml, true});
+    QString prefixado = x;
+    prefixado.replace(QLatin1String("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"),
+                      QLatin1String("<n:NFe xmlns:n=\"http://www.portalfiscal.inf.br/nfe\">"));
+    prefixado.replace(QLatin1String("</NFe>"), QLatin1String("</n:NFe>"));
+    casos.append({"prefixo", prefixado, true});
+    casos.append({"marcações", trocarLeitor(trocarLeitor(trocarLeitor(x, QStringLiteral("<ide>"),
+                                                               QStringLiteral("<ide ><!-- <b>x</b> --><?pi a>b?>")),
+                                                 QStringLiteral("VENDA DE MERCADORIA"),
+                                                 QStringLiteral("VENDA <![CDATA[<DE>]]> \u00c7\u00c3O \U0001F600 &amp; &#x20AC;")),
+                                   QStringLiteral("</ide>"), QStringLiteral("<vazio a=\"x>y\"/><b c='1' ></b></ide  >")),
+                     true});
+    casos.append({"iso-8859-1 declarado",
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + x.mid(x.indexOf(QLatin1String("<NFe"))),
+                  false});
+    casos.append({"linha antes da marcação", QStringLiteral("\r\n") + x.mid(x.indexOf(QLatin1String("<NFe"))), false});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QVector<TLeitor::ElementoXml> indice;
+        ASSERT_EQ(VerificarEstruturaNFe(c.xml, &indice), QString());
+        const QVector<TLeitor::ElementoXml> doLeitor = TLeitor::IndiceDoTexto(c.xml);
+        if (c.daChecagem) {
+            ASSERT_EQ(indice.size(), doLeitor.size());
+            for (qsizetype i = 0; i < indice.size(); ++i)
+                ASSERT_EQ(indice[i], doLeitor[i]) << "elemento " << i;
+        } else {
+            EXPECT_TRUE(indice.isEmpty());
+        }
+        TNFe pelaChecagem, peloLeitor;
+        bool lidoPelaChecagem = false, lidoPeloLeitor = false;
+        QString erroChecagem, erroLeitor;
+        try {
+            lidoPelaChecagem = pelaChecagem.SetXMLString(c.xml);
+        } catch (const Exception &e) {
+            erroChecagem = e.Message();
+        }
+        try {
+            TNFeR r(&peloLeitor);
+            r.Leitor().SetArquivo(c.xml);
+            lidoPeloLeitor = r.LerXml();
+        } catch (const Exception &e) {
+            erroLeitor = e.Message();
+        }
+        EXPECT_EQ(lidoPelaChecagem, lidoPeloLeitor);
+        EXPECT_EQ(erroChecagem, erroLeitor);
+        EXPECT_EQ(escrever(pelaChecagem).xml, escrever(peloLeitor).xml);
+    }
+}
+
 TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)
 {
     const QString x = baseLeitor();

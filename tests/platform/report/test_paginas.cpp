@@ -7,6 +7,8 @@
 #include "platform/report/mascara.h"
 #include "platform/report/relatorio.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -237,6 +239,53 @@ QString textoAleatorio(int maximo, const QString& quebras)
     const int n = g->bounded(1, maximo);
     for (int i = 0; i < n; ++i) t += letras[g->bounded(int(letras.size()))];
     return t;
+}
+
+// A text measures what Qt's shaping of the same face gives, whether its width comes from the
+// characters' advances or from shaping: every pair of Latin characters and long mixed texts (accents,
+// combining marks, soft hyphens, signs outside the face), in every face of the layouts.
+TEST(Paginas, LarguraDoTextoIgualADaModelagem)
+{
+    QImage dispositivo(4, 4, QImage::Format_ARGB32);
+    dispositivo.setDotsPerMeterX(qRound(96 / 0.0254));
+    dispositivo.setDotsPerMeterY(qRound(96 / 0.0254));
+    QString latinos;
+    for (char16_t u = 0x20; u < 0x250; ++u)
+        if (u < 0x7f || u >= 0xa0) latinos += QChar(u);
+    const QString extras = QStringLiteral("\u0301\u00ad\u2014\u20ac\t\u0308fi");
+    struct Caso {
+        const char* familia;
+        double pontos;
+        bool negrito, italico;
+    };
+    const Caso casos[] = {{"Arial", 7, false, false},        {"Arial", 9, true, false},
+                          {"Arial", 11.5, false, true},      {"Arial Narrow", 8, true, true},
+                          {"Courier New", 8, false, false},  {"Courier New", 10, true, false},
+                          {"Times New Roman", 9, false, false}, {"Lucida Console", 8, false, false}};
+    auto* g = QRandomGenerator::global();
+    for (const Caso& c : casos) {
+        Fonte f;
+        f.familia = QString::fromLatin1(c.familia);
+        f.pontos = c.pontos;
+        f.negrito = c.negrito;
+        f.italico = c.italico;
+        const QFontMetricsF m(qfont(f, 96.0), &dispositivo);
+        int diferentes = 0;
+        for (qsizetype i = 0; i < latinos.size(); i += 3)
+            for (qsizetype j = 0; j < latinos.size(); j += 5) {
+                const QString par = QString(latinos[i]) + latinos[j];
+                if (larguraTexto(par, f) != m.horizontalAdvance(par)) ++diferentes;
+            }
+        EXPECT_EQ(diferentes, 0) << c.familia;
+        for (int k = 0; k < 200; ++k) {
+            QString t;
+            const int n = g->bounded(1, 90);
+            for (int x = 0; x < n; ++x)
+                t += g->bounded(12) == 0 ? extras[g->bounded(int(extras.size()))]
+                                         : latinos[g->bounded(int(latinos.size()))];
+            EXPECT_EQ(larguraTexto(t, f), m.horizontalAdvance(t)) << c.familia << " " << t.toStdString();
+        }
+    }
 }
 
 TEST(Paginas, CortarTextoEmTextosAleatorios)

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -505,8 +506,140 @@ int escreverEm(void *destino, const char *dados, int n)
     return n;
 }
 
+// Canonical XML 1.0 without comments of an element's subtree written straight from the tree, for
+// the form fiscal documents take: namespaces declared only on the element or above it, attributes
+// without namespace, no processing instruction nor entity reference. False (and `out` to be thrown
+// away) for anything else, which libxml2's canonicaliser writes.
+void escaparC14N(QByteArray &out, const xmlChar *t, bool atributo)
+{
+    const char *p = reinterpret_cast<const char *>(t);
+    const char *inicio = p;
+    for (; *p; ++p) {
+        const char *troca = nullptr;
+        switch (*p) {
+        case '&': troca = "&amp;"; break;
+        case '<': troca = "&lt;"; break;
+        case '>': troca = atributo ? nullptr : "&gt;"; break;
+        case '"': troca = atributo ? "&quot;" : nullptr; break;
+        case '\t': troca = atributo ? "&#x9;" : nullptr; break;
+        case '\n': troca = atributo ? "&#xA;" : nullptr; break;
+        case '\r': troca = "&#xD;"; break;
+        default: break;
+        }
+        if (!troca)
+            continue;
+        out.append(inicio, p - inicio);
+        out.append(troca);
+        inicio = p + 1;
+    }
+    out.append(inicio, p - inicio);
+}
+
+void nomeC14N(QByteArray &out, xmlNodePtr no)
+{
+    if (no->ns && no->ns->prefix) {
+        out.append(reinterpret_cast<const char *>(no->ns->prefix));
+        out.append(':');
+    }
+    out.append(reinterpret_cast<const char *>(no->name));
+}
+
+bool elementoC14N(QByteArray &out, xmlNodePtr no, xmlNodePtr excluir, bool apice)
+{
+    out.append('<');
+    nomeC14N(out, no);
+    if (apice) {
+        // every namespace in scope, the nearest declaration of each prefix; the default first, then
+        // by prefix; an empty default namespace and the xml prefix are not written
+        std::vector<std::pair<QByteArray, const xmlChar *>> nss;
+        for (xmlNodePtr n = no; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+            for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next) {
+                const QByteArray prefixo = ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix)) : QByteArray();
+                if (std::none_of(nss.begin(), nss.end(), [&](const auto &v) { return v.first == prefixo; }))
+                    nss.emplace_back(prefixo, ns->href);
+            }
+        std::sort(nss.begin(), nss.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[prefixo, href] : nss) {
+            if (prefixo == "xml" || (prefixo.isEmpty() && (!href || !*href)))
+                continue;
+            out.append(prefixo.isEmpty() ? QByteArray(" xmlns=\"") : " xmlns:" + prefixo + "=\"");
+            escaparC14N(out, href ? href : X(""), true);
+            out.append('"');
+        }
+    } else if (no->nsDef) {
+        return false;
+    }
+    if (no->properties) {
+        std::vector<xmlAttrPtr> atributos;
+        for (xmlAttrPtr a = no->properties; a; a = a->next) {
+            if (a->ns || a->type != XML_ATTRIBUTE_NODE)
+                return false;
+            atributos.push_back(a);
+        }
+        std::sort(atributos.begin(), atributos.end(), [](xmlAttrPtr a, xmlAttrPtr b) { return xmlStrcmp(a->name, b->name) < 0; });
+        for (xmlAttrPtr a : atributos) {
+            out.append(' ');
+            out.append(reinterpret_cast<const char *>(a->name));
+            out.append("=\"");
+            for (xmlNodePtr t = a->children; t; t = t->next) {
+                if (t->type != XML_TEXT_NODE)
+                    return false;
+                if (t->content)
+                    escaparC14N(out, t->content, true);
+            }
+            out.append('"');
+        }
+    }
+    out.append('>');
+    for (xmlNodePtr f = no->children; f; f = f->next) {
+        if (f == excluir)
+            continue;
+        switch (f->type) {
+        case XML_ELEMENT_NODE:
+            if (!elementoC14N(out, f, excluir, false))
+                return false;
+            break;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (f->content)
+                escaparC14N(out, f->content, false);
+            break;
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            return false;
+        }
+    }
+    out.append("</");
+    nomeC14N(out, no);
+    out.append('>');
+    return true;
+}
+
+// Whether an element above `raiz` carries an attribute C14N 1.0 would bring down (xml:lang and
+// the like): then libxml2 writes it.
+bool herdaAtributos(xmlNodePtr raiz)
+{
+    for (xmlNodePtr n = raiz->parent; n && n->type == XML_ELEMENT_NODE; n = n->parent)
+        for (xmlAttrPtr a = n->properties; a; a = a->next)
+            if (a->ns)
+                return true;
+    return false;
+}
+
 QByteArray canonicalizar(xmlDocPtr doc, xmlNodePtr raiz, xmlNodePtr excluir, qsizetype tamanhoPrevisto = 4096)
 {
+    if (raiz && raiz->type == XML_ELEMENT_NODE && raiz != excluir && !herdaAtributos(raiz)) {
+        QByteArray out;
+        out.reserve(tamanhoPrevisto);
+        bool ok = false;
+        {
+            const Cronometro c(&Etapas::c14n);
+            ok = elementoC14N(out, raiz, excluir, true);
+        }
+        if (ok)
+            return out;
+    }
     Subarvore s{raiz, excluir};
     // written straight into one buffer of about the document's size
     QByteArray out;
@@ -640,7 +773,23 @@ QByteArray base64DoNo(xmlNodePtr no)
     return r ? *r : QByteArray();
 }
 
-bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, EVP_PKEY *chave)
+const EVP_MD *mdDoDigest(const QByteArray &metodo)
+{
+    return metodo == "http://www.w3.org/2000/09/xmldsig#sha1"     ? EVP_sha1()
+           : metodo == "http://www.w3.org/2001/04/xmlenc#sha256" ? EVP_sha256()
+                                                                  : nullptr;
+}
+
+// The digest the signer computed over the canonical form of `referido` without `assinatura`.
+struct DigestPronto {
+    xmlNodePtr referido = nullptr;
+    xmlNodePtr assinatura = nullptr;
+    const EVP_MD *md = nullptr;
+    QByteArray digest;
+};
+
+bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, EVP_PKEY *chave,
+                     const DigestPronto *pronto = nullptr)
 {
     if (!doc || !assinatura || !referido || !chave)
         return false;
@@ -664,10 +813,7 @@ bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, 
     if (!filhosDSig(ref[0], tr) || tr.size() != 2 || !nomeDSig(tr[0], "Transform") || !nomeDSig(tr[1], "Transform") ||
         algoritmo(tr[0]) != kEnveloped || algoritmo(tr[1]) != kC14N10 || tr[0]->children || tr[1]->children)
         return false;
-    const QByteArray metodoDigest = algoritmo(ref[1]);
-    const EVP_MD *mdDigest = metodoDigest == "http://www.w3.org/2000/09/xmldsig#sha1" ? EVP_sha1()
-                             : metodoDigest == "http://www.w3.org/2001/04/xmlenc#sha256" ? EVP_sha256()
-                                                                                        : nullptr;
+    const EVP_MD *mdDigest = mdDoDigest(algoritmo(ref[1]));
     if (!mdDigest)
         return false;
     // the enveloped transform removes the signature that holds it, wherever it stands
@@ -676,10 +822,15 @@ bool verificarDireto(xmlDocPtr doc, xmlNodePtr assinatura, xmlNodePtr referido, 
     if (digestGuardado.isEmpty() || valor.isEmpty())
         return false;
     try {
-        const QByteArray canonico = canonicalizar(doc, referido, assinatura, 1 << 16);
         unsigned char md[EVP_MAX_MD_SIZE];
         unsigned int mdn = 0;
-        {
+        if (pronto && pronto->referido == referido && pronto->assinatura == assinatura && pronto->md == mdDigest &&
+            !pronto->digest.isEmpty() && pronto->digest.size() <= EVP_MAX_MD_SIZE) {
+            // the signer's own tree, unchanged since: its canonical form is the one it digested
+            mdn = unsigned(pronto->digest.size());
+            std::memcpy(md, pronto->digest.constData(), mdn);
+        } else {
+            const QByteArray canonico = canonicalizar(doc, referido, assinatura, 1 << 16);
             const Cronometro c(&Etapas::digest);
             if (EVP_Digest(canonico.constData(), size_t(canonico.size()), md, &mdn, mdDigest, nullptr) != 1)
                 return false;
@@ -708,6 +859,15 @@ struct SchemaCompilado {
     xmlSchemaPtr schema = nullptr;
     QDateTime modificado;
     qint64 tamanho = -1;
+    std::vector<xmlSchemaValidCtxtPtr> contextos; // validation contexts not in use, reused
+    void liberar()
+    {
+        for (xmlSchemaValidCtxtPtr c : contextos)
+            xmlSchemaFreeValidCtxt(c);
+        contextos.clear();
+        xmlSchemaFree(schema);
+        schema = nullptr;
+    }
 };
 
 struct CacheSchemas {
@@ -717,7 +877,7 @@ struct CacheSchemas {
     void limpar()
     {
         for (auto &[_, s] : itens)
-            xmlSchemaFree(s.schema);
+            s.liberar();
         itens.clear();
     }
 };
@@ -742,7 +902,7 @@ struct TDFeSSLXmlSignLibXml2::CertificadoSignatario {
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL &ADFeSSL)
     : TDFeSSLXmlSignClass(ADFeSSL), FSignatario(std::make_unique<CertificadoSignatario>()),
-      FUltimoValidado(std::make_unique<DocumentoLido>())
+      FUltimo(std::make_unique<DocumentoLido>())
 {
 }
 
@@ -752,6 +912,10 @@ void TDFeSSLXmlSignLibXml2::DocumentoLido::liberar()
         xmlFreeDoc(doc);
     doc = nullptr;
     bytes.clear();
+    doAssinante = validado = false;
+    referido = assinatura = nullptr;
+    md = nullptr;
+    digest.clear();
 }
 
 TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() = default;
@@ -867,7 +1031,17 @@ AnsiString TDFeSSLXmlSignLibXml2::Assinar(const AnsiString &ConteudoXML, const Q
     xmlNodeSetContent(certNo, X(der.constData()));
 
     // 10-12. the document as signed: no line break and no blank between tags is left
-    return AnsiString(serializar(doc.get(), comDeclaracao));
+    const QByteArray assinado = serializar(doc.get(), comDeclaracao);
+    // the tree is kept for a validation or verification of these bytes that follows
+    FUltimo->liberar();
+    FUltimo->bytes = assinado;
+    FUltimo->doAssinante = true;
+    FUltimo->referido = referido;
+    FUltimo->assinatura = assinatura;
+    FUltimo->md = mdDoDigest(algoritmo(descendenteDSig(signedInfo, "DigestMethod")));
+    FUltimo->digest = QByteArray::fromBase64(digest.bytes());
+    FUltimo->doc = doc.release();
+    return AnsiString(assinado);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString &ArqSchema, QString &MsgErro)
@@ -876,7 +1050,19 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     MsgErro.clear();
     ErroLib erroOperacao;
     DesvioErros desvioOperacao(&erroOperacao);
-    DocPtr doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    // the signer's tree of these very bytes is validated instead of a parse of them; its identifiers
+    // are dropped so that the schema registers them as on a fresh parse
+    std::unique_ptr<DocumentoLido> anterior = std::exchange(FUltimo, std::make_unique<DocumentoLido>());
+    DocPtr doc;
+    const bool doAssinante = anterior->doc && anterior->doAssinante && anterior->bytes == ConteudoXML.bytes();
+    if (doAssinante) {
+        doc.reset(std::exchange(anterior->doc, nullptr));
+        xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
+        doc->ids = nullptr;
+    } else {
+        anterior->liberar();
+        doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
+    }
     if (!doc)
         return false;
     if (!xmlDocGetRootElement(doc.get())) {
@@ -886,28 +1072,38 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
     // a valid document's tree is kept for a verification of the same bytes that follows
     struct Guardar {
         TDFeSSLXmlSignLibXml2::DocumentoLido &destino;
+        DocumentoLido &origem;
         DocPtr &doc;
         const QByteArray &bytes;
+        bool doAssinante;
         bool valido = false;
         ~Guardar()
         {
-            if (valido) {
-                destino.bytes = bytes;
-                destino.doc = doc.release();
+            if (!valido)
+                return;
+            destino.bytes = bytes;
+            destino.doc = doc.release();
+            destino.validado = true;
+            if (doAssinante) {
+                destino.doAssinante = true;
+                destino.referido = origem.referido;
+                destino.assinatura = origem.assinatura;
+                destino.md = origem.md;
+                destino.digest = origem.digest;
             }
         }
-    } guardar{*FUltimoValidado, doc, ConteudoXML.bytes()};
-    FUltimoValidado->liberar();
+    } guardar{*FUltimo, *anterior, doc, ConteudoXML.bytes(), doAssinante};
 
     const QFileInfo info(ArqSchema);
     const QString chave = info.absoluteFilePath();
     xmlSchemaPtr schema = nullptr;
+    xmlSchemaValidCtxtPtr vctx = nullptr;
     CacheSchemas &cache = cacheSchemas();
     {
         std::lock_guard<std::mutex> trava(cache.mutex);
         auto it = cache.itens.find(chave);
         if (it != cache.itens.end() && (it->second.modificado != info.lastModified() || it->second.tamanho != info.size())) {
-            xmlSchemaFree(it->second.schema);
+            it->second.liberar();
             cache.itens.erase(it);
             it = cache.itens.end();
         }
@@ -931,12 +1127,38 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
                 MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Schema inválido"), erroSchema);
                 return false;
             }
-            it = cache.itens.emplace(chave, SchemaCompilado{novo, info.lastModified(), info.size()}).first;
+            it = cache.itens.emplace(chave, SchemaCompilado{novo, info.lastModified(), info.size(), {}}).first;
         }
         schema = it->second.schema;
+        if (!it->second.contextos.empty()) {
+            vctx = it->second.contextos.back();
+            it->second.contextos.pop_back();
+        }
     }
+    // the context goes back to its schema's entry after use (freed if the schema was dropped meanwhile)
+    struct Devolver {
+        CacheSchemas &cache;
+        const QString &chave;
+        xmlSchemaPtr schema;
+        xmlSchemaValidCtxtPtr &vctx;
+        ~Devolver()
+        {
+            if (!vctx)
+                return;
+            {
+                std::lock_guard<std::mutex> trava(cache.mutex);
+                const auto it = cache.itens.find(chave);
+                if (it != cache.itens.end() && it->second.schema == schema && it->second.contextos.size() < 8) {
+                    it->second.contextos.push_back(vctx);
+                    return;
+                }
+            }
+            xmlSchemaFreeValidCtxt(vctx);
+        }
+    } devolver{cache, chave, schema, vctx};
 
-    xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema);
+    if (!vctx)
+        vctx = xmlSchemaNewValidCtxt(schema);
     if (!vctx) {
         MsgErro = TentaPegarMensagemErroDetalhada(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"));
         return false;
@@ -949,10 +1171,15 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
         DesvioErros desvio(&erroValidacao);
         r = xmlSchemaValidateDoc(vctx, doc.get());
     }
-    xmlSchemaFreeValidCtxt(vctx);
+    xmlSchemaSetValidStructuredErrors(vctx, nullptr, nullptr);
     if (r == 0) {
         guardar.valido = true;
         return true;
+    }
+    if (doAssinante) {
+        // the messages carry the lines of the bytes: they come from a parse of them
+        doc.reset();
+        return Validar(ConteudoXML, ArqSchema, MsgErro);
     }
     if (!erroValidacao.existe()) {
         MsgErro = QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
@@ -982,16 +1209,18 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     DesvioErros desvioOperacao(&erroOperacao);
 
     DocPtr doc;
-    if (FUltimoValidado->doc && FUltimoValidado->bytes == ConteudoXML.bytes()) {
-        // the tree the validation just parsed from these bytes; the identifiers the schema
-        // registered are dropped so that they are registered below as for a fresh parse
-        doc.reset(FUltimoValidado->doc);
-        FUltimoValidado->doc = nullptr;
-        FUltimoValidado->bytes.clear();
+    DigestPronto pronto;
+    if (FUltimo->doc && FUltimo->bytes == ConteudoXML.bytes()) {
+        // the tree the signer or a validation just had of these bytes; the identifiers registered
+        // on it are dropped so that they are registered below as for a fresh parse
+        doc.reset(std::exchange(FUltimo->doc, nullptr));
+        if (FUltimo->doAssinante)
+            pronto = DigestPronto{FUltimo->referido, FUltimo->assinatura, FUltimo->md, FUltimo->digest};
+        FUltimo->liberar();
         xmlFreeIDTable(static_cast<xmlIDTablePtr>(doc->ids));
         doc->ids = nullptr;
     } else {
-        FUltimoValidado->liberar();
+        FUltimo->liberar();
         doc = lerXml(ConteudoXML.bytes(), MsgErro, true);
     }
     if (!doc)
@@ -1069,7 +1298,8 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const AnsiString &ConteudoXML, Q
     }
     FpDadosSignatario = FSignatario->dados;
 
-    if (verificarDireto(doc.get(), assinatura, referido, X509_get0_pubkey(cert.Certificado())))
+    if (verificarDireto(doc.get(), assinatura, referido, X509_get0_pubkey(cert.Certificado()),
+                        pronto.md ? &pronto : nullptr))
         return true;
     DSigCtxPtr ctx(xmlSecDSigCtxCreate(nullptr));
     if (!ctx || !restringirContexto(ctx.get()))

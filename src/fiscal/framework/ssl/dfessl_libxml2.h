@@ -51,11 +51,19 @@ protected:
     bool FLibXml2Inicializada = false;
 
 public:
-    // The tree of the last document validated, and its bytes (a verification of the same bytes
-    // takes the tree instead of parsing again).
+    // The tree of the last document signed or validated, and its bytes: a validation or a
+    // verification of the same bytes takes the tree instead of parsing again. A tree the signer left
+    // also carries the digest of the canonical form it signed, so the verification does not
+    // canonicalise the referenced element again.
     struct DocumentoLido {
         QByteArray bytes;
         struct _xmlDoc *doc = nullptr;
+        bool doAssinante = false; // built by the signer (not parsed from `bytes`)
+        bool validado = false;    // valid against a schema
+        struct _xmlNode *referido = nullptr;
+        struct _xmlNode *assinatura = nullptr;
+        const struct evp_md_st *md = nullptr;
+        QByteArray digest; // raw digest of the referenced element without `assinatura`
         void liberar();
         ~DocumentoLido() { liberar(); }
     };
@@ -63,7 +71,7 @@ public:
 private:
     struct CertificadoSignatario; // the last signer's certificate, kept parsed
     std::unique_ptr<CertificadoSignatario> FSignatario;
-    std::unique_ptr<DocumentoLido> FUltimoValidado;
+    std::unique_ptr<DocumentoLido> FUltimo;
 };
 
 class TDFeSSLXmlSignMsXml : public TDFeSSLXmlSignLibXml2 {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -93,22 +94,22 @@ std::vector<Registro> decodificar(const QByteArray &log)
 // The log file opened and locked against the other instances on the folder (and its rewrite).
 class TLogDiario {
 public:
-    explicit TLogDiario(const QString &caminho) : FCaminho(caminho)
-    {
-        const QByteArray nome = QFile::encodeName(caminho);
-        for (;;) {
-            FFd = ::open(nome.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-            if (FFd < 0)
-                falharGravacao(caminho);
-            ::flock(FFd, LOCK_EX);
-            // a rewrite may have put another file under the name meanwhile
-            struct stat a {}, b {};
-            if (::fstat(FFd, &a) == 0 && ::stat(nome.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev)
-                return;
-            ::close(FFd);
-        }
-    }
+    explicit TLogDiario(const QString &caminho) : FCaminho(caminho), FNome(QFile::encodeName(caminho)) { abrir(); }
     ~TLogDiario() { ::close(FFd); }
+
+    // Kept open between the records of a batch, the lock is given back after each and taken again
+    // for the next (the log then reopened if a rewrite put another file under its name).
+    void Soltar() { ::flock(FFd, LOCK_UN); }
+    void Retravar()
+    {
+        ::flock(FFd, LOCK_EX);
+        if (mesmoArquivo())
+            return;
+        ::close(FFd);
+        FFd = -1;
+        abrir();
+    }
+    static int Aberturas() { return g_aberturas.load(); }
     TLogDiario(const TLogDiario &) = delete;
     TLogDiario &operator=(const TLogDiario &) = delete;
 
@@ -150,7 +151,29 @@ public:
     }
 
 private:
+    void abrir()
+    {
+        for (;;) {
+            FFd = ::open(FNome.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+            if (FFd < 0)
+                falharGravacao(FCaminho);
+            ++g_aberturas;
+            ::flock(FFd, LOCK_EX);
+            // a rewrite may have put another file under the name meanwhile
+            if (mesmoArquivo())
+                return;
+            ::close(FFd);
+        }
+    }
+    bool mesmoArquivo() const
+    {
+        struct stat a {}, b {};
+        return ::fstat(FFd, &a) == 0 && ::stat(FNome.constData(), &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+    }
+
+    static inline std::atomic<int> g_aberturas{0};
     QString FCaminho;
+    QByteArray FNome;
     int FFd = -1;
 };
 
@@ -163,7 +186,23 @@ private:
 
 void TDiarioEnvio::Registrar(char AOp, const QString &ANome, const QByteArray &ADados, bool ADuravel)
 {
-    TLogDiario log(FPasta + kLog);
+    // inside a group the log stays open from its first record to the group's end
+    std::unique_ptr<TLogDiario> proprio;
+    if (FGrupo > 0 && FLogGrupo)
+        FLogGrupo->Retravar();
+    else if (FGrupo > 0)
+        FLogGrupo = std::make_unique<TLogDiario>(FPasta + kLog);
+    else
+        proprio = std::make_unique<TLogDiario>(FPasta + kLog);
+    TLogDiario &log = proprio ? *proprio : *FLogGrupo;
+    struct Soltar {
+        TLogDiario *log;
+        ~Soltar()
+        {
+            if (log)
+                log->Soltar();
+        }
+    } soltar{proprio ? nullptr : &log};
     log.Acrescentar(codificar({AOp, ANome, ADados}));
     if (ADuravel && FGrupo == 0)
         log.Sincronizar();
@@ -186,16 +225,30 @@ void TDiarioEnvio::IniciarGrupo()
 
 void TDiarioEnvio::ConcluirGrupo()
 {
-    if (FGrupo > 0 && --FGrupo == 0 && FSincronizarGrupo) {
-        FSincronizarGrupo = false;
-        TLogDiario(FPasta + kLog).Sincronizar();
-    }
+    if (FGrupo == 0 || --FGrupo > 0)
+        return;
+    std::unique_ptr<TLogDiario> log = std::move(FLogGrupo);
+    if (!FSincronizarGrupo)
+        return;
+    FSincronizarGrupo = false;
+    if (log)
+        log->Retravar();
+    else
+        log = std::make_unique<TLogDiario>(FPasta + kLog);
+    log->Sincronizar();
 }
 
 void TDiarioEnvio::AbandonarGrupo()
 {
-    if (FGrupo > 0 && --FGrupo == 0)
+    if (FGrupo > 0 && --FGrupo == 0) {
         FSincronizarGrupo = false;
+        FLogGrupo.reset();
+    }
+}
+
+int TDiarioEnvio::AberturasDoLog()
+{
+    return TLogDiario::Aberturas();
 }
 
 void TDiarioEnvio::Recuperar()
@@ -270,6 +323,8 @@ TDiarioEnvio::TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado)
     QDir().mkpath(FPasta);
     Recuperar();
 }
+
+TDiarioEnvio::~TDiarioEnvio() = default;
 
 QString TDiarioEnvio::Arquivo(const QString &AChave, const QString &ASufixo) const
 {

@@ -58,6 +58,9 @@ public:
     // ASufixoEnviado names the bytes sent: "-nfe.xml" for documents, "-evento.xml" for the events'
     // journal (a folder of its own, keyed by the event's Id digits).
     explicit TDiarioEnvio(const QString &APasta, const QString &ASufixoEnviado = QStringLiteral("-nfe.xml"));
+    ~TDiarioEnvio();
+    TDiarioEnvio(const TDiarioEnvio &) = delete;
+    TDiarioEnvio &operator=(const TDiarioEnvio &) = delete;
 
     const QString &Pasta() const { return FPasta; }
 
@@ -99,6 +102,9 @@ public:
 
     // The durable writes (syncs to disk) of every journal of the process so far.
     static int GravacoesDuraveis();
+    // The openings of a journal's log by every journal of the process so far (one per record, one
+    // per group of records).
+    static int AberturasDoLog();
 
 private:
     QString Arquivo(const QString &AChave, const QString &ASufixo) const;
@@ -115,6 +121,7 @@ private:
     std::map<QString, std::unique_ptr<QLockFile>> FTravas;
     int FGrupo = 0;
     bool FSincronizarGrupo = false;
+    std::unique_ptr<TLogDiario> FLogGrupo; // the log, open while a group lasts
 };
 
 // A group of durable writes with one sync at Concluir; a group left without it (an exception on

@@ -122,8 +122,7 @@ Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo)
     }
     const QString texto = DecodificarXml(bytes);
     TNFeR leitor(&nfe);
-    leitor.Leitor().SetArquivo(texto);
-    leitor.LerXml();
+    leitor.LerXml(texto);
     for (const QString &el : leitor.ElementosNaoLidos())
         c.alertas << QStringLiteral("Elemento não mantido pelo modelo: %1 (seus valores ficam só no arquivo original)")
                          .arg(el);

@@ -962,12 +962,30 @@ TNFeR::TNFeR(TNFe *AOwner) : FNFe(AOwner) {}
 
 TNFeR::~TNFeR() = default;
 
+bool TNFeR::LerXml(const QString &texto)
+{
+    QVector<TLeitor::ElementoXml> indice = TLeitor::IndiceVazio();
+    const QString erro = VerificarEstruturaNFe(texto, &indice);
+    if (!erro.isEmpty())
+        throw Exception(erro);
+    if (indice.isEmpty())
+        FLeitor.SetArquivo(texto);
+    else
+        FLeitor.SetArquivoIndexado(texto, std::move(indice));
+    return lerVerificado();
+}
+
 bool TNFeR::LerXml()
 {
     const QString texto = FLeitor.Arquivo();
     const QString erro = VerificarEstruturaNFe(texto);
     if (!erro.isEmpty())
         throw Exception(erro);
+    return lerVerificado();
+}
+
+bool TNFeR::lerVerificado()
+{
     // The items are read anew (the reading clears them first): they are not copied into the scratch
     // model, and the ones read are moved, not copied, into the document.
     TNFe rascunho;
@@ -990,6 +1008,5 @@ bool TNFeR::LerXml()
 bool TNFe::SetXMLString(const QString &xml)
 {
     TNFeR r(this);
-    r.Leitor().SetArquivo(xml);
-    return r.LerXml();
+    return r.LerXml(xml);
 }

@@ -27,12 +27,17 @@ public:
     // True when the document was read; a text that is not one well-formed NF-e, a missing Id or
     // versao, a malformed date, item number or whole number raise Exception (the model unchanged).
     bool LerXml();
+    // LerXml of this text: the check's parse also indexes the elements for the reading, so the text
+    // is parsed once (the same answers and errors as SetArquivo then LerXml).
+    bool LerXml(const QString &texto);
     // After LerXml: the elements of the document that the model does not hold (groups of a newer
     // layout, elements out of place), each outermost one by its path; their values are not in the
     // model, so a document with any is kept by its own bytes.
     const QStringList &ElementosNaoLidos() const { return FNaoLidos; }
 
 private:
+    bool lerVerificado();
+
     TLeitor FLeitor;
     TNFe *FNFe;
     QStringList FNaoLidos;
@@ -41,3 +46,6 @@ private:
 // The structural check of LerXml on its own: an empty text when `xml` is one well-formed document
 // holding exactly one NFe element, else the reason in Portuguese.
 QString VerificarEstruturaNFe(const QString &xml);
+// The same check, also building the reader's element index of `xml` into `indice` when the parse
+// could (left empty otherwise, and on any error).
+QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice);

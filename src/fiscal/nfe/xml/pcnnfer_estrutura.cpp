@@ -9,8 +9,12 @@
 
 #include <libxml/parser.h>
 
-#include <vector>
 #include <libxml/tree.h>
+
+#include <cstring>
+#include <vector>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -22,8 +26,120 @@ struct Contagem {
     int infNFe = 0;
     int det = 0;
     const xmlChar *campo = nullptr; // the innermost open element (names live in the parser's dictionary)
+    int limiteCampo = 0;            // its longest text
     qsizetype caracteres = 0;       // characters of its text so far
     QString limite;                 // the bound passed, when one was
+
+    // The reader's element index, built from the same parse when asked for: each tag found by the
+    // parser's position in the bytes (checked against them), turned into a position in the text.
+    QVector<TLeitor::ElementoXml> *indice = nullptr;
+    const unsigned char *bytes = nullptr;
+    qsizetype nBytes = 0;
+    std::vector<int> abertos;
+    qsizetype cursorByte = 0, cursorUnidade = 0; // a byte position and its UTF-16 position
+    bool indiceFalhou = false;
+
+    // The UTF-16 position of a byte position at or after the last one asked for.
+    qsizetype unidade(qsizetype byte)
+    {
+        const unsigned char *p = bytes + cursorByte;
+        const unsigned char *const e = bytes + byte;
+        qsizetype u = cursorUnidade;
+        // a unit per byte that is not a continuation byte (0x80-0xBF), two for a 4-byte sequence's lead
+        // (0xF0-0xFF: a surrogate pair); sixteen bytes at a time
+        const __m128i continuacao = _mm_set1_epi8(char(0xC0)), quatro = _mm_set1_epi8(char(0xEF));
+        while (e - p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const int alto = _mm_movemask_epi8(v);
+            if (alto == 0) {
+                u += 16;
+            } else {
+                // signed bytes: continuation bytes are below 0xC0, leads of four at or above 0xF0
+                const int c = _mm_movemask_epi8(_mm_cmplt_epi8(v, continuacao));
+                const int q = _mm_movemask_epi8(_mm_cmpgt_epi8(v, quatro)) & alto;
+                u += 16 - __builtin_popcount(unsigned(c)) + __builtin_popcount(unsigned(q));
+            }
+            p += 16;
+        }
+        for (; p < e; ++p)
+            u += ((*p & 0xC0) != 0x80) + (*p >= 0xF0);
+        cursorByte = byte;
+        cursorUnidade = u;
+        return u;
+    }
+    qsizetype posicao(xmlParserCtxtPtr ctxt) const
+    {
+        const xmlParserInputPtr in = ctxt->input;
+        if (!in || !in->cur || !in->base)
+            return -1;
+        return qsizetype(in->consumed) + qsizetype(in->cur - in->base);
+    }
+    void inicio(xmlParserCtxtPtr ctxt, const xmlChar *local, const xmlChar *prefixo)
+    {
+        const qsizetype pos = posicao(ctxt);
+        if (pos <= 0 || pos >= nBytes || pos < cursorByte)
+            return falhar();
+        // the parser stands on the '>' or "/>" that ends the start tag
+        TLeitor::ElementoXml e;
+        qsizetype fimAbre = 0;
+        if (bytes[pos] == '>') {
+            fimAbre = pos + 1;
+        } else if (bytes[pos] == '/' && pos + 1 < nBytes && bytes[pos + 1] == '>') {
+            fimAbre = pos + 2;
+            e.vazio = true;
+        } else {
+            return falhar();
+        }
+        qsizetype ini = pos; // no '<' inside a well-formed tag, nor in its attribute values
+        while (ini > cursorByte && bytes[ini] != '<')
+            --ini;
+        const qsizetype nLocal = qsizetype(std::strlen(reinterpret_cast<const char *>(local)));
+        const qsizetype nPrefixo = prefixo ? qsizetype(std::strlen(reinterpret_cast<const char *>(prefixo))) : 0;
+        const qsizetype nomeFim = ini + 1 + (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        if (bytes[ini] != '<' || nomeFim > pos ||
+            std::memcmp(bytes + nomeFim - nLocal, local, size_t(nLocal)) != 0)
+            return falhar();
+        e.ini = unidade(ini);
+        e.nomeFim = unidade(nomeFim);
+        e.fimAbre = unidade(fimAbre);
+        e.pai = abertos.empty() ? -1 : abertos.back();
+        const int idx = int(indice->size());
+        if (e.vazio) {
+            e.iniFecha = e.fim = e.fimAbre;
+            e.fechado = true;
+            e.ultimoDesc = idx;
+        }
+        indice->append(e);
+        abertos.push_back(idx);
+    }
+    void fimDe(xmlParserCtxtPtr ctxt)
+    {
+        if (abertos.empty())
+            return falhar();
+        const int idx = abertos.back();
+        abertos.pop_back();
+        TLeitor::ElementoXml &e = (*indice)[idx];
+        e.ultimoDesc = int(indice->size()) - 1;
+        if (e.vazio)
+            return;
+        // the parser stands just after the end tag's '>'
+        const qsizetype pos = posicao(ctxt);
+        if (pos <= 0 || pos > nBytes || pos - 1 < cursorByte || bytes[pos - 1] != '>')
+            return falhar();
+        qsizetype ini = pos - 1;
+        while (ini > cursorByte && bytes[ini] != '<')
+            --ini;
+        if (bytes[ini] != '<' || ini + 1 >= pos || bytes[ini + 1] != '/')
+            return falhar();
+        e.iniFecha = unidade(ini);
+        e.fim = unidade(pos);
+        e.fechado = true;
+    }
+    void falhar()
+    {
+        indiceFalhou = true;
+        indice = nullptr;
+    }
 };
 thread_local Contagem *tContagem = nullptr;
 
@@ -44,6 +160,8 @@ int nfeLimiteCampo(const xmlChar *local)
     static constexpr Limite kLimites[] = {
         {"xProd", 120}, {"infAdProd", 500}, {"infAdFisco", 2000}, {"X509Certificate", 65536},
     };
+    if (local[0] != 'x' && local[0] != 'i' && local[0] != 'X')
+        return 5000;
     for (const Limite &l : kLimites)
         if (xmlStrcmp(local, BAD_CAST l.campo) == 0)
             return l.caracteres;
@@ -56,13 +174,18 @@ void pararContagem(void *ctx, const QString &motivo)
     xmlStopParser(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
-void contarElemento(void *ctx, const xmlChar *local, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int,
-                    const xmlChar **)
+void contarElemento(void *ctx, const xmlChar *local, const xmlChar *prefixo, const xmlChar *, int, const xmlChar **,
+                    int, int, const xmlChar **)
 {
     if (!tContagem)
         return;
+    if (tContagem->indice)
+        tContagem->inicio(static_cast<xmlParserCtxtPtr>(ctx), local, prefixo);
     tContagem->campo = local;
+    tContagem->limiteCampo = nfeLimiteCampo(local);
     tContagem->caracteres = 0;
+    if (local[0] != 'N' && local[0] != 'i' && local[0] != 'd')
+        return;
     if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
         ++tContagem->nfe;
     else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
@@ -73,10 +196,13 @@ void contarElemento(void *ctx, const xmlChar *local, const xmlChar *, const xmlC
                                .arg(tContagem->det));
 }
 
-void fimElemento(void *, const xmlChar *, const xmlChar *, const xmlChar *)
+void fimElemento(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
-    if (tContagem)
-        tContagem->campo = nullptr;
+    if (!tContagem)
+        return;
+    tContagem->campo = nullptr;
+    if (tContagem->indice)
+        tContagem->fimDe(static_cast<xmlParserCtxtPtr>(ctx));
 }
 
 void texto(void *ctx, const xmlChar *ch, int len)
@@ -86,7 +212,7 @@ void texto(void *ctx, const xmlChar *ch, int len)
     for (int i = 0; i < len; ++i)
         if ((ch[i] & 0xC0) != 0x80)
             ++tContagem->caracteres;
-    const int limite = nfeLimiteCampo(tContagem->campo);
+    const int limite = tContagem->limiteCampo;
     if (tContagem->caracteres > limite && tContagem->limite.isEmpty())
         pararContagem(ctx, QStringLiteral("O campo %1 passa de %2 caracteres, o limite do leiaute: documento recusado")
                                .arg(QString::fromUtf8(reinterpret_cast<const char *>(tContagem->campo)))
@@ -110,6 +236,13 @@ void prepararContagem(xmlParserCtxtPtr ctxt)
 
 QString VerificarEstruturaNFe(const QString &xml)
 {
+    return VerificarEstruturaNFe(xml, nullptr);
+}
+
+QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice)
+{
+    if (indice)
+        indice->clear();
     if (xml.trimmed().isEmpty())
         return QStringLiteral("O texto do XML está vazio");
     // The text is native; its declaration may name another encoding, so UTF-8 is forced. The bytes
@@ -136,6 +269,21 @@ QString VerificarEstruturaNFe(const QString &xml)
     } liberar;
     QString erro;
     Contagem contagem;
+    if (indice && XmlUtf8SemConversao(bytes.constData(), int(bytes.size()))) {
+        contagem.indice = indice;
+        contagem.bytes = reinterpret_cast<const unsigned char *>(bytes.constData());
+        contagem.nBytes = bytes.size();
+    }
+    struct SemIndice { // an index not built whole is none
+        Contagem &c;
+        QVector<TLeitor::ElementoXml> *indice;
+        bool pronto = false;
+        ~SemIndice()
+        {
+            if (indice && !(pronto && c.indice && !c.indiceFalhou && c.abertos.empty()))
+                indice->clear();
+        }
+    } semIndice{contagem, indice};
     tContagem = &contagem;
     const TXmlSeguro r = LerXmlSeguro(bytes.constData(), int(bytes.size()), "UTF-8", 0, [&](xmlParserCtxtPtr ctxt) {
         if (ctxt->wellFormed != 0)
@@ -166,5 +314,6 @@ QString VerificarEstruturaNFe(const QString &xml)
         return QStringLiteral("O XML não contém uma NF-e (elemento NFe com infNFe)");
     if (n > 1 || infNFe > 1)
         return QStringLiteral("O XML contém %1 NF-e; informe um documento por vez").arg(qMax(n, infNFe));
+    semIndice.pronto = true;
     return QString();
 }

@@ -449,3 +449,127 @@ TEST(VerificacaoLibXml2, VereditoDoXmlSec1ComESemValidacaoAntes)
     EXPECT_FALSE(ssl.VerificarAssinatura(AnsiString(casos[2].doc), msg, QStringLiteral("infNFe")));
     EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
 }
+
+// What was just signed is validated and verified on the signer's own tree and digest: each answer
+// (validity, every message with its line, the verification's verdict) is the one a fresh parse of the
+// same bytes gets — formatted input with line breaks in values, SHA-256, a document the schema
+// refuses, ISO-8859-1 input.
+TEST(VerificacaoLibXml2, DocumentoRecemAssinadoComoOsBytesLidosDeNovo)
+{
+    XmlSec1 xmlsec;
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    QByteArray quebras = nfeAmostra(4, true);
+    quebras.replace("<xNome>EMPRESA TESTE LTDA</xNome>", "<xNome>EMPRESA\r\n  TESTE &amp; FILHOS</xNome>");
+    QByteArray recusado = nfeAmostra(2);
+    recusado.replace("<cMunFG>3550308</cMunFG>", "<cMunFG>355030X</cMunFG>");
+    const QByteArray latin1 = QString::fromUtf8(nfeAmostra(3)).toLatin1().replace(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
+    struct Caso {
+        const char *nome;
+        QByteArray modelo;
+        TSSLDgst dgst;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"indentado com quebras", quebras, dgstSHA1, true},
+        {"sha256 (o schema fixa SHA-1)", nfeAmostra(5), dgstSHA256, false},
+        {"recusado pelo schema", recusado, dgstSHA1, false},
+        {"iso-8859-1", latin1, dgstSHA1, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDFeSSL ssl;
+        configurar(ssl, cryOpenSSL);
+        ssl.SetSSLDgst(c.dgst);
+        const QByteArray assinado =
+            ssl.Assinar(AnsiString(c.modelo), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        ASSERT_FALSE(assinado.isEmpty());
+        QString msgArvore, msgVerificacao;
+        const bool validoArvore = ssl.Validar(AnsiString(assinado), xsd, msgArvore);
+        const bool verificado = ssl.VerificarAssinatura(AnsiString(assinado), msgVerificacao, QStringLiteral("infNFe"));
+        // the same bytes, parsed: another document validated first so nothing is lent
+        TDFeSSL outro;
+        configurar(outro, cryOpenSSL);
+        QString msgLido, msgOutro;
+        const bool validoLido = outro.Validar(AnsiString(assinado), xsd, msgLido);
+        EXPECT_EQ(validoArvore, validoLido);
+        EXPECT_EQ(msgArvore, msgLido);
+        EXPECT_EQ(validoArvore, c.valido) << msgArvore.toStdString();
+        EXPECT_EQ(verificado, xmlsec.verificar(assinado) == 0) << msgVerificacao.toStdString();
+        EXPECT_TRUE(verificado) << msgVerificacao.toStdString();
+        // signed straight to a verification, without a validation between
+        const QByteArray deNovo =
+            ssl.Assinar(AnsiString(c.modelo), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        EXPECT_TRUE(ssl.VerificarAssinatura(AnsiString(deNovo), msgVerificacao, QStringLiteral("infNFe")))
+            << msgVerificacao.toStdString();
+    }
+}
+
+// The canonical form the signer digests, whether written straight from the tree or by libxml2 (a
+// processing instruction, a namespaced attribute): xmlsec1 verifies each signature, and so does the
+// verifier. Texts and attributes that need escaping, attributes out of order, CDATA, a comment.
+TEST(VerificacaoLibXml2, FormaCanonicaDeConteudosVariados)
+{
+    XmlSec1 xmlsec;
+    auto trocar = [](QByteArray d, const QByteArray &de, const QByteArray &para) {
+        EXPECT_TRUE(d.contains(de)) << de.constData();
+        return d.replace(de, para);
+    };
+    const QByteArray base = nfeAmostra(2);
+    struct Caso {
+        const char *nome;
+        QByteArray doc;
+    };
+    const Caso casos[] = {
+        {"escapes", trocar(trocar(base, "<xNome>EMPRESA TESTE LTDA</xNome>",
+                                  "<xNome>A &amp; B &lt;C&gt; \"D\" 'E' &#x20AC;</xNome>"),
+                           "<det nItem=\"1\">", "<det zeta=\"a&quot;b&#9;c&lt;d>e&amp;f&#10;g\" nItem=\"1\" alfa=''>")},
+        {"cdata e comentário", trocar(trocar(base, "<natOp>VENDA DE MERCADORIA</natOp>",
+                                             "<natOp>VENDA <![CDATA[a<b&c>]]></natOp>"),
+                                      "<ide>", "<ide><!-- nota -->")},
+        {"vazios", trocar(base, "<ide>", "<ide><x/><y></y>")},
+        {"instrução de processamento", trocar(base, "<ide>", "<ide><?pi dados?>")},
+        {"atributo com prefixo", trocar(base, "<emit>", "<emit xmlns:q=\"urn:q\" q:x=\"1\">")},
+        {"indentado", nfeAmostra(2, true)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDFeSSL ssl;
+        configurar(ssl, cryOpenSSL);
+        QByteArray assinado;
+        const QString erro = mensagemDe([&] {
+            assinado = ssl.Assinar(AnsiString(c.doc), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+        });
+        ASSERT_EQ(erro, QStringLiteral("<nenhuma exceção>"));
+        EXPECT_EQ(xmlsec.verificar(assinado), 0) << xmlsec.ultimoErro.constData();
+        TDFeSSL outro;
+        configurar(outro, cryOpenSSL);
+        QString msg;
+        EXPECT_TRUE(outro.VerificarAssinatura(AnsiString(assinado), msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    }
+}
+
+// The schema's validation contexts are reused from document to document: a refused document leaves
+// nothing behind for the next, each answer and message as with the schema compiled anew.
+TEST(VerificacaoLibXml2, ContextoDeValidacaoReusadoSemResiduo)
+{
+    TDFeSSL ssl;
+    configurar(ssl, cryOpenSSL);
+    const QString xsd = pastaSchemasNFe() + QStringLiteral("/nfe_v4.00.xsd");
+    const QByteArray bom = ssl.Assinar(AnsiString(nfeAmostra(2)), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    QByteArray ruim = bom;
+    ruim.replace("<cMunFG>3550308</cMunFG>", "<cMunFG>355030X</cMunFG>");
+    QByteArray semIde = bom;
+    semIde.replace("<natOp>VENDA DE MERCADORIA</natOp>", "");
+    const QByteArray docs[] = {ruim, bom, semIde, bom};
+    for (const QByteArray &d : docs) {
+        QString msgReusado, msgNovo;
+        const bool reusado = ssl.Validar(AnsiString(d), xsd, msgReusado);
+        TDFeSSLXmlSignLibXml2::LimparCacheSchemas();
+        const bool novo = ssl.Validar(AnsiString(d), xsd, msgNovo);
+        EXPECT_EQ(reusado, novo);
+        EXPECT_EQ(reusado, d == bom) << msgReusado.toStdString();
+        EXPECT_EQ(msgReusado, msgNovo);
+    }
+}
+

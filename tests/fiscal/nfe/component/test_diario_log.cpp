@@ -43,6 +43,7 @@ TEST(DiarioLog, UmaSincroniaPorLoteEUmaPorResposta)
     QTemporaryDir dir;
     TDiarioEnvio d(dir.path());
     int antes = TDiarioEnvio::GravacoesDuraveis();
+    const int aberturas = TDiarioEnvio::AberturasDoLog();
     {
         TGrupoDiario grupo(d);
         for (int n = 1; n <= 3; ++n)
@@ -51,8 +52,24 @@ TEST(DiarioLog, UmaSincroniaPorLoteEUmaPorResposta)
         grupo.Concluir();
     }
     EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 1);
+    // the batch's records (each document's bytes, digest copy and state) through one opening
+    EXPECT_EQ(TDiarioEnvio::AberturasDoLog() - aberturas, 1);
+    // the log is not held locked between them: another journal on the folder writes in a group's midst
+    {
+        TGrupoDiario grupo(d);
+        d.RegistrarEnvio(entrada(chave(7)), xml(7));
+        TDiarioEnvio outro(dir.path());
+        outro.AtualizarEstado(chave(7), kEstadoRecibo, QStringLiteral("351000000000007"));
+        d.AtualizarEstado(chave(7), kEstadoEnviando);
+        grupo.Concluir();
+    }
+    TEntradaDiario lida;
+    ASSERT_TRUE(TDiarioEnvio(dir.path()).Ler(chave(7), lida));
+    EXPECT_EQ(lida.Estado, kEstadoEnviando);
+    d.Fechar(chave(7));
+    antes = TDiarioEnvio::GravacoesDuraveis();
     d.RegistrarEnvio(entrada(chave(4)), xml(4));
-    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 2);
+    EXPECT_EQ(TDiarioEnvio::GravacoesDuraveis(), antes + 1);
 
     antes = TDiarioEnvio::GravacoesDuraveis();
     d.AtualizarEstado(chave(1), kEstadoRecibo, QStringLiteral("351000000000001"));
