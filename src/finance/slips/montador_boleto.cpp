@@ -43,8 +43,11 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
             e.dataMulta = vencimento.addDays(a.diasMulta);
         }
         if (a.jurosMora > Decimal()) {
+            // The title carries the monthly rate as stored: the slip's text and the remittance's
+            // interest code both read this figure as a rate a month; a bank field that takes an
+            // amount derives it from the rate and the title's value.
             e.codigoJuros = bancoob ? cjTaxaMensal : cjValorMensal;
-            e.juros = bancoob ? a.jurosMora.toCurrency().roundTo(2) : percentualDoMontador(valor, a.jurosMora);
+            e.juros = a.jurosMora.toCurrency().roundTo(2);
             e.dataJuros = vencimento.addDays(a.diasMulta);
         }
     }
