@@ -64,7 +64,7 @@ struct Encargos {
     QDate dataDesconto;
     Decimal multa;
     QDate dataMulta;
-    RIDOzCodigoJuros codigoJuros = cjValorMensal;
+    RIDOzCodigoJuros codigoJuros = cjTaxaMensal;
     Currency juros;  // the rate a month, in % (1.00 is 1 % a month)
     QDate dataJuros;
     QDate dataProtesto;
@@ -72,9 +72,9 @@ struct Encargos {
 
 // Rebate value × % on the due date − its days; discount (an amount with descontoEmReais, else
 // value × %) until the due date − its days; fine and interest from the due date + dias_multa, none
-// while dias_multa is 0; interest as the rate a month (cjTaxaMensal for the Bancoob bank,
-// cjValorMensal for the others, both read as a monthly rate); protest on the due date + its days (working days for the type 'U'), none for 0.
-Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento, bool bancoob);
+// while dias_multa is 0; interest as the rate a month (cjTaxaMensal); protest on the due date + its
+// days (working days for the type 'U'), none for 0.
+Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento);
 
 // An instruction code trimmed, two characters: "" -> "00", "7" -> "07", a longer one its first two.
 QString CodigoInstrucao(const QString& codigo);

@@ -146,7 +146,6 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
         const char* nome;
         void (*ajustar)(AjustesBoleto&);
         const char* valor;
-        bool bancoob;
         const char* desconto;
         QDate dataDesconto;
         const char* juros;
@@ -155,25 +154,25 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
         const char* multa;
     } casos[] = {
         {"5 em reais", [](AjustesBoleto& a) { a.desconto = D("5"); a.descontoEmReais = true; a.diasDesconto = 3; }, "200",
-         false, "5", QDate(2024, 5, 7), "0", cjValorMensal, {}, {}, "0"},
-        {"5 %", [](AjustesBoleto& a) { a.desconto = D("5"); }, "200", false, "10", venc, "0", cjValorMensal, {}, {}, "0"},
+         "5", QDate(2024, 5, 7), "0", cjTaxaMensal, {}, {}, "0"},
+        {"5 %", [](AjustesBoleto& a) { a.desconto = D("5"); }, "200", "10", venc, "0", cjTaxaMensal, {}, {}, "0"},
         {"mora 2 % ao mês", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); a.diasMulta = 1; }, "200",
-         false, "0", {}, "2", cjValorMensal, QDate(2024, 5, 11), {}, "2"},
-        {"Bancoob: a taxa", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.diasMulta = 1; }, "200", true, "0", {}, "2",
+         "0", {}, "2", cjTaxaMensal, QDate(2024, 5, 11), {}, "2"},
+        {"juros sem multa", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.diasMulta = 1; }, "200", "0", {}, "2",
          cjTaxaMensal, QDate(2024, 5, 11), {}, "0"},
-        {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", false, "0", {}, "0",
-         cjValorMensal, {}, {}, "0"},
+        {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", "0", {}, "0",
+         cjTaxaMensal, {}, {}, "0"},
         // due on a Friday: five working days end on the next Friday, five calendar days on Wednesday
-        {"protesto 5 dias úteis", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", false, "0", {}, "0", cjValorMensal,
+        {"protesto 5 dias úteis", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", "0", {}, "0", cjTaxaMensal,
          {}, QDate(2024, 5, 17), "0"},
-        {"protesto 5 dias corridos", [](AjustesBoleto& a) { a.diasProtesto = 5; a.tipoDiasProtesto = u'C'; }, "200", false,
-         "0", {}, "0", cjValorMensal, {}, QDate(2024, 5, 15), "0"},
-        {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", false, "0", {}, "0", cjValorMensal, {}, {}, "0"},
+        {"protesto 5 dias corridos", [](AjustesBoleto& a) { a.diasProtesto = 5; a.tipoDiasProtesto = u'C'; }, "200", "0",
+         {}, "0", cjTaxaMensal, {}, QDate(2024, 5, 15), "0"},
+        {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", "0", {}, "0", cjTaxaMensal, {}, {}, "0"},
     };
     for (const Caso& c : casos) {
         AjustesBoleto a;
         c.ajustar(a);
-        const Encargos e = CalcularEncargos(a, C(c.valor), venc, c.bancoob);
+        const Encargos e = CalcularEncargos(a, C(c.valor), venc);
         EXPECT_EQ(e.desconto, C(c.desconto)) << c.nome;
         EXPECT_EQ(e.dataDesconto, c.dataDesconto) << c.nome;
         EXPECT_EQ(e.juros, C(c.juros)) << c.nome;

@@ -153,7 +153,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t1.Aceite, atSim);
         EXPECT_EQ(t1.Sacado.CEP, sv("01234567"));
         EXPECT_EQ(t1.Mensagem, (QStringList{sv("PAGAVEL EM QUALQUER BANCO"), sv("APOS O VENCIMENTO")}));
-        EXPECT_EQ(t1.CodigoMoraJuros, cjValorMensal);
+        EXPECT_EQ(t1.CodigoMoraJuros, cjTaxaMensal);
         EXPECT_EQ(t1.QtdePagamentoParcial, 1);
         EXPECT_EQ(t1.TipoPagamento, tpNao_Aceita_Valor_Divergente);
         // the second row's title carries that row's charges, as its remittance sends them: 5 % of 300
