@@ -226,7 +226,7 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
         const char* mora;    // the settings' rate a month; nullptr: the title gets an amount a day
         const char* diaria;  // that amount
         const char* texto;   // the slip's interest line
-        const char* codigo240, *juros240;  // Bradesco 240 segment P: 118 and 127-141
+        const char* codigo240, *juros240;  // Bradesco's and Cresol's 240 segment P: 118 and 127-141
         const char* juros400;              // Itaú 400 detail 161-173, an amount a day
     } casos[] = {
         {"1 % de 14,00", "14.00", "1", nullptr,
@@ -255,7 +255,8 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
     ced.cidade = QStringLiteral("SAO PAULO");
     ced.uf = QStringLiteral("SP");
     ced.cep = QStringLiteral("01310-100");
-    for (const char* banco : {"BRADESCO", "ITAU"}) {
+    // Cresol's own table of interest codes takes only an amount a day or a rate a month.
+    for (const char* banco : {"BRADESCO", "BANCO CRESOL", "ITAU"}) {
         RIDOzBoleto b;
         MontadorBoleto m(b);
         m.Preparar(QString::fromLatin1(banco), QStringLiteral("Padrao"), ced);
@@ -285,19 +286,19 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
             EXPECT_EQ(b.GerarMensagemPadraoJuros(t), QString::fromUtf8(c.texto)) << c.nome;
             EXPECT_EQ(b.Banco().BancoClass()->DefineCodigoMoraJuros(t), QLatin1String(c.codigo240)) << c.nome;
         }
-        if (QLatin1String(banco) == QLatin1String("BRADESCO")) {
+        if (QLatin1String(banco) != QLatin1String("ITAU")) {
             const QStringList l = remessaJuros(b, c240);
             int i = 0;
             for (const QString& x : l) {
                 if (x.size() != 240 || x.at(7) != u'3' || x.at(13) != u'P') continue;
-                ASSERT_LT(i, 4);
-                EXPECT_EQ(x.mid(117, 1), QLatin1String(casos[i].codigo240)) << casos[i].nome;
+                ASSERT_LT(i, 4) << banco;
+                EXPECT_EQ(x.mid(117, 1), QLatin1String(casos[i].codigo240)) << banco << " " << casos[i].nome;
                 EXPECT_EQ(x.mid(118, 8), "11052024") << casos[i].nome;
-                EXPECT_EQ(x.mid(126, 15), QLatin1String(casos[i].juros240)) << casos[i].nome;
+                EXPECT_EQ(x.mid(126, 15), QLatin1String(casos[i].juros240)) << banco << " " << casos[i].nome;
                 ++i;
             }
-            EXPECT_EQ(i, 4);
-            EXPECT_FALSE(segmentoJuros(l, u'Q').isEmpty());
+            EXPECT_EQ(i, 4) << banco;
+            EXPECT_FALSE(segmentoJuros(l, u'Q').isEmpty()) << banco;
         } else {
             const QStringList l = remessaJuros(b, c400);
             ASSERT_EQ(l.size(), 6);
