@@ -73,7 +73,7 @@ RegistroCnab detalhe400Bradesco()
         Fixo(150, 1, QStringLiteral("N")),
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaBradesco(c.titulo->DataDocumento); }),
         Texto(157, 4, QStringLiteral("instruções"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             return c.titulo->DataDesconto < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaBradesco(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),

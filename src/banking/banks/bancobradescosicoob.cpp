@@ -62,7 +62,7 @@ RegistroCnab detalheSicoob()
         Fixo(150, 1, QStringLiteral("N")),
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSicoob(c.titulo->DataDocumento); }),
         CampoRegistro{157, 4, FormatoCampo::Zeros, QStringLiteral("instruções"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }, {}, true},
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const TDateTime d = c.titulo->DataDesconto;
             return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaSicoob(d); }),

@@ -258,7 +258,8 @@ RegistroCnab segmentoPBrasil()
             return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3"); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
             return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaaBrasil(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeBrasil(c.titulo->ValorMoraJuros); }, true),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) {
+            return centavosSeBrasil(c.titulo->CodigoMora().trimmed().isEmpty() ? RIDOzBancoClass::ValorMoraJurosDia(*c.titulo) : c.titulo->ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return codigoDescontoBrasil(*c.titulo); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
             return c.titulo->ValorDesconto > Currency() && c.titulo->DataDesconto > TDateTime() ? ddmmaaaaBrasil(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
@@ -481,7 +482,7 @@ RegistroCnab detalhe400Brasil(bool longo)
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaBrasil(c.titulo->DataDocumento); }),
         Texto(157, 4, QStringLiteral("instruções"), [](C c) { return instrucoes400Brasil(c).w; }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), dataDesconto400Brasil),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),

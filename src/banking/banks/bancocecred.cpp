@@ -300,7 +300,7 @@ RegistroCnab detalhe400Cecred()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaCecred(c.titulo->DataDocumento); }),
         Texto(157, 2, QStringLiteral("instrução"), [](C c) { return instrucao400Cecred(c).codigo; }),
         Fixo(159, 2, QStringLiteral("00")),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return centavosCecred(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return centavosCecred(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Fixo(174, 6, QStringLiteral("000000")),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosCecred(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),

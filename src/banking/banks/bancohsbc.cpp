@@ -152,7 +152,7 @@ RegistroCnab detalhe400Hsbc()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaHsbc(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }, true),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }, true),
-        centavos(161, 13, QStringLiteral("juros"), &RIDOzTitulo::ValorMoraJuros),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return dataDescontoHsbc(*c.titulo); }),
         centavos(180, 13, QStringLiteral("desconto"), &RIDOzTitulo::ValorDesconto),
         centavos(193, 13, QStringLiteral("IOF"), &RIDOzTitulo::ValorIOF),

@@ -207,7 +207,7 @@ RegistroCnab detalhe400Itau()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaItau(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return itauItau(c).Instrucao1Efetiva(*c.titulo); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyy")); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosSeItau(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),

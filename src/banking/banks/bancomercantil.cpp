@@ -109,7 +109,7 @@ QList<RegistroCnab> detalhe400Mercantil()
         // Instruction codes are numbers: "9" is instruction 09.
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
-        centavosMercantil(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        centavosMercantil(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return RIDOzBancoClass::ValorMoraJurosDia(t); }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             return c.titulo->DataDesconto > TDateTime() ? ddmmaaMercantil(c.titulo->DataDesconto) : QStringLiteral("000000"); }),
         centavosMercantil(180, 13, QStringLiteral("desconto"), [](const RIDOzTitulo &t) { return t.ValorDesconto; }),

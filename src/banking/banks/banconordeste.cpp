@@ -112,7 +112,7 @@ QList<RegistroCnab> detalhe400Nordeste()
         Texto(157, 4, QStringLiteral("instruções"), [](const ContextoRegistro &c) {
             const QString i1 = c.titulo->Instrucao1.trimmed(), i2 = c.titulo->Instrucao2.trimmed();
             return i1.isEmpty() && i2.isEmpty() ? QStringLiteral("0000") : zerosNordeste(i1, 2) + zerosNordeste(i2, 2); }),
-        centavos(161, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        centavos(161, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return RIDOzBancoClass::ValorMoraJurosDia(t); }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) {
             const TDateTime d = c.titulo->DataDesconto;
             return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaNordeste(d); }),

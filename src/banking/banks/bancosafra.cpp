@@ -100,7 +100,7 @@ RegistroCnab detalhe400Safra()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSafra(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return instrucao3Safra(*c.titulo) >= 1 ? QStringLiteral("10") : c.titulo->Instrucao2.trimmed(); }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return c.titulo->DataDesconto > TDateTime() ? ddmmaaSafra(c.titulo->DataDesconto) : QStringLiteral("000000"); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
@@ -282,7 +282,8 @@ RegistroCnab segmentoPSafra()
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
             return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaaSafra(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
         Numerico(127, 15, QStringLiteral("juros"), [](C c) {
-            return codigoJurosSafra(*c.titulo) == QLatin1String("2") ? c.banco.FormatarMoraJurosRemessa(15, *c.titulo) : TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+            return codigoJurosSafra(*c.titulo) == QLatin1String("2") ? c.banco.FormatarMoraJurosRemessa(15, *c.titulo)
+                                                                 : TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) {
             return c.titulo->TipoDesconto == tdPercentualAteDataInformada ? QStringLiteral("2")
                    : c.titulo->TipoDesconto == tdValorFixoAteDataInformada ? QStringLiteral("1") : QStringLiteral("0"); }),

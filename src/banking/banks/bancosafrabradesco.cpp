@@ -72,7 +72,7 @@ RegistroCnab detalhe400Safrabradesco()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSafrabradesco(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return c.titulo->Instrucao1.trimmed(); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSeSafrabradesco(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),

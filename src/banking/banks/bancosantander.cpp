@@ -280,7 +280,7 @@ RegistroCnab detalhe400Santander()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaSantander(c.titulo->DataDocumento); }),
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return santanderSantander(c).InstrucoesDoTitulo(*c.titulo).instrucao1; }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return santanderSantander(c).InstrucoesDoTitulo(*c.titulo).instrucao2; }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return desde2000Santander(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
         Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),

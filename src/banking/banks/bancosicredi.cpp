@@ -453,7 +453,8 @@ QList<RegistroCnab> segmentos240Sicredi(bool pix)
              if (t.ValorMoraJuros > Currency() && t.CodigoMora().isEmpty()) return QStringLiteral("1");
              return primeiroSicredi(t.CodigoMora(), QStringLiteral("3")); })
       << Texto(119, 8, QStringLiteral("data de juros"), [](const ContextoRegistro &c) { return data8Sicredi(c.titulo->DataMoraJuros); })
-      << em(centavos15(QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }), 127)
+      << em(centavos15(QStringLiteral("juros"), [](const RIDOzTitulo &t) {
+             return t.CodigoMora().isEmpty() ? RIDOzBancoClass::ValorMoraJurosDia(t) : t.ValorMoraJuros; }), 127)
       << Texto(142, 1, QStringLiteral("desconto 1"), [](const ContextoRegistro &c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto); })
       << Texto(143, 8, QStringLiteral("data do desconto 1"), [](const ContextoRegistro &c) {
              return c.banco.DefineDataDesconto(*c.titulo, QStringLiteral("ddmmyyyy")); })

@@ -68,7 +68,7 @@ QList<RegistroCnab> detalhe400Unicredrs()
         Zeros(140, 11),
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaUnicredrs(c.titulo->DataDocumento); }),
         CampoRegistro{157, 4, FormatoCampo::Zeros, QStringLiteral("instruções"), [](C c) { return c.banco.InstrucoesProtesto(*c.titulo); }, {}, true},
-        centavosUnicredrs(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        centavosUnicredrs(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return RIDOzBancoClass::ValorMoraJurosDia(t); }),
         // No discount date is written as zeros (never as the date system's day zero).
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const TDateTime d = c.titulo->DataDesconto;

@@ -134,7 +134,8 @@ RegistroCnab segmentoPCaixaeconomica()
             return m.isEmpty() ? QStringLiteral("3") : m.left(1); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
             return c.titulo->ValorMoraJuros > Currency() && c.titulo->DataMoraJuros > TDateTime() ? ddmmaaaaCaixaeconomica(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return centavosSeCaixaeconomica(c.titulo->ValorMoraJuros); }, true),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) {
+            return centavosSeCaixaeconomica(c.titulo->CodigoMora().isEmpty() ? RIDOzBancoClass::ValorMoraJurosDia(*c.titulo) : c.titulo->ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) {
             if (!(c.titulo->ValorDesconto > Currency())) return QStringLiteral("0");
             return c.titulo->TipoDesconto == tdPercentualAteDataInformada ? QStringLiteral("2") : QStringLiteral("1"); }),
@@ -280,7 +281,7 @@ RegistroCnab detalhe400Caixaeconomica()
         Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return ddmmaaCaixaeconomica(c.titulo->DataDocumento); }),
         // The instructions follow the protest date; the title keeps its own.
         Texto(157, 4, QStringLiteral("instruções"), [](C c) { return protestoDepoisCaixaeconomica(*c.titulo) ? QStringLiteral("0100") : QStringLiteral("0200"); }),
-        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");

@@ -186,6 +186,18 @@ QString RIDOzBancoClass::FormatarMoraJurosRemessa(int largura, const RIDOzTitulo
     return QString::number(static_cast<qlonglong>(v.wholeUnits())).rightJustified(largura, u'0');
 }
 
+Currency RIDOzBancoClass::ValorMoraJurosDia(const RIDOzTitulo &t)
+{
+    const Decimal figura = Decimal::fromCurrency(t.ValorMoraJuros);
+    const Decimal valor = Decimal::fromCurrency(t.ValorDocumento());
+    switch (t.CodigoMoraJuros) {
+    case cjTaxaMensal:
+    case cjValorMensal: return (valor * figura / 100 / 30).roundTo(2).toCurrency();
+    case cjTaxaDiaria: return (valor * figura / 100).roundTo(2).toCurrency();
+    default: return t.ValorMoraJuros;
+    }
+}
+
 QList<int> RIDOzBancoClass::NumerosRetorno() const
 {
     if (!m_perfil.NumerosRetorno.isEmpty()) return m_perfil.NumerosRetorno;

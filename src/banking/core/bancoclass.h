@@ -13,6 +13,7 @@
 #include "banking/core/cnab/registro.h"
 #include "banking/core/cnab/tabelas.h"
 #include "banking/core/modelo/enums.h"
+#include "platform/currency.h"
 
 #include <QHash>
 #include <QString>
@@ -137,6 +138,12 @@ public:
     // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with
     // more digits than the bank's width: a slip or a record never carries them cut.
     void ConferirContaBeneficiario(const RIDOzTitulo *t) const;
+    // The interest of one day of delay as money, for the record fields that take an amount a day.
+    // A title's interest figure is a rate a month with cjTaxaMensal or cjValorMensal (the slip's
+    // text reads it "% ao mês" and the interest code says "2"): the amount is then value × rate ÷ 100
+    // ÷ 30, the month counted as thirty days; with cjTaxaDiaria value × rate ÷ 100; otherwise the
+    // figure is already the amount a day. Rounded to the cent, half up.
+    static Currency ValorMoraJurosDia(const RIDOzTitulo &t);
 
     // The operations, in slot order.
     virtual QString GetLocalPagamento() const;

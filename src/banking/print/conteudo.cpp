@@ -68,7 +68,9 @@ QStringList Instrucoes(const RIDOzBoleto &b, const RIDOzTitulo &t)
 QString EnderecoLongo(const QString &logradouro, const QString &numero, const QString &complemento,
                       const QString &bairro, const QString &cidade, const QString &uf, const QString &cep)
 {
-    return logradouro + u' ' + numero + u' ' + complemento + QStringLiteral(" - ") + bairro + QStringLiteral(", ") + cidade +
+    // An empty complement takes its blank with it: one blank between the number and the dash.
+    const QString comComplemento = complemento.isEmpty() ? QString() : u' ' + complemento;
+    return logradouro + u' ' + numero + comComplemento + QStringLiteral(" - ") + bairro + QStringLiteral(", ") + cidade +
            QStringLiteral(" / ") + uf + QStringLiteral(" - ") + cep;
 }
 

@@ -26,7 +26,7 @@ QString SoDigitos(const QString& texto)
     return r;
 }
 
-Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento, bool bancoob)
+Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento)
 {
     Encargos e;
     if (a.abatimento > Decimal()) {
@@ -43,8 +43,12 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
             e.dataMulta = vencimento.addDays(a.diasMulta);
         }
         if (a.jurosMora > Decimal()) {
-            e.codigoJuros = bancoob ? cjTaxaMensal : cjValorMensal;
-            e.juros = bancoob ? a.jurosMora.toCurrency().roundTo(2) : percentualDoMontador(valor, a.jurosMora);
+            // The title carries the rate a month as stored, marked as a rate for every bank: the
+            // slip's text, the remittance's interest code and each bank's own code table then all
+            // read the figure as a rate; a record field that takes an amount a day derives it from
+            // the rate and the title's value (RIDOzBancoClass::ValorMoraJurosDia).
+            e.codigoJuros = cjTaxaMensal;
+            e.juros = a.jurosMora.toCurrency().roundTo(2);
             e.dataJuros = vencimento.addDays(a.diasMulta);
         }
     }
@@ -132,7 +136,7 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
     t.Sacado.Email = p.email;
     t.Sacado.Fone = p.telefone;
 
-    const Encargos e = CalcularEncargos(a, d.valor, d.vencimento, Bancoob());
+    const Encargos e = CalcularEncargos(a, d.valor, d.vencimento);
     t.ValorAbatimento = e.abatimento;
     t.DataAbatimento = dataDoMontador(e.dataAbatimento);
     if (!e.desconto.isZero()) t.TipoDesconto = tdValorFixoAteDataInformada;

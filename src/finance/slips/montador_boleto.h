@@ -64,17 +64,17 @@ struct Encargos {
     QDate dataDesconto;
     Decimal multa;
     QDate dataMulta;
-    RIDOzCodigoJuros codigoJuros = cjValorMensal;
-    Currency juros;  // a month: an amount, or the rate itself with cjTaxaMensal
+    RIDOzCodigoJuros codigoJuros = cjTaxaMensal;
+    Currency juros;  // the rate a month, in % (1.00 is 1 % a month)
     QDate dataJuros;
     QDate dataProtesto;
 };
 
 // Rebate value × % on the due date − its days; discount (an amount with descontoEmReais, else
 // value × %) until the due date − its days; fine and interest from the due date + dias_multa, none
-// while dias_multa is 0; interest value × rate ÷ 100 a month, the Bancoob bank taking the rate
-// itself; protest on the due date + its days (working days for the type 'U'), none for 0.
-Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento, bool bancoob);
+// while dias_multa is 0; interest as the rate a month (cjTaxaMensal); protest on the due date + its
+// days (working days for the type 'U'), none for 0.
+Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento);
 
 // An instruction code trimmed, two characters: "" -> "00", "7" -> "07", a longer one its first two.
 QString CodigoInstrucao(const QString& codigo);

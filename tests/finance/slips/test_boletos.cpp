@@ -1,16 +1,20 @@
 // Bank slips on a real database: the charges of the one builder, the creation from receivables
 // (title numbers per account and portfolio, one slip for a list, refusals that leave nothing), the
 // remittance file of a CNAB 400 and a 240 layout checked by position with its folder and name, the
+// interest figure as the slip's text and each bank's record field read it, the
 // return file settling the account's live slips once, and the paid-slip conference import.
+#include "banking/print/conteudo.h"
 #include "finance/slips/ajustes_boleto.h"
 #include "finance/slips/conferencia_boletos.h"
 #include "finance/slips/criacao_boletos.h"
+#include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
 #include "finance/slips/retorno_boletos.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -142,7 +146,6 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
         const char* nome;
         void (*ajustar)(AjustesBoleto&);
         const char* valor;
-        bool bancoob;
         const char* desconto;
         QDate dataDesconto;
         const char* juros;
@@ -151,25 +154,25 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
         const char* multa;
     } casos[] = {
         {"5 em reais", [](AjustesBoleto& a) { a.desconto = D("5"); a.descontoEmReais = true; a.diasDesconto = 3; }, "200",
-         false, "5", QDate(2024, 5, 7), "0", cjValorMensal, {}, {}, "0"},
-        {"5 %", [](AjustesBoleto& a) { a.desconto = D("5"); }, "200", false, "10", venc, "0", cjValorMensal, {}, {}, "0"},
+         "5", QDate(2024, 5, 7), "0", cjTaxaMensal, {}, {}, "0"},
+        {"5 %", [](AjustesBoleto& a) { a.desconto = D("5"); }, "200", "10", venc, "0", cjTaxaMensal, {}, {}, "0"},
         {"mora 2 % ao mês", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); a.diasMulta = 1; }, "200",
-         false, "0", {}, "4", cjValorMensal, QDate(2024, 5, 11), {}, "2"},
-        {"Bancoob: a taxa", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.diasMulta = 1; }, "200", true, "0", {}, "2",
+         "0", {}, "2", cjTaxaMensal, QDate(2024, 5, 11), {}, "2"},
+        {"juros sem multa", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.diasMulta = 1; }, "200", "0", {}, "2",
          cjTaxaMensal, QDate(2024, 5, 11), {}, "0"},
-        {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", false, "0", {}, "0",
-         cjValorMensal, {}, {}, "0"},
+        {"dias_multa 0: nada", [](AjustesBoleto& a) { a.jurosMora = D("2"); a.multa = D("2"); }, "200", "0", {}, "0",
+         cjTaxaMensal, {}, {}, "0"},
         // due on a Friday: five working days end on the next Friday, five calendar days on Wednesday
-        {"protesto 5 dias úteis", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", false, "0", {}, "0", cjValorMensal,
+        {"protesto 5 dias úteis", [](AjustesBoleto& a) { a.diasProtesto = 5; }, "200", "0", {}, "0", cjTaxaMensal,
          {}, QDate(2024, 5, 17), "0"},
-        {"protesto 5 dias corridos", [](AjustesBoleto& a) { a.diasProtesto = 5; a.tipoDiasProtesto = u'C'; }, "200", false,
-         "0", {}, "0", cjValorMensal, {}, QDate(2024, 5, 15), "0"},
-        {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", false, "0", {}, "0", cjValorMensal, {}, {}, "0"},
+        {"protesto 5 dias corridos", [](AjustesBoleto& a) { a.diasProtesto = 5; a.tipoDiasProtesto = u'C'; }, "200", "0",
+         {}, "0", cjTaxaMensal, {}, QDate(2024, 5, 15), "0"},
+        {"protesto 0", [](AjustesBoleto& a) { a.diasProtesto = 0; }, "200", "0", {}, "0", cjTaxaMensal, {}, {}, "0"},
     };
     for (const Caso& c : casos) {
         AjustesBoleto a;
         c.ajustar(a);
-        const Encargos e = CalcularEncargos(a, C(c.valor), venc, c.bancoob);
+        const Encargos e = CalcularEncargos(a, C(c.valor), venc);
         EXPECT_EQ(e.desconto, C(c.desconto)) << c.nome;
         EXPECT_EQ(e.dataDesconto, c.dataDesconto) << c.nome;
         EXPECT_EQ(e.juros, C(c.juros)) << c.nome;
@@ -186,6 +189,140 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
     EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("BANCO QUALQUER")), -1);
     EXPECT_EQ(PastaDoBanco(QStringLiteral("../BRA/DESCO\\")), "BRADESCO");
     EXPECT_EQ(PastaDoBanco(QStringLiteral("..")), "BANCO");
+}
+
+namespace {
+
+// The lines of a remittance of the component's titles, in memory.
+QStringList remessaJuros(RIDOzBoleto& b, RIDOzLayoutRemessa layout)
+{
+    b.LayoutRemessa = layout;
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    b.GerarRemessaStream(1, buf);
+    QStringList l = Cp1252::decode(buf.data()).split(QStringLiteral("\r\n"));
+    if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+    return l;
+}
+
+// The first line of a CNAB 240 remittance whose segment (position 14) is the letter.
+QString segmentoJuros(const QStringList& l, QChar letra)
+{
+    for (const QString& x : l)
+        if (x.size() == 240 && x.at(7) == u'3' && x.at(13) == letra) return x;
+    return {};
+}
+
+}  // namespace
+
+// The settings' Mora is a rate a month and the title carries it as stored: the slip reads it
+// "% ao mês", a 240 record sends the code "2" with the rate, and a CNAB 400 field that takes the
+// amount of one day gets value × rate ÷ 100 ÷ 30. A title with an amount a day keeps it everywhere.
+TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
+{
+    struct Caso {
+        const char* nome;
+        const char* valor;
+        const char* mora;    // the settings' rate a month; nullptr: the title gets an amount a day
+        const char* diaria;  // that amount
+        const char* texto;   // the slip's interest line
+        const char* codigo240, *juros240;  // Bradesco's and Cresol's 240 segment P: 118 and 127-141
+        const char* juros400;              // Itaú 400 detail 161-173, an amount a day
+    } casos[] = {
+        {"1 % de 14,00", "14.00", "1", nullptr,
+         "Cobrar juros de 1% ao mês de atraso para pagamento a partir de 11/05/2024.", "2", "000000000000100",
+         "0000000000000"},  // 0,0047 a day: below half a cent
+        {"1,5 % de 300,00", "300.00", "1.5", nullptr,
+         "Cobrar juros de 1,5% ao mês de atraso para pagamento a partir de 11/05/2024.", "2", "000000000000150",
+         "0000000000015"},
+        {"2 % de 150,75", "150.75", "2", nullptr,
+         "Cobrar juros de 2% ao mês de atraso para pagamento a partir de 11/05/2024.", "2", "000000000000200",
+         "0000000000010"},  // 0,1005 a day
+        {"R$ 0,50 por dia", "200.00", nullptr, "0.50",
+         "Cobrar juros de R$ 0,50 por dia de atraso para pagamento a partir de 11/05/2024.", "1", "000000000000050",
+         "0000000000050"},
+    };
+    const QDate venc(2024, 5, 10);
+    const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    Beneficiario ced;
+    ced.agencia = QStringLiteral("1234");
+    ced.digitoAgencia = QStringLiteral("5");
+    ced.conta = QStringLiteral("12345");
+    ced.digitoConta = QStringLiteral("6");
+    ced.convenio = ced.codigoCedente = QStringLiteral("4455667");
+    ced.cpfCnpj = QStringLiteral("11.222.333/0001-81");
+    ced.nome = QStringLiteral("PADARIA SAO JOAO LTDA");
+    ced.cidade = QStringLiteral("SAO PAULO");
+    ced.uf = QStringLiteral("SP");
+    ced.cep = QStringLiteral("01310-100");
+    // Cresol's own table of interest codes takes only an amount a day or a rate a month.
+    for (const char* banco : {"BRADESCO", "BANCO CRESOL", "ITAU"}) {
+        RIDOzBoleto b;
+        MontadorBoleto m(b);
+        m.Preparar(QString::fromLatin1(banco), QStringLiteral("Padrao"), ced);
+        qint64 nn = 0;
+        for (const Caso& c : casos) {
+            AjustesBoleto a;
+            a.carteira = QLatin1String(banco) == QLatin1String("ITAU") ? QStringLiteral("109") : QStringLiteral("09");
+            a.diasMulta = 1;
+            if (c.mora) a.jurosMora = D(c.mora);
+            DadosTitulo d;
+            d.vencimento = venc;
+            d.emissao = venc.addDays(-30);
+            d.numeroDocumento = QStringLiteral("77-%1").arg(++nn);
+            d.nossoNumero = nn;
+            d.valor = C(c.valor);
+            d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
+                         QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
+                         QStringLiteral("13010-050"), {}, {}};
+            RIDOzTitulo& t = m.Adicionar(a, d, agora);
+            if (c.mora) {
+                EXPECT_EQ(t.ValorMoraJuros, C(c.mora)) << c.nome;  // the rate as stored, not an amount
+            } else {
+                t.CodigoMoraJuros = cjValorDia;
+                t.ValorMoraJuros = C(c.diaria);
+                t.DataMoraJuros = TDateTime::fromQDate(venc.addDays(1));
+            }
+            EXPECT_EQ(b.GerarMensagemPadraoJuros(t), QString::fromUtf8(c.texto)) << c.nome;
+            EXPECT_EQ(b.Banco().BancoClass()->DefineCodigoMoraJuros(t), QLatin1String(c.codigo240)) << c.nome;
+        }
+        if (QLatin1String(banco) != QLatin1String("ITAU")) {
+            const QStringList l = remessaJuros(b, c240);
+            int i = 0;
+            for (const QString& x : l) {
+                if (x.size() != 240 || x.at(7) != u'3' || x.at(13) != u'P') continue;
+                ASSERT_LT(i, 4) << banco;
+                EXPECT_EQ(x.mid(117, 1), QLatin1String(casos[i].codigo240)) << banco << " " << casos[i].nome;
+                EXPECT_EQ(x.mid(118, 8), "11052024") << casos[i].nome;
+                EXPECT_EQ(x.mid(126, 15), QLatin1String(casos[i].juros240)) << banco << " " << casos[i].nome;
+                ++i;
+            }
+            EXPECT_EQ(i, 4) << banco;
+            EXPECT_FALSE(segmentoJuros(l, u'Q').isEmpty()) << banco;
+        } else {
+            const QStringList l = remessaJuros(b, c400);
+            ASSERT_EQ(l.size(), 6);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(l[i + 1].size(), 400);
+                EXPECT_EQ(l[i + 1].mid(160, 13), QLatin1String(casos[i].juros400)) << casos[i].nome;
+            }
+        }
+    }
+}
+
+// The payer's address line: one blank between the number and the dash when there is no complement.
+TEST(BoletosPagador, AddressLineWithAndWithoutComplement)
+{
+    RIDOzSacado s;
+    s.Logradouro = QStringLiteral("RUA DAS FLORES");
+    s.Numero = QStringLiteral("10");
+    s.Bairro = QStringLiteral("CENTRO");
+    s.Cidade = QStringLiteral("CAMPINAS");
+    s.UF = QStringLiteral("SP");
+    s.CEP = QStringLiteral("13010050");
+    EXPECT_EQ(ConteudoBoleto::EnderecoPagador(s), "RUA DAS FLORES 10 - CENTRO, CAMPINAS / SP - 13010050");
+    s.Complemento = QStringLiteral("APTO 3");
+    EXPECT_EQ(ConteudoBoleto::EnderecoPagador(s), "RUA DAS FLORES 10 APTO 3 - CENTRO, CAMPINAS / SP - 13010050");
 }
 
 TEST(BoletosCriacao, NumbersPerAccountAndPortfolioAndOneSlipForAList)
@@ -325,7 +462,7 @@ TEST(BoletosRemessa, Cnab400FileByPositionFolderAndNameThenRepeated)
     EXPECT_EQ(l[0].mid(110, 7), "0000057");
     EXPECT_EQ(l[1].mid(70, 11), "00000000001");
     EXPECT_EQ(l[1].mid(120, 19), "1005240000000015075");
-    EXPECT_EQ(l[1].mid(160, 13), "0000000000302");  // interest a month: 2 % of 150,75
+    EXPECT_EQ(l[1].mid(160, 13), "0000000000010");  // interest a day: 2 % of 150,75 a month over 30 days
     EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = 57")).toInt(), 2);
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT b.remessa_gerada, b.numero_remessa, r.boleto_gerado FROM boletos b JOIN "
                                       "receber r ON r.boleto_referencia = b.lancamento WHERE r.lancamento = %1").arg(a)),

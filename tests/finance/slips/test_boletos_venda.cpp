@@ -153,7 +153,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t1.Aceite, atSim);
         EXPECT_EQ(t1.Sacado.CEP, sv("01234567"));
         EXPECT_EQ(t1.Mensagem, (QStringList{sv("PAGAVEL EM QUALQUER BANCO"), sv("APOS O VENCIMENTO")}));
-        EXPECT_EQ(t1.CodigoMoraJuros, cjValorMensal);
+        EXPECT_EQ(t1.CodigoMoraJuros, cjTaxaMensal);
         EXPECT_EQ(t1.QtdePagamentoParcial, 1);
         EXPECT_EQ(t1.TipoPagamento, tpNao_Aceita_Valor_Divergente);
         // the second row's title carries that row's charges, as its remittance sends them: 5 % of 300
@@ -162,7 +162,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t3.ValorDesconto, Currency::fromInt(15));
         EXPECT_EQ(t3.PercentualMulta, Decimal::fromInt(2));
         EXPECT_EQ(t3.DataMulta.toQDate(), kDia.addMonths(3).addDays(3));
-        EXPECT_EQ(t3.ValorMoraJuros, Currency::fromString(u"4.5"));  // 1.5 % of 300 a month
+        EXPECT_EQ(t3.ValorMoraJuros, Currency::fromString(u"1.5"));  // the rate a month as stored, not 4,50
         EXPECT_EQ(t3.DataProtesto().toQDate(), kDia.addMonths(3).addDays(5));
         EXPECT_EQ(t3.TipoDiasProtesto(), diCorridos);
         EXPECT_EQ(t3.Sacado.NomeSacado, sv("BIA"));
@@ -178,7 +178,7 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
     EXPECT_EQ(p2.ValorDesconto, Currency::fromInt(10));  // 5 % of 200
     EXPECT_EQ(p2.PercentualMulta, Decimal::fromInt(2));
     EXPECT_EQ(p2.DataMulta.toQDate(), kDia.addMonths(2).addDays(3));
-    EXPECT_EQ(p2.ValorMoraJuros, Currency::fromInt(3));
+    EXPECT_EQ(p2.ValorMoraJuros, Currency::fromString(u"1.5"));  // 1,5 % a month, whatever the value
     EXPECT_EQ(p2.DataMoraJuros.toQDate(), kDia.addMonths(2).addDays(3));
     EXPECT_EQ(p2.TipoDiasProtesto(), diUteis);
     // ten working days on the row: the slip and the remittance say ten, whatever weekends the due
