@@ -51,6 +51,10 @@ case "$cmd" in
         echo "fsync = off"
         echo "synchronous_commit = off"
         echo "full_page_writes = off"
+        # Its queries are small and its test programs run side by side on every core: a parallel
+        # plan only adds the start of its workers (a large UNION ALL of a test's snapshot of every
+        # table took twice the time with them).
+        echo "max_parallel_workers_per_gather = 0"
       fi
     } | as_owner tee -a "$dir/postgresql.conf" >/dev/null
     ;;

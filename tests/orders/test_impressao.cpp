@@ -227,7 +227,7 @@ protected:
         EXPECT_EQ(host.opcoesMostradas, 1);
         QFile f(host.arquivo);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return qvrtest::LerPdf(f.readAll()).texto;
+        return qvrtest::TextoDoPdf(f.readAll());
     }
     // A loan of three products, one without a group, one of them at two prices, printed on the page.
     QString paginaCondicional(bool porGrupo);
@@ -327,7 +327,7 @@ TEST_F(ImpressaoA4, EmailChegaAoServidorComOPdf)
     EXPECT_NE(m.data.find("Content-Disposition: attachment"), std::string::npos);
     const std::string pdf = qvrtest::partOf(m.data, "application/pdf");
     ASSERT_FALSE(pdf.empty());
-    const QString t = qvrtest::LerPdf(QByteArray::fromStdString(pdf)).texto;
+    const QString t = qvrtest::TextoDoPdf(QByteArray::fromStdString(pdf));
     EXPECT_TRUE(t.contains(QStringLiteral("CAFE TORRADO E MOIDO EXTRA FORTE 500G"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("R$ 6.177,50")));
     EXPECT_TRUE(t.contains(QStringLiteral("MERCADO BOA VISTA")));
@@ -362,7 +362,7 @@ QString ImpressaoA4::paginaCondicional(bool porGrupo)
     EXPECT_EQ(caixas.shown()[1].text, QStringLiteral("Deseja imprimir na Jato de Tinta/Laser?"));
     QFile f(host.arquivo);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return qvrtest::LerPdf(f.readAll()).texto;
+    return qvrtest::TextoDoPdf(f.readAll());
 }
 
 TEST_F(ImpressaoA4, CondicionalNaFolha)

@@ -44,7 +44,9 @@ QString CodigosNoPdf(const QString& pdf, int pagina, bool bruto)
     return codigos;
 }
 
-PdfLido LerPdf(const QByteArray& pdf)
+namespace {
+
+PdfLido Ler(const QByteArray& pdf, bool comCodigos)
 {
     PdfLido r;
     QTemporaryDir dir;
@@ -54,8 +56,14 @@ PdfLido LerPdf(const QByteArray& pdf)
     f.write(pdf);
     f.close();
     r.texto = rodarLeituraPdf(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    r.codigos = CodigosNoPdf(arquivo, 0, false);
+    if (comCodigos) r.codigos = CodigosNoPdf(arquivo, 0, false);
     return r;
 }
+
+}  // namespace
+
+PdfLido LerPdf(const QByteArray& pdf) { return Ler(pdf, true); }
+
+QString TextoDoPdf(const QByteArray& pdf) { return Ler(pdf, false).texto; }
 
 }  // namespace qvrtest

@@ -17,5 +17,7 @@ struct PdfLido {
     QString texto, codigos;
 };
 PdfLido LerPdf(const QByteArray& pdf);
+// Its text alone (pdftotext -layout), for a test that reads no code: no page is rendered.
+QString TextoDoPdf(const QByteArray& pdf);
 
 }  // namespace qvrtest

@@ -1,15 +1,35 @@
 #include "support/retrato_banco.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace qvrtest {
 
 namespace {
 
 QString Aspas(const QString& nome) { return QLatin1Char('"') + QString(nome).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+
+// A string literal of SQL.
+QString Literal(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); }
+
+// The rows of a table as a snapshot read them, under the table's mark: its file, its number of rows
+// and a digest of where each row version lies and which transaction wrote it. Writing, changing or
+// deleting a row, or truncating the table, gives it another mark, and no mark comes back once left
+// (row versions are never written again in place), so equal marks mean the same rows.
+struct TabelaLida {
+    QString marca;
+    QString linha;  // the expression the rows were read with (the columns left out)
+    QStringList linhas;
+};
+
+// By server and database (its oid: a database dropped and made again under its name is another).
+std::mutex g_trava;
+QHash<QString, QHash<QString, TabelaLida>> g_lidas;
 
 QSqlQuery Executa(QSqlDatabase db, const QString& sql)
 {
@@ -22,36 +42,64 @@ QSqlQuery Executa(QSqlDatabase db, const QString& sql)
 
 RetratoBanco Retratar(QSqlDatabase db, const ColunasFora& fora)
 {
-    // The tables holding rows first (cheap), then the rows of those only: an empty table is
-    // recorded as such.
+    // First every table's mark (cheap), then the rows of the tables holding rows whose mark is not
+    // the one an earlier snapshot of this database read them under: an empty table is recorded as
+    // such, and a large table nobody writes to (the reference tables of the template) is read once
+    // per program instead of once per snapshot.
     RetratoBanco r;
-    QStringList existe;
     QMap<QString, QString> nomes;  // lower-case name -> schema-qualified quoted name
-    QSqlQuery t = Executa(db, QStringLiteral("SELECT table_schema, table_name FROM information_schema.tables WHERE "
+    QStringList marcas;
+    QSqlQuery t = Executa(db, QStringLiteral("SELECT table_schema, table_name, (SELECT oid FROM pg_database WHERE datname = "
+                                             "current_database()) FROM information_schema.tables WHERE "
                                              "table_schema = ANY (current_schemas(false)) AND table_type = 'BASE TABLE' "
                                              "ORDER BY 2"));
+    QString banco;
     while (t.next()) {
         const QString chave = t.value(1).toString().toLower();
-        nomes.insert(chave, Aspas(t.value(0).toString()) + QLatin1Char('.') + Aspas(t.value(1).toString()));
+        const QString nome = Aspas(t.value(0).toString()) + QLatin1Char('.') + Aspas(t.value(1).toString());
+        banco = QStringLiteral("%1:%2:%3").arg(db.hostName()).arg(db.port()).arg(t.value(2).toString());
+        nomes.insert(chave, nome);
         r.linhas.insert(chave, {});
-        existe << QStringLiteral("SELECT '%1'::text WHERE EXISTS (SELECT 1 FROM %2)").arg(chave, nomes.value(chave));
+        marcas << QStringLiteral("SELECT '%1'::text, count(*), pg_relation_filenode(%2::regclass)::text || ':' || count(*) || ':' || "
+                                 "coalesce(md5(string_agg(ctid::text || ':' || xmin::text, ',')), '') FROM %3")
+                      .arg(chave, Literal(nome), nome);
     }
-    if (existe.isEmpty()) return r;
+    if (marcas.isEmpty()) return r;
+    QMap<QString, std::pair<QString, QString>> lidas;  // the tables read now: their mark and row expression
     QStringList partes;
-    QSqlQuery cheias = Executa(db, existe.join(QStringLiteral(" UNION ALL ")));
-    while (cheias.next()) {
-        const QString chave = cheias.value(0).toString();
-        QString linha = QStringLiteral("to_jsonb(t)");
-        for (const QString& c : fora.value(chave)) linha += QStringLiteral(" - '%1'").arg(c.toLower());
-        partes << QStringLiteral("SELECT '%1'::text, (SELECT string_agg(x, E'\\x1f' ORDER BY x) FROM (SELECT (%2)::text "
-                                 "AS x FROM %3 t) s)")
-                      .arg(chave, linha, nomes.value(chave));
+    {
+        QSqlQuery m = Executa(db, marcas.join(QStringLiteral(" UNION ALL ")));
+        std::lock_guard<std::mutex> trava(g_trava);
+        const QHash<QString, TabelaLida>& vistas = g_lidas[banco];
+        while (m.next()) {
+            const QString chave = m.value(0).toString();
+            if (m.value(1).toLongLong() == 0) continue;
+            QString linha = QStringLiteral("to_jsonb(t)");
+            for (const QString& c : fora.value(chave)) linha += QStringLiteral(" - '%1'").arg(c.toLower());
+            const QString marca = m.value(2).toString();
+            const auto vista = vistas.constFind(chave);
+            if (vista != vistas.cend() && vista->marca == marca && vista->linha == linha) {
+                r.linhas.insert(chave, vista->linhas);
+                continue;
+            }
+            lidas.insert(chave, {marca, linha});
+            partes << QStringLiteral("SELECT '%1'::text, (SELECT string_agg(x, E'\\x1f' ORDER BY x) FROM (SELECT (%2)::text "
+                                     "AS x FROM %3 t) s)")
+                          .arg(chave, linha, nomes.value(chave));
+        }
     }
     if (partes.isEmpty()) return r;
     QSqlQuery q = Executa(db, partes.join(QStringLiteral(" UNION ALL ")));
-    while (q.next())
-        r.linhas.insert(q.value(0).toString(),
-                        q.value(1).isNull() ? QStringList() : q.value(1).toString().split(QChar(0x1f)));
+    std::lock_guard<std::mutex> trava(g_trava);
+    QHash<QString, TabelaLida>& vistas = g_lidas[banco];
+    while (q.next()) {
+        const QString chave = q.value(0).toString();
+        const QStringList linhas = q.value(1).isNull() ? QStringList() : q.value(1).toString().split(QChar(0x1f));
+        r.linhas.insert(chave, linhas);
+        // rows written between the mark and the read leave a mark that no later snapshot can meet
+        const auto& [marca, linha] = lidas[chave];
+        vistas.insert(chave, TabelaLida{marca, linha, linhas});
+    }
     return r;
 }
 

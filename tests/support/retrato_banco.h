@@ -1,7 +1,8 @@
 #pragma once
 // Snapshots of every table of a test database, to show that an operation and its undoing leave
-// the database as it was: each table's rows as JSON texts in a fixed order, taken in one round
-// trip, and the tables whose rows differ between two snapshots, with the rows on each side.
+// the database as it was: each table's rows as JSON texts in a fixed order (a table untouched since
+// an earlier snapshot of the program keeps the rows read then), and the tables whose rows differ
+// between two snapshots, with the rows on each side.
 
 #include <QMap>
 #include <QSet>

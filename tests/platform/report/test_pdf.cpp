@@ -359,5 +359,5 @@ TEST(Pdf, EscritorProprioLidoComoOPintorDoQt)
     b.texto(QStringLiteral("e"), QRectF(0, mm(80), mm(70), mm(5)), QStringLiteral("sublinhado"), sublinhada);
     const Documento comSublinhado = gerar(r);
     EXPECT_TRUE(pdfDireto(comSublinhado).isEmpty());
-    EXPECT_TRUE(qvrtest::LerPdf(pdfEmBytes(comSublinhado)).texto.contains(QStringLiteral("sublinhado")));
+    EXPECT_TRUE(qvrtest::TextoDoPdf(pdfEmBytes(comSublinhado)).contains(QStringLiteral("sublinhado")));
 }

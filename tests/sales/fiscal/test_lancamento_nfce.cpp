@@ -33,7 +33,6 @@ using namespace UFuncoesVendas;
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;
 using qvrtest::Roteiro;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -110,7 +109,7 @@ protected:
         Roteiro atraso;
         atraso.tipo = Roteiro::Tipo::Atrasar;
         atraso.servico = "autorizacao";
-        atraso.atraso = 4500ms;
+        atraso.atraso = comptest::kAlemDoTempoLimite;
         aut->roteiro(atraso);
         Roteiro semConsulta;
         semConsulta.tipo = Roteiro::Tipo::ResetAntes;

@@ -15,7 +15,6 @@
 
 using namespace VendaFiscal;
 using qvrtest::Roteiro;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -339,7 +338,7 @@ TEST_F(NFCeVenda, SemRespostaRetemOutroNumeroDaVenda)
     Roteiro atraso;
     atraso.tipo = Roteiro::Tipo::Atrasar;
     atraso.servico = "autorizacao";
-    atraso.atraso = 4500ms;
+    atraso.atraso = comptest::kAlemDoTempoLimite;
     aut->roteiro(atraso);
     Roteiro semConsulta;
     semConsulta.tipo = Roteiro::Tipo::ResetAntes;

@@ -92,7 +92,7 @@ void Componente::configurar(RIDOzNFe &c, TpcnModeloDF modelo)
     cf.Geral().Salvar = false;
     cf.WebServices().SetUF(QStringLiteral("SP"));
     cf.WebServices().SetAmbiente(taHomologacao);
-    cf.WebServices().SetTimeOut(3000);
+    cf.WebServices().SetTimeOut(kTempoLimite);
     cf.WebServices().AguardarConsultaRet = 0;
     cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
     cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));

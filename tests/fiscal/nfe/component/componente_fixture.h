@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace comptest {
@@ -18,6 +19,13 @@ QString fonte(const QString &relativo);
 QString pastaSchemas();
 const qvrtest::TestCerts &certs();
 inline const QString kCSC = QStringLiteral("CSCTESTE0123456789");
+
+// The component's time-out in these tests (ms), and an answer of the authority held back past it.
+// Every lost answer costs the time-out itself, so it is short; an answer the authority does not hold
+// back takes a small part of it even on a loaded machine. The delay stays well past it, so a lost
+// answer is lost however late the time-out fires.
+inline constexpr int kTempoLimite = 1500;
+inline constexpr std::chrono::milliseconds kAlemDoTempoLimite{3 * kTempoLimite};
 
 // `xmllint --noout --schema`: empty when valid, else its messages.
 QString errosEsquema(const QByteArray &xml, const QString &xsd);

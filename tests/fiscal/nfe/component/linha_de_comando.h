@@ -44,10 +44,11 @@ protected:
         QFile f(ini);
         f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("[NFe]\npfx=%1\nsenha_arquivo=%2\nuf=SP\nambiente=2\nmodelo=%3\ntabela=%4\nca=%5\n"
-                               "schemas=%6\ncsc_arquivo=%7\nid_csc=1\ntimeout=5000\n")
+                               "schemas=%6\ncsc_arquivo=%7\nid_csc=1\ntimeout=%8\n")
                     .arg(QString::fromStdString(certs().clientPfx), senha)
                     .arg(modelo)
                     .arg(tabela, QString::fromStdString(certs().caCert), pastaSchemas(), csc)
+                    .arg(kTempoLimite)
                     .toUtf8());
         return ini;
     }

@@ -6,7 +6,6 @@
 #include <chrono>
 
 using namespace comptest;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,14 +28,13 @@ TEST_F(LinhaDeComando, PendentesListaResolveECancela)
     qvrtest::Roteiro r;
     r.tipo = qvrtest::Roteiro::Tipo::Atrasar;
     r.servico = "autorizacao";
-    r.atraso = 4500ms;
+    r.atraso = kAlemDoTempoLimite;
     aut->roteiro(r);
     r.servico = "consulta";
     aut->roteiro(r);
     EXPECT_FALSE(falha([&] { nfe->Enviar(900, false, true); }).isEmpty());
 
     // the consultation fails again (past the tool's time-out): listed, still unknown
-    r.atraso = 6000ms;
     aut->roteiro(r);
     s = pendentes();
     EXPECT_EQ(s.rc, 1) << qPrintable(s.texto);

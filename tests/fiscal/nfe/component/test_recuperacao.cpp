@@ -38,7 +38,7 @@ TEST_F(Recuperacao, RespostaPerdidaEConsultada)
         Roteiro::Tipo tipo;
         std::chrono::milliseconds atraso;
     } casos[] = {
-        {"tempo esgotado depois de guardar", Roteiro::Tipo::Atrasar, 4500ms},
+        {"tempo esgotado depois de guardar", Roteiro::Tipo::Atrasar, kAlemDoTempoLimite},
         {"conexão cortada depois de ler", Roteiro::Tipo::ResetDepois, 0ms},
         {"resposta ilegível", Roteiro::Tipo::Malformado, 0ms},
     };
@@ -86,8 +86,8 @@ TEST_F(Recuperacao, ConexaoRecusadaNaoConsultaEReenviaOsMesmosBytes)
 TEST_F(Recuperacao, ConsultaFalhandoDeixaAEntradaAberta)
 {
     NotaFiscal &n = adicionar(*nfe, 3301);
-    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
-    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", kAlemDoTempoLimite);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", kAlemDoTempoLimite);
     const QString erro = falha([&] { nfe->Enviar(1, false, true); });
     EXPECT_TRUE(erro.contains(QStringLiteral("12002"))) << qPrintable(erro);
     TEntradaDiario e;
@@ -105,7 +105,7 @@ TEST_F(Recuperacao, ConsultaFalhandoDeixaAEntradaAberta)
 TEST_F(Recuperacao, DocumentoRegeradoComOutraChave)
 {
     NotaFiscal &n = adicionar(*nfe, 3401, 11111111);
-    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", kAlemDoTempoLimite);
     roteiro(Roteiro::Tipo::ResetAntes, "consulta");
     falha([&] { nfe->Enviar(1, false, true); });
     const QString primeira = n.NumID();
@@ -184,7 +184,7 @@ TEST_F(Recuperacao, ReciboPerdidoEhConsultadoNaProximaChamada)
     Roteiro r;
     r.servico = "retautorizacao";
     r.tipo = Roteiro::Tipo::Atrasar;
-    r.atraso = 4500ms;
+    r.atraso = kAlemDoTempoLimite;
     aut->roteiro(r);
     EXPECT_FALSE(falha([&] { nfe55.Enviar(30, false, false); }).isEmpty());
     TEntradaDiario e;
@@ -257,8 +257,8 @@ TEST_F(Recuperacao, VendaComRespostaEConsultaPerdidasAutorizadaUmaVez)
     NotaFiscal &a = adicionar(*nfe, 4001);
     a.Assinar();
     const QString primeira = a.NumID();
-    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
-    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", kAlemDoTempoLimite);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", kAlemDoTempoLimite);
     EXPECT_FALSE(falha([&] { nfe->Enviar(venda, false, true); }).isEmpty());
 
     // the caller builds the sale again under the next number: held while the consultation fails
@@ -266,7 +266,7 @@ TEST_F(Recuperacao, VendaComRespostaEConsultaPerdidasAutorizadaUmaVez)
     NotaFiscal &b = adicionar(*nfe, 4002);
     b.Assinar();
     const QString segunda = b.NumID();
-    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", kAlemDoTempoLimite);
     aut->limparPedidos();
     QString erro = falha([&] { nfe->Enviar(venda, false, true); });
     EXPECT_TRUE(erro.contains(primeira) && erro.contains(QStringLiteral("consulta falhou"))) << qPrintable(erro);
@@ -305,8 +305,8 @@ TEST_F(Recuperacao, PassagemResolveAsPendencias)
     NotaFiscal &a = adicionar(*nfe, 4101);
     a.Assinar();
     const QString autorizada = a.NumID();
-    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", 4500ms);
-    roteiro(Roteiro::Tipo::Atrasar, "consulta", 4500ms);
+    roteiro(Roteiro::Tipo::Atrasar, "autorizacao", kAlemDoTempoLimite);
+    roteiro(Roteiro::Tipo::Atrasar, "consulta", kAlemDoTempoLimite);
     falha([&] { nfe->Enviar(50, false, true); });
     nfe->NotasFiscais().Clear();
     NotaFiscal &b = adicionar(*nfe, 4102);

@@ -271,9 +271,9 @@ TEST_F(ComponenteNFSe, SemProvedorNadaEnviadoEImpressaoLocal)
     EXPECT_EQ(r.mensagem, QStringLiteral("PDF GErado Com Sucesso"));
     QFile pdf(QDir(pasta.path()).filePath(QStringLiteral("RPS-A1-%1.pdf").arg(numero)));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    const qvrtest::PdfLido lido = qvrtest::LerPdf(pdf.readAll());
+    const QString texto = qvrtest::TextoDoPdf(pdf.readAll());
     for (const char* t : {"RECIBO PROVISÓRIO DE SERVIÇOS - RPS", "CLIENTE & FILHOS", "SUPORTE TÉCNICO", "45.723.174/0001-10", "281,00", "7,03"})
-        EXPECT_TRUE(lido.texto.contains(QString::fromUtf8(t))) << t << "\n" << qPrintable(lido.texto);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << qPrintable(texto);
 
     // A row whose document is gone: the fixed message of the PDF.
     QFile::remove(nfse::ArquivoRpsDaNota(dbComponente(), c, numero));
