@@ -76,8 +76,10 @@ fi
 rc=0
 ctest --output-on-failure -j "$jobs" "$@" || rc=$?
 if [ -n "$fundo" ]; then
+  fim_testes=$SECONDS
   if wait "$fundo"; then
-    echo "Benches compilados; verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho."
+    echo "Benches compilados; verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho" \
+      "($((SECONDS - fim_testes)) s depois do fim dos testes)."
   else
     grep -v '^\[' "$work/fundo.log" | tail -60
     echo "A compilação ao lado dos testes falhou: um bench, ou um cabeçalho de src/ que não compila sozinho (acima)." >&2
