@@ -133,7 +133,7 @@ void medir(QSqlDatabase db, const CasoBench& c)
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
     QElapsedTimer t;
     t.start();
-    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes);
     const double consulta = t.nsecsElapsed() / 1e9;
     // the preview: the pages counted, then the first ones laid out
     auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));

@@ -275,7 +275,8 @@ void FormDeclarado::planilhaClick()
 void FormDeclarado::consultar()
 {
     filtros_->lembrarValores();
-    execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    // printed as laid out: the rows a batch at a time
+    execucao_ = executarDeclaracao(d_, db(), filtros_->valores(), LeituraLinhas::EmLotes);
     tituloFixo = execucao_.titulo;
 }
 
