@@ -60,7 +60,10 @@ QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
     case kOidBool: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
     case kOidInt2:
     case kOidInt4: return v ? QVariant(v->toInt()) : QVariant(QMetaType(QMetaType::Int));
-    case kOidInt8: return v ? QVariant(v->toLongLong()) : QVariant(QMetaType(QMetaType::LongLong));
+    case kOidInt8:
+        // as the SQL layer hands it: unsigned when not negative
+        if (!v) return QVariant(QMetaType(QMetaType::LongLong));
+        return v->startsWith(QLatin1Char('-')) ? QVariant(v->toLongLong()) : QVariant(v->toULongLong());
     case kOidFloat4:
     case kOidFloat8: return v ? QVariant(v->toDouble()) : QVariant(QMetaType(QMetaType::Double));
     case kOidDate: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
@@ -72,7 +75,7 @@ QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
                  : QVariant(QMetaType(QMetaType::QByteArray));
     case kOidNumeric: {
         // exact, as the report reads money and quantities
-        if (!v) return QVariant(QMetaType(QMetaType::QString));
+        if (!v) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
         bool ok = false;
         const Decimal d = Decimal::fromString(*v, &ok);
         return ok ? QVariant::fromValue(d) : QVariant(*v);
