@@ -93,32 +93,10 @@ bool aceitaLibpq(QSqlDatabase& db)
 class LinhasDoCursor : public report::FonteLinhas {
 public:
     LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote)
-        : porLote_(std::max(1, porLote))
+        : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote))
     {
-        static int sequencia = 0;
-        nome_ = QStringLiteral("qvr_relatorio_lotes_%1").arg(++sequencia);
-        const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
-        {
-            QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome_);
-            if (!c.open()) {
-                const QSqlError erro = c.lastError();
-                c = QSqlDatabase();
-                QSqlDatabase::removeDatabase(nome_);
-                EDatabaseError::Lancar(erro);
-            }
-        }
-        try {
-            QSqlDatabase c = conexao();
-            if (!caminho.vazio() && caminho.linhas.front().front())
-                pgdireto::Executa(c, QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho.linhas.front().front()});
-            pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-            const auto [texto, valores] = pgdireto::ParaPosicionais(sql, parametros);
-            pgdireto::Executa(c, QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
-            buscar();
-        } catch (...) {
-            fechar();
-            throw;
-        }
+        abrir();
+        buscar();
     }
     ~LinhasDoCursor() override { fechar(); }
 
@@ -140,16 +118,55 @@ public:
 
     void reiniciar() override
     {
-        pgdireto::Executa(conexao(), QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
         pendente_.linhas.clear();
+        lido_ = false;
+        if (nome_.isEmpty()) abrir();
+        else pgdireto::Executa(conexao(), QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
+    }
+
+    void liberar() override
+    {
+        fechar();
+        pendente_ = pgdireto::Resultado();
         lido_ = false;
     }
 
 private:
     QSqlDatabase conexao() const { return QSqlDatabase::database(nome_, false); }
 
+    // A connection of its own with the origin's settings, a read-only transaction, the cursor.
+    void abrir()
+    {
+        static int sequencia = 0;
+        QSqlDatabase origem = QSqlDatabase::database(origem_, false);
+        const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
+        const QString nome = QStringLiteral("qvr_relatorio_lotes_%1").arg(++sequencia);
+        {
+            QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
+            if (!c.open()) {
+                const QSqlError erro = c.lastError();
+                c = QSqlDatabase();
+                QSqlDatabase::removeDatabase(nome);
+                EDatabaseError::Lancar(erro);
+            }
+        }
+        nome_ = nome;
+        try {
+            QSqlDatabase c = conexao();
+            if (!caminho.vazio() && caminho.linhas.front().front())
+                pgdireto::Executa(c, QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho.linhas.front().front()});
+            pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
+            pgdireto::Executa(c, QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
+        } catch (...) {
+            fechar();
+            throw;
+        }
+    }
+
     void buscar()
     {
+        if (nome_.isEmpty()) abrir();
         pendente_ = pgdireto::Executa(conexao(), QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_));
         if (campos_.isEmpty())
             for (const QString& c : pendente_.colunas) campos_ << c;
@@ -158,6 +175,7 @@ private:
 
     void fechar()
     {
+        if (nome_.isEmpty()) return;
         {
             QSqlDatabase c = conexao();
             if (c.isOpen()) {
@@ -170,9 +188,13 @@ private:
             }
         }
         QSqlDatabase::removeDatabase(nome_);
+        nome_.clear();
     }
 
-    QString nome_;
+    QString origem_;
+    QString sql_;
+    funcoes::Parametros parametros_;
+    QString nome_;  // the cursor's connection while open
     int porLote_;
     QStringList campos_;
     pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet

@@ -286,6 +286,13 @@ std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
     return montarRelatorio(execucao_, parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
 }
 
+void FormDeclarado::depoisDoRelatorio()
+{
+    // the rows read through a cursor hold a transaction and a connection: let go once printed
+    for (const auto& v : execucao_.dados)
+        if (v && v->emLotes()) v->liberar();
+}
+
 std::shared_ptr<report::VisaoDados> FormDeclarado::linhasPlanilha()
 {
     return execucao_.dados.empty() ? nullptr : execucao_.dados.front();

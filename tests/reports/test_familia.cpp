@@ -390,6 +390,13 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
         EXPECT_EQ(tabela->valor(0, QStringLiteral("a")).toInt(), 1);
         EXPECT_EQ(tabela->quantidade(), antes);
         EXPECT_FALSE(tabela->disponivel(antes));
+        // let go once printed: its connection closed; read later, the statement runs again
+        const int abertas = int(QSqlDatabase::connectionNames().size());
+        tabela->liberar();
+        EXPECT_EQ(int(QSqlDatabase::connectionNames().size()), abertas - 1);
+        EXPECT_EQ(tabela->quantidade(), antes + 3);
+        EXPECT_EQ(tabela->valor(antes + 2, QStringLiteral("a")).toInt(), 4);
+        EXPECT_EQ(int(QSqlDatabase::connectionNames().size()), abertas);
         // an empty result is an empty view with its columns
         const auto vazia = MontadorConsulta().add(QStringLiteral("SELECT a FROM x WHERE a < 0")).lerEmLotes(db);
         EXPECT_TRUE(vazia->vazia());

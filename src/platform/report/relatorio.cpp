@@ -71,12 +71,13 @@ bool VisaoDados::disponivel(int i) const
 {
     if (i < 0) return false;
     if (!fonte_) return i < int(linhas_.size());
-    if (i < base_) {
+    if (i < base_ || liberada_) {
         // behind the batch held: from the start again
         fonte_->reiniciar();
         linhas_.clear();
         base_ = 0;
         fim_ = false;
+        liberada_ = false;
         if (!fonte_->proximoLote(linhas_)) fim_ = true;
     }
     while (i >= base_ + int(linhas_.size()) && !fim_) {
@@ -89,6 +90,18 @@ bool VisaoDados::disponivel(int i) const
     }
     if (fim_ && total_ < 0) total_ = base_ + int(linhas_.size());
     return i < base_ + int(linhas_.size());
+}
+
+void VisaoDados::liberar()
+{
+    if (!fonte_ || liberada_) return;
+    fonte_->liberar();
+    linhas_.clear();
+    linhas_.shrink_to_fit();
+    base_ = 0;
+    fim_ = false;
+    total_ = -1;  // run again: its rows of then
+    liberada_ = true;
 }
 
 int VisaoDados::quantidade() const

@@ -46,6 +46,9 @@ public:
     // Appends the next rows (at most a batch); false when none was left.
     virtual bool proximoLote(std::vector<QVector<QVariant>>& linhas) = 0;
     virtual void reiniciar() = 0;
+    // Lets go of what it holds on the server (a transaction, a connection); a later read starts
+    // again from the first row, the statement run again.
+    virtual void liberar() {}
 };
 
 // Rows of a report. NUMERIC columns of a query hold exact Decimal values, never doubles.
@@ -69,6 +72,8 @@ public:
     bool disponivel(int i) const;
     bool vazia() const { return !disponivel(0); }
     bool emLotes() const { return fonte_ != nullptr; }
+    // Once the outputs are done: the source lets go of the server; a later read runs it again.
+    void liberar();
     const QVector<QVariant>& linha(int i) const;
     QVariant valor(int linha, const QString& campo) const;
 
@@ -80,6 +85,7 @@ private:
     mutable int base_ = 0;
     mutable bool fim_ = false;
     mutable int total_ = -1;
+    mutable bool liberada_ = false;
 };
 
 enum class PapelBanda { CabecalhoPagina, Titulo, CabecalhoColunas, CabecalhoGrupo, Detalhe, SubDetalhe,
