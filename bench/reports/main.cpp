@@ -1,10 +1,11 @@
 // Speed of the declared sales reports.
 //   bench_reports [--vendas N]   (default 100000; a first run at N/10 gives the memory ratio)
-// For each report: Confirmar to the first page in the preview (statements, the counting pass, the
-// first pages laid out), Confirmar to the whole PDF written page by page to a file, pages/s, and
+// For each report: Confirmar to the first page in the preview (statements, the first pages laid out
+// before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
 // (PQexecParams, values bound) and the pages' texts drawn straight into QPdfWriter (the first 500
-// pages, scaled to the whole). Peak memory (VmHWM) after each size. The sales come from the seeded
+// pages, scaled to the whole). Peak memory (VmHWM) after each size: the reports' own (reset once the
+// generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
 // The detailed cash flow of the year runs its period-wide statements (the floor) plus a fixed few
@@ -43,6 +44,9 @@
 
 #include <cstdio>
 #include <functional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -65,6 +69,18 @@ long picoMemoriaKb()
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').front().toLong();
     return -1;
+}
+
+// The peak from here on: what was freed goes back to the system, then Linux resets VmHWM to the
+// size in use. A report's peak is measured from its Confirmar to its PDF, without the generator's
+// rows nor the floors' (the bare statements read every row at once) held before it.
+bool zerarPicoMemoria()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // The statement with $n for its :names, and the values as text, for libpq.
@@ -102,8 +118,9 @@ double pisoConsulta(QSqlDatabase db, const relatorios::MontadorConsulta& m)
     return s;
 }
 
-// The floor of painting: the texts of the first pages drawn straight into the writer.
-double pisoPintura(const report::Documento& d, int paginas)
+// The floor of painting: the texts of the first pages drawn straight into the writer, each page
+// as the layout hands it (only the drawing timed; no page kept).
+double pisoPintura(report::Relatorio& r, int paginas)
 {
     QBuffer buf;
     buf.open(QIODevice::WriteOnly);
@@ -115,13 +132,22 @@ double pisoPintura(const report::Documento& d, int paginas)
     w.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&w);
     p.setFont(report::qfont(report::Fonte::arial(9), 96));
-    for (int i = 0; i < paginas; ++i) {
-        if (i > 0) w.newPage();
-        for (const report::Primitiva& it : d.paginas[size_t(i)].itens)
+    double s = t.nsecsElapsed() / 1e9;
+    report::OpcoesPaginacao o;
+    o.ultima = paginas - 1;
+    o.totais = report::contarPaginas(r);
+    o.antesGerar = false;
+    int i = 0;
+    report::paginar(r, [&](report::PaginaModelo&& pg) {
+        t.restart();
+        if (i++ > 0) w.newPage();
+        for (const report::Primitiva& it : pg.itens)
             if (it.tipo == report::TipoPrimitiva::Texto) p.drawText(it.origem, it.texto);
-    }
+        s += t.nsecsElapsed() / 1e9;
+    }, o);
+    t.restart();
     p.end();
-    return t.nsecsElapsed() / 1e9;
+    return s + t.nsecsElapsed() / 1e9;
 }
 
 struct CasoBench {
@@ -142,8 +168,10 @@ qint64 documentosCartaoAno(QSqlDatabase db)
         .toLongLong();
 }
 
-void medir(QSqlDatabase db, const CasoBench& c)
+// The report's peak memory (KiB), from its Confirmar to its PDF.
+long medir(QSqlDatabase db, const CasoBench& c)
 {
+    const bool zerado = zerarPicoMemoria();
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
     relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate(2025, 12, 31));
     v.de = QStringLiteral("01/01/2025");
@@ -151,7 +179,7 @@ void medir(QSqlDatabase db, const CasoBench& c)
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
     QElapsedTimer t;
     t.start();
-    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes);
     const double consulta = t.nsecsElapsed() / 1e9;
     // the preview: the pages counted, then the first ones laid out
     auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
@@ -170,22 +198,17 @@ void medir(QSqlDatabase db, const CasoBench& c)
     if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
     const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
     const qint64 tamanhoPdf = QFileInfo(arq).size();
+    const long pico = zerado ? picoMemoriaKb() : -1;
     double pisoSql = 0;
     for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
     const int amostra = std::min(paginas, 500);
     // the floor's pages: the first ones of the same layout
     auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    report::OpcoesPaginacao o;
-    o.ultima = amostra - 1;
-    o.totais = report::contarPaginas(*ra);
-    o.antesGerar = false;
-    report::Documento doc;
-    report::paginar(*ra, [&doc](report::PaginaModelo&& p) { doc.paginas.push_back(std::move(p)); }, o);
-    const double pintura = amostra ? pisoPintura(doc, amostra) * paginas / amostra : 0;
+    const double pintura = amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0;
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
-                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF)\n",
+                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB)\n",
                 c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
-                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024));
+                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024), pico);
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
         // declared statement
@@ -193,6 +216,7 @@ void medir(QSqlDatabase db, const CasoBench& c)
         std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, e.variante->consultas.size(),
                     c.documentos ? QStringLiteral("; %1 documentos de cartão na janela").arg(c.documentos(db)).toUtf8().constData() : "");
     }
+    return pico;
 }
 
 // The dashboard's reads for the year's last day beside its five statements alone.
@@ -250,10 +274,11 @@ int main(int argc, char** argv)
         {"fluxo de caixa detalhado (ano)", "TFrmRelatorioFluxoCaixaDetalhado", {}, true, &documentosCartaoAno},
     };
     int status = 0;
-    long picoMenor = 0;
+    long picoMenor = 0, picoGeracaoMenor = 0;
     for (const int n : {vendas / 10, vendas}) {
         const QString banco = QStringLiteral("bench_relatorios_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
         funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
+        long picoGeracao = 0, picoRelatorios = -1;
         try {
             {
                 QSqlDatabase db = conectarBench(banco, banco);
@@ -278,19 +303,24 @@ int main(int argc, char** argv)
                                                    "VALUES (:pE, 1.5, 1, 3, 30, 2.5, 30, 2, 2, 4)"),
                                     estacao, db);
                 funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
+                picoGeracao = picoMemoriaKb();
                 std::printf("\n%d vendas, %d itens, %d movimentos, %d parcelas de cartão, %d cheques gerados por COPY em %.1f s "
                             "(pico de memória até aqui: %ld KiB)\n",
-                            g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoMemoriaKb());
-                for (const CasoBench& c : casos) medir(db, c);
+                            g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
+                for (const CasoBench& c : casos) picoRelatorios = std::max(picoRelatorios, medir(db, c));
                 medirDashboard(db);
                 db.close();
             }
             QSqlDatabase::removeDatabase(banco);
-            const long pico = picoMemoriaKb();
-            std::printf("pico de memória após %d vendas: %ld KiB%s\n", n, pico,
-                        picoMenor ? QStringLiteral(" (%1× o de %2 vendas; alvo 1,2×)").arg(double(pico) / picoMenor, 0, 'f', 2).arg(vendas / 10).toUtf8().constData()
-                                  : "");
+            // the largest of the reports' peaks (-1: the peak could not be reset), and the generator's
+            const long pico = picoRelatorios;
+            std::printf("pico de memória dos relatórios com %d vendas: %ld KiB%s; do gerador: %ld KiB%s\n", n, pico,
+                        picoMenor > 0 && pico > 0 ? QStringLiteral(" (%1× o de %2 vendas; alvo 1,2×)").arg(double(pico) / picoMenor, 0, 'f', 2).arg(vendas / 10).toUtf8().constData()
+                                  : "",
+                        picoGeracao,
+                        picoGeracaoMenor ? QStringLiteral(" (%1×)").arg(double(picoGeracao) / picoGeracaoMenor, 0, 'f', 2).toUtf8().constData() : "");
             if (!picoMenor) picoMenor = pico;
+            if (!picoGeracaoMenor) picoGeracaoMenor = picoGeracao;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "erro: %s\n", e.what());
             status = 1;

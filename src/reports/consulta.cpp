@@ -1,6 +1,11 @@
 #include "consulta.h"
 
+#include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
 
 #include <stdexcept>
 
@@ -39,6 +44,169 @@ std::shared_ptr<report::VisaoDados> MontadorConsulta::ler(QSqlDatabase db) const
     QSqlQuery q(db);
     abrir(q);
     return report::VisaoDados::daConsulta(q);
+}
+
+namespace {
+
+// PostgreSQL's type OIDs the rows are converted by, as the SQL layer gives them.
+enum OidColunaPg : unsigned {
+    kOidBool = 16, kOidBytea = 17, kOidInt8 = 20, kOidInt2 = 21, kOidInt4 = 23, kOidFloat4 = 700, kOidFloat8 = 701,
+    kOidDate = 1082, kOidTime = 1083, kOidTimestamp = 1114, kOidTimestampTz = 1184, kOidNumeric = 1700
+};
+
+QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
+{
+    switch (tipo) {
+    case kOidBool: return v ? QVariant(*v == QLatin1String("t")) : QVariant(QMetaType(QMetaType::Bool));
+    case kOidInt2:
+    case kOidInt4: return v ? QVariant(v->toInt()) : QVariant(QMetaType(QMetaType::Int));
+    case kOidInt8:
+        // as the SQL layer hands it: unsigned when not negative
+        if (!v) return QVariant(QMetaType(QMetaType::LongLong));
+        return v->startsWith(QLatin1Char('-')) ? QVariant(v->toLongLong()) : QVariant(v->toULongLong());
+    case kOidFloat4:
+    case kOidFloat8: return v ? QVariant(v->toDouble()) : QVariant(QMetaType(QMetaType::Double));
+    case kOidDate: return v ? QVariant(QDate::fromString(*v, Qt::ISODate)) : QVariant(QMetaType(QMetaType::QDate));
+    case kOidTime: return v ? QVariant(QTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QTime));
+    case kOidTimestamp:
+    case kOidTimestampTz: return v ? QVariant(QDateTime::fromString(*v, Qt::ISODateWithMs)) : QVariant(QMetaType(QMetaType::QDateTime));
+    case kOidBytea:
+        return v ? QVariant(v->startsWith(QLatin1String("\\x")) ? QByteArray::fromHex(v->mid(2).toLatin1()) : v->toUtf8())
+                 : QVariant(QMetaType(QMetaType::QByteArray));
+    case kOidNumeric: {
+        // exact, as the report reads money and quantities
+        if (!v) return QVariant(QMetaType(QMetaType::Double));  // an empty one typed as the SQL layer types it
+        bool ok = false;
+        const Decimal d = Decimal::fromString(*v, &ok);
+        return ok ? QVariant::fromValue(d) : QVariant(*v);
+    }
+    default: return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::QString));
+    }
+}
+
+bool aceitaLibpq(QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    return h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+}
+
+class LinhasDoCursor : public report::FonteLinhas {
+public:
+    LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote)
+        : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote))
+    {
+        abrir();
+        buscar();
+    }
+    ~LinhasDoCursor() override { fechar(); }
+
+    QStringList campos() const override { return campos_; }
+
+    bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
+    {
+        if (!lido_) buscar();
+        lido_ = false;
+        if (pendente_.linhas.empty()) return false;
+        for (const auto& l : pendente_.linhas) {
+            QVector<QVariant> linha(qsizetype(l.size()));
+            for (size_t c = 0; c < l.size(); ++c) linha[qsizetype(c)] = valorDaColuna(l[c], pendente_.tipos[c]);
+            linhas.push_back(std::move(linha));
+        }
+        pendente_.linhas.clear();
+        return true;
+    }
+
+    void reiniciar() override
+    {
+        pendente_.linhas.clear();
+        lido_ = false;
+        if (nome_.isEmpty()) abrir();
+        else pgdireto::Executa(conexao(), QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
+    }
+
+    void liberar() override
+    {
+        fechar();
+        pendente_ = pgdireto::Resultado();
+        lido_ = false;
+    }
+
+private:
+    QSqlDatabase conexao() const { return QSqlDatabase::database(nome_, false); }
+
+    // A connection of its own with the origin's settings, a read-only transaction, the cursor.
+    void abrir()
+    {
+        static int sequencia = 0;
+        QSqlDatabase origem = QSqlDatabase::database(origem_, false);
+        const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
+        const QString nome = QStringLiteral("qvr_relatorio_lotes_%1").arg(++sequencia);
+        {
+            QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
+            if (!c.open()) {
+                const QSqlError erro = c.lastError();
+                c = QSqlDatabase();
+                QSqlDatabase::removeDatabase(nome);
+                EDatabaseError::Lancar(erro);
+            }
+        }
+        nome_ = nome;
+        try {
+            QSqlDatabase c = conexao();
+            if (!caminho.vazio() && caminho.linhas.front().front())
+                pgdireto::Executa(c, QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho.linhas.front().front()});
+            pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
+            pgdireto::Executa(c, QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
+        } catch (...) {
+            fechar();
+            throw;
+        }
+    }
+
+    void buscar()
+    {
+        if (nome_.isEmpty()) abrir();
+        pendente_ = pgdireto::Executa(conexao(), QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_));
+        if (campos_.isEmpty())
+            for (const QString& c : pendente_.colunas) campos_ << c;
+        lido_ = true;
+    }
+
+    void fechar()
+    {
+        if (nome_.isEmpty()) return;
+        {
+            QSqlDatabase c = conexao();
+            if (c.isOpen()) {
+                try {
+                    pgdireto::Executa(c, QStringLiteral("COMMIT"));
+                } catch (const std::exception&) {
+                    // the connection goes away with its transaction
+                }
+                c.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome_);
+        nome_.clear();
+    }
+
+    QString origem_;
+    QString sql_;
+    funcoes::Parametros parametros_;
+    QString nome_;  // the cursor's connection while open
+    int porLote_;
+    QStringList campos_;
+    pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet
+    bool lido_ = false;
+};
+
+}  // namespace
+
+std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db, int porLote) const
+{
+    if (!aceitaLibpq(db)) return ler(db);
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote));
 }
 
 void MontadorConsulta::limpar()

@@ -29,6 +29,12 @@ public:
     void abrir(QSqlQuery& consulta) const;
     // Runs it and reads every row.
     std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
+    // Its rows through a cursor, a batch at a time, as a layout walks them: on a connection of its
+    // own (a copy of this one's settings) in one read-only transaction, so what the form's connection
+    // does meanwhile never runs inside it; the rows are those of the statement's moment, also when
+    // read again. Not for statements over the connection's TEMP tables. A connection libpq cannot
+    // take reads every row at once.
+    std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 1000) const;
     void limpar();
 
 private:

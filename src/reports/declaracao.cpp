@@ -414,7 +414,12 @@ const QStringList& camposCabecalhoEmitente()
 
 }  // namespace
 
-Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v)
+bool leEmLotes(const Declaracao& d)
+{
+    return !d.grade && !d.antesConsultar && !d.depoisConsultar;
+}
+
+Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v, LeituraLinhas leitura)
 {
     Execucao e;
     e.declaracao = &d;
@@ -428,7 +433,12 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
     if (e.variante->cabecalhoEmitente)
         for (const QString& campo : camposCabecalhoEmitente()) e.parametros[campo] = parametrosNFE()->campo(campo).toString().trimmed();
     if (d.antesConsultar) d.antesConsultar(e, db);
-    for (const ConsultaDecl& c : e.variante->consultas) e.dados.push_back(montar(d, c, v).ler(db));
+    const bool emLotes = leitura == LeituraLinhas::EmLotes && leEmLotes(d);
+    for (const ConsultaDecl& c : e.variante->consultas) {
+        // the printed rows as the layout walks them; the other statements' rows are looked up
+        const MontadorConsulta m = montar(d, c, v);
+        e.dados.push_back(emLotes && e.dados.empty() ? m.lerEmLotes(db) : m.ler(db));
+    }
     if (d.depoisConsultar) d.depoisConsultar(e, db);
     return e;
 }

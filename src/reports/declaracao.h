@@ -208,7 +208,7 @@ struct Execucao {
     std::vector<std::shared_ptr<report::VisaoDados>> dados;  // one per statement
     QString titulo, obs;
     QMap<QString, QString> parametros;  // further report parameters (set by depoisConsultar)
-    bool vazio() const { return dados.empty() || !dados.front() || dados.front()->quantidade() == 0; }
+    bool vazio() const { return dados.empty() || !dados.front() || dados.front()->vazia(); }
 };
 
 // The declaration as a form opens it (aoAbrir applied to a copy).
@@ -238,9 +238,16 @@ bool valorAceito(const FiltroDecl& f, const QString& valor);
 MontadorConsulta montar(const Declaracao& d, const ConsultaDecl& c, const ValoresFiltros& v);
 // Every fragment alone and all together (the statements' checks): one text per combination.
 std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDecl& c);
+// How the printed rows are read: all at once, or through a cursor a batch at a time as the layout
+// walks them (for the preview, the PDF and the print job of a long period). A declaration whose
+// hooks work on the rows or on TEMP tables, and the grid variant, read them all either way.
+enum class LeituraLinhas { Inteira, EmLotes };
 // Runs the chosen variant's statements (throws the database's error); with no variant for the
 // options chosen (a curve not picked) nothing runs and the run has no variant.
-Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);
+Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v,
+                            LeituraLinhas leitura = LeituraLinhas::Inteira);
+// Whether the declaration's printed rows can be read in batches (see LeituraLinhas).
+bool leEmLotes(const Declaracao& d);
 // The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
 // as printed); none without a variant.
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);

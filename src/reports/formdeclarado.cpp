@@ -275,7 +275,8 @@ void FormDeclarado::planilhaClick()
 void FormDeclarado::consultar()
 {
     filtros_->lembrarValores();
-    execucao_ = executarDeclaracao(d_, db(), filtros_->valores());
+    // printed as laid out: the rows a batch at a time
+    execucao_ = executarDeclaracao(d_, db(), filtros_->valores(), LeituraLinhas::EmLotes);
     tituloFixo = execucao_.titulo;
 }
 
@@ -283,6 +284,13 @@ std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
 {
     if (!execucao_.variante) return nullptr;
     return montarRelatorio(execucao_, parametrosNFE()->campo(QStringLiteral("emitente_nomefantasia")).toString());
+}
+
+void FormDeclarado::depoisDoRelatorio()
+{
+    // the rows read through a cursor hold a transaction and a connection: let go once printed
+    for (const auto& v : execucao_.dados)
+        if (v && v->emLotes()) v->liberar();
 }
 
 std::shared_ptr<report::VisaoDados> FormDeclarado::linhasPlanilha()

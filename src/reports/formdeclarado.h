@@ -70,6 +70,7 @@ protected:
     bool semRegistros() const override { return execucao_.vazio(); }
     std::shared_ptr<report::VisaoDados> linhasPlanilha() override;
     bool escreverPlanilha(const QString& arquivo) override;
+    void depoisDoRelatorio() override;
 
 private:
     Declaracao d_;  // the form's own copy, as opened

@@ -288,6 +288,10 @@ void ReportForm::confirmarClick()
 
 void ReportForm::executarRelatorio()
 {
+    struct Depois {
+        ReportForm* f;
+        ~Depois() { f->depoisDoRelatorio(); }
+    } depois{this};
     consultar();
     if (semRegistros() && !mensagemSemRegistros().isEmpty()) {
         funcoes::Alerta(mensagemSemRegistros());

@@ -104,6 +104,8 @@ protected:
     virtual QStringList rotulosPlanilha() const { return {}; }
     // Writes the sheet the user chose; default: the plain export of linhasPlanilha().
     virtual bool escreverPlanilha(const QString& arquivo);
+    // After each Confirmar's outputs (also when they failed): rows held for them may be let go.
+    virtual void depoisDoRelatorio() {}
 
     bool eventFilter(QObject* alvo, QEvent* e) override;
     QGridLayout* painel() const { return painel_; }

@@ -204,7 +204,8 @@ inline SomasImpressas somasDaColuna(const report::Documento& doc, int coluna)
 
 // Runs a declaration with the defaults of `hoje` and the values given.
 inline relatorios::Execucao rodarDeclarado(const QString& classe, const QString& de, const QString& ate,
-                                           const QMap<QString, QString>& filtros = {}, const QDate& hoje = QDate(2026, 3, 1))
+                                           const QMap<QString, QString>& filtros = {}, const QDate& hoje = QDate(2026, 3, 1),
+                                           relatorios::LeituraLinhas leitura = relatorios::LeituraLinhas::Inteira)
 {
     prepararDeclarados();
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(classe);
@@ -213,7 +214,7 @@ inline relatorios::Execucao rodarDeclarado(const QString& classe, const QString&
     v.de = de;
     v.ate = ate;
     for (auto it = filtros.begin(); it != filtros.end(); ++it) v.valores[it.key()] = it.value();
-    return relatorios::executarDeclaracao(*d, bancoDeclarados(), v);
+    return relatorios::executarDeclaracao(*d, bancoDeclarados(), v, leitura);
 }
 
 // The page model of a run, printed at a fixed time.

@@ -8,7 +8,9 @@
 #include "reports/relatoriocaixa.h"
 #include "reports/reportform.h"
 
+#include "platform/decimal.h"
 #include "platform/messagebox.h"
+#include "platform/pg/erro_banco.h"
 #include "platform/report/saida.h"
 #include "shell/estacao.h"
 #include "support/testdb.h"
@@ -347,6 +349,65 @@ TEST_F(Familia, TabelaDeTrabalhoDeDuasEstacoesAoMesmoTempo)
     for (QSqlDatabase db : {a, b})
         EXPECT_FALSE(funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('pg_temp.tmp_clientes_teste_1') IS NOT NULL"), {}, db).toBool());
     EXPECT_FALSE(funcoes::TabelaExiste(QStringLiteral("TMP_CLIENTES_TESTE_1"), a));
+}
+
+TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
+{
+    QSqlDatabase db = conexao();
+    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    // every kind a layout prints, nulls among them, a value bound with a quote in it
+    MontadorConsulta m;
+    m.add(QStringLiteral("SELECT g AS numero, g::bigint * 1000000 AS grande, (g / 7.0)::numeric(15,4) AS valor,"));
+    m.add(QStringLiteral(" (DATE '2026-01-01' + g) AS dia, (TIMESTAMP '2026-01-01 10:30:00' + g * INTERVAL '1 minute') AS quando,"));
+    m.add(QStringLiteral(" (g % 2 = 0) AS par, CASE WHEN g % 5 = 0 THEN NULL ELSE :wNOME || g END AS nome,"));
+    m.add(QStringLiteral(" CASE WHEN g % 3 = 0 THEN NULL ELSE g * 1.5 END::numeric(15,2) AS talvez, (g / 3.0)::float8 AS real"));
+    m.add(QStringLiteral("FROM generate_series(1, 3500) g WHERE DATE '2026-01-01' + g >= :pDe ORDER BY g DESC"));
+    m.bind(QStringLiteral(":wNOME"), kMalicioso);
+    m.bind(QStringLiteral(":pDe"), QDate(2026, 1, 2));
+    const auto inteira = m.ler(db);
+    ASSERT_EQ(inteira->quantidade(), 3500);
+    {
+        const auto lotes = m.lerEmLotes(db, 1000);
+        ASSERT_TRUE(lotes->emLotes());
+        EXPECT_EQ(lotes->campos(), inteira->campos());
+        // the form's connection is free to write while the rows are read
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (1)"), db);
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        for (int i = 0; lotes->disponivel(i); ++i)
+            for (int c = 0; c < inteira->campos().size(); ++c) {
+                const QVariant a = lotes->linha(i)[c], b = inteira->linha(i)[c];
+                ASSERT_EQ(a.typeId(), b.typeId()) << i << " " << inteira->campos()[c].toStdString();
+                ASSERT_EQ(a.isNull(), b.isNull()) << i << " " << inteira->campos()[c].toStdString();
+                ASSERT_EQ(a.toString(), b.toString()) << i << " " << inteira->campos()[c].toStdString();
+            }
+        EXPECT_EQ(lotes->quantidade(), 3500);
+        EXPECT_EQ(lotes->valor(1, QStringLiteral("nome")).toString(), kMalicioso + QStringLiteral("3499"));
+        EXPECT_EQ(lotes->valor(4, QStringLiteral("talvez")).value<Decimal>(), Decimal::fromString(QStringLiteral("5244")));
+        // read again from the start: the rows of the statement's moment
+        const auto tabela = MontadorConsulta().add(QStringLiteral("SELECT a FROM x ORDER BY a")).lerEmLotes(db, 2);
+        const int antes = tabela->quantidade();
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (2), (3), (4)"), db);
+        EXPECT_EQ(tabela->valor(0, QStringLiteral("a")).toInt(), 1);
+        EXPECT_EQ(tabela->quantidade(), antes);
+        EXPECT_FALSE(tabela->disponivel(antes));
+        // let go once printed: its connection closed; read later, the statement runs again
+        const int abertas = int(QSqlDatabase::connectionNames().size());
+        tabela->liberar();
+        EXPECT_EQ(int(QSqlDatabase::connectionNames().size()), abertas - 1);
+        EXPECT_EQ(tabela->quantidade(), antes + 3);
+        EXPECT_EQ(tabela->valor(antes + 2, QStringLiteral("a")).toInt(), 4);
+        EXPECT_EQ(int(QSqlDatabase::connectionNames().size()), abertas);
+        // an empty result is an empty view with its columns
+        const auto vazia = MontadorConsulta().add(QStringLiteral("SELECT a FROM x WHERE a < 0")).lerEmLotes(db);
+        EXPECT_TRUE(vazia->vazia());
+        EXPECT_EQ(vazia->campos(), QStringList{QStringLiteral("a")});
+    }
+    // the cursors' connections closed with their views
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
+    // a statement the server refuses raises its error and leaves no connection behind
+    EXPECT_THROW(MontadorConsulta().add(QStringLiteral("SELECT nada FROM x")).lerEmLotes(db), EDatabaseError);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
 }
 
 TEST_F(Familia, FalhaNaoDeixaTabela)

@@ -1146,6 +1146,31 @@ TEST(RelatoriosVendasRecebimentos, SecoesEOTodo)
               QStringList{QStringLiteral("50,00")});
 }
 
+TEST(RelatoriosVendasLotes, CadaDeclaracaoLidaPorCursorImprimeAsMesmasPaginas)
+{
+    prepararDeclarados();
+    int comparadas = 0;
+    for (const Declaracao* d : Declaracoes().todas()) {
+        if (!leEmLotes(*d)) continue;
+        ValoresFiltros v = valoresPadrao(*d, QDate(2026, 3, 1));
+        v.de = kDeGerado;
+        v.ate = kAteGerado;
+        if (verificar(*d, v)) continue;  // a filter it requires: not in this table
+        SCOPED_TRACE(d->classe.toStdString());
+        const Execucao inteira = rodarDeclarado(d->classe, kDeGerado, kAteGerado);
+        const Execucao lotes = rodarDeclarado(d->classe, kDeGerado, kAteGerado, {}, QDate(2026, 3, 1), LeituraLinhas::EmLotes);
+        if (!inteira.variante) continue;
+        ASSERT_FALSE(lotes.dados.empty());
+        EXPECT_TRUE(lotes.dados.front()->emLotes());
+        EXPECT_EQ(lotes.vazio(), inteira.vazio());
+        const report::Documento a = paginas(inteira), b = paginas(lotes);
+        EXPECT_EQ(b.quantidadePaginas(), a.quantidadePaginas());
+        EXPECT_EQ(b.textos(), a.textos());
+        ++comparadas;
+    }
+    EXPECT_GE(comparadas, 10);
+}
+
 TEST(RelatoriosVendasFormularios, ParceiroEmDuasPaginas)
 {
     prepararDeclarados();

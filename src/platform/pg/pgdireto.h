@@ -56,8 +56,6 @@ public:
     void Adicionar(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
     // As ExecutaPreparado: prepared on the connection once (the prepare travels in the same trip).
     void AdicionarPreparado(const QString& sql, std::vector<Valor> parametros = {}, Retorno retorno = {});
-    size_t Tamanho() const { return m_itens.size(); }
-    bool Vazio() const { return m_itens.empty(); }
     QSqlDatabase Banco() const { return m_db; }
     // Sends what is queued and empties the queue (also when it raises). The callbacks run after the
     // whole queue was sent; one that raises stops the ones after it.

@@ -120,7 +120,7 @@ QVariant Expressao::avaliar(const Avaliacao& a) const
             if (t.nome == QLatin1String("DATELONG")) return dataLonga(a.agora);
             if (t.nome == QLatin1String("TIMELONG")) return horaLonga(a.agora);
             if (t.nome == QLatin1String("CURRENTPAGE")) return QString::number(a.pagina);
-            if (t.nome == QLatin1String("TOTALPAGES")) return QString::number(a.totalPaginas);
+            if (t.nome == QLatin1String("TOTALPAGES")) return a.totalPaginas > 0 ? QString::number(a.totalPaginas) : QStringLiteral("...");  // not counted yet
             return QVariant();
         }
         return QVariant();

@@ -92,7 +92,7 @@ private:
 
     QVariant campo(const QString& nome) const
     {
-        if (visaoAtual_ && linhaAtual_ >= 0 && linhaAtual_ < visaoAtual_->quantidade()) {
+        if (visaoAtual_ && visaoAtual_->disponivel(linhaAtual_)) {
             const int c = visaoAtual_->indice(nome);
             if (c >= 0) return visaoAtual_->linha(linhaAtual_).value(c);
         }
@@ -664,9 +664,11 @@ void Paginador::executar()
     for (size_t s = 0; s < subdetalhes.size(); ++s)
         if (const VisaoDados* v = subdetalhes[s]->visao())
             for (int k = 0; k < v->quantidade(); ++k) indices[s][v->valor(k, subdetalhes[s]->campoDetalhe).toString()].push_back(k);
-    const int n = (mestre_ && visaoMestre_) ? visaoMestre_->quantidade() : 0;
+    // the master rows as they are read (a view over a cursor holds only its batch)
+    int n = 0;
     emDetalhe_ = true;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; mestre_ && visaoMestre_ && visaoMestre_->disponivel(i); ++i) {
+        n = i + 1;
         int nivel = int(cabecalhos.size());
         if (i == 0) nivel = 0;
         else

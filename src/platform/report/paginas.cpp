@@ -55,6 +55,39 @@ void PaginasDoRelatorio::contar()
     ++execucoes_;
     quantidade_ = std::accumulate(totais_.begin(), totais_.end(), 0);
     contado_ = true;
+    if (provisorias_) {
+        guardadas_.clear();
+        provisorias_ = false;
+    }
+}
+
+void PaginasDoRelatorio::primeiras()
+{
+    primeirasFeitas_ = true;
+    OpcoesPaginacao o = opcoes();
+    o.primeira = 0;
+    o.ultima = janela_ - 1;
+    antesGerarFeito_ = true;
+    std::vector<PaginaModelo> paginas;
+    paginar(r_, [&paginas](PaginaModelo&& p) { paginas.push_back(std::move(p)); }, o);
+    ++execucoes_;
+    const bool semTotal = usaTotalPaginas(r_);
+    if (int(paginas.size()) < janela_) {
+        // the chain ended inside the window: its pages are counted too
+        std::vector<int> totais;
+        for (const PaginaModelo& p : paginas) {
+            if (size_t(p.relatorio) >= totais.size()) totais.resize(size_t(p.relatorio) + 1, 0);
+            totais[size_t(p.relatorio)] = std::max(totais[size_t(p.relatorio)], p.numero);
+        }
+        totais_ = std::move(totais);
+        quantidade_ = int(paginas.size());
+        contado_ = true;
+        // laid out again with the total where they print it
+        if (semTotal) return;
+    } else {
+        provisorias_ = semTotal;
+    }
+    for (size_t i = 0; i < paginas.size(); ++i) guardadas_[int(i)] = std::move(paginas[i]);
 }
 
 int PaginasDoRelatorio::quantidade()
@@ -65,6 +98,11 @@ int PaginasDoRelatorio::quantidade()
 
 const PaginaModelo& PaginasDoRelatorio::pagina(int i)
 {
+    if (!contado_ && !primeirasFeitas_ && i < janela_) primeiras();
+    if (!contado_ && i >= 0 && i < janela_) {
+        const auto achada = guardadas_.find(i);
+        if (achada != guardadas_.end()) return achada->second;
+    }
     contar();
     i = std::clamp(i, 0, std::max(0, quantidade_ - 1));
     auto achada = guardadas_.find(i);

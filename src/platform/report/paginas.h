@@ -24,6 +24,8 @@ public:
     virtual EscritorPdf escritorPdf() const { return nullptr; }
     // How many pages (a report counts them once).
     virtual int quantidade() = 0;
+    // Whether quantidade() is known without a counting pass.
+    virtual bool contada() const { return true; }
     // Page i (0-based), laid out when not at hand; valid until the next call.
     virtual const PaginaModelo& pagina(int i) = 0;
     // Every page in order, each handed to `f` and then dropped; progresso(p) as page p is made.
@@ -60,6 +62,10 @@ public:
     QString palavrasChave() const override { return r_.palavrasChave; }
     EscritorPdf escritorPdf() const override { return r_.escritorPdf; }
     int quantidade() override;
+    bool contada() const override { return contado_; }
+    // Page i; the first window is laid out before the pages are counted (the preview opens on
+    // page 1 at once): where the report prints "page n of m" those pages show the total as "..."
+    // and are laid out again once counted.
     const PaginaModelo& pagina(int i) override;
     void percorrer(const std::function<void(const PaginaModelo&)>& f, const std::function<void(int)>& progresso = {}) override;
     // Layouts run so far (the counting pass included): what the preview cost.
@@ -68,11 +74,14 @@ public:
 
 private:
     void contar();
+    void primeiras();
     OpcoesPaginacao opcoes() const;
     Relatorio& r_;
     int janela_;
     bool contado_ = false;
     bool antesGerarFeito_ = false;
+    bool primeirasFeitas_ = false;
+    bool provisorias_ = false;      // the pages kept show no total of pages yet
     std::vector<int> totais_;
     int quantidade_ = 0;
     int execucoes_ = 0;

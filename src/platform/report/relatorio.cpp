@@ -58,6 +58,65 @@ std::shared_ptr<VisaoDados> VisaoDados::daConsulta(QSqlQuery& consulta)
     return v;
 }
 
+VisaoDados::VisaoDados(std::unique_ptr<FonteLinhas> fonte) : fonte_(std::move(fonte))
+{
+    campos_ = fonte_->campos();
+    if (!fonte_->proximoLote(linhas_)) {
+        fim_ = true;
+        total_ = 0;
+    }
+}
+
+bool VisaoDados::disponivel(int i) const
+{
+    if (i < 0) return false;
+    if (!fonte_) return i < int(linhas_.size());
+    if (i < base_ || liberada_) {
+        // behind the batch held: from the start again
+        fonte_->reiniciar();
+        linhas_.clear();
+        base_ = 0;
+        fim_ = false;
+        liberada_ = false;
+        if (!fonte_->proximoLote(linhas_)) fim_ = true;
+    }
+    while (i >= base_ + int(linhas_.size()) && !fim_) {
+        // the last row stays: the layout compares each row with the one before it
+        if (linhas_.size() > 1) {
+            base_ += int(linhas_.size()) - 1;
+            linhas_.erase(linhas_.begin(), linhas_.end() - 1);
+        }
+        if (!fonte_->proximoLote(linhas_)) fim_ = true;
+    }
+    if (fim_ && total_ < 0) total_ = base_ + int(linhas_.size());
+    return i < base_ + int(linhas_.size());
+}
+
+void VisaoDados::liberar()
+{
+    if (!fonte_ || liberada_) return;
+    fonte_->liberar();
+    linhas_.clear();
+    linhas_.shrink_to_fit();
+    base_ = 0;
+    fim_ = false;
+    total_ = -1;  // run again: its rows of then
+    liberada_ = true;
+}
+
+int VisaoDados::quantidade() const
+{
+    if (!fonte_) return int(linhas_.size());
+    while (total_ < 0) disponivel(base_ + int(linhas_.size()));
+    return total_;
+}
+
+const QVector<QVariant>& VisaoDados::linha(int i) const
+{
+    if (!disponivel(i)) throw ErroRelatorio(QStringLiteral("Linha %1 fora dos dados do relatório").arg(i));
+    return linhas_[size_t(i - base_)];
+}
+
 int VisaoDados::indice(const QString& campo) const
 {
     for (int i = 0; i < campos_.size(); ++i)
@@ -70,8 +129,8 @@ int VisaoDados::indice(const QString& campo) const
 QVariant VisaoDados::valor(int linha, const QString& campo) const
 {
     const int c = indice(campo);
-    if (c < 0 || linha < 0 || linha >= quantidade()) return QVariant();
-    return linhas_[size_t(linha)].value(c);
+    if (c < 0 || !disponivel(linha)) return QVariant();
+    return linhas_[size_t(linha - base_)].value(c);
 }
 
 // ---------------------------------------------------------------- bands

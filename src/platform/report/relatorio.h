@@ -36,24 +36,56 @@ public:
 // runs: what a report reads of money and quantities stays exact.
 void PrepararConsultaExata(QSqlQuery& consulta);
 
+// Where a view reads its rows in batches from (a server-side cursor): each call appends the next
+// rows, none once the end is reached; reiniciar() goes back to the first row. The column names are
+// known before the first batch.
+class FonteLinhas {
+public:
+    virtual ~FonteLinhas() = default;
+    virtual QStringList campos() const = 0;
+    // Appends the next rows (at most a batch); false when none was left.
+    virtual bool proximoLote(std::vector<QVector<QVariant>>& linhas) = 0;
+    virtual void reiniciar() = 0;
+    // Lets go of what it holds on the server (a transaction, a connection); a later read starts
+    // again from the first row, the statement run again.
+    virtual void liberar() {}
+};
+
 // Rows of a report. NUMERIC columns of a query hold exact Decimal values, never doubles.
+// A view over a row source holds one batch at a time (and the row before it, for group breaks):
+// walked from the start with disponivel(), as the layout does, it never holds the whole result;
+// a row behind the batch held reads the source again from the start, and quantidade() reads it
+// to its end once (nothing kept).
 class VisaoDados {
 public:
     VisaoDados() = default;
     explicit VisaoDados(QStringList campos) : campos_(std::move(campos)) {}
+    explicit VisaoDados(std::unique_ptr<FonteLinhas> fonte);
     // Every row of the query from its current position (the query is left at its end).
     static std::shared_ptr<VisaoDados> daConsulta(QSqlQuery& consulta);
 
     const QStringList& campos() const { return campos_; }
     int indice(const QString& campo) const;  // case-insensitive, -1 when missing
     void adicionar(QVector<QVariant> linha) { linhas_.push_back(std::move(linha)); }
-    int quantidade() const { return int(linhas_.size()); }
-    const QVector<QVariant>& linha(int i) const { return linhas_[size_t(i)]; }
+    int quantidade() const;
+    // Whether row i exists, read up to it when the view reads in batches.
+    bool disponivel(int i) const;
+    bool vazia() const { return !disponivel(0); }
+    bool emLotes() const { return fonte_ != nullptr; }
+    // Once the outputs are done: the source lets go of the server; a later read runs it again.
+    void liberar();
+    const QVector<QVariant>& linha(int i) const;
     QVariant valor(int linha, const QString& campo) const;
 
 private:
     QStringList campos_;
-    std::vector<QVector<QVariant>> linhas_;
+    mutable std::vector<QVector<QVariant>> linhas_;
+    // read in batches: linhas_[0] is row base_; fim_ once the source gave its last row
+    mutable std::unique_ptr<FonteLinhas> fonte_;
+    mutable int base_ = 0;
+    mutable bool fim_ = false;
+    mutable int total_ = -1;
+    mutable bool liberada_ = false;
 };
 
 enum class PapelBanda { CabecalhoPagina, Titulo, CabecalhoColunas, CabecalhoGrupo, Detalhe, SubDetalhe,
@@ -197,7 +229,7 @@ public:
 
     QString titulo;
     QString palavrasChave;
-    QByteArray (*escritorPdf)(const Documento&) = nullptr; // copied to the document (modelo.h)
+    EscritorPdf escritorPdf = nullptr;   // copied to the document (modelo.h)
     Papel papel;
     // A wider geometry after the first page (the left and right margins of pages 2 onward).
     std::function<Papel(int pagina)> papelDaPagina;

@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     ParametrosEstacaoRelatorio parametros(db, funcoes::NumeroEstacao());
     relatorios::setParametrosNFE(&parametros);
     try {
-        const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v);
+        const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes);
         if (!e.variante) {
             escreverRelatorio(stderr, QStringLiteral("Nenhum modelo do relatório para as opções escolhidas."));
             relatorios::setParametrosNFE(nullptr);

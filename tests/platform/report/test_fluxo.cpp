@@ -11,6 +11,7 @@
 #include "platform/report/saida.h"
 #include "platform/report/ui/janelas.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -58,6 +59,39 @@ std::unique_ptr<Relatorio> encadeadoFluxo()
     return a;
 }
 
+// Rows handed in batches, as a cursor hands them: how many were read and how often from the start.
+class LotesDeTeste : public FonteLinhas {
+public:
+    LotesDeTeste(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr)
+        : todas_(std::move(todas)), porLote_(porLote), reinicios_(reinicios), lidas_(lidas) {}
+    QStringList campos() const override { return todas_->campos(); }
+    bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
+    {
+        if (pos_ >= todas_->quantidade()) return false;
+        const int fim = std::min(todas_->quantidade(), pos_ + porLote_);
+        if (lidas_) *lidas_ += fim - pos_;
+        for (; pos_ < fim; ++pos_) linhas.push_back(todas_->linha(pos_));
+        return true;
+    }
+    void reiniciar() override
+    {
+        pos_ = 0;
+        if (reinicios_) ++*reinicios_;
+    }
+
+private:
+    std::shared_ptr<VisaoDados> todas_;
+    int porLote_;
+    int* reinicios_;
+    long* lidas_;
+    int pos_ = 0;
+};
+
+std::shared_ptr<VisaoDados> emLotes(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr)
+{
+    return std::make_shared<VisaoDados>(std::make_unique<LotesDeTeste>(std::move(todas), porLote, reinicios, lidas));
+}
+
 struct CasoFluxo {
     const char* nome;
     std::function<std::unique_ptr<Relatorio>()> montar;
@@ -67,6 +101,8 @@ const std::vector<CasoFluxo>& casosFluxo()
 {
     static const std::vector<CasoFluxo> c{
         {"20.000 linhas em grupos", [] { return apoio::relatorioVendas(apoio::vendas(20000, 37)); }},
+        // groups of 37 across batches of 333: a group's break falls on a batch's first row
+        {"20.000 linhas lidas em lotes", [] { return apoio::relatorioVendas(emLotes(apoio::vendas(20000, 37), 333)); }},
         {"memo que passa de página", [] { return comMemoFluxo(); }},
         {"relatórios encadeados", [] { return encadeadoFluxo(); }},
     };
@@ -97,6 +133,48 @@ TEST(Fluxo, PaginasEntreguesUmaAUmaSaoAsDoLayoutInteiro)
         EXPECT_EQ(fonte.execucoes(), 2);
         EXPECT_EQ(fonte.quantidade(), n);
     }
+}
+
+TEST(Fluxo, LinhasEmLotesLidasAMedidaQueAsPaginasSaem)
+{
+    const auto todas = apoio::vendas(20000, 37);
+    const Documento d = gerar(*apoio::relatorioVendas(todas));
+    int reinicios = 0;
+    long lidas = 0;
+    auto v = emLotes(todas, 500, &reinicios, &lidas);
+    // the first batch is read when the view opens; an empty source is an empty view
+    EXPECT_EQ(lidas, 500);
+    EXPECT_FALSE(v->vazia());
+    EXPECT_TRUE(emLotes(std::make_shared<VisaoDados>(todas->campos()), 500)->vazia());
+    auto r = apoio::relatorioVendas(v);
+    PaginasDoRelatorio fonte(*r);
+    // the preview's first page: the first batch only, nothing counted; all but its total of pages
+    const auto semTotal = [](QStringList r) {
+        r.removeFirst();
+        r.removeIf([](const QString& l) { return l.contains(QStringLiteral("rodape.pagina")); });
+        return r;
+    };
+    EXPECT_EQ(semTotal(retratoFluxo(fonte.pagina(0))), semTotal(retratoFluxo(d.paginas[0])));
+    EXPECT_EQ(lidas, 500);
+    EXPECT_EQ(reinicios, 0);
+    // the PDF: a counting pass (going on from the batch held) and a printing pass from the start
+    int n = 0;
+    fonte.percorrer([&](const PaginaModelo& p) {
+        ASSERT_LT(size_t(n), d.paginas.size());
+        EXPECT_EQ(retratoFluxo(p), retratoFluxo(d.paginas[size_t(n)])) << "página " << n + 1;
+        ++n;
+    });
+    EXPECT_EQ(n, d.quantidadePaginas());
+    EXPECT_EQ(lidas, 2 * 20000);
+    EXPECT_EQ(reinicios, 1);
+    // rows asked out of order: the same values, read again from the start when behind the batch
+    const int antes = reinicios;
+    EXPECT_EQ(v->quantidade(), 20000);
+    for (const int i : {19999, 0, 12345, 12344, 501, 19999})
+        EXPECT_EQ(v->valor(i, QStringLiteral("cliente")), todas->valor(i, QStringLiteral("cliente"))) << i;
+    EXPECT_FALSE(v->disponivel(20000));
+    EXPECT_EQ(v->valor(20000, QStringLiteral("cliente")), QVariant());
+    EXPECT_EQ(reinicios, antes + 2);
 }
 
 TEST(Fluxo, SemTotalDePaginasUmaSoPassada)
@@ -238,8 +316,25 @@ TEST(Fluxo, JanelaDeVisualizacaoMostraAPrimeiraPaginaSemFazerAsOutras)
     PaginasDoRelatorio fonte(*r, 4);
     ConfiguracaoSaida cfg;
     TelaVisualizacao tela(fonte, cfg);
-    // counted, and only the first pages laid out
+    // page 1 shown before the pages are counted: only the first window laid out, its total of
+    // pages still unknown
+    EXPECT_FALSE(fonte.contada());
+    EXPECT_EQ(tela.textoPagina(), QStringLiteral("Página 1 de ..."));
+    EXPECT_EQ(fonte.execucoes(), 1);
+    EXPECT_EQ(fonte.paginasGuardadas(), 4);
+    const auto textos = [](const PaginaModelo& p) {
+        QStringList t;
+        for (const Primitiva& it : p.itens)
+            if (it.tipo == TipoPrimitiva::Texto) t << it.texto;
+        return t;
+    };
+    EXPECT_TRUE(textos(fonte.pagina(0)).contains(QStringLiteral("1/...")));
+    // counted once the window is up: the page laid out again with its total
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fonte.contada());
     EXPECT_EQ(tela.textoPagina(), QStringLiteral("Página 1 de %1").arg(n));
+    EXPECT_EQ(retratoFluxo(fonte.pagina(0)), retratoFluxo(d.paginas[0]));
+    EXPECT_TRUE(textos(fonte.pagina(0)).contains(QStringLiteral("1/%1").arg(n)));
     EXPECT_EQ(fonte.paginasGuardadas(), 4);
     EXPECT_FALSE(tela.imagemAtual().isNull());
     tela.ultima();

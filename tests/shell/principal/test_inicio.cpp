@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -382,4 +384,57 @@ TEST(Inicio, LogoAnimadoGiraForaDaLiberacao)
     EXPECT_TRUE(f.AnimacaoLogo()->isActive());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QString(), QString(), QString(), QString());
     EXPECT_FALSE(f.AnimacaoLogo()->isActive());
+}
+
+TEST(Inicio, ProtecaoDeTelaSaiPorTeclaOuCliqueEAbreSobreAJanelaDoTopo)
+{
+    using T = UFuncoesUsuarios::TTipoBloqueio;
+    // keys as the window system hands them: to the window's focus widget
+    const auto tecla = [](TFrmTelaBloqueioSuspender& f, Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_A ? QStringLiteral("a") : k == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QCoreApplication::sendEvent(f.focusWidget() ? f.focusWidget() : &f, &e);
+    };
+    const auto clique = [](TFrmTelaBloqueioSuspender& f) {
+        const QPointF p(20, 300);
+        QMouseEvent e(QEvent::MouseButtonPress, p, f.mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f, &e);
+    };
+    struct Caso {
+        const char* nome;
+        T tipo;
+        bool login;
+        std::function<void(TFrmTelaBloqueioSuspender&)> acao;
+        bool fecha;
+    };
+    const std::vector<Caso> casos{
+        {"letra", T::wProtecaoTela, false, [&](TFrmTelaBloqueioSuspender& f) { tecla(f, Qt::Key_A); }, true},
+        {"espaço", T::wProtecaoTela, false, [&](TFrmTelaBloqueioSuspender& f) { tecla(f, Qt::Key_Space); }, true},
+        {"Esc", T::wProtecaoTela, false, [&](TFrmTelaBloqueioSuspender& f) { tecla(f, Qt::Key_Escape); }, true},
+        {"clique", T::wProtecaoTela, false, [&](TFrmTelaBloqueioSuspender& f) { clique(f); }, true},
+        // suspended with a login: a click asks for the password, never lets the register go
+        {"clique na suspensão", T::wSuspender, true, [&](TFrmTelaBloqueioSuspender& f) { clique(f); }, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TFrmTelaBloqueioSuspender f;
+        f.Configurar(c.tipo, c.login, QStringLiteral("caixa"), QString(), QStringLiteral("CAIXA LIVRE"), QString());
+        f.resize(800, 600);
+        f.show();
+        // the hidden password field never takes the keys of the screen
+        EXPECT_TRUE(!f.focusWidget() || f.focusWidget()->isVisibleTo(&f));
+        c.acao(f);
+        EXPECT_EQ(f.isVisible(), !c.fecha);
+        if (c.fecha) EXPECT_EQ(f.result(), QDialog::Rejected);
+        else EXPECT_TRUE(f.GBLogin->isVisible());
+        EXPECT_TRUE(f.EdtPass->text().isEmpty());
+    }
+    // a preview (a modal window) open: the screen opens over it, else over the main window
+    QWidget principal;
+    EXPECT_EQ(JanelaParaBloqueio(&principal), &principal);
+    QDialog visualizacao(&principal);
+    visualizacao.setModal(true);
+    visualizacao.show();
+    EXPECT_EQ(JanelaParaBloqueio(&principal), &visualizacao);
+    visualizacao.hide();
+    EXPECT_EQ(JanelaParaBloqueio(&principal), &principal);
 }

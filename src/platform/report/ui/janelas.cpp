@@ -19,9 +19,36 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// A page laid out only when it is shown may fail there (a code that cannot be encoded): the box
+// says so instead of the exception leaving the window's event.
+void mostrarErro(const QString& texto)
+{
+    platform::MessageRequest m;
+    m.kind = platform::MessageKind::Error;
+    m.caption = QStringLiteral("Erro");
+    m.text = texto;
+    platform::showMessage(m);
+}
+
+template <typename F>
+bool semFalha(F&& f)
+{
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        mostrarErro(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+}  // namespace
 
 TelaVisualizacao::TelaVisualizacao(Documento doc, const ConfiguracaoSaida& cfg, QWidget* parent)
     : QDialog(parent), doc_(std::move(doc)), cfg_(cfg)
@@ -102,13 +129,15 @@ QPushButton* TelaVisualizacao::botao(const QString& nome) const
 
 QString TelaVisualizacao::textoPagina() const
 {
+    if (!fonte_->contada()) return QStringLiteral("Página %1 de ...").arg(pagina_ + 1);
     const int n = quantidade();
     return QStringLiteral("Página %1 de %2").arg(n == 0 ? 0 : pagina_ + 1).arg(n);
 }
 
 QImage TelaVisualizacao::imagemAtual() const
 {
-    if (quantidade() == 0) return {};
+    // a source not counted yet has its first page at hand
+    if (fonte_->contada() && quantidade() == 0) return {};
     const PaginaModelo& pg = fonte_->pagina(pagina_);
     const QSize tam(int(mm(pg.tamanhoMm.width()) * zoom_), int(mm(pg.tamanhoMm.height()) * zoom_));
     QImage img(tam, QImage::Format_RGB32);
@@ -127,8 +156,29 @@ void TelaVisualizacao::mostrar()
     rotulo_->setText(textoPagina() + QStringLiteral("   %1%").arg(qRound(zoom_ * 100)));
     botao(QStringLiteral("primeira"))->setEnabled(pagina_ > 0);
     botao(QStringLiteral("anterior"))->setEnabled(pagina_ > 0);
+    if (!fonte_->contada()) {
+        // the first page is shown before the pages are counted: counted once the window is up,
+        // then the page and the total shown again
+        botao(QStringLiteral("proxima"))->setEnabled(true);
+        botao(QStringLiteral("ultima"))->setEnabled(true);
+        if (!contagemPedida_) {
+            contagemPedida_ = true;
+            QTimer::singleShot(0, this, [this] { contarPaginas(); });
+        }
+        return;
+    }
     botao(QStringLiteral("proxima"))->setEnabled(pagina_ + 1 < quantidade());
     botao(QStringLiteral("ultima"))->setEnabled(pagina_ + 1 < quantidade());
+}
+
+void TelaVisualizacao::contarPaginas()
+{
+    if (fonte_->contada()) return;
+    semFalha([&] {
+        quantidade();
+        mostrar();
+        return true;
+    });
 }
 
 void TelaVisualizacao::primeira() { irPara(0); }
@@ -136,31 +186,6 @@ void TelaVisualizacao::anterior() { irPara(pagina_ - 1); }
 void TelaVisualizacao::proxima() { irPara(pagina_ + 1); }
 void TelaVisualizacao::ultima() { irPara(quantidade() - 1); }
 
-namespace {
-
-// A page laid out only when it is shown may fail there (a code that cannot be encoded): the box
-// says so instead of the exception leaving the window's event.
-void mostrarErro(const QString& texto)
-{
-    platform::MessageRequest m;
-    m.kind = platform::MessageKind::Error;
-    m.caption = QStringLiteral("Erro");
-    m.text = texto;
-    platform::showMessage(m);
-}
-
-template <typename F>
-bool semFalha(F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& e) {
-        mostrarErro(QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
-}  // namespace
 
 void TelaVisualizacao::irPara(int pagina)
 {

@@ -55,6 +55,7 @@ protected:
 private:
     void montar();
     void mostrar();
+    void contarPaginas();
     int quantidade() const;
     Documento doc_;
     std::unique_ptr<FontePaginas> propria_;   // over doc_
@@ -62,6 +63,7 @@ private:
     ConfiguracaoSaida cfg_;
     int pagina_ = 0;
     double zoom_ = 1.0;
+    bool contagemPedida_ = false;
     QLabel* imagem_ = nullptr;
     QLabel* rotulo_ = nullptr;
     QScrollArea* rolagem_ = nullptr;

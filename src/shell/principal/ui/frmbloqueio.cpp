@@ -7,6 +7,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -77,9 +78,16 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
     return p;
 }
 
+QWidget* JanelaParaBloqueio(QWidget* principal)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() ? modal : principal;
+}
+
 TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTelaBloqueioSuspender"));
+    setFocusPolicy(Qt::StrongFocus);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setStyleSheet(QStringLiteral("QLabel{color:white;}"));
     imagens = ImagensTelaBloqueio(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, QDate::currentDate());
@@ -151,7 +159,9 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
     GBLogin->setToolTip(legendaLogin);
     GBLogin->setVisible(tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao);
     EdtPass->clear();
-    EdtPass->setFocus();
+    // the keys of a screen without the password reach the screen itself, not the hidden field
+    if (GBLogin->isVisibleTo(this)) EdtPass->setFocus();
+    else setFocus();
 }
 
 void TFrmTelaBloqueioSuspender::DefinirLogoEmpresa(const QByteArray& imagem)
@@ -228,6 +238,13 @@ void TFrmTelaBloqueioSuspender::keyPressEvent(QKeyEvent* e)
         if (!EdtPass->text().isEmpty()) BTConfirmarClick();
         return;
     }
+    Atividade();
+}
+
+void TFrmTelaBloqueioSuspender::mousePressEvent(QMouseEvent* e)
+{
+    // a click wakes the screen as a key does (the password asked where one is needed)
+    QDialog::mousePressEvent(e);
     Atividade();
 }
 

@@ -54,6 +54,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
@@ -61,6 +62,11 @@ private:
     int quadro_ = 0;
     QTimer* animacao_ = nullptr;
 };
+
+// The window a lock screen opens over: the modal window on top (a preview, a message) when one is
+// open, else `principal`. A lock under it would wait hidden while the window on top no longer
+// answers.
+QWidget* JanelaParaBloqueio(QWidget* principal);
 
 // The openers: the register suspended, the release of an action.
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status);

@@ -371,11 +371,14 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     };
     protecao_ = new TProtecaoTela(objectName(), this);
     protecao_->abrirProtecao = [this] {
-        TFrmTelaBloqueioSuspender f(this);
+        // over the window on top (an open preview): under it the screen would wait unseen
+        TFrmTelaBloqueioSuspender f(JanelaParaBloqueio(this));
         f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wProtecaoTela, false, QString(), QString(), protecao_->Cabecalho,
                      QString());
         uc_.Log(QStringLiteral("Protecao de tela"), 1);
         f.showFullScreen();
+        f.raise();
+        f.activateWindow();
         f.exec();
     };
     protecao_->OnExecute = [this] { ProtecaoTelaExecute(); };
