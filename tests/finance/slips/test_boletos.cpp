@@ -25,6 +25,7 @@
 #include <atomic>
 #include <exception>
 #include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -336,7 +337,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
     };
     struct Banco {
         const char* nome;
-        const char* agencia;
+        const char* agencia, *carteira;
         RIDOzLayoutRemessa layout;
         QChar segmento;  // 240: the segment whose fields are checked
         const char* detalhe;  // 400: how the bank's title record begins
@@ -344,30 +345,35 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
         void (*ajustar)(RIDOzTitulo&) = nullptr;  // what the caller sets on every title besides
     } bancos[] = {
         // kind "A" (amount) at 19, the amount a day at 161-173
-        {"SICRED", "1234", c400, QChar(), "1",
+        {"SICRED", "1234", "1", c400, QChar(), "1",
          {{19, 1, {"A", "A", "A", "A", "A"}},
           {161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
         // kind "B" (percentage): the rate a month, an amount a day as 30 × 0,50 × 100 ÷ 200
-        {"SICRED", "1234", c400, QChar(), "1",
+        {"SICRED", "1234", "1", c400, QChar(), "1",
          {{19, 1, {"B", "B", "B", "B", "B"}},
           {161, 13, {"0000000000100", "0000000000150", "0000000000200", "0000000000750", "0000000000200"}}},
          [](RIDOzTitulo& t) { t.setCodigoMora(QStringLiteral("B")); }},
         // code 105 pairs with 161-173: "2" the rate a month, "1" the amount a day, "3" the amount a month
-        {"UNICRED ES", "1234", c400, QChar(), "1",
+        {"UNICRED ES", "1234", "1", c400, QChar(), "1",
          {{105, 1, {"2", "2", "2", "1", "3"}},
           {161, 13, {"0000000000100", "0000000000150", "0000000000200", "0000000000050", "0000000000302"}}}},
         // code "50": the amount a day at 224-237
-        {"BRB", "123", c400, QChar(), "01",
+        {"BRB", "123", "1", c400, QChar(), "01",
          {{222, 2, {"50", "50", "50", "50", "50"}},
           {224, 14, {"00000000000000", "00000000000015", "00000000000010", "00000000000050", "00000000000010"}}}},
         // the code the figure calls for, the rate with "2" and the amount a day with "1"
-        {"BTG PACTUAL", "1234", c240, u'P', "",
+        {"BTG PACTUAL", "1234", "1", c240, u'P', "",
          {{118, 1, {"2", "2", "2", "1", "2"}},
           {127, 15, {"000000000000100", "000000000000150", "000000000000200", "000000000000050", "000000000000200"}}}},
         // the fixed code "1": the amount a day
-        {"CITI BANK", "1234", c240, u'P', "",
+        {"CITI BANK", "1234", "1", c240, u'P', "",
          {{118, 1, {"1", "1", "1", "1", "1"}},
           {127, 15, {"000000000000000", "000000000000015", "000000000000010", "000000000000050", "000000000000010"}}}},
+        // the CNAB 400 details without a code of their own: the amount a day
+        {"BIC BANCO", "1234", "09", c400, QChar(), "1",
+         {{161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
+        {"BANCO CRESOL", "1234", "09", c400, QChar(), "1",
+         {{161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
     };
     const QDate venc(2024, 5, 10);
     const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
@@ -392,7 +398,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
         qint64 nn = 0;
         for (const Caso& c : casos) {
             AjustesBoleto a;
-            a.carteira = QStringLiteral("1");
+            a.carteira = QString::fromLatin1(banco.carteira);
             a.diasMulta = 1;
             if (c.mora) a.jurosMora = D(c.mora);
             DadosTitulo d;
@@ -430,7 +436,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
         ASSERT_EQ(registros.size(), int(std::size(casos))) << banco.nome << "\n" << linhas.join(u'\n').toStdString();
         for (int i = 0; i < registros.size(); ++i)
             for (const Campo& f : banco.campos)
-                EXPECT_EQ(registros[i].mid(f.inicio - 1, f.tamanho), QLatin1String(f.esperado[size_t(i)]))
+                EXPECT_EQ(registros[i].mid(f.inicio - 1, f.tamanho).toStdString(), f.esperado[size_t(i)])
                     << banco.nome << " " << f.inicio << " " << casos[i].nome;
     }
 }
