@@ -132,7 +132,8 @@ QList<RegistroCnab> detalheBrb()
             return m == 1 || m == 2 ? c.banco.MontarCampoNossoNumero(*c.titulo) : QString(); }, true),
         Texto(222, 2, QStringLiteral("código de juros"), [](const ContextoRegistro &c) {
             return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("50") : QStringLiteral("00"); }),
-        centavos14(224, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        // code "50": the amount of a day of delay
+        centavos14(224, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return RIDOzBancoClass::ValorMoraJurosDia(t); }),
         centavos14(238, QStringLiteral("abatimento"), [](const RIDOzTitulo &t) { return t.ValorAbatimento; }),
         Texto(252, 2, QStringLiteral("código de desconto"), [](const ContextoRegistro &c) {
             return c.titulo->ValorDesconto > Currency() ? QStringLiteral("53") : QStringLiteral("00"); }),

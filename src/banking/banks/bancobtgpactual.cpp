@@ -125,10 +125,16 @@ RegistroCnab segmentoPBTG()
             return achou ? e : QStringLiteral("99"); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
         Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return dataBTG(c.titulo->DataDocumento); }),
-        Texto(118, 1, QStringLiteral("código da mora"), [](C c) { return c.titulo->CodigoMora().trimmed().left(1); }),
+        // the title's own code, else the one its figure calls for ("1" an amount a day, "2" a rate a month, "3" none)
+        Texto(118, 1, QStringLiteral("código da mora"), [](C c) {
+            const QString m = c.titulo->CodigoMora().trimmed();
+            return m.isEmpty() ? c.banco.DefineCodigoMoraJuros(*c.titulo) : m.left(1); }),
         Texto(119, 8, QStringLiteral("data da mora"), [](C c) {
             return c.titulo->ValorMoraJuros > Currency() ? dataBTG(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) {
+            const RIDOzTitulo &t = *c.titulo;
+            const bool dia = t.CodigoMora().trimmed().isEmpty() && c.banco.DefineCodigoMoraJuros(t) == QLatin1String("1");
+            return TextoCentavos(dia ? RIDOzBancoClass::ValorMoraJurosDia(t) : t.ValorMoraJuros); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), descontoBTG),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
             return c.titulo->ValorDesconto > Currency() ? dataBTG(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),

@@ -94,7 +94,8 @@ RegistroCnab segmentoPCitibank()
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
         Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return dataCitibank(c.titulo->DataDocumento); }),
         Fixo(118, 9, QStringLiteral("100000000")),
-        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return TextoCentavos(c.titulo->ValorMoraJuros); }, true),
+        // code "1" at 118: the amount of a day of delay
+        Numerico(127, 15, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Fixo(142, 1, QStringLiteral("1")),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
             return c.titulo->ValorDesconto > Currency() ? dataCitibank(c.titulo->Vencimento()) : QStringLiteral("00000000"); }),

@@ -188,7 +188,11 @@ QList<RegistroCnab> detalhe400Sicredi()
         Texto(151, 6, QStringLiteral("data do documento"), [](const ContextoRegistro &c) { return ddmmaaSicredi(c.titulo->DataDocumento); }),
         Texto(157, 4, QStringLiteral("protesto"), porTipoSicredi([](const ContextoRegistro &c) {
             return instrucaoPrazoSicredi(*c.titulo, c.titulo->DataProtesto()); }, fixoSicredi(QString()))),
-        Numerico(161, 13, QStringLiteral("juros"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorMoraJuros); }, true),
+        // kind "B" takes the rate a month (two decimals), kind "A" the amount a day
+        Numerico(161, 13, QStringLiteral("juros"), [](const ContextoRegistro &c) {
+            const RIDOzTitulo &t = *c.titulo;
+            return t.CodigoMora().trimmed() == QLatin1String("B") ? PercentualX100(RIDOzBancoClass::TaxaMoraJurosMes(t))
+                                                                   : centavosSicredi(RIDOzBancoClass::ValorMoraJurosDia(t)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), [](const ContextoRegistro &c) { return dataDesde2000Sicredi(c.titulo->DataDesconto); }),
         Numerico(180, 13, QStringLiteral("desconto"), [](const ContextoRegistro &c) { return centavosSicredi(c.titulo->ValorDesconto); }, true),
         Texto(193, 4, QStringLiteral("negativação"), porTipoSicredi([](const ContextoRegistro &c) {

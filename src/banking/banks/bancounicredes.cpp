@@ -85,7 +85,9 @@ QList<RegistroCnab> detalhe400Unicredes()
             return temProtestoUnicredes(*c.titulo) ? c.banco.DefineTipoDiasProtesto(*c.titulo) : QStringLiteral("3"); }),
         Numerico(159, 2, QStringLiteral("dias de protesto"), [](C c) {
             return temProtestoUnicredes(*c.titulo) ? QString::number(c.titulo->DiasDeProtesto()) : QString(); }, true),
-        centavosUnicredes(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) { return t.ValorMoraJuros; }),
+        // as the code at 105 reads it: "3" an amount a month, "2" and "4" the rate, "1" the amount a day
+        centavosUnicredes(161, 13, QStringLiteral("juros"), [](const RIDOzTitulo &t) {
+            return t.CodigoMoraJuros == cjValorMensal ? RIDOzBancoClass::ValorMoraJurosMes(t) : t.ValorMoraJuros; }),
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const TDateTime d = c.titulo->DataDesconto;
             return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : ddmmaaUnicredes(d); }),

@@ -198,6 +198,30 @@ Currency RIDOzBancoClass::ValorMoraJurosDia(const RIDOzTitulo &t)
     }
 }
 
+Currency RIDOzBancoClass::ValorMoraJurosMes(const RIDOzTitulo &t)
+{
+    const Decimal figura = Decimal::fromCurrency(t.ValorMoraJuros);
+    const Decimal valor = Decimal::fromCurrency(t.ValorDocumento());
+    switch (t.CodigoMoraJuros) {
+    case cjTaxaMensal:
+    case cjValorMensal: return (valor * figura / 100).roundTo(2).toCurrency();
+    case cjTaxaDiaria: return (valor * figura * 30 / 100).roundTo(2).toCurrency();
+    default: return (figura * 30).roundTo(2).toCurrency();
+    }
+}
+
+Decimal RIDOzBancoClass::TaxaMoraJurosMes(const RIDOzTitulo &t)
+{
+    const Decimal figura = Decimal::fromCurrency(t.ValorMoraJuros);
+    const Decimal valor = Decimal::fromCurrency(t.ValorDocumento());
+    switch (t.CodigoMoraJuros) {
+    case cjTaxaMensal:
+    case cjValorMensal: return figura.roundTo(2);
+    case cjTaxaDiaria: return (figura * 30).roundTo(2);
+    default: return valor > Decimal() ? (figura * 30 * 100 / valor).roundTo(2) : Decimal();
+    }
+}
+
 QList<int> RIDOzBancoClass::NumerosRetorno() const
 {
     if (!m_perfil.NumerosRetorno.isEmpty()) return m_perfil.NumerosRetorno;

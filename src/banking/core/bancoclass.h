@@ -14,6 +14,7 @@
 #include "banking/core/cnab/tabelas.h"
 #include "banking/core/modelo/enums.h"
 #include "platform/currency.h"
+#include "platform/decimal.h"
 
 #include <QHash>
 #include <QString>
@@ -144,6 +145,13 @@ public:
     // ÷ 30, the month counted as thirty days; with cjTaxaDiaria value × rate ÷ 100; otherwise the
     // figure is already the amount a day. Rounded to the cent, half up.
     static Currency ValorMoraJurosDia(const RIDOzTitulo &t);
+    // The interest of a month of delay as money (thirty days), for the fields that take an amount a
+    // month: value × rate ÷ 100 for a rate a month, thirty times the day's otherwise. Cent, half up.
+    static Currency ValorMoraJurosMes(const RIDOzTitulo &t);
+    // The interest as a rate a month, for the fields that take a percentage: the figure itself for a
+    // rate a month, thirty times a rate a day, an amount a day as 30 × amount × 100 ÷ value (zero
+    // without a value). Two decimals, half up.
+    static Decimal TaxaMoraJurosMes(const RIDOzTitulo &t);
 
     // The operations, in slot order.
     virtual QString GetLocalPagamento() const;

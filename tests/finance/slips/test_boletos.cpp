@@ -23,7 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <exception>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Boletos;
 
@@ -307,6 +311,133 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
                 EXPECT_EQ(l[i + 1].mid(160, 13), QLatin1String(casos[i].juros400)) << casos[i].nome;
             }
         }
+    }
+}
+
+// The same titles in the banks whose interest field is read by a code of their own: a field read as
+// an amount a day gets value × rate ÷ 100 ÷ 30, one read as a rate gets the rate, one read as an
+// amount a month gets value × rate ÷ 100, each beside the code that says so.
+TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
+{
+    struct Caso {
+        const char* nome;
+        const char* valor;
+        const char* mora;  // the settings' rate a month; nullptr: an amount a day of 0,50
+        bool mensal;       // the title marks its rate cjValorMensal
+    } casos[] = {
+        {"1 % de 14,00", "14.00", "1", false},
+        {"1,5 % de 300,00", "300.00", "1.5", false},
+        {"2 % de 150,75", "150.75", "2", false},
+        {"R$ 0,50 por dia", "200.00", nullptr, false},
+        {"2 % de 150,75 marcado mensal", "150.75", "2", true},
+    };
+    struct Campo {
+        int inicio, tamanho;
+        std::vector<const char*> esperado;  // one per case
+    };
+    struct Banco {
+        const char* nome;
+        const char* agencia, *carteira;
+        RIDOzLayoutRemessa layout;
+        QChar segmento;  // 240: the segment whose fields are checked
+        const char* detalhe;  // 400: how the bank's title record begins
+        std::vector<Campo> campos;
+        void (*ajustar)(RIDOzTitulo&) = nullptr;  // what the caller sets on every title besides
+    } bancos[] = {
+        // kind "A" (amount) at 19, the amount a day at 161-173
+        {"SICRED", "1234", "1", c400, QChar(), "1",
+         {{19, 1, {"A", "A", "A", "A", "A"}},
+          {161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
+        // kind "B" (percentage): the rate a month, an amount a day as 30 × 0,50 × 100 ÷ 200
+        {"SICRED", "1234", "1", c400, QChar(), "1",
+         {{19, 1, {"B", "B", "B", "B", "B"}},
+          {161, 13, {"0000000000100", "0000000000150", "0000000000200", "0000000000750", "0000000000200"}}},
+         [](RIDOzTitulo& t) { t.setCodigoMora(QStringLiteral("B")); }},
+        // code 105 pairs with 161-173: "2" the rate a month, "1" the amount a day, "3" the amount a month
+        {"UNICRED ES", "1234", "1", c400, QChar(), "1",
+         {{105, 1, {"2", "2", "2", "1", "3"}},
+          {161, 13, {"0000000000100", "0000000000150", "0000000000200", "0000000000050", "0000000000302"}}}},
+        // code "50": the amount a day at 224-237
+        {"BRB", "123", "1", c400, QChar(), "01",
+         {{222, 2, {"50", "50", "50", "50", "50"}},
+          {224, 14, {"00000000000000", "00000000000015", "00000000000010", "00000000000050", "00000000000010"}}}},
+        // the code the figure calls for, the rate with "2" and the amount a day with "1"
+        {"BTG PACTUAL", "1234", "1", c240, u'P', "",
+         {{118, 1, {"2", "2", "2", "1", "2"}},
+          {127, 15, {"000000000000100", "000000000000150", "000000000000200", "000000000000050", "000000000000200"}}}},
+        // the fixed code "1": the amount a day
+        {"CITI BANK", "1234", "1", c240, u'P', "",
+         {{118, 1, {"1", "1", "1", "1", "1"}},
+          {127, 15, {"000000000000000", "000000000000015", "000000000000010", "000000000000050", "000000000000010"}}}},
+        // the CNAB 400 details without a code of their own: the amount a day
+        {"BIC BANCO", "1234", "09", c400, QChar(), "1",
+         {{161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
+        {"BANCO CRESOL", "1234", "09", c400, QChar(), "1",
+         {{161, 13, {"0000000000000", "0000000000015", "0000000000010", "0000000000050", "0000000000010"}}}},
+    };
+    const QDate venc(2024, 5, 10);
+    const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    Beneficiario ced;
+    ced.agencia = QStringLiteral("1234");
+    ced.digitoAgencia = QStringLiteral("5");
+    ced.conta = QStringLiteral("12345");
+    ced.digitoConta = QStringLiteral("6");
+    ced.convenio = QStringLiteral("4455667");
+    ced.codigoCedente = QStringLiteral("12345");
+    ced.modalidade = QStringLiteral("1");
+    ced.cpfCnpj = QStringLiteral("11.222.333/0001-81");
+    ced.nome = QStringLiteral("PADARIA SAO JOAO LTDA");
+    ced.cidade = QStringLiteral("SAO PAULO");
+    ced.uf = QStringLiteral("SP");
+    ced.cep = QStringLiteral("01310-100");
+    for (const Banco& banco : bancos) {
+        RIDOzBoleto b;
+        MontadorBoleto m(b);
+        ced.agencia = QString::fromLatin1(banco.agencia);
+        m.Preparar(QString::fromLatin1(banco.nome), QStringLiteral("Padrao"), ced);
+        qint64 nn = 0;
+        for (const Caso& c : casos) {
+            AjustesBoleto a;
+            a.carteira = QString::fromLatin1(banco.carteira);
+            a.diasMulta = 1;
+            if (c.mora) a.jurosMora = D(c.mora);
+            DadosTitulo d;
+            d.vencimento = venc;
+            d.emissao = venc.addDays(-30);
+            d.numeroDocumento = QStringLiteral("77-%1").arg(++nn);
+            d.nossoNumero = nn;
+            d.valor = C(c.valor);
+            d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
+                         QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
+                         QStringLiteral("13010-050"), {}, {}};
+            RIDOzTitulo& t = m.Adicionar(a, d, agora);
+            if (!c.mora) {
+                t.CodigoMoraJuros = cjValorDia;
+                t.ValorMoraJuros = C("0.50");
+                t.DataMoraJuros = TDateTime::fromQDate(venc.addDays(1));
+            } else if (c.mensal) {
+                t.CodigoMoraJuros = cjValorMensal;
+            }
+            if (banco.ajustar) banco.ajustar(t);
+        }
+        QStringList linhas;
+        try {
+            linhas = remessaJuros(b, banco.layout);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << banco.nome << ": " << e.what();
+            continue;
+        }
+        QStringList registros;
+        for (const QString& x : linhas) {
+            if (banco.layout == c240 ? x.size() == 240 && x.at(7) == u'3' && x.at(13) == banco.segmento
+                                     : x.size() == 400 && x.startsWith(QLatin1String(banco.detalhe)))
+                registros.append(x);
+        }
+        ASSERT_EQ(registros.size(), int(std::size(casos))) << banco.nome << "\n" << linhas.join(u'\n').toStdString();
+        for (int i = 0; i < registros.size(); ++i)
+            for (const Campo& f : banco.campos)
+                EXPECT_EQ(registros[i].mid(f.inicio - 1, f.tamanho).toStdString(), f.esperado[size_t(i)])
+                    << banco.nome << " " << f.inicio << " " << casos[i].nome;
     }
 }
 
