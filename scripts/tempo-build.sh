@@ -106,7 +106,7 @@ medir() { # <rótulo> <fontes> <pasta de build>
   conf_cpu=$(cat "$trabalho/ultimo-cpu"); conf_wall=$(decorrido "$t0" "$t1")
   # the header check is outside "all" (the test command builds it beside the tests): counted here
   local alvos=(all)
-  if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^qvr_cabecalhos:'; then alvos+=(qvr_cabecalhos); fi
+  if ninja -C "$build" -t targets all 2>/dev/null | grep -c '^qvr_cabecalhos:' >/dev/null; then alvos+=(qvr_cabecalhos); fi
   echo "== $rotulo: compilando com $jobs tarefas ${nucleos:+em $nucleos núcleos}"
   t0=$(agora)
   segundos_cpu env CCACHE_DISABLE=1 "${prefixo[@]}" ninja -C "$build" -j "$jobs" "${alvos[@]}" >"$build.saida" 2>&1 || {

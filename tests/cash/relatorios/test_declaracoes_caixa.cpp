@@ -40,13 +40,13 @@ public:
     }
 };
 
-void executar(const QString& sql) { funcoes::ExecuteSQL(sql, conexao()); }
+void executarNoCaixa(const QString& sql) { funcoes::ExecuteSQL(sql, conexao()); }
 
 void fixture()
 {
     limpar();
-    executar(QStringLiteral("DELETE FROM cheque; DELETE FROM parametros_cartao WHERE estacao = 1"));
-    executar(QStringLiteral(
+    executarNoCaixa(QStringLiteral("DELETE FROM cheque; DELETE FROM parametros_cartao WHERE estacao = 1"));
+    executarNoCaixa(QStringLiteral(
         "INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, visa_credito_juro_avista, "
         "visa_credito_reembolso, master_credito_juro_avista, master_credito_reembolso, master_debito_juro, "
         "master_debito_dias_reembolso, antecipacao_juro) VALUES (1, 1.5, 1, 3, 30, 2.5, 30, NULL, NULL, 4)"));
@@ -56,46 +56,46 @@ void fixture()
         "(1003, '2026-03-02', 'S', 300, 'C', 'P', 'M', 'N')",  "(1004, '2026-03-03', 'S', 120, 'C', 'P', 'V', 'S')",
         "(1005, '2026-03-03', 'N', 80, 'D', NULL, 'V', 'N')"};
     for (const char* v : vendas)
-        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, lancado, cartao, tipo_cartao, tipo_cartao_credito, bandeira, "
+        executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, lancado, cartao, tipo_cartao, tipo_cartao_credito, bandeira, "
                                 "antecipacao, tipo, total, codigo_cliente, nome_cliente) SELECT a, b::date, c, d, e, f, g, h, 'V', d, 1, "
                                 "'CLIENTE ' || a FROM (VALUES %1) x(a, b, c, d, e, f, g, h)")
                      .arg(QLatin1String(v)));
-    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (1003, '2026-03-05', 100), (1003, '2026-04-05', "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (1003, '2026-03-05', 100), (1003, '2026-04-05', "
                             "100), (1003, '2026-05-05', 100), (1004, '2026-04-03', 60), (1004, '2026-05-03', 60)"));
-    executar(QStringLiteral(
+    executarNoCaixa(QStringLiteral(
         "INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, tipo_cartao, "
         "tipo_cartao_credito, bandeira, antecipacao, estornado, estacao) VALUES (5001, 1, '2026-03-02', 'R', 2, 'RECEBE A', 50, 50, "
         "'D', NULL, 'M', 'N', 'N', 1), (5002, 1, '2026-03-02', 'R', 2, 'RECEBE B', 80, 80, 'D', NULL, 'V', 'N', 'S', 1), (5003, 1, "
         "'2026-03-04', 'R', 3, 'RECEBE C', 90, 90, 'C', 'P', 'V', 'N', 'N', 1)"));
-    executar(QStringLiteral("INSERT INTO caimov4 (lancamento, vencimento, valor) VALUES (5003, '2026-03-09', 45), (5003, "
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov4 (lancamento, vencimento, valor) VALUES (5003, '2026-03-09', 45), (5003, "
                             "'2026-04-09', 45)"));
     // The cheques: a sale's, a movement's, a reversed movement's, the registry's (one after the period).
-    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES (1001, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES (1001, "
                             "'2026-03-05', 100, 11, 'ANA', 'N')"));
-    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, numero_cheque, nome_cliente, baixa, data_baixa) "
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor, numero_cheque, nome_cliente, baixa, data_baixa) "
                             "VALUES (5001, '2026-03-06', 50, 12, 'ANA', 'S', '2026-03-06'), (5002, '2026-03-06', 70, 13, 'BRUNO', "
                             "'N', NULL)"));
-    executar(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
+    executarNoCaixa(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
                             "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
     // Sales: on credit with a voucher, two instalments and a returned item; a fiscal one never posted;
     // a fiscal one cancelled.
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, tipo, boleto, np, lancado, total, sub_total, desconto, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, tipo, boleto, np, lancado, total, sub_total, desconto, "
                             "vale_compra, estacao, codigo_cliente, nome_cliente, xml_cancelado) VALUES (3001, '2026-03-02', '10:30', "
                             "'P', 'N', 'P', 'S', 300, 310, 10, 10, 2, 1, 'PRAZO', NULL), (3002, '2026-03-02', '11:00', 'V', NULL, "
                             "'N', 'N', 50, 50, 0, 0, 1, 1, 'NUNCA LANCADA', NULL), (3003, '2026-03-02', '12:00', 'V', NULL, 'C', "
                             "'S', 70, 70, 0, 0, 1, 1, 'CANCELADA', '<cancelado/>')"));
-    executar(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor) VALUES (3001, '2026-04-01', 100), (3001, '2026-05-01', "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor) VALUES (3001, '2026-04-01', 100), (3001, '2026-05-01', "
                             "100)"));
-    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES "
                             "(3001, 'DEVOLVIDO', 1, 30, 5, 25, 'S'), (3001, 'FICOU', 1, 285, 0, 285, 'N')"));
     // Cash sessions: two in the period, one today.
-    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, dinheiro, fechamento) VALUES "
+    executarNoCaixa(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, dinheiro, fechamento) VALUES "
                             "('2026-03-02', 1, 'S', 1, 50, 100, 150), ('2026-03-03', 1, 'S', 2, 0, 40, 40), ('2026-03-10', 1, 'N', "
                             "1, 0, 10, 0)"));
     // Supervisor-released operations: two discounts and an opening.
-    executar(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
+    executarNoCaixa(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
                             "'SUPERVISOR') ON CONFLICT DO NOTHING"));
-    executar(QStringLiteral("INSERT INTO auditoria (data, hora, acao_executada, codigo_vendedor, nome_vendedor, "
+    executarNoCaixa(QStringLiteral("INSERT INTO auditoria (data, hora, acao_executada, codigo_vendedor, nome_vendedor, "
                             "codigo_vendedor_autorizou, nome_vendedor_autorizou, operacao) VALUES ('2026-03-02', '2026-03-02 10:00', "
                             "'DESCONTO 10%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 11:00', "
                             "'DESCONTO 5%', 4301, 'OPERADOR', 4302, 'SUPERVISOR', 5), ('2026-03-03', '2026-03-03 08:00', 'ABERTURA', "
@@ -339,13 +339,13 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoSimplificadoCartoesEChequesDoPeriodo)
 {
     // The running station's own rows: a debit sale of the day before the period, a sale in card
     // instalments (one due in the period) with a cheque due in it, a withdrawal paid by card.
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
                             "bandeira, antecipacao, estacao, cheque_pre) VALUES (4001, '2026-02-28', 'V', 'S', 100, 100, 'D', NULL, "
                             "'V', 'N', 1, 0), (4002, '2026-03-02', 'V', 'S', 230, 200, 'C', 'P', 'M', 'N', 1, 30)"));
-    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (4002, '2026-03-05', 100), (4002, '2026-04-05', "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (4002, '2026-03-05', 100), (4002, '2026-04-05', "
                             "100)"));
-    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (4002, '2026-03-06', 30)"));
-    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, total, cartao, estornado, estacao) VALUES "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (4002, '2026-03-06', 30)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, total, cartao, estornado, estacao) VALUES "
                             "(5101, 1, '2026-03-03', 'G', 20, 20, 'N', 1)"));
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa"));
     Execucao e = executarDeclaracao(d, conexao(), valores(d));
@@ -416,17 +416,17 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoRecebidosComOsTitulosECartoes)
     // July, the running station: a debit sale of the day before the period, a sale in two equal card
     // instalments due in it, a debit receipt that settled two receivables (one in part), an advanced
     // credit receipt, a cheque of the first receipt and a withdrawal paid by card.
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, cartao, tipo_cartao, tipo_cartao_credito, "
                             "bandeira, antecipacao, estacao) VALUES (7001, '2026-06-30', 'V', 'S', 200, 200, 'D', NULL, 'V', 'N', 1), "
                             "(7002, '2026-07-02', 'V', 'S', 100, 100, 'C', 'P', 'M', 'N', 1)"));
-    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (7002, '2026-07-05', 50), (7002, '2026-07-05', 50)"));
-    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (7002, '2026-07-05', 50), (7002, '2026-07-05', 50)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, cartao, "
                             "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estornado, estacao, nome_usuario) VALUES "
                             "(7101, 1, '2026-07-03', 'R', 9, 'JOANA', 40, 40, 'D', NULL, 'M', 'N', 'N', 1, 'caixa'), (7102, 1, "
                             "'2026-07-04', 'R', 9, 'JOANA', 100, 100, 'C', 'V', 'V', 'S', 'N', 1, 'caixa'), (7103, 1, '2026-07-07', "
                             "'G', NULL, NULL, 10, 10, NULL, NULL, NULL, 'N', 'N', 1, 'caixa')"));
-    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, abc) VALUES (7101, 11, 25, '*'), (7101, 12, 15, 'A')"));
-    executar(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor) VALUES (7101, '2026-07-06', 60)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, abc) VALUES (7101, 11, 25, '*'), (7101, 12, 15, 'A')"));
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov5 (lancamento, vencimento, valor) VALUES (7101, '2026-07-06', 60)"));
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixaRecebidos"));
     Execucao e = executarDeclaracao(d, conexao(), valores(d, {}, "01/07/2026", "10/07/2026"));
     const auto& l = *e.dados.front();
@@ -454,17 +454,17 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesPorEstacaoETurno)
     // August, station 2, shift 1 (one withdrawal of shift 2 beside them): a cash sale with an item
     // returned, a sale on credit, a receipt, a withdrawal paying a payable, a reversed supply, and
     // the openings of the first day and of the next.
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, estacao, turno) VALUES (8001, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, estacao, turno) VALUES (8001, "
                             "'2026-08-03', 'V', 'S', 100, 100, 2, 1), (8002, '2026-08-03', 'P', 'S', 300, 0, 2, 1)"));
-    executar(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES (8001, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas2 (numero, nome_produto, qtd, valor_un, desconto, valor_total, devolvido) VALUES (8001, "
                             "'DEVOLVIDO', 1, 30, 5, 25, 'S')"));
-    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_fornecedor, "
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_fornecedor, "
                             "nome_fornecedor, codigo_receita, nome_receita, total, dinheiro, lanc_pagar, estornado, estacao, turno) "
                             "VALUES (8101, 1, '2026-08-03', 'R', 9, 'REC', NULL, NULL, NULL, NULL, 50, 50, NULL, 'N', 2, 1), (8102, 1, "
                             "'2026-08-03', 'G', NULL, NULL, 5, 'FORN', NULL, NULL, 30, 30, 99, 'N', 2, 1), (8103, 1, '2026-08-03', "
                             "'U', NULL, NULL, NULL, NULL, 3, 'RECEITA', 20, 20, NULL, 'S', 2, 1), (8104, 1, '2026-08-03', 'G', NULL, "
                             "NULL, NULL, NULL, NULL, NULL, 10, 10, NULL, 'N', 2, 2)"));
-    executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) VALUES ('2026-08-03', "
+    executarNoCaixa(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) VALUES ('2026-08-03', "
                             "1, 'S', 2, 40, 40), ('2026-08-04', 1, 'S', 2, 70, 70)"));
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa3"));
     Execucao e = executarDeclaracao(
@@ -495,25 +495,25 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
     // September, station 3 with its own card settings: a sale of cash and debit paid in the period, the same on the last day (its
     // card paid after), an older sale in three card instalments (two due in the period), a sale with
     // two pre-dated cheques (one due in it), a receipt of the older sale, a withdrawal and a supply.
-    executar(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = 3; INSERT INTO parametros_cartao (estacao, visa_debito_juro, "
+    executarNoCaixa(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = 3; INSERT INTO parametros_cartao (estacao, visa_debito_juro, "
                             "visa_debito_dias_reembolso) VALUES (3, 1.5, 1)"));
-    executar(QStringLiteral("INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, cartao, cheque_pre, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, cartao, cheque_pre, "
                             "tipo_cartao, tipo_cartao_credito, bandeira, antecipacao, estacao, codigo_cliente, nome_cliente) VALUES "
                             "(9001, 1, '2026-09-02', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9002, 2, "
                             "'2026-09-10', 'V', 'S', 100, 60, 40, 0, 'D', NULL, 'V', 'N', 3, 1, 'A'), (9003, 3, '2026-08-20', 'V', "
                             "'S', 150, 0, 150, 0, 'C', 'P', 'M', 'N', 3, 1, 'A'), (9004, 4, '2026-09-03', 'V', 'S', 70, 0, 0, 70, "
                             "NULL, NULL, NULL, 'N', 3, 1, 'A')"));
-    executar(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (9003, '2026-09-05', 50), (9003, '2026-09-06', 50), "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas4 (numero, vencimento, valor) VALUES (9003, '2026-09-05', 50), (9003, '2026-09-06', 50), "
                             "(9003, '2026-10-05', 50)"));
-    executar(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (9004, '2026-09-08', 35), (9004, '2026-10-08', 35)"));
-    executar(QStringLiteral("INSERT INTO receber (documento, codigo_cliente, valor, recebido) VALUES (9001, 1, 100, 'S'), (9002, 1, "
+    executarNoCaixa(QStringLiteral("INSERT INTO vendas5 (numero, vencimento, valor) VALUES (9004, '2026-09-08', 35), (9004, '2026-10-08', 35)"));
+    executarNoCaixa(QStringLiteral("INSERT INTO receber (documento, codigo_cliente, valor, recebido) VALUES (9001, 1, 100, 'S'), (9002, 1, "
                             "100, 'S'), (9003, 1, 150, 'S'), (9004, 1, 70, 'S')"));
-    executar(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_despesa, "
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, codigo_despesa, "
                             "nome_despesa, codigo_receita, nome_receita, total, dinheiro, estornado, estacao) VALUES (9201, 1, "
                             "'2026-09-05', 'R', 1, 'A', NULL, NULL, NULL, NULL, 20, 20, 'N', 3), (9101, 1, '2026-09-04', 'G', NULL, "
                             "NULL, 7, 'LUZ', NULL, NULL, 10, 10, 'N', 3), (9102, 1, '2026-09-04', 'U', NULL, NULL, NULL, NULL, 8, "
                             "'TROCO', 5, 5, 'N', 3)"));
-    executar(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) SELECT 9201, 3, 20, lancamento FROM "
+    executarNoCaixa(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) SELECT 9201, 3, 20, lancamento FROM "
                             "receber WHERE documento = 9003"));
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
     Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("3")}}, "01/09/2026", "10/09/2026"));

@@ -27,7 +27,7 @@ using nfefix::C;
 
 namespace {
 
-QString chave(const TNFe& n) { return danfe::digitos(n.infNFe.ID); }
+QString chaveDaNfce(const TNFe& n) { return danfe::digitos(n.infNFe.ID); }
 
 struct Recibo {
     NFeTeste nfe;
@@ -56,7 +56,7 @@ TEST(DANFCe, Secoes)
         EXPECT_TRUE(t.contains(QStringLiteral("Protocolo de Autorização: 135260000012345")));
         EXPECT_TRUE(t.contains(QStringLiteral("Data de Autorização 15/01/2026 10:31:05")));
         EXPECT_TRUE(t.contains(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO")));
-        EXPECT_TRUE(t.contains(FormatarChaveAcesso(chave(*r.doc))));
+        EXPECT_TRUE(t.contains(FormatarChaveAcesso(chaveDaNfce(*r.doc))));
     }
     {
         Recibo r;
@@ -154,11 +154,11 @@ TEST(DANFCe, BobinaQRCodeEArquivos)
         Recibo r;
         autorizar(*r.doc);
         if (!comQR) r.doc->infNFeSupl.qrCode.clear();
-        else r.doc->infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chave(*r.doc)
+        else r.doc->infNFeSupl.qrCode = QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=") + chaveDaNfce(*r.doc)
                                          + QStringLiteral("|2|2|1|ABCDEF0123456789ABCDEF0123456789ABCDEF01");
         r.c.SetPathPDF(dir.path());
         r.c.ImprimirDANFEPDF();
-        const QString arq = dir.filePath(chave(*r.doc) + QStringLiteral("-nfe.pdf"));
+        const QString arq = dir.filePath(chaveDaNfce(*r.doc) + QStringLiteral("-nfe.pdf"));
         EXPECT_EQ(r.c.ArquivoPDF(), arq);
         const QString tam = infoPdf(arq, QStringLiteral("Page size"));
         EXPECT_TRUE(tam.startsWith(QStringLiteral("226.77")) || tam.startsWith(QStringLiteral("226.8")) || tam.startsWith(QStringLiteral("227")))
@@ -180,7 +180,7 @@ TEST(DANFCe, BobinaQRCodeEArquivos)
     r.c.SetPathPDF(dir.path());
     r.c.NFeCancelada = true;
     r.c.ImprimirEVENTOPDF();
-    EXPECT_EQ(r.c.ArquivoPDF(), dir.filePath(chave(*r.doc) + QStringLiteral("-cancelado-nfe.pdf")));
+    EXPECT_EQ(r.c.ArquivoPDF(), dir.filePath(chaveDaNfce(*r.doc) + QStringLiteral("-cancelado-nfe.pdf")));
     const QString t = textoPdf(r.c.ArquivoPDF());
     EXPECT_TRUE(t.contains(QStringLiteral("DOCUMENTO CANCELADO")));
     EXPECT_TRUE(t.contains(QStringLiteral("NFC-e CANCELADA")));

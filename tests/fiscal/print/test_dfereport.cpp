@@ -244,7 +244,7 @@ TEST(DFeReport, AjustarLogo)
     EXPECT_EQ(img.ret, QRectF(0, 10, 0, 0));
 }
 
-std::unique_ptr<Relatorio> documento(const QString& titulo)
+std::unique_ptr<Relatorio> relatorioDeTitulo(const QString& titulo)
 {
     auto r = std::make_unique<Relatorio>();
     r->titulo = titulo;
@@ -265,19 +265,19 @@ TEST(DFeReport, CopiasEImpressoraSaoDoTrabalho)
     danfe.Impressora = QStringLiteral("A");
     danfe.SetNumCopias(3);
     danfe.MostraPreview = false;
-    auto r1 = documento(QStringLiteral("DANFE"));
+    auto r1 = relatorioDeTitulo(QStringLiteral("DANFE"));
     TDFeReportFortes::AjustarMargem(*r1, danfe);
     EXPECT_DOUBLE_EQ(r1->papel.margemDireita, 5.1);
     EXPECT_TRUE(TDFeReportFortes::Imprimir(*r1, danfe).executado);
 
     // a business report afterwards: its own printer (the current one) and one copy
-    auto r2 = documento(QStringLiteral("Relatório"));
+    auto r2 = relatorioDeTitulo(QStringLiteral("Relatório"));
     ConfiguracaoSaida cfg;
     EXPECT_TRUE(executar(*r2, cfg).executado);
 
     // NumCopias 0: one copy on the current printer
     danfe.SetNumCopias(0);
-    auto r3 = documento(QStringLiteral("DANFE 2"));
+    auto r3 = relatorioDeTitulo(QStringLiteral("DANFE 2"));
     EXPECT_TRUE(TDFeReportFortes::Imprimir(*r3, danfe).executado);
 
     ASSERT_EQ(captura.jobs.size(), 3u);
@@ -300,7 +300,7 @@ TEST(DFeReport, ImpressoraInexistenteChegaAoChamador)
     RIDOzDFeReport danfe;
     danfe.Impressora = QStringLiteral("NaoExiste_QVR");
     danfe.MostraPreview = false;
-    auto r = documento(QStringLiteral("DANFE"));
+    auto r = relatorioDeTitulo(QStringLiteral("DANFE"));
     try {
         TDFeReportFortes::Imprimir(*r, danfe);
         ADD_FAILURE();
@@ -314,7 +314,7 @@ TEST(DFeReport, ExportarPdfGuardaONomeDoArquivo)
     HostSaidaRoteiro host;
     QTemporaryDir dir;
     RIDOzDFeReport cfg;
-    auto r = documento(QStringLiteral("Nota"));
+    auto r = relatorioDeTitulo(QStringLiteral("Nota"));
     const QString arq = TDFeReportFortes::ExportarPDF(*r, cfg, dir.filePath(QStringLiteral("pdf/35261212345678000195550010000012341000012345-nfe.pdf")));
     EXPECT_TRUE(QFileInfo::exists(arq));
     EXPECT_EQ(cfg.ArquivoPDF(), arq);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString NS = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
+const QString NS_CONSULTAS = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
 const QString kChave = QStringLiteral("35240112345678000195550010000010011000010019");
 
 QString fonte(const QString &relativo)
@@ -86,7 +86,7 @@ TEST(DistDFeInt, UmGrupoDeConsultaPelaOrdemDosCampos)
     };
     for (const Caso &c : casos) {
         TDistDFeInt d(QStringLiteral("1.01"), true, QStringLiteral("chNFe"), QStringLiteral("consChNFe"),
-                      QStringLiteral("nfeDadosMsg"), NS);
+                      QStringLiteral("nfeDadosMsg"), NS_CONSULTAS);
         d.tpAmb = taHomologacao;
         d.cUFAutor = 35;
         d.CNPJCPF = QStringLiteral("12345678000195");
@@ -104,7 +104,7 @@ TEST(DistDFeInt, UmGrupoDeConsultaPelaOrdemDosCampos)
 
     // a damaged key is an alert
     TDistDFeInt d(QStringLiteral("1.01"), true, QStringLiteral("chNFe"), QStringLiteral("consChNFe"),
-                  QStringLiteral("nfeDadosMsg"), NS);
+                  QStringLiteral("nfeDadosMsg"), NS_CONSULTAS);
     d.CNPJCPF = QStringLiteral("12345678000195");
     d.Chave = kChave.left(43) + QLatin1Char('0');
     EXPECT_FALSE(d.GerarXML());
