@@ -1190,6 +1190,11 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
     QVector<int> antes(n + 1, 0); // read elements before each index
     for (int i = 0; i < n; ++i)
         antes[i + 1] = antes[i] + (i < d.lidos.size() && d.lidos[i] ? 1 : 0);
+    // an element named in `inteiros` (its local name compared in place)
+    auto lidoInteiro = [&](int i) {
+        const QStringView local = localDe(d.nome(i));
+        return std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; });
+    };
     auto caminho = [&](int i) {
         QStringList partes;
         for (int k = i; k >= FRaiz.elo && k >= 0; k = d.elems[k].pai)
@@ -1202,10 +1207,10 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
         if (!algumLido) {
             r << caminho(k);
             k = ultimo + 1;
-        } else if (inteiros.contains(localDe(d.nome(k)).toString())) {
+        } else if (ultimo > k && lidoInteiro(k)) {
             k = ultimo + 1;
         } else {
-            ++k;
+            ++k; // a leaf read, or an element whose children are looked at one by one
         }
     }
     return r;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -21,6 +22,17 @@
 namespace {
 
 std::atomic<int> g_gravacoesDuraveis{0};
+std::atomic<qint64> g_tempoDuravel{0}; // nanoseconds
+
+// fdatasync, its wait counted.
+int sincronizar(int fd)
+{
+    QElapsedTimer t;
+    t.start();
+    const int r = ::fdatasync(fd);
+    g_tempoDuravel += t.nsecsElapsed();
+    return r;
+}
 
 const QString kLog = QStringLiteral("diario.log");
 constexpr qint64 kLogCompactar = 8 * 1024 * 1024; // bytes past which the log is rewritten
@@ -127,7 +139,7 @@ public:
     }
     void Sincronizar()
     {
-        if (::fdatasync(FFd) != 0)
+        if (sincronizar(FFd) != 0)
             falharGravacao(FCaminho);
         ++g_gravacoesDuraveis;
     }
@@ -297,7 +309,7 @@ void TDiarioEnvio::Compactar(TLogDiario &log)
     {
         QFile f(temp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(novo) != novo.size() || !f.flush()
-            || ::fdatasync(f.handle()) != 0)
+            || sincronizar(f.handle()) != 0)
             falharGravacao(temp);
         ++g_gravacoesDuraveis;
     }
@@ -308,6 +320,11 @@ void TDiarioEnvio::Compactar(TLogDiario &log)
 int TDiarioEnvio::GravacoesDuraveis()
 {
     return g_gravacoesDuraveis.load();
+}
+
+qint64 TDiarioEnvio::TempoDasGravacoesDuraveis()
+{
+    return g_tempoDuravel.load();
 }
 
 QString DigestParaNome(const QString &ADigest)

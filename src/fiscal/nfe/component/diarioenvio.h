@@ -102,6 +102,8 @@ public:
 
     // The durable writes (syncs to disk) of every journal of the process so far.
     static int GravacoesDuraveis();
+    // The time those durable writes took (waiting for the disk), in nanoseconds.
+    static qint64 TempoDasGravacoesDuraveis();
     // The openings of a journal's log by every journal of the process so far (one per record, one
     // per group of records).
     static int AberturasDoLog();
