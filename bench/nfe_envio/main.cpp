@@ -231,9 +231,11 @@ int main(int argc, char **argv)
     std::printf("Espera do disco:          %8.2f ms por documento nos envios (%.2f sincronias; "
                 "uma sincronia do log: %.2f ms)\n",
                 esperaPorDoc, sincroniasPorDoc, sincronia);
-    std::printf("Teto com as sincronias:   %8.2f (piso %.2f ms + %.2f sincronias x %.2f ms; a meta pede <= %.2f ms "
-                "por documento)\n",
-                piso / (piso + sincroniasPorDoc * sincronia), piso, sincroniasPorDoc, sincronia, 2 * piso);
+    const double porSincronia = sincroniasPorDoc > 0 ? esperaPorDoc / sincroniasPorDoc : 0;
+    std::printf("Teto com as sincronias:   %8.2f do piso (piso %.2f ms + %.2f sincronias x %.2f ms esperados nos "
+                "envios; %.2f com a sincronia nua; a meta pede <= %.2f ms por documento)\n",
+                piso / (piso + esperaPorDoc), piso, sincroniasPorDoc, porSincronia,
+                piso / (piso + sincroniasPorDoc * sincronia), 2 * piso);
     std::printf("Envios sem a espera:      %8.2f do piso (%.2f ms cada fora das sincronias)\n",
                 piso / std::max(1e-9, cada - esperaPorDoc), cada - esperaPorDoc);
     std::printf("CPU do processo:          %8.2f ms por documento nos envios (componente e autoridade)\n",
