@@ -13,12 +13,17 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +101,14 @@ double postsNus(const qvrtest::TestCerts &certs, const std::string &url, const Q
     return ok ? ms : -1;
 }
 
+// The CPU time of every thread of the process (the authority's included), in milliseconds.
+double cpuDoProcessoMs()
+{
+    timespec ts {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,7 +130,9 @@ int main(int argc, char **argv)
     nfe.Enviar(1, false, true);
 
     const int sincronias = TDiarioEnvio::GravacoesDuraveis();
+    const qint64 esperaAntes = TDiarioEnvio::TempoDasGravacoesDuraveis();
     const int negociacoes = aut.handshakes();
+    const double cpuAntes = cpuDoProcessoMs();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < n; ++i) {
@@ -126,8 +141,10 @@ int main(int argc, char **argv)
         nfe.FecharPendente(nfe.NotasFiscais()[0].NumID());
     }
     const double total = t.nsecsElapsed() / 1e6;
+    const double cpuPorDoc = (cpuDoProcessoMs() - cpuAntes) / n;
     const double sincroniasPorDoc = double(TDiarioEnvio::GravacoesDuraveis() - sincronias) / n;
     const int novasNegociacoes = aut.handshakes() - negociacoes;
+    const double esperaPorDoc = (TDiarioEnvio::TempoDasGravacoesDuraveis() - esperaAntes) / 1e6 / n;
 
     // the floor: the last authorisation request's bytes posted bare on one kept-alive connection
     qvrtest::PedidoRecebido ultimo;
@@ -180,6 +197,21 @@ int main(int argc, char **argv)
     }
     const double disco = t.nsecsElapsed() / 1e6;
 
+    // the log's own durable step: a record of a document's size appended, then fdatasync
+    double sincronia = 0;
+    {
+        QFile f(dir.filePath(QStringLiteral("piso.log")));
+        f.open(QIODevice::WriteOnly | QIODevice::Append);
+        const QByteArray registro(8000, 'x');
+        t.restart();
+        for (int i = 0; i < n; ++i) {
+            f.write(registro);
+            f.flush();
+            ::fdatasync(f.handle());
+        }
+        sincronia = t.nsecsElapsed() / 1e6 / n;
+    }
+
     NotaFiscal &d = nova(nfe, 200000);
     const QByteArray bytes = d.GerarXML();
     t.restart();
@@ -193,6 +225,21 @@ int main(int argc, char **argv)
     std::printf("Envios / piso:            %8.2f (meta >= 0,50)\n", nus / total);
     std::printf("Sincronias do diário:     %8.2f por documento (meta <= 2); negociações TLS nos envios: %d\n",
                 sincroniasPorDoc, novasNegociacoes);
+    // What the durability rule costs on this disk: each document waits for its syncs whatever the
+    // rest costs, so the best rate it allows is the floor's request plus those waits.
+    const double cada = total / n, piso = nus / n;
+    std::printf("Espera do disco:          %8.2f ms por documento nos envios (%.2f sincronias; "
+                "uma sincronia do log: %.2f ms)\n",
+                esperaPorDoc, sincroniasPorDoc, sincronia);
+    const double porSincronia = sincroniasPorDoc > 0 ? esperaPorDoc / sincroniasPorDoc : 0;
+    std::printf("Teto com as sincronias:   %8.2f do piso (piso %.2f ms + %.2f sincronias x %.2f ms esperados nos "
+                "envios; %.2f com a sincronia nua; a meta pede <= %.2f ms por documento)\n",
+                piso / (piso + esperaPorDoc), piso, sincroniasPorDoc, porSincronia,
+                piso / (piso + sincroniasPorDoc * sincronia), 2 * piso);
+    std::printf("Envios sem a espera:      %8.2f do piso (%.2f ms cada fora das sincronias)\n",
+                piso / std::max(1e-9, cada - esperaPorDoc), cada - esperaPorDoc);
+    std::printf("CPU do processo:          %8.2f ms por documento nos envios (componente e autoridade)\n",
+                cpuPorDoc);
     std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
                 local / n);
     std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <unordered_map>
 
@@ -417,19 +418,23 @@ void TLeitor::Doc::indexar()
 
 void TLeitor::Doc::indexarNomes()
 {
-    // each distinct name is looked up in porNomeSemCaixa once; its lists are then reached by one lookup
-    std::unordered_map<QStringView, std::pair<QVector<int> *, QVector<int> *>, HashNome> listas;
     for (int k = 0; k < elems.size(); ++k) {
         const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
-        const QStringView nm = QStringView(text).mid(ini, len);
-        auto it = listas.find(nm);
-        if (it == listas.end()) {
-            if (!temPrefixos && nm.contains(QLatin1Char(':')))
-                temPrefixos = true;
-            it = listas.emplace(nm, std::make_pair(&porNome[nm], &porNomeSemCaixa[nm])).first;
+        porNome[QStringView(text).mid(ini, len)].append(k);
+    }
+    // the lists without regard to case share the exact ones (names that differ only in case merged)
+    for (const auto &[nm, lista] : porNome) {
+        if (!temPrefixos && nm.contains(QLatin1Char(':')))
+            temPrefixos = true;
+        QVector<int> &semCaixa = porNomeSemCaixa[nm];
+        if (semCaixa.isEmpty()) {
+            semCaixa = lista;
+            continue;
         }
-        it->second.first->append(k);
-        it->second.second->append(k);
+        QVector<int> unidas;
+        unidas.reserve(semCaixa.size() + lista.size());
+        std::merge(semCaixa.cbegin(), semCaixa.cend(), lista.cbegin(), lista.cend(), std::back_inserter(unidas));
+        semCaixa = std::move(unidas);
     }
 }
 
@@ -1190,6 +1195,11 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
     QVector<int> antes(n + 1, 0); // read elements before each index
     for (int i = 0; i < n; ++i)
         antes[i + 1] = antes[i] + (i < d.lidos.size() && d.lidos[i] ? 1 : 0);
+    // an element named in `inteiros` (its local name compared in place)
+    auto lidoInteiro = [&](int i) {
+        const QStringView local = localDe(d.nome(i));
+        return std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; });
+    };
     auto caminho = [&](int i) {
         QStringList partes;
         for (int k = i; k >= FRaiz.elo && k >= 0; k = d.elems[k].pai)
@@ -1202,10 +1212,10 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
         if (!algumLido) {
             r << caminho(k);
             k = ultimo + 1;
-        } else if (inteiros.contains(localDe(d.nome(k)).toString())) {
+        } else if (ultimo > k && lidoInteiro(k)) {
             k = ultimo + 1;
         } else {
-            ++k;
+            ++k; // a leaf read, or an element whose children are looked at one by one
         }
     }
     return r;

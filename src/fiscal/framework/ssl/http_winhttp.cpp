@@ -3,6 +3,10 @@
 #include "fiscal/framework/ssl/http_reqresp.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <vector>
 
 namespace {
 
@@ -56,6 +60,69 @@ void executarMotor(RIDOzWinHTTPReqResp &m, TDFeSSLHttpClass &b)
 
 // ---------------------------------------------------------------------------------------------------
 
+struct TCertificadoPEMGuardado::Dados {
+    X509 *certificado = nullptr;
+    EVP_PKEY *chave = nullptr;
+    std::vector<X509 *> cadeia;
+    TReqRespCertificado pem;
+
+    void soltar()
+    {
+        X509_free(certificado);
+        EVP_PKEY_free(chave);
+        for (X509 *c : cadeia)
+            X509_free(c);
+        certificado = nullptr;
+        chave = nullptr;
+        cadeia.clear();
+        pem.Clear();
+    }
+    bool mesmo(const TDFeCertContext &ctx) const
+    {
+        if (ctx.Certificado != certificado || ctx.ChavePrivada != chave)
+            return false;
+        const int n = ctx.Cadeia ? sk_X509_num(ctx.Cadeia) : 0;
+        if (n != int(cadeia.size()))
+            return false;
+        for (int i = 0; i < n; ++i)
+            if (sk_X509_value(ctx.Cadeia, i) != cadeia[size_t(i)])
+                return false;
+        return true;
+    }
+};
+
+TCertificadoPEMGuardado::TCertificadoPEMGuardado() : d(std::make_unique<Dados>()) {}
+
+TCertificadoPEMGuardado::~TCertificadoPEMGuardado()
+{
+    d->soltar();
+}
+
+const TReqRespCertificado &TCertificadoPEMGuardado::De(const TDFeCertContext &ctx)
+{
+    if (d->certificado && d->mesmo(ctx))
+        return d->pem;
+    d->soltar();
+    d->pem = TReqRespCertificado::FromContext(ctx);
+    if (!ctx.Certificado)
+        return d->pem; // nothing to keep: written again next time
+    X509_up_ref(ctx.Certificado);
+    d->certificado = ctx.Certificado;
+    if (ctx.ChavePrivada) {
+        EVP_PKEY_up_ref(ctx.ChavePrivada);
+        d->chave = ctx.ChavePrivada;
+    }
+    const int n = ctx.Cadeia ? sk_X509_num(ctx.Cadeia) : 0;
+    for (int i = 0; i < n; ++i) {
+        X509 *c = sk_X509_value(ctx.Cadeia, i);
+        X509_up_ref(c);
+        d->cadeia.push_back(c);
+    }
+    return d->pem;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
 TDFeHttpWinHttp::TDFeHttpWinHttp(TDFeSSL &ADFeSSL) : TDFeSSLHttpClass(ADFeSSL)
 {
     if (ADFeSSL.SSLHttpLib() == httpWinINet)
@@ -72,7 +139,7 @@ void TDFeHttpWinHttp::ConfigConnection()
     configurarMotor(*FWinHTTPReqResp, *this, FpDFeSSL);
     if (FpDFeSSL.UseCertificateHTTP()) {
         if (const TDFeCertContext *ctx = FpDFeSSL.CertContextWinApi())
-            FWinHTTPReqResp->CertContext = TReqRespCertificado::FromContext(*ctx);
+            FWinHTTPReqResp->CertContext = FCertificadoPEM.De(*ctx);
     }
 }
 
@@ -184,7 +251,7 @@ void TDFeHttpIndy::ConfigConnection()
     FIndyReqResp->Charsets.clear();
     if (FpDFeSSL.UseCertificateHTTP()) {
         if (const TDFeCertContext *ctx = FpDFeSSL.CertContextWinApi())
-            FIndyReqResp->CertContext = TReqRespCertificado::FromContext(*ctx);
+            FIndyReqResp->CertContext = FCertificadoPEM.De(*ctx);
     }
 }
 

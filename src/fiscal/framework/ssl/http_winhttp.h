@@ -14,6 +14,22 @@
 #include <memory>
 
 class RIDOzWinHTTPReqResp;
+struct TReqRespCertificado;
+
+// The client certificate's PEM of a context, written once while the context holds the same
+// certificate, chain and key (kept referenced, so none of them is another object at the same address).
+class TCertificadoPEMGuardado {
+public:
+    TCertificadoPEMGuardado();
+    ~TCertificadoPEMGuardado();
+    TCertificadoPEMGuardado(const TCertificadoPEMGuardado &) = delete;
+    TCertificadoPEMGuardado &operator=(const TCertificadoPEMGuardado &) = delete;
+    const TReqRespCertificado &De(const TDFeCertContext &ctx);
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
 
 class TDFeHttpWinHttp : public TDFeSSLHttpClass {
 public:
@@ -32,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<RIDOzWinHTTPReqResp> FWinHTTPReqResp;
+    TCertificadoPEMGuardado FCertificadoPEM;
 };
 
 class TDFeHttpOpenSSL : public TDFeSSLHttpClass {
@@ -73,6 +90,7 @@ protected:
 
 private:
     std::unique_ptr<RIDOzWinHTTPReqResp> FIndyReqResp;
+    TCertificadoPEMGuardado FCertificadoPEM;
     QString FMimeType;
 };
 

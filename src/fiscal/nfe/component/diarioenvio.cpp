@@ -2,9 +2,12 @@
 
 #include "fiscal/framework/dfeexception.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +24,17 @@
 namespace {
 
 std::atomic<int> g_gravacoesDuraveis{0};
+std::atomic<qint64> g_tempoDuravel{0}; // nanoseconds
+
+// fdatasync, its wait counted.
+int sincronizar(int fd)
+{
+    QElapsedTimer t;
+    t.start();
+    const int r = ::fdatasync(fd);
+    g_tempoDuravel += t.nsecsElapsed();
+    return r;
+}
 
 const QString kLog = QStringLiteral("diario.log");
 constexpr qint64 kLogCompactar = 8 * 1024 * 1024; // bytes past which the log is rewritten
@@ -127,7 +141,7 @@ public:
     }
     void Sincronizar()
     {
-        if (::fdatasync(FFd) != 0)
+        if (sincronizar(FFd) != 0)
             falharGravacao(FCaminho);
         ++g_gravacoesDuraveis;
     }
@@ -297,7 +311,7 @@ void TDiarioEnvio::Compactar(TLogDiario &log)
     {
         QFile f(temp);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(novo) != novo.size() || !f.flush()
-            || ::fdatasync(f.handle()) != 0)
+            || sincronizar(f.handle()) != 0)
             falharGravacao(temp);
         ++g_gravacoesDuraveis;
     }
@@ -308,6 +322,11 @@ void TDiarioEnvio::Compactar(TLogDiario &log)
 int TDiarioEnvio::GravacoesDuraveis()
 {
     return g_gravacoesDuraveis.load();
+}
+
+qint64 TDiarioEnvio::TempoDasGravacoesDuraveis()
+{
+    return g_tempoDuravel.load();
 }
 
 QString DigestParaNome(const QString &ADigest)
@@ -331,14 +350,60 @@ QString TDiarioEnvio::Arquivo(const QString &AChave, const QString &ASufixo) con
     return FPasta + AChave + ASufixo;
 }
 
+// A key's lock: an advisory lock on its ".lock" file, which the system gives back when the process
+// ends however it ends, so a lock is stale only when its process is gone. Taking it writes no data
+// that must reach the disk (the file says who holds it, for whoever looks), so it costs no sync.
+class TTravaChave {
+public:
+    explicit TTravaChave(const QString &caminho) : FNome(QFile::encodeName(caminho)) {}
+    ~TTravaChave()
+    {
+        if (FFd < 0)
+            return;
+        // removed while still held: whoever opened the old file finds it is no longer under the name
+        ::unlink(FNome.constData());
+        ::close(FFd);
+    }
+    TTravaChave(const TTravaChave &) = delete;
+    TTravaChave &operator=(const TTravaChave &) = delete;
+
+    bool Tomar()
+    {
+        for (int tentativa = 0; tentativa < 8; ++tentativa) {
+            const int fd = ::open(FNome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0)
+                return false;
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return false;
+            }
+            struct stat a {}, b {};
+            if (::fstat(fd, &a) == 0 && ::stat(FNome.constData(), &b) == 0 && a.st_ino == b.st_ino
+                && a.st_dev == b.st_dev) {
+                FFd = fd;
+                const QByteArray quem = QByteArray::number(::getpid()) + '\n'
+                    + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+                    + '\n';
+                if (::ftruncate(fd, 0) == 0) // who holds it is only informative
+                    (void)!::pwrite(fd, quem.constData(), size_t(quem.size()), 0);
+                return true;
+            }
+            ::close(fd); // its holder let it go and removed it meanwhile: the name's new file is tried
+        }
+        return false;
+    }
+
+private:
+    QByteArray FNome;
+    int FFd = -1;
+};
+
 bool TDiarioEnvio::Travar(const QString &AChave)
 {
-    auto it = FTravas.find(AChave);
-    if (it != FTravas.end() && it->second->isLocked())
+    if (FTravas.count(AChave))
         return true;
-    auto trava = std::make_unique<QLockFile>(Arquivo(AChave, QStringLiteral(".lock")));
-    trava->setStaleLockTime(0); // a lock is stale only when its process is gone
-    if (!trava->tryLock(0))
+    auto trava = std::make_unique<TTravaChave>(Arquivo(AChave, QStringLiteral(".lock")));
+    if (!trava->Tomar())
         return false;
     FTravas[AChave] = std::move(trava);
     return true;

@@ -15,7 +15,6 @@
 // out to have authorised while nobody got the answer ("retida") holds it back until it is cancelled.
 
 #include <QByteArray>
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +51,7 @@ struct TEntradaDiario {
 };
 
 class TLogDiario;
+class TTravaChave;
 
 class TDiarioEnvio {
 public:
@@ -102,6 +102,8 @@ public:
 
     // The durable writes (syncs to disk) of every journal of the process so far.
     static int GravacoesDuraveis();
+    // The time those durable writes took (waiting for the disk), in nanoseconds.
+    static qint64 TempoDasGravacoesDuraveis();
     // The openings of a journal's log by every journal of the process so far (one per record, one
     // per group of records).
     static int AberturasDoLog();
@@ -118,7 +120,7 @@ private:
 
     QString FPasta;
     QString FSufixoEnviado;
-    std::map<QString, std::unique_ptr<QLockFile>> FTravas;
+    std::map<QString, std::unique_ptr<TTravaChave>> FTravas;
     int FGrupo = 0;
     bool FSincronizarGrupo = false;
     std::unique_ptr<TLogDiario> FLogGrupo; // the log, open while a group lasts

@@ -38,10 +38,15 @@ struct Contagem {
     std::vector<int> abertos;
     qsizetype cursorByte = 0, cursorUnidade = 0; // a byte position and its UTF-16 position
     bool indiceFalhou = false;
+    bool ascii = false; // the text is all ASCII (its UTF-8 bytes as many as its UTF-16 units)
 
     // The UTF-16 position of a byte position at or after the last one asked for.
     qsizetype unidade(qsizetype byte)
     {
+        if (ascii) { // as many bytes as units: each position is its own
+            cursorByte = cursorUnidade = byte;
+            return byte;
+        }
         const unsigned char *p = bytes + cursorByte;
         const unsigned char *const e = bytes + byte;
         qsizetype u = cursorUnidade;
@@ -273,6 +278,7 @@ QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> 
         contagem.indice = indice;
         contagem.bytes = reinterpret_cast<const unsigned char *>(bytes.constData());
         contagem.nBytes = bytes.size();
+        contagem.ascii = bytes.size() == xml.size();
     }
     struct SemIndice { // an index not built whole is none
         Contagem &c;

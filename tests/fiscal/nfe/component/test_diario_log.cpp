@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEntradaDiario entrada(const QString &chave)
@@ -154,4 +157,49 @@ TEST(DiarioLog, ArquivosPerdidosVoltamEFechadasNao)
     EXPECT_EQ(QFileInfo(p + QStringLiteral("diario.log")).size(), 0);
     EXPECT_TRUE(depois.Pendentes().isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("diario.log")});
+}
+
+// A key's lock: refused while another process holds it, taken once that process is gone even when
+// it ended without giving it back (its lock file left behind), and given back with the journal.
+TEST(DiarioLog, TravaDeOutroProcessoValeEnquantoEleVive)
+{
+    QTemporaryDir dir;
+    const QString k = chave(7);
+    int pronto[2], seguir[2];
+    ASSERT_EQ(::pipe(pronto), 0);
+    ASSERT_EQ(::pipe(seguir), 0);
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        TDiarioEnvio outro(dir.path());
+        const char r = outro.Travar(k) ? '1' : '0';
+        char c = 0;
+        if (::write(pronto[1], &r, 1) != 1 || ::read(seguir[0], &c, 1) != 1)
+            ::_exit(2);
+        ::_exit(0); // no destructor: the lock is left as a crash leaves it
+    }
+    char r = 0;
+    ASSERT_EQ(::read(pronto[0], &r, 1), 1);
+    ASSERT_EQ(r, '1');
+    TDiarioEnvio d(dir.path());
+    EXPECT_FALSE(d.Travar(k));
+    const char c = 'x';
+    ASSERT_EQ(::write(seguir[1], &c, 1), 1);
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    const QString arquivo = d.Pasta() + k + QStringLiteral(".lock");
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    EXPECT_TRUE(d.Travar(k));
+    EXPECT_TRUE(d.Travar(k)); // held already by this journal
+    {
+        TDiarioEnvio outroAqui(dir.path());
+        EXPECT_FALSE(outroAqui.Travar(k));
+    }
+    d.Destravar(k);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    TDiarioEnvio outroAqui(dir.path());
+    EXPECT_TRUE(outroAqui.Travar(k));
+    for (int fd : {pronto[0], pronto[1], seguir[0], seguir[1]})
+        ::close(fd);
 }
