@@ -1,6 +1,6 @@
 #pragma once
 // What the slip-print tests share: a component of a real bank with its beneficiary and titles, the
-// engine linked to it, and the outside checkers (pdftotext, pdfinfo, pdftoppm + zbarimg).
+// engine linked to it, and the outside checkers (pdftotext, pdfinfo, pdftoppm + the barcode reader).
 
 #include "banking/core/boleto.h"
 #include "banking/print/boletofcfortes.h"
@@ -122,7 +122,7 @@ inline QString InfoPdf(const QString &arquivo, const QString &campo)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-// The codes zbarimg reads on one page at 300 dpi, each as "TYPE:data".
+// The codes read on one page at 300 dpi, each as "TYPE:data".
 inline QStringList CodigosDaPagina(const QString &arquivo, int pagina)
 {
     return qvrtest::CodigosNoPdf(arquivo, pagina, false).split(u'\n', Qt::SkipEmptyParts);

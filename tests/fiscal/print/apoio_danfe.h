@@ -45,7 +45,7 @@ public:
 
 QString rodar(const QString& programa, const QStringList& args, int* codigo = nullptr);
 QString textoPdf(const QString& arquivo);           // pdftotext -layout
-QString barras(const QString& arquivo, int pagina = 1);  // every code zbarimg reads on the page (300 dpi)
+QString barras(const QString& arquivo, int pagina = 1);  // every code read on the page (300 dpi)
 int paginasPdf(const QString& arquivo);
 // Words pdftotext -bbox finds outside the page less its margins (in millimetres), as "page: word".
 QStringList palavrasForaDaArea(const QString& arquivo, double sup, double inf, double esq, double dir);

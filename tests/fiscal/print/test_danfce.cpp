@@ -1,5 +1,5 @@
 // The NFC-e receipt: its sections by case (copy line, payable total, change, consumer, contingency,
-// homologation, summary), the item modes, the roll width, the QR code read back by zbarimg, the file
+// homologation, summary), the item modes, the roll width, the QR code read back by the barcode reader, the file
 // names, and the cancellation receipt.
 #include "apoio_danfe.h"
 

@@ -1,6 +1,6 @@
 // The portrait DANFE: the page model by status, emission and environment, the columns, the boxes
 // that grow by rows, the pages of long documents, the continuation of the additional data, and the
-// PDF files read back by pdftotext, pdfinfo and zbarimg; the component's file names and streams.
+// PDF files read back by pdftotext, pdfinfo and the barcode reader; the component's file names and streams.
 #include "apoio_danfe.h"
 
 #include "fiscal/framework/dfeutil.h"

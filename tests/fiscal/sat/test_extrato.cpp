@@ -1,5 +1,5 @@
 // The SAT receipts: the model's sections and conditions, the item lines, and the ESC/POS bytes whose
-// rasters zbarimg reads back.
+// rasters the barcode reader reads back.
 
 #include "sat_apoio.h"
 
@@ -67,13 +67,9 @@ QVector<QImage> rasters(const QByteArray &b)
 
 QString zbar(const QImage &img)
 {
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("c.png"));
-    img.scaled(img.width() * 2, img.height() * 2).save(arq);
-    QProcess p;
-    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), arq});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    // twice the printer's dots, as a reader held close sees them
+    const QImage g = img.scaled(img.width() * 2, img.height() * 2).convertToFormat(QImage::Format_Grayscale8);
+    return qvrtest::CodigosNaImagemCinza(g.constBits(), g.width(), g.height(), g.bytesPerLine()).trimmed();
 }
 
 } // namespace
@@ -269,7 +265,7 @@ QString rodar(const QString &programa, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The PDF's text, its page width in points and every code zbarimg reads on its page at 300 dpi.
+// The PDF's text, its page width in points and every code read on its page at 300 dpi.
 struct LeituraPdf {
     QString texto, largura;
     QStringList codigos;

@@ -1,5 +1,5 @@
 // PDFs checked by the independent tools: pdfinfo (sizes, title, keywords), pdffonts (embedded),
-// pdftotext (texts in order, nothing outside the printable region), pdftoppm + zbarimg (barcodes
+// pdftotext (texts in order, nothing outside the printable region), pdftoppm + the barcode reader (barcodes
 // and QR codes decode).
 #include "apoio_relatorio.h"
 

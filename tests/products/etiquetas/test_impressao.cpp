@@ -1,4 +1,4 @@
-// Labels of every model on the page model, the PDFs read by pdftotext and zbarimg, and the queue's
+// Labels of every model on the page model, the PDFs read by pdftotext and the barcode reader, and the queue's
 // life across a print.
 #include "products/etiquetas/impressao.h"
 

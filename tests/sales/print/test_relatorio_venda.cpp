@@ -1,7 +1,7 @@
 // The sale's report and label on the report engine: bands by setting in the page model (promissory
 // notes of the instalments not received, the short or tall item band at 52/53 characters, the
 // vehicle, the signature, the half page), the texts read back from the PDF, the credit sale read as
-// its entry's receipt; the label's table of items then services and its EAN-13 read by zbarimg; the
+// its entry's receipt; the label's table of items then services and its EAN-13 read back; the
 // report copies and the printer dialog through the runner.
 #include "apoio_impressao.h"
 
@@ -9,6 +9,7 @@
 #include "platform/report/saida.h"
 #include "sales/print/impressao_venda.h"
 #include "sales/print/relatorio_venda.h"
+#include "support/leitura_pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -259,8 +260,7 @@ TEST(EtiquetaVenda, ItemsThenServicesAndTheProtocolAsEan13)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(s("etiqueta.pdf"));
     ASSERT_TRUE(report::exportarPdf(d, pdf));
-    rodar(s("pdftoppm"), {s("-r"), s("300"), s("-png"), pdf, dir.filePath(s("pg"))});
-    const QString lido = rodar(s("zbarimg"), {s("-q"), dir.filePath(s("pg-1.png"))});
+    const QString lido = qvrtest::CodigosNoPdf(pdf, 1, false);
     EXPECT_TRUE(lido.contains(s("EAN-13:%1").arg(protocolo))) << lido.toStdString();
 
     // printed on the label printer

@@ -1,5 +1,5 @@
 // The desk's prints: three authorised notes to PDF (key and protocol read back by pdftotext, the key
-// by zbarimg), none when one lacks its XML; a print error given back; the XML export byte for byte.
+// by the barcode reader), none when one lacks its XML; a print error given back; the XML export byte for byte.
 
 #include "mesa_fixture.h"
 
