@@ -24,9 +24,9 @@ namespace {
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;
 
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("morta")); }
-QString texto(const QString& sql) { return ValorSQL(sql, {}, banco()).toString(); }
-int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
+QSqlDatabase bancoDaMorta() { return QSqlDatabase::database(QStringLiteral("morta")); }
+QString textoDaMorta(const QString& sql) { return ValorSQL(sql, {}, bancoDaMorta()).toString(); }
+int contarNaMorta(const QString& sql) { return ValorSQL(sql, {}, bancoDaMorta()).toInt(); }
 
 class VendaMorta : public ::testing::Test {
 protected:
@@ -41,9 +41,9 @@ protected:
                        "INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES (1, "
                        "'102', '99', '49', '49') ON CONFLICT DO NOTHING;"
                        "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, 'N', 1, 1)"),
-                   banco());
-        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), banco()))
-            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), banco());
+                   bancoDaMorta());
+        if (funcoes::TabelaExisteZeosPG(QStringLiteral("TmpVendas1_1"), bancoDaMorta()))
+            ExecuteSQL(QStringLiteral("DELETE FROM tmpvendas1_1; DELETE FROM tmpvendas2_1"), bancoDaMorta());
     }
 
     // Starts qvr-venda on the test database with the extra arguments.
@@ -80,7 +80,7 @@ protected:
         proc.waitForFinished(10000);
         *saida += QString::fromUtf8(proc.readAllStandardError());
         // The server ends the dead program's session: its transaction and the station's hold go.
-        qvrtest::EsperarSessaoEncerrada(banco());
+        qvrtest::EsperarSessaoEncerrada(bancoDaMorta());
         return pausou;
     }
 
@@ -101,25 +101,25 @@ TEST_F(VendaMorta, MortaEmCadaPasso)
         QString saida;
         ASSERT_TRUE(MatarEm(QString::fromLatin1(passo), &saida)) << saida.toStdString();
         const bool lancada = std::string(passo) == "lancada";
-        const QString estoque = texto(
+        const QString estoque = textoDaMorta(
             QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"));
         if (lancada) {
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas2")), 2);
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM receber")), 1);
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")), 2);
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas2")), 2);
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM receber")), 1);
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")), 2);
             EXPECT_EQ(estoque, QStringLiteral("101:98.00 102:48.50"));
-            EXPECT_EQ(contar(QStringLiteral("SELECT (SELECT COUNT(*) FROM tmpvendas1_1) + (SELECT COUNT(*) FROM "
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT (SELECT COUNT(*) FROM tmpvendas1_1) + (SELECT COUNT(*) FROM "
                                             "tmpvendas2_1)")),
                       0);
         } else {
-            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")) +
-                          contar(QStringLiteral("SELECT COUNT(*) FROM vendas2")) +
-                          contar(QStringLiteral("SELECT COUNT(*) FROM receber")) +
-                          contar(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")),
+            EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")) +
+                          contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas2")) +
+                          contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM receber")) +
+                          contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque")),
                       0);
             EXPECT_EQ(estoque, QStringLiteral("101:100.00 102:50.00"));
-            EXPECT_EQ(texto(QStringLiteral("SELECT total || ':' || (SELECT string_agg(codigo_produto || 'x' || qtd, ',' "
+            EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT total || ':' || (SELECT string_agg(codigo_produto || 'x' || qtd, ',' "
                                            "ORDER BY num_item) FROM tmpvendas2_1) FROM tmpvendas1_1")),
                       QStringLiteral("15.00:101x2.0000000,102x1.5000000"));
         }
@@ -133,8 +133,8 @@ TEST_F(VendaMorta, ProximaExecucaoDizOQueAUltimaLancou)
     QString saida;
     ASSERT_TRUE(MatarEm(QStringLiteral("lancada"), &saida)) << saida.toStdString();
     EXPECT_FALSE(saida.contains(QStringLiteral("lançada"))) << saida.toStdString();
-    const QString numero = texto(QStringLiteral("SELECT numero FROM vendas1"));
-    const QString protocolo = texto(QStringLiteral("SELECT numero_protocolo FROM vendas1"));
+    const QString numero = textoDaMorta(QStringLiteral("SELECT numero FROM vendas1"));
+    const QString protocolo = textoDaMorta(QStringLiteral("SELECT numero_protocolo FROM vendas1"));
     const QString aviso = QStringLiteral("A última venda desta estação foi lançada: venda nº %1 (protocolo %2).")
                               .arg(numero, protocolo);
     const QStringList itens{QStringLiteral("--itens"), QStringLiteral("101x1")};

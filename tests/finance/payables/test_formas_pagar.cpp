@@ -59,15 +59,6 @@ void digitar(QLineEdit* e, const char* texto)
     QTest::keyClick(e, Qt::Key_Return);
 }
 
-struct AmbienteFormasPagar : ::testing::Environment {
-    void SetUp() override
-    {
-        funcoes::vParametrosEstacao = QStringLiteral("1");
-        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 4, 15), QTime(10, 0)); });
-    }
-};
-const auto* const kAmbienteFormasPagar = ::testing::AddGlobalTestEnvironment(new AmbienteFormasPagar);
-
 void fixtureFormasPagar()
 {
     execPagar("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; "
@@ -87,7 +78,18 @@ void fixtureFormasPagar()
 
 }  // namespace
 
-TEST(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
+// The station and the business clock of these cases, set before the first of them runs (only for them:
+// the program holds other suites too).
+class FormasPagar : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 4, 15), QTime(10, 0)); });
+    }
+};
+
+TEST_F(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
 {
     fixtureFormasPagar();
     platform::ScriptedMessageBox caixas;
@@ -167,7 +169,7 @@ TEST(FormasPagar, ContaMarcadaEPagaEmParteNoBanco)
     EXPECT_EQ(textoPagar("SELECT count(*) FROM caimov2"), QStringLiteral("2"));
 }
 
-TEST(FormasPagar, RecusaNoDialogoNaoEscreveNada)
+TEST_F(FormasPagar, RecusaNoDialogoNaoEscreveNada)
 {
     fixtureFormasPagar();
     platform::ScriptedMessageBox caixas;
@@ -210,7 +212,7 @@ TEST(FormasPagar, RecusaNoDialogoNaoEscreveNada)
     EXPECT_TRUE(f.codigo_fornecedor->isEnabled());
 }
 
-TEST(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
+TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
 {
     fixtureFormasPagar();
     execPagar("UPDATE parametros_caixa SET habilitar_pagamento_mcp = 'S' WHERE estacao = 1; "
@@ -289,7 +291,7 @@ TEST(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes)
 }
 
 // The station's sale settings hide the with/without invoice column when the button is turned off.
-TEST(FormasPagar, ColunaComSemNotaSegueOsParametrosDaVendaDaEstacao)
+TEST_F(FormasPagar, ColunaComSemNotaSegueOsParametrosDaVendaDaEstacao)
 {
     fixtureFormasPagar();
     const struct {
@@ -307,7 +309,7 @@ TEST(FormasPagar, ColunaComSemNotaSegueOsParametrosDaVendaDaEstacao)
     execPagar("DELETE FROM parametros_venda WHERE estacao = 1");
 }
 
-TEST(FormasPagar, CategoriasIncluiNomeiaEExcluiSoSemUso)
+TEST_F(FormasPagar, CategoriasIncluiNomeiaEExcluiSoSemUso)
 {
     fixtureFormasPagar();
     execPagar("DELETE FROM despesasfixas; UPDATE pagar SET codigo_despesa = NULL; DELETE FROM despesas WHERE codigo IN "

@@ -14,6 +14,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+#include "ambiente_receber.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -55,15 +56,6 @@ int coluna(const QAbstractItemModel* m, const char* titulo)
     return -1;
 }
 
-struct AmbienteFormasReceber : ::testing::Environment {
-    void SetUp() override
-    {
-        funcoes::vParametrosEstacao = QStringLiteral("1");
-        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 31), QTime(9, 0)); });
-    }
-};
-const auto* const kAmbienteFormasReceber = ::testing::AddGlobalTestEnvironment(new AmbienteFormasReceber);
-
 void fixtureFormasReceber()
 {
     exec("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM receber; DELETE FROM parametros_caixa WHERE estacao = 1; "
@@ -80,7 +72,9 @@ void fixtureFormasReceber()
 
 }  // namespace
 
-TEST(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
+class FormasReceber : public EstacaoEDiaDoReceber {};
+
+TEST_F(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
 {
     fixtureFormasReceber();
     platform::ScriptedMessageBox caixas;
@@ -125,7 +119,7 @@ TEST(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
 }
 
 // The statement printed from the maintenance cuts the paper when the station's sale settings say so.
-TEST(FormasReceber, ExtratoCortaOPapelConformeOsParametrosDaVenda)
+TEST_F(FormasReceber, ExtratoCortaOPapelConformeOsParametrosDaVenda)
 {
     fixtureFormasReceber();
     platform::ScriptedMessageBox caixas;
@@ -155,7 +149,7 @@ TEST(FormasReceber, ExtratoCortaOPapelConformeOsParametrosDaVenda)
     platform::Printers::setProvider(nullptr);
 }
 
-TEST(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
+TEST_F(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
 {
     fixtureFormasReceber();
     platform::ScriptedMessageBox caixas;

@@ -11,6 +11,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+#include "ambiente_receber.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -56,7 +57,9 @@ struct ServicosFornecedores : registries::ServicosShell {
 
 }  // namespace
 
-TEST(Fornecedores, NomesObrigatoriosConsultaCnpjEExclusaoRecusada)
+class Fornecedores : public EstacaoEDiaDoReceber {};
+
+TEST_F(Fornecedores, NomesObrigatoriosConsultaCnpjEExclusaoRecusada)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar WHERE codigo_fornecedor IN (SELECT codigo FROM fornecedores "
                                        "WHERE cnpj = '11.222.333/0001-81')"),
@@ -98,7 +101,7 @@ TEST(Fornecedores, NomesObrigatoriosConsultaCnpjEExclusaoRecusada)
     registries::SetShell(nullptr);
 }
 
-TEST(Fornecedores, ParametrosClientesConfirmaGravaCancelaDescarta)
+TEST_F(Fornecedores, ParametrosClientesConfirmaGravaCancelaDescarta)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_clientes WHERE estacao = 5"), conexaoFornecedores());
     {
@@ -124,7 +127,7 @@ TEST(Fornecedores, ParametrosClientesConfirmaGravaCancelaDescarta)
     EXPECT_FALSE(p.obrigaTelefone);
 }
 
-TEST(Fornecedores, PaginaFinanceiroPagasAPagarEmAtraso)
+TEST_F(Fornecedores, PaginaFinanceiroPagasAPagarEmAtraso)
 {
     funcoes::ExecuteSQL(QStringLiteral(
                             "DELETE FROM pagar WHERE codigo_fornecedor = 9851; DELETE FROM pagamentos1 WHERE codigo_fornecedor = 9851; "
