@@ -217,6 +217,43 @@ QString segmentoJuros(const QStringList& l, QChar letra)
     return {};
 }
 
+// The beneficiary and the titles of the interest tables below: due on venc, issued 30 days before,
+// the settings' rate a month when given.
+Beneficiario beneficiarioDeJuros()
+{
+    Beneficiario ced;
+    ced.agencia = QStringLiteral("1234");
+    ced.digitoAgencia = QStringLiteral("5");
+    ced.conta = QStringLiteral("12345");
+    ced.digitoConta = QStringLiteral("6");
+    ced.convenio = ced.codigoCedente = QStringLiteral("4455667");
+    ced.cpfCnpj = QStringLiteral("11.222.333/0001-81");
+    ced.nome = QStringLiteral("PADARIA SAO JOAO LTDA");
+    ced.cidade = QStringLiteral("SAO PAULO");
+    ced.uf = QStringLiteral("SP");
+    ced.cep = QStringLiteral("01310-100");
+    return ced;
+}
+
+RIDOzTitulo& tituloDeJuros(MontadorBoleto& m, const QString& carteira, const char* mora, const char* valor, const QDate& venc,
+                           const TDateTime& agora, qint64 nn)
+{
+    AjustesBoleto a;
+    a.carteira = carteira;
+    a.diasMulta = 1;
+    if (mora) a.jurosMora = D(mora);
+    DadosTitulo d;
+    d.vencimento = venc;
+    d.emissao = venc.addDays(-30);
+    d.numeroDocumento = QStringLiteral("77-%1").arg(nn);
+    d.nossoNumero = nn;
+    d.valor = C(valor);
+    d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
+                 QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
+                 QStringLiteral("13010-050"), {}, {}};
+    return m.Adicionar(a, d, agora);
+}
+
 }  // namespace
 
 // The settings' Mora is a rate a month and the title carries it as stored: the slip reads it
@@ -248,17 +285,7 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
     };
     const QDate venc(2024, 5, 10);
     const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-    Beneficiario ced;
-    ced.agencia = QStringLiteral("1234");
-    ced.digitoAgencia = QStringLiteral("5");
-    ced.conta = QStringLiteral("12345");
-    ced.digitoConta = QStringLiteral("6");
-    ced.convenio = ced.codigoCedente = QStringLiteral("4455667");
-    ced.cpfCnpj = QStringLiteral("11.222.333/0001-81");
-    ced.nome = QStringLiteral("PADARIA SAO JOAO LTDA");
-    ced.cidade = QStringLiteral("SAO PAULO");
-    ced.uf = QStringLiteral("SP");
-    ced.cep = QStringLiteral("01310-100");
+    Beneficiario ced = beneficiarioDeJuros();
     // Cresol's own table of interest codes takes only an amount a day or a rate a month.
     for (const char* banco : {"BRADESCO", "BANCO CRESOL", "ITAU"}) {
         RIDOzBoleto b;
@@ -266,20 +293,8 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
         m.Preparar(QString::fromLatin1(banco), QStringLiteral("Padrao"), ced);
         qint64 nn = 0;
         for (const Caso& c : casos) {
-            AjustesBoleto a;
-            a.carteira = QLatin1String(banco) == QLatin1String("ITAU") ? QStringLiteral("109") : QStringLiteral("09");
-            a.diasMulta = 1;
-            if (c.mora) a.jurosMora = D(c.mora);
-            DadosTitulo d;
-            d.vencimento = venc;
-            d.emissao = venc.addDays(-30);
-            d.numeroDocumento = QStringLiteral("77-%1").arg(++nn);
-            d.nossoNumero = nn;
-            d.valor = C(c.valor);
-            d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
-                         QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
-                         QStringLiteral("13010-050"), {}, {}};
-            RIDOzTitulo& t = m.Adicionar(a, d, agora);
+            RIDOzTitulo& t = tituloDeJuros(m, QLatin1String(banco) == QLatin1String("ITAU") ? QStringLiteral("109") : QStringLiteral("09"),
+                                           c.mora, c.valor, venc, agora, ++nn);
             if (c.mora) {
                 EXPECT_EQ(t.ValorMoraJuros, C(c.mora)) << c.nome;  // the rate as stored, not an amount
             } else {
@@ -377,19 +392,9 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
     };
     const QDate venc(2024, 5, 10);
     const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-    Beneficiario ced;
-    ced.agencia = QStringLiteral("1234");
-    ced.digitoAgencia = QStringLiteral("5");
-    ced.conta = QStringLiteral("12345");
-    ced.digitoConta = QStringLiteral("6");
-    ced.convenio = QStringLiteral("4455667");
+    Beneficiario ced = beneficiarioDeJuros();
     ced.codigoCedente = QStringLiteral("12345");
     ced.modalidade = QStringLiteral("1");
-    ced.cpfCnpj = QStringLiteral("11.222.333/0001-81");
-    ced.nome = QStringLiteral("PADARIA SAO JOAO LTDA");
-    ced.cidade = QStringLiteral("SAO PAULO");
-    ced.uf = QStringLiteral("SP");
-    ced.cep = QStringLiteral("01310-100");
     for (const Banco& banco : bancos) {
         RIDOzBoleto b;
         MontadorBoleto m(b);
@@ -397,20 +402,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
         m.Preparar(QString::fromLatin1(banco.nome), QStringLiteral("Padrao"), ced);
         qint64 nn = 0;
         for (const Caso& c : casos) {
-            AjustesBoleto a;
-            a.carteira = QString::fromLatin1(banco.carteira);
-            a.diasMulta = 1;
-            if (c.mora) a.jurosMora = D(c.mora);
-            DadosTitulo d;
-            d.vencimento = venc;
-            d.emissao = venc.addDays(-30);
-            d.numeroDocumento = QStringLiteral("77-%1").arg(++nn);
-            d.nossoNumero = nn;
-            d.valor = C(c.valor);
-            d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
-                         QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
-                         QStringLiteral("13010-050"), {}, {}};
-            RIDOzTitulo& t = m.Adicionar(a, d, agora);
+            RIDOzTitulo& t = tituloDeJuros(m, QString::fromLatin1(banco.carteira), c.mora, c.valor, venc, agora, ++nn);
             if (!c.mora) {
                 t.CodigoMoraJuros = cjValorDia;
                 t.ValorMoraJuros = C("0.50");
