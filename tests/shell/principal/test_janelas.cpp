@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +164,42 @@ TEST(Janelas, PesquisaSobreClientesReais)
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->value(QStringLiteral("codigo")).toInt(), 9101);
     capturar(f, "pesquisa");
+}
+
+TEST(Janelas, PesquisaMostraONomeInteiroSemLarguraConfigurada)
+{
+    const QString nome = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA");
+    apoio::sql(QStringLiteral("INSERT INTO clientes (codigo, nome, ativo) VALUES (9148, '%1', true) ON CONFLICT DO NOTHING").arg(nome));
+    struct Caso {
+        QList<int> tamanhos;
+        bool nomeInteiro;     // the name column fits the whole name
+        int larguraNome;      // or this exact width (a configured one); 0: not checked
+    };
+    const Caso casos[] = {{{}, true, 0}, {{20, 0}, false, 80}};
+    for (const Caso& caso : casos) {
+        ConfigPesquisa c;
+        c.tabela = QStringLiteral("clientes");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("nome, codigo");
+        c.titulo = QStringLiteral("Pesquisa De Clientes");
+        c.descricoes = {QStringLiteral("Nome"), QStringLiteral("Código")};
+        c.tamanhos = caso.tamanhos;
+        c.nome = QStringLiteral("teste_largura_%1").arg(caso.tamanhos.size());
+        TPesquisaDados p(apoio::db(), c);
+        FrmPesquisa f(p);
+        f.Campo()->setText(QStringLiteral("aparecida dos"));
+        ASSERT_GE(f.Modelo()->rowCount(), 1);
+        const int texto = f.Grade()->fontMetrics().horizontalAdvance(nome);
+        EXPECT_EQ(f.Grade()->columnWidth(0) >= texto, caso.nomeInteiro) << f.Grade()->columnWidth(0) << " " << texto;
+        if (caso.larguraNome > 0) {
+            EXPECT_EQ(f.Grade()->columnWidth(0), caso.larguraNome);
+        }
+        // a number column keeps the grid's width
+        EXPECT_EQ(f.Grade()->columnWidth(1), f.Grade()->horizontalHeader()->defaultSectionSize());
+        if (caso.tamanhos.isEmpty()) capturar(f, "pesquisa_nome_inteiro");
+        f.reject();
+    }
 }
 
 TEST(Janelas, AparenciaGravaAtivoEDesfazPrevia)

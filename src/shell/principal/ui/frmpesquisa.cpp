@@ -15,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -120,12 +122,25 @@ void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
     modelo_->setQuery(std::move(q));
     while (modelo_->canFetchMore()) modelo_->fetchMore();
     // The grid learns its columns from the model when they change (the first statement sets them).
-    if (modelo_->columnCount() != colunasGrade_) {
+    const bool colunasNovas = modelo_->columnCount() != colunasGrade_;
+    if (colunasNovas) {
         colunasGrade_ = modelo_->columnCount();
         dados_->setModel(modelo_);
     }
     const ConfigPesquisa& cfg = p_.Config();
     const int campos = modelo_->columnCount();
+    if (colunasNovas) {
+        // A text column without a configured width is as wide as its declared size (up to 50
+        // characters), so names are not cut at the grid's default width; a stored layout still wins.
+        const QFontMetrics fm = grade_->fontMetrics();
+        for (int i = 0; i < campos; ++i) {
+            if (i < cfg.tamanhos.size() && cfg.tamanhos[i] > 0) continue;
+            const QSqlField f = modelo_->record().field(i);
+            if (f.metaType().id() != QMetaType::QString || f.length() <= 0) continue;
+            const int w = fm.horizontalAdvance(QLatin1Char('M')) * 2 / 3 * std::min(f.length(), 50) + 12;
+            if (w > grade_->columnWidth(i)) grade_->setColumnWidth(i, w);
+        }
+    }
     const int n = cfg.numeroColunas >= 1 && cfg.numeroColunas <= campos ? cfg.numeroColunas : campos;
     for (int i = 0; i < campos; ++i) {
         grade_->setColumnHidden(i, i >= n);
