@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -194,4 +195,46 @@ TEST(RelatoriosPainel, LegendaDaPizzaEmMaisDeUmaLinha)
     for (int y = 38; y < 50 && !achou; ++y)
         for (int x = 0; x < img.width() && !achou; ++x) achou = img.pixelColor(x, y) == QColor(220, 140, 50);
     EXPECT_TRUE(achou);
+}
+
+TEST(RelatoriosPainel, TextosCabemNaFaixaDeCadaColuna)
+{
+    // a text keeps its font where it fits, gets a smaller one where it does not, and is cut only
+    // when even 6 pt is too wide
+    QFont base;
+    base.setPointSizeF(9);
+    struct Caso {
+        const char* texto;
+        int largura;
+        int menor, cortado;  // 1 yes, 0 no, -1 as the face's metrics give it
+    };
+    for (const Caso& c : {Caso{"PIX", 60, 0, 0}, Caso{"DINHEIRO", 46, -1, -1}, Caso{"R$ 120,00", 46, -1, -1},
+                          Caso{"VALE COMPRA", 46, -1, -1}, Caso{"R$ 1.234.567,89", 20, 1, 1}}) {
+        const auto [fonte, texto] = GraficoBarras::TextoQueCabe(base, QString::fromUtf8(c.texto), c.largura);
+        EXPECT_LE(QFontMetrics(fonte).horizontalAdvance(texto), c.largura) << c.texto;
+        if (c.menor >= 0) EXPECT_EQ(fonte.pointSizeF() < base.pointSizeF(), c.menor == 1) << c.texto;
+        EXPECT_GE(fonte.pointSizeF(), 6.0) << c.texto;
+        if (c.cortado >= 0) EXPECT_EQ(texto != QString::fromUtf8(c.texto), c.cortado == 1) << c.texto;
+        // cut only after the font reached its least size
+        if (texto != QString::fromUtf8(c.texto)) EXPECT_DOUBLE_EQ(fonte.pointSizeF(), 6.0) << c.texto;
+    }
+    // the payment forms at the chart's least width: no name or value runs into its neighbour's column
+    GraficoBarras g(QStringLiteral("Formas de pagamentos"));
+    g.resize(300, 200);
+    g.DefinirTipo(GraficoBarras::Tipo::ColunasEmpilhadas);
+    const QStringList formas{QStringLiteral("DINHEIRO"), QStringLiteral("CHEQUE"), QStringLiteral("CARTÃO"),
+                             QStringLiteral("PIX"),      QStringLiteral("OUTROS"), QStringLiteral("VALE COMPRA")};
+    g.DefinirCategorias(formas, {GraficoBarras::Serie{QStringLiteral("Total"),
+                                                      {QStringLiteral("R$ 120,00"), QStringLiteral("R$ 80,00"), QStringLiteral("R$ 50,00"),
+                                                       QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00"), QStringLiteral("R$ 0,00")}}});
+    const QImage img = g.grab().toImage();
+    const int grupo = (300 - 20) / 6;
+    for (int c = 1; c < 6; ++c) {
+        const int x = 10 + c * grupo;
+        int escuros = 0;
+        for (int y = 30; y < img.height(); ++y)
+            if (img.pixelColor(x, y).lightness() < 100) ++escuros;
+        EXPECT_EQ(escuros, 0) << "between " << formas[c - 1].toStdString() << " and " << formas[c].toStdString();
+    }
+    capturaPainel(&g, "grafico_formas_estreito");
 }

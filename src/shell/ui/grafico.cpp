@@ -1,5 +1,7 @@
 #include "shell/ui/grafico.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
 
@@ -36,6 +38,29 @@ double numeroSerie(const std::vector<std::vector<double>>& numeros, size_t s, in
 }
 
 }  // namespace
+
+std::pair<QFont, QString> GraficoBarras::TextoQueCabe(const QFont& fonte, const QString& texto, int largura)
+{
+    QFont f = fonte;
+    if (largura <= 0 || QFontMetrics(f).horizontalAdvance(texto) <= largura) return {f, texto};
+    // a font given in pixels is stepped in points from its present size
+    double pontos = f.pointSizeF() > 0 ? f.pointSizeF() : QFontInfo(f).pointSizeF();
+    while (pontos > 6.0) {
+        pontos = std::max(6.0, pontos - 0.5);
+        f.setPointSizeF(pontos);
+        if (QFontMetrics(f).horizontalAdvance(texto) <= largura) return {f, texto};
+    }
+    return {f, QFontMetrics(f).elidedText(texto, Qt::ElideRight, largura)};
+}
+
+void GraficoBarras::desenharNaFaixa(QPainter& p, const QRect& faixa, const QString& texto)
+{
+    const QFont antes = p.font();
+    const auto [fonte, cabe] = TextoQueCabe(antes, texto, faixa.width());
+    p.setFont(fonte);
+    p.drawText(faixa, Qt::AlignCenter, cabe);
+    p.setFont(antes);
+}
 
 GraficoBarras::GraficoBarras(const QString& titulo, QWidget* parent) : QWidget(parent), m_titulo(titulo)
 {
@@ -104,8 +129,8 @@ void GraficoBarras::paintEvent(QPaintEvent*)
     for (size_t i = 0; i < m_series.size(); ++i) {
         const int h = static_cast<int>(area * m_alturas[i] / maior);
         p.fillRect(x, 30 + area - h, largura, h, corSerie(i));
-        p.drawText(QRect(x, 30 + area - h - 15, largura, 15), Qt::AlignCenter, m_series[i].second);
-        p.drawText(QRect(x, 30 + area, largura, 15), Qt::AlignCenter, m_series[i].first);
+        desenharNaFaixa(p, QRect(x - 5, 30 + area - h - 15, largura + 10, 15), m_series[i].second);
+        desenharNaFaixa(p, QRect(x - 5, 30 + area, largura + 10, 15), m_series[i].first);
         x += largura + 10;
     }
 }
@@ -151,9 +176,11 @@ void GraficoBarras::desenharCategorias(QPainter& p)
             const int h = static_cast<int>(area * numeroSerie(m_numeros, size_t(s), c) / maior);
             const int x = x0 + s * barra;
             p.fillRect(x, topo + area - h, barra - 1, h, corSerie(size_t(s)));
-            p.drawText(QRect(x - 20, topo + area - h - 14, barra + 40, 14), Qt::AlignCenter, texto);
+            // each value over its own bar, within the bar's share of the category
+            const int faixa = std::max(barra, grupo / k);
+            desenharNaFaixa(p, QRect(x + barra / 2 - faixa / 2, topo + area - h - 14, faixa, 14), texto);
         }
-        p.drawText(QRect(x0, topo + area + 2, grupo, 18), Qt::AlignCenter, m_categorias[c]);
+        desenharNaFaixa(p, QRect(x0, topo + area + 2, grupo, 18), m_categorias[c]);
     }
 }
 
@@ -183,7 +210,7 @@ void GraficoBarras::desenharLinhas(QPainter& p)
         p.setBrush(Qt::NoBrush);
     }
     p.setPen(Qt::black);
-    for (int c = 0; c < n; ++c) p.drawText(QRect(20 + c * passo, topo + area + 2, passo, 18), Qt::AlignCenter, m_categorias[c]);
+    for (int c = 0; c < n; ++c) desenharNaFaixa(p, QRect(20 + c * passo, topo + area + 2, passo, 18), m_categorias[c]);
 }
 
 void GraficoBarras::desenharEmpilhadas(QPainter& p)
@@ -208,8 +235,8 @@ void GraficoBarras::desenharEmpilhadas(QPainter& p)
             p.fillRect(x, base - h, grupo - 8, h, corSerie(s));
             base -= h;
         }
-        if (m_porCategoria.size() == 1) p.drawText(QRect(x - 20, base - 14, grupo + 32, 14), Qt::AlignCenter, valorSerie(m_porCategoria[0], c));
-        p.drawText(QRect(10 + c * grupo, topo + area + 2, grupo, 18), Qt::AlignCenter, m_categorias[c]);
+        if (m_porCategoria.size() == 1) desenharNaFaixa(p, QRect(10 + c * grupo, base - 14, grupo, 14), valorSerie(m_porCategoria[0], c));
+        desenharNaFaixa(p, QRect(10 + c * grupo, topo + area + 2, grupo, 18), m_categorias[c]);
     }
 }
 

@@ -4,6 +4,7 @@
 // category), a line per series with markers, stacked columns, or a pie of the first series (a slice
 // per category). The series' legend (the categories' for a pie) sits under the title.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +32,9 @@ public:
     const QStringList& Categorias() const { return m_categorias; }
     const std::vector<Serie>& SeriesDasCategorias() const { return m_porCategoria; }
     QString Titulo() const { return m_titulo; }
+    // A text as it fits a slot `largura` pixels wide: the font made smaller in half points down to
+    // 6 pt, and, when even that is too wide, the text cut with an ellipsis.
+    static std::pair<QFont, QString> TextoQueCabe(const QFont& fonte, const QString& texto, int largura);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -41,6 +45,8 @@ private:
     void desenharEmpilhadas(class QPainter& p);
     void desenharPizza(class QPainter& p);
     int desenharLegenda(class QPainter& p, const QStringList& nomes);  // the lines it took
+    // draws a text centred in its slot, fitted to the slot's width (neighbours never overlap)
+    static void desenharNaFaixa(class QPainter& p, const QRect& faixa, const QString& texto);
     Tipo m_tipo = Tipo::Barras;
     QString m_titulo;
     QString m_rotulo;
