@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/valores.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -128,9 +129,6 @@ PedidoCriacao pedidoBol(int conta, std::initializer_list<int> receber, bool umBo
     p.hoje = QDate(2024, 4, 30);
     return p;
 }
-
-Currency C(const char* s) { return Currency::fromString(QString::fromLatin1(s)); }
-Decimal D(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
 
 QStringList linhasArquivo(const QString& caminho)
 {
