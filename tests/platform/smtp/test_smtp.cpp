@@ -17,7 +17,7 @@ using qvrtest::SmtpStandinOptions;
 
 namespace {
 
-const qvrtest::TestCerts& certs()
+const qvrtest::TestCerts& certificadosSmtp()
 {
     static const std::string dir =
         (QDir::tempPath() + QStringLiteral("/qvr-smtp-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
@@ -28,8 +28,8 @@ SmtpStandinOptions opcoes(bool implicito = false)
 {
     SmtpStandinOptions o;
     o.implicitTls = implicito;
-    o.certFile = certs().serverCert;
-    o.keyFile = certs().serverKey;
+    o.certFile = certificadosSmtp().serverCert;
+    o.keyFile = certificadosSmtp().serverKey;
     return o;
 }
 
@@ -41,7 +41,7 @@ ContaSmtp conta(const SmtpStandin& s, bool implicito = false)
     c.usuario = QStringLiteral("loja@example.com");
     c.senha = QStringLiteral("segredo ");
     c.tlsImplicito = implicito;
-    c.arquivoCA = QString::fromStdString(certs().caCert);
+    c.arquivoCA = QString::fromStdString(certificadosSmtp().caCert);
     return c;
 }
 
@@ -202,7 +202,7 @@ TEST(Smtp, FailuresByStage)
         s.setScript(c.roteiro);
         s.start();
         ContaSmtp k = conta(s);
-        if (!c.caConfiavel) k.arquivoCA = QString::fromStdString(certs().otherCert);
+        if (!c.caConfiavel) k.arquivoCA = QString::fromStdString(certificadosSmtp().otherCert);
         const ResultadoSmtp r = EnviarEmailSmtp(k, mensagem());
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.erro.isEmpty());
