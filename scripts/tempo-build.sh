@@ -57,6 +57,13 @@ lancador="$trabalho/lancador.sh"
 cat > "$lancador" <<'EOF'
 #!/usr/bin/env bash
 tipo=$1; log=$2; shift 2
+# mold hands its work to a child it does not wait for, whose time "times" would miss: kept in
+# this process, the link's CPU-seconds are counted
+if [ "$tipo" = ligar ]; then
+  for a in "$@"; do
+    if [ "$a" = "-fuse-ld=mold" ]; then set -- "$@" -Wl,--no-fork; break; fi
+  done
+fi
 "$@"; rc=$?
 saida=""
 prev=""
