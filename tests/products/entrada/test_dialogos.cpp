@@ -442,6 +442,12 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT data_fim_promocao || ' ' || preco_promocao::numeric(10,2) FROM entrad2")).toString(),
               QStringLiteral("2026-03-20 4.50"));
     EXPECT_EQ(vistos.size(), 5u);
+    // The previous cost and price stand out on yellow and stay readable on a dark palette.
+    for (int c : {G::cCustoAnterior, G::cVistaAnterior}) {
+        EXPECT_EQ(grade.Grade()->item(0, c)->data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+        EXPECT_EQ(grade.Grade()->item(0, c)->data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black)) << c;
+        EXPECT_NE(grade.Grade()->item(0, c)->data(Qt::ForegroundRole).value<QBrush>().style(), Qt::NoBrush) << c;
+    }
     capturarDlg(grade, QStringLiteral("entrada_itens_botoes"));
 
     // No item: each button says so.
