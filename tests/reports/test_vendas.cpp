@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -402,6 +403,28 @@ TEST(RelatoriosVendasCurva, LinhasDaFixture)
     EXPECT_TRUE(vazio.vazio());
     EXPECT_EQ(vazio.variante->mensagemSemRegistros, QStringLiteral("Não há registros  nesse periodo !"));
     EXPECT_FALSE(rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia).variante);
+}
+
+// The two exclusion marks sit in the box "Não aparecer no Relatório": without its caption "Clientes
+// Consumidor" ticked read as "show the consumer" while it leaves customer 1 out.
+TEST(RelatoriosVendasCurva, MarcasNaCaixaNaoAparecer)
+{
+    prepararDeclarados();
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioCurvaAbc"));
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados()));
+    QGroupBox* caixa = nullptr;
+    for (const char* nome : {"cliZero", "cliConsumidor"}) {
+        auto* marca = f->findChild<QCheckBox*>(QString::fromLatin1(nome));
+        ASSERT_TRUE(marca) << nome;
+        EXPECT_TRUE(marca->isChecked()) << nome;
+        auto* dono = qobject_cast<QGroupBox*>(marca->parentWidget());
+        ASSERT_TRUE(dono) << nome;
+        EXPECT_EQ(dono->title(), QStringLiteral("Não aparecer no Relatório")) << nome;
+        if (caixa) EXPECT_EQ(dono, caixa) << "as duas marcas numa caixa só";
+        caixa = dono;
+    }
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+        f->grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioCurvaAbc.png"));
 }
 
 TEST(RelatoriosVendasCurva, DuasConexoesETabelaReal)
