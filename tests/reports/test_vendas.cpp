@@ -295,6 +295,16 @@ TEST(RelatoriosVendasFormularios, TicketMedioNoExcelComValoresNumericos)
         EXPECT_FALSE(m.captured(0).contains(QStringLiteral("t=\"s\""))) << celula << ' ' << m.captured(0).toStdString();
     }
     EXPECT_TRUE(folha.contains(QStringLiteral("<v>10</v>")) || folha.contains(QStringLiteral("<v>10.0</v>"))) << folha.toStdString();
+    // the sale number (A), the day (B, the workbook's day 45839 = 01/07/2025) and the seller's code (C)
+    // are numbers too, not text
+    for (const char* celula : {"A2", "B2", "C2", "A4", "C4"}) {
+        const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>").arg(QLatin1String(celula)));
+        const auto m = re.match(folha);
+        ASSERT_TRUE(m.hasMatch()) << celula;
+        EXPECT_FALSE(m.captured(0).contains(QStringLiteral("t=\"s\""))) << celula << ' ' << m.captured(0).toStdString();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"B2\"[^>]*><v>45839</v>")).match(folha).hasMatch()) << folha.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("dd/mm/yyyy")));
     EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("Valor da Venda")));
 }
 
