@@ -41,6 +41,12 @@ protected:
         QScrollArea::focusInEvent(e);
         QWidget* form = widget();
         if (!form || !form->isVisible()) return;
+        // the control that had it last (a click on the form's blank part), else the first one
+        if (QWidget* ultimo = form->focusWidget();
+            ultimo && ultimo != form && form->isAncestorOf(ultimo) && ultimo->isVisible() && ultimo->isEnabled()) {
+            ultimo->setFocus(e->reason());
+            return;
+        }
         for (QWidget* w = form->nextInFocusChain(); w && w != form && w != this; w = w->nextInFocusChain())
             if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
                 w->setFocus(e->reason());

@@ -246,6 +246,11 @@ TEST(JanelaMdi, FocoNoFormAoAbrir)
     ASSERT_TRUE(focoNoForm()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_EQ(form->f2, 1);
+    // a click on the form's blank part gives the focus to the scroll area: back to the control that had it
+    campo->setFocus(Qt::MouseFocusReason);
+    rolagem->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), campo);
     janela->close();
     QApplication::processEvents();
 }
