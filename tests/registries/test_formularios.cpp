@@ -317,3 +317,74 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     EXPECT_LT(largura("limite"), largura("nome"));
     sql(QStringLiteral("DELETE FROM parametros_clientes"));
 }
+
+TEST_F(Formularios, IncludingOrChangingPutsTheKeysIntoTheFirstField)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    auto* nome = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome")));
+    ASSERT_TRUE(nome);
+    // the keys a user types right after F2 or F4, sent where the focus is
+    auto digitarAgora = [](const QString& texto) {
+        for (QChar ch : texto) {
+            QWidget* alvo = QApplication::focusWidget();
+            ASSERT_TRUE(alvo);
+            QKeyEvent ev(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(alvo, &ev);
+        }
+        QApplication::processEvents();
+    };
+
+    tecla(f, Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    digitarAgora(QStringLiteral("dr foco"));
+    EXPECT_EQ(nome->text(), QStringLiteral("DR FOCO"));
+    digitar(f, "crm", QStringLiteral("777"));
+    tecla(f, Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM medicos WHERE nome = 'DR FOCO'")), 1);
+
+    // the same by the button, from the search page
+    f->Paginas()->setCurrentIndex(0);
+    f->Botao(QStringLiteral("alterar"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Alterando);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    tecla(f, Qt::Key_F8);
+}
+
+TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroCobradores"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    tecla(f, Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    digitar(f, "nome", QStringLiteral("COBRADOR DO PONTO"));
+    const struct {
+        const char* digitado;
+        const char* lido;
+    } casos[] = {
+        {"1.65", "1.65"},       // the keypad's point: 1,65 and not 165
+        {"1,65", "1.65"},
+        {"12.5", "12.5"},
+        {"1.650", "1650"},      // a point before three digits groups thousands
+        {"1.234,56", "1234.56"},
+        {"1.234.567", "1234567"},
+        {"7", "7"},
+    };
+    for (const auto& k : casos) {
+        digitar(f, "comissao", QString::fromLatin1(k.digitado));
+        EXPECT_EQ(f->Controlador().Valor(QStringLiteral("comissao")).toString(), QString::fromLatin1(k.lido)) << k.digitado;
+    }
+    digitar(f, "comissao", QStringLiteral("1.65"));
+    tecla(f, Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT comissao FROM cobradores WHERE nome = 'COBRADOR DO PONTO'")).toString(), QStringLiteral("1.65"));
+}

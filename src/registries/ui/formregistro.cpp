@@ -23,6 +23,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
@@ -76,7 +77,13 @@ QVariant deTexto(const QString& t, Editor editor, bool mascarado)
         const QDateTime d = QDateTime::fromString(s, kFormatoDataHora);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    if (editor == Editor::Decimal) return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (editor == Editor::Decimal) {
+        // "1.234,56" and "1.234": the points group thousands; a lone point that groups nothing is
+        // the decimal point of the numeric keypad ("1.65" is 1,65, not 165)
+        static const QRegularExpression milhares(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})+$"));
+        if (!s.contains(QLatin1Char(',')) && s.count(QLatin1Char('.')) == 1 && !milhares.match(s).hasMatch()) return s;
+        return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     if (editor == Editor::Valor) {
         // as the database shows a money column ("1234.50"), so an amount retyped as it was is no change
         const std::optional<Currency> c = funcoes::LerValorDigitado(s, Currency::kScale);
@@ -680,6 +687,10 @@ void FormRegistro::Atualizar()
         QList<QVariantMap> linhas;
         for (int i = 0; i < c_->Linhas(); ++i) linhas.append(c_->Linha(i));
         modelo_->Definir(c_->ColunasGrade(), linhas);
+        // a column narrower than its caption is widened to read it whole (never narrowed)
+        QHeaderView* cabecalho = grade_->horizontalHeader();
+        for (int i = 0; i < cabecalho->count(); ++i)
+            if (cabecalho->sectionSize(i) < cabecalho->sectionSizeHint(i)) cabecalho->resizeSection(i, cabecalho->sectionSizeHint(i));
         if (c_->Atual() >= 0) grade_->setCurrentIndex(modelo_->index(c_->Atual(), 0));
         bool irregular = false;
         if (modelo_->Destaque)
