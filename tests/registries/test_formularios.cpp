@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace registries;
 
@@ -387,4 +388,45 @@ TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
     tecla(f, Qt::Key_F7);
     ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
     EXPECT_EQ(valor(QStringLiteral("SELECT comissao FROM cobradores WHERE nome = 'COBRADOR DO PONTO'")).toString(), QStringLiteral("1.65"));
+}
+
+// Inside the main window (here a window holding the form and a field after it), a save or an
+// abandon closes the field that had the focus: the focus stays in the form, so F2 still answers.
+TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    ASSERT_TRUE(f);
+    l->addWidget(f);
+    auto* fora = new QLineEdit(&janela);
+    l->addWidget(fora);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    auto teclaNoFoco = [&](int key) {
+        QWidget* alvo = QApplication::focusWidget();
+        QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(alvo ? alvo : static_cast<QWidget*>(&janela), &ev);
+        QApplication::processEvents();
+    };
+    auto focoNoFormulario = [&] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == f || f->isAncestorOf(w));
+    };
+    f->Editor(QStringLiteral("nome"))->setFocus();  // where the form's opening puts it
+    teclaNoFoco(Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    teclaNoFoco(Qt::Key_F8);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_TRUE(focoNoFormulario());
+    teclaNoFoco(Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    digitar(f, "nome", QStringLiteral("DR SALVO"));
+    digitar(f, "crm", QStringLiteral("778"));
+    teclaNoFoco(Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_TRUE(focoNoFormulario());
+    teclaNoFoco(Qt::Key_F2);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    teclaNoFoco(Qt::Key_F8);
 }

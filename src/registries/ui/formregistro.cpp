@@ -630,6 +630,11 @@ void FormRegistro::Atualizar()
 {
     if (atualizando_) return;
     atualizando_ = true;
+    const auto focoNoFormulario = [this] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == this || isAncestorOf(w));
+    };
+    const bool tinhaFoco = focoNoFormulario();
     const bool editando = c_->Editando();
     // the fields of the current row stay open where typing into them starts its alteration
     const bool alteraAoDigitar = c_->Declaracao().alteracaoAoDigitar && c_->Atual() >= 0;
@@ -697,6 +702,9 @@ void FormRegistro::Atualizar()
             for (const auto& l : linhas) irregular |= modelo_->Destaque(l);
         legenda_->setVisible(irregular);
     }
+    // a field closed by a save or an abandon gave the focus away, maybe out of the form (the main
+    // window's next widget): the form keeps it, so that its keys (F2, F4...) still answer
+    if (tinhaFoco && !focoNoFormulario()) setFocus();
     atualizando_ = false;
 }
 
