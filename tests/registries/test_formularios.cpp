@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -429,4 +431,33 @@ TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)
     teclaNoFoco(Qt::Key_F2);
     EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
     teclaNoFoco(Qt::Key_F8);
+}
+
+// A click on the other page's tab (the focus outside the form, as when it opens in the main window)
+// gives the form the focus, so that F2 answers at once.
+TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    ASSERT_TRUE(f);
+    l->addWidget(f);
+    auto* fora = new QLineEdit(&janela);
+    l->addWidget(fora);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    fora->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fora);
+    QTabBar* abas = f->Paginas()->tabBar();
+    // a click as the window system delivers it (the focus follows the widget's policy only then)
+    QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(f->Paginas()->currentIndex(), 1);
+    QWidget* alvo = QApplication::focusWidget();
+    ASSERT_TRUE(alvo && (alvo == f || f->isAncestorOf(alvo)));
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &ev);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(QApplication::focusWidget(), f->Editor(QStringLiteral("nome")));
 }

@@ -27,6 +27,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -141,6 +142,8 @@ void FormRegistro::montar()
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("Paginas"));
     paginas_->setTabPosition(QTabWidget::South);
+    // a click on a page's tab takes the focus into the form, where its keys (F2, F4...) answer
+    paginas_->tabBar()->setFocusPolicy(Qt::StrongFocus);
     raiz->addWidget(paginas_);
 
     // search page
