@@ -5,6 +5,7 @@
 #include "fiscal/sat/textoxml.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
+#include "platform/travaarquivo.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -811,10 +811,10 @@ QString RIDOzSAT::comandoFiscal(Fiscal tipo, const QString &textoLog, const QByt
         throw ERIDOzSATErro(QStringLiteral("VIRaSAT não foi inicializado corretamente"));
     if (AguardandoResposta())
         throw ERIDOzSATErro(QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(FTrabalhador->sessao));
-    // one program of the station at a time reads and writes the device's journal
-    QLockFile trava(PastaDiario() + QStringLiteral("/sat.lock"));
-    trava.setStaleLockTime(0); // stale only when its process is gone
-    if (!trava.tryLock(TempoEsperaDiario))
+    // one program of the station at a time reads and writes the device's journal (an advisory lock:
+    // given back when its process ends, and no sync of its own before every command)
+    TravaArquivo trava(PastaDiario() + QStringLiteral("/sat.lock"));
+    if (!trava.Tomar(TempoEsperaDiario))
         throw ERIDOzSATErro(QStringLiteral("O SAT está atendendo outro programa desta estação. Aguarde e tente novamente."));
     QString recuperada;
     if (resolverPendente(hash, tipo, recuperada))
