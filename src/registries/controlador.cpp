@@ -314,8 +314,9 @@ void ControladorRegistro::editar(Estado estado, const QVariantMap& linha)
     const bool inclusao = estado == Estado::Incluindo;
     if (inclusao && decl_.aoIncluir) decl_.aoIncluir(*this);
     if (!inclusao && decl_.aoAlterar) decl_.aoAlterar(*this);
-    Focar(inclusao ? decl_.focoInclusao : decl_.focoAlteracao);
+    // the form opens its fields first: a field still closed would not take the focus
     notificar();
+    Focar(inclusao ? decl_.focoInclusao : decl_.focoAlteracao);
 }
 
 bool ControladorRegistro::Incluir()

@@ -59,6 +59,7 @@ struct FiltroDecl {
     QString lista;
     QString parametroRelatorio;     // the value (as typed) is also this report parameter ("pMensagem")
     QString lembrar;                // the form keeps the last value under this name between uses
+    QString caixa;                  // marks: the caption of the box they sit in (marks in a row share it)
 };
 
 // Filters as the declarations write them (the other fields set after, where a report has them).

@@ -90,7 +90,7 @@ FiltrosDeclarados::FiltrosDeclarados(ReportForm& form, const Declaracao& d, cons
             break;
         }
         case TipoFiltro::Marca: {
-            QCheckBox* c = form.adicionarMarca(f.rotulo);
+            QCheckBox* c = form.adicionarMarca(f.rotulo, f.caixa);
             c->setObjectName(f.nome);
             c->setChecked(f.padrao != 0);
             marcas_[f.nome] = c;

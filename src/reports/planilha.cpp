@@ -132,15 +132,30 @@ bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo, QS
 {
     Planilha p(arquivo);
     for (int c = 0; c < modelo.columnCount(); ++c) p.texto(0, c, modelo.headerData(c, Qt::Horizontal).toString());
-    FormatoCelula dinheiro;
+    FormatoCelula dinheiro, dia;
     dinheiro.formatoNumero = QStringLiteral("#,##0.00");
+    dia.formatoNumero = QStringLiteral("dd/mm/yyyy");
     for (int l = 0; l < modelo.rowCount(); ++l)
         for (int c = 0; c < modelo.columnCount(); ++c) {
             const QModelIndex i = modelo.index(l, c);
-            // the grid as shown, an amount as the workbook's number (summed there, not text)
+            // the grid as shown; amounts, whole numbers (sale numbers, codes) and dates as the
+            // workbook's numbers and days (summed and sorted there, not text)
             const QVariant v = modelo.data(i, Qt::EditRole);
-            if (v.userType() == qMetaTypeId<Decimal>()) p.numero(l + 1, c, v.value<Decimal>().toString(), dinheiro);
-            else p.texto(l + 1, c, modelo.data(i).toString());
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort: p.numero(l + 1, c, v.toString()); break;
+            case QMetaType::QDate:
+                if (v.toDate().isValid()) p.numero(l + 1, c, DiaPlanilha(v.toDate()), dia);
+                else p.texto(l + 1, c, QString());
+                break;
+            default:
+                if (v.userType() == qMetaTypeId<Decimal>()) p.numero(l + 1, c, v.value<Decimal>().toString(), dinheiro);
+                else p.texto(l + 1, c, modelo.data(i).toString());
+            }
         }
     p.ajustarLarguras();
     return p.salvar(erro);

@@ -138,10 +138,25 @@ GrupoOpcoes& ReportForm::adicionarOpcoes(const QString& titulo, const QList<QPai
     return *opcoes_.back();
 }
 
-QCheckBox* ReportForm::adicionarMarca(const QString& texto)
+QCheckBox* ReportForm::adicionarMarca(const QString& texto, const QString& caixa)
 {
-    auto* c = new QCheckBox(texto, this);
-    painel_->addWidget(c, linhaPainel_++, 0, 1, 2);
+    if (caixa.isEmpty()) {
+        auto* c = new QCheckBox(texto, this);
+        painel_->addWidget(c, linhaPainel_++, 0, 1, 2);
+        return c;
+    }
+    // the box of the marks before it when it is the last row of the panel and has this caption
+    auto* ultima = linhaPainel_ > 0 && painel_->itemAtPosition(linhaPainel_ - 1, 0)
+                       ? qobject_cast<QGroupBox*>(painel_->itemAtPosition(linhaPainel_ - 1, 0)->widget())
+                       : nullptr;
+    if (!ultima || ultima->title() != caixa || !ultima->property("caixaMarcas").toBool()) {
+        ultima = new QGroupBox(caixa, this);
+        ultima->setProperty("caixaMarcas", true);
+        new QVBoxLayout(ultima);
+        painel_->addWidget(ultima, linhaPainel_++, 0, 1, 2);
+    }
+    auto* c = new QCheckBox(texto, ultima);
+    ultima->layout()->addWidget(c);
     return c;
 }
 

@@ -75,7 +75,8 @@ public:
 
     FiltroCodigo& adicionarCodigo(const QString& rotulo, const ConfigPesquisa& cfg);
     GrupoOpcoes& adicionarOpcoes(const QString& titulo, const QList<QPair<QString, QString>>& itens, int padrao = 0);
-    QCheckBox* adicionarMarca(const QString& texto);
+    // With `caixa` the mark goes into a box of that caption (the box just added when it has it).
+    QCheckBox* adicionarMarca(const QString& texto, const QString& caixa = {});
     void adicionarFiltro(const QString& rotulo, QWidget* w);
     const std::vector<std::unique_ptr<FiltroCodigo>>& codigos() const { return codigos_; }
 

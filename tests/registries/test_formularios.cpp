@@ -19,9 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace registries;
 
@@ -316,4 +319,145 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     EXPECT_LT(largura("nascimento"), largura("nome"));
     EXPECT_LT(largura("limite"), largura("nome"));
     sql(QStringLiteral("DELETE FROM parametros_clientes"));
+}
+
+TEST_F(Formularios, IncludingOrChangingPutsTheKeysIntoTheFirstField)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    auto* nome = qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome")));
+    ASSERT_TRUE(nome);
+    // the keys a user types right after F2 or F4, sent where the focus is
+    auto digitarAgora = [](const QString& texto) {
+        for (QChar ch : texto) {
+            QWidget* alvo = QApplication::focusWidget();
+            ASSERT_TRUE(alvo);
+            QKeyEvent ev(QEvent::KeyPress, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(alvo, &ev);
+        }
+        QApplication::processEvents();
+    };
+
+    tecla(f, Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    digitarAgora(QStringLiteral("dr foco"));
+    EXPECT_EQ(nome->text(), QStringLiteral("DR FOCO"));
+    digitar(f, "crm", QStringLiteral("777"));
+    tecla(f, Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM medicos WHERE nome = 'DR FOCO'")), 1);
+
+    // the same by the button, from the search page
+    f->Paginas()->setCurrentIndex(0);
+    f->Botao(QStringLiteral("alterar"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Alterando);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    tecla(f, Qt::Key_F8);
+}
+
+TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
+{
+    std::unique_ptr<QWidget> w(CriarFormulario(QStringLiteral("TFrmCadastroCobradores"), db()));
+    auto* f = qobject_cast<FormRegistro*>(w.get());
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    tecla(f, Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    digitar(f, "nome", QStringLiteral("COBRADOR DO PONTO"));
+    const struct {
+        const char* digitado;
+        const char* lido;
+    } casos[] = {
+        {"1.65", "1.65"},       // the keypad's point: 1,65 and not 165
+        {"1,65", "1.65"},
+        {"12.5", "12.5"},
+        {"1.650", "1650"},      // a point before three digits groups thousands
+        {"1.234,56", "1234.56"},
+        {"1.234.567", "1234567"},
+        {"7", "7"},
+    };
+    for (const auto& k : casos) {
+        digitar(f, "comissao", QString::fromLatin1(k.digitado));
+        EXPECT_EQ(f->Controlador().Valor(QStringLiteral("comissao")).toString(), QString::fromLatin1(k.lido)) << k.digitado;
+    }
+    digitar(f, "comissao", QStringLiteral("1.65"));
+    tecla(f, Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_EQ(valor(QStringLiteral("SELECT comissao FROM cobradores WHERE nome = 'COBRADOR DO PONTO'")).toString(), QStringLiteral("1.65"));
+}
+
+// Inside the main window (here a window holding the form and a field after it), a save or an
+// abandon closes the field that had the focus: the focus stays in the form, so F2 still answers.
+TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    ASSERT_TRUE(f);
+    l->addWidget(f);
+    auto* fora = new QLineEdit(&janela);
+    l->addWidget(fora);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    auto teclaNoFoco = [&](int key) {
+        QWidget* alvo = QApplication::focusWidget();
+        QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(alvo ? alvo : static_cast<QWidget*>(&janela), &ev);
+        QApplication::processEvents();
+    };
+    auto focoNoFormulario = [&] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == f || f->isAncestorOf(w));
+    };
+    f->Editor(QStringLiteral("nome"))->setFocus();  // where the form's opening puts it
+    teclaNoFoco(Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    teclaNoFoco(Qt::Key_F8);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_TRUE(focoNoFormulario());
+    teclaNoFoco(Qt::Key_F2);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    digitar(f, "nome", QStringLiteral("DR SALVO"));
+    digitar(f, "crm", QStringLiteral("778"));
+    teclaNoFoco(Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), Estado::Navegando);
+    EXPECT_TRUE(focoNoFormulario());
+    teclaNoFoco(Qt::Key_F2);
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    teclaNoFoco(Qt::Key_F8);
+}
+
+// A click on the other page's tab (the focus outside the form, as when it opens in the main window)
+// gives the form the focus, so that F2 answers at once.
+TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
+{
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+    ASSERT_TRUE(f);
+    l->addWidget(f);
+    auto* fora = new QLineEdit(&janela);
+    l->addWidget(fora);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    fora->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fora);
+    QTabBar* abas = f->Paginas()->tabBar();
+    // a click as the window system delivers it (the focus follows the widget's policy only then)
+    QTest::mouseClick(abas, Qt::LeftButton, Qt::NoModifier, abas->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(f->Paginas()->currentIndex(), 1);
+    QWidget* alvo = QApplication::focusWidget();
+    ASSERT_TRUE(alvo && (alvo == f || f->isAncestorOf(alvo)));
+    QKeyEvent ev(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(alvo, &ev);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
+    EXPECT_EQ(QApplication::focusWidget(), f->Editor(QStringLiteral("nome")));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"
+#include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
 #include "shell/funcoes_texto.h"
 
@@ -280,4 +281,15 @@ TEST(LivroLMC, JanelaCadastroELivro)
     EXPECT_TRUE(saida.visualizados.empty());
     EXPECT_TRUE(f.imprimirLivro->isEnabled());
     executar(QStringLiteral("DELETE FROM lmc WHERE data_movimento BETWEEN '2024-05-13' AND '2024-05-31'"));
+}
+
+// Every fixed text of the book (terms and sheet) is whole in its box: the engine shortens a text
+// that does not fit, so a caption wider than its box printed cut ("9 Fechamento Físi").
+TEST(LivroLMC, LegendasDoLivroInteiras)
+{
+    auto folhas = std::make_shared<report::VisaoDados>(colunasLMC());
+    const auto livro = livroLMC(folhas, ParametrosLivroLMC{});
+    ASSERT_TRUE(livro);
+    for (const report::TextoCortado& t : report::textosQueNaoCabem(*livro))
+        ADD_FAILURE() << t.banda.toStdString() << '/' << t.item.toStdString() << ": " << t.texto.toStdString();
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -294,6 +295,16 @@ TEST(RelatoriosVendasFormularios, TicketMedioNoExcelComValoresNumericos)
         EXPECT_FALSE(m.captured(0).contains(QStringLiteral("t=\"s\""))) << celula << ' ' << m.captured(0).toStdString();
     }
     EXPECT_TRUE(folha.contains(QStringLiteral("<v>10</v>")) || folha.contains(QStringLiteral("<v>10.0</v>"))) << folha.toStdString();
+    // the sale number (A), the day (B, the workbook's day 45839 = 01/07/2025) and the seller's code (C)
+    // are numbers too, not text
+    for (const char* celula : {"A2", "B2", "C2", "A4", "C4"}) {
+        const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*>").arg(QLatin1String(celula)));
+        const auto m = re.match(folha);
+        ASSERT_TRUE(m.hasMatch()) << celula;
+        EXPECT_FALSE(m.captured(0).contains(QStringLiteral("t=\"s\""))) << celula << ' ' << m.captured(0).toStdString();
+    }
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("<c r=\"B2\"[^>]*><v>45839</v>")).match(folha).hasMatch()) << folha.toStdString();
+    EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/styles.xml")).contains(QStringLiteral("dd/mm/yyyy")));
     EXPECT_TRUE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("Valor da Venda")));
 }
 
@@ -402,6 +413,28 @@ TEST(RelatoriosVendasCurva, LinhasDaFixture)
     EXPECT_TRUE(vazio.vazio());
     EXPECT_EQ(vazio.variante->mensagemSemRegistros, QStringLiteral("Não há registros  nesse periodo !"));
     EXPECT_FALSE(rodar(QStringLiteral("TFrmRelatorioCurvaAbc"), dia, dia).variante);
+}
+
+// The two exclusion marks sit in the box "Não aparecer no Relatório": without its caption "Clientes
+// Consumidor" ticked read as "show the consumer" while it leaves customer 1 out.
+TEST(RelatoriosVendasCurva, MarcasNaCaixaNaoAparecer)
+{
+    prepararDeclarados();
+    const Declaracao* d = Declaracoes().achar(QStringLiteral("TFrmRelatorioCurvaAbc"));
+    std::unique_ptr<QWidget> f(criarFormDeclarado(*d, bancoDeclarados()));
+    QGroupBox* caixa = nullptr;
+    for (const char* nome : {"cliZero", "cliConsumidor"}) {
+        auto* marca = f->findChild<QCheckBox*>(QString::fromLatin1(nome));
+        ASSERT_TRUE(marca) << nome;
+        EXPECT_TRUE(marca->isChecked()) << nome;
+        auto* dono = qobject_cast<QGroupBox*>(marca->parentWidget());
+        ASSERT_TRUE(dono) << nome;
+        EXPECT_EQ(dono->title(), QStringLiteral("Não aparecer no Relatório")) << nome;
+        if (caixa) EXPECT_EQ(dono, caixa) << "as duas marcas numa caixa só";
+        caixa = dono;
+    }
+    if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))
+        f->grab().save(qEnvironmentVariable("QVR_CAPTURAS") + QStringLiteral("/TFrmRelatorioCurvaAbc.png"));
 }
 
 TEST(RelatoriosVendasCurva, DuasConexoesETabelaReal)

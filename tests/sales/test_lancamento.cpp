@@ -1056,6 +1056,46 @@ TEST_F(Lancamento, ConflitoSemFimMostraMensagemEDeixaAVenda)
     EXPECT_TRUE(Lancar(banco(), pedido(1)).lancado);
 }
 
+// A reversal whose conflicts outlast every retry (the sale's row refusing its update as a serialization
+// failure would): the cashier reads why in Portuguese, nothing is reversed, and confirmed again once
+// the conflict is gone it reverses.
+TEST_F(Lancamento, EstornoComConflitoSemFimMostraMensagemENadaEstorna)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString lancada = retrato();
+    struct Gatilho {
+        Gatilho()
+        {
+            ExecuteSQL(QStringLiteral("CREATE FUNCTION conflito_teste() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                      "RAISE EXCEPTION 'could not serialize access due to concurrent update' USING "
+                                      "ERRCODE = '40001'; END $$; CREATE TRIGGER conflito_teste BEFORE UPDATE ON vendas1 "
+                                      "FOR EACH ROW EXECUTE FUNCTION conflito_teste()"),
+                       banco());
+        }
+        ~Gatilho()
+        {
+            ExecuteSQL(QStringLiteral("DROP TRIGGER IF EXISTS conflito_teste ON vendas1; DROP FUNCTION IF EXISTS "
+                                      "conflito_teste()"),
+                       banco());
+        }
+    };
+    {
+        const Gatilho g;
+        const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+        EXPECT_FALSE(e.estornado);
+        EXPECT_EQ(e.tentativas, kTentativasLancamento);
+        EXPECT_EQ(e.mensagem, QStringLiteral("Não foi possível estornar a venda de  nº %1!\r").arg(r.numero) +
+                                  kMensagemConcorrenciaEstorno);
+        EXPECT_EQ(retrato(), lancada);
+        EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("S"));
+    }
+    const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+    EXPECT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
+}
+
 // Stations posting at once on one hot product, with its grid cell, and a lot product in opposite
 // orders on even and odd stations: stock, grid and lot exact, the history chained, numbers unique,
 // each posting committed once or refused with the sale whole on its station; no deadlock stops one.

@@ -48,7 +48,7 @@ TEST(Definicoes, ContagensPorArquivo)
         int colunas;
     };
     const Caso casos[] = {
-        {"vendas.tbl", 37, 575}, {"caixa.tbl", 14, 249}, {"financeiro.tbl", 23, 325},
+        {"vendas.tbl", 38, 579}, {"caixa.tbl", 14, 249}, {"financeiro.tbl", 23, 325},
         {"produtos.tbl", 35, 401}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
@@ -161,7 +161,7 @@ TEST(Definicoes, DadosCoerentes)
     // columns, every created table is in the creation list.
     const QStringList p = dados().Problemas();
     EXPECT_TRUE(p.isEmpty()) << p.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dados().OrdemCriacao().size(), 229);
+    EXPECT_EQ(dados().OrdemCriacao().size(), 230);
     EXPECT_EQ(dados().OrdemCriacao().first(), QStringLiteral("OUTRAS_DESPESAS"));
     EXPECT_EQ(dados().OrdemCriacao().last(), QStringLiteral("CAIMOV_FORMAS_PAGAMENTOS"));
     EXPECT_EQ(dados().OrdemColunas().first(), QStringLiteral("parametros_gerais_movimento"));

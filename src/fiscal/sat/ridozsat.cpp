@@ -5,6 +5,7 @@
 #include "fiscal/sat/textoxml.h"
 #include "platform/cp1252.h"
 #include "platform/settings.h"
+#include "platform/travaarquivo.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -26,6 +26,8 @@
 #include <mutex>
 #include <thread>
 
+#include <openssl/evp.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,7 +35,15 @@ using VIRaUtil::OnlyNumber;
 
 namespace {
 
-QByteArray sha256(const QByteArray &b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex(); }
+// SHA-256 in hex through OpenSSL (about ten times Qt's own digest on a sale's XML)
+QByteArray sha256(const QByteArray &b)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    if (EVP_Digest(b.constData(), static_cast<size_t>(b.size()), md, &n, EVP_sha256(), nullptr) != 1)
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+    return QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(n)).toHex();
+}
 
 // Writes the file and waits until it is on the disk.
 bool gravarSincronizado(const QString &caminho, const QByteArray &dados)
@@ -811,10 +821,10 @@ QString RIDOzSAT::comandoFiscal(Fiscal tipo, const QString &textoLog, const QByt
         throw ERIDOzSATErro(QStringLiteral("VIRaSAT não foi inicializado corretamente"));
     if (AguardandoResposta())
         throw ERIDOzSATErro(QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(FTrabalhador->sessao));
-    // one program of the station at a time reads and writes the device's journal
-    QLockFile trava(PastaDiario() + QStringLiteral("/sat.lock"));
-    trava.setStaleLockTime(0); // stale only when its process is gone
-    if (!trava.tryLock(TempoEsperaDiario))
+    // one program of the station at a time reads and writes the device's journal (an advisory lock:
+    // given back when its process ends, and no sync of its own before every command)
+    TravaArquivo trava(PastaDiario() + QStringLiteral("/sat.lock"));
+    if (!trava.Tomar(TempoEsperaDiario))
         throw ERIDOzSATErro(QStringLiteral("O SAT está atendendo outro programa desta estação. Aguarde e tente novamente."));
     QString recuperada;
     if (resolverPendente(hash, tipo, recuperada))

@@ -255,6 +255,13 @@ bool aPrazoImp(const TNFe& f)
     return false;
 }
 
+// The note's duplicates as the entry's instalments (due date and value each).
+void parcelasDaNota(QSqlDatabase db, int numero, const TNFe& f)
+{
+    for (int i = 0; i < f.Cobr.Dup.Count(); ++i)
+        IncluirParcela(db, numero, Parcela{0, f.Cobr.Dup[i]->dVenc.toQDate(), f.Cobr.Dup[i]->vDup, std::nullopt});
+}
+
 // The note written into the entry typed from it: the header takes the note's number, supplier, key,
 // file, taxes and total (the user's payments stay); on credit the instalments are the note's.
 void escreverSobreDigitada(QSqlDatabase db, int numero, const TNFe& f, const QString& texto, const QString& chave,
@@ -283,8 +290,7 @@ void escreverSobreDigitada(QSqlDatabase db, int numero, const TNFe& f, const QSt
          txtImp(bonificacao)});
     if (!aPrazo || f.Cobr.Dup.Count() == 0) return;
     pgdireto::Executa(db, QStringLiteral("DELETE FROM entrad3 WHERE numero = $1::integer"), {QString::number(numero)});
-    for (int i = 0; i < f.Cobr.Dup.Count(); ++i)
-        IncluirParcela(db, numero, Parcela{0, f.Cobr.Dup[i]->dVenc.toQDate(), f.Cobr.Dup[i]->vDup, std::nullopt});
+    parcelasDaNota(db, numero, f);
 }
 
 // One document in one transaction; the entry's number.
@@ -350,6 +356,8 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                  txtImp(t.vBCST), txtImp(t.vST), txtImp(t.vDesc), txtImp(t.vSeg), txtImp(t.vII), txtImp(t.vOutro),
                  txtImp(total), txtImp(bonificacao)});
             res.numero = h.linhas[0][0]->toInt();
+            // a note on credit brings its instalments, as it does into a typed entry
+            if (aPrazoImp(f)) parcelasDaNota(db, res.numero, f);
             for (ItemRevisao& r : itens) {
                 if (!o.automatico) {
                     res.revisao.push_back(r);

@@ -23,9 +23,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -76,7 +78,13 @@ QVariant deTexto(const QString& t, Editor editor, bool mascarado)
         const QDateTime d = QDateTime::fromString(s, kFormatoDataHora);
         return d.isValid() ? QVariant(d) : QVariant();
     }
-    if (editor == Editor::Decimal) return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    if (editor == Editor::Decimal) {
+        // "1.234,56" and "1.234": the points group thousands; a lone point that groups nothing is
+        // the decimal point of the numeric keypad ("1.65" is 1,65, not 165)
+        static const QRegularExpression milhares(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})+$"));
+        if (!s.contains(QLatin1Char(',')) && s.count(QLatin1Char('.')) == 1 && !milhares.match(s).hasMatch()) return s;
+        return QString(s).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     if (editor == Editor::Valor) {
         // as the database shows a money column ("1234.50"), so an amount retyped as it was is no change
         const std::optional<Currency> c = funcoes::LerValorDigitado(s, Currency::kScale);
@@ -134,6 +142,8 @@ void FormRegistro::montar()
     paginas_ = new QTabWidget(this);
     paginas_->setObjectName(QStringLiteral("Paginas"));
     paginas_->setTabPosition(QTabWidget::South);
+    // a click on a page's tab takes the focus into the form, where its keys (F2, F4...) answer
+    paginas_->tabBar()->setFocusPolicy(Qt::StrongFocus);
     raiz->addWidget(paginas_);
 
     // search page
@@ -623,6 +633,11 @@ void FormRegistro::Atualizar()
 {
     if (atualizando_) return;
     atualizando_ = true;
+    const auto focoNoFormulario = [this] {
+        QWidget* w = QApplication::focusWidget();
+        return w && (w == this || isAncestorOf(w));
+    };
+    const bool tinhaFoco = focoNoFormulario();
     const bool editando = c_->Editando();
     // the fields of the current row stay open where typing into them starts its alteration
     const bool alteraAoDigitar = c_->Declaracao().alteracaoAoDigitar && c_->Atual() >= 0;
@@ -680,12 +695,19 @@ void FormRegistro::Atualizar()
         QList<QVariantMap> linhas;
         for (int i = 0; i < c_->Linhas(); ++i) linhas.append(c_->Linha(i));
         modelo_->Definir(c_->ColunasGrade(), linhas);
+        // a column narrower than its caption is widened to read it whole (never narrowed)
+        QHeaderView* cabecalho = grade_->horizontalHeader();
+        for (int i = 0; i < cabecalho->count(); ++i)
+            if (cabecalho->sectionSize(i) < cabecalho->sectionSizeHint(i)) cabecalho->resizeSection(i, cabecalho->sectionSizeHint(i));
         if (c_->Atual() >= 0) grade_->setCurrentIndex(modelo_->index(c_->Atual(), 0));
         bool irregular = false;
         if (modelo_->Destaque)
             for (const auto& l : linhas) irregular |= modelo_->Destaque(l);
         legenda_->setVisible(irregular);
     }
+    // a field closed by a save or an abandon gave the focus away, maybe out of the form (the main
+    // window's next widget): the form keeps it, so that its keys (F2, F4...) still answer
+    if (tinhaFoco && !focoNoFormulario()) setFocus();
     atualizando_ = false;
 }
 

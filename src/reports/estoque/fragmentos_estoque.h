@@ -10,7 +10,8 @@ namespace relatorios_estoque {
 
 inline QString vendaContaEstoque()
 {
-    return QStringLiteral(" AND v1.lancado = 'S' AND COALESCE(v2.devolvido, 'N') = 'N' AND COALESCE(v2.estornado, 'N') = 'N' ");
+    // the item's columns tested themselves, so the server estimates them from their statistics
+    return QStringLiteral(" AND v1.lancado = 'S' AND (v2.devolvido = 'N' OR v2.devolvido IS NULL) AND (v2.estornado = 'N' OR v2.estornado IS NULL) ");
 }
 // nota1 n1 with its items nota2 n2: this store's exits not cancelled
 inline QString notasSaidaLoja()

@@ -35,7 +35,7 @@ namespace {
 const QString kMoedaFluxoDetalhado = QStringLiteral("R$ #,##0.00;-R$ #,##0.00");
 
 // The card documents that may reach the bank in the period: single-payment card sales and card
-// receipts of accounts (a reversed receipt is none).
+// receipts of accounts (a reversed receipt is none). Read by column position, in this order.
 const QString kCartoesFluxoDetalhado = QStringLiteral(
     "SELECT emissao AS data, cartao, tipo_cartao, tipo_cartao_credito, bandeira, antecipacao FROM vendas1 "
     "WHERE tipo = 'V' AND cartao > 0 AND lancado = 'S' AND emissao BETWEEN :pDe AND :pAte "
@@ -55,13 +55,15 @@ QHash<QDate, Currency> cartoesPorDiaFluxoDetalhado(QSqlDatabase db, const QDate&
     QSqlQuery q(db);
     report::PrepararConsultaExata(q);
     funcoes::Executa(q, kCartoesFluxoDetalhado, {{QStringLiteral(":pDe"), de.addDays(-janela)}, {QStringLiteral(":pAte"), ate}});
+    // the columns by position, found once: a look-up by name builds the row's whole record
+    enum { kData, kCartao, kTipo, kCredito, kBandeira, kAntecipacao };
     QHash<QDate, Currency> r;
     while (q.next()) {
-        const auto texto = [&](const char* c) { return q.value(QString::fromLatin1(c)).toString().trimmed().toUpper(); };
-        const QDate data = q.value(QStringLiteral("data")).toDate();
-        const Currency cartao = UFuncoesCaixa::Moeda(q.value(QStringLiteral("cartao")));
+        const auto texto = [&](int c) { return q.value(c).toString().trimmed().toUpper(); };
+        const QDate data = q.value(kData).toDate();
+        const Currency cartao = UFuncoesCaixa::Moeda(q.value(kCartao));
         const std::optional<UFuncoesCaixa::ReembolsoCartao> reembolso = UFuncoesCaixa::ReembolsoDoCartao(
-            cfg, texto("bandeira"), texto("tipo_cartao"), texto("tipo_cartao_credito"), texto("antecipacao") == u'S', data, cartao);
+            cfg, texto(kBandeira), texto(kTipo), texto(kCredito), texto(kAntecipacao) == u'S', data, cartao);
         const QDate dia = reembolso ? reembolso->dia : data;
         if (dia < de || dia > ate) continue;
         r[dia] += reembolso ? reembolso->liquido : cartao;
@@ -360,11 +362,15 @@ Declaracao FluxoCaixaDetalhado()
         ConsultaDecl{QStringLiteral("abertura"),
                      QStringLiteral("SELECT COALESCE(SUM(abertura_total), 0) AS abertura FROM caixa "
                                     "WHERE data = (SELECT MIN(data) FROM caixa WHERE data BETWEEN :pDe AND :pAte)")},
-        // the profit of the posted sales that have items
+        // the profit of the posted sales that have items: their totals less their items' cost, each
+        // summed over the period as a whole (the items are not grouped per sale first: a year of
+        // sales held in groups outgrows the server's working memory)
         ConsultaDecl{QStringLiteral("lucro"),
-                     QStringLiteral("SELECT COALESCE(SUM(v.total - i.custo), 0) AS lucro FROM vendas1 v "
-                                    "JOIN (SELECT numero, SUM(COALESCE(custo_un, 0) * COALESCE(qtd, 0)) AS custo FROM vendas2 GROUP BY numero) i "
-                                    "ON i.numero = v.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte")}};
+                     QStringLiteral("SELECT COALESCE((SELECT SUM(v.total) FROM vendas1 v WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
+                                    "AND EXISTS (SELECT 1 FROM vendas2 i WHERE i.numero = v.numero)), 0) "
+                                    "- COALESCE((SELECT SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)) FROM vendas2 i "
+                                    "JOIN vendas1 v ON v.numero = i.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
+                                    "AND v.total IS NOT NULL), 0) AS lucro")}};
     const auto dinheiro = [&](const char* titulo, const char* campo, bool soma) {
         // 11 money columns of 23 mm and the date fill the landscape page's 287 mm
         ColunaRelatorio c(QString::fromUtf8(titulo), QString::fromLatin1(campo), 23, Alinhamento::Direita, kMoedaFluxoDetalhado, soma);

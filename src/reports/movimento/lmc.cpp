@@ -388,7 +388,9 @@ void folhaLMC(Banda& b)
     b.texto(QStringLiteral("fiscalizacao_orgaos"), mmLMC(107, 186, 96, 5), QStringLiteral("DNC            OUTROS ÓRGÃOS FISCAIS"), Fonte::arial(8));
     // the foot: the reconciliation of the stocks
     b.texto(QStringLiteral("titulo_conciliacao"), mmLMC(0, 208, 205, 4), QStringLiteral("Conciliação dos Estoques"), Fonte::arial(8, true));
-    b.texto(QStringLiteral("rotulo_fisico"), mmLMC(0, 219, 22, 8), QStringLiteral("9 Fechamento Físico"), Fonte::arial(7, true));
+    // two lines in its box beside the tanks ("9 Fechamento" / "Físico")
+    report::ajustarTexto(
+        b.texto(QStringLiteral("rotulo_fisico"), mmLMC(0, 219, 22, 8), QStringLiteral("9 Fechamento Físico"), Fonte::arial(7, true)));
     for (int i = 1; i <= 6; ++i) {
         const QString n = QString::number(i);
         const double xc = 22 + (i - 1) * 25.0;

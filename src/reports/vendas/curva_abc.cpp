@@ -102,6 +102,7 @@ Declaracao CurvaAbc()
                  relatorios::filtroMarca(QStringLiteral("cliConsumidor"), QStringLiteral("Clientes Consumidor"), QStringLiteral(" AND %1codigo_cliente <> 1 "))};
     r.filtros[1].padrao = 1;
     r.filtros[2].padrao = 1;
+    r.filtros[1].caixa = r.filtros[2].caixa = QStringLiteral("Não aparecer no Relatório");
 
     auto colunasClientes = [&](const QString& qtd, const QString& total) {
         return std::vector<ColunaRelatorio>{

@@ -10,7 +10,13 @@
 namespace relatorios_vendas {
 
 inline QString lancadaVenda() { return QStringLiteral(" AND v1.lancado = 'S' "); }
-inline QString itemValido() { return QStringLiteral(" AND COALESCE(v2.devolvido, 'N') = 'N' AND COALESCE(v2.estornado, 'N') = 'N' "); }
+// Written as a test of the columns themselves (not of COALESCE over them): the server estimates
+// them from the columns' statistics, so a year of items is joined to its sales by hash, not looked
+// up sale by sale as if a handful were left.
+inline QString itemValido()
+{
+    return QStringLiteral(" AND (v2.devolvido = 'N' OR v2.devolvido IS NULL) AND (v2.estornado = 'N' OR v2.estornado IS NULL) ");
+}
 inline QString fiscalVenda() { return QStringLiteral(" AND v1.np IN ('C', 'S', 'N') "); }
 inline QString naoCanceladaVenda() { return QStringLiteral(" AND COALESCE(v1.xml_cancelado, '') = '' "); }
 inline QString dinheiroMascara() { return QStringLiteral("#,##0.00"); }

@@ -379,6 +379,19 @@ qint64 dividirItem(QSqlDatabase db, const ItemDevolucao& d, const EstadoDevoluca
     return novo;
 }
 
+// The receivables this item's return is about to change, each whole as it stands, so that the
+// reversal gives it back as the customer's slip knows it (key, letter, slip number and reference).
+void guardarParcelas(QSqlDatabase db, qint64 pk, const std::vector<MudancaParcela>& mudancas)
+{
+    if (mudancas.empty()) return;
+    QStringList lancamentos;
+    for (const MudancaParcela& m : mudancas) lancamentos << Nd(m.lancamento);
+    pgdireto::Executa(db, Dv("INSERT INTO receber_devolucao (vendas2_pk, lancamento, linha) SELECT $1::integer, r.lancamento, "
+                             "to_jsonb(r)::text FROM receber r WHERE r.lancamento = ANY ($2::integer[]) ORDER BY "
+                             "r.lancamento"),
+                      {Nd(pk), QLatin1Char('{') + lancamentos.join(QLatin1Char(',')) + QLatin1Char('}')});
+}
+
 }  // namespace
 
 ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedido, AtendenteDevolucao& at)
@@ -476,6 +489,7 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
                            "THEN $6::integer ELSE codigo_credito_pdv END WHERE pk = $1::integer"),
                     {Nd(pk), Nd(pedido.estacao), hoje.toString(Qt::ISODate), Nd(plano.beneficiario), d.credito.toString(4),
                      Nd(codigoCredito)});
+                guardarParcelas(db, pk, d.parcelas);
                 AplicarMudancasParcelas(db, d.parcelas);
                 if (d.credito > Currency())
                     pgdireto::Executa(db, Dv("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric "

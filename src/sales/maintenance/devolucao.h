@@ -6,8 +6,9 @@
 // customer look-up and the refund split come before any lock. Then, under the register's shared
 // lock, one transaction locks the same rows, reads them again and writes the plan only when
 // nothing changed (else a message and nothing written): the split rows by column name, the goods
-// back in code order, the items, lots and grids flagged, the money, the credit record and one log
-// row with every item's text.
+// back in code order, the items, lots and grids flagged, the money (each receivable it changes first
+// kept whole in receber_devolucao, for the reversal), the credit record and one log row with every
+// item's text.
 
 #include "sales/print/registro.h"
 

@@ -96,8 +96,10 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
     }
     if (e.venda.Texto(Ed("tipo")).trimmed().toUpper() == QLatin1String("P"))
         e.plano = Registro::Ler(db, Ed("SELECT v3.pk, v3.vencimento, COALESCE(v3.valor, 0) AS valor, v3.receber, r.lancamento, "
-                                       "r.valor AS valor_receber, r.recebido, r.valor_recebido FROM vendas3 v3 LEFT JOIN "
-                                       "receber r ON r.lancamento = v3.receber WHERE v3.numero = $1::integer ORDER BY v3.pk") +
+                                       "r.valor AS valor_receber, r.recebido, r.valor_recebido, g.linha AS guardada FROM "
+                                       "vendas3 v3 LEFT JOIN receber r ON r.lancamento = v3.receber LEFT JOIN LATERAL "
+                                       "(SELECT linha FROM receber_devolucao WHERE lancamento = v3.receber ORDER BY pk DESC "
+                                       "LIMIT 1) g ON true WHERE v3.numero = $1::integer ORDER BY v3.pk") +
                                         (bloquear ? Ed(" FOR UPDATE OF v3") : QString()),
                                 {n}, &e.assinatura);
     return e;
@@ -163,18 +165,28 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                             const Currency valor = std::min(valorPlano, restaurar);
                             restaurar -= valor;
                             if (mesmoDia) voltaTotal += valor;
-                            const qint64 lanc =
-                                Registro::Primeiro(
-                                    db, Ed("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
-                                           "documento, documento_vendas, abc, valor, recebido, historico, numero_protocolo) "
-                                           "VALUES ($1::integer, $2::integer, $3, $4::date, $5::date, $6::integer, $7, $8, "
-                                           "$9::numeric, 'N', 'VENDA - VENDA A PRAZO *ESTORNO DEVOLUÇÃO*', $10) RETURNING "
-                                           "lancamento"),
-                                    {NEd(pedido.estacao), v.Texto(Ed("codigo_cliente")), v.Texto(Ed("nome_cliente")),
-                                     v.Texto(Ed("emissao")).left(10), p.Texto(Ed("vencimento")).left(10), numero,
-                                     v.Texto(Ed("documento")), QString(letra), valor.toString(4),
-                                     v.Texto(Ed("numero_protocolo"))})
-                                    .Inteiro(Ed("lancamento"));
+                            qint64 lanc = 0;
+                            if (!p.Nulo(Ed("guardada"))) {
+                                // the instalment the return deleted, as it was, at the value given back
+                                lanc = Registro::Primeiro(
+                                           db, Ed("INSERT INTO receber SELECT * FROM jsonb_populate_record(NULL::receber, "
+                                                  "$1::jsonb || jsonb_build_object('valor', $2::numeric)) RETURNING "
+                                                  "lancamento"),
+                                           {p.Texto(Ed("guardada")), valor.toString(4)})
+                                           .Inteiro(Ed("lancamento"));
+                            } else {
+                                lanc = Registro::Primeiro(
+                                           db, Ed("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
+                                                  "vencimento, documento, documento_vendas, abc, valor, recebido, historico, "
+                                                  "numero_protocolo) VALUES ($1::integer, $2::integer, $3, $4::date, "
+                                                  "$5::date, $6::integer, $7, $8, $9::numeric, 'N', 'VENDA - VENDA A PRAZO "
+                                                  "*ESTORNO DEVOLUÇÃO*', $10) RETURNING lancamento"),
+                                           {NEd(pedido.estacao), v.Texto(Ed("codigo_cliente")), v.Texto(Ed("nome_cliente")),
+                                            v.Texto(Ed("emissao")).left(10), p.Texto(Ed("vencimento")).left(10), numero,
+                                            v.Texto(Ed("documento")), QString(letra), valor.toString(4),
+                                            v.Texto(Ed("numero_protocolo"))})
+                                           .Inteiro(Ed("lancamento"));
+                            }
                             pgdireto::Executa(db, Ed("UPDATE vendas3 SET receber = $2::integer WHERE pk = $1::integer"),
                                               {p.Texto(Ed("pk")), NEd(lanc)});
                             texto += Ed("Insere PARCELA ") + letra + Ed(", LANCAMENTO ") + NEd(lanc) + Ed(" NO VALOR DE R$ ") +
@@ -186,12 +198,16 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                             // an instalment the return closed at its received part opens again
                             const bool reabrir = p.Texto(Ed("recebido")).trimmed().toUpper() == QLatin1String("S");
                             if (reabrir && mesmoDia) voltaTotal += antigo;
-                            pgdireto::Executa(db, Ed("UPDATE receber SET valor = $2::numeric, recebido = CASE WHEN $3 THEN "
-                                                     "'N' ELSE recebido END, valor_recebido = CASE WHEN $3 THEN NULL ELSE "
-                                                     "valor_recebido END, data_recebimento = CASE WHEN $3 THEN NULL ELSE "
-                                                     "data_recebimento END WHERE lancamento = $1::integer"),
+                            // reopened with what the kept row received on it before (nothing, without one)
+                            pgdireto::Executa(db, Ed("UPDATE receber r SET valor = $2::numeric, recebido = CASE WHEN $3 THEN "
+                                                     "COALESCE(g.recebido, 'N') ELSE r.recebido END, valor_recebido = CASE "
+                                                     "WHEN $3 THEN g.valor_recebido ELSE r.valor_recebido END, "
+                                                     "data_recebimento = CASE WHEN $3 THEN g.data_recebimento ELSE "
+                                                     "r.data_recebimento END FROM jsonb_populate_record(NULL::receber, "
+                                                     "$4::jsonb) g WHERE r.lancamento = $1::integer"),
                                               {p.Texto(Ed("lancamento")), novo.toString(4),
-                                               reabrir ? Ed("true") : Ed("false")});
+                                               reabrir ? Ed("true") : Ed("false"),
+                                               p.Nulo(Ed("guardada")) ? Ed("{}") : p.Texto(Ed("guardada"))});
                             texto += Ed("ARRUMA PARCELA ") + letra + Ed(", LANCAMENTO ") + p.Texto(Ed("lancamento")) +
                                      Ed(" NO VALOR DE R$ ") + FmtEd(antigo) + Ed(" PARA R$ ") + FmtEd(novo) + Ed("\r\n");
                         }
@@ -224,6 +240,7 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                                          "NULL, data_devolucao = NULL, devolvido = 'N', credito_compra_gerado = NULL, "
                                          "codigo_cliente_credito_gerado = NULL WHERE pk = $1::integer"),
                                   {NEd(pk), hoje.toString(Qt::ISODate)});
+                pgdireto::Executa(db, Ed("DELETE FROM receber_devolucao WHERE vendas2_pk = $1::integer"), {NEd(pk)});
                 pgdireto::Executa(db, Ed("UPDATE vendas_lote SET qtd_devolvida = NULL WHERE vendas2_pk = $1::integer"), {NEd(pk)});
                 pgdireto::Executa(db, Ed("UPDATE vendas_grade SET qtd_devolvida = NULL WHERE vendas2_pk = $1::integer"), {NEd(pk)});
                 pgdireto::Executa(db, Ed("INSERT INTO log (estacao, operacao, codigo_cliente, nome_cliente, numero_venda) "

@@ -1,7 +1,8 @@
 #pragma once
 // The reversal of a committed return: the store credit leaves the customer's balance, the cash
-// refund is reversed, the instalments the return lowered or removed come back, and every row
-// takes back from stock what its return put back (product, lots, grid cells, kit components).
+// refund is reversed, the instalments the return lowered or removed come back (a removed one whole,
+// under its own key, from the row the return kept: its slip still settles it), and every row takes
+// back from stock what its return put back (product, lots, grid cells, kit components).
 // With the store-credit record the whole return it belongs to is reversed. It is refused when the
 // credit was used, the refund was made on another day, or the balance no longer holds the credit.
 // The checks are read first and again under the rows' locks; a change meanwhile writes nothing.
@@ -16,7 +17,8 @@ struct EstadoEstornoDevolucao {
     std::vector<Registro> itens;    // the returned rows to reverse, by pk
     std::map<qint64, Registro> reembolsos;  // the live refund movement of each row
     std::map<qint64, std::vector<Registro>> lotes, grades, kits;
-    std::vector<Registro> plano;    // vendas3 with the receivable's value, recebido and valor_recebido
+    std::vector<Registro> plano;    // vendas3 with the receivable's value, recebido and valor_recebido, and
+                                    // `guardada`: the receivable as the latest return kept it (JSON)
     std::map<int, Currency> saldos; // credit balance of each beneficiary
     int creditoPdv = 0;
     bool controlarCredito = false;

@@ -28,7 +28,24 @@ bool imprimirVenda(const Registro& venda, const AjustesImpressao& a, const Pergu
     return pergunta(Im("Deseja imprimir a venda?"));
 }
 
+// The receipt printer kinds the station's parameters offer ("00 - Não Imprimir Recibo" to "06 -
+// Generica 40 Colunas"); an empty or unknown one was never chosen.
+bool impressoraEscolhida(const QString& imp)
+{
+    for (const char* v : {"00", "01", "02", "03", "04", "05", "06"})
+        if (imp == QLatin1String(v)) return true;
+    return false;
+}
+
 }  // namespace
+
+const QString& MensagemSemImpressoraVenda()
+{
+    static const QString m = Im("Nenhuma impressora definida para imprimir nesta estação!\rEscolha a \"Impressora De "
+                                "Recibos\" na aba \"Venda 02\" dos parâmetros (01 - Padrão Windows, 03 - Outra "
+                                "Impressora ou 04 - Generico).");
+    return m;
+}
 
 DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao& a, bool previa, bool reentrada,
                                   bool temRomaneio, const Pergunta& pergunta)
@@ -45,12 +62,20 @@ DecisaoImpressao DecidirImpressao(const Registro& venda, const AjustesImpressao&
             const QString imp = a.Impressora();
             if (imp != QLatin1String("00")) {
                 const int vias = a.venda.Inteiro(Im("numero_vias"));
-                for (int j = 1; j <= vias; ++j) {
-                    if (previa || imp == QLatin1String("01") || imp == QLatin1String("03")) p.push_back(PassoImpressao::Relatorio);
-                    else if (imp == QLatin1String("04")) p.push_back(PassoImpressao::ReciboTexto);
-                    if (j < vias && a.venda.Logico(Im("pergunta_imprimir_segunda_via")) &&
-                        !pergunta(Im("Deseja imprimir outra via?")))
-                        break;
+                // A station that never chose its receipt printer would print nothing and say nothing
+                // after a Yes: the user is told where to choose it (the kinds offered that print no
+                // receipt stay silent).
+                if (!previa && vias >= 1 && !impressoraEscolhida(imp)) {
+                    p.push_back(PassoImpressao::SemImpressora);
+                } else {
+                    for (int j = 1; j <= vias; ++j) {
+                        if (previa || imp == QLatin1String("01") || imp == QLatin1String("03"))
+                            p.push_back(PassoImpressao::Relatorio);
+                        else if (imp == QLatin1String("04")) p.push_back(PassoImpressao::ReciboTexto);
+                        if (j < vias && a.venda.Logico(Im("pergunta_imprimir_segunda_via")) &&
+                            !pergunta(Im("Deseja imprimir outra via?")))
+                            break;
+                    }
                 }
                 if (a.ramoAtividade == 4) p.push_back(PassoImpressao::FarmaciaPopular);
                 if (temRomaneio && pergunta(Im("Deseja imprimir o romaneio?"))) p.push_back(PassoImpressao::Romaneio);
@@ -157,6 +182,7 @@ void ImpressoraVenda::executar(int numero, const DadosVenda& d, const AjustesImp
         case PassoImpressao::Departamentos: ImprimirDepartamentos(db_, d.venda, a, estacao_); break;
         case PassoImpressao::Previa: Imprimir(numero, true, true); break;
         case PassoImpressao::Boletos: extras_->Boletos(db_, numero); break;
+        case PassoImpressao::SemImpressora: funcoes::Alerta(MensagemSemImpressoraVenda()); break;
         }
     }
 }

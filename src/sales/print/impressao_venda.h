@@ -25,12 +25,16 @@ enum class PassoImpressao {
     Departamentos,    // the department tickets
     Previa,           // the preview after a coupon (the routine once more with preview and re-entry)
     Boletos,          // the sale's bank slips
+    SemImpressora,    // no receipt printer chosen for the station: the message saying where to choose it
 };
 
 struct DecisaoImpressao {
     bool encontrada = false;  // false: missing (warned) or marked 'E' (silent)
     std::vector<PassoImpressao> passos;
 };
+
+// What a Yes to the sale's print says when the station has no receipt printer chosen.
+const QString& MensagemSemImpressoraVenda();
 
 // Decides the prints, asking the questions the settings call for through pergunta. temRomaneio: the
 // sale has delivery-list rows.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
@@ -32,6 +33,28 @@ public:
     }
 
 protected:
+    // The child window gives the focus to its scroll area when it is activated with nothing focused
+    // inside (just opened, or the focused control hidden): it goes on to the form's first control
+    // that takes it (else the form itself), so the form's own keys (F2, Esc...) reach it at once.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        QScrollArea::focusInEvent(e);
+        QWidget* form = widget();
+        if (!form || !form->isVisible()) return;
+        // the control that had it last (a click on the form's blank part), else the first one
+        if (QWidget* ultimo = form->focusWidget();
+            ultimo && ultimo != form && form->isAncestorOf(ultimo) && ultimo->isVisible() && ultimo->isEnabled()) {
+            ultimo->setFocus(e->reason());
+            return;
+        }
+        for (QWidget* w = form->nextInFocusChain(); w && w != form && w != this; w = w->nextInFocusChain())
+            if (form->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                w->setFocus(e->reason());
+                return;
+            }
+        form->setFocus(e->reason());
+    }
+
     // Closing the child window asks the form, which may refuse (unsaved work).
     void closeEvent(QCloseEvent* e) override
     {

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSet>
@@ -19,6 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 using namespace satteste;
 
@@ -277,6 +284,78 @@ TEST(SATComponente, RespostasPerdidasNaoDuplicamOCupom)
         EXPECT_EQ(amb.estado().value(QStringLiteral("registros")).toInt(), 1) << k.nome;
         EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1) << k.nome;
         EXPECT_EQ(s->SessaoPendente(), 0) << k.nome;
+    }
+}
+
+// Another program of the station holding the device's journal lock (a forked process taking the
+// same advisory lock on its file): a sale waits for it, is refused in Portuguese when the wait runs
+// out with nothing sent to the device, and goes through once the holder lets go or dies.
+TEST(SATComponente, TravaDeOutroProgramaEsperaOuRecusa)
+{
+    struct Caso {
+        const char *nome;
+        int segurarMs; // how long the other program holds the lock
+        bool matar;    // killed (SIGKILL) before the sale
+        bool vende;
+    };
+    const Caso casos[] = {
+        {"segura alem da espera", 60000, false, false},
+        {"solta durante a espera", 300, false, true},
+        {"morto segurando", 60000, true, true},
+    };
+    for (const Caso &k : casos) {
+        AmbienteSimulador amb;
+        auto s = amb.componente();
+        s->TempoEsperaDiario = 1500;
+        const QByteArray venda = vendaDeTeste(*s);
+        const QByteArray trava = QFile::encodeName(s->PastaDiario() + QStringLiteral("/sat.lock"));
+        int pronto[2];
+        ASSERT_EQ(::pipe(pronto), 0);
+        const pid_t outro = ::fork();
+        ASSERT_GE(outro, 0);
+        if (outro == 0) {
+            // only async-signal-safe calls in the child of a threaded process
+            const int fd = ::open(trava.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(pronto[1], "1", 1) != 1)
+                ::_exit(2);
+            const struct timespec pausa {k.segurarMs / 1000, (k.segurarMs % 1000) * 1000000L};
+            ::nanosleep(&pausa, nullptr);
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        char c = 0;
+        ASSERT_EQ(::read(pronto[0], &c, 1), 1) << k.nome;
+        ::close(pronto[0]);
+        if (k.matar) {
+            ::kill(outro, SIGKILL);
+            ::waitpid(outro, nullptr, 0);
+        }
+        QString erro;
+        try {
+            s->EnviarDadosVenda(venda);
+        } catch (const ERIDOzSATErro &e) {
+            erro = e.Message();
+        }
+        if (k.vende) {
+            EXPECT_EQ(erro, QString()) << k.nome;
+            EXPECT_EQ(s->Resposta().codigoDeRetorno(), 6000) << k.nome;
+            EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1) << k.nome;
+        } else {
+            EXPECT_EQ(erro, QStringLiteral("O SAT está atendendo outro programa desta estação. Aguarde e tente novamente."))
+                << k.nome;
+            EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 0) << k.nome;
+            EXPECT_EQ(s->SessaoPendente(), 0) << k.nome;
+        }
+        if (!k.matar) {
+            ::kill(outro, SIGKILL);
+            ::waitpid(outro, nullptr, 0);
+        }
+        // once free, the refused sale goes through
+        if (!k.vende) {
+            s->EnviarDadosVenda(venda);
+            EXPECT_EQ(s->Resposta().codigoDeRetorno(), 6000) << k.nome;
+            EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 1) << k.nome;
+        }
     }
 }
 

@@ -130,6 +130,85 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
 
 namespace {
 
+// A box that takes the focus as a real one does: the field that had it is left while the box is up.
+class CaixaQueTomaOFoco : public platform::ScriptedMessageBox {
+public:
+    bool show(const platform::MessageRequest& r) override
+    {
+        if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+        return ScriptedMessageBox::show(r);
+    }
+};
+
+}  // namespace
+
+// Ctrl+L or Ctrl+E typed in a header field: what the field holds is posted, and the field left
+// while the success box is up writes nothing into the posted entry (no "lançada por outra estação").
+TEST_F(DeskEntrada, AtalhoNoCabecalhoLancaOQueFoiDigitado)
+{
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* documento;  // the posted entry's document
+    };
+    const Caso casos[] = {
+        {"Documento", "4711", "4711"},
+        {"CodigoDespesa", "", "15"},
+        {"CodigoFornecedor", "7", "15"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1; UPDATE produtos SET estoque = 10"),
+                            bancoDesk());
+        CaixaQueTomaOFoco caixas;
+        TFrmEntradaProdutos desk(bancoDesk(), ctx, ConfiguracaoEntrada{});
+        desk.resize(1024, 600);
+        desk.show();
+        desk.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&desk));
+        QTest::keyClick(&desk, Qt::Key_F5);
+        const int n = desk.NumeroAtual();
+        ASSERT_GT(n, 0);
+        AlterarCabecalho(bancoDesk(), n,
+                         {{QStringLiteral("codigo_fornecedor"), 7},
+                          {QStringLiteral("nome_fornecedor"), QStringLiteral("DISTRIBUIDORA SOL")},
+                          {QStringLiteral("documento"), 15}});
+        Item it;
+        it.codigoProduto = 1;
+        it.nomeProduto = QStringLiteral("ARROZ");
+        it.un = QStringLiteral("UN");
+        it.qtd = D("4");
+        it.custoUn = C("6");
+        it.custoTotal = C("24");
+        IncluirItem(bancoDesk(), n, it);
+        desk.Reabrir();
+        auto* campo = desk.findChild<QLineEdit*>(QString::fromLatin1(c.campo));
+        ASSERT_TRUE(campo);
+        campo->setFocus();
+        campo->selectAll();
+        if (*c.texto)
+            QTest::keyClicks(campo, QString::fromLatin1(c.texto));
+        else
+            QTest::keyClick(campo, Qt::Key_Delete);
+        ASSERT_TRUE(campo->hasFocus());
+        QTest::keyClick(campo, Qt::Key_L, Qt::ControlModifier);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, kLancadaSucesso);
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado || documento FROM entrad1")).toString(),
+                  QStringLiteral("S") + QString::fromLatin1(c.documento));
+        EXPECT_EQ(Decimal::fromString(valorDesk(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")).toString()),
+                  D("14"));
+        // The reversal from the keyboard too: told once.
+        caixas.clear();
+        QTest::keyClick(&desk, Qt::Key_E, Qt::ControlModifier);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, kEstornadaSucesso);
+        EXPECT_EQ(valorDesk(QStringLiteral("SELECT lancado FROM entrad1")).toString(), QStringLiteral("N"));
+    }
+}
+
+namespace {
+
 // Enter in a grid's editor: the view commits it on the next turn of the event loop.
 void aceitar(QWidget* editor)
 {

@@ -442,6 +442,12 @@ TEST_F(DialogosEntrada, GradeLoteConversaoEPromocaoPelaGrade)
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT data_fim_promocao || ' ' || preco_promocao::numeric(10,2) FROM entrad2")).toString(),
               QStringLiteral("2026-03-20 4.50"));
     EXPECT_EQ(vistos.size(), 5u);
+    // The previous cost and price stand out on yellow and stay readable on a dark palette.
+    for (int c : {G::cCustoAnterior, G::cVistaAnterior}) {
+        EXPECT_EQ(grade.Grade()->item(0, c)->data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+        EXPECT_EQ(grade.Grade()->item(0, c)->data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::black)) << c;
+        EXPECT_NE(grade.Grade()->item(0, c)->data(Qt::ForegroundRole).value<QBrush>().style(), Qt::NoBrush) << c;
+    }
     capturarDlg(grade, QStringLiteral("entrada_itens_botoes"));
 
     // No item: each button says so.
@@ -546,4 +552,57 @@ TEST_F(DialogosEntrada, GradeDeItensFicaComOTecladoDepoisDaPergunta)
     QApplication::processEvents();
     EXPECT_EQ(g->item(0, G::cQtd)->text(), QStringLiteral("3,00"));
     EXPECT_DOUBLE_EQ(valorDlg(QStringLiteral("SELECT qtd FROM entrad2 WHERE numero = %1").arg(n)).toDouble(), 3.0);
+}
+
+// The lot dialog typed as a user does, Enter from field to field: the lot number has room for what
+// it holds, the validity typed day, month and year is kept, and the row shows all four.
+TEST_F(DialogosEntrada, LoteDigitadoPeloTeclado)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    AlterarCabecalho(bancoDlg(), n, {{QStringLiteral("codigo_fornecedor"), 7}});
+    Item it;
+    it.codigoProduto = 1;
+    it.nomeProduto = QStringLiteral("CAMISA");
+    it.un = QStringLiteral("CX");
+    it.qtd = D("1");
+    IncluirItem(bancoDlg(), n, it);
+    TFrmEntradaProdutoLote l(bancoDlg(), n, LerItens(bancoDlg(), n)[0], false);
+    ativarDlg(l);
+    QTest::keyClick(&l, Qt::Key_F2);
+    ASSERT_TRUE(l.Lote()->hasFocus());
+    // room for a lot number of twelve characters at the dialog's own size
+    EXPECT_GE(l.Lote()->width(), l.Lote()->fontMetrics().horizontalAdvance(QStringLiteral("L2612A-2027X")));
+    EXPECT_GE(l.Guia()->width(), l.Guia()->fontMetrics().horizontalAdvance(QStringLiteral("G0012026")));
+    EXPECT_GE(l.Qtd()->width(), l.Qtd()->fontMetrics().horizontalAdvance(QStringLiteral("1.000,00")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L2612A"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31012027"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(l.Validade()->date(), QDate(2027, 1, 31));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("6"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G001"));
+    QTest::keyClick(&l, Qt::Key_F7);
+    EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+    ASSERT_EQ(l.Lista()->rowCount(), 1);
+    QStringList linha;
+    for (int c = 0; c < 4; ++c) linha << l.Lista()->item(0, c)->text();
+    EXPECT_EQ(linha.join(u'|'), QStringLiteral("L2612A|31/01/2027|6,00|G001"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT validade FROM entrad_lote")).toDate(), QDate(2027, 1, 31));
+    // a validity passed over with Enter stays empty
+    QTest::keyClick(&l, Qt::Key_F2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("L2612B"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G002"));
+    QTest::keyClick(&l, Qt::Key_F7);
+    ASSERT_EQ(l.Lista()->rowCount(), 2);
+    linha.clear();
+    for (int c = 0; c < 4; ++c) linha << l.Lista()->item(1, c)->text();
+    EXPECT_EQ(linha.join(u'|'), QStringLiteral("L2612B||4,00|G002"));
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad_lote WHERE validade IS NULL")).toInt(), 1);
+    capturarDlg(l, QStringLiteral("entrada_lote_teclado"));
 }

@@ -82,15 +82,17 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
         const char* total;    // vNF less the bonus goods
         const char* bonificacao;
         const char* tipo;
+        const char* parcelas;  // the instalments from the note's duplicates: "due date value", ";" between
     };
     const Caso casos[] = {
-        {"26180875335849000115550010000016871192213331-nfe.xml", "37148260000119", "", 3, "5780", "0", "P"},
-        {"35180834128745000152550010000474281920007498-nfe.xml", "68161525650", "não foi Emitida", 0, "", "", ""},
-        {"35180834128745000152550010000474641681223493-nfe.xml", "48527693000100", "", 21, "0", "175.01", "V"},
-        {"35180834128745000152550010000476121675985748-nfe.xml", "68834846982", "não foi Emitida", 0, "", "", ""},
-        {"41170706117473000150550010000463202612756525-procNFe.xml", "27373722000148", "", 1, "84.9", "0", "V"},
-        {"42210775277525000178550030000266631762885493-procNFe.xml", "75277525000178", "não foi Emitida", 0, "", "", ""},
-        {"NFe35200159594315000157550010000000012062777161.xml", "81493979000189", "inválido. Verifique!!!\r\n", 0, "", "", ""},
+        {"26180875335849000115550010000016871192213331-nfe.xml", "37148260000119", "", 3, "5780", "0", "P",
+         "2018-09-25 2890.00;2018-11-04 2890.00"},
+        {"35180834128745000152550010000474281920007498-nfe.xml", "68161525650", "não foi Emitida", 0, "", "", "", ""},
+        {"35180834128745000152550010000474641681223493-nfe.xml", "48527693000100", "", 21, "0", "175.01", "V", ""},
+        {"35180834128745000152550010000476121675985748-nfe.xml", "68834846982", "não foi Emitida", 0, "", "", "", ""},
+        {"41170706117473000150550010000463202612756525-procNFe.xml", "27373722000148", "", 1, "84.9", "0", "V", ""},
+        {"42210775277525000178550030000266631762885493-procNFe.xml", "75277525000178", "não foi Emitida", 0, "", "", "", ""},
+        {"NFe35200159594315000157550010000000012062777161.xml", "81493979000189", "inválido. Verifique!!!\r\n", 0, "", "", "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
@@ -110,6 +112,11 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
         EXPECT_EQ(cab.total, C(c.total));
         EXPECT_EQ(cab.bonificacao, C(c.bonificacao));
         EXPECT_EQ(cab.tipo, QString::fromLatin1(c.tipo));
+        // A note on credit is posted on its own duplicates, nothing typed again.
+        QStringList parcelas;
+        for (const Parcela& p : LerParcelas(bancoImp(), r[0].numero))
+            parcelas << p.vencimento.toString(Qt::ISODate) + QLatin1Char(' ') + p.valor.toString(2);
+        EXPECT_EQ(parcelas.join(QLatin1Char(';')), QString::fromLatin1(c.parcelas));
         EXPECT_TRUE(cab.xml);
         EXPECT_EQ(cab.chaveNfe, r[0].chave);
         EXPECT_TRUE(cab.observacoesInterna.startsWith(QStringLiteral("LIBERADO PELO GERENTE")));

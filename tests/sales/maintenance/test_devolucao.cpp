@@ -9,6 +9,7 @@
 #include "sales/maintenance/estorno_devolucao.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
@@ -380,6 +381,74 @@ TEST_F(Devolucao, KitLotAndGridComeBackAndGoAgain)
     EXPECT_EQ(estornar(n, pks[0], f).mensagem,
               t("O saldo de crédito do cliente é menor que o crédito gerado nessa Devolução, impossível estornar Devolução!"));
     controlar(false);
+}
+
+TEST_F(Devolucao, SlipInstalmentsDeletedAndLoweredComeBackWholeOnTheReversal)
+{
+    // 239,80 in three slip instalments; returning 149,90 deletes 3/3 and lowers 2/3 to 9,97 (or, with 30
+    // received on 3/3, settles it at 30): the reversal gives each back as it was, slip number included
+    struct Caso {
+        const char* nome;
+        QDate emissao;
+        const char* parcial;  // received so far on 3/3
+        QStringList depois;   // abc|valor|recebido of the sale's receivables after the return
+    } casos[] = {
+        {"no dia da venda", kHojeDev, "0", {t("1/3|79.93|N"), t("2/3|9.97|N")}},
+        {"tres dias depois", kHojeDev.addDays(-3), "0", {t("1/3|79.93|N"), t("2/3|9.97|N")}},
+        {"30 recebidos da 3/3", kHojeDev.addDays(-3), "30", {t("1/3|79.93|N"), t("2/3|9.97|N"), t("3/3|30.00|S")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int n = venda("P", {{7001, "1", "149.90", "149.90"}, {7002, "1", "89.90", "89.90"}}, "0", c.emissao);
+        exec(t("UPDATE vendas1 SET numero_protocolo = :pr, possui_nota = 'N' WHERE numero = :pn"),
+             {{t(":pr"), 2026031000 + n}, {t(":pn"), n}});
+        const char* valores[] = {"79.93", "79.93", "79.94"};
+        for (int i = 0; i < 3; ++i) {
+            const QDate venc = c.emissao.addMonths(i + 1);
+            const qint64 l = val(t("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, documento, "
+                                   "documento_vendas, abc, valor, recebido, historico, numero_protocolo, possui_nota, "
+                                   "boleto_gerado, gerar_boleto, boleto_referencia, nosso_numero, valor_t_parc, data_parc) "
+                                   "SELECT 1, 501, 'ANA', :e, :v, :pn, 1, :abc, CAST(:x AS NUMERIC), 'N', 'VENDA A PRAZO "
+                                   "\"BOLETO\"', numero_protocolo, 'N', 'S', 'S', 7, :nn, CAST(:p AS NUMERIC), :dp FROM "
+                                   "vendas1 WHERE numero = :pn2 RETURNING lancamento"),
+                                 {{t(":e"), c.emissao}, {t(":v"), venc}, {t(":pn"), n}, {t(":abc"), t("%1/3").arg(i + 1)},
+                                  {t(":x"), t(valores[i])}, {t(":nn"), 101 + i},
+                                  {t(":p"), i == 2 ? t(c.parcial) : t("0")},
+                                  {t(":dp"), i == 2 && t(c.parcial) != t("0") ? QVariant(kHojeDev.addDays(-1)) : QVariant()},
+                                  {t(":pn2"), n}})
+                                 .toLongLong();
+            exec(t("INSERT INTO vendas3 (numero, vencimento, valor, receber, numero_parcela) VALUES (:pn, :v, CAST(:x AS "
+                   "NUMERIC), :l, :np)"),
+                 {{t(":pn"), n}, {t(":v"), venc}, {t(":x"), t(valores[i])}, {t(":l"), l}, {t(":np"), i + 1}});
+        }
+        const QString receber = t("SELECT lancamento, abc, valor, recebido, valor_recebido, data_recebimento, historico, "
+                                  "nosso_numero, boleto_referencia, gerar_boleto, boleto_gerado FROM receber WHERE "
+                                  "documento = :pn ORDER BY lancamento");
+        const QStringList parcelas = linhas(receber, {{t(":pn"), n}});
+        ASSERT_EQ(parcelas.size(), 3);
+        MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+        const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+        Atendente a;
+        a.respostas = {true, false};  // confirm; no credit for the whole value
+        const auto r = devolver(n, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        EXPECT_EQ(linhas(t("SELECT abc, valor, recebido FROM receber WHERE documento = :pn ORDER BY lancamento"),
+                         {{t(":pn"), n}}),
+                  c.depois);
+        EXPECT_EQ(val(t("SELECT COUNT(*) FROM receber_devolucao WHERE vendas2_pk = :p"), {{t(":p"), r.itens.at(0)}}).toInt(),
+                  2);
+
+        Atendente b;
+        const auto e = estornar(n, r.itens.at(0), b);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(linhas(receber, {{t(":pn"), n}}), parcelas);
+        // what may differ: the item's flags, the stock history with its audit copies, the logs
+        const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                    {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log")});
+        EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo = 7001"));
+    }
 }
 
 TEST_F(Devolucao, TwoStationsOnOneSale)

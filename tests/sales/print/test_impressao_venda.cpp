@@ -93,6 +93,17 @@ TEST(DecidirImpressao, SettingsAnswersAndReentry)
         {"tipo desconhecido: nada, sem pergunta", {{"np", "P"}, {"tipo", "X"}}, {}, false, false, {}, {}, 0},
         {"automatico nao fiscal nao vale para fiscal", {{"np", "N"}, {"tipo", "V"}}, {{"imprimir_automaticamente", "true"}},
          false, false, {false}, {}, 1},
+        {"nenhuma impressora escolhida: o aviso no lugar das vias, boletos ainda",
+         {{"np", "P"}, {"tipo", "P"}, {"boleto", "S"}}, {{"impressora", ""}, {"numero_vias", "2"}}, false, false,
+         {true, true}, {P::SemImpressora, P::Boletos}, 2},
+        {"impressora desconhecida: o aviso", {{"np", "P"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", "9"}}, false, false, {}, {P::SemImpressora}, 0},
+        {"05 e 06 escolhidas: nada, sem aviso", {{"np", "P"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", "05 - Lx-300"}}, false, false, {}, {}, 0},
+        {"previa sem impressora escolhida: o relatorio", {{"np", "S"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente_fiscal", "true"}, {"impressora", ""}}, true, false, {}, {P::Relatorio}, 0},
+        {"sem impressora e 0 vias: nada", {{"np", "P"}, {"tipo", "V"}},
+         {{"imprimir_automaticamente", "true"}, {"impressora", ""}, {"numero_vias", "0"}}, false, false, {}, {}, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -146,6 +157,28 @@ TEST(ImpressoraVenda, JobsOfAPostedSaleAndThePreviewOnce)
     EXPECT_FALSE(iv.Imprimir(987654, false, false));
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, s("Venda de nº 987654 não foi localizada, verifique!"));
+}
+
+// A new station has no receipt printer: a Yes to the print tells where to choose one instead of
+// printing nothing without a word; the slips still follow.
+TEST(ImpressoraVenda, NenhumaImpressoraEscolhidaDizOndeEscolher)
+{
+    Impressoras imp;
+    platform::ScriptedMessageBox caixas;
+    ajustesEstacao({{"numero_vias", "1"}});
+    produto(9001, "CAFE", false);
+    const int n = novaVenda({{"np", "P"}, {"tipo", "P"}, {"lancado", "S"}, {"total", "20"}, {"boleto", "S"}});
+    item(n, 9001, "2");
+    Extras extras;
+    Roteiro r;
+    ImpressoraVenda iv(conexao(), 1, &extras, r.pergunta());
+    EXPECT_TRUE(iv.Imprimir(n, false, false));
+    EXPECT_EQ(r.perguntas, (QStringList{s("Deseja imprimir a venda?"), s("Deseja imprimir o(s) Boleto(s) ?")}));
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemSemImpressoraVenda());
+    EXPECT_TRUE(caixas.last().text.contains(s("\"Venda 02\"")));
+    EXPECT_TRUE(imp.captura.jobs().empty());
+    EXPECT_EQ(extras.chamadas, (QStringList{s("boletos %1").arg(n)}));
 }
 
 TEST(Chamadas, NumbersOfTheDayTicketsTwiceAndTwoStationsAtOnce)

@@ -18,12 +18,14 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QPushButton>
 #include <QRadioButton>
 
 using namespace shell;
@@ -228,6 +230,27 @@ TEST(Janelas, AparenciaGravaAtivoEDesfazPrevia)
     }
     EXPECT_EQ(apoio::valor(QStringLiteral("SELECT skin FROM aparencia WHERE estacao = 1")).toString(), QStringLiteral("NENHUMA"));
     EXPECT_EQ(NomesSkins().size(), 30);
+}
+
+// Every skin sets one text colour for all widgets: a disabled button and field must still look
+// unlike enabled ones (the NFS-e desk keeps its print buttons disabled until an invoice is authorised).
+TEST(Janelas, AparenciaMostraOQueEstaDesabilitado)
+{
+    for (const char* skin : {"Black", "Blue", "Silver", "Caramel"}) {
+        SCOPED_TRACE(skin);
+        AplicarSkin(QString::fromLatin1(skin), true);
+        auto imagem = [](bool habilitado, auto* w) {
+            w->setEnabled(habilitado);
+            w->resize(160, 30);
+            w->ensurePolished();
+            return w->grab().toImage();
+        };
+        QPushButton b1(QStringLiteral("Gerar PDF")), b2(QStringLiteral("Gerar PDF"));
+        EXPECT_TRUE(imagem(true, &b1) != imagem(false, &b2)) << "a disabled button looks enabled";
+        QLineEdit e1(QStringLiteral("SAO PAULO")), e2(QStringLiteral("SAO PAULO"));
+        EXPECT_TRUE(imagem(true, &e1) != imagem(false, &e2)) << "a disabled field looks enabled";
+    }
+    AplicarSkin(QString(), false);
 }
 
 TEST(Janelas, EnderecosDeContatoSoWeb)

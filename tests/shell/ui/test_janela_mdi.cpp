@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -201,4 +202,55 @@ TEST(JanelaMdi, FormMaximizadoAbreEmJanelaMaximizada)
             QApplication::processEvents();
         }
     }
+}
+
+// A form opened in the main window has the focus on one of its own controls, also when the child
+// window hands it to its scroll area: the form's keys (F2, Esc) reach it at once, before any click.
+TEST(JanelaMdi, FocoNoFormAoAbrir)
+{
+    struct Form : QWidget {
+        int f2 = 0;
+        void keyPressEvent(QKeyEvent* e) override
+        {
+            if (e->key() == Qt::Key_F2) ++f2;
+            else QWidget::keyPressEvent(e);
+        }
+    };
+    QMainWindow principal;
+    principal.resize(1000, 700);
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    QApplication::processEvents();
+    auto* form = new Form;
+    auto* l = new QVBoxLayout(form);
+    auto* botao = new QPushButton(QStringLiteral("Incluir - [F2]"), form);
+    botao->setFocusPolicy(Qt::StrongFocus);
+    l->addWidget(botao);
+    auto* campo = new QLineEdit(form);
+    l->addWidget(campo);
+    QMdiSubWindow* janela = funcoes::MostrarNaAreaMdi(area, form);
+    ASSERT_NE(janela, nullptr);
+    QApplication::processEvents();
+    const auto focoNoForm = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == form || form->isAncestorOf(f));
+    };
+    EXPECT_TRUE(focoNoForm()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
+    // the child window gives the focus to its scroll area (activated with no focus inside)
+    auto* rolagem = qobject_cast<QScrollArea*>(janela->widget());
+    ASSERT_NE(rolagem, nullptr);
+    rolagem->setFocus(Qt::ActiveWindowFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(focoNoForm()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(form->f2, 1);
+    // a click on the form's blank part gives the focus to the scroll area: back to the control that had it
+    campo->setFocus(Qt::MouseFocusReason);
+    rolagem->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), campo);
+    janela->close();
+    QApplication::processEvents();
 }

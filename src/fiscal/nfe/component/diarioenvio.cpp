@@ -1,13 +1,12 @@
 #include "fiscal/nfe/component/diarioenvio.h"
 
 #include "fiscal/framework/dfeexception.h"
+#include "platform/travaarquivo.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSysInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -350,59 +349,12 @@ QString TDiarioEnvio::Arquivo(const QString &AChave, const QString &ASufixo) con
     return FPasta + AChave + ASufixo;
 }
 
-// A key's lock: an advisory lock on its ".lock" file, which the system gives back when the process
-// ends however it ends, so a lock is stale only when its process is gone. Taking it writes no data
-// that must reach the disk (the file says who holds it, for whoever looks), so it costs no sync.
-class TTravaChave {
-public:
-    explicit TTravaChave(const QString &caminho) : FNome(QFile::encodeName(caminho)) {}
-    ~TTravaChave()
-    {
-        if (FFd < 0)
-            return;
-        // removed while still held: whoever opened the old file finds it is no longer under the name
-        ::unlink(FNome.constData());
-        ::close(FFd);
-    }
-    TTravaChave(const TTravaChave &) = delete;
-    TTravaChave &operator=(const TTravaChave &) = delete;
-
-    bool Tomar()
-    {
-        for (int tentativa = 0; tentativa < 8; ++tentativa) {
-            const int fd = ::open(FNome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-            if (fd < 0)
-                return false;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                return false;
-            }
-            struct stat a {}, b {};
-            if (::fstat(fd, &a) == 0 && ::stat(FNome.constData(), &b) == 0 && a.st_ino == b.st_ino
-                && a.st_dev == b.st_dev) {
-                FFd = fd;
-                const QByteArray quem = QByteArray::number(::getpid()) + '\n'
-                    + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
-                    + '\n';
-                if (::ftruncate(fd, 0) == 0) // who holds it is only informative
-                    (void)!::pwrite(fd, quem.constData(), size_t(quem.size()), 0);
-                return true;
-            }
-            ::close(fd); // its holder let it go and removed it meanwhile: the name's new file is tried
-        }
-        return false;
-    }
-
-private:
-    QByteArray FNome;
-    int FFd = -1;
-};
-
 bool TDiarioEnvio::Travar(const QString &AChave)
 {
     if (FTravas.count(AChave))
         return true;
-    auto trava = std::make_unique<TTravaChave>(Arquivo(AChave, QStringLiteral(".lock")));
+    // an advisory lock on the key's ".lock" file: given back when the process ends, no sync of its own
+    auto trava = std::make_unique<TravaArquivo>(Arquivo(AChave, QStringLiteral(".lock")));
     if (!trava->Tomar())
         return false;
     FTravas[AChave] = std::move(trava);

@@ -51,7 +51,7 @@ struct TEntradaDiario {
 };
 
 class TLogDiario;
-class TTravaChave;
+class TravaArquivo;
 
 class TDiarioEnvio {
 public:
@@ -120,7 +120,7 @@ private:
 
     QString FPasta;
     QString FSufixoEnviado;
-    std::map<QString, std::unique_ptr<TTravaChave>> FTravas;
+    std::map<QString, std::unique_ptr<TravaArquivo>> FTravas;
     int FGrupo = 0;
     bool FSincronizarGrupo = false;
     std::unique_ptr<TLogDiario> FLogGrupo; // the log, open while a group lasts

@@ -4,6 +4,9 @@
 
 #include <QHash>
 
+#include <cstring>
+
+
 #include <qrencode.h>
 #include <zint.h>
 
@@ -73,12 +76,15 @@ QImage ImagemQRCode(const QString &texto, int modulo)
     const int lado = (q->width + 2 * borda) * modulo;
     QImage img(lado, lado, QImage::Format_Grayscale8);
     img.fill(255);
-    for (int y = 0; y < q->width; ++y)
+    // one module row is drawn into its first pixel line and copied to the others
+    for (int y = 0; y < q->width; ++y) {
+        uchar *primeira = img.scanLine((y + borda) * modulo);
         for (int x = 0; x < q->width; ++x)
             if (q->data[y * q->width + x] & 1)
-                for (int dy = 0; dy < modulo; ++dy)
-                    for (int dx = 0; dx < modulo; ++dx)
-                        img.setPixel((x + borda) * modulo + dx, (y + borda) * modulo + dy, qRgb(0, 0, 0));
+                std::memset(primeira + (x + borda) * modulo, 0, static_cast<size_t>(modulo));
+        for (int dy = 1; dy < modulo; ++dy)
+            std::memcpy(img.scanLine((y + borda) * modulo + dy), primeira, static_cast<size_t>(lado));
+    }
     QRcode_free(q);
     return img;
 }
@@ -95,11 +101,13 @@ QImage ImagemCode128(const QString &digitos, int escala, int altura)
     QImage img;
     if (ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(d.constData()), static_cast<int>(d.size()), 0) < 5) {
         img = QImage(s->bitmap_width, s->bitmap_height, QImage::Format_Grayscale8);
-        for (int y = 0; y < s->bitmap_height; ++y)
+        for (int y = 0; y < s->bitmap_height; ++y) {
+            uchar *linha = img.scanLine(y);
             for (int x = 0; x < s->bitmap_width; ++x) {
                 const unsigned char *p = reinterpret_cast<const unsigned char *>(s->bitmap) + (y * s->bitmap_width + x) * 3;
-                img.setPixel(x, y, p[0] < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+                linha[x] = p[0] < 128 ? 0 : 255;
             }
+        }
     }
     ZBarcode_Delete(s);
     return img;

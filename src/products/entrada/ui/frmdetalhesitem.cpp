@@ -26,10 +26,28 @@ namespace {
 
 const QDate kSemData(1900, 1, 1);
 
-// A date field that may be left empty (shown blank at its minimum).
+// A date field that may be left empty (shown blank at its minimum). The blank takes no typing: while
+// the field has the focus it shows the blank's own date, which the user types over day, month and year.
+class DataOpcional : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        setSpecialValueText(QString());
+        QDateEdit::focusInEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override
+    {
+        QDateEdit::focusOutEvent(e);
+        setSpecialValueText(QStringLiteral(" "));
+    }
+};
+
 QDateEdit* campoData(const QString& nome, QWidget* pai)
 {
-    auto* d = new QDateEdit(pai);
+    auto* d = new DataOpcional(pai);
     d->setObjectName(nome);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -264,6 +282,10 @@ TFrmEntradaProdutoLote::TFrmEntradaProdutoLote(QSqlDatabase db, int numero, cons
     guia_ = new QLineEdit(campos);
     guia_->setObjectName(QStringLiteral("GuiaTrafego"));
     guia_->setMaxLength(16);
+    // room for what the codes hold, not what the labels leave over
+    lote_->setMinimumWidth(lote_->fontMetrics().averageCharWidth() * 16);
+    guia_->setMinimumWidth(guia_->fontMetrics().averageCharWidth() * 12);
+    qtd_->setMinimumWidth(qtd_->fontMetrics().averageCharWidth() * 10);
     f->addWidget(new QLabel(serie_ ? QStringLiteral("Numero de Série") : QStringLiteral("Lote"), campos));
     f->addWidget(lote_, 1);
     auto* rotuloValidade = new QLabel(QStringLiteral("Validade"), campos);

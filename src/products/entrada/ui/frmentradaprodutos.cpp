@@ -378,7 +378,7 @@ void TFrmEntradaProdutos::gravarCodigo(const QString& tabela, const QString& col
     if (carregando_ || n <= 0 || atual_.lancado) return;
     const QString t = campo->text().trimmed();
     const int codigo = t.toInt();
-    if (codigo == atual && !t.isEmpty()) return;
+    if (t.isEmpty() ? atual <= 0 : codigo == atual) return;
     status_->clear();
     executar([&] {
         const Campos vazio{{coluna, QVariant()}, {colunaNome, QVariant()}};
@@ -427,6 +427,23 @@ void TFrmEntradaProdutos::gravarEncargo(size_t i)
         else
             AtualizarTotais(db_, n);
     });
+}
+
+void TFrmEntradaProdutos::gravarCampoEmEdicao()
+{
+    QWidget* f = focusWidget();
+    if (!f) return;
+    if (f == documento_)
+        gravarDocumento();
+    else if (f == emissao_ || emissao_->isAncestorOf(f))
+        gravarEmissao();
+    else if (f == fornecedor_)
+        gravarFornecedor();
+    else if (f == despesa_)
+        gravarDespesa();
+    else
+        for (size_t i = 0; i < encargos_.size(); ++i)
+            if (f == encargos_[i]) gravarEncargo(i);
 }
 
 void TFrmEntradaProdutos::PesquisarEntrada()
@@ -591,25 +608,33 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
 
 void TFrmEntradaProdutos::Lancar()
 {
+    if (NumeroAtual() <= 0 || !lancar_->isEnabled()) return;
+    // The header as typed is what is posted.
+    gravarCampoEmEdicao();
     const int n = NumeroAtual();
     if (n <= 0 || !lancar_->isEnabled()) return;
-    executar([this, n] {
+    bool lancada = false;
+    executar([this, n, &lancada] {
         const PreparoLancamento p = PrepararLancamento(db_, n, cfg_, ctx_);
         for (PerguntaEntrada q : p.perguntas)
             if (q == PerguntaEntrada::BancoMenor && !funcoes::Pergunta(kPerguntaBancoMenor)) return;
         LancarEntrada(db_, n, cfg_, ctx_);
-        funcoes::Aviso(kLancadaSucesso);
+        lancada = true;
     });
+    // Told once the desk shows the posted entry: the box takes the focus, and a header field
+    // leaving it then must not write into what is already posted.
+    if (lancada) funcoes::Aviso(kLancadaSucesso);
 }
 
 void TFrmEntradaProdutos::Estornar()
 {
     const int n = NumeroAtual();
     if (n <= 0 || !estornar_->isEnabled()) return;
-    executar([this, n] {
-        const QStringList avisos = EstornarEntrada(db_, n, cfg_, ctx_);
-        funcoes::Aviso(avisos.isEmpty() ? kEstornadaSucesso : kEstornadaSucesso + QStringLiteral("\r\n") + avisos.join(u'\r'));
-    });
+    std::optional<QStringList> avisos;
+    executar([this, n, &avisos] { avisos = EstornarEntrada(db_, n, cfg_, ctx_); });
+    if (avisos)
+        funcoes::Aviso(avisos->isEmpty() ? kEstornadaSucesso
+                                         : kEstornadaSucesso + QStringLiteral("\r\n") + avisos->join(u'\r'));
 }
 
 void TFrmEntradaProdutos::Excluir()

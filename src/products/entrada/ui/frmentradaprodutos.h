@@ -117,6 +117,8 @@ private:
     void gravarDespesa();
     // A charge of the header typed (discount, freight, other expenses, carrier): the totals follow.
     void gravarEncargo(size_t i);
+    // What the focused header field holds and has not saved yet (a shortcut acts without moving the focus).
+    void gravarCampoEmEdicao();
 
     // Runs an action: a refusal is shown as a warning, anything else as an error; the list is read again.
     void executar(const std::function<void()>& acao);

@@ -320,7 +320,11 @@ void TFrmEntradaProdutos2::Recarregar()
             cel->setFlags(editavel(c) ? cel->flags() | Qt::ItemIsEditable : cel->flags() & ~Qt::ItemIsEditable);
             if (col.tipo == M || col.tipo == TipoCelula::Quantidade || col.tipo == TipoCelula::Estoque)
                 cel->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == cCustoAnterior || c == cVistaAnterior) cel->setBackground(QColor(Qt::yellow));
+            // the previous cost and price on yellow, in black whatever the palette's text colour
+            if (c == cCustoAnterior || c == cVistaAnterior) {
+                cel->setBackground(QColor(Qt::yellow));
+                cel->setForeground(QColor(Qt::black));
+            }
         }
     }
     preenchendo_ = false;

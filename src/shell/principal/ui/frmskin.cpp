@@ -29,22 +29,26 @@ const QStringList& NomesSkins()
 
 void AplicarSkin(const QString& nome, bool ativo)
 {
+    // A colour set for every widget holds in every state: each skin also says how a disabled widget
+    // looks, else a disabled button or field would look like one that can be used.
+    const QString desabilitadoClaro = QStringLiteral(" QWidget:disabled{color:#9A9A9A;} QPushButton:disabled{border:1px solid #C8C8C8;}");
     QString qss;
     if (ativo) {
         const QString n = nome.toLower();
         if (n == QLatin1String("black") || n == QLatin1String("darkroom") || n == QLatin1String("darkside") ||
             n == QLatin1String("office2007black"))
             qss = QStringLiteral("QWidget{background:#2B2B2B;color:#EEEEEE;} QLineEdit,QComboBox,QSpinBox{background:#3C3C3C;}"
-                                 "QPushButton{background:#444;border:1px solid #666;padding:4px;}");
+                                 "QPushButton{background:#444;border:1px solid #666;padding:4px;}"
+                                 " QWidget:disabled{color:#808080;} QPushButton:disabled{background:#363636;border:1px solid #4A4A4A;}");
         else if (n.contains(QLatin1String("blue")) || n == QLatin1String("liquidsky") || n == QLatin1String("glassoceans"))
             qss = QStringLiteral("QWidget{background:#E8F0FB;color:#10243E;} QPushButton{background:#C7DAF5;border:1px solid "
-                                 "#7FA3D6;padding:4px;}");
+                                 "#7FA3D6;padding:4px;}") + desabilitadoClaro;
         else if (n == QLatin1String("silver") || n == QLatin1String("office2007silver") || n == QLatin1String("seven"))
             qss = QStringLiteral("QWidget{background:#F0F0F0;color:#202020;} QPushButton{background:#E0E0E0;border:1px solid "
-                                 "#A0A0A0;padding:4px;}");
+                                 "#A0A0A0;padding:4px;}") + desabilitadoClaro;
         else if (n == QLatin1String("caramel") || n == QLatin1String("coffee") || n == QLatin1String("pumpkin"))
             qss = QStringLiteral("QWidget{background:#F5EBDD;color:#3B2A1A;} QPushButton{background:#E2C9A6;border:1px solid "
-                                 "#A07C55;padding:4px;}");
+                                 "#A07C55;padding:4px;}") + desabilitadoClaro;
     }
     if (qApp) qApp->setStyleSheet(qss);
 }

@@ -1,11 +1,13 @@
-// The fiscal registries' forms offscreen: every class builds its form with its caption, and the
-// carrier's look-up button follows the person type.
+// The fiscal registries' forms offscreen: every class builds its form with its caption and a list
+// whose captions read whole, and the carrier's look-up button follows the person type.
 #include "apoio.h"
 
 #include "fiscal/nfe/config/cadastros/ui/formularios_fiscais.h"
 #include "registries/ui/formregistro.h"
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 #include <memory>
 
@@ -47,4 +49,20 @@ TEST_F(JanelasFiscais, CarrierLookUpButtonFollowsThePersonType)
     EXPECT_EQ(f->Controlador().Texto(QStringLiteral("nome")), QStringLiteral("CARGAS/CG"));
     f->Controlador().Abandonar();
     EXPECT_FALSE(botao->isEnabled());
+}
+
+TEST_F(JanelasFiscais, TheListsCaptionsReadWhole)
+{
+    for (const QString& c : fiscalconfig::ClassesCadastrosFiscais()) {
+        SCOPED_TRACE(c.toStdString());
+        std::unique_ptr<QWidget> w(fiscalconfig::CriarCadastroFiscal(c, db()));
+        auto* f = qobject_cast<registries::FormRegistro*>(w.get());
+        ASSERT_TRUE(f);
+        f->show();
+        QHeaderView* h = f->Grade()->horizontalHeader();
+        ASSERT_GT(h->count(), 0);
+        for (int i = 0; i < h->count(); ++i)
+            EXPECT_GE(h->sectionSize(i), h->sectionSizeHint(i))
+                << f->Grade()->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+    }
 }
