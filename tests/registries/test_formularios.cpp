@@ -49,6 +49,24 @@ protected:
         le->setText(texto);
         emit le->editingFinished();
     }
+    // The form inside a window with a field after it, as the main window holds it: the focus can
+    // leave the form for that field.
+    struct JanelaComFormulario {
+        QWidget janela;
+        FormRegistro* form = nullptr;
+        QLineEdit* fora = nullptr;
+    };
+    void abrirNaJanela(JanelaComFormulario& j)
+    {
+        auto* l = new QVBoxLayout(&j.janela);
+        j.form = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+        ASSERT_TRUE(j.form);
+        l->addWidget(j.form);
+        j.fora = new QLineEdit(&j.janela);
+        l->addWidget(j.fora);
+        j.janela.show();
+        QApplication::setActiveWindow(&j.janela);
+    }
     void escolher(FormRegistro* f, const char* coluna, const QString& texto)
     {
         auto* cb = qobject_cast<QComboBox*>(f->Editor(QString::fromLatin1(coluna)));
@@ -396,15 +414,10 @@ TEST_F(Formularios, DecimalFieldsTakeTheKeypadPoint)
 // abandon closes the field that had the focus: the focus stays in the form, so F2 still answers.
 TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)
 {
-    QWidget janela;
-    auto* l = new QVBoxLayout(&janela);
-    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
-    ASSERT_TRUE(f);
-    l->addWidget(f);
-    auto* fora = new QLineEdit(&janela);
-    l->addWidget(fora);
-    janela.show();
-    QApplication::setActiveWindow(&janela);
+    JanelaComFormulario j;
+    ASSERT_NO_FATAL_FAILURE(abrirNaJanela(j));
+    FormRegistro* f = j.form;
+    QWidget& janela = j.janela;
     auto teclaNoFoco = [&](int key) {
         QWidget* alvo = QApplication::focusWidget();
         QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
@@ -437,15 +450,10 @@ TEST_F(Formularios, AfterSavingOrAbandoningTheKeysStillReachTheForm)
 // gives the form the focus, so that F2 answers at once.
 TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
 {
-    QWidget janela;
-    auto* l = new QVBoxLayout(&janela);
-    auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
-    ASSERT_TRUE(f);
-    l->addWidget(f);
-    auto* fora = new QLineEdit(&janela);
-    l->addWidget(fora);
-    janela.show();
-    QApplication::setActiveWindow(&janela);
+    JanelaComFormulario j;
+    ASSERT_NO_FATAL_FAILURE(abrirNaJanela(j));
+    FormRegistro* f = j.form;
+    QLineEdit* fora = j.fora;
     fora->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), fora);
     QTabBar* abas = f->Paginas()->tabBar();

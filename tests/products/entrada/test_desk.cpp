@@ -40,6 +40,19 @@ void capturarDesk(QWidget& w, const QString& nome)
     w.grab().save(pasta + u'/' + nome + QStringLiteral(".png"));
 }
 
+// The one item the desk's tests post: 4 UN of ARROZ (product 1) at 6,00.
+Item itemArroz()
+{
+    Item it;
+    it.codigoProduto = 1;
+    it.nomeProduto = QStringLiteral("ARROZ");
+    it.un = QStringLiteral("UN");
+    it.qtd = D("4");
+    it.custoUn = C("6");
+    it.custoTotal = C("24");
+    return it;
+}
+
 }  // namespace
 
 class DeskEntrada : public ::testing::Test {
@@ -91,14 +104,7 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
                      {{QStringLiteral("codigo_fornecedor"), 7},
                       {QStringLiteral("nome_fornecedor"), QStringLiteral("DISTRIBUIDORA SOL")},
                       {QStringLiteral("tipo"), QStringLiteral("P")}});
-    Item it;
-    it.codigoProduto = 1;
-    it.nomeProduto = QStringLiteral("ARROZ");
-    it.un = QStringLiteral("UN");
-    it.qtd = D("4");
-    it.custoUn = C("6");
-    it.custoTotal = C("24");
-    IncluirItem(bancoDesk(), n, it);
+    IncluirItem(bancoDesk(), n, itemArroz());
     desk.Reabrir();
     QTest::keyClick(&desk, Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(caixas.last().text, kLancadaSucesso);
@@ -173,14 +179,7 @@ TEST_F(DeskEntrada, AtalhoNoCabecalhoLancaOQueFoiDigitado)
                          {{QStringLiteral("codigo_fornecedor"), 7},
                           {QStringLiteral("nome_fornecedor"), QStringLiteral("DISTRIBUIDORA SOL")},
                           {QStringLiteral("documento"), 15}});
-        Item it;
-        it.codigoProduto = 1;
-        it.nomeProduto = QStringLiteral("ARROZ");
-        it.un = QStringLiteral("UN");
-        it.qtd = D("4");
-        it.custoUn = C("6");
-        it.custoTotal = C("24");
-        IncluirItem(bancoDesk(), n, it);
+        IncluirItem(bancoDesk(), n, itemArroz());
         desk.Reabrir();
         auto* campo = desk.findChild<QLineEdit*>(QString::fromLatin1(c.campo));
         ASSERT_TRUE(campo);
