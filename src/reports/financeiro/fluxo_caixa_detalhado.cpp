@@ -6,8 +6,9 @@
 // rows from two statements (the day's own figures; the receivables of the documents: card
 // instalments, cleared and due cheques), the three detail lists (supplies, supplier payments,
 // withdrawals), the opening amount of the period's first register day and the profit of the posted
-// sales. The profit and the receivables, the longest reads, run beside the others on connections of
-// their own in the same snapshot (relatorios::LeituraConjunta). What a
+// sales (their totals and their items' cost, two statements). The profit's two and the
+// receivables, the longest reads, run beside the others on connections of their own in the same
+// snapshot (relatorios::LeituraConjunta). What a
 // statement cannot say runs here once per run: each card document of the period's window is
 // computed once by the cash library's rule and keyed by the day its money reaches the bank (on
 // that day only), and the balance is carried in Currency from the opening amount. The print is the
@@ -20,6 +21,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
+#include "platform/decimal.h"
 #include "platform/report/mascara.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -86,7 +88,7 @@ Currency somaListaFluxoDetalhado(const report::VisaoDados& lista)
 // balance; the closing figures as the footer's parameters.
 void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
 {
-    if (!e.variante || e.dados.size() < 7) return;
+    if (!e.variante || e.dados.size() < 8) return;
     const report::VisaoDados& lidos = *e.dados[0];
     // the day's card instalments and cleared cheques (deferred entries) and cheques still due
     struct Recebiveis {
@@ -94,7 +96,7 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     };
     QHash<QDate, Recebiveis> recebiveis;
     {
-        const report::VisaoDados& r = *e.dados[6];
+        const report::VisaoDados& r = *e.dados[7];
         const int iDia = r.indice(QStringLiteral("data")), iParcelas = r.indice(QStringLiteral("parcelas")),
                   iBaixado = r.indice(QStringLiteral("cheque_baixado")), iReceber = r.indice(QStringLiteral("cheque_receber"));
         for (int i = 0; i < r.quantidade(); ++i) {
@@ -131,8 +133,12 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     e.dados[0] = dias;
     const auto dinheiro = [](Currency c) { return report::formatarNumero(Decimal::fromCurrency(c), kMoedaFluxoDetalhado); };
     e.parametros[QStringLiteral("saldo_final")] = dinheiro(dias->quantidade() ? saldo : Currency());
-    e.parametros[QStringLiteral("lucro_liquido")] =
-        dinheiro(e.dados[5]->quantidade() ? MoedaFinanceiro(e.dados[5]->valor(0, QStringLiteral("lucro"))) : Currency());
+    // the profit: the sales less their items' cost, exact, then rounded once as money
+    const auto soma = [&](size_t i, const char* campo) {
+        const QVariant v = e.dados[i]->quantidade() ? e.dados[i]->valor(0, QString::fromLatin1(campo)) : QVariant();
+        return v.isNull() ? Decimal() : v.value<Decimal>();
+    };
+    e.parametros[QStringLiteral("lucro_liquido")] = dinheiro((soma(5, "vendido") - soma(6, "custo")).toCurrency());
     e.parametros[QStringLiteral("suprimentos")] = dinheiro(somaListaFluxoDetalhado(*e.dados[1]));
     e.parametros[QStringLiteral("saidas")] = dinheiro(somaListaFluxoDetalhado(*e.dados[2]));
     e.parametros[QStringLiteral("sangrias")] = dinheiro(somaListaFluxoDetalhado(*e.dados[3]));
@@ -393,14 +399,16 @@ Declaracao FluxoCaixaDetalhado()
                                     "WHERE data = (SELECT MIN(data) FROM caixa WHERE data BETWEEN :pDe AND :pAte)")},
         // the profit of the posted sales that have items: their totals less their items' cost, each
         // summed over the period as a whole (the items are not grouped per sale first: a year of
-        // sales held in groups outgrows the server's working memory); the longest read of a year
-        // but one, and only the closing block prints it: beside the others
-        ConsultaDecl{QStringLiteral("lucro"),
-                     QStringLiteral("SELECT COALESCE((SELECT SUM(v.total) FROM vendas1 v WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
-                                    "AND EXISTS (SELECT 1 FROM vendas2 i WHERE i.numero = v.numero)), 0) "
-                                    "- COALESCE((SELECT SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)) FROM vendas2 i "
+        // sales held in groups outgrows the server's working memory). Each a long read of a year, and
+        // only the closing block prints their difference: beside the others, each on its own.
+        ConsultaDecl{QStringLiteral("vendido"),
+                     QStringLiteral("SELECT COALESCE(SUM(v.total), 0) AS vendido FROM vendas1 v WHERE v.lancado = 'S' "
+                                    "AND v.emissao BETWEEN :pDe AND :pAte AND EXISTS (SELECT 1 FROM vendas2 i WHERE i.numero = v.numero)"),
+                     true},
+        ConsultaDecl{QStringLiteral("custo"),
+                     QStringLiteral("SELECT COALESCE(SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)), 0) AS custo FROM vendas2 i "
                                     "JOIN vendas1 v ON v.numero = i.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
-                                    "AND v.total IS NOT NULL), 0) AS lucro"),
+                                    "AND v.total IS NOT NULL"),
                      true},
         // as long a read as the rest of the day rows: beside them
         ConsultaDecl{QStringLiteral("recebiveis"), recebiveis, true}};
