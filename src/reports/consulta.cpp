@@ -5,6 +5,7 @@
 #include "shell/estacao.h"
 
 #include <QSqlDriver>
+#include <QRegularExpression>
 #include <QSqlError>
 
 #include <stdexcept>
@@ -90,6 +91,51 @@ bool aceitaLibpq(QSqlDatabase& db)
     return h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
 }
 
+// A connection of its own with the origin's settings (its search path too), under a new name
+// starting with `prefixo`; throws the database's error.
+QString abrirCopia(QSqlDatabase origem, const QString& prefixo)
+{
+    static int sequencia = 0;
+    const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
+    const QString nome = QStringLiteral("%1_%2").arg(prefixo).arg(++sequencia);
+    {
+        QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
+        if (!c.open()) {
+            const QSqlError erro = c.lastError();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+            EDatabaseError::Lancar(erro);
+        }
+    }
+    try {
+        if (!caminho.vazio() && caminho.linhas.front().front())
+            pgdireto::Executa(QSqlDatabase::database(nome, false), QStringLiteral("SELECT set_config('search_path', $1, false)"),
+                              {caminho.linhas.front().front()});
+    } catch (...) {
+        QSqlDatabase::database(nome, false).close();
+        QSqlDatabase::removeDatabase(nome);
+        throw;
+    }
+    return nome;
+}
+
+// Ends the copy's read-only transaction, if any, and closes it.
+void fecharCopia(const QString& nome)
+{
+    {
+        QSqlDatabase c = QSqlDatabase::database(nome, false);
+        if (c.isOpen()) {
+            try {
+                pgdireto::Executa(c, QStringLiteral("COMMIT"));
+            } catch (const std::exception&) {
+                // the connection goes away with its transaction
+            }
+            c.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(nome);
+}
+
 class LinhasDoCursor : public report::FonteLinhas {
 public:
     LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote)
@@ -137,24 +183,9 @@ private:
     // A connection of its own with the origin's settings, a read-only transaction, the cursor.
     void abrir()
     {
-        static int sequencia = 0;
-        QSqlDatabase origem = QSqlDatabase::database(origem_, false);
-        const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
-        const QString nome = QStringLiteral("qvr_relatorio_lotes_%1").arg(++sequencia);
-        {
-            QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
-            if (!c.open()) {
-                const QSqlError erro = c.lastError();
-                c = QSqlDatabase();
-                QSqlDatabase::removeDatabase(nome);
-                EDatabaseError::Lancar(erro);
-            }
-        }
-        nome_ = nome;
+        nome_ = abrirCopia(QSqlDatabase::database(origem_, false), QStringLiteral("qvr_relatorio_lotes"));
         try {
             QSqlDatabase c = conexao();
-            if (!caminho.vazio() && caminho.linhas.front().front())
-                pgdireto::Executa(c, QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho.linhas.front().front()});
             pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
             const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
             pgdireto::Executa(c, QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
@@ -176,18 +207,7 @@ private:
     void fechar()
     {
         if (nome_.isEmpty()) return;
-        {
-            QSqlDatabase c = conexao();
-            if (c.isOpen()) {
-                try {
-                    pgdireto::Executa(c, QStringLiteral("COMMIT"));
-                } catch (const std::exception&) {
-                    // the connection goes away with its transaction
-                }
-                c.close();
-            }
-        }
-        QSqlDatabase::removeDatabase(nome_);
+        fecharCopia(nome_);
         nome_.clear();
     }
 
@@ -207,6 +227,90 @@ std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db
 {
     if (!aceitaLibpq(db)) return ler(db);
     return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote));
+}
+
+LeituraConjunta::LeituraConjunta(QSqlDatabase db) : db_(db) {}
+
+LeituraConjunta::~LeituraConjunta()
+{
+    // a run that did not conclude (a statement raised): nothing it read is kept
+    enviados_.clear();
+    for (const QString& nome : copias_) fecharCopia(nome);
+    if (aberta_) {
+        try {
+            pgdireto::Executa(db_, QStringLiteral("ROLLBACK"));
+        } catch (const std::exception&) {
+            // the connection already lost it
+        }
+    }
+}
+
+bool LeituraConjunta::iniciar()
+{
+    if (aberta_) return true;
+    // only outside a transaction: one of the caller's is none of this run's to end
+    if (recusada_ || !pgdireto::ForaDeTransacao(db_)) {
+        recusada_ = true;
+        return false;
+    }
+    pgdireto::Executa(db_, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    aberta_ = true;
+    const pgdireto::Resultado r = pgdireto::Executa(db_, QStringLiteral("SELECT pg_export_snapshot()"));
+    foto_ = r.vazio() || !r.linhas.front().front() ? QString() : *r.linhas.front().front();
+    // the server's name of a snapshot: hexadecimal groups joined by hyphens (it goes into SET as a literal)
+    static const QRegularExpression nome(QStringLiteral("^[0-9A-Fa-f]+(-[0-9A-Fa-f]+)*$"));
+    if (!nome.match(foto_).hasMatch()) throw EDatabaseError(QStringLiteral("O banco de dados não exportou a leitura do relatório."));
+    return true;
+}
+
+int LeituraConjunta::enviar(const MontadorConsulta& m)
+{
+    const int i = int(enviados_.size());
+    Item it;
+    if (!iniciar()) {
+        it.linhas = m.ler(db_);
+        enviados_.push_back(std::move(it));
+        return i;
+    }
+    const QString nome = abrirCopia(db_, QStringLiteral("qvr_relatorio_lado"));
+    copias_ << nome;
+    QSqlDatabase c = QSqlDatabase::database(nome, false);
+    pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    pgdireto::Executa(c, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(foto_));
+    const auto [texto, valores] = pgdireto::ParaPosicionais(m.sql(), m.parametros());
+    it.enviado = std::make_unique<pgdireto::Enviado>(c, texto, valores);
+    enviados_.push_back(std::move(it));
+    return i;
+}
+
+std::shared_ptr<report::VisaoDados> LeituraConjunta::receber(int i)
+{
+    Item& it = enviados_.at(size_t(i));
+    if (it.enviado) {
+        const pgdireto::Resultado r = it.enviado->Receber();
+        it.enviado.reset();
+        QStringList campos;
+        for (const QString& c : r.colunas) campos << c;
+        auto linhas = std::make_shared<report::VisaoDados>(campos);
+        for (const auto& l : r.linhas) {
+            QVector<QVariant> linha(qsizetype(l.size()));
+            for (size_t c = 0; c < l.size(); ++c) linha[qsizetype(c)] = valorDaColuna(l[c], r.tipos[c]);
+            linhas->adicionar(std::move(linha));
+        }
+        it.linhas = std::move(linhas);
+    }
+    return it.linhas;
+}
+
+void LeituraConjunta::concluir()
+{
+    for (Item& it : enviados_) it.enviado.reset();
+    for (const QString& nome : copias_) fecharCopia(nome);
+    copias_.clear();
+    if (aberta_) {
+        aberta_ = false;
+        pgdireto::Executa(db_, QStringLiteral("COMMIT"));
+    }
 }
 
 void MontadorConsulta::limpar()

@@ -5,6 +5,7 @@
 // the report's name: two stations never meet, and every exit path drops them.
 
 #include "platform/report/relatorio.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace relatorios {
@@ -40,6 +42,42 @@ public:
 private:
     QStringList linhas_;
     funcoes::Parametros parametros_;
+};
+
+// The statements of one report run read in one snapshot of the database, some of them on
+// connections of their own at the same time as the ones that go on on the run's connection: a long
+// period-wide sum need not wait its turn. The first statement sent opens a read-only
+// repeatable-read transaction on the run's connection and exports its snapshot; each statement
+// sent runs on a copy of that connection (its settings and search path) whose transaction takes
+// the same snapshot, so what the run's connection reads until `concluir` and what the copies read
+// are the same data. A connection libpq cannot take, or one already inside a transaction (the
+// caller's, which this must not end), reads each statement there and then, as `ler` would. Not for
+// statements over the connection's TEMP tables. Gone before `concluir` (a statement raised), it
+// rolls back and closes what it opened.
+class LeituraConjunta {
+public:
+    explicit LeituraConjunta(QSqlDatabase db);
+    ~LeituraConjunta();
+    LeituraConjunta(const LeituraConjunta&) = delete;
+    LeituraConjunta& operator=(const LeituraConjunta&) = delete;
+    // Sends the statement (throws EDatabaseError); the number to receive it by.
+    int enviar(const MontadorConsulta& m);
+    // Its rows, as `ler` gives them, once the server is done (throws the statement's error).
+    std::shared_ptr<report::VisaoDados> receber(int i);
+    // Ends the transactions (what was not received is cancelled) and closes the copies.
+    void concluir();
+
+private:
+    bool iniciar();
+    struct Item {
+        std::unique_ptr<pgdireto::Enviado> enviado;
+        std::shared_ptr<report::VisaoDados> linhas;
+    };
+    QSqlDatabase db_;
+    bool aberta_ = false, recusada_ = false;
+    QString foto_;  // the exported snapshot's name
+    QStringList copias_;
+    std::vector<Item> enviados_;
 };
 
 enum class Operador { Igual, Diferente, Maior, Menor, MaiorOuIgual, MenorOuIgual, Contem, ComecaCom };

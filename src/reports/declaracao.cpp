@@ -434,12 +434,27 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
         for (const QString& campo : camposCabecalhoEmitente()) e.parametros[campo] = parametrosNFE()->campo(campo).toString().trimmed();
     if (d.antesConsultar) d.antesConsultar(e, db);
     const bool emLotes = leitura == LeituraLinhas::EmLotes && leEmLotes(d);
-    for (const ConsultaDecl& c : e.variante->consultas) {
+    const std::vector<ConsultaDecl>& consultas = e.variante->consultas;
+    // the statements run beside the others first (the rows read through a cursor have a snapshot
+    // of their own: there every statement runs in its turn)
+    LeituraConjunta conjunta(db);
+    std::vector<int> aoLado(consultas.size(), -1);
+    if (!emLotes)
+        for (size_t i = 0; i < consultas.size(); ++i)
+            if (consultas[i].aoLado) aoLado[i] = conjunta.enviar(montar(d, consultas[i], v));
+    for (size_t i = 0; i < consultas.size(); ++i) {
         // the printed rows as the layout walks them; the other statements' rows are looked up
-        const MontadorConsulta m = montar(d, c, v);
+        if (aoLado[i] >= 0) {
+            e.dados.emplace_back();
+            continue;
+        }
+        const MontadorConsulta m = montar(d, consultas[i], v);
         e.dados.push_back(emLotes && e.dados.empty() ? m.lerEmLotes(db) : m.ler(db));
     }
+    for (size_t i = 0; i < consultas.size(); ++i)
+        if (aoLado[i] >= 0) e.dados[i] = conjunta.receber(aoLado[i]);
     if (d.depoisConsultar) d.depoisConsultar(e, db);
+    conjunta.concluir();
     return e;
 }
 

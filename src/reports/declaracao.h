@@ -103,6 +103,10 @@ struct PeriodoDecl {
 struct ConsultaDecl {
     QString nome;
     QString sql;
+    // Run on a connection of its own at the same time as the others, in the same snapshot (see
+    // LeituraConjunta): a long statement the layout needs none of before the others are read. With
+    // one, the run's statements and its depoisConsultar read inside a read-only transaction.
+    bool aoLado = false;
 };
 
 // A line of the summary layout: a caption and an expression over the first row.

@@ -2,6 +2,7 @@
 // its widgets (keys, messages with focus, look-ups), its bound filters, its work tables on two
 // connections at once, the grid variant with its footers, the workbook read back, and the cash
 // frame's station and shift lists.
+#include "reports/declaracao.h"
 #include "reports/grade.h"
 #include "reports/paginapadrao.h"
 #include "reports/planilha.h"
@@ -11,6 +12,7 @@
 #include "platform/decimal.h"
 #include "platform/messagebox.h"
 #include "platform/pg/erro_banco.h"
+#include "platform/pg/pgdireto.h"
 #include "platform/report/saida.h"
 #include "shell/estacao.h"
 #include "support/testdb.h"
@@ -408,6 +410,75 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
     // a statement the server refuses raises its error and leaves no connection behind
     EXPECT_THROW(MontadorConsulta().add(QStringLiteral("SELECT nada FROM x")).lerEmLotes(db), EDatabaseError);
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+}
+
+// A declaration whose second statement runs beside the first: each says its backend and snapshot.
+Declaracao declaracaoAoLado(const QString& lado)
+{
+    Declaracao d;
+    d.classe = QStringLiteral("TTesteAoLado");
+    VarianteDecl v;
+    const QString quem = QStringLiteral("SELECT pg_backend_pid() AS pid, CAST(pg_current_snapshot() AS TEXT) AS foto, ");
+    v.consultas = {ConsultaDecl{QStringLiteral("linhas"), quem + QStringLiteral("COUNT(*) AS n FROM x")},
+                   ConsultaDecl{QStringLiteral("soma"), quem + lado, true}};
+    d.variantes = {v};
+    // once the statements are read: a row written meanwhile by another connection is not among what
+    // the run's connection reads
+    d.depoisConsultar = [](Execucao& e, QSqlDatabase db) {
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (100)"), conexao(QStringLiteral("familia_outra")));
+        e.parametros[QStringLiteral("n")] = funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM x"), {}, db).toString();
+        e.parametros[QStringLiteral("foto")] = funcoes::ValorSQL(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)"), {}, db).toString();
+    };
+    return d;
+}
+
+TEST_F(Familia, ConsultaAoLadoNaMesmaLeituraDasOutras)
+{
+    QSqlDatabase db = conexao();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (1), (2), (3)"), db);
+    (void)conexao(QStringLiteral("familia_outra"));
+    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    const Declaracao d = declaracaoAoLado(QStringLiteral("SUM(a) AS soma, COUNT(*) AS n FROM x"));
+    const Execucao e = executarDeclaracao(d, db, ValoresFiltros{});
+    ASSERT_EQ(e.dados.size(), 2u);
+    const report::VisaoDados &linhas = *e.dados[0], &soma = *e.dados[1];
+    ASSERT_EQ(soma.quantidade(), 1);
+    // beside: on another backend, in the very snapshot of the run's connection (the hook's too)
+    EXPECT_NE(soma.valor(0, QStringLiteral("pid")).toInt(), linhas.valor(0, QStringLiteral("pid")).toInt());
+    EXPECT_EQ(soma.valor(0, QStringLiteral("pid")).typeId(), linhas.valor(0, QStringLiteral("pid")).typeId());
+    EXPECT_EQ(soma.valor(0, QStringLiteral("foto")).toString(), linhas.valor(0, QStringLiteral("foto")).toString());
+    EXPECT_EQ(e.parametros.value(QStringLiteral("foto")), linhas.valor(0, QStringLiteral("foto")).toString());
+    // the values as the run's connection reads them (a sum stays exact)
+    EXPECT_EQ(soma.valor(0, QStringLiteral("soma")).toString(), QStringLiteral("6"));
+    EXPECT_EQ(soma.valor(0, QStringLiteral("n")).toLongLong(), linhas.valor(0, QStringLiteral("n")).toLongLong());
+    EXPECT_EQ(e.parametros.value(QStringLiteral("n")), QStringLiteral("3"));
+    // after the run: no transaction left open, no connection of its own left behind
+    EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM x"), {}, db).toInt(), 4);
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
+
+    // inside the caller's transaction: read there, in its turn, and the transaction stays the caller's
+    ASSERT_TRUE(db.transaction());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (5)"), db);
+    const Execucao dentro = executarDeclaracao(d, db, ValoresFiltros{});
+    EXPECT_EQ(dentro.dados[1]->valor(0, QStringLiteral("pid")).toInt(), dentro.dados[0]->valor(0, QStringLiteral("pid")).toInt());
+    EXPECT_EQ(dentro.dados[1]->valor(0, QStringLiteral("soma")).toString(), QStringLiteral("111"));
+    EXPECT_FALSE(pgdireto::ForaDeTransacao(db));
+    ASSERT_TRUE(db.rollback());
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM x WHERE a = 5"), {}, db).toInt(), 0);
+
+    // a statement the server refuses, beside or on the run's connection: its error, and the run's
+    // transaction and connections gone
+    EXPECT_THROW(executarDeclaracao(declaracaoAoLado(QStringLiteral("SUM(nada) FROM x")), db, ValoresFiltros{}), EDatabaseError);
+    EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
+    Declaracao falha = declaracaoAoLado(QStringLiteral("SUM(a) AS soma FROM x, pg_sleep(0.2)"));
+    falha.variantes.front().consultas.front().sql = QStringLiteral("SELECT nada FROM x");
+    EXPECT_THROW(executarDeclaracao(falha, db, ValoresFiltros{}), EDatabaseError);
+    EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
 }
 
 TEST_F(Familia, FalhaNaoDeixaTabela)

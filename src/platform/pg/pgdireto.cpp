@@ -323,6 +323,55 @@ void Lote::Enviar()
         if (itens[i].retorno) itens[i].retorno(res[i]);
 }
 
+bool ForaDeTransacao(QSqlDatabase db)
+{
+    PGconn* conn = db.isValid() && db.isOpen() ? conexaoLivre(db) : nullptr;
+    return conn && PQtransactionStatus(conn) == PQTRANS_IDLE;
+}
+
+Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros) : m_db(db)
+{
+    observar(sql, parametros, false);
+    if (!m_db.isValid() || !m_db.isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    PGconn* conn = conexaoLivre(m_db);
+    if (!conn) {
+        m_pronto = pelaCamadaSql(m_db, sql, parametros);
+        return;
+    }
+    const Textos t(parametros);
+    if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr, t.ponteiros.data(),
+                          nullptr, nullptr, 0) != 1)
+        throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
+                             QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+    m_conn = conn;
+}
+
+Enviado::~Enviado()
+{
+    if (!m_conn) return;
+    // not received: the server stops it, and what it still sends is read and dropped
+    if (PGcancel* c = PQgetCancel(m_conn)) {
+        char erro[256];
+        PQcancel(c, erro, sizeof erro);
+        PQfreeCancel(c);
+    }
+    while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
+}
+
+Resultado Enviado::Receber()
+{
+    if (m_pronto) {
+        Resultado r = std::move(*m_pronto);
+        m_pronto.reset();
+        return r;
+    }
+    if (!m_conn) throw EDatabaseError(QStringLiteral("A instrução enviada já foi recebida."));
+    PGconn* conn = m_conn;
+    m_conn = nullptr;
+    return lerResultado(conn, resultadoDoComando(conn));
+}
+
 std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros)
 {
     // longest names first, so ":pNome2" is never taken for ":pNome"

@@ -16,6 +16,7 @@
 #include <vector>
 
 struct pg_result;  // libpq's result
+struct pg_conn;    // and connection
 
 namespace pgdireto {
 
@@ -70,6 +71,27 @@ private:
     };
     QSqlDatabase m_db;
     std::vector<Item> m_itens;
+};
+
+// Whether the connection is one libpq takes, idle and outside any transaction.
+bool ForaDeTransacao(QSqlDatabase db);
+
+// A statement sent on a connection without waiting for it: the server runs it while the caller goes
+// on (with other connections); Receber waits for its outcome (EDatabaseError as Executa raises). The
+// connection takes nothing else until then. A connection libpq cannot take runs it when sent, and
+// Receber hands its outcome. One never received is cancelled when it goes.
+class Enviado {
+public:
+    Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
+    ~Enviado();
+    Enviado(const Enviado&) = delete;
+    Enviado& operator=(const Enviado&) = delete;
+    Resultado Receber();
+
+private:
+    QSqlDatabase m_db;
+    ::pg_conn* m_conn = nullptr;  // while the statement runs there
+    std::optional<Resultado> m_pronto;
 };
 
 // For the benches' floors: every statement this unit sends (its text, parameters and whether it

@@ -3,8 +3,12 @@
 // deferred ("à prazo": receipts of accounts, card money reimbursed that day, cleared cheques), the
 // payables due and paid, the sales and the receipts by payment form. The figures come from a fixed
 // set of period-wide statements grouped by day, never one read per day, and no work table: the day
-// rows from one statement, the three detail lists (supplies, supplier payments, withdrawals), the
-// opening amount of the period's first register day and the profit of the posted sales. What a
+// rows from two statements (the day's own figures; the receivables of the documents: card
+// instalments, cleared and due cheques), the three detail lists (supplies, supplier payments,
+// withdrawals), the opening amount of the period's first register day and the profit of the posted
+// sales (their totals and their items' cost, two statements). The profit's two and the
+// receivables, the longest reads, run beside the others on connections of their own in the same
+// snapshot (relatorios::LeituraConjunta). What a
 // statement cannot say runs here once per run: each card document of the period's window is
 // computed once by the cash library's rule and keyed by the day its money reaches the bank (on
 // that day only), and the balance is carried in Currency from the opening amount. The print is the
@@ -17,6 +21,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
+#include "platform/decimal.h"
 #include "platform/report/mascara.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -79,26 +84,45 @@ Currency somaListaFluxoDetalhado(const report::VisaoDados& lista)
     return s;
 }
 
-// Card money into the deferred entries, the day's movement and the carried balance; the closing
-// figures as the footer's parameters.
+// The receivables and the card money into the deferred entries, the day's movement and the carried
+// balance; the closing figures as the footer's parameters.
 void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
 {
-    if (!e.variante || e.dados.size() < 6) return;
+    if (!e.variante || e.dados.size() < 8) return;
     const report::VisaoDados& lidos = *e.dados[0];
+    // the day's card instalments and cleared cheques (deferred entries) and cheques still due
+    struct Recebiveis {
+        Currency parcelas, chequeBaixado, chequeReceber;
+    };
+    QHash<QDate, Recebiveis> recebiveis;
+    {
+        const report::VisaoDados& r = *e.dados[7];
+        const int iDia = r.indice(QStringLiteral("data")), iParcelas = r.indice(QStringLiteral("parcelas")),
+                  iBaixado = r.indice(QStringLiteral("cheque_baixado")), iReceber = r.indice(QStringLiteral("cheque_receber"));
+        for (int i = 0; i < r.quantidade(); ++i) {
+            const QVector<QVariant> l = r.linha(i);
+            recebiveis.insert(l[iDia].toDate(), {MoedaFinanceiro(l[iParcelas]), MoedaFinanceiro(l[iBaixado]), MoedaFinanceiro(l[iReceber])});
+        }
+    }
     const std::optional<QDate> de = relatorios::lerData(e.valores.de), ate = relatorios::lerData(e.valores.ate);
     const QHash<QDate, Currency> cartoes = de && ate ? cartoesPorDiaFluxoDetalhado(db, *de, *ate) : QHash<QDate, Currency>();
     const auto coluna = [&](const char* c) { return lidos.indice(QString::fromLatin1(c)); };
     const int iData = coluna("data"), iCartao = coluna("total_cartao_entrada_prazo"), iPrazo = coluna("total_entrada_prazo"),
               iVista = coluna("total_entrada_vista"), iPago = coluna("pago"), iInicial = coluna("saldo_inicial"),
-              iMovimento = coluna("movimento_dia"), iFinal = coluna("saldo_final");
+              iMovimento = coluna("movimento_dia"), iFinal = coluna("saldo_final"), iChequePrazo = coluna("total_cheque_entrada_prazo"),
+              iChequeReceber = coluna("total_cheque_receber");
     Currency saldo = MoedaFinanceiro(e.dados[4]->quantidade() ? e.dados[4]->valor(0, QStringLiteral("abertura")) : QVariant());
     auto dias = std::make_shared<report::VisaoDados>(lidos.campos());
     for (int i = 0; i < lidos.quantidade(); ++i) {
         QVector<QVariant> linha = lidos.linha(i);
-        const Currency cartao = cartoes.value(linha[iData].toDate());
-        const Currency prazo = MoedaFinanceiro(linha[iPrazo]) + cartao;
+        const QDate data = linha[iData].toDate();
+        const Currency cartao = cartoes.value(data);
+        const Recebiveis rc = recebiveis.value(data);
+        const Currency prazo = MoedaFinanceiro(linha[iPrazo]) + rc.parcelas + rc.chequeBaixado + cartao;
         const Currency movimento = MoedaFinanceiro(linha[iVista]) + prazo - MoedaFinanceiro(linha[iPago]);
-        linha[iCartao] = QVariant::fromValue(Decimal::fromCurrency(MoedaFinanceiro(linha[iCartao]) + cartao));
+        linha[iCartao] = QVariant::fromValue(Decimal::fromCurrency(MoedaFinanceiro(linha[iCartao]) + rc.parcelas + cartao));
+        linha[iChequePrazo] = QVariant::fromValue(Decimal::fromCurrency(MoedaFinanceiro(linha[iChequePrazo]) + rc.chequeBaixado));
+        linha[iChequeReceber] = QVariant::fromValue(Decimal::fromCurrency(MoedaFinanceiro(linha[iChequeReceber]) + rc.chequeReceber));
         linha[iPrazo] = QVariant::fromValue(Decimal::fromCurrency(prazo));
         linha[iInicial] = QVariant::fromValue(Decimal::fromCurrency(saldo));
         linha[iMovimento] = QVariant::fromValue(Decimal::fromCurrency(movimento));
@@ -109,8 +133,12 @@ void calcularDiasFluxoDetalhado(relatorios::Execucao& e, QSqlDatabase db)
     e.dados[0] = dias;
     const auto dinheiro = [](Currency c) { return report::formatarNumero(Decimal::fromCurrency(c), kMoedaFluxoDetalhado); };
     e.parametros[QStringLiteral("saldo_final")] = dinheiro(dias->quantidade() ? saldo : Currency());
-    e.parametros[QStringLiteral("lucro_liquido")] =
-        dinheiro(e.dados[5]->quantidade() ? MoedaFinanceiro(e.dados[5]->valor(0, QStringLiteral("lucro"))) : Currency());
+    // the profit: the sales less their items' cost, exact, then rounded once as money
+    const auto soma = [&](size_t i, const char* campo) {
+        const QVariant v = e.dados[i]->quantidade() ? e.dados[i]->valor(0, QString::fromLatin1(campo)) : QVariant();
+        return v.isNull() ? Decimal() : v.value<Decimal>();
+    };
+    e.parametros[QStringLiteral("lucro_liquido")] = dinheiro((soma(5, "vendido") - soma(6, "custo")).toCurrency());
     e.parametros[QStringLiteral("suprimentos")] = dinheiro(somaListaFluxoDetalhado(*e.dados[1]));
     e.parametros[QStringLiteral("saidas")] = dinheiro(somaListaFluxoDetalhado(*e.dados[2]));
     e.parametros[QStringLiteral("sangrias")] = dinheiro(somaListaFluxoDetalhado(*e.dados[3]));
@@ -276,20 +304,21 @@ Declaracao FluxoCaixaDetalhado()
     v.titulo = QStringLiteral("C O N T R O L E   D E   F L U X O   D E   C A I X A");
     v.obs = QStringLiteral("P E R Í O D O   D E   {de}   A T É   {ate}");
     v.papel = report::Papel::a4(true);
-    // the day rows: every figure grouped per date over the whole period; the card documents, the
-    // movement and the balances are filled after (calcularDiasFluxoDetalhado)
+    // the day rows: every figure grouped per date over the whole period; the receivables (their own
+    // statement), the card documents, the movement and the balances are filled after
+    // (calcularDiasFluxoDetalhado)
     const QString dias = QStringLiteral(
         "SELECT ano, mes, dia, data, pagar, pago, receber, rec_dinheiro + rec_outros AS recebido, "
         "CAST(0 AS NUMERIC(14,2)) AS saldo_inicial, CAST(0 AS NUMERIC(14,2)) AS movimento_dia, CAST(0 AS NUMERIC(14,2)) AS saldo_final, "
-        "cheque_receber AS total_cheque_receber, "
+        "CAST(0 AS NUMERIC(14,2)) AS total_cheque_receber, "
         "ven_dinheiro + sup_dinheiro AS total_dinheiro_entrada_vista, ven_outros + sup_outros AS total_outros_entrada_vista, "
         "sup_cartao AS total_cartao_entrada_vista, sup_cheque AS total_cheque_entrada_vista, "
         "CAST(0 AS NUMERIC(14,2)) AS total_ticket_entrada_vista, "
         "ven_dinheiro + sup_dinheiro + ven_outros + sup_outros + sup_cartao + sup_cheque AS total_entrada_vista, "
-        "rec_dinheiro AS total_dinheiro_entrada_prazo, parcelas AS total_cartao_entrada_prazo, "
-        "cheque_baixado AS total_cheque_entrada_prazo, rec_outros AS total_outros_entrada_prazo, "
+        "rec_dinheiro AS total_dinheiro_entrada_prazo, CAST(0 AS NUMERIC(14,2)) AS total_cartao_entrada_prazo, "
+        "CAST(0 AS NUMERIC(14,2)) AS total_cheque_entrada_prazo, rec_outros AS total_outros_entrada_prazo, "
         "CAST(0 AS NUMERIC(14,2)) AS total_ticket_entrada_prazo, "
-        "rec_dinheiro + parcelas + cheque_baixado + rec_outros AS total_entrada_prazo, "
+        "rec_dinheiro + rec_outros AS total_entrada_prazo, "
         "ven_dinheiro AS total_dinheiro_vendas_vista, ven_cartao AS total_cartao_vendas_vista, ven_cheque AS total_cheque_vendas_vista, "
         "ven_ticket AS total_ticket_vendas_vista, ven_outros AS total_outros_vendas_vista, "
         "ven_dinheiro + ven_ticket + ven_cheque + ven_outros + ven_cartao AS total_vendas_vista, prazo AS total_vendas_prazo, "
@@ -305,8 +334,7 @@ Declaracao FluxoCaixaDetalhado()
         "COALESCE(vv.dinheiro, 0) AS ven_dinheiro, COALESCE(vv.ticket, 0) AS ven_ticket, COALESCE(vv.outros, 0) AS ven_outros, "
         "COALESCE(vv.cheque, 0) AS ven_cheque, COALESCE(vv.cartao, 0) AS ven_cartao, COALESCE(vp.valor, 0) AS prazo, "
         "COALESCE(su.dinheiro, 0) AS sup_dinheiro, COALESCE(su.outros, 0) AS sup_outros, COALESCE(su.cartao, 0) AS sup_cartao, "
-        "COALESCE(su.cheque, 0) AS sup_cheque, COALESCE(pa.valor, 0) AS parcelas, COALESCE(cb.valor, 0) AS cheque_baixado, "
-        "COALESCE(ca.valor, 0) AS cheque_receber "
+        "COALESCE(su.cheque, 0) AS sup_cheque "
         "FROM (SELECT CAST(g AS DATE) AS dia FROM generate_series(CAST(:pDe AS DATE), CAST(:pAte AS DATE), INTERVAL '1 day') g) d "
         "LEFT JOIN (SELECT vencimento AS dia, SUM(valor) AS valor FROM receber WHERE recebido = 'N' "
         "AND vencimento BETWEEN :pDe AND :pAte GROUP BY vencimento) rc ON rc.dia = d.dia "
@@ -323,7 +351,18 @@ Declaracao FluxoCaixaDetalhado()
         "LEFT JOIN (SELECT data AS dia, SUM(COALESCE(dinheiro, 0)) AS dinheiro, SUM(COALESCE(cartao, 0)) AS cartao, "
         "SUM(COALESCE(cheque_pre, 0) + COALESCE(cheque_bom, 0)) AS cheque, SUM(COALESCE(outros, 0)) AS outros "
         "FROM caimov1 WHERE operacao = 'U' AND estornado = 'N' AND data BETWEEN :pDe AND :pAte GROUP BY data) su ON su.dia = d.dia "
-        // card instalments on their own due date, each (document, value) once
+        "LEFT JOIN (SELECT vencimento AS dia, SUM(valor) AS valor FROM pagar WHERE pago = 'N' "
+        "AND vencimento BETWEEN :pDe AND :pAte GROUP BY vencimento) pg ON pg.dia = d.dia "
+        "LEFT JOIN (SELECT data AS dia, SUM(COALESCE(total, 0)) AS valor FROM caimov1 WHERE operacao = 'G' AND estornado = 'N' "
+        "AND codigo_fornecedor > 0 AND codigo_despesa > 0 AND data BETWEEN :pDe AND :pAte GROUP BY data) fo ON fo.dia = d.dia) f "
+        "ORDER BY data");
+    // the day's receivables of the sales' and receipts' documents: card instalments on their own
+    // due date, each (document, value) once; cheques cleared that day; cheques still due that day.
+    // Added to the day rows after (calcularDiasFluxoDetalhado).
+    const QString recebiveis = QStringLiteral(
+        "SELECT d.dia AS data, COALESCE(pa.valor, 0) AS parcelas, COALESCE(cb.valor, 0) AS cheque_baixado, "
+        "COALESCE(ca.valor, 0) AS cheque_receber "
+        "FROM (SELECT CAST(g AS DATE) AS dia FROM generate_series(CAST(:pDe AS DATE), CAST(:pAte AS DATE), INTERVAL '1 day') g) d "
         "LEFT JOIN (SELECT vencimento AS dia, SUM(valor) AS valor FROM ("
         "SELECT DISTINCT 'V' AS origem, v4.numero AS chave, v4.vencimento, v4.valor FROM vendas4 v4 JOIN vendas1 v1 ON v1.numero = v4.numero "
         "WHERE v1.lancado = 'S' AND v1.antecipacao = 'N' AND v4.vencimento BETWEEN :pDe AND :pAte "
@@ -340,10 +379,6 @@ Declaracao FluxoCaixaDetalhado()
         "WHERE v1.lancado = 'S' AND v5.baixa = 'N' AND v5.vencimento BETWEEN :pDe AND :pAte "
         "UNION ALL SELECT c5.vencimento, c5.valor FROM caimov5 c5 JOIN caimov1 c1 ON c1.lancamento = c5.lancamento "
         "WHERE c1.estornado = 'N' AND c5.baixa = 'N' AND c5.vencimento BETWEEN :pDe AND :pAte) a GROUP BY dia) ca ON ca.dia = d.dia "
-        "LEFT JOIN (SELECT vencimento AS dia, SUM(valor) AS valor FROM pagar WHERE pago = 'N' "
-        "AND vencimento BETWEEN :pDe AND :pAte GROUP BY vencimento) pg ON pg.dia = d.dia "
-        "LEFT JOIN (SELECT data AS dia, SUM(COALESCE(total, 0)) AS valor FROM caimov1 WHERE operacao = 'G' AND estornado = 'N' "
-        "AND codigo_fornecedor > 0 AND codigo_despesa > 0 AND data BETWEEN :pDe AND :pAte GROUP BY data) fo ON fo.dia = d.dia) f "
         "ORDER BY data");
     const QString menosTroco = QStringLiteral("COALESCE(dinheiro, 0) - COALESCE(troco, 0)");
     v.consultas = {
@@ -364,13 +399,19 @@ Declaracao FluxoCaixaDetalhado()
                                     "WHERE data = (SELECT MIN(data) FROM caixa WHERE data BETWEEN :pDe AND :pAte)")},
         // the profit of the posted sales that have items: their totals less their items' cost, each
         // summed over the period as a whole (the items are not grouped per sale first: a year of
-        // sales held in groups outgrows the server's working memory)
-        ConsultaDecl{QStringLiteral("lucro"),
-                     QStringLiteral("SELECT COALESCE((SELECT SUM(v.total) FROM vendas1 v WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
-                                    "AND EXISTS (SELECT 1 FROM vendas2 i WHERE i.numero = v.numero)), 0) "
-                                    "- COALESCE((SELECT SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)) FROM vendas2 i "
+        // sales held in groups outgrows the server's working memory). Each a long read of a year, and
+        // only the closing block prints their difference: beside the others, each on its own.
+        ConsultaDecl{QStringLiteral("vendido"),
+                     QStringLiteral("SELECT COALESCE(SUM(v.total), 0) AS vendido FROM vendas1 v WHERE v.lancado = 'S' "
+                                    "AND v.emissao BETWEEN :pDe AND :pAte AND EXISTS (SELECT 1 FROM vendas2 i WHERE i.numero = v.numero)"),
+                     true},
+        ConsultaDecl{QStringLiteral("custo"),
+                     QStringLiteral("SELECT COALESCE(SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)), 0) AS custo FROM vendas2 i "
                                     "JOIN vendas1 v ON v.numero = i.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
-                                    "AND v.total IS NOT NULL), 0) AS lucro")}};
+                                    "AND v.total IS NOT NULL"),
+                     true},
+        // as long a read as the rest of the day rows: beside them
+        ConsultaDecl{QStringLiteral("recebiveis"), recebiveis, true}};
     const auto dinheiro = [&](const char* titulo, const char* campo, bool soma) {
         // 11 money columns of 23 mm and the date fill the landscape page's 287 mm
         ColunaRelatorio c(QString::fromUtf8(titulo), QString::fromLatin1(campo), 23, Alinhamento::Direita, kMoedaFluxoDetalhado, soma);
