@@ -125,10 +125,12 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                 throw EVenda(Ed("A devolução foi alterada por outra estação; nada foi estornado. Refaça o estorno!"));
             const QString numero = NEd(pedido.numero);
             const Registro& v = e.venda;
-            const bool mesmoDia = v.Data(Ed("emissao")) == hoje;
             Currency restaurar, reembolsos, voltaTotal;
             for (const Registro& i : e.itens) restaurar += i.Moeda(Ed("valor_total"));
             const Registro& primeiro = e.itens.front();
+            // the return took the instalments it used up off the sale's total when it ran on the sale's
+            // day, whatever day the reversal runs
+            const bool mesmoDia = primeiro.Data(Ed("data_devolucao")) == v.Data(Ed("emissao"));
             QString texto = Ed("-ESTORNO DEVOLUÇÃO DE PRODUTO-\r\nPK/CÓDIGO/PRODUTO/QTD/QTD DEVOLVIDA/DATA DEVOLUÇÃO\r\n") +
                             primeiro.Texto(Ed("pk")) + Ed("/") + primeiro.Texto(Ed("codigo_produto")) + Ed("/") +
                             primeiro.Texto(Ed("nome_produto")) + Ed("/") + FmtEd(primeiro.Moeda(Ed("qtd"))) + Ed("/") +
@@ -193,11 +195,18 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                                      FmtEd(valor) + Ed("\r\n");
                         } else if (p.Moeda(Ed("valor_receber")) < valorPlano) {
                             const Currency antigo = p.Moeda(Ed("valor_receber"));
-                            const Currency novo = antigo + std::min(valorPlano - antigo, restaurar);
-                            restaurar -= novo - antigo;
                             // an instalment the return closed at its received part opens again
                             const bool reabrir = p.Texto(Ed("recebido")).trimmed().toUpper() == QLatin1String("S");
-                            if (reabrir && mesmoDia) voltaTotal += antigo;
+                            Currency novo = antigo + std::min(valorPlano - antigo, restaurar);
+                            if (reabrir) {
+                                // closing it took its whole open value, the received part included, from the
+                                // item's value and, on the sale's day, from the total: that much comes back
+                                novo = std::max(antigo, std::min(valorPlano, restaurar));
+                                restaurar -= std::min(novo, restaurar);
+                                if (mesmoDia) voltaTotal += novo;
+                            } else {
+                                restaurar -= novo - antigo;
+                            }
                             // reopened with what the kept row received on it before (nothing, without one)
                             pgdireto::Executa(db, Ed("UPDATE receber r SET valor = $2::numeric, recebido = CASE WHEN $3 THEN "
                                                      "COALESCE(g.recebido, 'N') ELSE r.recebido END, valor_recebido = CASE "

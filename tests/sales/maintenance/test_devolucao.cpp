@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <thread>
@@ -143,6 +144,30 @@ protected:
         exec(t("INSERT INTO vendas3 (numero, vencimento, valor, receber) VALUES (:pn, :v, CAST(:x AS NUMERIC), :l)"),
              {{t(":pn"), n}, {t(":v"), venc}, {t(":x"), t(valor)}, {t(":l"), l}});
         return l;
+    }
+    // 239,80 in three slip instalments of the sale (79,93, 79,93, 79,94) with their plan rows, and what
+    // was received so far on each, on the day before today (or on the sale's day when later).
+    void parcelasBoleto(int n, const QDate& emissao, const std::array<const char*, 3>& parciais)
+    {
+        const char* valores[] = {"79.93", "79.93", "79.94"};
+        const QDate diaParcial = std::max(emissao, kHojeDev.addDays(-1));
+        for (int i = 0; i < 3; ++i) {
+            const QDate venc = emissao.addMonths(i + 1);
+            const bool parcial = t(parciais[i]) != t("0");
+            const qint64 l = val(t("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, documento, "
+                                   "documento_vendas, abc, valor, recebido, historico, numero_protocolo, possui_nota, "
+                                   "boleto_gerado, gerar_boleto, boleto_referencia, nosso_numero, valor_t_parc, data_parc) "
+                                   "SELECT 1, 501, 'ANA', :e, :v, :pn, 1, :abc, CAST(:x AS NUMERIC), 'N', 'VENDA A PRAZO "
+                                   "\"BOLETO\"', numero_protocolo, 'N', 'S', 'S', 7, :nn, CAST(:p AS NUMERIC), :dp FROM "
+                                   "vendas1 WHERE numero = :pn2 RETURNING lancamento"),
+                                 {{t(":e"), emissao}, {t(":v"), venc}, {t(":pn"), n}, {t(":abc"), t("%1/3").arg(i + 1)},
+                                  {t(":x"), t(valores[i])}, {t(":nn"), 101 + i}, {t(":p"), t(parciais[i])},
+                                  {t(":dp"), parcial ? QVariant(diaParcial) : QVariant()}, {t(":pn2"), n}})
+                                 .toLongLong();
+            exec(t("INSERT INTO vendas3 (numero, vencimento, valor, receber, numero_parcela) VALUES (:pn, :v, CAST(:x AS "
+                   "NUMERIC), :l, :np)"),
+                 {{t(":pn"), n}, {t(":v"), venc}, {t(":x"), t(valores[i])}, {t(":l"), l}, {t(":np"), i + 1}});
+        }
     }
     QList<qint64> itens(int n) const
     {
@@ -402,25 +427,7 @@ TEST_F(Devolucao, SlipInstalmentsDeletedAndLoweredComeBackWholeOnTheReversal)
         const int n = venda("P", {{7001, "1", "149.90", "149.90"}, {7002, "1", "89.90", "89.90"}}, "0", c.emissao);
         exec(t("UPDATE vendas1 SET numero_protocolo = :pr, possui_nota = 'N' WHERE numero = :pn"),
              {{t(":pr"), 2026031000 + n}, {t(":pn"), n}});
-        const char* valores[] = {"79.93", "79.93", "79.94"};
-        for (int i = 0; i < 3; ++i) {
-            const QDate venc = c.emissao.addMonths(i + 1);
-            const qint64 l = val(t("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, documento, "
-                                   "documento_vendas, abc, valor, recebido, historico, numero_protocolo, possui_nota, "
-                                   "boleto_gerado, gerar_boleto, boleto_referencia, nosso_numero, valor_t_parc, data_parc) "
-                                   "SELECT 1, 501, 'ANA', :e, :v, :pn, 1, :abc, CAST(:x AS NUMERIC), 'N', 'VENDA A PRAZO "
-                                   "\"BOLETO\"', numero_protocolo, 'N', 'S', 'S', 7, :nn, CAST(:p AS NUMERIC), :dp FROM "
-                                   "vendas1 WHERE numero = :pn2 RETURNING lancamento"),
-                                 {{t(":e"), c.emissao}, {t(":v"), venc}, {t(":pn"), n}, {t(":abc"), t("%1/3").arg(i + 1)},
-                                  {t(":x"), t(valores[i])}, {t(":nn"), 101 + i},
-                                  {t(":p"), i == 2 ? t(c.parcial) : t("0")},
-                                  {t(":dp"), i == 2 && t(c.parcial) != t("0") ? QVariant(kHojeDev.addDays(-1)) : QVariant()},
-                                  {t(":pn2"), n}})
-                                 .toLongLong();
-            exec(t("INSERT INTO vendas3 (numero, vencimento, valor, receber, numero_parcela) VALUES (:pn, :v, CAST(:x AS "
-                   "NUMERIC), :l, :np)"),
-                 {{t(":pn"), n}, {t(":v"), venc}, {t(":x"), t(valores[i])}, {t(":l"), l}, {t(":np"), i + 1}});
-        }
+        parcelasBoleto(n, c.emissao, {"0", "0", c.parcial});
         const QString receber = t("SELECT lancamento, abc, valor, recebido, valor_recebido, data_recebimento, historico, "
                                   "nosso_numero, boleto_referencia, gerar_boleto, boleto_gerado FROM receber WHERE "
                                   "documento = :pn ORDER BY lancamento");
@@ -448,6 +455,74 @@ TEST_F(Devolucao, SlipInstalmentsDeletedAndLoweredComeBackWholeOnTheReversal)
                                                     {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log")});
         EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
         exec(t("UPDATE produtos SET estoque = 10 WHERE codigo = 7001"));
+    }
+}
+
+TEST_F(Devolucao, PartlyReceivedInstalmentSettledByTheReturnComesBackWholeToTheSaleTotal)
+{
+    // 239,80 in three slip instalments, 30 received on 3/3: returning 149,90 settles 3/3 at its 30 and
+    // lowers 2/3 to 9,97, on the sale's day also the sale's total by the whole 79,94 of 3/3. The
+    // reversal gives each instalment and the total back what the return took, on the return's day or
+    // a later one; after an earlier return that stays (89,90: 3/3 settled at 30, 2/3 lowered to 69,97,
+    // 20 received on it) it gives back only what the second return took (2/3 settled at its 20, 1/3
+    // deleted), and 3/3 stays as the first return left it.
+    struct Caso {
+        const char* nome;
+        QDate emissao;
+        int diasAteEstorno;   // from the return to its reversal
+        bool outraDevolucao;  // 7002 returned before, and kept
+        QStringList depois;   // abc|valor|recebido of the sale's receivables after the return of 7001
+        const char* total;    // the sale's total after the return of 7001
+    } casos[] = {
+        {"no dia da venda", kHojeDev, 0, false, {t("1/3|79.93|N"), t("2/3|9.97|N"), t("3/3|30.00|S")}, "159.86"},
+        {"no dia da venda, estornada no dia seguinte", kHojeDev, 1, false,
+         {t("1/3|79.93|N"), t("2/3|9.97|N"), t("3/3|30.00|S")}, "159.86"},
+        {"tres dias depois, estornada no dia seguinte", kHojeDev.addDays(-3), 1, false,
+         {t("1/3|79.93|N"), t("2/3|9.97|N"), t("3/3|30.00|S")}, "239.80"},
+        {"depois de outra devolucao no dia da venda", kHojeDev, 0, true, {t("2/3|20.00|S"), t("3/3|30.00|S")}, "9.96"},
+    };
+    struct Relogio {
+        ~Relogio() { UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeDev, QTime(16, 0, 0)); }); }
+    } relogio;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeDev, QTime(16, 0, 0)); });
+        const int n = venda("P", {{7001, "1", "149.90", "149.90"}, {7002, "1", "89.90", "89.90"}}, "0", c.emissao);
+        parcelasBoleto(n, c.emissao, {"0", c.outraDevolucao ? "20" : "0", "30"});
+        const QList<qint64> pks = itens(n);
+        if (c.outraDevolucao) {
+            MarcarDevolucao(banco(), pks[1], Decimal::fromInt(1));
+            Atendente a;
+            a.respostas = {true, false};
+            ASSERT_TRUE(devolver(n, a).devolvida);
+        }
+        const QString venda1 = t("SELECT total, sub_total, troco, credito_compra_gerado FROM vendas1 WHERE numero = :pn");
+        const QStringList cabecalho = linhas(venda1, {{t(":pn"), n}});
+        MarcarDevolucao(banco(), pks[0], Decimal::fromInt(1));
+        const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+        Atendente a;
+        a.respostas = {true, false};  // confirm; no credit for the whole value
+        const auto r = devolver(n, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        EXPECT_EQ(linhas(t("SELECT abc, valor, recebido FROM receber WHERE documento = :pn ORDER BY lancamento"),
+                         {{t(":pn"), n}}),
+                  c.depois);
+        EXPECT_EQ(txt(t("SELECT total::numeric(14,2) FROM vendas1 WHERE numero = :pn"), {{t(":pn"), n}}), t(c.total));
+        EXPECT_EQ(estoque(7001), t("11.00"));
+
+        const QDate diaEstorno = kHojeDev.addDays(c.diasAteEstorno);
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([diaEstorno] { return QDateTime(diaEstorno, QTime(9, 0, 0)); });
+        Atendente b;
+        const auto e = estornar(n, r.itens.at(0), b);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(linhas(venda1, {{t(":pn"), n}}), cabecalho);
+        EXPECT_EQ(estoque(7001), t("10.00"));
+        // what may differ: the item's flags, the stock history with its audit copies, the logs
+        const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                    {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log")});
+        EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002)"));
     }
 }
 
