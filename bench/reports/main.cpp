@@ -12,7 +12,8 @@
 // (the card settings, the window, the card documents once): its round trips do not grow with the
 // card documents: they are counted from libpq's trace beside that floor (one per declared statement)
 // at both sizes, with the card documents of the window. The dashboard's open is timed beside its
-// five bare statements, its round trips beside five.
+// five bare statements, its round trips beside five. The log-in of one connection, as the cursor of
+// each Confirmar opens one, is printed after the reports of each size.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "reports/financeiro/dashboard.h"
@@ -42,6 +43,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #if defined(__GLIBC__)
@@ -219,6 +221,28 @@ long medir(QSqlDatabase db, const CasoBench& c)
     return pico;
 }
 
+// The log-in of a connection with the bench's settings (the median of five; its close untimed): what
+// each declared report's Confirmar pays beyond its statements' floor, for the cursor's connection of
+// its own.
+double loginConexao(QSqlDatabase db)
+{
+    std::vector<double> t;
+    for (int i = 0; i < 5; ++i) {
+        const QString nome = QStringLiteral("bench_login_%1").arg(i);
+        {
+            QSqlDatabase c = QSqlDatabase::cloneDatabase(db, nome);
+            QElapsedTimer r;
+            r.start();
+            if (!c.open()) throw std::runtime_error(c.lastError().text().toStdString());
+            t.push_back(r.nsecsElapsed() / 1e9);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
 // The dashboard's reads for the year's last day beside its five statements alone.
 void medirDashboard(QSqlDatabase db)
 {
@@ -308,6 +332,7 @@ int main(int argc, char** argv)
                             "(pico de memória até aqui: %ld KiB)\n",
                             g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
                 for (const CasoBench& c : casos) picoRelatorios = std::max(picoRelatorios, medir(db, c));
+                std::printf("%-34s log-in de uma conexão (a do cursor de cada Confirmar) %6.3f s, mediana de 5\n", "", loginConexao(db));
                 medirDashboard(db);
                 db.close();
             }

@@ -142,7 +142,6 @@ public:
         : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote))
     {
         abrir();
-        buscar();
     }
     ~LinhasDoCursor() override { fechar(); }
 
@@ -150,7 +149,10 @@ public:
 
     bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
     {
-        if (!lido_) buscar();
+        if (!lido_) {
+            if (esgotado_) return false;
+            buscar();
+        }
         lido_ = false;
         if (pendente_.linhas.empty()) return false;
         for (const auto& l : pendente_.linhas) {
@@ -162,46 +164,71 @@ public:
         return true;
     }
 
+    // Back to the first row, its batch brought in the same trip.
     void reiniciar() override
     {
         pendente_.linhas.clear();
         lido_ = false;
-        if (nome_.isEmpty()) abrir();
-        else pgdireto::Executa(conexao(), QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
+        esgotado_ = false;
+        if (nome_.isEmpty()) {
+            abrir();
+            return;
+        }
+        pgdireto::Lote lote(conexao());
+        lote.Adicionar(QStringLiteral("MOVE ABSOLUTE 0 IN qvr_linhas"));
+        lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
+        lote.Enviar();
     }
+
+    bool esgotada() const override { return esgotado_ && !lido_; }
 
     void liberar() override
     {
         fechar();
         pendente_ = pgdireto::Resultado();
         lido_ = false;
+        esgotado_ = false;
     }
 
 private:
     QSqlDatabase conexao() const { return QSqlDatabase::database(nome_, false); }
 
-    // A connection of its own with the origin's settings, a read-only transaction, the cursor.
+    // A connection of its own with the origin's settings, a read-only transaction, the cursor and
+    // its first batch: the statements after the log-in travel together, in one trip.
     void abrir()
     {
         nome_ = abrirCopia(QSqlDatabase::database(origem_, false), QStringLiteral("qvr_relatorio_lotes"));
         try {
-            QSqlDatabase c = conexao();
-            pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+            pgdireto::Lote lote(conexao());
+            // the transaction first: its isolation is set before any statement of it runs (the
+            // search path came with the copy)
+            lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
             const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
-            pgdireto::Executa(c, QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
+            lote.Adicionar(QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
+            lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
+            lote.Enviar();
         } catch (...) {
             fechar();
             throw;
         }
     }
 
+    QString comandoBusca() const { return QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_); }
+
     void buscar()
     {
         if (nome_.isEmpty()) abrir();
-        pendente_ = pgdireto::Executa(conexao(), QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_));
+        else recebido(pgdireto::Executa(conexao(), comandoBusca()));
+    }
+
+    // A batch shorter than asked is the cursor's last: no trip asks for the nothing after it.
+    void recebido(pgdireto::Resultado r)
+    {
+        pendente_ = std::move(r);
         if (campos_.isEmpty())
             for (const QString& c : pendente_.colunas) campos_ << c;
         lido_ = true;
+        esgotado_ = pendente_.linhas.size() < size_t(porLote_);
     }
 
     void fechar()
@@ -219,6 +246,7 @@ private:
     QStringList campos_;
     pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet
     bool lido_ = false;
+    bool esgotado_ = false;  // the last batch fetched was the cursor's last
 };
 
 }  // namespace

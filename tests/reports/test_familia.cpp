@@ -481,6 +481,44 @@ TEST_F(Familia, ConsultaAoLadoNaMesmaLeituraDasOutras)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
 }
 
+// What each pass over a cursor's rows asks of the server: a batch shorter than asked is the last
+// (no trip for the nothing after it), and rows that fit in one batch are read once for every pass.
+TEST_F(Familia, CursorNaoBuscaDepoisDoUltimoLoteNemReleOQueCabeNumLote)
+{
+    QSqlDatabase db = conexao();
+    struct Caso {
+        int linhas, porLote;
+        int buscasPrimeira;  // FETCHes of the first pass, the first batch's among them
+        int buscasDepois;    // FETCHes and MOVEs of each later pass from the first row
+    };
+    // a result of exactly a batch learns its end from an empty one, and passes after it read again
+    const std::vector<Caso> casos{{3, 1000, 1, 0}, {0, 10, 1, 0}, {1000, 1000, 2, 3}, {5, 2, 3, 4}, {4, 2, 3, 4}};
+    QStringList enviadas;
+    pgdireto::ObservarInstrucoes([&](const QString& sql, const std::vector<pgdireto::Valor>&, bool) {
+        if (sql.startsWith(QStringLiteral("FETCH")) || sql.startsWith(QStringLiteral("MOVE"))) enviadas << sql;
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        SCOPED_TRACE(c.porLote);
+        enviadas.clear();
+        MontadorConsulta m;
+        m.add(QStringLiteral("SELECT g FROM generate_series(1, :wN) g ORDER BY g")).bind(QStringLiteral(":wN"), c.linhas);
+        const auto v = m.lerEmLotes(db, c.porLote);
+        int n = 0;
+        while (v->disponivel(n)) ++n;
+        EXPECT_EQ(n, c.linhas);
+        EXPECT_EQ(v->quantidade(), c.linhas);
+        EXPECT_EQ(int(enviadas.size()), c.buscasPrimeira) << enviadas.join(QStringLiteral("; ")).toStdString();
+        for (int passada = 1; passada <= 2; ++passada) {
+            enviadas.clear();
+            for (int i = 0; v->disponivel(i); ++i) ASSERT_EQ(v->valor(i, QStringLiteral("g")).toInt(), i + 1);
+            EXPECT_EQ(v->quantidade(), c.linhas);
+            EXPECT_EQ(int(enviadas.size()), c.buscasDepois) << passada << ": " << enviadas.join(QStringLiteral("; ")).toStdString();
+        }
+    }
+    pgdireto::ObservarInstrucoes({});
+}
+
 TEST_F(Familia, FalhaNaoDeixaTabela)
 {
     QSqlDatabase db = conexao(QStringLiteral("falha"));

@@ -81,6 +81,11 @@ bool VisaoDados::disponivel(int i) const
         if (!fonte_->proximoLote(linhas_)) fim_ = true;
     }
     while (i >= base_ + int(linhas_.size()) && !fim_) {
+        // the source's last rows are held: later passes read them here
+        if (fonte_->esgotada()) {
+            fim_ = true;
+            break;
+        }
         // the last row stays: the layout compares each row with the one before it
         if (linhas_.size() > 1) {
             base_ += int(linhas_.size()) - 1;

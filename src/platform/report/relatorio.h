@@ -46,6 +46,9 @@ public:
     // Appends the next rows (at most a batch); false when none was left.
     virtual bool proximoLote(std::vector<QVector<QVariant>>& linhas) = 0;
     virtual void reiniciar() = 0;
+    // Whether the rows handed over so far include the last one (a cursor's batch came back shorter
+    // than asked): the view then keeps what it holds and asks for no more.
+    virtual bool esgotada() const { return false; }
     // Lets go of what it holds on the server (a transaction, a connection); a later read starts
     // again from the first row, the statement run again.
     virtual void liberar() {}
@@ -55,7 +58,8 @@ public:
 // A view over a row source holds one batch at a time (and the row before it, for group breaks):
 // walked from the start with disponivel(), as the layout does, it never holds the whole result;
 // a row behind the batch held reads the source again from the start, and quantidade() reads it
-// to its end once (nothing kept).
+// to its end once (nothing kept). The last batch stays held once the source says it was the last:
+// rows that fit in one batch are read once for every pass over them.
 class VisaoDados {
 public:
     VisaoDados() = default;

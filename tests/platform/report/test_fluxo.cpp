@@ -62,8 +62,8 @@ std::unique_ptr<Relatorio> encadeadoFluxo()
 // Rows handed in batches, as a cursor hands them: how many were read and how often from the start.
 class LotesDeTeste : public FonteLinhas {
 public:
-    LotesDeTeste(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr)
-        : todas_(std::move(todas)), porLote_(porLote), reinicios_(reinicios), lidas_(lidas) {}
+    LotesDeTeste(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr, bool dizFim = false)
+        : todas_(std::move(todas)), porLote_(porLote), reinicios_(reinicios), lidas_(lidas), dizFim_(dizFim) {}
     QStringList campos() const override { return todas_->campos(); }
     bool proximoLote(std::vector<QVector<QVariant>>& linhas) override
     {
@@ -78,18 +78,22 @@ public:
         pos_ = 0;
         if (reinicios_) ++*reinicios_;
     }
+    // as a cursor whose batch came back short
+    bool esgotada() const override { return dizFim_ && pos_ >= todas_->quantidade(); }
 
 private:
     std::shared_ptr<VisaoDados> todas_;
     int porLote_;
     int* reinicios_;
     long* lidas_;
+    bool dizFim_;
     int pos_ = 0;
 };
 
-std::shared_ptr<VisaoDados> emLotes(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr)
+std::shared_ptr<VisaoDados> emLotes(std::shared_ptr<VisaoDados> todas, int porLote, int* reinicios = nullptr, long* lidas = nullptr,
+                                    bool dizFim = false)
 {
-    return std::make_shared<VisaoDados>(std::make_unique<LotesDeTeste>(std::move(todas), porLote, reinicios, lidas));
+    return std::make_shared<VisaoDados>(std::make_unique<LotesDeTeste>(std::move(todas), porLote, reinicios, lidas, dizFim));
 }
 
 struct CasoFluxo {
@@ -175,6 +179,38 @@ TEST(Fluxo, LinhasEmLotesLidasAMedidaQueAsPaginasSaem)
     EXPECT_FALSE(v->disponivel(20000));
     EXPECT_EQ(v->valor(20000, QStringLiteral("cliente")), QVariant());
     EXPECT_EQ(reinicios, antes + 2);
+}
+
+// A source that says its last batch was handed over: the view keeps that batch, so passes over rows
+// that fit in one batch read them once, and a longer result is read again only from its start.
+TEST(Fluxo, UltimoLoteDaFonteFicaParaAsPassadasSeguintes)
+{
+    struct Caso {
+        int linhas, porLote;
+        int reiniciosPorPassada;
+    };
+    for (const Caso& c : std::vector<Caso>{{300, 500, 0}, {500, 500, 0}, {1200, 500, 1}}) {
+        SCOPED_TRACE(c.linhas);
+        const auto todas = apoio::vendas(c.linhas, 37);
+        const Documento d = gerar(*apoio::relatorioVendas(todas));
+        int reinicios = 0;
+        long lidas = 0;
+        auto r = apoio::relatorioVendas(emLotes(todas, c.porLote, &reinicios, &lidas, true));
+        PaginasDoRelatorio fonte(*r);
+        EXPECT_EQ(fonte.quantidade(), d.quantidadePaginas());
+        EXPECT_EQ(lidas, c.linhas);
+        for (int passada = 1; passada <= 2; ++passada) {
+            int n = 0;
+            fonte.percorrer([&](const PaginaModelo& p) {
+                ASSERT_LT(size_t(n), d.paginas.size());
+                EXPECT_EQ(retratoFluxo(p), retratoFluxo(d.paginas[size_t(n)])) << "página " << n + 1;
+                ++n;
+            });
+            EXPECT_EQ(n, d.quantidadePaginas());
+            EXPECT_EQ(reinicios, passada * c.reiniciosPorPassada);
+            EXPECT_EQ(lidas, c.linhas * (1 + passada * c.reiniciosPorPassada));
+        }
+    }
 }
 
 TEST(Fluxo, SemTotalDePaginasUmaSoPassada)
