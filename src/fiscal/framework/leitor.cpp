@@ -688,6 +688,30 @@ bool TLeitor::SetArquivoElemento(const TLeitor &origem, qsizetype inicio)
     return true;
 }
 
+void TLeitor::SetArquivoTrecho(const TLeitor &origem, qsizetype inicio, qsizetype fim)
+{
+    const std::shared_ptr<const Doc> &d = origem.FArquivo;
+    const qsizetype ini = std::clamp(origem.FRaiz.begin + inicio, origem.FRaiz.begin, origem.FRaiz.end);
+    const qsizetype ate = std::clamp(origem.FRaiz.begin + fim, ini, origem.FRaiz.end);
+    auto primeiroEm = [&](qsizetype p) {
+        return int(std::lower_bound(d->elems.cbegin(), d->elems.cend(), p,
+                                    [](const Doc::Elem &e, qsizetype q) { return e.ini < q; }) -
+                   d->elems.cbegin());
+    };
+    FArquivo = d;
+    FRaiz = View{d, ini, ate, primeiroEm(ini), primeiroEm(ate) - 1};
+    FGrupo = View();
+}
+
+bool TLeitor::TrechoDoGrupo(qsizetype &inicio, qsizetype &fim) const
+{
+    if (FGrupo.empty() || FGrupo.doc != FArquivo || FGrupo.begin < FRaiz.begin || FGrupo.end > FRaiz.end)
+        return false;
+    inicio = FGrupo.begin - FRaiz.begin;
+    fim = FGrupo.end - FRaiz.begin;
+    return true;
+}
+
 QString TLeitor::Grupo() const { return FGrupo.text(); }
 
 void TLeitor::SetGrupo(const QString &texto)

@@ -94,6 +94,13 @@ public:
     // over origem's element index (no copy, no second pass). False, and nothing changed, when no
     // closed element starts there.
     bool SetArquivoElemento(const TLeitor &origem, qsizetype inicio);
+    // This reader's document becomes the part [inicio, fim) of origem's document (positions in
+    // origem.Arquivo()) with the elements that start in it, read over origem's element index (no
+    // copy, no second pass).
+    void SetArquivoTrecho(const TLeitor &origem, qsizetype inicio, qsizetype fim);
+    // Where the current group lies in Arquivo(): [inicio, fim). False when there is no group or it
+    // is a text of its own (SetGrupo).
+    bool TrechoDoGrupo(qsizetype &inicio, qsizetype &fim) const;
     // Dates come back as TDateTime (QVariant::fromValue), integers as int / qlonglong, decimals as
     // double, texts as QString.
     QVariant rCampo(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada = QString());

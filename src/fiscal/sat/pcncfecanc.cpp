@@ -184,7 +184,6 @@ bool TCFeCancR::LerXml()
     TLeitor &l = *FLeitor;
     TCFeCanc &c = *FCFeCanc;
     c.Clear();
-    const QString xml = l.Arquivo();
 
     const QString inf = l.rExtrai(1, QStringLiteral("infCFe"));
     if (!inf.isEmpty()) {
@@ -224,6 +223,6 @@ bool TCFeCancR::LerXml()
             o->xTexto = LerTexto(l, "xTexto");
         }
     }
-    LerAssinatura(xml, c.signature);
+    LerAssinatura(l, c.signature);
     return true;
 }

@@ -5,17 +5,39 @@
 
 using namespace pcnCFe;
 
+namespace {
+
+// A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
+class Nome {
+public:
+    explicit Nome(const char *tag)
+    {
+        while (tag[n] && n < qsizetype(sizeof b / sizeof b[0]))
+            b[n] = char16_t(static_cast<unsigned char>(tag[n])), ++n;
+    }
+    operator QStringView() const { return QStringView(b, n); }
+
+private:
+    char16_t b[48];
+    qsizetype n = 0;
+};
+
+// Whether the group was found, without copying its text.
+bool grupo(TLeitor &l, int nivel, const char *tag, int item = 1) { return l.rGrupo(nivel, Nome(tag), QStringView(), item); }
+
+} // namespace
+
 namespace pcnCFe {
 
-QString LerTexto(TLeitor &l, const char *tag) { return l.rCampo(tcStr, QString::fromLatin1(tag)).toString(); }
+QString LerTexto(TLeitor &l, const char *tag) { return l.rCampoTexto(Nome(tag)); }
 
-int LerInt(TLeitor &l, const char *tag) { return l.rCampo(tcInt, QString::fromLatin1(tag)).toInt(); }
+int LerInt(TLeitor &l, const char *tag) { return l.rCampoInteiro(Nome(tag)); }
 
-Currency LerValor(TLeitor &l, const char *tag) { return l.rCampoCurrency(tcDe4, QString::fromLatin1(tag)); }
+Currency LerValor(TLeitor &l, const char *tag) { return l.rCampoCurrency(tcDe4, Nome(tag)); }
 
 TDateTime LerData(TLeitor &l, TpcnTipoCampo tipo, const char *tag)
 {
-    return l.rCampo(tipo, QString::fromLatin1(tag)).value<TDateTime>();
+    return l.rCampo(tipo, Nome(tag)).value<TDateTime>();
 }
 
 Currency LerVersao(const QString &texto, const Currency &atual)
@@ -39,7 +61,12 @@ void LerAssinatura(const QString &xml, TSignature &sig)
 {
     TLeitor l;
     l.SetArquivo(xml);
-    if (!l.rExtrai(1, QStringLiteral("Signature")).isEmpty()) {
+    LerAssinatura(l, sig);
+}
+
+void LerAssinatura(TLeitor &l, TSignature &sig)
+{
+    if (grupo(l, 1, "Signature")) {
         sig.URI = l.rAtributo(QStringLiteral("URI"), QStringLiteral("Reference"));
         sig.SignatureMethod = l.rAtributo(QStringLiteral("Algorithm"), QStringLiteral("SignatureMethod"));
         sig.DigestMethod = l.rAtributo(QStringLiteral("Algorithm"), QStringLiteral("DigestMethod"));
@@ -62,7 +89,7 @@ bool TCFeR::LerXml()
     if (xml.contains(QLatin1String("<nserieSAT>")))
         c.Clear();
 
-    if (!l.rExtrai(1, QStringLiteral("infCFe")).isEmpty()) {
+    if (grupo(l, 1, "infCFe")) {
         const QString id = l.rAtributo(QStringLiteral("Id"), QStringLiteral("infCFe"));
         c.infCFe.ID = id.toUpper().remove(QStringLiteral("CFE"));
         c.infCFe.versao = LerVersao(l.rAtributo(QStringLiteral("versao"), QStringLiteral("infCFe")), c.infCFe.versao);
@@ -74,13 +101,13 @@ bool TCFeR::LerXml()
             LerVersao(l.rAtributo(QStringLiteral("versaoDadosEnt"), QStringLiteral("infCFe")), c.infCFe.versaoDadosEnt);
     }
 
-    if (!l.rExtrai(1, QStringLiteral("ide")).isEmpty()) {
+    if (grupo(l, 1, "ide")) {
         LerIdeComum(l, c.ide);
         bool ok = false;
         c.ide.tpAmb = StrToTpAmb(ok, LerTexto(l, "tpAmb"));
     }
 
-    if (!l.rExtrai(1, QStringLiteral("emit")).isEmpty()) {
+    if (grupo(l, 1, "emit")) {
         TEmit &e = c.Emit;
         auto manter = [](QString &campo, const QString &lido) {
             if (!lido.isEmpty())
@@ -98,16 +125,16 @@ bool TCFeR::LerXml()
         if (!s.isEmpty()) e.cRegTribISSQN = StrToRegTribISSQN(ok, s);
         s = LerTexto(l, "indRatISSQN");
         if (!s.isEmpty()) e.indRatISSQN = StrToindRatISSQN(ok, s);
-        if (!l.rExtrai(2, QStringLiteral("enderEmit")).isEmpty())
+        if (grupo(l, 2, "enderEmit"))
             LerEndereco(l, e.EnderEmit);
     }
 
-    if (!l.rExtrai(1, QStringLiteral("dest")).isEmpty()) {
+    if (grupo(l, 1, "dest")) {
         c.Dest.CNPJCPF = l.rCampoCNPJCPF();
         c.Dest.xNome = LerTexto(l, "xNome");
     }
 
-    if (!l.rExtrai(1, QStringLiteral("entrega")).isEmpty()) {
+    if (grupo(l, 1, "entrega")) {
         TEntrega &e = c.Entrega;
         e.xLgr = LerTexto(l, "xLgr");
         e.nro = LerTexto(l, "nro");
@@ -119,11 +146,11 @@ bool TCFeR::LerXml()
 
     LerDet(1);
 
-    if (!l.rExtrai(1, QStringLiteral("total")).isEmpty()) {
+    if (grupo(l, 1, "total")) {
         TTotal &t = c.Total;
         t.vCFe = LerValor(l, "vCFe");
         t.vCFeLei12741 = LerValor(l, "vCFeLei12741");
-        if (!l.rExtrai(2, QStringLiteral("ICMSTot")).isEmpty()) {
+        if (grupo(l, 2, "ICMSTot")) {
             TICMSTot &i = t.ICMSTot;
             i.vICMS = LerValor(l, "vICMS");
             i.vProd = LerValor(l, "vProd");
@@ -134,7 +161,7 @@ bool TCFeR::LerXml()
             i.vCOFINSST = LerValor(l, "vCOFINSST");
             i.vOutro = LerValor(l, "vOutro");
         }
-        if (!l.rExtrai(2, QStringLiteral("ISSQNtot")).isEmpty()) {
+        if (grupo(l, 2, "ISSQNtot")) {
             TISSQNtot &i = t.ISSQNtot;
             i.vBC = LerValor(l, "vBC");
             i.vISS = LerValor(l, "vISS");
@@ -143,16 +170,16 @@ bool TCFeR::LerXml()
             i.vPISST = LerValor(l, "vPISST");
             i.vCOFINSST = LerValor(l, "vCOFINSST");
         }
-        if (!l.rExtrai(2, QStringLiteral("DescAcrEntr")).isEmpty()) {
+        if (grupo(l, 2, "DescAcrEntr")) {
             t.DescAcrEntr.vDescSubtot = LerValor(l, "vDescSubtot");
             t.DescAcrEntr.vAcresSubtot = LerValor(l, "vAcresSubtot");
         }
     }
 
     const Currency versao = c.infCFe.versao;
-    if (!l.rExtrai(1, QStringLiteral("pgto")).isEmpty()) {
+    if (grupo(l, 1, "pgto")) {
         c.Pagto.vTroco = LerValor(l, "vTroco");
-        for (int i = 1; !l.rExtrai(2, QStringLiteral("MP"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; grupo(l, 2, "MP", i); ++i) {
             TMPCollectionItem *mp = c.Pagto.Add();
             bool ok = false;
             mp->cMP = StrToCodigoMP(ok, LerTexto(l, "cMP"));
@@ -164,7 +191,7 @@ bool TCFeR::LerXml()
     }
 
     auto lerObs = [&](int nivel, TobsFiscoCollection &destino, TobsFiscoCollection *copia) {
-        for (int i = 1; !l.rExtrai(nivel, QStringLiteral("obsFisco"), QString(), i).isEmpty(); ++i) {
+        for (int i = 1; grupo(l, nivel, "obsFisco", i); ++i) {
             TobsFiscoCollectionItem *o = destino.Add();
             o->xCampo = l.rAtributo(QStringLiteral("xCampo"), QStringLiteral("obsFisco"));
             o->xTexto = LerTexto(l, "xTexto");
@@ -174,25 +201,32 @@ bool TCFeR::LerXml()
             }
         }
     };
-    if (!l.rExtrai(1, QStringLiteral("infAdic")).isEmpty()) {
+    if (grupo(l, 1, "infAdic")) {
         c.InfAdic.infCpl = LerTexto(l, "infCpl");
         if (versao <= Currency::fromRaw(700))
             lerObs(2, c.InfAdic.obsFisco, &c.obsFisco);
     }
     if (versao >= Currency::fromRaw(800)) {
-        // The document-level observations stand after infAdic, inside infCFe.
-        const QString doc = l.rExtrai(1, QStringLiteral("infCFe"));
-        const qsizetype fimAdic = doc.indexOf(QLatin1String("</infAdic>"));
+        // The document-level observations stand after infAdic, inside infCFe: read over the
+        // document's own index.
         TLeitor sub;
-        sub.SetArquivo(fimAdic >= 0 ? doc.mid(fimAdic) : doc);
-        for (int i = 1; !sub.rExtrai(1, QStringLiteral("obsFisco"), QString(), i).isEmpty(); ++i) {
+        qsizetype ini = 0, fim = 0;
+        if (grupo(l, 1, "infCFe") && l.TrechoDoGrupo(ini, fim)) {
+            const qsizetype fimAdic = QStringView(xml).mid(ini, fim - ini).indexOf(QLatin1String("</infAdic>"));
+            sub.SetArquivoTrecho(l, fimAdic >= 0 ? ini + fimAdic : ini, fim);
+        } else {
+            const QString doc = l.rExtrai(1, QStringLiteral("infCFe"));
+            const qsizetype fimAdic = doc.indexOf(QLatin1String("</infAdic>"));
+            sub.SetArquivo(fimAdic >= 0 ? doc.mid(fimAdic) : doc);
+        }
+        for (int i = 1; grupo(sub, 1, "obsFisco", i); ++i) {
             TobsFiscoCollectionItem *o = c.obsFisco.Add();
             o->xCampo = sub.rAtributo(QStringLiteral("xCampo"), QStringLiteral("obsFisco"));
             o->xTexto = LerTexto(sub, "xTexto");
         }
     }
 
-    LerAssinatura(xml, c.signature);
+    LerAssinatura(l, c.signature);
     return true;
 }
 
@@ -204,14 +238,21 @@ void TCFeR::LerDet(int nivel)
     const qsizetype ini = xml.indexOf(QLatin1String("<det nItem="));
     if (ini < 0)
         return;
-    qsizetype fim = xml.indexOf(QLatin1String("<total"), ini);
-    if (fim < 0)
-        fim = xml.size();
+    // The items run to the total group: the element, not a "<total" inside an item's text. They
+    // are read over the document's own index.
+    qsizetype fim = xml.size();
+    for (int k = 1; grupo(l, 1, "total", k); ++k) {
+        qsizetype ti = 0, tf = 0;
+        if (l.TrechoDoGrupo(ti, tf) && ti > ini) {
+            fim = ti;
+            break;
+        }
+    }
     TLeitor itens;
-    itens.SetArquivo(xml.mid(ini, fim - ini));
+    itens.SetArquivoTrecho(l, ini, fim);
     TLeitor &r = itens;
     const bool cest = c.infCFe.versao >= Currency::fromRaw(800);
-    for (int i = 1; !r.rExtrai(nivel, QStringLiteral("det"), QString(), i).isEmpty(); ++i) {
+    for (int i = 1; grupo(r, nivel, "det", i); ++i) {
         const QString n = r.rAtributo(QStringLiteral("nItem"), QStringLiteral("det"));
         bool ok = false;
         const int nItem = n.trimmed().toInt(&ok);
@@ -220,7 +261,7 @@ void TCFeR::LerDet(int nivel)
         TDetCollectionItem *d = c.Det.Add();
         d->nItem = nItem;
         d->infAdProd = LerTexto(r, "infAdProd");
-        if (!r.rExtrai(nivel + 1, QStringLiteral("prod")).isEmpty()) {
+        if (grupo(r, nivel + 1, "prod")) {
             TProd &p = d->Prod;
             p.cProd = LerTexto(r, "cProd");
             p.cEAN = LerTexto(r, "cEAN");
@@ -240,29 +281,29 @@ void TCFeR::LerDet(int nivel)
             p.vRatDesc = LerValor(r, "vRatDesc");
             p.vRatAcr = LerValor(r, "vRatAcr");
             p.EhCombustivel = p.indRegra == irTruncamento;
-            for (int j = 1; !r.rExtrai(nivel + 2, QStringLiteral("obsFiscoDet"), QString(), j).isEmpty(); ++j) {
+            for (int j = 1; grupo(r, nivel + 2, "obsFiscoDet", j); ++j) {
                 TobsFiscoDetCollectionItem *o = p.obsFiscoDet.Add();
                 o->xCampoDet = r.rAtributo(QStringLiteral("xCampoDet"), QStringLiteral("obsFiscoDet"));
                 o->xTextoDet = LerTexto(r, "xTextoDet");
             }
         }
-        if (!r.rExtrai(nivel + 1, QStringLiteral("imposto")).isEmpty()) {
+        if (grupo(r, nivel + 1, "imposto")) {
             TImposto &im = d->Imposto;
             im.vItem12741 = LerValor(r, "vItem12741");
             const int g = nivel + 2;
-            if (!r.rExtrai(g, QStringLiteral("ICMS")).isEmpty()) {
+            if (grupo(r, g, "ICMS")) {
                 im.ICMS.orig = StrToOrig(ok, LerTexto(r, "Orig"));
                 im.ICMS.CST = StrToCSTICMS(ok, LerTexto(r, "CST"));
                 im.ICMS.CSOSN = StrToCSOSNIcms(ok, LerTexto(r, "CSOSN"));
                 im.ICMS.pICMS = LerValor(r, "pICMS");
                 im.ICMS.vICMS = LerValor(r, "vICMS");
-                for (const char *grupo : {"ICMS00", "ICMS40", "ICMSSN102", "ICMSSN900"})
-                    if (!r.rExtrai(g + 1, QString::fromLatin1(grupo)).isEmpty()) {
-                        im.ICMS.Grupo = QString::fromLatin1(grupo);
+                for (const char *nomeGrupo : {"ICMS00", "ICMS40", "ICMSSN102", "ICMSSN900"})
+                    if (grupo(r, g + 1, nomeGrupo)) {
+                        im.ICMS.Grupo = QString::fromLatin1(nomeGrupo);
                         break;
                     }
             }
-            if (!r.rExtrai(g, QStringLiteral("PIS")).isEmpty()) {
+            if (grupo(r, g, "PIS")) {
                 im.PIS.CST = StrToCSTPIS(ok, LerTexto(r, "CST"));
                 im.PIS.vBC = LerValor(r, "vBC");
                 im.PIS.pPIS = LerValor(r, "pPIS");
@@ -270,14 +311,14 @@ void TCFeR::LerDet(int nivel)
                 im.PIS.qBCProd = LerValor(r, "qBCProd");
                 im.PIS.vAliqProd = LerValor(r, "vAliqProd");
             }
-            if (!r.rExtrai(g, QStringLiteral("PISST")).isEmpty()) {
+            if (grupo(r, g, "PISST")) {
                 im.PISST.vBc = LerValor(r, "vBC");
                 im.PISST.pPis = LerValor(r, "pPIS");
                 im.PISST.qBCProd = LerValor(r, "qBCProd");
                 im.PISST.vAliqProd = LerValor(r, "vAliqProd");
                 im.PISST.vPIS = LerValor(r, "vPIS");
             }
-            if (!r.rExtrai(g, QStringLiteral("COFINS")).isEmpty()) {
+            if (grupo(r, g, "COFINS")) {
                 im.COFINS.CST = StrToCSTCOFINS(ok, LerTexto(r, "CST"));
                 im.COFINS.vBC = LerValor(r, "vBC");
                 im.COFINS.pCOFINS = LerValor(r, "pCOFINS");
@@ -285,14 +326,14 @@ void TCFeR::LerDet(int nivel)
                 im.COFINS.vAliqProd = LerValor(r, "vAliqProd");
                 im.COFINS.vCOFINS = LerValor(r, "vCOFINS");
             }
-            if (!r.rExtrai(g, QStringLiteral("COFINSST")).isEmpty()) {
+            if (grupo(r, g, "COFINSST")) {
                 im.COFINSST.vBC = LerValor(r, "vBC");
                 im.COFINSST.pCOFINS = LerValor(r, "pCOFINS");
                 im.COFINSST.qBCProd = LerValor(r, "qBCProd");
                 im.COFINSST.vAliqProd = LerValor(r, "vAliqProd");
                 im.COFINSST.vCOFINS = LerValor(r, "vCOFINS");
             }
-            if (!r.rExtrai(g, QStringLiteral("ISSQN")).isEmpty()) {
+            if (grupo(r, g, "ISSQN")) {
                 TISSQN &s = im.ISSQN;
                 s.vDeducISSQN = LerValor(r, "vDeducISSQN");
                 s.vBC = LerValor(r, "vBC");

@@ -50,4 +50,6 @@ void LerIdeComum(TLeitor &l, Ide &ide)
 }
 // Reference URI, digest, signature value and certificate, searched in the whole text.
 void LerAssinatura(const QString &xml, TSignature &sig);
+// The same from a reader's whole document (its current group changes).
+void LerAssinatura(TLeitor &l, TSignature &sig);
 } // namespace pcnCFe

@@ -432,8 +432,9 @@ void RIDOzSAT::IniciaComando(const QString &textoLog, bool usaCodigo)
     FnumeroSessao = sortearSessao();
     FRespostaComando.clear();
     FUsaCodigo = usaCodigo;
-    DoLog(QStringLiteral("NumeroSessao: ") + QString::number(FnumeroSessao) +
-          (textoLog.isEmpty() ? QString() : QStringLiteral(" - Comando: ") + textoLog));
+    if (RegistraLog())
+        DoLog(QStringLiteral("NumeroSessao: ") + QString::number(FnumeroSessao) +
+              (textoLog.isEmpty() ? QString() : QStringLiteral(" - Comando: ") + textoLog));
     {
         std::lock_guard<std::mutex> lk(FTrabalhador->m);
         FTrabalhador->sessao = FnumeroSessao;
@@ -457,11 +458,17 @@ QString decodificarResposta(const QByteArray &b, int pagina)
 
 void RIDOzSAT::FinalizaComando(const QByteArray &bruta)
 {
-    FRespostaComando = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
+    FinalizaComandoTexto(decodificarResposta(bruta, FConfig.PaginaDeCodigo));
+}
+
+void RIDOzSAT::FinalizaComandoTexto(const QString &resposta)
+{
+    FRespostaComando = resposta;
     setAguardando(false);
     FComandoLog.clear();
-    DoLog(QStringLiteral("NumeroSessao: ") + QString::number(FnumeroSessao) +
-          (FRespostaComando.isEmpty() ? QString() : QStringLiteral(" - Resposta:") + FRespostaComando));
+    if (RegistraLog())
+        DoLog(QStringLiteral("NumeroSessao: ") + QString::number(FnumeroSessao) +
+              (FRespostaComando.isEmpty() ? QString() : QStringLiteral(" - Resposta:") + FRespostaComando));
     FResposta.SetRetornoStr(FRespostaComando);
     if (FUsaCodigo && FResposta.codigoDeRetorno() >= 1000 && FResposta.codigoDeRetorno() % 1000 == 1)
         FCodigoRecusadoHash = sha256(codigoAtual());
@@ -508,7 +515,7 @@ QString RIDOzSAT::executar(const QString &textoLog, int tempoLimite, bool usaCod
         throw;
     }
     const QString primeira = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
-    FinalizaComando(bruta);
+    FinalizaComandoTexto(primeira);
     return primeira;
 }
 
@@ -877,7 +884,7 @@ QString RIDOzSAT::comandoFiscal(Fiscal tipo, const QString &textoLog, const QByt
         throw;
     }
     const QString primeira = decodificarResposta(bruta, FConfig.PaginaDeCodigo);
-    FinalizaComando(bruta);
+    FinalizaComandoTexto(primeira);
     const int codigo = FResposta.codigoDeRetorno();
     if (FResposta.numeroSessao() == enviada && codigo >= 1000) {
         if (codigo == (venda ? 6000 : 7000)) {
@@ -906,7 +913,9 @@ QString RIDOzSAT::EnviarDadosVenda() { return EnviarDadosVenda(FCFe.GerarXML(tru
 QString RIDOzSAT::EnviarDadosVenda(const QByteArray &dadosVenda)
 {
     const QByteArray dados = dadosVenda.trimmed();
-    const QString textoLog = QStringLiteral("EnviarDadosVenda( ") + QString::fromUtf8(dados) + QStringLiteral(" )");
+    // the sale's whole text goes into the log line only when there is a log
+    const QString textoLog =
+        RegistraLog() ? QStringLiteral("EnviarDadosVenda( ") + QString::fromUtf8(dados) + QStringLiteral(" )") : QString();
     if (dados.isEmpty())
         throw ERIDOzSATErro(QStringLiteral("Parâmetro: \"dadosVenda\" não informado"));
     const QByteArray utf8 = satxml::DeclaraUTF8(dados) ? dados : satxml::NormalizarUTF8(dados);

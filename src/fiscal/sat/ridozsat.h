@@ -163,6 +163,10 @@ private:
 
     void IniciaComando(const QString &textoLog, bool usaCodigo);
     void FinalizaComando(const QByteArray &bruta);
+    // The same over the answer already decoded (a sale's answer is decoded once).
+    void FinalizaComandoTexto(const QString &resposta);
+    // Whether a log line goes anywhere: the lines that carry a whole document are built only then.
+    bool RegistraLog() const { return OnGravarLog || !ArqLOG.isEmpty(); }
     QByteArray chamar(int tempoLimite, std::function<QByteArray(RIDOzSATClass &)> f);
     // The frame around one library call; `aposAbrir` runs once the session is drawn.
     QString executar(const QString &textoLog, int tempoLimite, bool usaCodigo,

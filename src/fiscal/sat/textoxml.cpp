@@ -78,7 +78,21 @@ QByteArray ComDeclaracaoUTF8(const QString &xml)
 
 QByteArray NormalizarUTF8(const QByteArray &xml) { return ComDeclaracaoUTF8(Decodificar(xml)); }
 
-QString TextoSemDeclaracao(const QByteArray &xml) { return RemoverDeclaracao(Decodificar(xml)); }
+QString TextoSemDeclaracao(const QByteArray &xml)
+{
+    // the declaration taken off the decoded text in place (no second copy of a large document)
+    QString t = Decodificar(xml);
+    if (!t.startsWith(QLatin1String("<?xml")))
+        return t;
+    const qsizetype fim = t.indexOf(QLatin1String("?>"));
+    if (fim < 0)
+        return t;
+    qsizetype i = fim + 2;
+    while (i < t.size() && t[i].unicode() <= 32)
+        ++i;
+    t.remove(0, i);
+    return t;
+}
 
 QByteArray LerArquivo(const QString &arquivo)
 {

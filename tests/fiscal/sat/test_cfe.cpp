@@ -230,6 +230,19 @@ TEST(CFeLeitor, CasosDeLeitura)
     ASSERT_EQ(d.obsFisco.Count(), 2);
     EXPECT_EQ(d.obsFisco[1]->xCampo, QStringLiteral("b"));
 
+    // items are read by the document's structure: a "<total" inside an item's text or the name of
+    // an element inside it does not cut the item short
+    TCFe t;
+    t.SetXMLString(QByteArrayLiteral("<CFe><infCFe versao=\"0.07\"><det nItem=\"1\"><prod><cProd>1</cProd>"
+                                     "<xProd><![CDATA[<total> A & B]]></xProd><vItem>1.00</vItem></prod></det>"
+                                     "<det nItem=\"2\"><prod><cProd>2</cProd><totalItem>9</totalItem><vItem>2.50</vItem></prod>"
+                                     "</det><total><vCFe>3.50</vCFe></total></infCFe></CFe>"));
+    ASSERT_EQ(t.Det.Count(), 2);
+    EXPECT_EQ(t.Det[0]->Prod.xProd, QStringLiteral("<total> A & B"));
+    EXPECT_EQ(t.Det[1]->Prod.cProd, QStringLiteral("2"));
+    EXPECT_EQ(t.Det[1]->Prod.vItem, Currency::fromRaw(25000));
+    EXPECT_EQ(t.Total.vCFe, Currency::fromRaw(35000));
+
     // a non-integer item number stops the reading
     TCFe e;
     EXPECT_THROW(e.SetXMLString(QByteArrayLiteral("<CFe><infCFe><det nItem=\"x\"><prod/></det><total/></infCFe></CFe>")),

@@ -164,3 +164,46 @@ TEST(TLeitorXml, ForbiddenControlCharactersLeaveTheFilter)
     }
     EXPECT_EQ(RemoverCaracteresProibidosXML(QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xFFFE)), QStringLiteral("a"));
 }
+
+TEST(TLeitorXml, PartOfADocumentReadOverItsIndex)
+{
+    const QString doc = QStringLiteral("<r><x><a>0</a></x><l><i n=\"1\"><a>1</a><b>um</b></i>\n<i n=\"2\"><a>2</a></i>"
+                                       "<i n=\"3\"><a>3</a></i></l><a>fora</a></r>");
+    TLeitor l;
+    l.SetArquivo(doc);
+    const qsizetype ini = doc.indexOf(QLatin1String("<i ")), fim = doc.indexOf(QLatin1String("<i n=\"3\""));
+    // the part reads as a reader over its own text reads it
+    TLeitor parte, copia;
+    parte.SetArquivoTrecho(l, ini, fim);
+    copia.SetArquivo(doc.mid(ini, fim - ini));
+    EXPECT_EQ(parte.Arquivo(), copia.Arquivo());
+    for (TLeitor *r : {&parte, &copia}) {
+        QStringList lidos;
+        for (int k = 1; r->rGrupo(1, QStringLiteral("i"), QString(), k); ++k)
+            lidos << r->rAtributo(QStringLiteral("n"), QStringLiteral("i")) + QLatin1Char('=') + r->rCampoTexto(u"a") +
+                         r->rCampoTexto(u"b");
+        EXPECT_EQ(lidos, QStringList({QStringLiteral("1=1um"), QStringLiteral("2=2")}));
+        EXPECT_FALSE(r->rGrupo(1, QStringLiteral("x")));
+    }
+    // where a group lies, in the reader's own text; limits beyond the document are held to it
+    ASSERT_TRUE(l.rGrupo(1, QStringLiteral("l")));
+    qsizetype gi = -1, gf = -1;
+    ASSERT_TRUE(l.TrechoDoGrupo(gi, gf));
+    EXPECT_EQ(doc.mid(gi, gf - gi), l.Grupo());
+    TLeitor tudo;
+    tudo.SetArquivoTrecho(l, -5, doc.size() + 9);
+    EXPECT_EQ(tudo.Arquivo(), doc);
+    TLeitor nada;
+    nada.SetArquivoTrecho(l, fim, ini);
+    EXPECT_FALSE(nada.rGrupo(1, QStringLiteral("i")));
+    l.SetGrupo(QStringLiteral("<z/>"));
+    EXPECT_FALSE(l.TrechoDoGrupo(gi, gf));
+    // over an element's reader the positions are those of its text
+    TLeitor lista;
+    ASSERT_TRUE(lista.SetArquivoElemento(l, doc.indexOf(QLatin1String("<l>"))));
+    const QString texto = lista.Arquivo();
+    TLeitor ultimo;
+    ultimo.SetArquivoTrecho(lista, texto.indexOf(QLatin1String("<i n=\"3\"")), texto.size());
+    ASSERT_TRUE(ultimo.rGrupo(1, QStringLiteral("i")));
+    EXPECT_EQ(ultimo.rCampoTexto(u"a"), QStringLiteral("3"));
+}
