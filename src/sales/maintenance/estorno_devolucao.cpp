@@ -38,6 +38,7 @@ EstadoEstornoDevolucao LerEstornoDevolucao(QSqlDatabase db, int numero, qint64 p
                                "COALESCE(valor_total, 0) AS valor_total, COALESCE(tipo, 'P') AS tipo, "
                                "COALESCE(credito_compra_gerado, 0) AS credito_compra_gerado, "
                                "COALESCE(codigo_cliente_credito_gerado, 0) AS codigo_cliente_credito_gerado, "
+                               "COALESCE(credito_cartao_gerado, 0) AS credito_cartao_gerado, "
                                "COALESCE(codigo_credito_pdv, 0) AS codigo_credito_pdv FROM vendas2 ");
     if (e.controlarCredito && atual.Inteiro(Ed("codigo_credito_pdv")) > 0) {
         e.creditoPdv = static_cast<int>(atual.Inteiro(Ed("codigo_credito_pdv")));
@@ -125,8 +126,16 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                 throw EVenda(Ed("A devolução foi alterada por outra estação; nada foi estornado. Refaça o estorno!"));
             const QString numero = NEd(pedido.numero);
             const Registro& v = e.venda;
-            Currency restaurar, reembolsos, voltaTotal;
-            for (const Registro& i : e.itens) restaurar += i.Moeda(Ed("valor_total"));
+            Currency restaurar, reembolsos, voltaTotal, creditoCartao;
+            // what the items' returns took from the instalments: their values but the credits and the
+            // refunds, of every item of the record before the instalments are given back
+            for (const Registro& i : e.itens) {
+                restaurar += i.Moeda(Ed("valor_total"));
+                if (i.Moeda(Ed("credito_compra_gerado")) > Currency()) restaurar -= i.Moeda(Ed("credito_compra_gerado"));
+                const auto mov = e.reembolsos.find(i.Inteiro(Ed("pk")));
+                if (mov != e.reembolsos.end()) restaurar -= mov->second.Moeda(Ed("total"));
+                creditoCartao += i.Moeda(Ed("credito_cartao_gerado"));
+            }
             const Registro& primeiro = e.itens.front();
             // the return took the instalments it used up off the sale's total when it ran on the sale's
             // day, whatever day the reversal runs
@@ -145,14 +154,12 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                     pgdireto::Executa(db, Ed("UPDATE clientes SET credito_compra = credito_compra - $2::numeric WHERE codigo = "
                                              "$1::integer"),
                                       {i.Texto(Ed("codigo_cliente_credito_gerado")), credito.toString(4)});
-                    restaurar -= credito;
                     texto += Ed("RETIRA O CRÉDITO GERADO NO VALOR DE R$ ") + FmtEd(credito) + Ed("\r\n");
                 }
                 const auto mov = e.reembolsos.find(pk);
                 if (mov != e.reembolsos.end()) {
                     pgdireto::Executa(db, Ed("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer"),
                                       {mov->second.Texto(Ed("lancamento"))});
-                    restaurar -= mov->second.Moeda(Ed("total"));
                     reembolsos += mov->second.Moeda(Ed("total"));
                     texto += Ed("ESTORNA A DEVOLUÇÃO NO VALOR DE R$ ") + FmtEd(mov->second.Moeda(Ed("total"))) + Ed("\r\n");
                 }
@@ -247,7 +254,8 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                 // cleared, so a later return of the row and its reversal move its own money once
                 pgdireto::Executa(db, Ed("UPDATE vendas2 SET data_estornado = $2::date, estornado = 'S', qtd_devolvida = "
                                          "NULL, data_devolucao = NULL, devolvido = 'N', credito_compra_gerado = NULL, "
-                                         "codigo_cliente_credito_gerado = NULL WHERE pk = $1::integer"),
+                                         "codigo_cliente_credito_gerado = NULL, credito_cartao_gerado = NULL WHERE pk = "
+                                         "$1::integer"),
                                   {NEd(pk), hoje.toString(Qt::ISODate)});
                 pgdireto::Executa(db, Ed("DELETE FROM receber_devolucao WHERE vendas2_pk = $1::integer"), {NEd(pk)});
                 pgdireto::Executa(db, Ed("UPDATE vendas_lote SET qtd_devolvida = NULL WHERE vendas2_pk = $1::integer"), {NEd(pk)});
@@ -263,10 +271,13 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
             UFuncoesProdutos::Configuracao cfg;
             cfg.baixarEstoque = true;
             UFuncoesProdutos::BaixaEstoqueLista(servico, cfg, pedido.numero, hoje, estoque);
-            if (voltaTotal > Currency() || reembolsos > Currency())
+            // the card credit leaves the sale's header too: a later return gives it again out of the card
+            if (voltaTotal > Currency() || reembolsos > Currency() || creditoCartao > Currency())
                 pgdireto::Executa(db, Ed("UPDATE vendas1 SET total = COALESCE(total, 0) + $2::numeric + $3::numeric, sub_total = "
-                                     "COALESCE(sub_total, 0) + $3::numeric WHERE numero = $1::integer"),
-                              {numero, voltaTotal.toString(4), reembolsos.toString(4)});
+                                     "COALESCE(sub_total, 0) + $3::numeric, credito_compra_gerado = CASE WHEN $4::numeric > "
+                                     "0 THEN NULLIF(GREATEST(COALESCE(credito_compra_gerado, 0) - $4::numeric, 0), 0) ELSE "
+                                     "credito_compra_gerado END WHERE numero = $1::integer"),
+                              {numero, voltaTotal.toString(4), reembolsos.toString(4), creditoCartao.toString(4)});
         }, kTentativasLancamento);
         res.estornado = true;
     } catch (const EVenda& e) {

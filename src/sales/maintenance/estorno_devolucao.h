@@ -1,7 +1,8 @@
 #pragma once
-// The reversal of a committed return: the store credit leaves the customer's balance, the cash
-// refund is reversed, the instalments the return lowered or removed come back (a removed one whole,
-// under its own key, from the row the return kept: its slip still settles it), and every row takes
+// The reversal of a committed return: the store credit leaves the customer's balance (the part
+// given out of the card payment also the sale's header), the cash refund is reversed, the
+// instalments the return lowered or removed come back (a removed one whole, under its own key, from
+// the row the return kept: its slip still settles it), and every row takes
 // back from stock what its return put back (product, lots, grid cells, kit components).
 // With the store-credit record the whole return it belongs to is reversed. It is refused when the
 // credit was used, the refund was made on another day, or the balance no longer holds the credit.

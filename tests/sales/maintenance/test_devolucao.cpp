@@ -526,6 +526,130 @@ TEST_F(Devolucao, PartlyReceivedInstalmentSettledByTheReturnComesBackWholeToTheS
     }
 }
 
+TEST_F(Devolucao, CardCreditLeavesTheSaleHeaderOnTheReversal)
+{
+    // the card credit a return gives is added to the sale's header, where the next return looks for
+    // what of the card is left: the reversal takes it off again, so a return after it gives the same
+    struct Caso {
+        const char* nome;
+        const char* cartao;
+        const char* creditoAntes;   // card credit of earlier returns on the header ("" none)
+        const char* creditoDepois;  // the header's card credit after the return
+        const char* cliente;        // the customer's credit after the return
+        int reembolsos;             // cash refunds of the return
+    } casos[] = {
+        {"50 em cartao, tudo em credito", "50", "", "50.00", "50.00", 0},
+        {"30 em cartao com 20 usados", "30", "20.00", "30.00", "10.00", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("DELETE FROM caimov1; UPDATE clientes SET credito_compra = 0 WHERE codigo = 501"));
+        const int n = venda("V", {{7001, "1", "50", "50"}, {7002, "1", "30", "30"}}, c.cartao);
+        if (*c.creditoAntes)
+            exec(t("UPDATE vendas1 SET credito_compra_gerado = CAST(:c AS NUMERIC) WHERE numero = :pn"),
+                 {{t(":c"), t(c.creditoAntes)}, {t(":pn"), n}});
+        const qint64 pk = itens(n)[0];
+        const QString cabecalho = t("SELECT COALESCE(credito_compra_gerado::numeric(14,2)::text, '') FROM vendas1 WHERE "
+                                    "numero = :pn");
+        const QString reembolsos = t("SELECT COUNT(*) FROM caimov1 WHERE numero_venda = :pn AND estornado = 'N'");
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+        Atendente a;
+        a.respostas = {true, false, false};  // confirm; no store credit; not for another customer
+        const auto r = devolver(n, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        EXPECT_EQ(txt(cabecalho, {{t(":pn"), n}}), t(c.creditoDepois));
+        EXPECT_EQ(credito(), t(c.cliente));
+        EXPECT_EQ(val(reembolsos, {{t(":pn"), n}}).toInt(), c.reembolsos);
+
+        Atendente b;
+        const auto e = estornar(n, pk, b);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(txt(cabecalho, {{t(":pn"), n}}), t(c.creditoAntes));
+        EXPECT_EQ(credito(), t("0.00"));
+        // what may differ: the item's flags, the stock history with its audit copies, the logs, the
+        // reversed refund
+        const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                    {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log"),
+                                                     t("caimov1")});
+        EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+
+        // returned again: the same card credit, the same refund
+        MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
+        Atendente d;
+        d.respostas = {true, false, false};
+        ASSERT_TRUE(devolver(n, d).devolvida);
+        EXPECT_EQ(txt(cabecalho, {{t(":pn"), n}}), t(c.creditoDepois));
+        EXPECT_EQ(credito(), t(c.cliente));
+        EXPECT_EQ(val(reembolsos, {{t(":pn"), n}}).toInt(), c.reembolsos);
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo = 7001"));
+    }
+}
+
+TEST_F(Devolucao, InstalmentLoweredByAnEarlierReturnComesBackAtItsLoweredValue)
+{
+    // 230 sold, 100 of it in two instalments of 50; an earlier return (30) that stays lowers the second
+    // to 20. This return deletes it: of 50 alone it takes the 20 and lowers the first to 20; of 150 and
+    // 50 under one credit record it takes both instalments (20 and 50) and gives the rest, 80 and 50, as
+    // credit. Its reversal gives the second back at its 20, not at the plan's 50, and the sale's total
+    // (on the sale's day) what the return took off it.
+    struct Caso {
+        const char* nome;
+        QDate emissao;
+        bool registro;       // credit record: both items under one record, reversed together
+        QStringList depois;  // valor|recebido of the sale's receivables after the return
+    } casos[] = {
+        {"um item, no dia da venda", kHojeDev, false, {t("20.00|N")}},
+        {"dois itens num registro de credito, no dia da venda", kHojeDev, true, {}},
+        {"dois itens num registro de credito, tres dias depois", kHojeDev.addDays(-3), true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(t("UPDATE clientes SET credito_compra = 0 WHERE codigo = 501"));
+        controlar(c.registro);
+        const int n = venda("P", {{7001, "1", "150", "150"}, {7002, "1", "50", "50"}, {7003, "1", "30", "30"}}, "0",
+                            c.emissao);
+        parcela(n, "50", c.emissao.addMonths(1));
+        parcela(n, "50", c.emissao.addMonths(2));
+        const QList<qint64> pks = itens(n);
+        MarcarDevolucao(banco(), pks[2], Decimal::fromInt(1));
+        Atendente a;
+        a.respostas = {true, false};  // confirm; no credit for the whole value
+        ASSERT_TRUE(devolver(n, a).devolvida);
+        const QString receber = t("SELECT valor::numeric(14,2), recebido FROM receber WHERE documento = :pn ORDER BY "
+                                  "lancamento");
+        ASSERT_EQ(linhas(receber, {{t(":pn"), n}}), (QStringList{t("50.00|N"), t("20.00|N")}));
+
+        if (c.registro) MarcarDevolucao(banco(), pks[0], Decimal::fromInt(1));
+        MarcarDevolucao(banco(), pks[1], Decimal::fromInt(1));
+        const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
+        Atendente b;
+        // confirm; no credit for the whole value; credit for what the instalments leave, not for
+        // another customer; credit for the second item
+        b.respostas = {true, false, true, false, true};
+        const auto r = devolver(n, b);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        EXPECT_EQ(linhas(receber, {{t(":pn"), n}}), c.depois);
+        EXPECT_EQ(credito(), c.registro ? t("130.00") : t("0.00"));
+
+        Atendente d;
+        const auto e = estornar(n, r.itens.at(0), d);
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(linhas(receber, {{t(":pn"), n}}), (QStringList{t("50.00|N"), t("20.00|N")}));
+        EXPECT_EQ(credito(), t("0.00"));
+        // what may differ: the items' flags, the stock history with its audit copies, the logs, the
+        // reversed credit record
+        const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco(), fora),
+                                                    {t("vendas2"), t("produtos_estoque"), t("tab_produtos_audit"), t("log"),
+                                                     t("credito_pdv")});
+        EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
+        exec(t("UPDATE produtos SET estoque = 10 WHERE codigo IN (7001, 7002, 7003)"));
+    }
+    controlar(false);
+}
+
 TEST_F(Devolucao, TwoStationsOnOneSale)
 {
     const int n = venda("V", {{7001, "1", "10", "10"}, {7002, "1", "20", "20"}});
