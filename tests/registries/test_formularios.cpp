@@ -78,7 +78,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(Formularios, PatternKeysAndGuards)
 {
@@ -469,3 +468,5 @@ TEST_F(Formularios, AClickOnThePageTabGivesTheFormTheKeys)
     EXPECT_EQ(f->Controlador().EstadoAtual(), Estado::Incluindo);
     EXPECT_EQ(QApplication::focusWidget(), f->Editor(QStringLiteral("nome")));
 }
+
+}  // namespace

@@ -430,7 +430,9 @@ TEST(RelatoriosVendasCurva, MarcasNaCaixaNaoAparecer)
         auto* dono = qobject_cast<QGroupBox*>(marca->parentWidget());
         ASSERT_TRUE(dono) << nome;
         EXPECT_EQ(dono->title(), QStringLiteral("Não aparecer no Relatório")) << nome;
-        if (caixa) EXPECT_EQ(dono, caixa) << "as duas marcas numa caixa só";
+        if (caixa) {
+            EXPECT_EQ(dono, caixa) << "as duas marcas numa caixa só";
+        }
         caixa = dono;
     }
     if (!qEnvironmentVariableIsEmpty("QVR_CAPTURAS"))

@@ -189,7 +189,6 @@ protected:
     int caixa = 0;
 };
 
-}  // namespace
 
 TEST_F(Devolucao, CreditSaleInstalmentsPartialReceiptAndTotalCredit)
 {
@@ -702,3 +701,5 @@ TEST_F(Devolucao, TwoStationsOnOneSale)
                   .toInt(),
               1);
 }
+
+}  // namespace

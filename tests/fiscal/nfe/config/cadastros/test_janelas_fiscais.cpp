@@ -15,7 +15,6 @@ namespace {
 
 class JanelasFiscais : public apoio::Base {};
 
-}  // namespace
 
 TEST_F(JanelasFiscais, EveryClassBuildsItsForm)
 {
@@ -66,3 +65,5 @@ TEST_F(JanelasFiscais, TheListsCaptionsReadWhole)
                 << f->Grade()->model()->headerData(i, Qt::Horizontal).toString().toStdString();
     }
 }
+
+}  // namespace
