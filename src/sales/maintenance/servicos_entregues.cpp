@@ -568,6 +568,7 @@ ResultadoEntrega CalculaServicoEntregue(QSqlDatabase db, const ContextoServicos&
                 gravarEntrega(db, c, e, plano, hoje);
             }, kTentativasLancamento);
             res.calculado = true;
+            if (plano.reembolso) at.Informa(Se("Devolução Efetuada!"));
             return res;
         }
         res.mensagem = plano.erro;

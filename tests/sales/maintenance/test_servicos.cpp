@@ -46,8 +46,9 @@ struct AtendenteSrv : AtendenteDevolucao {
     std::function<std::optional<DivisaoReembolso>(Currency)> divisao = [](Currency x) {
         return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
     };
+    QStringList avisos;
     bool Pergunta(const QString&) override { return true; }
-    void Informa(const QString&) override {}
+    void Informa(const QString& t) override { avisos << t; }
     std::optional<DivisaoReembolso> Reembolso(Currency x, const QString&) override
     {
         pedidos << x;
@@ -260,6 +261,34 @@ TEST_F(ServicosVenda, FalhaNaoGravaNadaEVoltaParaAGaveta)
     execSrv(ts("UPDATE vendas6 SET situacao = 2 WHERE numero = :n"), {{ts(":n"), n}});
     EXPECT_EQ(ConcluirServicos(bancoSrv(), contexto(n), c).mensagem,
               ts("Existe serviço(s) não finalizados, impossivel fazer o cálculo!"));
+}
+
+// The refund is announced only once it is written: a sale changed by another station while the
+// split was asked is refused without it; done again, it is written and then announced.
+TEST_F(ServicosVenda, ReembolsoAnunciadoSoDepoisDeGravado)
+{
+    const int n = venda("V", "S", {"100"}, kHojeSrv.addDays(-1), "150", "150");
+    execSrv(ts("UPDATE vendas6 SET valor_total = 70 WHERE numero = :n"), {{ts(":n"), n}});
+    AtendenteSrv a;
+    a.divisao = [n](Currency x) {
+        execSrv(ts("UPDATE vendas6 SET valor_total = valor_total + 1 WHERE numero = :n"), {{ts(":n"), n}});
+        return std::optional<DivisaoReembolso>(DivisaoReembolso{x, {}, {}});
+    };
+    const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), a);
+    EXPECT_FALSE(r.calculado);
+    EXPECT_TRUE(r.mensagem.startsWith(ts("A venda foi alterada por outra estação"))) << r.mensagem.toStdString();
+    EXPECT_EQ(a.pedidos.size(), 1);
+    EXPECT_TRUE(a.avisos.isEmpty());
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1")).toInt(), 0);
+    EXPECT_EQ(servicos(n), ts("2N"));
+
+    execSrv(ts("UPDATE vendas6 SET situacao = 3 WHERE numero = :n"), {{ts(":n"), n}});
+    AtendenteSrv b;
+    const ResultadoEntrega feito = ConcluirServicos(bancoSrv(), contexto(n), b);
+    ASSERT_TRUE(feito.calculado) << feito.mensagem.toStdString();
+    EXPECT_EQ(b.avisos, QStringList{ts("Devolução Efetuada!")});
+    EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}}).toInt(), 1);
+    EXPECT_EQ(servicos(n), ts("3S"));
 }
 
 TEST_F(ServicosVenda, RegrasDoDialogoComLog)

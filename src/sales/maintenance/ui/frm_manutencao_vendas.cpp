@@ -170,7 +170,7 @@ void TFrmManutencaoVendas5::ConfirmarClick()
         dinheiro->setFocus();
         return;
     }
-    funcoes::Aviso(Fm("Devolução Efetuada!"));
+    // the refund is announced by the operation once it is written, never before
     accept();
 }
 
