@@ -85,12 +85,6 @@ QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
     }
 }
 
-bool aceitaLibpq(QSqlDatabase& db)
-{
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    return h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
-}
-
 // A connection of its own with the origin's settings (its search path too), under a new name
 // starting with `prefixo`; throws the database's error.
 QString abrirCopia(QSqlDatabase origem, const QString& prefixo)
@@ -253,7 +247,7 @@ private:
 
 std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db, int porLote) const
 {
-    if (!aceitaLibpq(db)) return ler(db);
+    if (!pgdireto::AceitaLibpq(db)) return ler(db);
     return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote));
 }
 

@@ -58,8 +58,9 @@ QString Decodificar(const QByteArray &bytes)
     return Cp1252::decode(xml);
 }
 
-QString RemoverDeclaracao(const QString &xml)
+QString RemoverDeclaracao(QString xml)
 {
+    // taken off in place: a large document is not copied again
     if (!xml.startsWith(QLatin1String("<?xml")))
         return xml;
     const qsizetype fim = xml.indexOf(QLatin1String("?>"));
@@ -68,7 +69,8 @@ QString RemoverDeclaracao(const QString &xml)
     qsizetype i = fim + 2;
     while (i < xml.size() && xml[i].unicode() <= 32)
         ++i;
-    return xml.mid(i);
+    xml.remove(0, i);
+    return xml;
 }
 
 QByteArray ComDeclaracaoUTF8(const QString &xml)
@@ -78,21 +80,7 @@ QByteArray ComDeclaracaoUTF8(const QString &xml)
 
 QByteArray NormalizarUTF8(const QByteArray &xml) { return ComDeclaracaoUTF8(Decodificar(xml)); }
 
-QString TextoSemDeclaracao(const QByteArray &xml)
-{
-    // the declaration taken off the decoded text in place (no second copy of a large document)
-    QString t = Decodificar(xml);
-    if (!t.startsWith(QLatin1String("<?xml")))
-        return t;
-    const qsizetype fim = t.indexOf(QLatin1String("?>"));
-    if (fim < 0)
-        return t;
-    qsizetype i = fim + 2;
-    while (i < t.size() && t[i].unicode() <= 32)
-        ++i;
-    t.remove(0, i);
-    return t;
-}
+QString TextoSemDeclaracao(const QByteArray &xml) { return RemoverDeclaracao(Decodificar(xml)); }
 
 QByteArray LerArquivo(const QString &arquivo)
 {

@@ -15,7 +15,7 @@ bool DeclaraUTF8(const QByteArray &xml);
 // declaration, UTF-8 when the bytes are valid UTF-8, else Windows-1252.
 QString Decodificar(const QByteArray &xml);
 // The text without its XML declaration (and the blanks after it).
-QString RemoverDeclaracao(const QString &xml);
+QString RemoverDeclaracao(QString xml);
 // The text, decoded by its declaration, as UTF-8 bytes after exactly one UTF-8 declaration.
 QByteArray ComDeclaracaoUTF8(const QString &xml);
 QByteArray NormalizarUTF8(const QByteArray &xml);

@@ -21,9 +21,8 @@ namespace {
 
 PGconn* conexaoLivre(QSqlDatabase& db)
 {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid()) return nullptr;
-    if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0) return nullptr;
+    if (!AceitaLibpq(db)) return nullptr;
+    const QVariant h = db.driver()->handle();
     PGconn* conn = *static_cast<PGconn* const*>(h.constData());
     // A forward query of the SQL layer still reading rows owns the connection.
     if (!conn || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return nullptr;
@@ -323,22 +322,25 @@ void Lote::Enviar()
         if (itens[i].retorno) itens[i].retorno(res[i]);
 }
 
+bool AceitaLibpq(QSqlDatabase db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    return h.isValid() && (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0);
+}
+
 bool ForaDeTransacao(QSqlDatabase db)
 {
     PGconn* conn = db.isValid() && db.isOpen() ? conexaoLivre(db) : nullptr;
     return conn && PQtransactionStatus(conn) == PQTRANS_IDLE;
 }
 
-Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros) : m_db(db)
+Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
     observar(sql, parametros, false);
-    if (!m_db.isValid() || !m_db.isOpen())
+    if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
-    PGconn* conn = conexaoLivre(m_db);
-    if (!conn) {
-        m_pronto = pelaCamadaSql(m_db, sql, parametros);
-        return;
-    }
+    PGconn* conn = conexaoLivre(db);
+    if (!conn) throw EDatabaseError(QStringLiteral("A conexão não aceita instruções enviadas sem esperar (libpq)."));
     const Textos t(parametros);
     if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr, t.ponteiros.data(),
                           nullptr, nullptr, 0) != 1)
@@ -361,11 +363,6 @@ Enviado::~Enviado()
 
 Resultado Enviado::Receber()
 {
-    if (m_pronto) {
-        Resultado r = std::move(*m_pronto);
-        m_pronto.reset();
-        return r;
-    }
     if (!m_conn) throw EDatabaseError(QStringLiteral("A instrução enviada já foi recebida."));
     PGconn* conn = m_conn;
     m_conn = nullptr;

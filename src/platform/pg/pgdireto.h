@@ -73,13 +73,15 @@ private:
     std::vector<Item> m_itens;
 };
 
+// Whether the connection's driver hands a libpq connection.
+bool AceitaLibpq(QSqlDatabase db);
 // Whether the connection is one libpq takes, idle and outside any transaction.
 bool ForaDeTransacao(QSqlDatabase db);
 
 // A statement sent on a connection without waiting for it: the server runs it while the caller goes
 // on (with other connections); Receber waits for its outcome (EDatabaseError as Executa raises). The
-// connection takes nothing else until then. A connection libpq cannot take runs it when sent, and
-// Receber hands its outcome. One never received is cancelled when it goes.
+// connection takes nothing else until then; one libpq cannot take is refused. One never received is
+// cancelled when it goes.
 class Enviado {
 public:
     Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
@@ -89,9 +91,7 @@ public:
     Resultado Receber();
 
 private:
-    QSqlDatabase m_db;
     ::pg_conn* m_conn = nullptr;  // while the statement runs there
-    std::optional<Resultado> m_pronto;
 };
 
 // For the benches' floors: every statement this unit sends (its text, parameters and whether it

@@ -204,7 +204,7 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                             const Currency antigo = p.Moeda(Ed("valor_receber"));
                             // an instalment the return closed at its received part opens again
                             const bool reabrir = p.Texto(Ed("recebido")).trimmed().toUpper() == QLatin1String("S");
-                            Currency novo = antigo + std::min(valorPlano - antigo, restaurar);
+                            Currency novo;
                             if (reabrir) {
                                 // closing it took its whole open value, the received part included, from the
                                 // item's value and, on the sale's day, from the total: that much comes back
@@ -212,6 +212,7 @@ ResultadoEstornoDevolucao EstornarDevolucao(QSqlDatabase db, const PedidoEstorno
                                 restaurar -= std::min(novo, restaurar);
                                 if (mesmoDia) voltaTotal += novo;
                             } else {
+                                novo = antigo + std::min(valorPlano - antigo, restaurar);
                                 restaurar -= novo - antigo;
                             }
                             // reopened with what the kept row received on it before (nothing, without one)

@@ -912,7 +912,7 @@ void TDFeSSLXmlSignLibXml2::DocumentoLido::liberar()
         xmlFreeDoc(doc);
     doc = nullptr;
     bytes.clear();
-    doAssinante = validado = false;
+    doAssinante = false;
     referido = assinatura = nullptr;
     md = nullptr;
     digest.clear();
@@ -1083,7 +1083,6 @@ bool TDFeSSLXmlSignLibXml2::Validar(const AnsiString &ConteudoXML, const QString
                 return;
             destino.bytes = bytes;
             destino.doc = doc.release();
-            destino.validado = true;
             if (doAssinante) {
                 destino.doAssinante = true;
                 destino.referido = origem.referido;

@@ -59,7 +59,6 @@ public:
         QByteArray bytes;
         struct _xmlDoc *doc = nullptr;
         bool doAssinante = false; // built by the signer (not parsed from `bytes`)
-        bool validado = false;    // valid against a schema
         struct _xmlNode *referido = nullptr;
         struct _xmlNode *assinatura = nullptr;
         const struct evp_md_st *md = nullptr;

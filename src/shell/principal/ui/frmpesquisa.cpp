@@ -129,13 +129,14 @@ void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
     }
     const ConfigPesquisa& cfg = p_.Config();
     const int campos = modelo_->columnCount();
+    const QSqlRecord registro = modelo_->record();
     if (colunasNovas) {
         // A text column without a configured width is as wide as its declared size (up to 50
         // characters), so names are not cut at the grid's default width; a stored layout still wins.
         const QFontMetrics fm = grade_->fontMetrics();
         for (int i = 0; i < campos; ++i) {
             if (i < cfg.tamanhos.size() && cfg.tamanhos[i] > 0) continue;
-            const QSqlField f = modelo_->record().field(i);
+            const QSqlField f = registro.field(i);
             if (f.metaType().id() != QMetaType::QString || f.length() <= 0) continue;
             const int w = fm.horizontalAdvance(QLatin1Char('M')) * 2 / 3 * std::min(f.length(), 50) + 12;
             if (w > grade_->columnWidth(i)) grade_->setColumnWidth(i, w);
@@ -145,7 +146,7 @@ void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
     for (int i = 0; i < campos; ++i) {
         grade_->setColumnHidden(i, i >= n);
         // The column keeps the field's name as its own (the stored layout finds it by that name).
-        modelo_->setHeaderData(i, Qt::Horizontal, modelo_->record().fieldName(i), Qt::UserRole);
+        modelo_->setHeaderData(i, Qt::Horizontal, registro.fieldName(i), Qt::UserRole);
         if (i < cfg.descricoes.size() && !cfg.descricoes[i].trimmed().isEmpty())
             modelo_->setHeaderData(i, Qt::Horizontal, cfg.descricoes[i]);
         if (i < cfg.tamanhos.size() && cfg.tamanhos[i] > 0) grade_->setColumnWidth(i, cfg.tamanhos[i] * 4);
