@@ -3,7 +3,9 @@
 // libcurl on one kept-alive connection (the authority's own work included). Then the local share
 // (generate, sign with QR, validate, nfeProc) without the network, the journal's share and its
 // durable writes, and the bare signature of the same document bytes. Aims: sends at least 50% of
-// the POST floor, at most 2 journal syncs a document, local work at most 3 ms a document.
+// the POST floor, at most 2 journal syncs a document, local work at most 3 ms a document. The
+// authority runs in this process: its own CPU time (its serving threads) is shown apart from the
+// component's.
 
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -109,6 +112,18 @@ double cpuDoProcessoMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
+// User and system CPU time of the whole process, in milliseconds.
+struct CpuUsuarioSistema {
+    double usuario = 0, sistema = 0;
+};
+
+CpuUsuarioSistema cpuUsuarioSistemaMs()
+{
+    rusage r {};
+    ::getrusage(RUSAGE_SELF, &r);
+    return {r.ru_utime.tv_sec * 1e3 + r.ru_utime.tv_usec / 1e3, r.ru_stime.tv_sec * 1e3 + r.ru_stime.tv_usec / 1e3};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,6 +148,8 @@ int main(int argc, char **argv)
     const qint64 esperaAntes = TDiarioEnvio::TempoDasGravacoesDuraveis();
     const int negociacoes = aut.handshakes();
     const double cpuAntes = cpuDoProcessoMs();
+    const CpuUsuarioSistema usAntes = cpuUsuarioSistemaMs();
+    const long long autAntes = aut.cpuNs();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < n; ++i) {
@@ -142,6 +159,10 @@ int main(int argc, char **argv)
     }
     const double total = t.nsecsElapsed() / 1e6;
     const double cpuPorDoc = (cpuDoProcessoMs() - cpuAntes) / n;
+    const CpuUsuarioSistema usDepois = cpuUsuarioSistemaMs();
+    const double autPorDoc = (aut.cpuNs() - autAntes) / 1e6 / n;
+    const double usuarioPorDoc = (usDepois.usuario - usAntes.usuario) / n;
+    const double sistemaPorDoc = (usDepois.sistema - usAntes.sistema) / n;
     const double sincroniasPorDoc = double(TDiarioEnvio::GravacoesDuraveis() - sincronias) / n;
     const int novasNegociacoes = aut.handshakes() - negociacoes;
     const double esperaPorDoc = (TDiarioEnvio::TempoDasGravacoesDuraveis() - esperaAntes) / 1e6 / n;
@@ -151,7 +172,11 @@ int main(int argc, char **argv)
     for (const auto &p : aut.pedidos())
         if (p.servico == "autorizacao")
             ultimo = p;
+    const double cpuPisoAntes = cpuDoProcessoMs();
+    const long long autPisoAntes = aut.cpuNs();
     const double nus = postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
+    const double cpuPisoPorDoc = (cpuDoProcessoMs() - cpuPisoAntes) / n;
+    const double autPisoPorDoc = (aut.cpuNs() - autPisoAntes) / 1e6 / n;
     if (nus < 0) {
         std::fprintf(stderr, "o POST nu falhou\n");
         return 1;
@@ -238,8 +263,14 @@ int main(int argc, char **argv)
                 piso / (piso + sincroniasPorDoc * sincronia), 2 * piso);
     std::printf("Envios sem a espera:      %8.2f do piso (%.2f ms cada fora das sincronias)\n",
                 piso / std::max(1e-9, cada - esperaPorDoc), cada - esperaPorDoc);
-    std::printf("CPU do processo:          %8.2f ms por documento nos envios (componente e autoridade)\n",
-                cpuPorDoc);
+    std::printf("CPU do processo:          %8.2f ms por documento nos envios (componente e autoridade; "
+                "%.2f de usuário, %.2f de sistema)\n",
+                cpuPorDoc, usuarioPorDoc, sistemaPorDoc);
+    std::printf("CPU do componente:        %8.2f ms por documento nos envios (o processo sem a autoridade; no piso o "
+                "cliente nu gasta %.2f ms)\n",
+                cpuPorDoc - autPorDoc, cpuPisoPorDoc - autPisoPorDoc);
+    std::printf("CPU da autoridade:        %8.2f ms por documento nos envios (%.2f ms por POST no piso)\n",
+                autPorDoc, autPisoPorDoc);
     std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
                 local / n);
     std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);

@@ -269,6 +269,11 @@ int AutoridadeFiscal::handshakes() const
     return d->servidor ? d->servidor->handshakes() : 0;
 }
 
+long long AutoridadeFiscal::cpuNs() const
+{
+    return d->servidor ? d->servidor->cpuNs() : 0;
+}
+
 void AutoridadeFiscal::stop()
 {
     if (d->servidor)

@@ -88,6 +88,8 @@ public:
     void limparPedidos();
     // TLS handshakes completed: one per connection (connections are kept alive between requests).
     int handshakes() const;
+    // CPU time the authority's serving threads used (TLS, HTTP and its checks), in nanoseconds.
+    long long cpuNs() const;
     // An authorised document it holds (its protocol), for the tests.
     bool autorizada(const QString &chave) const;
     // Stores an authorisation for a key it never received (another station's document).

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -176,6 +177,10 @@ struct HttpsStandin::Impl {
     std::string lastHandshakeError;
     std::set<int> openFds;
     std::vector<std::thread> workers;
+    std::atomic<long long> cpuNs{0};
+
+    // Adds the serving thread's CPU time since its previous call.
+    void countCpu();
 
     void acceptLoop();
     void serve(int fd);
@@ -354,6 +359,21 @@ void HttpsStandin::clearRecords()
     d->lastHandshakeError.clear();
 }
 
+long long HttpsStandin::cpuNs() const
+{
+    return d->cpuNs.load();
+}
+
+void HttpsStandin::Impl::countCpu()
+{
+    thread_local long long last = 0;
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    const long long now = static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    cpuNs += now - last;
+    last = now;
+}
+
 void HttpsStandin::Impl::acceptLoop()
 {
     while (!stopping) {
@@ -390,6 +410,11 @@ StandinReply HttpsStandin::Impl::replyFor(const StandinRequest &req)
 
 void HttpsStandin::Impl::serve(int fd)
 {
+    countCpu(); // from here on this thread serves
+    struct Count {
+        Impl *d;
+        ~Count() { d->countCpu(); }
+    } count{this};
     SSL *ssl = nullptr;
     std::string tlsVersion, clientCertSubject;
     if (ctx) {
@@ -485,6 +510,7 @@ bool HttpsStandin::Impl::serveOne(Channel &channel, int fd, std::string &data, c
     data = rest.size() > contentLength ? rest.substr(contentLength) : std::string();
 
     StandinReply reply = replyFor(req);
+    countCpu();
     {
         std::lock_guard lock(mutex);
         received.push_back(req);
@@ -526,6 +552,7 @@ bool HttpsStandin::Impl::serveOne(Channel &channel, int fd, std::string &data, c
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
             return false;
         }
+        countCpu();
         if (keep && written)
             return true;
         channel.closeOrderly();

@@ -98,6 +98,9 @@ public:
     std::size_t requestCount() const;
     int handshakeFailures() const;
     int handshakes() const;   // TLS handshakes completed (connections opened, on plain HTTP)
+    // CPU time of the threads serving connections (handshakes, requests, the handler), in
+    // nanoseconds: what the server costs a program that runs it in its own process.
+    long long cpuNs() const;
     int connectionsOpen() const;
     std::string lastHandshakeError() const;
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
