@@ -306,7 +306,8 @@ bool ValidaNVE(const QString &nve)
 
 bool XmlEstaAssinado(const QString &xml)
 {
-    return xml.toLower().contains(QLatin1String("<signature"));
+    // searched in place: no lowered copy of the whole document
+    return xml.contains(QLatin1String("<signature"), Qt::CaseInsensitive);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -45,10 +45,10 @@ TWebServices::TPendenteResolvido TWebServices::ResolverPendente(const TEntradaDi
     return r;
 }
 
-void TWebServices::ConferirVenda(const TEntradaDiario &AEntrada)
+void TWebServices::ConferirVenda(const TEntradaDiario &AEntrada, const QList<TEntradaDiario> &APendentes)
 {
     TDiarioEnvio &diario = FOwner.Diario();
-    for (const TEntradaDiario &outra : diario.OutrasDaVenda(AEntrada)) {
+    for (const TEntradaDiario &outra : TDiarioEnvio::OutrasDaVenda(APendentes, AEntrada)) {
         TEntradaDiario atual = outra;
         if (outra.Incerta()) {
             if (!diario.Travar(outra.Chave))

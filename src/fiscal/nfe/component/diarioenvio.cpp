@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,17 +46,74 @@ constexpr qint64 kLogCompactar = 8 * 1024 * 1024; // bytes past which the log is
 
 // A journal file as a reader finds it: the new bytes or the old, never part of them. Not synced:
 // the log holds them durably.
-void gravarArquivo(const QString &caminho, const QByteArray &dados)
+void escreverTemporario(const QString &temp, const QString &caminho, const QByteArray &dados)
 {
-    const QString temp = caminho + QStringLiteral(".tmp");
     QFile f(temp);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dados) != dados.size() || !f.flush())
         falharGravacao(caminho);
     f.close();
+}
+
+void colocar(const QString &temp, const QString &caminho)
+{
     if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(caminho).constData()) != 0) {
         QFile::remove(temp);
         falharGravacao(caminho);
     }
+}
+
+void gravarArquivo(const QString &caminho, const QByteArray &dados)
+{
+    const QString temp = caminho + QStringLiteral(".tmp");
+    escreverTemporario(temp, caminho, dados);
+    colocar(temp, caminho);
+}
+
+// The same bytes under two names, each as gravarArquivo writes it: one file with a second link to
+// it where the file system has them (the bytes written once), two copies elsewhere. No journal
+// file is ever rewritten in place, so the two names cannot drift apart.
+void gravarComDoisNomes(const QString &primeiro, const QString &segundo, const QByteArray &dados)
+{
+    const QString temp = primeiro + QStringLiteral(".tmp");
+    const QString temp2 = segundo + QStringLiteral(".tmp");
+    escreverTemporario(temp, primeiro, dados);
+    const bool ligado = ::link(QFile::encodeName(temp).constData(), QFile::encodeName(temp2).constData()) == 0;
+    colocar(temp, primeiro);
+    if (ligado)
+        colocar(temp2, segundo);
+    else
+        gravarArquivo(segundo, dados);
+}
+
+// The folder's files whose names `aceitar` takes, in name order: regular files and links to them,
+// hidden names left out, as QDir::entryList(QDir::Files) lists them, without a name filter compiled
+// for each call.
+template <typename Aceitar>
+QStringList arquivosDaPasta(const QString &pasta, Aceitar aceitar)
+{
+    QStringList r;
+    const QByteArray caminho = QFile::encodeName(pasta);
+    DIR *d = ::opendir(caminho.constData());
+    if (!d)
+        return r;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        bool arquivo = e->d_type == DT_REG;
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            const QByteArray completo = caminho + (caminho.endsWith('/') ? "" : "/") + e->d_name;
+            arquivo = ::stat(completo.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!arquivo)
+            continue;
+        const QString nome = QFile::decodeName(e->d_name);
+        if (aceitar(nome))
+            r.append(nome);
+    }
+    ::closedir(d);
+    r.sort(Qt::CaseInsensitive);
+    return r;
 }
 
 QByteArray lerArquivo(const QString &caminho)
@@ -421,10 +479,15 @@ void TDiarioEnvio::RegistrarEnvio(const TEntradaDiario &AEntrada, const QByteArr
     TEntradaDiario e = AEntrada;
     e.Hora = QDateTime::currentDateTime().toString(Qt::ISODate);
     // one sync for the three files (one for the whole group, inside IniciarGrupo/ConcluirGrupo)
-    Gravar(e.Chave + FSufixoEnviado, AXMLAssinado, false);
-    if (!e.Digest.isEmpty()) {
+    const QString enviado = e.Chave + FSufixoEnviado;
+    if (e.Digest.isEmpty()) {
+        Gravar(enviado, AXMLAssinado, false);
+    } else {
         // the version of this digest: the same bytes under a second name
-        Gravar(e.Chave + QLatin1Char('-') + DigestParaNome(e.Digest) + FSufixoEnviado, AXMLAssinado, false);
+        const QString versao = e.Chave + QLatin1Char('-') + DigestParaNome(e.Digest) + FSufixoEnviado;
+        Registrar('W', enviado, AXMLAssinado, false);
+        Registrar('W', versao, AXMLAssinado, false);
+        gravarComDoisNomes(FPasta + enviado, FPasta + versao, AXMLAssinado);
     }
     GravarEstado(e, true);
 }
@@ -486,7 +549,8 @@ QByteArray TDiarioEnvio::ProcEvento(const QString &AId) const
 QList<TEntradaDiario> TDiarioEnvio::Pendentes() const
 {
     QList<TEntradaDiario> r;
-    const QStringList estados = QDir(FPasta).entryList({QStringLiteral("*.estado")}, QDir::Files);
+    const QStringList estados
+        = arquivosDaPasta(FPasta, [](const QString &nome) { return nome.endsWith(QLatin1String(".estado"), Qt::CaseInsensitive); });
     for (const QString &nome : estados) {
         TEntradaDiario e;
         if (Ler(nome.left(nome.size() - 7), e) && e.Aberta())
@@ -498,7 +562,13 @@ QList<TEntradaDiario> TDiarioEnvio::Pendentes() const
 
 bool TDiarioEnvio::OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDiario &AOutra) const
 {
-    for (const TEntradaDiario &e : Pendentes()) {
+    return OutraChaveDoNumero(Pendentes(), AEntrada, AOutra);
+}
+
+bool TDiarioEnvio::OutraChaveDoNumero(const QList<TEntradaDiario> &APendentes, const TEntradaDiario &AEntrada,
+                                      TEntradaDiario &AOutra)
+{
+    for (const TEntradaDiario &e : APendentes) {
         if (e.Chave != AEntrada.Chave && e.CNPJ == AEntrada.CNPJ && e.Modelo == AEntrada.Modelo
             && e.Serie == AEntrada.Serie && e.Numero == AEntrada.Numero) {
             AOutra = e;
@@ -510,10 +580,17 @@ bool TDiarioEnvio::OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDi
 
 QList<TEntradaDiario> TDiarioEnvio::OutrasDaVenda(const TEntradaDiario &AEntrada) const
 {
+    if (AEntrada.Modelo != 65 || AEntrada.Lote.isEmpty())
+        return {};
+    return OutrasDaVenda(Pendentes(), AEntrada);
+}
+
+QList<TEntradaDiario> TDiarioEnvio::OutrasDaVenda(const QList<TEntradaDiario> &APendentes, const TEntradaDiario &AEntrada)
+{
     QList<TEntradaDiario> r;
     if (AEntrada.Modelo != 65 || AEntrada.Lote.isEmpty())
         return r;
-    for (const TEntradaDiario &e : Pendentes())
+    for (const TEntradaDiario &e : APendentes)
         if (e.Chave != AEntrada.Chave && e.Modelo == 65 && e.CNPJ == AEntrada.CNPJ && e.Lote == AEntrada.Lote
             && (e.Incerta() || (e.Processada() && e.Retida)))
             r.append(e);
@@ -536,9 +613,8 @@ void TDiarioEnvio::Fechar(const QString &AChave)
         return;
     // recorded first: the log played back must not bring the entry back
     Registrar('F', AChave, QByteArray(), false);
-    QDir d(FPasta);
-    for (const QString &nome : d.entryList({AChave + QStringLiteral("*")}, QDir::Files))
+    for (const QString &nome : arquivosDaPasta(FPasta, [&](const QString &n) { return n.startsWith(AChave, Qt::CaseInsensitive); }))
         if (!nome.endsWith(QLatin1String(".lock")))
-            d.remove(nome);
+            QFile::remove(FPasta + nome);
     Destravar(AChave);
 }

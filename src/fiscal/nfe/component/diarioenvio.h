@@ -92,9 +92,13 @@ public:
     QList<TEntradaDiario> Pendentes() const;
     // An open entry of the same issuer, model, series and number under another key.
     bool OutraChaveDoNumero(const TEntradaDiario &AEntrada, TEntradaDiario &AOutra) const;
+    // The same among open entries already read with Pendentes.
+    static bool OutraChaveDoNumero(const QList<TEntradaDiario> &APendentes, const TEntradaDiario &AEntrada,
+                                   TEntradaDiario &AOutra);
     // The NFC-e entries of the same issuer and sale (batch) under other keys that hold the sale back:
     // outcome unknown, or authorised and retained.
     QList<TEntradaDiario> OutrasDaVenda(const TEntradaDiario &AEntrada) const;
+    static QList<TEntradaDiario> OutrasDaVenda(const QList<TEntradaDiario> &APendentes, const TEntradaDiario &AEntrada);
     // Marks a processed entry as retained (its document authorised without its caller knowing).
     void Reter(const QString &AChave);
     // Closes the entry once the caller stored the document: its files are removed.

@@ -165,8 +165,10 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
                 diario.AtualizarEstado(minha.Chave, kEstadoNaoRecebido);
             }
         }
+        // the open entries read once for both checks (again when the first one changed the journal)
+        QList<TEntradaDiario> pendentes = diario.Pendentes();
         TEntradaDiario outra;
-        if (diario.OutraChaveDoNumero(minha, outra)) {
+        if (TDiarioEnvio::OutraChaveDoNumero(pendentes, minha, outra)) {
             const TConsultado r = consultar(outra.Chave);
             if (r.situacao == TSituacao::Falhou)
                 FOwner.Falhar(r.msg);
@@ -183,8 +185,9 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
                                   .arg(outra.Chave));
             }
             diario.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+            pendentes = diario.Pendentes();
         }
-        ConferirVenda(minha);
+        ConferirVenda(minha, pendentes);
     }
 
     bool falta = false;

@@ -272,8 +272,9 @@ public:
 
 private:
     // Refuses a new key of a sale while another key of it is unsettled or authorised (the journal's
-    // entries of the sale whose outcome is unknown are consulted first).
-    void ConferirVenda(const TEntradaDiario &AEntrada);
+    // entries of the sale whose outcome is unknown are consulted first); APendentes: the journal's
+    // open entries as Pendentes read them just before.
+    void ConferirVenda(const TEntradaDiario &AEntrada, const QList<TEntradaDiario> &APendentes);
 
     RIDOzNFe &FOwner;
     std::unique_ptr<TNFeStatusServico> FStatus;

@@ -203,3 +203,76 @@ TEST(DiarioLog, TravaDeOutroProcessoValeEnquantoEleVive)
     for (int fd : {pronto[0], pronto[1], seguir[0], seguir[1]})
         ::close(fd);
 }
+
+// A key sent again after it was signed anew keeps each version's bytes under its digest; the bytes
+// under the key are the last ones; a version rewritten from the log after a crash stays its own.
+TEST(DiarioLog, CadaVersaoDoDigestGuardaSeusBytes)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QLatin1Char('/');
+    const QString k = chave(8);
+    struct Versao {
+        QString digest;
+        QByteArray bytes;
+    };
+    const Versao versoes[] = {
+        {QStringLiteral("q83vEjRWeJq83vEjRWeJq83vEjQ="), "<NFe><infNFe Id=\"NFe" + k.toLatin1() + "\"/>1</NFe>"},
+        {QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhM="), "<NFe><infNFe Id=\"NFe" + k.toLatin1() + "\"/>22</NFe>"},
+    };
+    {
+        TDiarioEnvio d(dir.path());
+        for (const Versao &v : versoes) {
+            TEntradaDiario e = entrada(k);
+            e.Digest = v.digest;
+            d.RegistrarEnvio(e, v.bytes);
+        }
+        EXPECT_EQ(d.XMLEnviado(k), versoes[1].bytes);
+        for (const Versao &v : versoes)
+            EXPECT_EQ(d.XMLEnviadoComDigest(k, v.digest), v.bytes) << qPrintable(v.digest);
+    }
+    // the first version's file lost, the key's file left with other bytes: both come back as they were
+    QFile::remove(p + k + QLatin1Char('-') + DigestParaNome(versoes[0].digest) + QStringLiteral("-nfe.xml"));
+    {
+        QFile f(p + k + QStringLiteral("-nfe.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<NFe>");
+    }
+    TDiarioEnvio d(dir.path());
+    EXPECT_EQ(d.XMLEnviado(k), versoes[1].bytes);
+    for (const Versao &v : versoes)
+        EXPECT_EQ(d.XMLEnviadoComDigest(k, v.digest), v.bytes) << qPrintable(v.digest);
+    d.Fechar(k);
+    EXPECT_TRUE(d.XMLEnviado(k).isEmpty());
+    for (const Versao &v : versoes)
+        EXPECT_TRUE(d.XMLEnviadoComDigest(k, v.digest).isEmpty());
+}
+
+// The open entries are the folder's ".estado" files (not folders, not hidden names, links to files
+// included); closing a key removes its files and nothing of another key.
+TEST(DiarioLog, PendentesSaoOsEstadosDaPasta)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QLatin1Char('/');
+    TDiarioEnvio d(dir.path());
+    for (int n : {1, 2, 12})
+        d.RegistrarEnvio(entrada(chave(n)), xml(n));
+    ASSERT_TRUE(QDir().mkdir(p + chave(3) + QStringLiteral(".estado")));
+    ASSERT_TRUE(QFile::copy(p + chave(1) + QStringLiteral(".estado"), p + QStringLiteral(".oculto.estado")));
+    ASSERT_TRUE(QDir().mkdir(p + QStringLiteral("fora")));
+    ASSERT_TRUE(QFile::rename(p + chave(2) + QStringLiteral(".estado"), p + QStringLiteral("fora/e")));
+    ASSERT_TRUE(QFile::link(p + QStringLiteral("fora/e"), p + chave(2) + QStringLiteral(".estado")));
+    QStringList chaves;
+    for (const TEntradaDiario &e : d.Pendentes())
+        chaves << e.Chave;
+    chaves.sort();
+    EXPECT_EQ(chaves, (QStringList{chave(1), chave(2), chave(12)}));
+
+    // the other keys keep their files, the folder and the hidden file stay
+    d.Fechar(chave(1));
+    EXPECT_TRUE(d.XMLEnviado(chave(1)).isEmpty());
+    EXPECT_EQ(d.XMLEnviado(chave(12)), xml(12));
+    EXPECT_EQ(d.XMLEnviado(chave(2)), xml(2));
+    EXPECT_TRUE(QFileInfo(p + chave(3) + QStringLiteral(".estado")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(p + QStringLiteral(".oculto.estado")));
+    EXPECT_EQ(d.Pendentes().size(), 2);
+}
