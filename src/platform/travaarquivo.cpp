@@ -42,8 +42,11 @@ bool TravaArquivo::Tomar()
             const QByteArray quem = QByteArray::number(::getpid()) + '\n' +
                                     QCoreApplication::applicationName().toUtf8() + '\n' +
                                     QSysInfo::machineHostName().toUtf8() + '\n';
-            if (::ftruncate(fd, 0) == 0) // who holds it is only informative
-                (void)!::pwrite(fd, quem.constData(), size_t(quem.size()), 0);
+            // who holds it is only informative; written over what a former holder left and then cut
+            // to its size: a file cut to nothing would have its new bytes pushed to the disk when it
+            // is closed (the file system's guard for files rewritten in place)
+            if (::pwrite(fd, quem.constData(), size_t(quem.size()), 0) == quem.size())
+                (void)!::ftruncate(fd, quem.size());
             return true;
         }
         ::close(fd); // its holder let it go and removed it meanwhile: the name's new file is tried
