@@ -182,6 +182,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    double cpuMarca = cpuDoProcessoMs();
     t.restart();
     for (int i = 0; i < n; ++i) {
         NotaFiscal &d = nova(nfe, 100000 + i);
@@ -193,24 +194,32 @@ int main(int argc, char **argv)
         (void)MontarNFeProc(d.XMLAssinado(), "<protNFe versao=\"4.00\"/>", QStringLiteral("4.00"));
     }
     const double local = t.nsecsElapsed() / 1e6;
+    const double cpuLocal = (cpuDoProcessoMs() - cpuMarca) / n;
 
-    // the journal's share: bytes as sent, state, nfeProc (each written to disk before going on)
-    t.restart();
+    // the journal's share as a send goes through it: the key's lock, the open entries read, bytes
+    // as sent and state, nfeProc (each written to disk before going on), the entry closed
+    double diario = 0;
     {
         NotaFiscal &j = nova(nfe, 300000);
         j.Assinar();
         const QByteArray proc = MontarNFeProc(j.XMLAssinado(), "<protNFe versao=\"4.00\"/>", QStringLiteral("4.00"));
+        cpuMarca = cpuDoProcessoMs();
+        t.restart();
         for (int i = 0; i < n; ++i) {
             TEntradaDiario e;
             e.Chave = QStringLiteral("%1").arg(i, 44, 10, QLatin1Char('0'));
             e.Estado = kEstadoEnviando;
             e.Digest = j.NFe().signature.DigestValue;
-            nfe.Diario().RegistrarEnvio(e, j.XMLAssinado());
-            nfe.Diario().GravarProcessado(e.Chave, proc);
-            nfe.Diario().Fechar(e.Chave);
+            TDiarioEnvio &diarioEnvio = nfe.Diario();
+            diarioEnvio.Travar(e.Chave);
+            (void)diarioEnvio.Pendentes();
+            diarioEnvio.RegistrarEnvio(e, j.XMLAssinado());
+            diarioEnvio.GravarProcessado(e.Chave, proc);
+            diarioEnvio.Fechar(e.Chave);
         }
+        diario = t.nsecsElapsed() / 1e6;
     }
-    const double diario = t.nsecsElapsed() / 1e6;
+    const double cpuDiario = (cpuDoProcessoMs() - cpuMarca) / n;
 
     // the disk's floor: one durable write of a document's size
     t.restart();
@@ -271,9 +280,11 @@ int main(int argc, char **argv)
                 cpuPorDoc - autPorDoc, cpuPisoPorDoc - autPisoPorDoc);
     std::printf("CPU da autoridade:        %8.2f ms por documento nos envios (%.2f ms por POST no piso)\n",
                 autPorDoc, autPisoPorDoc);
-    std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms)\n",
-                local / n);
-    std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir)\n", diario / n);
+    std::printf("Parte local:              %8.2f ms cada (gerar, assinar com QR, validar, nfeProc; meta <= 3 ms; "
+                "CPU %.2f ms)\n",
+                local / n, cpuLocal);
+    std::printf("Diário de envio:          %8.2f ms cada (gravado em disco antes de seguir; CPU %.2f ms)\n", diario / n,
+                cpuDiario);
     std::printf("Piso do disco:            %8.2f ms por gravação durável\n", disco / n);
     std::printf("Piso - assinatura nua:    %8.2f ms cada (TDFeSSL::Assinar dos mesmos bytes)\n", assinatura / n);
     std::printf("Local / piso:             %8.2f\n", local / assinatura);
