@@ -78,7 +78,13 @@ void gravarComDoisNomes(const QString &primeiro, const QString &segundo, const Q
     const QString temp2 = segundo + QStringLiteral(".tmp");
     escreverTemporario(temp, primeiro, dados);
     const bool ligado = ::link(QFile::encodeName(temp).constData(), QFile::encodeName(temp2).constData()) == 0;
-    colocar(temp, primeiro);
+    try {
+        colocar(temp, primeiro);
+    } catch (...) {
+        if (ligado)
+            QFile::remove(temp2);
+        throw;
+    }
     if (ligado)
         colocar(temp2, segundo);
     else
