@@ -437,10 +437,10 @@ void RIDOzSAT::gravarPendente(const Pendente &p)
     const bool duravel = ok && FDiarioDuravel == arquivo && FDiarioDispositivo == static_cast<quint64>(st.st_dev) &&
                          FDiarioInode == static_cast<quint64>(st.st_ino);
     if (ok)
-        ok = duravel ? ::fdatasync(fd) == 0 : ::fsync(fd) == 0;
+        ok = duravel ? ::fdatasync(fd) == 0 : (::fsync(fd) == 0 && sincronizarPasta(arquivo));
+    if (!ok) // nothing goes to the device: the entry does not stay behind either
+        escreverTudo(fd, QByteArray(entrada.size(), ' '));
     ::close(fd);
-    if (ok && !duravel)
-        ok = sincronizarPasta(arquivo);
     if (!ok)
         throw falha();
     FDiarioDuravel = arquivo;
