@@ -1,6 +1,7 @@
 // bench_sat_venda: a sale of N items through the SAT simulator, the program's whole road against
 // the simulator called bare from C with the same data. Aim: 500 items within 1.5x the floor, linear in
-// items; the share of writing the CF-e is printed beside.
+// items; the share of writing the CF-e is printed beside, and the minor page faults of the device call
+// through the program (on its worker thread) and of the bare call.
 
 #include "fiscal/print/sat/escpos.h"
 #include "fiscal/sat/ridozsat.h"
@@ -12,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -59,6 +62,13 @@ void preencher(RIDOzSAT &s, int itens)
     c.Pagto.Add()->vMP = total;
 }
 
+long faltasMenores()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -90,10 +100,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item  xml(ms)\n");
+    std::printf("itens  programa(ms)  simulador-direto(ms)  razao  ms/item  xml(ms)  faltas-programa  faltas-direto\n");
     const int rodadas = 7;
     for (int itens : {100, 250, 500}) {
-        std::vector<double> prog, direto, xmls;
+        std::vector<double> prog, direto, xmls, faltasProg, faltasDireto;
         for (int r = 0; r < rodadas; ++r) {
             QElapsedTimer t;
             t.start();
@@ -102,7 +112,9 @@ int main(int argc, char **argv)
             tx.start();
             const QByteArray xml = s.CFe().GerarXML(true);
             xmls.push_back(tx.nsecsElapsed() / 1e6);
+            const long f0 = faltasMenores();
             s.EnviarDadosVenda(xml);
+            faltasProg.push_back(static_cast<double>(faltasMenores() - f0));
             if (s.Resposta().codigoDeRetorno() != 6000) {
                 std::fprintf(stderr, "venda recusada: %s\n", qPrintable(s.RespostaComando().left(200)));
                 return 1;
@@ -112,15 +124,19 @@ int main(int argc, char **argv)
                 return 1;
             prog.push_back(t.nsecsElapsed() / 1e6);
 
+            const long f1 = faltasMenores();
             t.restart();
             const char *resp = bare_enviar(100000 + r, kCodigo.constData(), xml.constData());
             direto.push_back(t.nsecsElapsed() / 1e6);
+            faltasDireto.push_back(static_cast<double>(faltasMenores() - f1));
             if (QByteArray(resp).split('|').value(1) != "06000")
                 return 1;
         }
         const double p = mediana(prog), d = mediana(direto);
-        std::printf("%5d  %12.2f  %20.2f  %5.2f  %7.4f  %7.2f\n", itens, p, d, p / d, p / itens, mediana(xmls));
+        std::printf("%5d  %12.2f  %20.2f  %5.2f  %7.4f  %7.2f  %15.0f  %13.0f\n", itens, p, d, p / d, p / itens, mediana(xmls),
+                    mediana(faltasProg), mediana(faltasDireto));
     }
-    std::printf("meta: 500 itens dentro de 1,5x o piso, o simulador chamado direto; xml: a parte da escrita do CF-e\n");
+    std::printf("meta: 500 itens dentro de 1,5x o piso, o simulador chamado direto; xml: a parte da escrita do CF-e; "
+                "faltas: faltas de página menores do envio da venda (o programa inteiro) e da chamada direta\n");
     return 0;
 }

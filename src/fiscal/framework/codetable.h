@@ -65,9 +65,10 @@ template <typename Row>
 auto strTo(bool& ok, QStringView s, std::span<const Row> rows, QStringView Row::*text)
     -> decltype(rows[0].value)
 {
+    // letter case folds one UTF-16 unit into one: texts of other lengths never compare equal
     const Row* found = nullptr;
     for (const Row& r : rows) {
-        if (s.compare(r.*text, Qt::CaseInsensitive) == 0)
+        if ((r.*text).size() == s.size() && s.compare(r.*text, Qt::CaseInsensitive) == 0)
             found = &r;
     }
     ok = found != nullptr;

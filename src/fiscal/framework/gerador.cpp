@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <cmath>
@@ -505,8 +506,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
     QStringList esp;
     if (tipo == tcEsp && !VIRaUtil::StrIsNumber(conteudo))
         esp.append(ERR_MSG_INVALIDO);
-    const QString sid(id.trimmed()), stag(tag.trimmed());
-    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, esp,
+    emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, esp,
            [&] { return QString::fromUtf8(descricao); }, [&] { return valor; }, parseTextoXML, QStringView());
 }
 
@@ -522,8 +522,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
     const bool cabe = tipo == tcInt64 || (valor >= std::numeric_limits<int>::min() && valor <= std::numeric_limits<int>::max());
     QString conteudo = cabe ? QString::number(valor) : QStringLiteral("0");
     const bool vazio = (!cabe || valor == 0) && ocorrencias == 0;
-    const QString sid(id.trimmed()), stag(tag.trimmed());
-    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+    emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
            [&] { return QString::fromUtf8(descricao); }, [&] { return QString::number(valor); }, true, QStringView());
 }
 
@@ -539,8 +538,7 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
     }
     bool vazio = false;
     QString conteudo = formatarCurrency(valor, tipo, ocorrencias, FOpcoes, vazio);
-    const QString sid(id.trimmed()), stag(tag.trimmed());
-    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+    emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
            [&] { return QString::fromUtf8(descricao); }, [&] { return textoCurrency(valor); }, true, QStringView());
 }
 
@@ -564,13 +562,17 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
     const int n = FOpcoes.SuprimirDecimais && semFracao ? 0 : CasasDecimais(tipo);
     QString conteudo = formatarEscalado(u, neg, Decimal::kScale, n, FOpcoes.DecimalChar);
     const bool vazio = raw == 0 && ocorrencias == 0;
-    const QString sid(id.trimmed()), stag(tag.trimmed());
-    emitir(tipo, sid, stag, min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+    emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
            [&] { return QString::fromUtf8(descricao); }, [&] { return valor.toString(10); }, true, QStringView());
 }
 
-template <class Descricao, class TextoValor>
-void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int min, int max, int ocorrencias,
+namespace {
+QString textoDe(QStringView v) { return v.toString(); }
+QString textoDe(QLatin1String v) { return QString(v); }
+} // namespace
+
+template <class Nome, class Descricao, class TextoValor>
+void TGerador::emitir(TpcnTipoCampo tipo, Nome id, Nome tag, int min, int max, int ocorrencias,
                       QString conteudo, bool vazio, const QStringList &esp, const Descricao &descricao,
                       const TextoValor &textoValor, bool parseTextoXML, QStringView atributo)
 {
@@ -581,7 +583,7 @@ void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int m
     }
     auto TAG = [&] { QString t = FPrefixo; t += tag; return t; };
     for (const QString &e : esp)
-        wAlerta(id.toString(), TAG(), descricao(), e);
+        wAlerta(textoDe(id), TAG(), descricao(), e);
     if (isPadded(tipo) && conteudo.size() < nMin)
         conteudo = PadLeft(conteudo, nMin, QLatin1Char('0'));
 
@@ -595,7 +597,7 @@ void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int m
     if (!alerta.isEmpty()) {
         if (alerta != ERR_MSG_VAZIO && !vazio)
             alerta += QStringLiteral(" [") + textoValor() + QLatin1Char(']');
-        wAlerta(id.toString(), TAG(), descricao(), alerta);
+        wAlerta(textoDe(id), TAG(), descricao(), alerta);
     }
 
     if (FOpcoes.SomenteValidar)
@@ -636,14 +638,21 @@ void TGerador::emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int m
 
     if (FOpcoes.IdentarXML)
         x += identacao();
-    marca(QLatin1String("<"), true);
-    x += QLatin1Char('>');
-    if (!parseTextoXML || textoXMLSeguro(conteudo))
-        x += conteudo;
-    else
-        x += FiltrarTextoXML(FOpcoes.RetirarEspacos, conteudo, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
-    marca(QLatin1String("</"), false);
-    x += QLatin1Char('>');
+    const bool seguro = !parseTextoXML || textoXMLSeguro(conteudo);
+    if (seguro && atributo.isEmpty()) {
+        // the common element in one append
+        x += QLatin1Char('<') % FPrefixo % tag % QLatin1Char('>') % conteudo % QLatin1String("</") % FPrefixo % tag %
+             QLatin1Char('>');
+    } else {
+        marca(QLatin1String("<"), true);
+        x += QLatin1Char('>');
+        if (seguro)
+            x += conteudo;
+        else
+            x += FiltrarTextoXML(FOpcoes.RetirarEspacos, conteudo, FOpcoes.RetirarAcentos, true, FOpcoes.QuebraLinha);
+        marca(QLatin1String("</"), false);
+        x += QLatin1Char('>');
+    }
     if (FOpcoes.IdentarXML)
         x += QLatin1String("\r\n");
 }
@@ -671,22 +680,76 @@ QStringList TGerador::itensDaLista(const QString &lista)
 // SubStrEmSubStr(tag, lista) over the list split once: "|" + tag holds "|" + an item.
 bool TGerador::ignorada(const QString &tag, const QStringList &itens) const
 {
-    for (const QString &item : itens) {
-        if (tag.startsWith(item))
+    // the items are never empty (the lists are split without empty items)
+    for (const QString &item : itens)
+        if (!tag.isEmpty() && tag.front() == item.front() && tag.startsWith(item))
             return true;
-        if (tag.contains(QLatin1Char('|')) && (QLatin1Char('|') + tag).contains(QLatin1Char('|') + item))
+    if (itens.isEmpty() || !tag.contains(QLatin1Char('|')))
+        return false;
+    const QString barraTag = QLatin1Char('|') + tag;
+    for (const QString &item : itens)
+        if (barraTag.contains(QLatin1Char('|') + item))
             return true;
-    }
     return false;
 }
 
+namespace {
+bool temMinuscula(QStringView t)
+{
+    for (QChar c : t)
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            return true;
+    return false;
+}
+bool temMinuscula(QLatin1String t)
+{
+    for (char c : t)
+        if (c >= 'a' && c <= 'z')
+            return true;
+    return false;
+}
+} // namespace
+
+void TGerador::definirNivel(const QString &id)
+{
+    if (id.isEmpty())
+        FIDNivel = QString();
+    else if (temMinuscula(QStringView(id)))
+        FIDNivel = UpperAscii(id);
+    else
+        FIDNivel = id;
+}
+
+void TGerador::definirNivel(QLatin1String id)
+{
+    if (id.isEmpty())
+        FIDNivel = QString();
+    else if (temMinuscula(id))
+        FIDNivel = UpperAscii(QString(id));
+    else if (FIDNivel != id)
+        FIDNivel = QString(id);
+}
+
 void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
+{
+    definirNivel(id);
+    gtNivelAberto(true);
+    escreverGrupo(tag, identar);
+}
+
+void TGerador::wGrupo(const QString &tag, QLatin1String id, bool identar)
+{
+    definirNivel(id);
+    gtNivelAberto(true);
+    escreverGrupo(tag, identar);
+}
+
+void TGerador::escreverGrupo(const QString &tag, bool identar)
 {
     const bool fechamento = tag.startsWith(QLatin1Char('/'));
     const QString TAG = FPrefixo.isEmpty() ? tag
                         : fechamento ? QLatin1Char('/') + FPrefixo + tag.mid(1) : FPrefixo + tag;
 
-    gtNivel(id, true);
     if (!FLayoutArquivoTXT.isEmpty() &&
         (TAG.contains(QLatin1String("=\"")) || TAG.contains(QLatin1String("= \"")))) {
         const qsizetype q1 = TAG.indexOf(QLatin1Char('"'));
@@ -700,19 +763,22 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
     // both ignore lists are matched against the tag text as written, prefix included
     if (!ignorada(TAG, FIgnorarNivelItens)) {
         if (!fechamento) {
-            FTagNivel += QLatin1Char('<');
-            FTagNivel += TAG;
-            FTagNivel += QLatin1Char('>');
+            FTagNivel += QLatin1Char('<') % TAG % QLatin1Char('>');
         } else {
-            const QString nome = TAG.mid(1);
+            // the path loses the first "<name>" of the group closed, in place
+            const QStringView nome = QStringView(TAG).mid(1);
             if (nome.startsWith(QLatin1String("det"))) {
                 const qsizetype p = FTagNivel.indexOf(QLatin1String("<det"));
-                FTagNivel = p >= 0 ? FTagNivel.left(p) : QString();
+                FTagNivel.truncate(p >= 0 ? p : 0);
             } else {
-                const QString alvo = QLatin1Char('<') + nome + QLatin1Char('>');
-                const qsizetype p = FTagNivel.indexOf(alvo);
-                if (p >= 0)
-                    FTagNivel.remove(p, alvo.size());
+                const QChar *d = FTagNivel.constData();
+                const qsizetype n = FTagNivel.size(), m = nome.size();
+                for (qsizetype i = 0; i + m + 2 <= n; ++i) {
+                    if (d[i] == QLatin1Char('<') && d[i + m + 1] == QLatin1Char('>') && QStringView(d + i + 1, m) == nome) {
+                        FTagNivel.remove(i, m + 2);
+                        break;
+                    }
+                }
             }
         }
     }
@@ -724,9 +790,7 @@ void TGerador::wGrupo(const QString &tag, const QString &id, bool identar)
 
     if (FOpcoes.IdentarXML)
         FArquivoFormatoXML += identacao();
-    FArquivoFormatoXML += QLatin1Char('<');
-    FArquivoFormatoXML += TAG;
-    FArquivoFormatoXML += FOpcoes.IdentarXML ? QLatin1String(">\r\n") : QLatin1String(">");
+    FArquivoFormatoXML += QLatin1Char('<') % TAG % (FOpcoes.IdentarXML ? QLatin1String(">\r\n") : QLatin1String(">"));
 
     if (identar && !fechamento)
         ++FOpcoes.FNivelIdentacao;
@@ -869,7 +933,12 @@ void TGerador::gtNivel(const QString &id)
 
 void TGerador::gtNivel(const QString &id, bool abrindo)
 {
-    FIDNivel = id.isEmpty() ? QString() : UpperAscii(id);
+    definirNivel(id);
+    gtNivelAberto(abrindo);
+}
+
+void TGerador::gtNivelAberto(bool abrindo)
+{
     if (FLayoutArquivoTXT.isEmpty() || FIDNivel.isEmpty())
         return;
     if (!abrindo && FTxtNiveisEscritos.contains(FIDNivel))

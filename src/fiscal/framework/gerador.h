@@ -94,6 +94,8 @@ public:
 
     // --- operations ---
     void wGrupo(const QString &tag, const QString &id = QString(), bool identar = true);
+    // The same with the level named by a Latin-1 literal (the document writers' tables).
+    void wGrupo(const QString &tag, QLatin1String id, bool identar = true);
     void wCampo(TpcnTipoCampo tipo, const QString &id, const QString &tag, int min, int max, int ocorrencias,
                 const QVariant &valor, const QString &descricao = QString(), bool parseTextoXML = true,
                 const QString &atributo = QString());
@@ -144,6 +146,12 @@ private:
         QStringList markers; // every "<X>" of the line, X upper-cased
     };
     void gtNivel(const QString &id, bool abrindo);
+    // The level of the fields that follow: FIDNivel upper-cased, shared with `id` when it already is.
+    void definirNivel(const QString &id);
+    void definirNivel(QLatin1String id);
+    void gtNivelAberto(bool abrindo);
+    // wGrupo once its level is set.
+    void escreverGrupo(const QString &tag, bool identar);
     void txtIndexLine(int i);
     void txtUnindexLine(int i);
     void txtRebuildIndex();
@@ -152,8 +160,8 @@ private:
     static QStringList itensDaLista(const QString &lista);
     bool ignorada(const QString &tag, const QStringList &itens) const;
     // The common tail of every wCampo: padding, alerts, the TXT field and the element.
-    template <class Descricao, class TextoValor>
-    void emitir(TpcnTipoCampo tipo, QStringView id, QStringView tag, int min, int max, int ocorrencias,
+    template <class Nome, class Descricao, class TextoValor>
+    void emitir(TpcnTipoCampo tipo, Nome id, Nome tag, int min, int max, int ocorrencias,
                 QString conteudo, bool vazio, const QStringList &esp, const Descricao &descricao,
                 const TextoValor &textoValor, bool parseTextoXML, QStringView atributo);
 

@@ -32,7 +32,7 @@ TCFeEscritorBase::TCFeEscritorBase() : FGerador(std::make_unique<TGerador>())
 
 TCFeEscritorBase::~TCFeEscritorBase() = default;
 
-void TCFeEscritorBase::grupo(const QString &tag, const char *id) { FGerador->wGrupo(tag, L(id)); }
+void TCFeEscritorBase::grupo(const QString &tag, const char *id) { FGerador->wGrupo(tag, QLatin1String(id)); }
 
 void TCFeEscritorBase::str(const char *id, const char *tag, int min, int max, int occ, const QString &v,
                            const char *desc)
@@ -270,8 +270,8 @@ void TCFeW::GerarProd(TDetCollectionItem &d)
     FGerador->wCampo(tcEsp, QLatin1String("I06"), QLatin1String("CFOP"), 4, 4, 1, OnlyNumber(p.CFOP), "CFOP");
     str("I07", "uCom", 1, 6, 1, p.uCom, "Unidade Comercial");
     dec(tcDe4, "I08", "qCom", 5, 15, 1, p.qCom, "Quantidade Comercial");
-    FGerador->wCampo(p.EhCombustivel ? tcDe3 : tcDe2, QStringLiteral("I09"), QStringLiteral("vUnCom"), 3, 15, 1,
-                     QVariant(p.vUnCom.toString(10)), U("Valor Unitário de Comercialização"));
+    FGerador->wCampo(p.EhCombustivel ? tcDe3 : tcDe2, QLatin1String("I09"), QLatin1String("vUnCom"), 3, 15, 1, p.vUnCom,
+                     "Valor Unitário de Comercialização");
     if (completo())
         dec(tcDe2, "I10", "vProd", 3, 15, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços");
     str("I11", "indRegra", 1, 1, 1, indRegraToStr(p.indRegra), "Indicador da regra de cálculo");
@@ -378,6 +378,21 @@ struct NomesTributo {
     const char *idCST, *idBC, *idP, *idV, *idQ, *idA;
 };
 
+// The group's tags, opening and closing, for each kind of the tax (made once per tax).
+struct TagsTributo {
+    QString base, fimBase;
+    QString inner[5], fimInner[5];
+    explicit TagsTributo(const char *grupo)
+        : base(QString::fromLatin1(grupo)), fimBase(QLatin1Char('/') + base)
+    {
+        static const char *const sufixo[] = {"Aliq", "Qtde", "NT", "SN", "Outr"};
+        for (int k = 0; k < 5; ++k) {
+            inner[k] = base + QLatin1String(sufixo[k]);
+            fimInner[k] = QLatin1Char('/') + inner[k];
+        }
+    }
+};
+
 enum class Faixa { Aliq, Qtde, NT, SN, Outr };
 
 template <typename Cst>
@@ -393,20 +408,19 @@ Faixa faixaDe(Cst cst, Cst c01, Cst c02, Cst c03, Cst c04, Cst c05, Cst c06, Cst
 } // namespace
 
 // One writer for PIS and COFINS: the inner group by the tax situation.
-static void gerarPisCofins(TGerador &g, bool completo, const NomesTributo &n, Faixa faixa, const QString &cst,
+static void gerarPisCofins(TGerador &g, bool completo, const NomesTributo &n, const TagsTributo &tags, Faixa faixa,
+                           const QString &cst,
                            const Currency &vBC, const Currency &p, const Currency &v, const Currency &qBCProd,
                            const Currency &vAliqProd)
 {
     auto w = [&](TpcnTipoCampo t, const char *id, const char *tag, int min, int max, const Currency &val) {
         g.wCampo(t, QLatin1String(id), QLatin1String(tag), min, max, 1, val, tag);
     };
-    const QString base = L(n.grupo);
-    static const char *const sufixo[] = {"Aliq", "Qtde", "NT", "SN", "Outr"};
     const char *const ids[] = {n.idAliq, n.idQtde, n.idNT, n.idSN, n.idOutr};
     const int k = static_cast<int>(faixa);
-    g.wGrupo(base, L(n.idGrupo));
-    const QString inner = base + L(sufixo[k]);
-    g.wGrupo(inner, L(ids[k]));
+    g.wGrupo(tags.base, QLatin1String(n.idGrupo));
+    const QString &inner = tags.inner[k];
+    g.wGrupo(inner, QLatin1String(ids[k]));
     g.wCampo(tcStr, QLatin1String(n.idCST), QLatin1String("CST"), 2, 2, 1, cst, "CST");
     auto porQtde = [&](int minQ) {
         w(tcDe4, n.idQ, "qBCProd", minQ, 16, qBCProd);
@@ -438,8 +452,8 @@ static void gerarPisCofins(TGerador &g, bool completo, const NomesTributo &n, Fa
         if (completo) w(tcDe2, n.idV, n.valor, 3, 15, v);
         break;
     }
-    g.wGrupo(QLatin1Char('/') + inner);
-    g.wGrupo(QLatin1Char('/') + base);
+    g.wGrupo(tags.fimInner[k]);
+    g.wGrupo(tags.fimBase);
 }
 
 void TCFeW::GerarPIS(const TPIS &pis)
@@ -447,7 +461,8 @@ void TCFeW::GerarPIS(const TPIS &pis)
     static const NomesTributo n{"PIS", "Q", "pPIS", "vPIS",
         "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
         "Q01", "Q02", "Q03", "Q04", "Q05", "Q06", "Q07", "Q08", "Q09", "Q10", "Q11", "Q12"};
-    gerarPisCofins(*FGerador, completo(), n, faixaDe(pis.CST, pis01, pis02, pis03, pis04, pis05, pis06, pis09, pis49),
+    static const TagsTributo tags(n.grupo);
+    gerarPisCofins(*FGerador, completo(), n, tags, faixaDe(pis.CST, pis01, pis02, pis03, pis04, pis05, pis06, pis09, pis49),
                    CSTPISToStr(pis.CST), pis.vBC, pis.pPIS, pis.vPIS, pis.qBCProd, pis.vAliqProd);
 }
 
@@ -456,7 +471,8 @@ void TCFeW::GerarCOFINS(const TCOFINS &c)
     static const NomesTributo n{"COFINS", "S", "pCOFINS", "vCOFINS",
         "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>",
         "S01", "S02", "S03", "S04", "S05", "S06", "S07", "S08", "S09", "S10", "S11", "S12"};
-    gerarPisCofins(*FGerador, completo(), n, faixaDe(c.CST, cof01, cof02, cof03, cof04, cof05, cof06, cof09, cof49),
+    static const TagsTributo tags(n.grupo);
+    gerarPisCofins(*FGerador, completo(), n, tags, faixaDe(c.CST, cof01, cof02, cof03, cof04, cof05, cof06, cof09, cof49),
                    CSTCOFINSToStr(c.CST), c.vBC, c.pCOFINS, c.vCOFINS, c.qBCProd, c.vAliqProd);
 }
 

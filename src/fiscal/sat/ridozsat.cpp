@@ -28,7 +28,10 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using VIRaUtil::OnlyNumber;
@@ -45,22 +48,35 @@ QByteArray sha256(const QByteArray &b)
     return QByteArray(reinterpret_cast<const char *>(md), static_cast<qsizetype>(n)).toHex();
 }
 
-// Writes the file and waits until it is on the disk.
-bool gravarSincronizado(const QString &caminho, const QByteArray &dados)
+// The journal's entry is written over its file in place and synced with fdatasync: once the file and its
+// folder's entry are on the disk, an entry costs one flush of the file's blocks (no new file, rename or
+// folder sync per command). The text is padded with blanks to the file's length, so nothing of an
+// earlier entry is left after it. An entry cut short by a crash does not read as an entry; it can only
+// be cut before its sync returned, that is before the command left for the device.
+constexpr qsizetype kTamanhoEntrada = 512;
+
+bool escreverTudo(int fd, const QByteArray &dados)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size())
-        return false;
-    f.flush();
-    ::fsync(f.handle());
-    if (!f.commit())
-        return false;
-    const int d = ::open(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
+    qsizetype feito = 0;
+    while (feito < dados.size()) {
+        const ssize_t n = ::pwrite(fd, dados.constData() + feito, static_cast<size_t>(dados.size() - feito), feito);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        feito += n;
     }
     return true;
+}
+
+bool sincronizarPasta(const QString &caminho)
+{
+    const int d = ::open(QFile::encodeName(QFileInfo(caminho).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return false;
+    const bool ok = ::fsync(d) == 0;
+    ::close(d);
+    return ok;
 }
 
 bool recusaDefinitiva(int codigo)
@@ -367,13 +383,18 @@ std::optional<RIDOzSAT::Pendente> RIDOzSAT::lerPendente() const
     // An entry an earlier release left in the sent-files folder joins the journal; while the
     // journal holds one it waits there and is taken once that one is settled.
     const QString antigo = FConfigArquivos.PastaEnvio() + kArquivoPendenteSAT;
-    if (!QFile::exists(arquivo) && QFile::exists(antigo) && !QFile::rename(antigo, arquivo))
-        throw ERIDOzSATErro(QStringLiteral("Não foi possível levar o registro do envio ao SAT de ") + antigo +
-                            QStringLiteral(" para ") + arquivo + QStringLiteral("; nada foi enviado."));
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    auto ler = [](const QString &caminho) {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    };
+    QJsonObject o = ler(arquivo);
+    if (o.isEmpty() && QFile::exists(antigo)) {
+        // the blank journal file gives way to it
+        if (!QFile::rename(antigo, arquivo) && !(QFile::remove(arquivo) && QFile::rename(antigo, arquivo)))
+            throw ERIDOzSATErro(QStringLiteral("Não foi possível levar o registro do envio ao SAT de ") + antigo +
+                                QStringLiteral(" para ") + arquivo + QStringLiteral("; nada foi enviado."));
+        o = ler(arquivo);
+    }
     if (o.isEmpty())
         return std::nullopt;
     Pendente p;
@@ -393,12 +414,51 @@ void RIDOzSAT::gravarPendente(const Pendente &p)
     o[QStringLiteral("sha256")] = p.hash;
     o[QStringLiteral("hora")] = p.hora;
     o[QStringLiteral("chave")] = p.chave;
-    if (!gravarSincronizado(arquivoPendente(), QJsonDocument(o).toJson(QJsonDocument::Compact)))
-        throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o registro do envio ao SAT em ") + arquivoPendente() +
-                            QStringLiteral("; nada foi enviado."));
+    const QString arquivo = arquivoPendente();
+    auto falha = [&] {
+        FDiarioDuravel.clear();
+        return ERIDOzSATErro(QStringLiteral("Não foi possível gravar o registro do envio ao SAT em ") + arquivo +
+                             QStringLiteral("; nada foi enviado."));
+    };
+    const QByteArray nome = QFile::encodeName(arquivo);
+    const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw falha();
+    struct stat st {};
+    QByteArray entrada = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        const qsizetype tamanho = std::max<qsizetype>(kTamanhoEntrada, static_cast<qsizetype>(st.st_size));
+        if (entrada.size() < tamanho)
+            entrada.append(tamanho - entrada.size(), ' ');
+        ok = escreverTudo(fd, entrada);
+    }
+    // a file this component has not made durable (new, or put there by a rename) is synced whole with its folder
+    const bool duravel = ok && FDiarioDuravel == arquivo && FDiarioDispositivo == static_cast<quint64>(st.st_dev) &&
+                         FDiarioInode == static_cast<quint64>(st.st_ino);
+    if (ok)
+        ok = duravel ? ::fdatasync(fd) == 0 : (::fsync(fd) == 0 && sincronizarPasta(arquivo));
+    if (!ok) // nothing goes to the device: the entry does not stay behind either
+        escreverTudo(fd, QByteArray(entrada.size(), ' '));
+    ::close(fd);
+    if (!ok)
+        throw falha();
+    FDiarioDuravel = arquivo;
+    FDiarioDispositivo = static_cast<quint64>(st.st_dev);
+    FDiarioInode = static_cast<quint64>(st.st_ino);
 }
 
-void RIDOzSAT::apagarPendente() { QFile::remove(arquivoPendente()); }
+// The entry is blanked in place (not synced, as a removal would not be): the file stays for the next one.
+void RIDOzSAT::apagarPendente()
+{
+    const int fd = ::open(QFile::encodeName(arquivoPendente()).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        escreverTudo(fd, QByteArray(static_cast<qsizetype>(st.st_size), ' '));
+    ::close(fd);
+}
 
 int RIDOzSAT::SessaoPendente() const
 {

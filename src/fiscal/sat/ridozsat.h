@@ -209,5 +209,9 @@ private:
     QString FRespostaComando;
     QString FComandoLog;
     QByteArray FCodigoRecusadoHash;
+    // The journal file this component has made durable (its folder's entry synced): later entries
+    // go over it in place with a data sync only.
+    QString FDiarioDuravel;
+    quint64 FDiarioDispositivo = 0, FDiarioInode = 0;
     std::shared_ptr<Trabalhador> FTrabalhador;
 };

@@ -408,6 +408,40 @@ TEST(SATComponente, SessaoNaoRegistradaEnviaUmaVez)
     EXPECT_FALSE(f.exists());
 }
 
+TEST(SATComponente, DiarioReescritoNoLugar)
+{
+    AmbienteSimulador amb;
+    auto s = amb.componente();
+    s->EnviarDadosVenda(vendaDeTeste(*s));
+    ASSERT_EQ(s->Resposta().codigoDeRetorno(), 6000);
+    // the settled entry leaves the journal's file blank, kept for the next entry
+    QFile diario(s->PastaDiario() + QStringLiteral("/sat-pendente.json"));
+    ASSERT_TRUE(diario.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(diario.readAll().trimmed().isEmpty());
+    diario.close();
+    EXPECT_EQ(s->SessaoPendente(), 0);
+    // an entry an earlier release left in the sent-files folder takes the blank file's place
+    QFile antigo(amb.dir() + QStringLiteral("/Enviado/sat-pendente.json"));
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write(R"({"sessao":4321,"comando":"EnviarDadosVenda","sha256":"x","hora":"2024-01-01T00:00:00"})");
+    antigo.close();
+    EXPECT_EQ(s->SessaoPendente(), 4321);
+    EXPECT_FALSE(antigo.exists());
+    s->EnviarDadosVenda(vendaDeTeste(*s));
+    EXPECT_EQ(s->Resposta().codigoDeRetorno(), 6000);
+    EXPECT_EQ(amb.contar(QStringLiteral("ConsultarNumeroSessao")), 1);
+    EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 2);
+    EXPECT_EQ(s->SessaoPendente(), 0);
+    // an entry cut short (a crash while it was written, before the command left) is no entry
+    ASSERT_TRUE(diario.open(QIODevice::ReadWrite));
+    diario.write(R"({"sessao":98765,"comando":"EnviarDad)");
+    diario.close();
+    EXPECT_EQ(s->SessaoPendente(), 0);
+    s->EnviarDadosVenda(vendaDeTeste(*s));
+    EXPECT_EQ(s->Resposta().codigoDeRetorno(), 6000);
+    EXPECT_EQ(amb.contar(QStringLiteral("EnviarDadosVenda")), 3);
+}
+
 TEST(SATComponente, CodigoRecusadoNaoChegaMaisAoDispositivo)
 {
     AmbienteSimulador amb;

@@ -4,6 +4,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -116,22 +117,27 @@ QImage ImagemCode128(const QString &digitos, int escala, int altura)
 QByteArray RasterGSv0(const QImage &imgIn)
 {
     const QImage img = imgIn.convertToFormat(QImage::Format_Grayscale8);
-    const int bytesLinha = (img.width() + 7) / 8;
+    const int largura = img.width(), altura = img.height();
+    const int bytesLinha = (largura + 7) / 8;
     QByteArray r("\x1d\x76\x30\x00", 4);
     r += static_cast<char>(bytesLinha & 0xFF);
     r += static_cast<char>(bytesLinha >> 8);
-    r += static_cast<char>(img.height() & 0xFF);
-    r += static_cast<char>(img.height() >> 8);
-    for (int y = 0; y < img.height(); ++y) {
+    r += static_cast<char>(altura & 0xFF);
+    r += static_cast<char>(altura >> 8);
+    const qsizetype cabecalho = r.size();
+    // the dots written straight into the buffer: one bit per pixel darker than the middle grey
+    r.resize(cabecalho + qsizetype(bytesLinha) * altura);
+    unsigned char *saida = reinterpret_cast<unsigned char *>(r.data()) + cabecalho;
+    for (int y = 0; y < altura; ++y) {
         const uchar *linha = img.constScanLine(y);
         for (int b = 0; b < bytesLinha; ++b) {
             unsigned char v = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                const int x = b * 8 + bit;
-                if (x < img.width() && linha[x] < 128)
+            const int x0 = b * 8;
+            const int n = std::min(8, largura - x0);
+            for (int bit = 0; bit < n; ++bit)
+                if (linha[x0 + bit] < 128)
                     v |= static_cast<unsigned char>(0x80 >> bit);
-            }
-            r += static_cast<char>(v);
+            *saida++ = v;
         }
     }
     return r;
