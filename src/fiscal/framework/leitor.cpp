@@ -16,65 +16,179 @@
 #include <algorithm>
 #include <iterator>
 #include <atomic>
-#include <unordered_map>
+#include <vector>
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 using VIRaUtil::UpperAscii;
 
 // The element index's name tables (a named namespace: TLeitor::Doc holds them).
 namespace leitorindice {
-// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap. (Not noexcept:
-// so the tables keep each key's hash and walk a bucket without hashing its keys again.)
-struct HashNome {
-    size_t operator()(QStringView s) const
-    {
-        size_t h = 1469598103934665603ull;
-        for (QChar c : s) {
-            h ^= c.unicode();
-            h *= 1099511628211ull;
-        }
-        return h;
-    }
-};
-using MapaNomes = std::unordered_map<QStringView, QVector<int>, HashNome>;
-
 inline char16_t maiuscula(char16_t u) { return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u; }
 
-// The same hash and equality without regard to ASCII case: the keys stay views into the document.
-struct HashNomeSemCaixa {
-    size_t operator()(QStringView s) const
-    {
-        size_t h = 1469598103934665603ull;
-        for (QChar c : s) {
-            h ^= maiuscula(c.unicode());
-            h *= 1099511628211ull;
-        }
-        return h;
+// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap.
+inline size_t hashNome(QStringView s)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : s) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
     }
-};
-struct IgualSemCaixa {
-    bool operator()(QStringView a, QStringView b) const
-    {
-        if (a.size() != b.size())
+    return h;
+}
+// The same without regard to ASCII case: each unit with its 0x20 bit set, so the two cases of a letter
+// hash alike (and a few other pairs, which only share a bucket).
+inline size_t hashNomeSemCaixa(QStringView s)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : s) {
+        h ^= char16_t(c.unicode() | 0x20);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+inline bool igualExato(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+inline bool igualSemCaixa(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true; // as written, the usual case
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
             return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
-                return false;
-        return true;
+    return true;
+}
+
+// The elements of a document by name, each distinct name interned once: a name's number, and the
+// elements of each number in document order, in one array (no list per name). Two numberings: the
+// exact names, and the names without regard to ASCII case (each exact one belongs to one of those).
+class TabelaNomes {
+public:
+    // The elements of one name, in document order.
+    struct Lista {
+        const int *b = nullptr, *e = nullptr;
+        const int *begin() const { return b; }
+        const int *end() const { return e; }
+        qsizetype size() const { return e - b; }
+        bool isEmpty() const { return b == e; }
+        int at(qsizetype i) const { return b[i]; }
+    };
+
+    // `nomes(k)` is the name of element k, for k in [0, n).
+    template <class F>
+    void montar(int n, F nomes)
+    {
+        numeroDe.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            numeroDe[size_t(k)] = inserir<false>(exatos, tabExatos, nomes(k));
+        semCaixaDe.resize(exatos.size());
+        for (size_t id = 0; id < exatos.size(); ++id)
+            semCaixaDe[id] = inserir<true>(semCaixa, tabSemCaixa, exatos[id].nome);
+        distribuir(n, exatos.size(), [&](int k) { return numeroDe[size_t(k)]; }, iniExato, elemExato);
+        distribuir(n, semCaixa.size(), [&](int k) { return semCaixaDe[size_t(numeroDe[size_t(k)])]; }, iniSemCaixa,
+                   elemSemCaixa);
+    }
+    // The number of an exact name, -1 when no element has it.
+    int exato(QStringView nome) const { return procurar<false>(exatos, tabExatos, nome); }
+    int semCaixaNum(QStringView nome) const { return procurar<true>(semCaixa, tabSemCaixa, nome); }
+    Lista listaExata(int id) const { return lista(iniExato, elemExato, id); }
+    Lista listaSemCaixa(int id) const { return lista(iniSemCaixa, elemSemCaixa, id); }
+    Lista porNome(QStringView nome) const { return listaExata(exato(nome)); }
+    Lista porNomeSemCaixa(QStringView nome) const { return listaSemCaixa(semCaixaNum(nome)); }
+    int quantosExatos() const { return int(exatos.size()); }
+    QStringView nomeExato(int id) const { return exatos[size_t(id)].nome; }
+
+private:
+    struct Entrada {
+        QStringView nome;
+        size_t hash;
+    };
+    std::vector<Entrada> exatos, semCaixa;  // by number: a spelling of the name (a view into the text)
+    std::vector<int> tabExatos, tabSemCaixa; // open addressing: number + 1, 0 when free
+    std::vector<int> numeroDe;               // exact number of each element
+    std::vector<int> semCaixaDe;             // the number without case of each exact one
+    std::vector<int> iniExato, elemExato, iniSemCaixa, elemSemCaixa;
+
+    template <bool semCaixaB>
+    static size_t hashDe(QStringView s)
+    {
+        return semCaixaB ? hashNomeSemCaixa(s) : hashNome(s);
+    }
+    template <bool semCaixaB>
+    static int procurar(const std::vector<Entrada> &ents, const std::vector<int> &tab, QStringView nome)
+    {
+        if (tab.empty())
+            return -1;
+        const size_t h = hashDe<semCaixaB>(nome), mascara = tab.size() - 1;
+        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+            const int v = tab[i];
+            if (v == 0)
+                return -1;
+            const Entrada &e = ents[size_t(v - 1)];
+            if (e.hash == h && (semCaixaB ? igualSemCaixa(e.nome, nome) : igualExato(e.nome, nome)))
+                return v - 1;
+        }
+    }
+    template <bool semCaixaB>
+    static int inserir(std::vector<Entrada> &ents, std::vector<int> &tab, QStringView nome)
+    {
+        if (tab.size() < 2 * (ents.size() + 1)) {
+            std::vector<int> nova(std::max<size_t>(64, tab.size() * 2), 0);
+            const size_t m = nova.size() - 1;
+            for (size_t id = 0; id < ents.size(); ++id) {
+                size_t i = ents[id].hash & m;
+                while (nova[i] != 0)
+                    i = (i + 1) & m;
+                nova[i] = int(id + 1);
+            }
+            tab.swap(nova);
+        }
+        const size_t h = hashDe<semCaixaB>(nome), mascara = tab.size() - 1;
+        size_t i = h & mascara;
+        for (;; i = (i + 1) & mascara) {
+            const int v = tab[i];
+            if (v == 0)
+                break;
+            const Entrada &e = ents[size_t(v - 1)];
+            if (e.hash == h && (semCaixaB ? igualSemCaixa(e.nome, nome) : igualExato(e.nome, nome)))
+                return v - 1;
+        }
+        ents.push_back(Entrada{nome, h});
+        tab[i] = int(ents.size());
+        return int(ents.size()) - 1;
+    }
+    template <class F>
+    static void distribuir(int n, size_t nomes, F numero, std::vector<int> &ini, std::vector<int> &elem)
+    {
+        ini.assign(nomes + 1, 0);
+        for (int k = 0; k < n; ++k)
+            ++ini[size_t(numero(k)) + 1];
+        for (size_t id = 0; id < nomes; ++id)
+            ini[id + 1] += ini[id];
+        elem.resize(size_t(n));
+        std::vector<int> pos(ini.begin(), ini.end() - 1);
+        for (int k = 0; k < n; ++k)
+            elem[size_t(pos[size_t(numero(k))]++)] = k;
+    }
+    static Lista lista(const std::vector<int> &ini, const std::vector<int> &elem, int id)
+    {
+        if (id < 0)
+            return Lista();
+        const int *base = elem.data();
+        return Lista{base + ini[size_t(id)], base + ini[size_t(id) + 1]};
     }
 };
-using MapaNomesSemCaixa = std::unordered_map<QStringView, QVector<int>, HashNomeSemCaixa, IgualSemCaixa>;
 } // namespace leitorindice
-using leitorindice::MapaNomes;
-using leitorindice::MapaNomesSemCaixa;
-using leitorindice::HashNome;
+using leitorindice::TabelaNomes;
 using leitorindice::maiuscula;
 
 namespace {
-// Groups of fewer elements than this are searched by a scan rather than through the name table.
-constexpr int kGrupoPequeno = 16;
 
 std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
@@ -111,9 +225,15 @@ TDateTime montar(QStringView tag, const QString &c, int a, int m, int d, int h =
 }
 
 // "1.234,56" -> "1234.56": the last separator is the decimal one, the others are dropped.
+bool decimalSimples(QStringView t);
+
 bool normalizarDecimal(const QString &in, QString &out)
 {
     const QString t = in.trimmed();
+    if (t.size() < 300 && decimalSimples(t)) {
+        out = t; // already in the normal form
+        return true;
+    }
     qsizetype last = -1;
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))
@@ -190,6 +310,45 @@ bool decimalSimples(QStringView t)
     return true;
 }
 
+// A plain decimal (decimalSimples) read as Currency::fromString reads it: four places, the fifth
+// rounding the magnitude half up. False, nothing read, when its whole part is longer than this short
+// way takes.
+bool currencySimples(QStringView v, Currency &out)
+{
+    qsizetype k = 0;
+    bool neg = false;
+    if (v[0] == QLatin1Char('-') || v[0] == QLatin1Char('+')) {
+        neg = v[0] == QLatin1Char('-');
+        k = 1;
+    }
+    int64_t unidades = 0;
+    for (int inteiros = 0; k < v.size() && v[k] != QLatin1Char('.'); ++k) {
+        if (++inteiros > 14)
+            return false;
+        unidades = unidades * 10 + (v[k].unicode() - '0');
+    }
+    int64_t fracao = 0;
+    int casas = 0, arredonda = -1;
+    if (k < v.size()) {
+        for (++k; k < v.size(); ++k) {
+            const int d = v[k].unicode() - '0';
+            if (casas < Currency::kScale) {
+                fracao = fracao * 10 + d;
+                ++casas;
+            } else if (arredonda < 0) {
+                arredonda = d;
+            }
+        }
+    }
+    for (; casas < Currency::kScale; ++casas)
+        fracao *= 10;
+    int64_t r = unidades * Currency::kOne + fracao;
+    if (arredonda >= 5)
+        ++r;
+    out = Currency::fromRaw(neg ? -r : r);
+    return true;
+}
+
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -226,20 +385,19 @@ struct TLeitor::Doc {
 
     QString text;
     QVector<Elem> elems;
-    MapaNomes porNome;      // exact name -> elements in document order (keys are views into text)
-    MapaNomesSemCaixa porNomeSemCaixa; // name without regard to ASCII case -> elements (views into text)
+    TabelaNomes nomes;      // elements by exact name and by name without regard to ASCII case
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
     bool temPrefixos = false;                  // some element name has a namespace prefix
-    mutable QVector<bool> lidos;               // elements a group or field reading found
+    mutable std::vector<char> lidos;           // elements a group or field reading found
 
     void marcarLido(int i) const
     {
-        if (lidos.size() != elems.size())
-            lidos.resize(elems.size());
-        if (i >= 0 && i < lidos.size())
-            lidos[i] = true;
+        if (lidos.size() != size_t(elems.size()))
+            lidos.resize(size_t(elems.size()));
+        if (i >= 0 && size_t(i) < lidos.size())
+            lidos[size_t(i)] = 1;
     }
 
     QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
@@ -418,24 +576,9 @@ void TLeitor::Doc::indexar()
 
 void TLeitor::Doc::indexarNomes()
 {
-    for (int k = 0; k < elems.size(); ++k) {
-        const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
-        porNome[QStringView(text).mid(ini, len)].append(k);
-    }
-    // the lists without regard to case share the exact ones (names that differ only in case merged)
-    for (const auto &[nm, lista] : porNome) {
-        if (!temPrefixos && nm.contains(QLatin1Char(':')))
-            temPrefixos = true;
-        QVector<int> &semCaixa = porNomeSemCaixa[nm];
-        if (semCaixa.isEmpty()) {
-            semCaixa = lista;
-            continue;
-        }
-        QVector<int> unidas;
-        unidas.reserve(semCaixa.size() + lista.size());
-        std::merge(semCaixa.cbegin(), semCaixa.cend(), lista.cbegin(), lista.cend(), std::back_inserter(unidas));
-        semCaixa = std::move(unidas);
-    }
+    nomes.montar(int(elems.size()), [this](int k) { return nome(k); });
+    for (int id = 0; id < nomes.quantosExatos() && !temPrefixos; ++id)
+        temPrefixos = nomes.nomeExato(id).contains(QLatin1Char(':'));
 }
 
 QVector<TLeitor::Doc::Atributo> TLeitor::Doc::atributos(int i) const
@@ -510,9 +653,18 @@ QString TLeitor::Doc::dados(int i) const
     if (e.vazio || !e.fechado)
         return QString();
     const QStringView c = QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre);
-    if (!c.contains(QLatin1Char('<'))) {
-        if (!c.contains(QLatin1Char('&')))
-            return VIRaUtil::TrimCtl(c);
+    bool marcacao = false, entidade = false; // one pass over the (short) content
+    for (QChar ch : c) {
+        if (ch == QLatin1Char('<')) {
+            marcacao = true;
+            break;
+        }
+        if (ch == QLatin1Char('&'))
+            entidade = true;
+    }
+    if (!marcacao) {
+        if (!entidade)
+            return VIRaUtil::TrimCtlView(c).toString();
         QString out;
         DecodificarEntidadesXML(c, out);
         return VIRaUtil::TrimCtl(out);
@@ -554,10 +706,10 @@ QString TLeitor::Doc::dados(int i) const
 void TLeitor::Doc::assinaturas()
 {
     QVector<int> refs;
-    for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
-        if (localDe(it->first) != QLatin1String("Signature"))
+    for (int id = 0; id < nomes.quantosExatos(); ++id) {
+        if (localDe(nomes.nomeExato(id)) != QLatin1String("Signature"))
             continue;
-        for (int sig : it->second) {
+        for (int sig : nomes.listaExata(id)) {
             for (int k = sig + 1; k <= elems[sig].ultimoDesc; ++k) {
                 if (localDe(nome(k)) == QLatin1String("Reference")) {
                     refs.append(sig);
@@ -596,10 +748,10 @@ void TLeitor::Doc::assinaturas()
         if (envelope < 0)
             continue;
         int mesmos = 0;
-        const auto lista = porNome.find(QStringView(nm));
-        if (lista == porNome.end())
+        const TabelaNomes::Lista lista = nomes.porNome(nm);
+        if (lista.isEmpty())
             continue;
-        for (int k : lista->second)
+        for (int k : lista)
             if (k >= envelope && k <= elems[envelope].ultimoDesc)
                 ++mesmos;
         if (mesmos > 1)
@@ -785,7 +937,7 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
 
     FNivel[0] = FRaiz;
-    const View base = FNivel[nivel - 1];
+    const View &base = FNivel[nivel - 1]; // not the level written below (nivel >= 1)
     FGrupo = View();
     if (base.empty() || ini.isEmpty() || item < 1)
         return false;
@@ -798,24 +950,20 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
         throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
 
     // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
-    QVector<int> prefixados;
-    const QVector<int> *lista = nullptr;
-    const auto it = d.porNome.find(fimNome);
-    if (it != d.porNome.cend()) {
-        lista = &it->second;
-    } else if (d.temPrefixos) {
+    std::vector<int> prefixados;
+    TabelaNomes::Lista lista = d.nomes.porNome(fimNome);
+    const bool porPrefixo = lista.isEmpty();
+    if (porPrefixo && d.temPrefixos) {
         const QString prefixo = fimNome.toString() + QLatin1Char(':');
         for (int k = base.elo; k <= base.ehi; ++k)
             if (d.nome(k).startsWith(prefixo))
-                prefixados.append(k);
-        lista = &prefixados;
-    } else {
-        lista = &prefixados;
+                prefixados.push_back(k);
+        lista = TabelaNomes::Lista{prefixados.data(), prefixados.data() + prefixados.size()};
     }
     // Where a signature covers elements of this name in the base, only those are read.
     bool soCobertos = false;
     if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome.toString())) {
-        for (int k : *lista)
+        for (int k : lista)
             if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
                 soCobertos = true;
                 break;
@@ -823,19 +971,21 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     }
 
     // Items before the one asked: continue from the previous call when it read the item before.
+    // (The cache's document is compared by owner: a weak reference keeps its owner's identity.)
     ItemCache &cache = FItemCache[nivel];
-    qsizetype pos = std::lower_bound(lista->cbegin(), lista->cend(), base.elo) - lista->cbegin();
+    const bool mesmoDoc = !cache.doc.owner_before(base.doc) && !base.doc.owner_before(cache.doc);
+    qsizetype pos = std::lower_bound(lista.begin(), lista.end(), base.elo) - lista.begin();
     int depoisDe = base.elo - 1;
     int feitos = 0;
-    if (item > 1 && cache.doc.lock() == base.doc && cache.elo == base.elo && cache.ehi == base.ehi
-        && cache.tagFim == fimTexto && cache.item <= item && cache.item >= 1 && lista != &prefixados) {
+    if (item > 1 && mesmoDoc && cache.elo == base.elo && cache.ehi == base.ehi
+        && cache.tagFim == fimTexto && cache.item <= item && cache.item >= 1 && !porPrefixo) {
         pos = cache.posLista;
         depoisDe = cache.depoisDe;
         feitos = cache.item - 1;
     }
     int achado = -1;
-    for (; pos < lista->size(); ++pos) {
-        const int k = lista->at(pos);
+    for (; pos < lista.size(); ++pos) {
+        const int k = lista.at(pos);
         if (k > base.ehi)
             break;
         if (k <= depoisDe || !d.elems[k].fechado || (soCobertos && !d.cobertos.contains(k)))
@@ -853,7 +1003,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     }
     if (cache.tagFim != fimTexto)
         cache.tagFim = fimTexto.toString();
-    cache.doc = base.doc;
+    if (!mesmoDoc)
+        cache.doc = base.doc;
     cache.elo = base.elo;
     cache.ehi = base.ehi;
     cache.item = item;
@@ -887,11 +1038,16 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     while (fimGrupo > d.elems[inicio].ini && d.text[fimGrupo - 1].unicode() <= 32)
         --fimGrupo;
     const int ultimo = std::max(d.elems[achado].ultimoDesc, d.elems[inicio].ultimoDesc);
-    View v{base.doc, d.elems[inicio].ini, fimGrupo, inicio, ultimo};
     d.marcarLido(inicio);
     d.marcarLido(achado);
-    FNivel[nivel] = v;
-    FGrupo = v;
+    View &nv = FNivel[nivel];
+    if (nv.doc != base.doc)
+        nv.doc = base.doc;
+    nv.begin = d.elems[inicio].ini;
+    nv.end = fimGrupo;
+    nv.elo = inicio;
+    nv.ehi = ultimo;
+    FGrupo = nv;
     return true;
 }
 
@@ -899,12 +1055,9 @@ bool TLeitor::TemElemento(QStringView nome) const
 {
     if (FGrupo.empty())
         return false;
-    const Doc &d = *FGrupo.doc;
-    const auto it = d.porNome.find(nome);
-    if (it == d.porNome.cend())
-        return false;
-    const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
-    return p != it->second.cend() && *p <= FGrupo.ehi;
+    const TabelaNomes::Lista l = FGrupo.doc->nomes.porNome(nome);
+    const int *p = std::lower_bound(l.begin(), l.end(), FGrupo.elo);
+    return p != l.end() && *p <= FGrupo.ehi;
 }
 
 int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
@@ -912,22 +1065,16 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
     if (FGrupo.empty())
         return -1;
     const Doc &d = *FGrupo.doc;
+    // the first element of the name in the group: most names asked are in no element of the document
     auto primeiro = [&](QStringView tag) -> int {
-        // a small group is scanned (most names asked of it are absent: a length compare each)
-        if (FGrupo.ehi - FGrupo.elo < kGrupoPequeno) {
-            const leitorindice::IgualSemCaixa igual;
-            for (int k = FGrupo.elo; k <= FGrupo.ehi; ++k) {
-                const Doc::Elem &e = d.elems[k];
-                if (e.nomeFim - e.ini - 1 == tag.size() && igual(d.nome(k), tag))
-                    return k;
-            }
-            return -1;
-        }
-        const auto it = d.porNomeSemCaixa.find(tag);
-        if (it == d.porNomeSemCaixa.cend())
-            return -1;
-        const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
-        return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
+        const TabelaNomes::Lista l = d.nomes.porNomeSemCaixa(tag);
+        const int *p = l.begin();
+        if (l.size() > 8)
+            p = std::lower_bound(l.begin(), l.end(), FGrupo.elo);
+        else
+            while (p != l.end() && *p < FGrupo.elo)
+                ++p;
+        return p != l.end() && *p <= FGrupo.ehi ? *p : -1;
     };
     const QStringView tag = VIRaUtil::TrimCtlView(tagIn);
     if (tag.isEmpty())
@@ -1129,8 +1276,11 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringVie
     if (!FloatIsIntString && conteudoSimples(tag, tagParada, v) && (v.isEmpty() || decimalSimples(v))) {
         if (v.isEmpty())
             return Currency();
+        Currency r;
+        if (currencySimples(v, r))
+            return r;
         bool ok = false;
-        const Currency r = Currency::fromString(v, &ok);
+        r = Currency::fromString(v, &ok);
         return ok ? r : Currency();
     }
     const QString c = conteudoCampo(tag, tagParada);
@@ -1153,6 +1303,13 @@ QString TLeitor::rCampoDecimalTexto(const QString &tag, const QString &tagParada
 
 QString TLeitor::rCampoDecimalTexto(QStringView tag, QStringView tagParada)
 {
+    QStringView v;
+    if (conteudoSimples(tag, tagParada, v)) {
+        if (v.isEmpty())
+            return QStringLiteral("0");
+        if (v.size() < 300 && decimalSimples(v))
+            return v.toString();
+    }
     const QString c = conteudoCampo(tag, tagParada);
     QString n;
     if (c.isEmpty() || !normalizarDecimal(c, n))
@@ -1218,7 +1375,7 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
     const int n = int(d.elems.size());
     QVector<int> antes(n + 1, 0); // read elements before each index
     for (int i = 0; i < n; ++i)
-        antes[i + 1] = antes[i] + (i < d.lidos.size() && d.lidos[i] ? 1 : 0);
+        antes[i + 1] = antes[i] + (size_t(i) < d.lidos.size() && d.lidos[size_t(i)] ? 1 : 0);
     // an element named in `inteiros` (its local name compared in place)
     auto lidoInteiro = [&](int i) {
         const QStringView local = localDe(d.nome(i));
