@@ -936,9 +936,9 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     const QStringView ini = VIRaUtil::TrimCtlView(tagInicio);
     const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
 
-    FNivel[0] = FRaiz;
+    atribuir(FNivel[0], FRaiz);
     const View &base = FNivel[nivel - 1]; // not the level written below (nivel >= 1)
-    FGrupo = View();
+    esvaziar(FGrupo);
     if (base.empty() || ini.isEmpty() || item < 1)
         return false;
     const Doc &d = *base.doc;
@@ -998,7 +998,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
         depoisDe = d.elems[k].ultimoDesc;
     }
     if (achado < 0) {
-        cache = ItemCache();
+        if (cache.item != 0)
+            cache = ItemCache();
         return false;
     }
     if (cache.tagFim != fimTexto)
@@ -1047,7 +1048,7 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     nv.end = fimGrupo;
     nv.elo = inicio;
     nv.ehi = ultimo;
-    FGrupo = nv;
+    atribuir(FGrupo, nv);
     return true;
 }
 

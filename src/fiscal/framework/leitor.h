@@ -139,6 +139,23 @@ private:
         bool empty() const { return !doc || end <= begin; }
         QString text() const;
     };
+    // a = b, the document's reference count left alone when a already holds it
+    static void atribuir(View &a, const View &b)
+    {
+        if (a.doc != b.doc)
+            a.doc = b.doc;
+        a.begin = b.begin;
+        a.end = b.end;
+        a.elo = b.elo;
+        a.ehi = b.ehi;
+    }
+    // No part: empty(), the document kept until the view is next assigned
+    static void esvaziar(View &v)
+    {
+        v.begin = v.end = 0;
+        v.elo = 0;
+        v.ehi = -1;
+    }
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
     static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos);
     static View wholeView(const std::shared_ptr<const Doc> &doc);

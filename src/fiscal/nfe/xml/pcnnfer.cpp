@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <emmintrin.h>
+
 namespace {
 
 // A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
@@ -119,6 +121,44 @@ QString atributoDaTag(QStringView tag, QStringView nome)
         p = q;
     }
     return QString();
+}
+
+// QString::indexOf(QLatin1String(marca), de) for an ASCII mark of three or more characters and
+// 0 <= de <= t.size(): the places where the mark's first three characters stand are found eight units
+// at a time, and the rest compared there.
+qsizetype procurarMarca(QStringView t, qsizetype de, QLatin1StringView marca)
+{
+    const auto *u = reinterpret_cast<const char16_t *>(t.data());
+    const qsizetype n = t.size(), m = marca.size();
+    auto casa = [&](qsizetype i) {
+        for (qsizetype k = 3; k < m; ++k)
+            if (u[i + k] != char16_t(marca[k].unicode()))
+                return false;
+        return true;
+    };
+    const __m128i c0 = _mm_set1_epi16(short(marca[0].unicode())), c1 = _mm_set1_epi16(short(marca[1].unicode())),
+                  c2 = _mm_set1_epi16(short(marca[2].unicode()));
+    qsizetype i = de;
+    // blocks whose every start position has the whole mark inside the text
+    for (; i + 8 + m - 1 <= n; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 1));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 2));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi16(v0, c0), _mm_cmpeq_epi16(v1, c1)), _mm_cmpeq_epi16(v2, c2))));
+        while (bits != 0) {
+            const qsizetype j = i + (__builtin_ctz(bits) >> 1);
+            if (casa(j))
+                return j;
+            bits &= bits - 1; // the two bits of that unit
+            bits &= bits - 1;
+        }
+    }
+    for (; i + m <= n; ++i)
+        if (u[i] == char16_t(marca[0].unicode()) && u[i + 1] == char16_t(marca[1].unicode()) &&
+            u[i + 2] == char16_t(marca[2].unicode()) && casa(i))
+            return i;
+    return -1;
 }
 
 class Leitura {
@@ -330,11 +370,11 @@ private:
     void lerItens(const QString &texto)
     {
         nfe.Det.Clear();
-        const qsizetype fimInf = texto.indexOf(QLatin1String("</infNFe>"));
+        const qsizetype fimInf = procurarMarca(texto, 0, QLatin1StringView("</infNFe>"));
         const qsizetype limite = fimInf < 0 ? texto.size() : fimInf;
         qsizetype p = 0;
         TLeitor item;
-        while ((p = texto.indexOf(QLatin1String("<det"), p)) >= 0 && p < limite) {
+        while ((p = procurarMarca(texto, p, QLatin1StringView("<det"))) >= 0 && p < limite) {
             const qsizetype q = p + 4;
             if (q >= texto.size() || !(texto[q] == QLatin1Char(' ') || texto[q] == QLatin1Char('>') ||
                                        texto[q].unicode() < 32)) {
@@ -342,7 +382,7 @@ private:
                 continue;
             }
             const qsizetype gt = texto.indexOf(QLatin1Char('>'), q);
-            const qsizetype fim = texto.indexOf(QLatin1String("</det>"), q);
+            const qsizetype fim = procurarMarca(texto, q, QLatin1StringView("</det>"));
             if (gt < 0 || fim < 0)
                 throw Exception(QStringLiteral("Item sem o fim do elemento det"));
             const QStringView inicio = QStringView(texto).mid(p, gt - p);
