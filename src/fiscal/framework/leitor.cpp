@@ -28,27 +28,37 @@ using VIRaUtil::UpperAscii;
 namespace leitorindice {
 inline char16_t maiuscula(char16_t u) { return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u; }
 
-// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap.
-inline size_t hashNome(QStringView s)
+// Element names are short: they are hashed four UTF-16 units at a time, each word multiplied and its
+// high half folded into the low one (the tables index by the low bits). Without regard to case, every
+// unit has its 0x20 bit set first, so the two cases of an ASCII letter hash alike (and a few other
+// pairs, which then only share a bucket).
+template <bool semCaixa>
+inline size_t hashDeNome(QStringView s)
 {
-    size_t h = 1469598103934665603ull;
-    for (QChar c : s) {
-        h ^= c.unicode();
-        h *= 1099511628211ull;
+    constexpr uint64_t dobra = semCaixa ? 0x0020002000200020ull : 0;
+    constexpr uint64_t k = 0xff51afd7ed558ccdull;
+    const char16_t *p = s.utf16();
+    qsizetype n = s.size();
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ uint64_t(n);
+    for (; n >= 4; p += 4, n -= 4) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        h = (h ^ (x | dobra)) * k;
+        h ^= h >> 32;
     }
-    return h;
-}
-// The same without regard to ASCII case: each unit with its 0x20 bit set, so the two cases of a letter
-// hash alike (and a few other pairs, which only share a bucket).
-inline size_t hashNomeSemCaixa(QStringView s)
-{
-    size_t h = 1469598103934665603ull;
-    for (QChar c : s) {
-        h ^= char16_t(c.unicode() | 0x20);
-        h *= 1099511628211ull;
+    if (n > 0) {
+        uint64_t x = p[0];
+        if (n > 1)
+            x |= uint64_t(p[1]) << 16;
+        if (n > 2)
+            x |= uint64_t(p[2]) << 32;
+        h = (h ^ (x | dobra)) * k;
+        h ^= h >> 32;
     }
-    return h;
+    return size_t(h);
 }
+inline size_t hashNome(QStringView s) { return hashDeNome<false>(s); }
+inline size_t hashNomeSemCaixa(QStringView s) { return hashDeNome<true>(s); }
 inline bool igualExato(QStringView a, QStringView b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
