@@ -1071,6 +1071,16 @@ bool TLeitor::TemElemento(QStringView nome) const
     return p != l.end() && *p <= FGrupo.ehi;
 }
 
+bool TLeitor::TemNomeNoDocumento(QStringView nome) const
+{
+    return !FArquivo->nomes.porNomeSemCaixa(VIRaUtil::TrimCtlView(nome)).isEmpty();
+}
+
+bool TLeitor::PodeTerGrupo(QStringView nome) const
+{
+    return FArquivo->temPrefixos || !FArquivo->nomes.porNome(VIRaUtil::TrimCtlView(nome)).isEmpty();
+}
+
 int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
 {
     if (FGrupo.empty())

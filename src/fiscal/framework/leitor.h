@@ -118,6 +118,14 @@ public:
     QString rAtributo(const QString &atributo, const QString &tag = QString());
     // Whether the current group holds an element of exactly this name (itself included).
     bool TemElemento(QStringView nome) const;
+    // Whether any element of this reader's whole document has the name without regard to ASCII case
+    // (false: a field of that name is absent from every group of it).
+    bool TemNomeNoDocumento(QStringView nome) const;
+    // Whether rGrupo could find a group of this end-tag name anywhere in the document: an element of
+    // exactly that name, or any where names carry namespace prefixes.
+    bool PodeTerGrupo(QStringView nome) const;
+    // Whether both readers read over the same document (SetArquivoElemento, SetArquivoTrecho).
+    bool MesmoDocumento(const TLeitor &outro) const { return FArquivo == outro.FArquivo; }
     // The elements of this reader's document that no group or field reading has found so far, none
     // of their descendants either: each outermost one as its path of local names ("NFe/infNFe/det/
     // imposto/IBSCBS"). An element named in `inteiros` that was found counts as read whole.

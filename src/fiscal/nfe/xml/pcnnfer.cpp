@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <array>
+#include <iterator>
+
 #include <emmintrin.h>
 
 namespace {
@@ -383,6 +386,7 @@ private:
         const qsizetype limite = fimInf < 0 ? texto.size() : fimInf;
         qsizetype p = 0;
         TLeitor item;
+        FPresenca = Presenca(L);
         while ((p = procurarMarca(texto, p, QLatin1StringView("<det"))) >= 0 && p < limite) {
             const qsizetype q = p + 4;
             if (q >= texto.size() || !(texto[q] == QLatin1Char(' ') || texto[q] == QLatin1Char('>') ||
@@ -406,18 +410,43 @@ private:
         }
     }
 
+    // Which optional groups of an item and which ICMS decimals the document holds at all: the others
+    // are not looked for in each item (an absent name is in no group of the document).
+    struct Presenca {
+        bool NVE = true, DI = true, detExport = true, rastro = true, veicProd = true, med = true, arma = true,
+             comb = true, ICMSUFDest = true, IPI = true, II = true, PISST = true, COFINSST = true, ISSQN = true,
+             impostoDevol = true, obsItem = true;
+        std::array<bool, std::size(kCamposDecimaisICMS)> icms;
+        Presenca() { icms.fill(true); }
+        explicit Presenca(const TLeitor &R)
+        {
+            auto g = [&R](QStringView nome) { return R.PodeTerGrupo(nome); };
+            NVE = g(u"NVE"), DI = g(u"DI"), detExport = g(u"detExport"), rastro = g(u"rastro");
+            veicProd = g(u"veicProd"), med = g(u"med"), arma = g(u"arma"), comb = g(u"comb");
+            ICMSUFDest = g(u"ICMSUFDest"), IPI = g(u"IPI"), II = g(u"II"), PISST = g(u"PISST");
+            COFINSST = g(u"COFINSST"), ISSQN = g(u"ISSQN"), impostoDevol = g(u"impostoDevol");
+            obsItem = g(u"obsItem");
+            for (size_t j = 0; j < icms.size(); ++j)
+                icms[j] = R.TemNomeNoDocumento(Nome(kCamposDecimaisICMS[j].tag));
+        }
+    };
+    Presenca FPresenca;        // of L's document
+    const Presenca FTodos{};   // for an item read over a document of its own
+
     void lerItem(TLeitor &IL, TDetCollectionItem &d);
 
     // Every field from the ICMS group as a whole, whichever inner group holds it; the partition and
     // repass groups then refine the CST to the values the writer writes them under.
-    static void lerICMS(TLeitor &IL, Campos &k, TICMS &i)
+    static void lerICMS(TLeitor &IL, Campos &k, TICMS &i, const Presenca &tem)
     {
         i.orig = k.K(StrToOrig, u"orig");
         i.CST = k.K(StrToCSTICMS, u"CST");
         i.CSOSN = k.KInt(StrToCSOSNIcms, u"CSOSN");
         i.modBC = k.K(StrTomodBC, u"modBC");
-        for (const TCampoDecimalICMS &f : kCamposDecimaisICMS)
-            i.*f.campo = k.C(f.tag, f.tipo);
+        for (size_t j = 0; j < std::size(kCamposDecimaisICMS); ++j) {
+            const TCampoDecimalICMS &f = kCamposDecimaisICMS[j];
+            i.*f.campo = tem.icms[j] ? k.C(f.tag, f.tipo) : Currency();
+        }
         i.modBCST = k.K(StrTomodBCST, u"modBCST");
         i.UFST = k.S(u"UFST");
         i.motDesICMS = k.K(StrTomotDesICMS, u"motDesICMS");
@@ -730,6 +759,7 @@ private:
 void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
 {
     Campos k{IL};
+    const Presenca &tem = IL.MesmoDocumento(L) ? FPresenca : FTodos;
     IL.SetGrupoDocumento();
     d.infAdProd = k.S(u"infAdProd");
 
@@ -772,10 +802,10 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
         p.nFCI = k.S(u"nFCI");
 
         p.NVE.Clear();
-        for (int j = 1; !k.grupo(2, u"NVE", j).isEmpty(); ++j)
+        for (int j = 1; tem.NVE && !k.grupo(2, u"NVE", j).isEmpty(); ++j)
             p.NVE.New()->NVE = k.S(u"NVE");
         p.DI.Clear();
-        for (int j = 1; !k.grupo(2, u"DI", j).isEmpty(); ++j) {
+        for (int j = 1; tem.DI && !k.grupo(2, u"DI", j).isEmpty(); ++j) {
             TDICollectionItem &di = *p.DI.New();
             di.nDi = k.S(u"nDI");
             di.dDi = k.Dat(u"dDI");
@@ -798,7 +828,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             }
         }
         p.detExport.Clear();
-        for (int j = 1; !k.grupo(2, u"detExport", j).isEmpty(); ++j) {
+        for (int j = 1; tem.detExport && !k.grupo(2, u"detExport", j).isEmpty(); ++j) {
             TdetExportCollectionItem &e = *p.detExport.New();
             e.nDraw = k.S(u"nDraw");
             if (!k.grupo(3, u"exportInd").isEmpty()) {
@@ -808,7 +838,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             }
         }
         p.rastro.Clear();
-        for (int j = 1; !k.grupo(2, u"rastro", j).isEmpty(); ++j) {
+        for (int j = 1; tem.rastro && !k.grupo(2, u"rastro", j).isEmpty(); ++j) {
             TRastroCollectionItem &r = *p.rastro.New();
             r.nLote = k.S(u"nLote");
             r.qLote = k.C(u"qLote", tcDe3);
@@ -816,10 +846,10 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             r.dVal = k.Dat(u"dVal");
             r.cAgreg = k.S(u"cAgreg");
         }
-        if (!k.grupo(2, u"veicProd").isEmpty())
+        if (tem.veicProd && !k.grupo(2, u"veicProd").isEmpty())
             nfeleitura::LerVeicProd(k, p.veicProd);
         p.med.Clear();
-        for (int j = 1; !k.grupo(2, u"med", j).isEmpty(); ++j) {
+        for (int j = 1; tem.med && !k.grupo(2, u"med", j).isEmpty(); ++j) {
             TmedCollectionItem &m = *p.med.New();
             m.cProdANVISA = k.S(u"cProdANVISA");
             m.xMotivoIsencao = k.S(u"xMotivoIsencao");
@@ -830,14 +860,14 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             m.vPMC = k.C(u"vPMC");
         }
         p.arma.Clear();
-        for (int j = 1; !k.grupo(2, u"arma", j).isEmpty(); ++j) {
+        for (int j = 1; tem.arma && !k.grupo(2, u"arma", j).isEmpty(); ++j) {
             TarmaCollectionItem &a = *p.arma.New();
             a.tpArma = k.K(StrTotpArma, u"tpArma");
             a.nSerie = k.S(u"nSerie");
             a.nCano = k.S(u"nCano");
             a.descr = k.S(u"descr");
         }
-        if (!k.grupo(2, u"comb").isEmpty()) {
+        if (tem.comb && !k.grupo(2, u"comb").isEmpty()) {
             TComb &cb = p.comb;
             cb.cProdANP = k.I(u"cProdANP");
             cb.pMixGN = k.C(u"pMixGN", tcDe4);
@@ -893,9 +923,9 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
     im.vTotTrib = k.C(u"vTotTrib");
     if (temImposto) {
         if (!k.grupo(2, u"ICMS").isEmpty())
-            lerICMS(IL, k, im.ICMS);
+            lerICMS(IL, k, im.ICMS, tem);
         k.grupo(1, u"imposto");
-        if (!k.grupo(2, u"ICMSUFDest").isEmpty()) {
+        if (tem.ICMSUFDest && !k.grupo(2, u"ICMSUFDest").isEmpty()) {
             TICMSUFDest &u = im.ICMSUFDest;
             u.vBCUFDest = k.C(u"vBCUFDest");
             u.vBCFCPUFDest = k.C(u"vBCFCPUFDest");
@@ -907,7 +937,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             u.vICMSUFDest = k.C(u"vICMSUFDest");
             u.vICMSUFRemet = k.C(u"vICMSUFRemet");
         }
-        const QString ipi = k.texto(2, "IPI");
+        const QString ipi = tem.IPI ? k.texto(2, "IPI") : QString();
         if (!ipi.isEmpty()) {
             TIPI &i = im.IPI;
             i.clEnq = k.S(u"clEnq");
@@ -928,7 +958,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             if (!k.grupo(3, u"IPINT").isEmpty())
                 i.CST = k.K(StrToCSTIPI, u"CST");
         }
-        if (!k.grupo(2, u"II").isEmpty()) {
+        if (tem.II && !k.grupo(2, u"II").isEmpty()) {
             im.II.vBc = k.C(u"vBC");
             im.II.vDespAdu = k.C(u"vDespAdu");
             im.II.vII = k.C(u"vII");
@@ -942,7 +972,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             im.PIS.qBCProd = k.C(u"qBCProd", tcDe4);
             im.PIS.vAliqProd = k.C(u"vAliqProd", tcDe4);
         }
-        if (!k.grupo(2, u"PISST").isEmpty()) {
+        if (tem.PISST && !k.grupo(2, u"PISST").isEmpty()) {
             im.PISST.vBc = k.C(u"vBC");
             im.PISST.pPis = k.C(u"pPIS", tcDe4);
             im.PISST.qBCProd = k.C(u"qBCProd", tcDe4);
@@ -958,7 +988,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             im.COFINS.vAliqProd = k.C(u"vAliqProd", tcDe4);
             im.COFINS.vCOFINS = k.C(u"vCOFINS");
         }
-        if (!k.grupo(2, u"COFINSST").isEmpty()) {
+        if (tem.COFINSST && !k.grupo(2, u"COFINSST").isEmpty()) {
             im.COFINSST.vBC = k.C(u"vBC");
             im.COFINSST.pCOFINS = k.C(u"pCOFINS", tcDe4);
             im.COFINSST.qBCProd = k.C(u"qBCProd", tcDe4);
@@ -966,7 +996,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             im.COFINSST.vCOFINS = k.C(u"vCOFINS");
             im.COFINSST.indSomaCOFINSST = k.K(StrToindSomaCOFINSST, u"indSomaCOFINSST");
         }
-        if (!k.grupo(2, u"ISSQN").isEmpty()) {
+        if (tem.ISSQN && !k.grupo(2, u"ISSQN").isEmpty()) {
             TISSQN &s = im.ISSQN;
             s.vBC = k.C(u"vBC");
             s.vAliq = k.C(u"vAliq", tcDe4);
@@ -987,12 +1017,12 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             s.indIncentivo = k.K(StrToindIncentivo, u"indIncentivo");
         }
     }
-    if (!k.grupo(1, u"impostoDevol").isEmpty()) {
+    if (tem.impostoDevol && !k.grupo(1, u"impostoDevol").isEmpty()) {
         d.pDevol = k.C(u"pDevol");
         if (!k.grupo(2, u"IPI").isEmpty())
             d.vIPIDevol = k.C(u"vIPIDevol");
     }
-    if (!k.grupo(1, u"obsItem").isEmpty()) {
+    if (tem.obsItem && !k.grupo(1, u"obsItem").isEmpty()) {
         if (!k.grupo(2, u"obsCont").isEmpty()) {
             d.obsCont.xCampo = ReverterFiltroTextoXML(IL.rAtributo(QStringLiteral("xCampo")));
             d.obsCont.xTexto = k.S(u"xTexto");
