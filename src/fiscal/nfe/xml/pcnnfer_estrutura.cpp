@@ -36,6 +36,7 @@ struct Contagem {
     const unsigned char *bytes = nullptr;
     qsizetype nBytes = 0;
     std::vector<int> abertos;
+    std::vector<qsizetype> bytesDoNome; // of each open element: its name's length in bytes
     qsizetype cursorByte = 0, cursorUnidade = 0; // a byte position and its UTF-16 position
     bool indiceFalhou = false;
     bool ascii = false; // the text is all ASCII (its UTF-8 bytes as many as its UTF-16 units)
@@ -47,6 +48,10 @@ struct Contagem {
             cursorByte = cursorUnidade = byte;
             return byte;
         }
+        return unidadeContada(byte);
+    }
+    qsizetype unidadeContada(qsizetype byte)
+    {
         const unsigned char *p = bytes + cursorByte;
         const unsigned char *const e = bytes + byte;
         qsizetype u = cursorUnidade;
@@ -95,12 +100,18 @@ struct Contagem {
         } else {
             return falhar();
         }
-        qsizetype ini = pos; // no '<' inside a well-formed tag, nor in its attribute values
-        while (ini > cursorByte && bytes[ini] != '<')
-            --ini;
         const qsizetype nLocal = qsizetype(std::strlen(reinterpret_cast<const char *>(local)));
         const qsizetype nPrefixo = prefixo ? qsizetype(std::strlen(reinterpret_cast<const char *>(prefixo))) : 0;
-        const qsizetype nomeFim = ini + 1 + (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        const qsizetype nNome = (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        // the '<' before: just before the name when the tag has no attributes (no '<' inside a
+        // well-formed tag, nor in its attribute values)
+        qsizetype ini = pos - 1 - nNome;
+        if (ini < cursorByte || bytes[ini] != '<') {
+            ini = pos;
+            while (ini > cursorByte && bytes[ini] != '<')
+                --ini;
+        }
+        const qsizetype nomeFim = ini + 1 + nNome;
         if (bytes[ini] != '<' || nomeFim > pos ||
             std::memcmp(bytes + nomeFim - nLocal, local, size_t(nLocal)) != 0)
             return falhar();
@@ -116,6 +127,7 @@ struct Contagem {
         }
         indice->append(e);
         abertos.push_back(idx);
+        bytesDoNome.push_back(nNome);
     }
     void fimDe(xmlParserCtxtPtr ctxt)
     {
@@ -123,6 +135,8 @@ struct Contagem {
             return falhar();
         const int idx = abertos.back();
         abertos.pop_back();
+        const qsizetype nNome = bytesDoNome.back();
+        bytesDoNome.pop_back();
         TLeitor::ElementoXml &e = (*indice)[idx];
         e.ultimoDesc = int(indice->size()) - 1;
         if (e.vazio)
@@ -131,9 +145,13 @@ struct Contagem {
         const qsizetype pos = posicao(ctxt);
         if (pos <= 0 || pos > nBytes || pos - 1 < cursorByte || bytes[pos - 1] != '>')
             return falhar();
-        qsizetype ini = pos - 1;
-        while (ini > cursorByte && bytes[ini] != '<')
-            --ini;
+        // "</" + the name + ">" when there is no blank before the '>'
+        qsizetype ini = pos - 3 - nNome;
+        if (ini < cursorByte || bytes[ini] != '<') {
+            ini = pos - 1;
+            while (ini > cursorByte && bytes[ini] != '<')
+                --ini;
+        }
         if (bytes[ini] != '<' || ini + 1 >= pos || bytes[ini + 1] != '/')
             return falhar();
         e.iniFecha = unidade(ini);
