@@ -97,12 +97,47 @@ public:
         numeroDe.resize(size_t(n));
         for (int k = 0; k < n; ++k)
             numeroDe[size_t(k)] = inserir<false>(exatos, tabExatos, nomes(k));
+        completar(n);
+    }
+    // montar with each element's exact number given (equal names, equal numbers, from 0 in order of
+    // first appearance): only the first element of each number is hashed. A numbering that does not
+    // hold over the names is dropped and the names numbered by montar.
+    template <class F>
+    void montarNumerados(int n, F nomes, std::vector<int> &&numeros)
+    {
+        numeroDe = std::move(numeros);
+        bool vale = numeroDe.size() == size_t(n);
+        int proximo = 0;
+        for (int k = 0; k < n && vale; ++k) {
+            const int id = numeroDe[size_t(k)];
+            if (id == proximo)
+                vale = inserir<false>(exatos, tabExatos, nomes(k)) == proximo++;
+            else
+                vale = id >= 0 && id < proximo && igualExato(exatos[size_t(id)].nome, nomes(k));
+        }
+        if (!vale) {
+            exatos.clear();
+            tabExatos.clear();
+            montar(n, nomes);
+            return;
+        }
+        completar(n);
+    }
+    // The numbers without regard to case and the element lists, once every element has its number.
+    void completar(int n)
+    {
         semCaixaDe.resize(exatos.size());
         for (size_t id = 0; id < exatos.size(); ++id)
             semCaixaDe[id] = inserir<true>(semCaixa, tabSemCaixa, exatos[id].nome);
         distribuir(n, exatos.size(), [&](int k) { return numeroDe[size_t(k)]; }, iniExato, elemExato);
-        distribuir(n, semCaixa.size(), [&](int k) { return semCaixaDe[size_t(numeroDe[size_t(k)])]; }, iniSemCaixa,
-                   elemSemCaixa);
+        if (semCaixa.size() == exatos.size()) {
+            // no two names differ only in case: each number without case is the exact one
+            iniSemCaixa = iniExato;
+            elemSemCaixa = elemExato;
+        } else {
+            distribuir(n, semCaixa.size(), [&](int k) { return semCaixaDe[size_t(numeroDe[size_t(k)])]; },
+                       iniSemCaixa, elemSemCaixa);
+        }
     }
     // The number of an exact name, -1 when no element has it.
     int exato(QStringView nome) const { return procurar<false>(exatos, tabExatos, nome); }
@@ -112,6 +147,8 @@ public:
     Lista porNome(QStringView nome) const { return listaExata(exato(nome)); }
     Lista porNomeSemCaixa(QStringView nome) const { return listaSemCaixa(semCaixaNum(nome)); }
     int quantosExatos() const { return int(exatos.size()); }
+    // The exact number of element k's name.
+    int numeroDoElemento(int k) const { return numeroDe[size_t(k)]; }
     QStringView nomeExato(int id) const { return exatos[size_t(id)].nome; }
 
 private:
@@ -419,7 +456,7 @@ struct TLeitor::Doc {
     // own character data. False when dados() must decode it.
     bool dadosSimples(int i, QStringView &v) const;
     void indexar();
-    void indexarNomes();
+    void indexarNomes(std::vector<int> *numeros = nullptr);
     void assinaturas();
 };
 
@@ -584,9 +621,12 @@ void TLeitor::Doc::indexar()
     indexarNomes();
 }
 
-void TLeitor::Doc::indexarNomes()
+void TLeitor::Doc::indexarNomes(std::vector<int> *numeros)
 {
-    nomes.montar(int(elems.size()), [this](int k) { return nome(k); });
+    if (numeros)
+        nomes.montarNumerados(int(elems.size()), [this](int k) { return nome(k); }, std::move(*numeros));
+    else
+        nomes.montar(int(elems.size()), [this](int k) { return nome(k); });
     for (int id = 0; id < nomes.quantosExatos() && !temPrefixos; ++id)
         temPrefixos = nomes.nomeExato(id).contains(QLatin1Char(':'));
 }
@@ -778,12 +818,13 @@ std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto)
     return d;
 }
 
-std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos)
+std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos,
+                                                    std::vector<int> *numeros)
 {
     auto d = std::make_shared<Doc>();
     d->text = texto;
     d->elems = std::move(elementos);
-    d->indexarNomes();
+    d->indexarNomes(numeros);
     d->assinaturas();
     return d;
 }
@@ -803,7 +844,14 @@ QVector<TLeitor::ElementoXml> TLeitor::IndiceVazio()
 
 void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos)
 {
-    FArquivo = makeDoc(texto, std::move(elementos));
+    FArquivo = makeDoc(texto, std::move(elementos), nullptr);
+    FRaiz = wholeView(FArquivo);
+}
+
+void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos,
+                                 std::vector<int> &&numerosDosNomes)
+{
+    FArquivo = makeDoc(texto, std::move(elementos), &numerosDosNomes);
     FRaiz = wholeView(FArquivo);
 }
 
@@ -1394,13 +1442,18 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
         return r;
     const Doc &d = *FRaiz.doc;
     const int n = int(d.elems.size());
-    QVector<int> antes(n + 1, 0); // read elements before each index
+    std::vector<int> antes(size_t(n) + 1, 0); // read elements before each index
     for (int i = 0; i < n; ++i)
-        antes[i + 1] = antes[i] + (size_t(i) < d.lidos.size() && d.lidos[size_t(i)] ? 1 : 0);
-    // an element named in `inteiros` (its local name compared in place)
+        antes[size_t(i) + 1] = antes[size_t(i)] + (size_t(i) < d.lidos.size() && d.lidos[size_t(i)] ? 1 : 0);
+    // an element named in `inteiros` (its local name compared in place), once per distinct name
+    std::vector<signed char> inteiroPorNome(size_t(d.nomes.quantosExatos()), -1);
     auto lidoInteiro = [&](int i) {
-        const QStringView local = localDe(d.nome(i));
-        return std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; });
+        signed char &r = inteiroPorNome[size_t(d.nomes.numeroDoElemento(i))];
+        if (r < 0) {
+            const QStringView local = localDe(d.nome(i));
+            r = std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; }) ? 1 : 0;
+        }
+        return r == 1;
     };
     auto caminho = [&](int i) {
         QStringList partes;
@@ -1410,7 +1463,7 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
     };
     for (int k = FRaiz.elo; k <= FRaiz.ehi && k < n;) {
         const int ultimo = std::min(std::max(d.elems[k].ultimoDesc, k), n - 1);
-        const bool algumLido = antes[ultimo + 1] - antes[k] > 0;
+        const bool algumLido = antes[size_t(ultimo) + 1] - antes[size_t(k)] > 0;
         if (!algumLido) {
             r << caminho(k);
             k = ultimo + 1;

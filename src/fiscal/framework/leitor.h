@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Currency;
 
@@ -70,6 +71,11 @@ public:
     // SetArquivo over an element table another pass over the same well-formed text built (a
     // parser's), so the text is not scanned again; the table is taken.
     void SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos);
+    // The same with the number of each element's name as the pass knew it (equal names, equal numbers,
+    // from 0 in order of first appearance): the names are then not hashed element by element. A
+    // numbering that does not hold over the names is ignored.
+    void SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos,
+                            std::vector<int> &&numerosDosNomes);
     // The table this reader's own pass builds of a text.
     static QVector<ElementoXml> IndiceDoTexto(const QString &texto);
     // An empty table for SetArquivoIndexado, with the room the thread's last document left.
@@ -165,7 +171,8 @@ private:
         v.ehi = -1;
     }
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
-    static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos);
+    static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos,
+                                              std::vector<int> *numeros);
     static View wholeView(const std::shared_ptr<const Doc> &doc);
     // The element of the field, -1 when absent or after the stop tag.
     int elementoCampo(QStringView tag, QStringView tagParada) const;

@@ -1044,11 +1044,14 @@ TNFeR::~TNFeR() = default;
 bool TNFeR::LerXml(const QString &texto)
 {
     QVector<TLeitor::ElementoXml> indice = TLeitor::IndiceVazio();
-    const QString erro = VerificarEstruturaNFe(texto, &indice);
+    std::vector<int> numeros;
+    const QString erro = VerificarEstruturaNFe(texto, &indice, &numeros);
     if (!erro.isEmpty())
         throw Exception(erro);
     if (indice.isEmpty())
         FLeitor.SetArquivo(texto);
+    else if (numeros.size() == size_t(indice.size()))
+        FLeitor.SetArquivoIndexado(texto, std::move(indice), std::move(numeros));
     else
         FLeitor.SetArquivoIndexado(texto, std::move(indice));
     return lerVerificado();
