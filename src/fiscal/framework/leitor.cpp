@@ -1124,6 +1124,24 @@ bool TLeitor::TemNomeNoDocumento(QStringView nome) const
     return !FArquivo->nomes.porNomeSemCaixa(VIRaUtil::TrimCtlView(nome)).isEmpty();
 }
 
+bool TLeitor::TemNomeEmGrupo(QStringView nome, QStringView grupo) const
+{
+    const Doc &d = *FArquivo;
+    const TabelaNomes::Lista campos = d.nomes.porNomeSemCaixa(VIRaUtil::TrimCtlView(nome));
+    if (campos.isEmpty())
+        return false;
+    if (d.temPrefixos)
+        return true;
+    for (int g : d.nomes.porNome(VIRaUtil::TrimCtlView(grupo))) {
+        const int *p = std::lower_bound(campos.begin(), campos.end(), g);
+        if (p != campos.end() && *p <= d.elems[g].ultimoDesc)
+            return true;
+    }
+    return false;
+}
+
+bool TLeitor::TemGancho() { return g_temHook.load(std::memory_order_relaxed); }
+
 bool TLeitor::PodeTerGrupo(QStringView nome) const
 {
     return FArquivo->temPrefixos || !FArquivo->nomes.porNome(VIRaUtil::TrimCtlView(nome)).isEmpty();

@@ -127,6 +127,13 @@ public:
     // Whether any element of this reader's whole document has the name without regard to ASCII case
     // (false: a field of that name is absent from every group of it).
     bool TemNomeNoDocumento(QStringView nome) const;
+    // Whether a field of this name could be found in some group named exactly `grupo` (an element of
+    // that name and its subtree): an element of the name without regard to ASCII case inside one, or,
+    // where names carry namespace prefixes, anywhere in the document.
+    bool TemNomeEmGrupo(QStringView nome, QStringView grupo) const;
+    // Whether a process hook (SetOnLeitorLerValorCampo) is set: it may give a value to a field the
+    // document does not hold.
+    static bool TemGancho();
     // Whether rGrupo could find a group of this end-tag name anywhere in the document: an element of
     // exactly that name, or any where names carry namespace prefixes.
     bool PodeTerGrupo(QStringView nome) const;

@@ -8,7 +8,10 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
 #include <array>
+#include <type_traits>
 #include <iterator>
 
 #include <emmintrin.h>
@@ -39,14 +42,66 @@ QStringView vista(const char16_t (&tag)[N])
     return QStringView(tag, qsizetype(N - 1));
 }
 
-// Field reading over one TLeitor: the first element of a name in the current group.
+// Whether a field may be found in a group of one name of a document (TLeitor::TemNomeEmGrupo), asked
+// once per field: the tags are literals, known by their address.
+class Presentes {
+public:
+    Presentes(const TLeitor &documento, QStringView grupo) : R(documento), G(grupo) {}
+    bool tem(QStringView campo)
+    {
+        const QChar *chave = campo.data();
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(chave)) * 0x9e3779b97f4a7c15ull) >> 58);
+        for (;; i = (i + 1) & 63) {
+            if (posicoes[i].chave == chave)
+                return posicoes[i].tem;
+            if (!posicoes[i].chave)
+                break;
+        }
+        const bool r = R.TemNomeEmGrupo(campo, G);
+        if (usadas < 48) {
+            posicoes[i] = Posicao{chave, r};
+            ++usadas;
+        }
+        return r;
+    }
+
+private:
+    const TLeitor &R;
+    QStringView G;
+    struct Posicao {
+        const QChar *chave = nullptr;
+        bool tem = false;
+    } posicoes[64];
+    int usadas = 0;
+};
+
+// Field reading over one TLeitor: the first element of a name in the current group. With `presentes`
+// (of the reader's document and the name of the group read), a literal tag that no such group of the
+// document holds is not looked for: it reads as an absent field does (where no hook may supply it).
 struct Campos {
     TLeitor &L;
-    template <class Tg> QString S(const Tg &tag) { return L.rCampoTexto(vista(tag)); }
-    template <class Tg> QString E(const Tg &tag) { return L.rCampo(tcEsp, vista(tag)).toString(); }
-    template <class Tg> int I(const Tg &tag) { return L.rCampoInteiro(vista(tag)); }
-    template <class Tg> Currency C(const Tg &tag, TpcnTipoCampo t = tcDe2) { return L.rCampoCurrency(t, vista(tag)); }
-    template <class Tg> Decimal D(const Tg &tag) { return Decimal::fromString(L.rCampoDecimalTexto(vista(tag))); }
+    Presentes *presentes = nullptr;
+    template <class Tg> bool ausente(const Tg &tag, bool comGancho)
+    {
+        if constexpr (std::is_array_v<Tg>)
+            return presentes && !(comGancho && TLeitor::TemGancho()) && !presentes->tem(vista(tag));
+        else
+            return false;
+    }
+    template <class Tg> QString S(const Tg &tag) { return ausente(tag, true) ? QString() : L.rCampoTexto(vista(tag)); }
+    template <class Tg> QString E(const Tg &tag)
+    {
+        return ausente(tag, true) ? QString() : L.rCampo(tcEsp, vista(tag)).toString();
+    }
+    template <class Tg> int I(const Tg &tag) { return ausente(tag, true) ? 0 : L.rCampoInteiro(vista(tag)); }
+    template <class Tg> Currency C(const Tg &tag, TpcnTipoCampo t = tcDe2)
+    {
+        return ausente(tag, false) ? Currency() : L.rCampoCurrency(t, vista(tag));
+    }
+    template <class Tg> Decimal D(const Tg &tag)
+    {
+        return Decimal::fromString(ausente(tag, false) ? QStringLiteral("0") : L.rCampoDecimalTexto(vista(tag)));
+    }
     template <class Tg> TDateTime Dat(const Tg &tag) { return L.rCampo(tcDat, vista(tag)).template value<TDateTime>(); }
     template <class Tg> TDateTime DH(const Tg &tag) { return L.rCampo(tcDatHor, vista(tag)).template value<TDateTime>(); }
     template <class Tg> TDateTime Hor(const Tg &tag) { return L.rCampo(tcHor, vista(tag)).template value<TDateTime>(); }
@@ -387,6 +442,11 @@ private:
         qsizetype p = 0;
         TLeitor item;
         FPresenca = Presenca(L);
+        FNoDet = std::make_unique<Presentes>(L, u"det");
+        FNoProd = std::make_unique<Presentes>(L, u"prod");
+        FNoImposto = std::make_unique<Presentes>(L, u"imposto");
+        FNoPIS = std::make_unique<Presentes>(L, u"PIS");
+        FNoCOFINS = std::make_unique<Presentes>(L, u"COFINS");
         while ((p = procurarMarca(texto, p, QLatin1StringView("<det"))) >= 0 && p < limite) {
             const qsizetype q = p + 4;
             if (q >= texto.size() || !(texto[q] == QLatin1Char(' ') || texto[q] == QLatin1Char('>') ||
@@ -417,9 +477,18 @@ private:
              comb = true, ICMSUFDest = true, IPI = true, II = true, PISST = true, COFINSST = true, ISSQN = true,
              impostoDevol = true, obsItem = true;
         std::array<bool, std::size(kCamposDecimaisICMS)> icms;
+        // fields of the ICMS group that most items lack (only where no hook may supply them)
+        bool CSOSN = true, modBCST = true, UFST = true, motDesICMS = true, motDesICMSST = true, motRedAdRem = true,
+             ICMSPart = true, ICMSST = true;
         Presenca() { icms.fill(true); }
         explicit Presenca(const TLeitor &R)
         {
+            auto f = [&R](QStringView nome) { return R.TemNomeEmGrupo(nome, u"ICMS"); };
+            const bool semGancho = !TLeitor::TemGancho();
+            CSOSN = !semGancho || f(u"CSOSN"), modBCST = !semGancho || f(u"modBCST"), UFST = !semGancho || f(u"UFST");
+            motDesICMS = !semGancho || f(u"motDesICMS"), motDesICMSST = !semGancho || f(u"motDesICMSST");
+            motRedAdRem = !semGancho || f(u"motRedAdRem");
+            ICMSPart = f(u"ICMSPart"), ICMSST = f(u"ICMSST");
             auto g = [&R](QStringView nome) { return R.PodeTerGrupo(nome); };
             NVE = g(u"NVE"), DI = g(u"DI"), detExport = g(u"detExport"), rastro = g(u"rastro");
             veicProd = g(u"veicProd"), med = g(u"med"), arma = g(u"arma"), comb = g(u"comb");
@@ -427,11 +496,13 @@ private:
             COFINSST = g(u"COFINSST"), ISSQN = g(u"ISSQN"), impostoDevol = g(u"impostoDevol");
             obsItem = g(u"obsItem");
             for (size_t j = 0; j < icms.size(); ++j)
-                icms[j] = R.TemNomeNoDocumento(Nome(kCamposDecimaisICMS[j].tag));
+                icms[j] = f(Nome(kCamposDecimaisICMS[j].tag));
         }
     };
     Presenca FPresenca;        // of L's document
     const Presenca FTodos{};   // for an item read over a document of its own
+    // the fields of the item's groups that L's document holds in some group of that name
+    std::unique_ptr<Presentes> FNoDet, FNoProd, FNoImposto, FNoPIS, FNoCOFINS;
 
     void lerItem(TLeitor &IL, TDetCollectionItem &d);
 
@@ -441,24 +512,26 @@ private:
     {
         i.orig = k.K(StrToOrig, u"orig");
         i.CST = k.K(StrToCSTICMS, u"CST");
-        i.CSOSN = k.KInt(StrToCSOSNIcms, u"CSOSN");
+        bool ok = false;
+        i.CSOSN = tem.CSOSN ? k.KInt(StrToCSOSNIcms, u"CSOSN") : StrToCSOSNIcms(ok, QStringLiteral("0"));
         i.modBC = k.K(StrTomodBC, u"modBC");
         for (size_t j = 0; j < std::size(kCamposDecimaisICMS); ++j) {
             const TCampoDecimalICMS &f = kCamposDecimaisICMS[j];
             i.*f.campo = tem.icms[j] ? k.C(f.tag, f.tipo) : Currency();
         }
-        i.modBCST = k.K(StrTomodBCST, u"modBCST");
-        i.UFST = k.S(u"UFST");
-        i.motDesICMS = k.K(StrTomotDesICMS, u"motDesICMS");
-        i.motDesICMSST = k.K(StrTomotDesICMS, u"motDesICMSST");
-        i.motRedAdRem = k.K(StrTomotRedAdRem, u"motRedAdRem");
+        // a field no ICMS group of the document holds reads as the empty text
+        i.modBCST = tem.modBCST ? k.K(StrTomodBCST, u"modBCST") : StrTomodBCST(ok, QString());
+        i.UFST = tem.UFST ? k.S(u"UFST") : QString();
+        i.motDesICMS = tem.motDesICMS ? k.K(StrTomotDesICMS, u"motDesICMS") : StrTomotDesICMS(ok, QString());
+        i.motDesICMSST = tem.motDesICMSST ? k.K(StrTomotDesICMS, u"motDesICMSST") : StrTomotDesICMS(ok, QString());
+        i.motRedAdRem = tem.motRedAdRem ? k.K(StrTomotRedAdRem, u"motRedAdRem") : StrTomotRedAdRem(ok, QString());
         auto temGrupo = [&IL](const char *nome) { return IL.TemElemento(Nome(nome)); };
-        if (temGrupo("ICMSPart")) {
+        if (tem.ICMSPart && temGrupo("ICMSPart")) {
             if (i.CST == cst10)
                 i.CST = cstPart10;
             else if (i.CST == cst90)
                 i.CST = cstPart90;
-        } else if (temGrupo("ICMSST")) {
+        } else if (tem.ICMSST && temGrupo("ICMSST")) {
             if (i.CST == cst41)
                 i.CST = cstRep41;
             else if (i.CST == cst60)
@@ -759,47 +832,51 @@ private:
 void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
 {
     Campos k{IL};
-    const Presenca &tem = IL.MesmoDocumento(L) ? FPresenca : FTodos;
+    const bool mesmo = IL.MesmoDocumento(L);
+    const Presenca &tem = mesmo ? FPresenca : FTodos;
+    Campos kd{IL, mesmo ? FNoDet.get() : nullptr}, kp{IL, mesmo ? FNoProd.get() : nullptr},
+        ki{IL, mesmo ? FNoImposto.get() : nullptr}, kpis{IL, mesmo ? FNoPIS.get() : nullptr},
+        kcof{IL, mesmo ? FNoCOFINS.get() : nullptr};
     IL.SetGrupoDocumento();
-    d.infAdProd = k.S(u"infAdProd");
+    d.infAdProd = kd.S(u"infAdProd");
 
     TProd &p = d.Prod;
     if (!k.grupo(1, u"prod").isEmpty()) {
-        p.cProd = k.S(u"cProd");
-        p.cEAN = k.S(u"cEAN");
-        p.cBarra = k.S(u"cBarra");
-        p.xProd = k.S(u"xProd");
-        p.NCM = k.S(u"NCM");
-        p.CEST = k.S(u"CEST");
+        p.cProd = kp.S(u"cProd");
+        p.cEAN = kp.S(u"cEAN");
+        p.cBarra = kp.S(u"cBarra");
+        p.xProd = kp.S(u"xProd");
+        p.NCM = kp.S(u"NCM");
+        p.CEST = kp.S(u"CEST");
         if (desde(4.0)) {
-            p.indEscala = k.K(StrToIndEscala, u"indEscala");
-            p.CNPJFab = k.S(u"CNPJFab");
-            p.cBenef = k.S(u"cBenef");
+            p.indEscala = kp.K(StrToIndEscala, u"indEscala");
+            p.CNPJFab = kp.S(u"CNPJFab");
+            p.cBenef = kp.S(u"cBenef");
         }
-        p.EXTIPI = k.S(u"EXTIPI");
-        p.CFOP = k.E(u"CFOP");
-        p.uCom = k.S(u"uCom");
-        p.qCom = k.C(u"qCom", tcDe4);
-        p.vUnCom = k.D(u"vUnCom");
-        p.vProd = k.C(u"vProd");
-        p.cEANTrib = k.S(u"cEANTrib");
-        p.cBarraTrib = k.S(u"cBarraTrib");
-        p.uTrib = k.S(u"uTrib");
-        p.qTrib = k.C(u"qTrib", tcDe4);
-        p.vUnTrib = k.D(u"vUnTrib");
-        p.vFrete = k.C(u"vFrete");
-        p.vSeg = k.C(u"vSeg");
-        p.vDesc = k.C(u"vDesc");
-        p.vOutro = k.C(u"vOutro");
+        p.EXTIPI = kp.S(u"EXTIPI");
+        p.CFOP = kp.E(u"CFOP");
+        p.uCom = kp.S(u"uCom");
+        p.qCom = kp.C(u"qCom", tcDe4);
+        p.vUnCom = kp.D(u"vUnCom");
+        p.vProd = kp.C(u"vProd");
+        p.cEANTrib = kp.S(u"cEANTrib");
+        p.cBarraTrib = kp.S(u"cBarraTrib");
+        p.uTrib = kp.S(u"uTrib");
+        p.qTrib = kp.C(u"qTrib", tcDe4);
+        p.vUnTrib = kp.D(u"vUnTrib");
+        p.vFrete = kp.C(u"vFrete");
+        p.vSeg = kp.C(u"vSeg");
+        p.vDesc = kp.C(u"vDesc");
+        p.vOutro = kp.C(u"vOutro");
         {
             bool ok = false;
             const QString t = IL.rCampoDecimalTexto(QStringLiteral("indTot"));
             p.IndTot = StrToindTot(ok, t);
         }
-        p.xPed = k.S(u"xPed");
-        p.nItemPed = k.S(u"nItemPed");
-        p.nRECOPI = k.S(u"nRECOPI");
-        p.nFCI = k.S(u"nFCI");
+        p.xPed = kp.S(u"xPed");
+        p.nItemPed = kp.S(u"nItemPed");
+        p.nRECOPI = kp.S(u"nRECOPI");
+        p.nFCI = kp.S(u"nFCI");
 
         p.NVE.Clear();
         for (int j = 1; tem.NVE && !k.grupo(2, u"NVE", j).isEmpty(); ++j)
@@ -920,7 +997,7 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
 
     TImposto &im = d.Imposto;
     const bool temImposto = !k.grupo(1, u"imposto").isEmpty();
-    im.vTotTrib = k.C(u"vTotTrib");
+    im.vTotTrib = ki.C(u"vTotTrib");
     if (temImposto) {
         if (!k.grupo(2, u"ICMS").isEmpty())
             lerICMS(IL, k, im.ICMS, tem);
@@ -965,12 +1042,12 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             im.II.vIOF = k.C(u"vIOF");
         }
         if (!k.grupo(2, u"PIS").isEmpty()) {
-            im.PIS.CST = k.K(StrToCSTPIS, u"CST");
-            im.PIS.vBC = k.C(u"vBC");
-            im.PIS.pPIS = k.C(u"pPIS", tcDe4);
-            im.PIS.vPIS = k.C(u"vPIS");
-            im.PIS.qBCProd = k.C(u"qBCProd", tcDe4);
-            im.PIS.vAliqProd = k.C(u"vAliqProd", tcDe4);
+            im.PIS.CST = kpis.K(StrToCSTPIS, u"CST");
+            im.PIS.vBC = kpis.C(u"vBC");
+            im.PIS.pPIS = kpis.C(u"pPIS", tcDe4);
+            im.PIS.vPIS = kpis.C(u"vPIS");
+            im.PIS.qBCProd = kpis.C(u"qBCProd", tcDe4);
+            im.PIS.vAliqProd = kpis.C(u"vAliqProd", tcDe4);
         }
         if (tem.PISST && !k.grupo(2, u"PISST").isEmpty()) {
             im.PISST.vBc = k.C(u"vBC");
@@ -981,12 +1058,12 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
             im.PISST.indSomaPISST = k.K(StrToindSomaPISST, u"indSomaPISST");
         }
         if (!k.grupo(2, u"COFINS").isEmpty()) {
-            im.COFINS.CST = k.K(StrToCSTCOFINS, u"CST");
-            im.COFINS.vBC = k.C(u"vBC");
-            im.COFINS.pCOFINS = k.C(u"pCOFINS", tcDe4);
-            im.COFINS.qBCProd = k.C(u"qBCProd", tcDe4);
-            im.COFINS.vAliqProd = k.C(u"vAliqProd", tcDe4);
-            im.COFINS.vCOFINS = k.C(u"vCOFINS");
+            im.COFINS.CST = kcof.K(StrToCSTCOFINS, u"CST");
+            im.COFINS.vBC = kcof.C(u"vBC");
+            im.COFINS.pCOFINS = kcof.C(u"pCOFINS", tcDe4);
+            im.COFINS.qBCProd = kcof.C(u"qBCProd", tcDe4);
+            im.COFINS.vAliqProd = kcof.C(u"vAliqProd", tcDe4);
+            im.COFINS.vCOFINS = kcof.C(u"vCOFINS");
         }
         if (tem.COFINSST && !k.grupo(2, u"COFINSST").isEmpty()) {
             im.COFINSST.vBC = k.C(u"vBC");
