@@ -190,40 +190,60 @@ QString atributoDaTag(QStringView tag, QStringView nome)
     return QString();
 }
 
-// QString::indexOf(QLatin1String(marca), de) for an ASCII mark of three or more characters and
-// 0 <= de <= t.size(): the places where the mark's first three characters stand are found eight units
-// at a time, and the rest compared there.
-qsizetype procurarMarca(QStringView t, qsizetype de, QLatin1StringView marca)
+// The first place at or after `de` in `t` where mark `a` or mark `b` starts (ASCII marks of three or
+// more characters, both starting with '<'; 0 <= de <= t.size()), -1 when neither does; `qual` tells
+// which (0 for a). The places where a mark's first three characters stand are found eight units at a
+// time, and the rest compared there. With an empty `b`, QString::indexOf(QLatin1String(a), de).
+qsizetype procurarMarcas(QStringView t, qsizetype de, QLatin1StringView a, QLatin1StringView b, int *qual = nullptr)
 {
     const auto *u = reinterpret_cast<const char16_t *>(t.data());
-    const qsizetype n = t.size(), m = marca.size();
-    auto casa = [&](qsizetype i) {
-        for (qsizetype k = 3; k < m; ++k)
-            if (u[i + k] != char16_t(marca[k].unicode()))
+    const qsizetype n = t.size();
+    const bool duas = !b.isEmpty();
+    auto casa = [&](qsizetype i, QLatin1StringView m) {
+        if (n - i < m.size())
+            return false;
+        for (qsizetype k = 0; k < m.size(); ++k)
+            if (u[i + k] != char16_t(m[k].unicode()))
                 return false;
         return true;
     };
-    const __m128i c0 = _mm_set1_epi16(short(marca[0].unicode())), c1 = _mm_set1_epi16(short(marca[1].unicode())),
-                  c2 = _mm_set1_epi16(short(marca[2].unicode()));
+    auto achou = [&](qsizetype i) {
+        if (casa(i, a)) {
+            if (qual)
+                *qual = 0;
+            return true;
+        }
+        if (duas && casa(i, b)) {
+            if (qual)
+                *qual = 1;
+            return true;
+        }
+        return false;
+    };
+    const qsizetype m = duas ? std::min(a.size(), b.size()) : a.size();
+    const __m128i c0 = _mm_set1_epi16(short('<'));
+    const __m128i a1 = _mm_set1_epi16(short(a[1].unicode())), a2 = _mm_set1_epi16(short(a[2].unicode()));
+    const __m128i b1 = _mm_set1_epi16(short((duas ? b : a)[1].unicode())),
+                  b2 = _mm_set1_epi16(short((duas ? b : a)[2].unicode()));
     qsizetype i = de;
-    // blocks whose every start position has the whole mark inside the text
+    // blocks whose every start position has the shorter mark inside the text
     for (; i + 8 + m - 1 <= n; i += 8) {
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
         const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 1));
         const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 2));
-        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_and_si128(_mm_cmpeq_epi16(v0, c0), _mm_cmpeq_epi16(v1, c1)), _mm_cmpeq_epi16(v2, c2))));
+        const __m128i emA = _mm_and_si128(_mm_cmpeq_epi16(v1, a1), _mm_cmpeq_epi16(v2, a2));
+        const __m128i emB = _mm_and_si128(_mm_cmpeq_epi16(v1, b1), _mm_cmpeq_epi16(v2, b2));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(v0, c0), _mm_or_si128(emA, emB))));
         while (bits != 0) {
             const qsizetype j = i + (__builtin_ctz(bits) >> 1);
-            if (casa(j))
+            if (achou(j))
                 return j;
             bits &= bits - 1; // the two bits of that unit
             bits &= bits - 1;
         }
     }
     for (; i + m <= n; ++i)
-        if (u[i] == char16_t(marca[0].unicode()) && u[i + 1] == char16_t(marca[1].unicode()) &&
-            u[i + 2] == char16_t(marca[2].unicode()) && casa(i))
+        if (u[i] == u'<' && achou(i))
             return i;
     return -1;
 }
@@ -437,8 +457,20 @@ private:
     void lerItens(const QString &texto)
     {
         nfe.Det.Clear();
-        const qsizetype fimInf = procurarMarca(texto, 0, QLatin1StringView("</infNFe>"));
-        const qsizetype limite = fimInf < 0 ? texto.size() : fimInf;
+        // The items stop at the first "</infNFe>" of the text: it is looked for in the same passes as
+        // the items' marks (every place before the last item start is passed by one of them).
+        const QLatin1StringView fimInfNFe("</infNFe>");
+        qsizetype limite = -1; // where the first "</infNFe>" starts, once found
+        auto procurar = [&](qsizetype de, QLatin1StringView marca) {
+            for (;;) {
+                int qual = 0;
+                const qsizetype r = procurarMarcas(texto, de, marca, limite < 0 ? fimInfNFe : QLatin1StringView(), &qual);
+                if (r < 0 || qual == 0)
+                    return r;
+                limite = r;
+                de = r + 1;
+            }
+        };
         qsizetype p = 0;
         TLeitor item;
         FPresenca = Presenca(L);
@@ -447,7 +479,7 @@ private:
         FNoImposto = std::make_unique<Presentes>(L, u"imposto");
         FNoPIS = std::make_unique<Presentes>(L, u"PIS");
         FNoCOFINS = std::make_unique<Presentes>(L, u"COFINS");
-        while ((p = procurarMarca(texto, p, QLatin1StringView("<det"))) >= 0 && p < limite) {
+        while ((p = procurar(p, QLatin1StringView("<det"))) >= 0 && (limite < 0 || p < limite)) {
             const qsizetype q = p + 4;
             if (q >= texto.size() || !(texto[q] == QLatin1Char(' ') || texto[q] == QLatin1Char('>') ||
                                        texto[q].unicode() < 32)) {
@@ -455,7 +487,7 @@ private:
                 continue;
             }
             const qsizetype gt = texto.indexOf(QLatin1Char('>'), q);
-            const qsizetype fim = procurarMarca(texto, q, QLatin1StringView("</det>"));
+            const qsizetype fim = procurar(q, QLatin1StringView("</det>"));
             if (gt < 0 || fim < 0)
                 throw Exception(QStringLiteral("Item sem o fim do elemento det"));
             const QStringView inicio = QStringView(texto).mid(p, gt - p);
