@@ -61,25 +61,7 @@ QString toStr(std::span<const Row> rows, V value, QStringView Row::*text)
 
 // `s` equals `code` ignoring letter case (as QStringView::compare with Qt::CaseInsensitive): texts
 // of different lengths never do; ASCII letters are folded in place, anything else is left to Qt.
-inline bool igualSemCaixa(QStringView s, QStringView code)
-{
-    if (s.size() != code.size())
-        return false;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        char16_t a = s[i].unicode(), b = code[i].unicode();
-        if (a == b)
-            continue;
-        if (a >= 0x80 || b >= 0x80)
-            return s.compare(code, Qt::CaseInsensitive) == 0;
-        if (a >= 'a' && a <= 'z')
-            a = char16_t(a - 32);
-        if (b >= 'a' && b <= 'z')
-            b = char16_t(b - 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
+bool igualSemCaixa(QStringView s, QStringView code);
 
 // Value of the last row whose text (member `text`) equals `s` ignoring letter case; when none does,
 // `ok` is false and the first row's value is returned. A table is never empty.
