@@ -59,16 +59,19 @@ QString toStr(std::span<const Row> rows, V value, QStringView Row::*text)
     return r ? (r->*text).toString() : QString();
 }
 
+// `s` equals `code` ignoring letter case (as QStringView::compare with Qt::CaseInsensitive): texts
+// of different lengths never do; ASCII letters are folded in place, anything else is left to Qt.
+bool igualSemCaixa(QStringView s, QStringView code);
+
 // Value of the last row whose text (member `text`) equals `s` ignoring letter case; when none does,
 // `ok` is false and the first row's value is returned. A table is never empty.
 template <typename Row>
 auto strTo(bool& ok, QStringView s, std::span<const Row> rows, QStringView Row::*text)
     -> decltype(rows[0].value)
 {
-    // letter case folds one UTF-16 unit into one: texts of other lengths never compare equal
     const Row* found = nullptr;
     for (const Row& r : rows) {
-        if ((r.*text).size() == s.size() && s.compare(r.*text, Qt::CaseInsensitive) == 0)
+        if (igualSemCaixa(s, r.*text))
             found = &r;
     }
     ok = found != nullptr;

@@ -16,65 +16,226 @@
 #include <algorithm>
 #include <iterator>
 #include <atomic>
-#include <unordered_map>
+#include <vector>
 
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 using VIRaUtil::UpperAscii;
 
 // The element index's name tables (a named namespace: TLeitor::Doc holds them).
 namespace leitorindice {
-// Element names are short: a plain FNV-1a over the UTF-16 units is enough and cheap. (Not noexcept:
-// so the tables keep each key's hash and walk a bucket without hashing its keys again.)
-struct HashNome {
-    size_t operator()(QStringView s) const
-    {
-        size_t h = 1469598103934665603ull;
-        for (QChar c : s) {
-            h ^= c.unicode();
-            h *= 1099511628211ull;
-        }
-        return h;
-    }
-};
-using MapaNomes = std::unordered_map<QStringView, QVector<int>, HashNome>;
-
 inline char16_t maiuscula(char16_t u) { return (u >= 'a' && u <= 'z') ? char16_t(u - 32) : u; }
 
-// The same hash and equality without regard to ASCII case: the keys stay views into the document.
-struct HashNomeSemCaixa {
-    size_t operator()(QStringView s) const
-    {
-        size_t h = 1469598103934665603ull;
-        for (QChar c : s) {
-            h ^= maiuscula(c.unicode());
-            h *= 1099511628211ull;
-        }
-        return h;
+// Element names are short: they are hashed four UTF-16 units at a time, each word multiplied and its
+// high half folded into the low one (the tables index by the low bits). Without regard to case, every
+// unit has its 0x20 bit set first, so the two cases of an ASCII letter hash alike (and a few other
+// pairs, which then only share a bucket).
+template <bool semCaixa>
+inline size_t hashDeNome(QStringView s)
+{
+    constexpr uint64_t dobra = semCaixa ? 0x0020002000200020ull : 0;
+    constexpr uint64_t k = 0xff51afd7ed558ccdull;
+    const char16_t *p = s.utf16();
+    qsizetype n = s.size();
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ uint64_t(n);
+    for (; n >= 4; p += 4, n -= 4) {
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        h = (h ^ (x | dobra)) * k;
+        h ^= h >> 32;
     }
-};
-struct IgualSemCaixa {
-    bool operator()(QStringView a, QStringView b) const
-    {
-        if (a.size() != b.size())
+    if (n > 0) {
+        uint64_t x = p[0];
+        if (n > 1)
+            x |= uint64_t(p[1]) << 16;
+        if (n > 2)
+            x |= uint64_t(p[2]) << 32;
+        h = (h ^ (x | dobra)) * k;
+        h ^= h >> 32;
+    }
+    return size_t(h);
+}
+inline size_t hashNome(QStringView s) { return hashDeNome<false>(s); }
+inline size_t hashNomeSemCaixa(QStringView s) { return hashDeNome<true>(s); }
+inline bool igualExato(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+inline bool igualSemCaixa(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+        return true; // as written, the usual case
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
             return false;
-        for (qsizetype i = 0; i < a.size(); ++i)
-            if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
-                return false;
-        return true;
+    return true;
+}
+
+// The elements of a document by name, each distinct name interned once: a name's number, and the
+// elements of each number in document order, in one array (no list per name). Two numberings: the
+// exact names, and the names without regard to ASCII case (each exact one belongs to one of those).
+class TabelaNomes {
+public:
+    // The elements of one name, in document order.
+    struct Lista {
+        const int *b = nullptr, *e = nullptr;
+        const int *begin() const { return b; }
+        const int *end() const { return e; }
+        qsizetype size() const { return e - b; }
+        bool isEmpty() const { return b == e; }
+        int at(qsizetype i) const { return b[i]; }
+    };
+
+    // `nomes(k)` is the name of element k, for k in [0, n).
+    template <class F>
+    void montar(int n, F nomes)
+    {
+        numeroDe.resize(size_t(n));
+        for (int k = 0; k < n; ++k)
+            numeroDe[size_t(k)] = inserir<false>(exatos, tabExatos, nomes(k));
+        completar(n);
+    }
+    // montar with each element's exact number given (equal names, equal numbers, from 0 in order of
+    // first appearance): only the first element of each number is hashed. A numbering that does not
+    // hold over the names is dropped and the names numbered by montar.
+    template <class F>
+    void montarNumerados(int n, F nomes, std::vector<int> &&numeros)
+    {
+        numeroDe = std::move(numeros);
+        bool vale = numeroDe.size() == size_t(n);
+        int proximo = 0;
+        for (int k = 0; k < n && vale; ++k) {
+            const int id = numeroDe[size_t(k)];
+            if (id == proximo)
+                vale = inserir<false>(exatos, tabExatos, nomes(k)) == proximo++;
+            else
+                vale = id >= 0 && id < proximo && igualExato(exatos[size_t(id)].nome, nomes(k));
+        }
+        if (!vale) {
+            exatos.clear();
+            tabExatos.clear();
+            montar(n, nomes);
+            return;
+        }
+        completar(n);
+    }
+    // The numbers without regard to case and the element lists, once every element has its number.
+    void completar(int n)
+    {
+        semCaixaDe.resize(exatos.size());
+        for (size_t id = 0; id < exatos.size(); ++id)
+            semCaixaDe[id] = inserir<true>(semCaixa, tabSemCaixa, exatos[id].nome);
+        distribuir(n, exatos.size(), [&](int k) { return numeroDe[size_t(k)]; }, iniExato, elemExato);
+        if (semCaixa.size() == exatos.size()) {
+            // no two names differ only in case: each number without case is the exact one
+            iniSemCaixa = iniExato;
+            elemSemCaixa = elemExato;
+        } else {
+            distribuir(n, semCaixa.size(), [&](int k) { return semCaixaDe[size_t(numeroDe[size_t(k)])]; },
+                       iniSemCaixa, elemSemCaixa);
+        }
+    }
+    // The number of an exact name, -1 when no element has it.
+    int exato(QStringView nome) const { return procurar<false>(exatos, tabExatos, nome); }
+    int semCaixaNum(QStringView nome) const { return procurar<true>(semCaixa, tabSemCaixa, nome); }
+    Lista listaExata(int id) const { return lista(iniExato, elemExato, id); }
+    Lista listaSemCaixa(int id) const { return lista(iniSemCaixa, elemSemCaixa, id); }
+    Lista porNome(QStringView nome) const { return listaExata(exato(nome)); }
+    Lista porNomeSemCaixa(QStringView nome) const { return listaSemCaixa(semCaixaNum(nome)); }
+    int quantosExatos() const { return int(exatos.size()); }
+    // The exact number of element k's name.
+    int numeroDoElemento(int k) const { return numeroDe[size_t(k)]; }
+    QStringView nomeExato(int id) const { return exatos[size_t(id)].nome; }
+
+private:
+    struct Entrada {
+        QStringView nome;
+        size_t hash;
+    };
+    std::vector<Entrada> exatos, semCaixa;  // by number: a spelling of the name (a view into the text)
+    std::vector<int> tabExatos, tabSemCaixa; // open addressing: number + 1, 0 when free
+    std::vector<int> numeroDe;               // exact number of each element
+    std::vector<int> semCaixaDe;             // the number without case of each exact one
+    std::vector<int> iniExato, elemExato, iniSemCaixa, elemSemCaixa;
+
+    template <bool semCaixaB>
+    static size_t hashDe(QStringView s)
+    {
+        return semCaixaB ? hashNomeSemCaixa(s) : hashNome(s);
+    }
+    template <bool semCaixaB>
+    static int procurar(const std::vector<Entrada> &ents, const std::vector<int> &tab, QStringView nome)
+    {
+        if (tab.empty())
+            return -1;
+        const size_t h = hashDe<semCaixaB>(nome), mascara = tab.size() - 1;
+        for (size_t i = h & mascara;; i = (i + 1) & mascara) {
+            const int v = tab[i];
+            if (v == 0)
+                return -1;
+            const Entrada &e = ents[size_t(v - 1)];
+            if (e.hash == h && (semCaixaB ? igualSemCaixa(e.nome, nome) : igualExato(e.nome, nome)))
+                return v - 1;
+        }
+    }
+    template <bool semCaixaB>
+    static int inserir(std::vector<Entrada> &ents, std::vector<int> &tab, QStringView nome)
+    {
+        if (tab.size() < 2 * (ents.size() + 1)) {
+            std::vector<int> nova(std::max<size_t>(64, tab.size() * 2), 0);
+            const size_t m = nova.size() - 1;
+            for (size_t id = 0; id < ents.size(); ++id) {
+                size_t i = ents[id].hash & m;
+                while (nova[i] != 0)
+                    i = (i + 1) & m;
+                nova[i] = int(id + 1);
+            }
+            tab.swap(nova);
+        }
+        const size_t h = hashDe<semCaixaB>(nome), mascara = tab.size() - 1;
+        size_t i = h & mascara;
+        for (;; i = (i + 1) & mascara) {
+            const int v = tab[i];
+            if (v == 0)
+                break;
+            const Entrada &e = ents[size_t(v - 1)];
+            if (e.hash == h && (semCaixaB ? igualSemCaixa(e.nome, nome) : igualExato(e.nome, nome)))
+                return v - 1;
+        }
+        ents.push_back(Entrada{nome, h});
+        tab[i] = int(ents.size());
+        return int(ents.size()) - 1;
+    }
+    template <class F>
+    static void distribuir(int n, size_t nomes, F numero, std::vector<int> &ini, std::vector<int> &elem)
+    {
+        ini.assign(nomes + 1, 0);
+        for (int k = 0; k < n; ++k)
+            ++ini[size_t(numero(k)) + 1];
+        for (size_t id = 0; id < nomes; ++id)
+            ini[id + 1] += ini[id];
+        elem.resize(size_t(n));
+        std::vector<int> pos(ini.begin(), ini.end() - 1);
+        for (int k = 0; k < n; ++k)
+            elem[size_t(pos[size_t(numero(k))]++)] = k;
+    }
+    static Lista lista(const std::vector<int> &ini, const std::vector<int> &elem, int id)
+    {
+        if (id < 0)
+            return Lista();
+        const int *base = elem.data();
+        return Lista{base + ini[size_t(id)], base + ini[size_t(id) + 1]};
     }
 };
-using MapaNomesSemCaixa = std::unordered_map<QStringView, QVector<int>, HashNomeSemCaixa, IgualSemCaixa>;
 } // namespace leitorindice
-using leitorindice::MapaNomes;
-using leitorindice::MapaNomesSemCaixa;
-using leitorindice::HashNome;
+using leitorindice::TabelaNomes;
 using leitorindice::maiuscula;
 
 namespace {
-// Groups of fewer elements than this are searched by a scan rather than through the name table.
-constexpr int kGrupoPequeno = 16;
 
 std::mutex g_hookMutex;
 TLeitorLerValorCampoHook g_hook;
@@ -111,9 +272,15 @@ TDateTime montar(QStringView tag, const QString &c, int a, int m, int d, int h =
 }
 
 // "1.234,56" -> "1234.56": the last separator is the decimal one, the others are dropped.
+bool decimalSimples(QStringView t);
+
 bool normalizarDecimal(const QString &in, QString &out)
 {
     const QString t = in.trimmed();
+    if (t.size() < 300 && decimalSimples(t)) {
+        out = t; // already in the normal form
+        return true;
+    }
     qsizetype last = -1;
     for (qsizetype i = 0; i < t.size(); ++i)
         if (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))
@@ -190,6 +357,45 @@ bool decimalSimples(QStringView t)
     return true;
 }
 
+// A plain decimal (decimalSimples) read as Currency::fromString reads it: four places, the fifth
+// rounding the magnitude half up. False, nothing read, when its whole part is longer than this short
+// way takes.
+bool currencySimples(QStringView v, Currency &out)
+{
+    qsizetype k = 0;
+    bool neg = false;
+    if (v[0] == QLatin1Char('-') || v[0] == QLatin1Char('+')) {
+        neg = v[0] == QLatin1Char('-');
+        k = 1;
+    }
+    int64_t unidades = 0;
+    for (int inteiros = 0; k < v.size() && v[k] != QLatin1Char('.'); ++k) {
+        if (++inteiros > 14)
+            return false;
+        unidades = unidades * 10 + (v[k].unicode() - '0');
+    }
+    int64_t fracao = 0;
+    int casas = 0, arredonda = -1;
+    if (k < v.size()) {
+        for (++k; k < v.size(); ++k) {
+            const int d = v[k].unicode() - '0';
+            if (casas < Currency::kScale) {
+                fracao = fracao * 10 + d;
+                ++casas;
+            } else if (arredonda < 0) {
+                arredonda = d;
+            }
+        }
+    }
+    for (; casas < Currency::kScale; ++casas)
+        fracao *= 10;
+    int64_t r = unidades * Currency::kOne + fracao;
+    if (arredonda >= 5)
+        ++r;
+    out = Currency::fromRaw(neg ? -r : r);
+    return true;
+}
+
 QString decimalDeInteiro(const QString &c, int casas)
 {
     QString dig = VIRaUtil::OnlyNumber(c);
@@ -226,20 +432,19 @@ struct TLeitor::Doc {
 
     QString text;
     QVector<Elem> elems;
-    MapaNomes porNome;      // exact name -> elements in document order (keys are views into text)
-    MapaNomesSemCaixa porNomeSemCaixa; // name without regard to ASCII case -> elements (views into text)
+    TabelaNomes nomes;      // elements by exact name and by name without regard to ASCII case
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
     QSet<QString> nomesRecusados;              // a signed element with a second one of its name beside it
     bool temPrefixos = false;                  // some element name has a namespace prefix
-    mutable QVector<bool> lidos;               // elements a group or field reading found
+    mutable std::vector<char> lidos;           // elements a group or field reading found
 
     void marcarLido(int i) const
     {
-        if (lidos.size() != elems.size())
-            lidos.resize(elems.size());
-        if (i >= 0 && i < lidos.size())
-            lidos[i] = true;
+        if (lidos.size() != size_t(elems.size()))
+            lidos.resize(size_t(elems.size()));
+        if (i >= 0 && size_t(i) < lidos.size())
+            lidos[size_t(i)] = 1;
     }
 
     QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
@@ -251,7 +456,7 @@ struct TLeitor::Doc {
     // own character data. False when dados() must decode it.
     bool dadosSimples(int i, QStringView &v) const;
     void indexar();
-    void indexarNomes();
+    void indexarNomes(std::vector<int> *numeros = nullptr);
     void assinaturas();
 };
 
@@ -416,26 +621,14 @@ void TLeitor::Doc::indexar()
     indexarNomes();
 }
 
-void TLeitor::Doc::indexarNomes()
+void TLeitor::Doc::indexarNomes(std::vector<int> *numeros)
 {
-    for (int k = 0; k < elems.size(); ++k) {
-        const qsizetype ini = elems[k].ini + 1, len = elems[k].nomeFim - elems[k].ini - 1;
-        porNome[QStringView(text).mid(ini, len)].append(k);
-    }
-    // the lists without regard to case share the exact ones (names that differ only in case merged)
-    for (const auto &[nm, lista] : porNome) {
-        if (!temPrefixos && nm.contains(QLatin1Char(':')))
-            temPrefixos = true;
-        QVector<int> &semCaixa = porNomeSemCaixa[nm];
-        if (semCaixa.isEmpty()) {
-            semCaixa = lista;
-            continue;
-        }
-        QVector<int> unidas;
-        unidas.reserve(semCaixa.size() + lista.size());
-        std::merge(semCaixa.cbegin(), semCaixa.cend(), lista.cbegin(), lista.cend(), std::back_inserter(unidas));
-        semCaixa = std::move(unidas);
-    }
+    if (numeros)
+        nomes.montarNumerados(int(elems.size()), [this](int k) { return nome(k); }, std::move(*numeros));
+    else
+        nomes.montar(int(elems.size()), [this](int k) { return nome(k); });
+    for (int id = 0; id < nomes.quantosExatos() && !temPrefixos; ++id)
+        temPrefixos = nomes.nomeExato(id).contains(QLatin1Char(':'));
 }
 
 QVector<TLeitor::Doc::Atributo> TLeitor::Doc::atributos(int i) const
@@ -510,9 +703,18 @@ QString TLeitor::Doc::dados(int i) const
     if (e.vazio || !e.fechado)
         return QString();
     const QStringView c = QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre);
-    if (!c.contains(QLatin1Char('<'))) {
-        if (!c.contains(QLatin1Char('&')))
-            return VIRaUtil::TrimCtl(c);
+    bool marcacao = false, entidade = false; // one pass over the (short) content
+    for (QChar ch : c) {
+        if (ch == QLatin1Char('<')) {
+            marcacao = true;
+            break;
+        }
+        if (ch == QLatin1Char('&'))
+            entidade = true;
+    }
+    if (!marcacao) {
+        if (!entidade)
+            return VIRaUtil::TrimCtlView(c).toString();
         QString out;
         DecodificarEntidadesXML(c, out);
         return VIRaUtil::TrimCtl(out);
@@ -554,10 +756,10 @@ QString TLeitor::Doc::dados(int i) const
 void TLeitor::Doc::assinaturas()
 {
     QVector<int> refs;
-    for (auto it = porNome.cbegin(); it != porNome.cend(); ++it) {
-        if (localDe(it->first) != QLatin1String("Signature"))
+    for (int id = 0; id < nomes.quantosExatos(); ++id) {
+        if (localDe(nomes.nomeExato(id)) != QLatin1String("Signature"))
             continue;
-        for (int sig : it->second) {
+        for (int sig : nomes.listaExata(id)) {
             for (int k = sig + 1; k <= elems[sig].ultimoDesc; ++k) {
                 if (localDe(nome(k)) == QLatin1String("Reference")) {
                     refs.append(sig);
@@ -596,10 +798,10 @@ void TLeitor::Doc::assinaturas()
         if (envelope < 0)
             continue;
         int mesmos = 0;
-        const auto lista = porNome.find(QStringView(nm));
-        if (lista == porNome.end())
+        const TabelaNomes::Lista lista = nomes.porNome(nm);
+        if (lista.isEmpty())
             continue;
-        for (int k : lista->second)
+        for (int k : lista)
             if (k >= envelope && k <= elems[envelope].ultimoDesc)
                 ++mesmos;
         if (mesmos > 1)
@@ -616,12 +818,13 @@ std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto)
     return d;
 }
 
-std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos)
+std::shared_ptr<const TLeitor::Doc> TLeitor::makeDoc(const QString &texto, QVector<ElementoXml> &&elementos,
+                                                    std::vector<int> *numeros)
 {
     auto d = std::make_shared<Doc>();
     d->text = texto;
     d->elems = std::move(elementos);
-    d->indexarNomes();
+    d->indexarNomes(numeros);
     d->assinaturas();
     return d;
 }
@@ -641,7 +844,14 @@ QVector<TLeitor::ElementoXml> TLeitor::IndiceVazio()
 
 void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos)
 {
-    FArquivo = makeDoc(texto, std::move(elementos));
+    FArquivo = makeDoc(texto, std::move(elementos), nullptr);
+    FRaiz = wholeView(FArquivo);
+}
+
+void TLeitor::SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos,
+                                 std::vector<int> &&numerosDosNomes)
+{
+    FArquivo = makeDoc(texto, std::move(elementos), &numerosDosNomes);
     FRaiz = wholeView(FArquivo);
 }
 
@@ -784,9 +994,9 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     const QStringView ini = VIRaUtil::TrimCtlView(tagInicio);
     const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
 
-    FNivel[0] = FRaiz;
-    const View base = FNivel[nivel - 1];
-    FGrupo = View();
+    atribuir(FNivel[0], FRaiz);
+    const View &base = FNivel[nivel - 1]; // not the level written below (nivel >= 1)
+    esvaziar(FGrupo);
     if (base.empty() || ini.isEmpty() || item < 1)
         return false;
     const Doc &d = *base.doc;
@@ -798,24 +1008,20 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
         throw DURIvOReDedodadur(QStringLiteral("XML recusado: mais de um grupo <%1> junto ao grupo assinado").arg(fimNome));
 
     // Candidates for the end tag: elements of that name, or of that prefix ("</soap:"), in the base.
-    QVector<int> prefixados;
-    const QVector<int> *lista = nullptr;
-    const auto it = d.porNome.find(fimNome);
-    if (it != d.porNome.cend()) {
-        lista = &it->second;
-    } else if (d.temPrefixos) {
+    std::vector<int> prefixados;
+    TabelaNomes::Lista lista = d.nomes.porNome(fimNome);
+    const bool porPrefixo = lista.isEmpty();
+    if (porPrefixo && d.temPrefixos) {
         const QString prefixo = fimNome.toString() + QLatin1Char(':');
         for (int k = base.elo; k <= base.ehi; ++k)
             if (d.nome(k).startsWith(prefixo))
-                prefixados.append(k);
-        lista = &prefixados;
-    } else {
-        lista = &prefixados;
+                prefixados.push_back(k);
+        lista = TabelaNomes::Lista{prefixados.data(), prefixados.data() + prefixados.size()};
     }
     // Where a signature covers elements of this name in the base, only those are read.
     bool soCobertos = false;
     if (!d.nomesCobertos.isEmpty() && d.nomesCobertos.contains(fimNome.toString())) {
-        for (int k : *lista)
+        for (int k : lista)
             if (k >= base.elo && k <= base.ehi && d.cobertos.contains(k)) {
                 soCobertos = true;
                 break;
@@ -823,19 +1029,21 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     }
 
     // Items before the one asked: continue from the previous call when it read the item before.
+    // (The cache's document is compared by owner: a weak reference keeps its owner's identity.)
     ItemCache &cache = FItemCache[nivel];
-    qsizetype pos = std::lower_bound(lista->cbegin(), lista->cend(), base.elo) - lista->cbegin();
+    const bool mesmoDoc = !cache.doc.owner_before(base.doc) && !base.doc.owner_before(cache.doc);
+    qsizetype pos = std::lower_bound(lista.begin(), lista.end(), base.elo) - lista.begin();
     int depoisDe = base.elo - 1;
     int feitos = 0;
-    if (item > 1 && cache.doc.lock() == base.doc && cache.elo == base.elo && cache.ehi == base.ehi
-        && cache.tagFim == fimTexto && cache.item <= item && cache.item >= 1 && lista != &prefixados) {
+    if (item > 1 && mesmoDoc && cache.elo == base.elo && cache.ehi == base.ehi
+        && cache.tagFim == fimTexto && cache.item <= item && cache.item >= 1 && !porPrefixo) {
         pos = cache.posLista;
         depoisDe = cache.depoisDe;
         feitos = cache.item - 1;
     }
     int achado = -1;
-    for (; pos < lista->size(); ++pos) {
-        const int k = lista->at(pos);
+    for (; pos < lista.size(); ++pos) {
+        const int k = lista.at(pos);
         if (k > base.ehi)
             break;
         if (k <= depoisDe || !d.elems[k].fechado || (soCobertos && !d.cobertos.contains(k)))
@@ -848,12 +1056,14 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
         depoisDe = d.elems[k].ultimoDesc;
     }
     if (achado < 0) {
-        cache = ItemCache();
+        if (cache.item != 0)
+            cache = ItemCache();
         return false;
     }
     if (cache.tagFim != fimTexto)
         cache.tagFim = fimTexto.toString();
-    cache.doc = base.doc;
+    if (!mesmoDoc)
+        cache.doc = base.doc;
     cache.elo = base.elo;
     cache.ehi = base.ehi;
     cache.item = item;
@@ -887,11 +1097,16 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     while (fimGrupo > d.elems[inicio].ini && d.text[fimGrupo - 1].unicode() <= 32)
         --fimGrupo;
     const int ultimo = std::max(d.elems[achado].ultimoDesc, d.elems[inicio].ultimoDesc);
-    View v{base.doc, d.elems[inicio].ini, fimGrupo, inicio, ultimo};
     d.marcarLido(inicio);
     d.marcarLido(achado);
-    FNivel[nivel] = v;
-    FGrupo = v;
+    View &nv = FNivel[nivel];
+    if (nv.doc != base.doc)
+        nv.doc = base.doc;
+    nv.begin = d.elems[inicio].ini;
+    nv.end = fimGrupo;
+    nv.elo = inicio;
+    nv.ehi = ultimo;
+    atribuir(FGrupo, nv);
     return true;
 }
 
@@ -899,12 +1114,37 @@ bool TLeitor::TemElemento(QStringView nome) const
 {
     if (FGrupo.empty())
         return false;
-    const Doc &d = *FGrupo.doc;
-    const auto it = d.porNome.find(nome);
-    if (it == d.porNome.cend())
+    const TabelaNomes::Lista l = FGrupo.doc->nomes.porNome(nome);
+    const int *p = std::lower_bound(l.begin(), l.end(), FGrupo.elo);
+    return p != l.end() && *p <= FGrupo.ehi;
+}
+
+bool TLeitor::TemNomeNoDocumento(QStringView nome) const
+{
+    return !FArquivo->nomes.porNomeSemCaixa(VIRaUtil::TrimCtlView(nome)).isEmpty();
+}
+
+bool TLeitor::TemNomeEmGrupo(QStringView nome, QStringView grupo) const
+{
+    const Doc &d = *FArquivo;
+    const TabelaNomes::Lista campos = d.nomes.porNomeSemCaixa(VIRaUtil::TrimCtlView(nome));
+    if (campos.isEmpty())
         return false;
-    const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
-    return p != it->second.cend() && *p <= FGrupo.ehi;
+    if (d.temPrefixos)
+        return true;
+    for (int g : d.nomes.porNome(VIRaUtil::TrimCtlView(grupo))) {
+        const int *p = std::lower_bound(campos.begin(), campos.end(), g);
+        if (p != campos.end() && *p <= d.elems[g].ultimoDesc)
+            return true;
+    }
+    return false;
+}
+
+bool TLeitor::TemGancho() { return g_temHook.load(std::memory_order_relaxed); }
+
+bool TLeitor::PodeTerGrupo(QStringView nome) const
+{
+    return FArquivo->temPrefixos || !FArquivo->nomes.porNome(VIRaUtil::TrimCtlView(nome)).isEmpty();
 }
 
 int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
@@ -912,22 +1152,16 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
     if (FGrupo.empty())
         return -1;
     const Doc &d = *FGrupo.doc;
+    // the first element of the name in the group: most names asked are in no element of the document
     auto primeiro = [&](QStringView tag) -> int {
-        // a small group is scanned (most names asked of it are absent: a length compare each)
-        if (FGrupo.ehi - FGrupo.elo < kGrupoPequeno) {
-            const leitorindice::IgualSemCaixa igual;
-            for (int k = FGrupo.elo; k <= FGrupo.ehi; ++k) {
-                const Doc::Elem &e = d.elems[k];
-                if (e.nomeFim - e.ini - 1 == tag.size() && igual(d.nome(k), tag))
-                    return k;
-            }
-            return -1;
-        }
-        const auto it = d.porNomeSemCaixa.find(tag);
-        if (it == d.porNomeSemCaixa.cend())
-            return -1;
-        const auto p = std::lower_bound(it->second.cbegin(), it->second.cend(), FGrupo.elo);
-        return p != it->second.cend() && *p <= FGrupo.ehi ? *p : -1;
+        const TabelaNomes::Lista l = d.nomes.porNomeSemCaixa(tag);
+        const int *p = l.begin();
+        if (l.size() > 8)
+            p = std::lower_bound(l.begin(), l.end(), FGrupo.elo);
+        else
+            while (p != l.end() && *p < FGrupo.elo)
+                ++p;
+        return p != l.end() && *p <= FGrupo.ehi ? *p : -1;
     };
     const QStringView tag = VIRaUtil::TrimCtlView(tagIn);
     if (tag.isEmpty())
@@ -1129,8 +1363,11 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringVie
     if (!FloatIsIntString && conteudoSimples(tag, tagParada, v) && (v.isEmpty() || decimalSimples(v))) {
         if (v.isEmpty())
             return Currency();
+        Currency r;
+        if (currencySimples(v, r))
+            return r;
         bool ok = false;
-        const Currency r = Currency::fromString(v, &ok);
+        r = Currency::fromString(v, &ok);
         return ok ? r : Currency();
     }
     const QString c = conteudoCampo(tag, tagParada);
@@ -1153,6 +1390,13 @@ QString TLeitor::rCampoDecimalTexto(const QString &tag, const QString &tagParada
 
 QString TLeitor::rCampoDecimalTexto(QStringView tag, QStringView tagParada)
 {
+    QStringView v;
+    if (conteudoSimples(tag, tagParada, v)) {
+        if (v.isEmpty())
+            return QStringLiteral("0");
+        if (v.size() < 300 && decimalSimples(v))
+            return v.toString();
+    }
     const QString c = conteudoCampo(tag, tagParada);
     QString n;
     if (c.isEmpty() || !normalizarDecimal(c, n))
@@ -1216,13 +1460,18 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
         return r;
     const Doc &d = *FRaiz.doc;
     const int n = int(d.elems.size());
-    QVector<int> antes(n + 1, 0); // read elements before each index
+    std::vector<int> antes(size_t(n) + 1, 0); // read elements before each index
     for (int i = 0; i < n; ++i)
-        antes[i + 1] = antes[i] + (i < d.lidos.size() && d.lidos[i] ? 1 : 0);
-    // an element named in `inteiros` (its local name compared in place)
+        antes[size_t(i) + 1] = antes[size_t(i)] + (size_t(i) < d.lidos.size() && d.lidos[size_t(i)] ? 1 : 0);
+    // an element named in `inteiros` (its local name compared in place), once per distinct name
+    std::vector<signed char> inteiroPorNome(size_t(d.nomes.quantosExatos()), -1);
     auto lidoInteiro = [&](int i) {
-        const QStringView local = localDe(d.nome(i));
-        return std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; });
+        signed char &r = inteiroPorNome[size_t(d.nomes.numeroDoElemento(i))];
+        if (r < 0) {
+            const QStringView local = localDe(d.nome(i));
+            r = std::any_of(inteiros.cbegin(), inteiros.cend(), [&](const QString &s) { return s == local; }) ? 1 : 0;
+        }
+        return r == 1;
     };
     auto caminho = [&](int i) {
         QStringList partes;
@@ -1232,7 +1481,7 @@ QStringList TLeitor::ElementosNaoLidos(const QStringList &inteiros) const
     };
     for (int k = FRaiz.elo; k <= FRaiz.ehi && k < n;) {
         const int ultimo = std::min(std::max(d.elems[k].ultimoDesc, k), n - 1);
-        const bool algumLido = antes[ultimo + 1] - antes[k] > 0;
+        const bool algumLido = antes[size_t(ultimo) + 1] - antes[size_t(k)] > 0;
         if (!algumLido) {
             r << caminho(k);
             k = ultimo + 1;

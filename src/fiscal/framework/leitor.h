@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Currency;
 
@@ -70,6 +71,11 @@ public:
     // SetArquivo over an element table another pass over the same well-formed text built (a
     // parser's), so the text is not scanned again; the table is taken.
     void SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos);
+    // The same with the number of each element's name as the pass knew it (equal names, equal numbers,
+    // from 0 in order of first appearance): the names are then not hashed element by element. A
+    // numbering that does not hold over the names is ignored.
+    void SetArquivoIndexado(const QString &texto, QVector<ElementoXml> &&elementos,
+                            std::vector<int> &&numerosDosNomes);
     // The table this reader's own pass builds of a text.
     static QVector<ElementoXml> IndiceDoTexto(const QString &texto);
     // An empty table for SetArquivoIndexado, with the room the thread's last document left.
@@ -118,6 +124,21 @@ public:
     QString rAtributo(const QString &atributo, const QString &tag = QString());
     // Whether the current group holds an element of exactly this name (itself included).
     bool TemElemento(QStringView nome) const;
+    // Whether any element of this reader's whole document has the name without regard to ASCII case
+    // (false: a field of that name is absent from every group of it).
+    bool TemNomeNoDocumento(QStringView nome) const;
+    // Whether a field of this name could be found in some group named exactly `grupo` (an element of
+    // that name and its subtree): an element of the name without regard to ASCII case inside one, or,
+    // where names carry namespace prefixes, anywhere in the document.
+    bool TemNomeEmGrupo(QStringView nome, QStringView grupo) const;
+    // Whether a process hook (SetOnLeitorLerValorCampo) is set: it may give a value to a field the
+    // document does not hold.
+    static bool TemGancho();
+    // Whether rGrupo could find a group of this end-tag name anywhere in the document: an element of
+    // exactly that name, or any where names carry namespace prefixes.
+    bool PodeTerGrupo(QStringView nome) const;
+    // Whether both readers read over the same document (SetArquivoElemento, SetArquivoTrecho).
+    bool MesmoDocumento(const TLeitor &outro) const { return FArquivo == outro.FArquivo; }
     // The elements of this reader's document that no group or field reading has found so far, none
     // of their descendants either: each outermost one as its path of local names ("NFe/infNFe/det/
     // imposto/IBSCBS"). An element named in `inteiros` that was found counts as read whole.
@@ -139,8 +160,26 @@ private:
         bool empty() const { return !doc || end <= begin; }
         QString text() const;
     };
+    // a = b, the document's reference count left alone when a already holds it
+    static void atribuir(View &a, const View &b)
+    {
+        if (a.doc != b.doc)
+            a.doc = b.doc;
+        a.begin = b.begin;
+        a.end = b.end;
+        a.elo = b.elo;
+        a.ehi = b.ehi;
+    }
+    // No part: empty(), the document kept until the view is next assigned
+    static void esvaziar(View &v)
+    {
+        v.begin = v.end = 0;
+        v.elo = 0;
+        v.ehi = -1;
+    }
     static std::shared_ptr<const Doc> makeDoc(const QString &texto);
-    static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos);
+    static std::shared_ptr<const Doc> makeDoc(const QString &texto, QVector<ElementoXml> &&elementos,
+                                              std::vector<int> *numeros);
     static View wholeView(const std::shared_ptr<const Doc> &doc);
     // The element of the field, -1 when absent or after the stop tag.
     int elementoCampo(QStringView tag, QStringView tagParada) const;

@@ -13,11 +13,19 @@ void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *
     xmlStopParser(ctxt);
 }
 
-bool xmlLimiteNomeChar(unsigned char c)
-{
-    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == ':' || c == '-' || c == '.';
-}
+// The bytes of an element name, as a table (one look-up per byte of every tag).
+struct TabelaNomeChar {
+    bool nome[256] = {};
+    constexpr TabelaNomeChar()
+    {
+        for (int c = 0; c < 256; ++c)
+            nome[c] = c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == ':' || c == '-' || c == '.';
+    }
+};
+constexpr TabelaNomeChar kNomeChar;
+
+inline bool xmlLimiteNomeChar(unsigned char c) { return kNomeChar.nome[c]; }
 
 // The bytes handed to the parser a chunk at a time: its input buffer stays a few kilobytes instead
 // of a copy of the whole document.

@@ -6,6 +6,7 @@
 #include "fiscal/nfe/xml/pcnnfer.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -172,6 +173,48 @@ TEST(LeitorNFe, IndiceDaChecagemIgualAoDoLeitor)
         EXPECT_EQ(erroChecagem, erroLeitor);
         EXPECT_EQ(escrever(pelaChecagem).xml, escrever(peloLeitor).xml);
     }
+}
+
+// The check's parse also numbers the element names (equal names, equal numbers, from 0 by first
+// appearance); the reader takes the numbering only where it holds over the names: one that does not
+// (every element numbered 0) is dropped, and the groups and fields read the same through all three.
+TEST(LeitorNFe, NumeracaoDosNomesDaChecagemConferida)
+{
+    const QString x = baseLeitor();
+    QVector<TLeitor::ElementoXml> indice;
+    std::vector<int> numeros;
+    ASSERT_EQ(VerificarEstruturaNFe(x, &indice, &numeros), QString());
+    ASSERT_EQ(numeros.size(), size_t(indice.size()));
+    QHash<QString, int> porNome;
+    for (qsizetype k = 0; k < indice.size(); ++k) {
+        const QString nome = x.mid(indice[k].ini + 1, indice[k].nomeFim - indice[k].ini - 1);
+        const int esperado = int(porNome.size());
+        const auto it = porNome.constFind(nome);
+        ASSERT_EQ(numeros[size_t(k)], it == porNome.cend() ? esperado : it.value()) << nome.toStdString();
+        porNome.insert(nome, numeros[size_t(k)]);
+    }
+    ASSERT_GT(porNome.size(), 2);
+
+    TLeitor semNumeros, numerados, errados;
+    semNumeros.SetArquivo(x);
+    numerados.SetArquivoIndexado(x, QVector<TLeitor::ElementoXml>(indice), std::vector<int>(numeros));
+    errados.SetArquivoIndexado(x, QVector<TLeitor::ElementoXml>(indice), std::vector<int>(numeros.size(), 0));
+    auto ler = [](TLeitor &l) {
+        QStringList r;
+        for (const char *grupo : {"ide", "emit", "det", "total"}) {
+            r << QString::number(l.rGrupo(1, QString::fromLatin1(grupo)));
+            for (const char *campo : {"natOp", "xNome", "CNPJ", "cProd", "vProd", "VPROD", "vNF"})
+                r << l.rCampoTexto(QString::fromLatin1(campo));
+        }
+        r << QString::number(l.TemNomeNoDocumento(u"xnome")) << QString::number(l.PodeTerGrupo(u"det"))
+          << QString::number(l.PodeTerGrupo(u"detX"));
+        r << l.ElementosNaoLidos();
+        return r;
+    };
+    const QStringList esperado = ler(semNumeros);
+    EXPECT_TRUE(esperado.contains(QStringLiteral("1")));
+    EXPECT_EQ(ler(numerados), esperado);
+    EXPECT_EQ(ler(errados), esperado);
 }
 
 TEST(LeitorNFe, EntradaRuimRecusadaComMensagemEModeloIntacto)

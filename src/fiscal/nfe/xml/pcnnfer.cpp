@@ -8,6 +8,14 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
+#include <array>
+#include <type_traits>
+#include <iterator>
+
+#include <emmintrin.h>
+
 namespace {
 
 // A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
@@ -25,26 +33,87 @@ private:
     qsizetype n = 0;
 };
 
-// Field reading over one TLeitor: the first element of a name in the current group.
+// A tag as a view: a UTF-16 literal as it stands, an ASCII one (the groups the TXT reader shares)
+// widened by Nome.
+inline Nome vista(const char *tag) { return Nome(tag); }
+template <size_t N>
+QStringView vista(const char16_t (&tag)[N])
+{
+    return QStringView(tag, qsizetype(N - 1));
+}
+
+// Whether a field may be found in a group of one name of a document (TLeitor::TemNomeEmGrupo), asked
+// once per field: the tags are literals, known by their address.
+class Presentes {
+public:
+    Presentes(const TLeitor &documento, QStringView grupo) : R(documento), G(grupo) {}
+    bool tem(QStringView campo)
+    {
+        const QChar *chave = campo.data();
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(chave)) * 0x9e3779b97f4a7c15ull) >> 58);
+        for (;; i = (i + 1) & 63) {
+            if (posicoes[i].chave == chave)
+                return posicoes[i].tem;
+            if (!posicoes[i].chave)
+                break;
+        }
+        const bool r = R.TemNomeEmGrupo(campo, G);
+        if (usadas < 48) {
+            posicoes[i] = Posicao{chave, r};
+            ++usadas;
+        }
+        return r;
+    }
+
+private:
+    const TLeitor &R;
+    QStringView G;
+    struct Posicao {
+        const QChar *chave = nullptr;
+        bool tem = false;
+    } posicoes[64];
+    int usadas = 0;
+};
+
+// Field reading over one TLeitor: the first element of a name in the current group. With `presentes`
+// (of the reader's document and the name of the group read), a literal tag that no such group of the
+// document holds is not looked for: it reads as an absent field does (where no hook may supply it).
 struct Campos {
     TLeitor &L;
-    QString S(const char *tag) { return L.rCampoTexto(Nome(tag)); }
-    QString E(const char *tag) { return L.rCampo(tcEsp, Nome(tag)).toString(); }
-    int I(const char *tag) { return L.rCampoInteiro(Nome(tag)); }
-    Currency C(const char *tag, TpcnTipoCampo t = tcDe2) { return L.rCampoCurrency(t, Nome(tag)); }
-    Decimal D(const char *tag) { return Decimal::fromString(L.rCampoDecimalTexto(Nome(tag))); }
-    TDateTime Dat(const char *tag) { return L.rCampo(tcDat, Nome(tag)).value<TDateTime>(); }
-    TDateTime DH(const char *tag) { return L.rCampo(tcDatHor, Nome(tag)).value<TDateTime>(); }
-    TDateTime Hor(const char *tag) { return L.rCampo(tcHor, Nome(tag)).value<TDateTime>(); }
+    Presentes *presentes = nullptr;
+    template <class Tg> bool ausente(const Tg &tag, bool comGancho)
+    {
+        if constexpr (std::is_array_v<Tg>)
+            return presentes && !(comGancho && TLeitor::TemGancho()) && !presentes->tem(vista(tag));
+        else
+            return false;
+    }
+    template <class Tg> QString S(const Tg &tag) { return ausente(tag, true) ? QString() : L.rCampoTexto(vista(tag)); }
+    template <class Tg> QString E(const Tg &tag)
+    {
+        return ausente(tag, true) ? QString() : L.rCampo(tcEsp, vista(tag)).toString();
+    }
+    template <class Tg> int I(const Tg &tag) { return ausente(tag, true) ? 0 : L.rCampoInteiro(vista(tag)); }
+    template <class Tg> Currency C(const Tg &tag, TpcnTipoCampo t = tcDe2)
+    {
+        return ausente(tag, false) ? Currency() : L.rCampoCurrency(t, vista(tag));
+    }
+    template <class Tg> Decimal D(const Tg &tag)
+    {
+        return Decimal::fromString(ausente(tag, false) ? QStringLiteral("0") : L.rCampoDecimalTexto(vista(tag)));
+    }
+    template <class Tg> TDateTime Dat(const Tg &tag) { return L.rCampo(tcDat, vista(tag)).template value<TDateTime>(); }
+    template <class Tg> TDateTime DH(const Tg &tag) { return L.rCampo(tcDatHor, vista(tag)).template value<TDateTime>(); }
+    template <class Tg> TDateTime Hor(const Tg &tag) { return L.rCampo(tcHor, vista(tag)).template value<TDateTime>(); }
     QString CNPJCPF() { return L.rCampoCNPJCPF(); }
-    template <class T>
-    T K(T (*conv)(bool &, const QString &), const char *tag)
+    template <class T, class Tg>
+    T K(T (*conv)(bool &, const QString &), const Tg &tag)
     {
         bool ok = false;
         return conv(ok, S(tag));
     }
-    template <class T>
-    T KInt(T (*conv)(bool &, const QString &), const char *tag)
+    template <class T, class Tg>
+    T KInt(T (*conv)(bool &, const QString &), const Tg &tag)
     {
         bool ok = false;
         return conv(ok, QString::number(I(tag)));
@@ -54,9 +123,9 @@ struct Campos {
         bool ok;
         bool isEmpty() const { return !ok; }
     };
-    Achado grupo(int nivel, const char *tag, int item = 1)
+    template <class Tg> Achado grupo(int nivel, const Tg &tag, int item = 1)
     {
-        return Achado{L.rGrupo(nivel, Nome(tag), QStringView(), item)};
+        return Achado{L.rGrupo(nivel, vista(tag), QStringView(), item)};
     }
     QString texto(int nivel, const char *tag, int item = 1)
     {
@@ -78,10 +147,10 @@ void lerEndereco(Campos &c, TEnderecoNFe &e, bool padraoPais)
 void lerLocal(Campos &c, TLocalNFe &l)
 {
     l.CNPJCPF = c.CNPJCPF();
-    l.xNome = c.S("xNome");
+    l.xNome = c.S(u"xNome");
     lerEndereco(c, l, false);
-    l.Email = c.S("email");
-    l.IE = c.S("IE");
+    l.Email = c.S(u"email");
+    l.IE = c.S(u"IE");
 }
 
 int inteiroEstrito(const QString &texto, const QString &oque)
@@ -119,6 +188,64 @@ QString atributoDaTag(QStringView tag, QStringView nome)
         p = q;
     }
     return QString();
+}
+
+// The first place at or after `de` in `t` where mark `a` or mark `b` starts (ASCII marks of three or
+// more characters, both starting with '<'; 0 <= de <= t.size()), -1 when neither does; `qual` tells
+// which (0 for a). The places where a mark's first three characters stand are found eight units at a
+// time, and the rest compared there. With an empty `b`, QString::indexOf(QLatin1String(a), de).
+qsizetype procurarMarcas(QStringView t, qsizetype de, QLatin1StringView a, QLatin1StringView b, int *qual = nullptr)
+{
+    const auto *u = reinterpret_cast<const char16_t *>(t.data());
+    const qsizetype n = t.size();
+    const bool duas = !b.isEmpty();
+    auto casa = [&](qsizetype i, QLatin1StringView m) {
+        if (n - i < m.size())
+            return false;
+        for (qsizetype k = 0; k < m.size(); ++k)
+            if (u[i + k] != char16_t(m[k].unicode()))
+                return false;
+        return true;
+    };
+    auto achou = [&](qsizetype i) {
+        if (casa(i, a)) {
+            if (qual)
+                *qual = 0;
+            return true;
+        }
+        if (duas && casa(i, b)) {
+            if (qual)
+                *qual = 1;
+            return true;
+        }
+        return false;
+    };
+    const qsizetype m = duas ? std::min(a.size(), b.size()) : a.size();
+    const __m128i c0 = _mm_set1_epi16(short('<'));
+    const __m128i a1 = _mm_set1_epi16(short(a[1].unicode())), a2 = _mm_set1_epi16(short(a[2].unicode()));
+    const __m128i b1 = _mm_set1_epi16(short((duas ? b : a)[1].unicode())),
+                  b2 = _mm_set1_epi16(short((duas ? b : a)[2].unicode()));
+    qsizetype i = de;
+    // blocks whose every start position has the shorter mark inside the text
+    for (; i + 8 + m - 1 <= n; i += 8) {
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 1));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(u + i + 2));
+        const __m128i emA = _mm_and_si128(_mm_cmpeq_epi16(v1, a1), _mm_cmpeq_epi16(v2, a2));
+        const __m128i emB = _mm_and_si128(_mm_cmpeq_epi16(v1, b1), _mm_cmpeq_epi16(v2, b2));
+        unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(v0, c0), _mm_or_si128(emA, emB))));
+        while (bits != 0) {
+            const qsizetype j = i + (__builtin_ctz(bits) >> 1);
+            if (achou(j))
+                return j;
+            bits &= bits - 1; // the two bits of that unit
+            bits &= bits - 1;
+        }
+    }
+    for (; i + m <= n; ++i)
+        if (u[i] == u'<' && achou(i))
+            return i;
+    return -1;
 }
 
 class Leitura {
@@ -176,147 +303,147 @@ private:
 
     void lerIde()
     {
-        if (c.grupo(1, "ide").isEmpty())
+        if (c.grupo(1, u"ide").isEmpty())
             return;
         TIde &i = nfe.Ide;
-        i.cUF = c.I("cUF");
-        i.cNF = c.I("cNF");
+        i.cUF = c.I(u"cUF");
+        i.cNF = c.I(u"cNF");
         if (i.cNF == 0)
             i.cNF = -2;
-        i.natOp = c.S("natOp");
-        i.indPag = c.K(StrToIndpag, "indPag");
-        i.modelo = c.I("mod");
-        i.serie = c.I("serie");
-        i.nNF = c.I("nNF");
+        i.natOp = c.S(u"natOp");
+        i.indPag = c.K(StrToIndpag, u"indPag");
+        i.modelo = c.I(u"mod");
+        i.serie = c.I(u"serie");
+        i.nNF = c.I(u"nNF");
         if (!desde(3.0)) {
-            i.dEmi = c.Dat("dEmi");
-            i.dSaiEnt = c.Dat("dSaiEnt");
-            i.hSaiEnt = c.Hor("hSaiEnt");
+            i.dEmi = c.Dat(u"dEmi");
+            i.dSaiEnt = c.Dat(u"dSaiEnt");
+            i.hSaiEnt = c.Hor(u"hSaiEnt");
         } else {
-            i.dEmi = c.DH("dhEmi");
-            i.dSaiEnt = c.DH("dhSaiEnt");
+            i.dEmi = c.DH(u"dhEmi");
+            i.dSaiEnt = c.DH(u"dhSaiEnt");
         }
-        i.tpNF = c.K(StrToTpNF, "tpNF");
+        i.tpNF = c.K(StrToTpNF, u"tpNF");
         if (desde(3.0))
-            i.idDest = c.K(StrToDestinoOperacao, "idDest");
-        i.cMunFG = c.I("cMunFG");
-        i.tpImp = c.K(StrToTpImp, "tpImp");
-        i.tpEmis = c.K(StrToTpEmis, "tpEmis");
-        i.cDV = c.I("cDV");
-        i.tpAmb = c.K(StrToTpAmb, "tpAmb");
-        i.finNFe = c.K(StrToFinNFe, "finNFe");
+            i.idDest = c.K(StrToDestinoOperacao, u"idDest");
+        i.cMunFG = c.I(u"cMunFG");
+        i.tpImp = c.K(StrToTpImp, u"tpImp");
+        i.tpEmis = c.K(StrToTpEmis, u"tpEmis");
+        i.cDV = c.I(u"cDV");
+        i.tpAmb = c.K(StrToTpAmb, u"tpAmb");
+        i.finNFe = c.K(StrToFinNFe, u"finNFe");
         if (desde(3.0)) {
-            i.indFinal = c.K(StrToConsumidorFinal, "indFinal");
-            i.indPres = c.K(StrToPresencaComprador, "indPres");
+            i.indFinal = c.K(StrToConsumidorFinal, u"indFinal");
+            i.indPres = c.K(StrToPresencaComprador, u"indPres");
         }
         if (desde(4.0))
-            i.indIntermed = c.K(StrToIndIntermed, "indIntermed");
-        i.procEmi = c.K(StrToprocEmi, "procEmi");
-        i.verProc = c.S("verProc");
-        i.dhCont = c.DH("dhCont");
-        i.xJust = c.S("xJust");
+            i.indIntermed = c.K(StrToIndIntermed, u"indIntermed");
+        i.procEmi = c.K(StrToprocEmi, u"procEmi");
+        i.verProc = c.S(u"verProc");
+        i.dhCont = c.DH(u"dhCont");
+        i.xJust = c.S(u"xJust");
 
         i.NFref.Clear();
-        for (int k = 1; !c.grupo(2, "NFref", k).isEmpty(); ++k) {
+        for (int k = 1; !c.grupo(2, u"NFref", k).isEmpty(); ++k) {
             TNFrefCollectionItem &r = *i.NFref.New();
             const QString g = L.Grupo();
-            r.refNFe = c.S("refNFe");
-            r.refNFeSig = c.E("refNFeSig");
-            if (!c.E("refNF").trimmed().isEmpty()) {
-                r.RefNF.cUF = c.I("cUF");
-                r.RefNF.AAMM = c.E("AAMM");
-                r.RefNF.CNPJ = c.E("CNPJ");
-                r.RefNF.modelo = c.I("mod");
-                r.RefNF.serie = c.I("serie");
-                r.RefNF.nNF = c.I("nNF");
+            r.refNFe = c.S(u"refNFe");
+            r.refNFeSig = c.E(u"refNFeSig");
+            if (!c.E(u"refNF").trimmed().isEmpty()) {
+                r.RefNF.cUF = c.I(u"cUF");
+                r.RefNF.AAMM = c.E(u"AAMM");
+                r.RefNF.CNPJ = c.E(u"CNPJ");
+                r.RefNF.modelo = c.I(u"mod");
+                r.RefNF.serie = c.I(u"serie");
+                r.RefNF.nNF = c.I(u"nNF");
             }
-            if (!c.E("refNFP").trimmed().isEmpty()) {
-                r.RefNFP.cUF = c.I("cUF");
-                r.RefNFP.AAMM = c.E("AAMM");
+            if (!c.E(u"refNFP").trimmed().isEmpty()) {
+                r.RefNFP.cUF = c.I(u"cUF");
+                r.RefNFP.AAMM = c.E(u"AAMM");
                 r.RefNFP.CNPJCPF = c.CNPJCPF();
-                r.RefNFP.IE = c.E("IE");
-                r.RefNFP.modelo = QString::number(c.I("mod"));
-                r.RefNFP.serie = c.I("serie");
-                r.RefNFP.nNF = c.I("nNF");
+                r.RefNFP.IE = c.E(u"IE");
+                r.RefNFP.modelo = QString::number(c.I(u"mod"));
+                r.RefNFP.serie = c.I(u"serie");
+                r.RefNFP.nNF = c.I(u"nNF");
             }
-            r.refCTe = c.E("refCTe");
-            if (!c.E("refECF").trimmed().isEmpty() || g.contains(QLatin1String("<refECF"))) {
-                r.RefECF.modelo = c.K(StrToECFModRef, "mod");
-                r.RefECF.nECF = c.S("nECF");
-                r.RefECF.nCOO = c.S("nCOO");
+            r.refCTe = c.E(u"refCTe");
+            if (!c.E(u"refECF").trimmed().isEmpty() || g.contains(QLatin1String("<refECF"))) {
+                r.RefECF.modelo = c.K(StrToECFModRef, u"mod");
+                r.RefECF.nECF = c.S(u"nECF");
+                r.RefECF.nCOO = c.S(u"nCOO");
             }
         }
     }
 
     void lerEmit()
     {
-        if (c.grupo(1, "emit").isEmpty())
+        if (c.grupo(1, u"emit").isEmpty())
             return;
         TEmit &e = nfe.Emit;
         e.CNPJCPF = c.CNPJCPF();
-        e.xNome = c.S("xNome");
-        e.xFant = c.S("xFant");
-        e.IE = c.S("IE");
-        e.IEST = c.S("IEST");
-        e.IM = c.S("IM");
-        e.CNAE = c.S("CNAE");
-        e.CRT = c.K(StrToCRT, "CRT");
-        if (!c.grupo(2, "enderEmit").isEmpty())
+        e.xNome = c.S(u"xNome");
+        e.xFant = c.S(u"xFant");
+        e.IE = c.S(u"IE");
+        e.IEST = c.S(u"IEST");
+        e.IM = c.S(u"IM");
+        e.CNAE = c.S(u"CNAE");
+        e.CRT = c.K(StrToCRT, u"CRT");
+        if (!c.grupo(2, u"enderEmit").isEmpty())
             lerEndereco(c, e.EnderEmit, true);
     }
 
     void lerAvulsa()
     {
-        if (c.grupo(1, "avulsa").isEmpty())
+        if (c.grupo(1, u"avulsa").isEmpty())
             return;
         TAvulsa &a = nfe.Avulsa;
-        a.CNPJ = c.S("CNPJ");
-        a.xOrgao = c.S("xOrgao");
-        a.matr = c.S("matr");
-        a.xAgente = c.S("xAgente");
-        a.fone = c.S("fone");
-        a.UF = c.S("UF");
-        a.nDAR = c.S("nDAR");
-        a.dEmi = c.Dat("dEmi");
-        a.vDAR = c.C("vDAR");
-        a.repEmi = c.S("repEmi");
-        a.dPag = c.Dat("dPag");
+        a.CNPJ = c.S(u"CNPJ");
+        a.xOrgao = c.S(u"xOrgao");
+        a.matr = c.S(u"matr");
+        a.xAgente = c.S(u"xAgente");
+        a.fone = c.S(u"fone");
+        a.UF = c.S(u"UF");
+        a.nDAR = c.S(u"nDAR");
+        a.dEmi = c.Dat(u"dEmi");
+        a.vDAR = c.C(u"vDAR");
+        a.repEmi = c.S(u"repEmi");
+        a.dPag = c.Dat(u"dPag");
     }
 
     void lerDest()
     {
         TDest &d = nfe.Dest;
-        if (c.grupo(1, "dest").isEmpty()) {
+        if (c.grupo(1, u"dest").isEmpty()) {
             d.indIEDest = inNaoContribuinte;
             return;
         }
         d.CNPJCPF = c.CNPJCPF();
         if (desde(3.0))
-            d.idEstrangeiro = c.S("idEstrangeiro");
-        d.xNome = c.S("xNome");
+            d.idEstrangeiro = c.S(u"idEstrangeiro");
+        d.xNome = c.S(u"xNome");
         if (desde(3.0))
-            d.indIEDest = c.K(StrToindIEDest, "indIEDest");
-        d.IE = c.S("IE");
-        d.ISUF = c.S("ISUF");
+            d.indIEDest = c.K(StrToindIEDest, u"indIEDest");
+        d.IE = c.S(u"IE");
+        d.ISUF = c.S(u"ISUF");
         if (desde(3.0))
-            d.IM = c.S("IM");
-        d.Email = c.S("email");
-        if (!c.grupo(2, "enderDest").isEmpty())
+            d.IM = c.S(u"IM");
+        d.Email = c.S(u"email");
+        if (!c.grupo(2, u"enderDest").isEmpty())
             lerEndereco(c, d.EnderDest, true);
     }
 
     void lerRetiradaEntrega()
     {
-        if (!c.grupo(1, "retirada").isEmpty())
+        if (!c.grupo(1, u"retirada").isEmpty())
             lerLocal(c, nfe.Retirada);
-        if (!c.grupo(1, "entrega").isEmpty())
+        if (!c.grupo(1, u"entrega").isEmpty())
             lerLocal(c, nfe.Entrega);
     }
 
     void lerAutXML()
     {
         bool limpo = false;
-        for (int k = 1; !c.grupo(1, "autXML", k).isEmpty(); ++k) {
+        for (int k = 1; !c.grupo(1, u"autXML", k).isEmpty(); ++k) {
             if (!limpo) {
                 nfe.autXML.Clear();
                 limpo = true;
@@ -330,11 +457,29 @@ private:
     void lerItens(const QString &texto)
     {
         nfe.Det.Clear();
-        const qsizetype fimInf = texto.indexOf(QLatin1String("</infNFe>"));
-        const qsizetype limite = fimInf < 0 ? texto.size() : fimInf;
+        // The items stop at the first "</infNFe>" of the text: it is looked for in the same passes as
+        // the items' marks (every place before the last item start is passed by one of them).
+        const QLatin1StringView fimInfNFe("</infNFe>");
+        qsizetype limite = -1; // where the first "</infNFe>" starts, once found
+        auto procurar = [&](qsizetype de, QLatin1StringView marca) {
+            for (;;) {
+                int qual = 0;
+                const qsizetype r = procurarMarcas(texto, de, marca, limite < 0 ? fimInfNFe : QLatin1StringView(), &qual);
+                if (r < 0 || qual == 0)
+                    return r;
+                limite = r;
+                de = r + 1;
+            }
+        };
         qsizetype p = 0;
         TLeitor item;
-        while ((p = texto.indexOf(QLatin1String("<det"), p)) >= 0 && p < limite) {
+        FPresenca = Presenca(L);
+        FNoDet = std::make_unique<Presentes>(L, u"det");
+        FNoProd = std::make_unique<Presentes>(L, u"prod");
+        FNoImposto = std::make_unique<Presentes>(L, u"imposto");
+        FNoPIS = std::make_unique<Presentes>(L, u"PIS");
+        FNoCOFINS = std::make_unique<Presentes>(L, u"COFINS");
+        while ((p = procurar(p, QLatin1StringView("<det"))) >= 0 && (limite < 0 || p < limite)) {
             const qsizetype q = p + 4;
             if (q >= texto.size() || !(texto[q] == QLatin1Char(' ') || texto[q] == QLatin1Char('>') ||
                                        texto[q].unicode() < 32)) {
@@ -342,7 +487,7 @@ private:
                 continue;
             }
             const qsizetype gt = texto.indexOf(QLatin1Char('>'), q);
-            const qsizetype fim = texto.indexOf(QLatin1String("</det>"), q);
+            const qsizetype fim = procurar(q, QLatin1StringView("</det>"));
             if (gt < 0 || fim < 0)
                 throw Exception(QStringLiteral("Item sem o fim do elemento det"));
             const QStringView inicio = QStringView(texto).mid(p, gt - p);
@@ -357,30 +502,68 @@ private:
         }
     }
 
+    // Which optional groups of an item and which ICMS decimals the document holds at all: the others
+    // are not looked for in each item (an absent name is in no group of the document).
+    struct Presenca {
+        bool NVE = true, DI = true, detExport = true, rastro = true, veicProd = true, med = true, arma = true,
+             comb = true, ICMSUFDest = true, IPI = true, II = true, PISST = true, COFINSST = true, ISSQN = true,
+             impostoDevol = true, obsItem = true;
+        std::array<bool, std::size(kCamposDecimaisICMS)> icms;
+        // fields of the ICMS group that most items lack (only where no hook may supply them)
+        bool CSOSN = true, modBCST = true, UFST = true, motDesICMS = true, motDesICMSST = true, motRedAdRem = true,
+             ICMSPart = true, ICMSST = true;
+        Presenca() { icms.fill(true); }
+        explicit Presenca(const TLeitor &R)
+        {
+            auto f = [&R](QStringView nome) { return R.TemNomeEmGrupo(nome, u"ICMS"); };
+            const bool semGancho = !TLeitor::TemGancho();
+            CSOSN = !semGancho || f(u"CSOSN"), modBCST = !semGancho || f(u"modBCST"), UFST = !semGancho || f(u"UFST");
+            motDesICMS = !semGancho || f(u"motDesICMS"), motDesICMSST = !semGancho || f(u"motDesICMSST");
+            motRedAdRem = !semGancho || f(u"motRedAdRem");
+            ICMSPart = f(u"ICMSPart"), ICMSST = f(u"ICMSST");
+            auto g = [&R](QStringView nome) { return R.PodeTerGrupo(nome); };
+            NVE = g(u"NVE"), DI = g(u"DI"), detExport = g(u"detExport"), rastro = g(u"rastro");
+            veicProd = g(u"veicProd"), med = g(u"med"), arma = g(u"arma"), comb = g(u"comb");
+            ICMSUFDest = g(u"ICMSUFDest"), IPI = g(u"IPI"), II = g(u"II"), PISST = g(u"PISST");
+            COFINSST = g(u"COFINSST"), ISSQN = g(u"ISSQN"), impostoDevol = g(u"impostoDevol");
+            obsItem = g(u"obsItem");
+            for (size_t j = 0; j < icms.size(); ++j)
+                icms[j] = f(Nome(kCamposDecimaisICMS[j].tag));
+        }
+    };
+    Presenca FPresenca;        // of L's document
+    const Presenca FTodos{};   // for an item read over a document of its own
+    // the fields of the item's groups that L's document holds in some group of that name
+    std::unique_ptr<Presentes> FNoDet, FNoProd, FNoImposto, FNoPIS, FNoCOFINS;
+
     void lerItem(TLeitor &IL, TDetCollectionItem &d);
 
     // Every field from the ICMS group as a whole, whichever inner group holds it; the partition and
     // repass groups then refine the CST to the values the writer writes them under.
-    static void lerICMS(TLeitor &IL, Campos &k, TICMS &i)
+    static void lerICMS(TLeitor &IL, Campos &k, TICMS &i, const Presenca &tem)
     {
-        i.orig = k.K(StrToOrig, "orig");
-        i.CST = k.K(StrToCSTICMS, "CST");
-        i.CSOSN = k.KInt(StrToCSOSNIcms, "CSOSN");
-        i.modBC = k.K(StrTomodBC, "modBC");
-        for (const TCampoDecimalICMS &f : kCamposDecimaisICMS)
-            i.*f.campo = k.C(f.tag, f.tipo);
-        i.modBCST = k.K(StrTomodBCST, "modBCST");
-        i.UFST = k.S("UFST");
-        i.motDesICMS = k.K(StrTomotDesICMS, "motDesICMS");
-        i.motDesICMSST = k.K(StrTomotDesICMS, "motDesICMSST");
-        i.motRedAdRem = k.K(StrTomotRedAdRem, "motRedAdRem");
+        i.orig = k.K(StrToOrig, u"orig");
+        i.CST = k.K(StrToCSTICMS, u"CST");
+        bool ok = false;
+        i.CSOSN = tem.CSOSN ? k.KInt(StrToCSOSNIcms, u"CSOSN") : StrToCSOSNIcms(ok, QStringLiteral("0"));
+        i.modBC = k.K(StrTomodBC, u"modBC");
+        for (size_t j = 0; j < std::size(kCamposDecimaisICMS); ++j) {
+            const TCampoDecimalICMS &f = kCamposDecimaisICMS[j];
+            i.*f.campo = tem.icms[j] ? k.C(f.tag, f.tipo) : Currency();
+        }
+        // a field no ICMS group of the document holds reads as the empty text
+        i.modBCST = tem.modBCST ? k.K(StrTomodBCST, u"modBCST") : StrTomodBCST(ok, QString());
+        i.UFST = tem.UFST ? k.S(u"UFST") : QString();
+        i.motDesICMS = tem.motDesICMS ? k.K(StrTomotDesICMS, u"motDesICMS") : StrTomotDesICMS(ok, QString());
+        i.motDesICMSST = tem.motDesICMSST ? k.K(StrTomotDesICMS, u"motDesICMSST") : StrTomotDesICMS(ok, QString());
+        i.motRedAdRem = tem.motRedAdRem ? k.K(StrTomotRedAdRem, u"motRedAdRem") : StrTomotRedAdRem(ok, QString());
         auto temGrupo = [&IL](const char *nome) { return IL.TemElemento(Nome(nome)); };
-        if (temGrupo("ICMSPart")) {
+        if (tem.ICMSPart && temGrupo("ICMSPart")) {
             if (i.CST == cst10)
                 i.CST = cstPart10;
             else if (i.CST == cst90)
                 i.CST = cstPart90;
-        } else if (temGrupo("ICMSST")) {
+        } else if (tem.ICMSST && temGrupo("ICMSST")) {
             if (i.CST == cst41)
                 i.CST = cstRep41;
             else if (i.CST == cst60)
@@ -390,136 +573,136 @@ private:
 
     void lerTotal()
     {
-        if (c.grupo(1, "total").isEmpty())
+        if (c.grupo(1, u"total").isEmpty())
             return;
-        if (!c.grupo(2, "ICMSTot").isEmpty()) {
+        if (!c.grupo(2, u"ICMSTot").isEmpty()) {
             TICMSTot &t = nfe.Total.ICMSTot;
-            t.vBC = c.C("vBC");
-            t.vICMS = c.C("vICMS");
-            t.vICMSDeson = c.C("vICMSDeson");
-            t.vFCPUFDest = c.C("vFCPUFDest");
-            t.vICMSUFDest = c.C("vICMSUFDest");
-            t.vICMSUFRemet = c.C("vICMSUFRemet");
-            t.vFCP = c.C("vFCP");
-            t.vBCST = c.C("vBCST");
-            t.vST = c.C("vST");
-            t.vFCPST = c.C("vFCPST");
-            t.vFCPSTRet = c.C("vFCPSTRet");
-            t.qBCMono = c.C("qBCMono");
-            t.vICMSMono = c.C("vICMSMono");
-            t.qBCMonoReten = c.C("qBCMonoReten");
-            t.vICMSMonoReten = c.C("vICMSMonoReten");
-            t.qBCMonoRet = c.C("qBCMonoRet");
-            t.vICMSMonoRet = c.C("vICMSMonoRet");
-            t.vProd = c.C("vProd");
-            t.vFrete = c.C("vFrete");
-            t.vSeg = c.C("vSeg");
-            t.vDesc = c.C("vDesc");
-            t.vII = c.C("vII");
-            t.vIPI = c.C("vIPI");
-            t.vIPIDevol = c.C("vIPIDevol");
-            t.vPIS = c.C("vPIS");
-            t.vCOFINS = c.C("vCOFINS");
-            t.vOutro = c.C("vOutro");
-            t.vNF = c.C("vNF");
-            t.vTotTrib = c.C("vTotTrib");
+            t.vBC = c.C(u"vBC");
+            t.vICMS = c.C(u"vICMS");
+            t.vICMSDeson = c.C(u"vICMSDeson");
+            t.vFCPUFDest = c.C(u"vFCPUFDest");
+            t.vICMSUFDest = c.C(u"vICMSUFDest");
+            t.vICMSUFRemet = c.C(u"vICMSUFRemet");
+            t.vFCP = c.C(u"vFCP");
+            t.vBCST = c.C(u"vBCST");
+            t.vST = c.C(u"vST");
+            t.vFCPST = c.C(u"vFCPST");
+            t.vFCPSTRet = c.C(u"vFCPSTRet");
+            t.qBCMono = c.C(u"qBCMono");
+            t.vICMSMono = c.C(u"vICMSMono");
+            t.qBCMonoReten = c.C(u"qBCMonoReten");
+            t.vICMSMonoReten = c.C(u"vICMSMonoReten");
+            t.qBCMonoRet = c.C(u"qBCMonoRet");
+            t.vICMSMonoRet = c.C(u"vICMSMonoRet");
+            t.vProd = c.C(u"vProd");
+            t.vFrete = c.C(u"vFrete");
+            t.vSeg = c.C(u"vSeg");
+            t.vDesc = c.C(u"vDesc");
+            t.vII = c.C(u"vII");
+            t.vIPI = c.C(u"vIPI");
+            t.vIPIDevol = c.C(u"vIPIDevol");
+            t.vPIS = c.C(u"vPIS");
+            t.vCOFINS = c.C(u"vCOFINS");
+            t.vOutro = c.C(u"vOutro");
+            t.vNF = c.C(u"vNF");
+            t.vTotTrib = c.C(u"vTotTrib");
         }
-        if (!c.grupo(2, "ISSQNtot").isEmpty()) {
+        if (!c.grupo(2, u"ISSQNtot").isEmpty()) {
             TISSQNtot &t = nfe.Total.ISSQNtot;
-            t.vServ = c.C("vServ");
-            t.vBC = c.C("vBC");
-            t.vISS = c.C("vISS");
-            t.vPIS = c.C("vPIS");
-            t.vCOFINS = c.C("vCOFINS");
+            t.vServ = c.C(u"vServ");
+            t.vBC = c.C(u"vBC");
+            t.vISS = c.C(u"vISS");
+            t.vPIS = c.C(u"vPIS");
+            t.vCOFINS = c.C(u"vCOFINS");
             if (desde(3.0)) {
-                t.dCompet = c.Dat("dCompet");
-                t.vDeducao = c.C("vDeducao");
-                t.vOutro = c.C("vOutro");
-                t.vDescIncond = c.C("vDescIncond");
-                t.vDescCond = c.C("vDescCond");
-                t.vISSRet = c.C("vISSRet");
-                t.cRegTrib = c.K(StrToRegTribISSQN, "cRegTrib");
+                t.dCompet = c.Dat(u"dCompet");
+                t.vDeducao = c.C(u"vDeducao");
+                t.vOutro = c.C(u"vOutro");
+                t.vDescIncond = c.C(u"vDescIncond");
+                t.vDescCond = c.C(u"vDescCond");
+                t.vISSRet = c.C(u"vISSRet");
+                t.cRegTrib = c.K(StrToRegTribISSQN, u"cRegTrib");
             }
         }
-        if (!c.grupo(2, "retTrib").isEmpty()) {
+        if (!c.grupo(2, u"retTrib").isEmpty()) {
             TretTrib &t = nfe.Total.retTrib;
-            t.vRetPIS = c.C("vRetPIS");
-            t.vRetCOFINS = c.C("vRetCOFINS");
-            t.vRetCSLL = c.C("vRetCSLL");
-            t.vBCIRRF = c.C("vBCIRRF");
-            t.vIRRF = c.C("vIRRF");
-            t.vBCRetPrev = c.C("vBCRetPrev");
-            t.vRetPrev = c.C("vRetPrev");
+            t.vRetPIS = c.C(u"vRetPIS");
+            t.vRetCOFINS = c.C(u"vRetCOFINS");
+            t.vRetCSLL = c.C(u"vRetCSLL");
+            t.vBCIRRF = c.C(u"vBCIRRF");
+            t.vIRRF = c.C(u"vIRRF");
+            t.vBCRetPrev = c.C(u"vBCRetPrev");
+            t.vRetPrev = c.C(u"vRetPrev");
         }
     }
 
     void lerTransp()
     {
-        if (c.grupo(1, "transp").isEmpty())
+        if (c.grupo(1, u"transp").isEmpty())
             return;
         TTransp &t = nfe.Transp;
-        t.modFrete = c.K(StrTomodFrete, "modFrete");
-        t.vagao = c.S("vagao");
-        t.balsa = c.S("balsa");
-        if (!c.grupo(2, "transporta").isEmpty()) {
+        t.modFrete = c.K(StrTomodFrete, u"modFrete");
+        t.vagao = c.S(u"vagao");
+        t.balsa = c.S(u"balsa");
+        if (!c.grupo(2, u"transporta").isEmpty()) {
             t.Transporta.CNPJCPF = c.CNPJCPF();
-            t.Transporta.xNome = c.S("xNome");
-            t.Transporta.IE = c.S("IE");
-            t.Transporta.xEnder = c.S("xEnder");
-            t.Transporta.xMun = c.S("xMun");
-            t.Transporta.UF = c.S("UF");
+            t.Transporta.xNome = c.S(u"xNome");
+            t.Transporta.IE = c.S(u"IE");
+            t.Transporta.xEnder = c.S(u"xEnder");
+            t.Transporta.xMun = c.S(u"xMun");
+            t.Transporta.UF = c.S(u"UF");
         }
-        if (!c.grupo(2, "retTransp").isEmpty()) {
-            t.retTransp.vServ = c.C("vServ");
-            t.retTransp.vBCRet = c.C("vBCRet");
-            t.retTransp.pICMSRet = c.C("pICMSRet", tcDe4);
-            t.retTransp.vICMSRet = c.C("vICMSRet");
-            t.retTransp.CFOP = c.E("CFOP");
-            t.retTransp.cMunFG = inteiroEstrito(c.S("cMunFG"), QStringLiteral("Município (cMunFG) de retTransp"));
+        if (!c.grupo(2, u"retTransp").isEmpty()) {
+            t.retTransp.vServ = c.C(u"vServ");
+            t.retTransp.vBCRet = c.C(u"vBCRet");
+            t.retTransp.pICMSRet = c.C(u"pICMSRet", tcDe4);
+            t.retTransp.vICMSRet = c.C(u"vICMSRet");
+            t.retTransp.CFOP = c.E(u"CFOP");
+            t.retTransp.cMunFG = inteiroEstrito(c.S(u"cMunFG"), QStringLiteral("Município (cMunFG) de retTransp"));
         }
-        if (!c.grupo(2, "veicTransp").isEmpty()) {
-            t.veicTransp.placa = c.S("placa");
-            t.veicTransp.UF = c.S("UF");
-            t.veicTransp.RNTC = c.S("RNTC");
+        if (!c.grupo(2, u"veicTransp").isEmpty()) {
+            t.veicTransp.placa = c.S(u"placa");
+            t.veicTransp.UF = c.S(u"UF");
+            t.veicTransp.RNTC = c.S(u"RNTC");
         }
         t.Reboque.Clear();
-        for (int k = 1; !c.grupo(2, "reboque", k).isEmpty(); ++k) {
+        for (int k = 1; !c.grupo(2, u"reboque", k).isEmpty(); ++k) {
             TreboqueCollectionItem &r = *t.Reboque.New();
-            r.placa = c.S("placa");
-            r.UF = c.S("UF");
-            r.RNTC = c.S("RNTC");
+            r.placa = c.S(u"placa");
+            r.UF = c.S(u"UF");
+            r.RNTC = c.S(u"RNTC");
         }
         t.Vol.Clear();
-        for (int k = 1; !c.grupo(2, "vol", k).isEmpty(); ++k) {
+        for (int k = 1; !c.grupo(2, u"vol", k).isEmpty(); ++k) {
             TVolCollectionItem &v = *t.Vol.New();
-            v.qVol = c.I("qVol");
-            v.esp = c.S("esp");
-            v.marca = c.S("marca");
-            v.nVol = c.S("nVol");
-            v.pesoL = c.C("pesoL", tcDe3);
-            v.pesoB = c.C("pesoB", tcDe3);
-            for (int j = 1; !c.grupo(3, "lacres", j).isEmpty(); ++j)
-                v.Lacres.New()->nLacre = c.S("nLacre");
+            v.qVol = c.I(u"qVol");
+            v.esp = c.S(u"esp");
+            v.marca = c.S(u"marca");
+            v.nVol = c.S(u"nVol");
+            v.pesoL = c.C(u"pesoL", tcDe3);
+            v.pesoB = c.C(u"pesoB", tcDe3);
+            for (int j = 1; !c.grupo(3, u"lacres", j).isEmpty(); ++j)
+                v.Lacres.New()->nLacre = c.S(u"nLacre");
         }
     }
 
     void lerCobr()
     {
-        if (c.grupo(1, "cobr").isEmpty())
+        if (c.grupo(1, u"cobr").isEmpty())
             return;
-        if (!c.grupo(2, "fat").isEmpty()) {
+        if (!c.grupo(2, u"fat").isEmpty()) {
             TFat &f = nfe.Cobr.Fat;
-            f.nFat = c.S("nFat");
-            f.vOrig = c.C("vOrig");
-            f.vDesc = c.C("vDesc");
-            f.vLiq = c.C("vLiq");
+            f.nFat = c.S(u"nFat");
+            f.vOrig = c.C(u"vOrig");
+            f.vDesc = c.C(u"vDesc");
+            f.vLiq = c.C(u"vLiq");
         }
         nfe.Cobr.Dup.Clear();
-        for (int k = 1; !c.grupo(2, "dup", k).isEmpty(); ++k) {
+        for (int k = 1; !c.grupo(2, u"dup", k).isEmpty(); ++k) {
             TDupCollectionItem &d = *nfe.Cobr.Dup.New();
-            d.nDup = c.S("nDup");
-            d.dVenc = c.Dat("dVenc");
-            d.vDup = c.C("vDup");
+            d.nDup = c.S(u"nDup");
+            d.dVenc = c.Dat(u"dVenc");
+            d.vDup = c.C(u"vDup");
         }
     }
 
@@ -531,20 +714,20 @@ private:
         const char *nome = "pag";
         if (desde(4.0)) {
             nome = "detPag";
-            if (!c.grupo(1, "pag").isEmpty())
-                nfe.pag.vTroco = c.C("vTroco");
+            if (!c.grupo(1, u"pag").isEmpty())
+                nfe.pag.vTroco = c.C(u"vTroco");
         }
         for (int k = 1; !c.grupo(1, nome, k).isEmpty(); ++k) {
             TpagCollectionItem &p = *nfe.pag.New();
-            p.indPag = c.K(StrToIndpag, "indPag");
-            p.tPag = c.K(StrToFormaPagamento, "tPag");
-            p.xPag = c.S("xPag");
-            p.vPag = c.C("vPag");
-            if (!c.grupo(2, "card").isEmpty()) {
-                p.tpIntegra = c.K(StrTotpIntegra, "tpIntegra");
-                p.CNPJ = c.S("CNPJ");
-                p.tBand = c.K(StrToBandeiraCartao, "tBand");
-                p.cAut = c.S("cAut");
+            p.indPag = c.K(StrToIndpag, u"indPag");
+            p.tPag = c.K(StrToFormaPagamento, u"tPag");
+            p.xPag = c.S(u"xPag");
+            p.vPag = c.C(u"vPag");
+            if (!c.grupo(2, u"card").isEmpty()) {
+                p.tpIntegra = c.K(StrTotpIntegra, u"tpIntegra");
+                p.CNPJ = c.S(u"CNPJ");
+                p.tBand = c.K(StrToBandeiraCartao, u"tBand");
+                p.cAut = c.S(u"cAut");
             }
         }
     }
@@ -552,76 +735,76 @@ private:
     void lerObs(TObservacaoNFe &o)
     {
         o.xCampo = ReverterFiltroTextoXML(L.rAtributo(QStringLiteral("xCampo")));
-        o.xTexto = c.S("xTexto");
+        o.xTexto = c.S(u"xTexto");
     }
 
     void lerFechamento()
     {
-        if (!c.grupo(1, "infIntermed").isEmpty()) {
-            nfe.infIntermed.CNPJ = c.S("CNPJ");
-            nfe.infIntermed.idCadIntTran = c.S("idCadIntTran");
+        if (!c.grupo(1, u"infIntermed").isEmpty()) {
+            nfe.infIntermed.CNPJ = c.S(u"CNPJ");
+            nfe.infIntermed.idCadIntTran = c.S(u"idCadIntTran");
         }
-        if (!c.grupo(1, "infAdic").isEmpty()) {
+        if (!c.grupo(1, u"infAdic").isEmpty()) {
             TInfAdic &a = nfe.InfAdic;
-            a.infAdFisco = c.S("infAdFisco");
-            a.infCpl = c.S("infCpl");
+            a.infAdFisco = c.S(u"infAdFisco");
+            a.infCpl = c.S(u"infCpl");
             a.obsCont.Clear();
-            for (int k = 1; !c.grupo(2, "obsCont", k).isEmpty(); ++k)
+            for (int k = 1; !c.grupo(2, u"obsCont", k).isEmpty(); ++k)
                 lerObs(*a.obsCont.New());
             a.obsFisco.Clear();
-            for (int k = 1; !c.grupo(2, "obsFisco", k).isEmpty(); ++k)
+            for (int k = 1; !c.grupo(2, u"obsFisco", k).isEmpty(); ++k)
                 lerObs(*a.obsFisco.New());
             a.procRef.Clear();
-            for (int k = 1; !c.grupo(2, "procRef", k).isEmpty(); ++k) {
+            for (int k = 1; !c.grupo(2, u"procRef", k).isEmpty(); ++k) {
                 TprocRefCollectionItem &r = *a.procRef.New();
-                r.nProc = c.S("nProc");
-                r.indProc = c.K(StrToindProc, "indProc");
-                r.tpAto = c.K(StrTotpAto, "tpAto");
+                r.nProc = c.S(u"nProc");
+                r.indProc = c.K(StrToindProc, u"indProc");
+                r.tpAto = c.K(StrTotpAto, u"tpAto");
             }
         }
-        if (!c.grupo(1, "exporta").isEmpty()) {
-            nfe.exporta.UFembarq = c.S("UFEmbarq");
-            nfe.exporta.xLocEmbarq = c.S("xLocEmbarq");
-            nfe.exporta.UFSaidaPais = c.S("UFSaidaPais");
-            nfe.exporta.xLocExporta = c.S("xLocExporta");
-            nfe.exporta.xLocDespacho = c.S("xLocDespacho");
+        if (!c.grupo(1, u"exporta").isEmpty()) {
+            nfe.exporta.UFembarq = c.S(u"UFEmbarq");
+            nfe.exporta.xLocEmbarq = c.S(u"xLocEmbarq");
+            nfe.exporta.UFSaidaPais = c.S(u"UFSaidaPais");
+            nfe.exporta.xLocExporta = c.S(u"xLocExporta");
+            nfe.exporta.xLocDespacho = c.S(u"xLocDespacho");
         }
-        if (!c.grupo(1, "compra").isEmpty()) {
-            nfe.compra.xNEmp = c.S("xNEmp");
-            nfe.compra.xPed = c.S("xPed");
-            nfe.compra.xCont = c.S("xCont");
+        if (!c.grupo(1, u"compra").isEmpty()) {
+            nfe.compra.xNEmp = c.S(u"xNEmp");
+            nfe.compra.xPed = c.S(u"xPed");
+            nfe.compra.xCont = c.S(u"xCont");
         }
-        if (!c.grupo(1, "cana").isEmpty()) {
+        if (!c.grupo(1, u"cana").isEmpty()) {
             TCana &k = nfe.cana;
-            k.safra = c.S("safra");
-            k.ref = c.S("ref");
-            k.qTotMes = c.D("qTotMes");
-            k.qTotAnt = c.D("qTotAnt");
-            k.qTotGer = c.D("qTotGer");
-            k.vFor = c.C("vFor");
-            k.vTotDed = c.C("vTotDed");
-            k.vLiqFor = c.C("vLiqFor");
+            k.safra = c.S(u"safra");
+            k.ref = c.S(u"ref");
+            k.qTotMes = c.D(u"qTotMes");
+            k.qTotAnt = c.D(u"qTotAnt");
+            k.qTotGer = c.D(u"qTotGer");
+            k.vFor = c.C(u"vFor");
+            k.vTotDed = c.C(u"vTotDed");
+            k.vLiqFor = c.C(u"vLiqFor");
             k.fordia.Clear();
-            for (int j = 1; !c.grupo(2, "forDia", j).isEmpty(); ++j) {
+            for (int j = 1; !c.grupo(2, u"forDia", j).isEmpty(); ++j) {
                 TForDiaCollectionItem &f = *k.fordia.New();
                 f.dia = inteiroEstrito(L.rAtributo(QStringLiteral("dia")), QStringLiteral("Dia (dia) de forDia"));
-                f.qtde = c.C("qtde", tcDe10);
+                f.qtde = c.C(u"qtde", tcDe10);
             }
             k.deduc.Clear();
-            for (int j = 1; !c.grupo(2, "deduc", j).isEmpty(); ++j) {
+            for (int j = 1; !c.grupo(2, u"deduc", j).isEmpty(); ++j) {
                 TDeducCollectionItem &d = *k.deduc.New();
-                d.xDed = c.S("xDed");
-                d.vDed = c.C("vDed");
+                d.xDed = c.S(u"xDed");
+                d.vDed = c.C(u"vDed");
             }
         }
-        if (!c.grupo(1, "infRespTec").isEmpty()) {
+        if (!c.grupo(1, u"infRespTec").isEmpty()) {
             TinfRespTec &r = nfe.infRespTec;
-            r.CNPJ = c.S("CNPJ");
-            r.xContato = c.S("xContato");
-            r.email = c.S("email");
-            r.fone = c.S("fone");
-            r.idCSRT = c.I("idCSRT");
-            r.hashCSRT = c.S("hashCSRT");
+            r.CNPJ = c.S(u"CNPJ");
+            r.xContato = c.S(u"xContato");
+            r.email = c.S(u"email");
+            r.fone = c.S(u"fone");
+            r.idCSRT = c.I(u"idCSRT");
+            r.hashCSRT = c.S(u"hashCSRT");
         }
     }
 
@@ -636,16 +819,16 @@ private:
             const qsizetype gt = g.indexOf(QLatin1Char('>'), p);
             s.URI = atributoDaTag(QStringView(g).mid(p, gt < 0 ? -1 : gt - p), u"URI");
         }
-        s.DigestValue = c.S("DigestValue");
-        s.SignatureValue = c.S("SignatureValue");
-        s.X509Certificate = c.S("X509Certificate");
+        s.DigestValue = c.S(u"DigestValue");
+        s.SignatureValue = c.S(u"SignatureValue");
+        s.X509Certificate = c.S(u"X509Certificate");
     }
 
     void lerSupl()
     {
-        if (c.grupo(1, "infNFeSupl").isEmpty())
+        if (c.grupo(1, u"infNFeSupl").isEmpty())
             return;
-        QString qr = c.S("qrCode");
+        QString qr = c.S(u"qrCode");
         const qsizetype a = qr.indexOf(QLatin1String("<![CDATA["));
         if (a >= 0)
             qr.remove(a, 9);
@@ -653,7 +836,7 @@ private:
         if (b >= 0)
             qr.remove(b, 3);
         nfe.infNFeSupl.qrCode = qr;
-        nfe.infNFeSupl.urlChave = c.S("urlChave");
+        nfe.infNFeSupl.urlChave = c.S(u"urlChave");
     }
 
     void lerProtocolo()
@@ -662,16 +845,16 @@ private:
         if (g.isEmpty())
             return;
         TProcNFe &p = nfe.procNFe;
-        p.tpAmb = c.K(StrToTpAmb, "tpAmb");
-        p.verAplic = c.S("verAplic");
-        p.chNFe = c.S("chNFe");
-        p.dhRecbto = c.DH("dhRecbto");
-        p.nProt = c.S("nProt");
-        p.digVal = c.S("digVal");
-        p.cStat = c.I("cStat");
-        p.xMotivo = c.S("xMotivo");
-        p.cMsg = c.I("cMsg");
-        p.xMsg = c.S("xMsg");
+        p.tpAmb = c.K(StrToTpAmb, u"tpAmb");
+        p.verAplic = c.S(u"verAplic");
+        p.chNFe = c.S(u"chNFe");
+        p.dhRecbto = c.DH(u"dhRecbto");
+        p.nProt = c.S(u"nProt");
+        p.digVal = c.S(u"digVal");
+        p.cStat = c.I(u"cStat");
+        p.xMotivo = c.S(u"xMotivo");
+        p.cMsg = c.I(u"cMsg");
+        p.xMsg = c.S(u"xMsg");
         // The element as the authority wrote it (its Id and signature included): re-writing the
         // document embeds it unchanged.
         p.XML_prot = g;
@@ -681,277 +864,282 @@ private:
 void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
 {
     Campos k{IL};
+    const bool mesmo = IL.MesmoDocumento(L);
+    const Presenca &tem = mesmo ? FPresenca : FTodos;
+    Campos kd{IL, mesmo ? FNoDet.get() : nullptr}, kp{IL, mesmo ? FNoProd.get() : nullptr},
+        ki{IL, mesmo ? FNoImposto.get() : nullptr}, kpis{IL, mesmo ? FNoPIS.get() : nullptr},
+        kcof{IL, mesmo ? FNoCOFINS.get() : nullptr};
     IL.SetGrupoDocumento();
-    d.infAdProd = k.S("infAdProd");
+    d.infAdProd = kd.S(u"infAdProd");
 
     TProd &p = d.Prod;
-    if (!k.grupo(1, "prod").isEmpty()) {
-        p.cProd = k.S("cProd");
-        p.cEAN = k.S("cEAN");
-        p.cBarra = k.S("cBarra");
-        p.xProd = k.S("xProd");
-        p.NCM = k.S("NCM");
-        p.CEST = k.S("CEST");
+    if (!k.grupo(1, u"prod").isEmpty()) {
+        p.cProd = kp.S(u"cProd");
+        p.cEAN = kp.S(u"cEAN");
+        p.cBarra = kp.S(u"cBarra");
+        p.xProd = kp.S(u"xProd");
+        p.NCM = kp.S(u"NCM");
+        p.CEST = kp.S(u"CEST");
         if (desde(4.0)) {
-            p.indEscala = k.K(StrToIndEscala, "indEscala");
-            p.CNPJFab = k.S("CNPJFab");
-            p.cBenef = k.S("cBenef");
+            p.indEscala = kp.K(StrToIndEscala, u"indEscala");
+            p.CNPJFab = kp.S(u"CNPJFab");
+            p.cBenef = kp.S(u"cBenef");
         }
-        p.EXTIPI = k.S("EXTIPI");
-        p.CFOP = k.E("CFOP");
-        p.uCom = k.S("uCom");
-        p.qCom = k.C("qCom", tcDe4);
-        p.vUnCom = k.D("vUnCom");
-        p.vProd = k.C("vProd");
-        p.cEANTrib = k.S("cEANTrib");
-        p.cBarraTrib = k.S("cBarraTrib");
-        p.uTrib = k.S("uTrib");
-        p.qTrib = k.C("qTrib", tcDe4);
-        p.vUnTrib = k.D("vUnTrib");
-        p.vFrete = k.C("vFrete");
-        p.vSeg = k.C("vSeg");
-        p.vDesc = k.C("vDesc");
-        p.vOutro = k.C("vOutro");
+        p.EXTIPI = kp.S(u"EXTIPI");
+        p.CFOP = kp.E(u"CFOP");
+        p.uCom = kp.S(u"uCom");
+        p.qCom = kp.C(u"qCom", tcDe4);
+        p.vUnCom = kp.D(u"vUnCom");
+        p.vProd = kp.C(u"vProd");
+        p.cEANTrib = kp.S(u"cEANTrib");
+        p.cBarraTrib = kp.S(u"cBarraTrib");
+        p.uTrib = kp.S(u"uTrib");
+        p.qTrib = kp.C(u"qTrib", tcDe4);
+        p.vUnTrib = kp.D(u"vUnTrib");
+        p.vFrete = kp.C(u"vFrete");
+        p.vSeg = kp.C(u"vSeg");
+        p.vDesc = kp.C(u"vDesc");
+        p.vOutro = kp.C(u"vOutro");
         {
             bool ok = false;
             const QString t = IL.rCampoDecimalTexto(QStringLiteral("indTot"));
             p.IndTot = StrToindTot(ok, t);
         }
-        p.xPed = k.S("xPed");
-        p.nItemPed = k.S("nItemPed");
-        p.nRECOPI = k.S("nRECOPI");
-        p.nFCI = k.S("nFCI");
+        p.xPed = kp.S(u"xPed");
+        p.nItemPed = kp.S(u"nItemPed");
+        p.nRECOPI = kp.S(u"nRECOPI");
+        p.nFCI = kp.S(u"nFCI");
 
         p.NVE.Clear();
-        for (int j = 1; !k.grupo(2, "NVE", j).isEmpty(); ++j)
-            p.NVE.New()->NVE = k.S("NVE");
+        for (int j = 1; tem.NVE && !k.grupo(2, u"NVE", j).isEmpty(); ++j)
+            p.NVE.New()->NVE = k.S(u"NVE");
         p.DI.Clear();
-        for (int j = 1; !k.grupo(2, "DI", j).isEmpty(); ++j) {
+        for (int j = 1; tem.DI && !k.grupo(2, u"DI", j).isEmpty(); ++j) {
             TDICollectionItem &di = *p.DI.New();
-            di.nDi = k.S("nDI");
-            di.dDi = k.Dat("dDI");
-            di.xLocDesemb = k.S("xLocDesemb");
-            di.UFDesemb = k.S("UFDesemb");
-            di.dDesemb = k.Dat("dDesemb");
-            di.tpViaTransp = k.KInt(StrToTipoViaTransp, "tpViaTransp");
-            di.vAFRMM = k.C("vAFRMM");
-            di.tpIntermedio = k.KInt(StrToTipoIntermedio, "tpIntermedio");
+            di.nDi = k.S(u"nDI");
+            di.dDi = k.Dat(u"dDI");
+            di.xLocDesemb = k.S(u"xLocDesemb");
+            di.UFDesemb = k.S(u"UFDesemb");
+            di.dDesemb = k.Dat(u"dDesemb");
+            di.tpViaTransp = k.KInt(StrToTipoViaTransp, u"tpViaTransp");
+            di.vAFRMM = k.C(u"vAFRMM");
+            di.tpIntermedio = k.KInt(StrToTipoIntermedio, u"tpIntermedio");
             di.CNPJ = k.CNPJCPF();
-            di.UFTerceiro = k.S("UFTerceiro");
-            di.cExportador = k.S("cExportador");
-            for (int a = 1; !k.grupo(3, "adi", a).isEmpty(); ++a) {
+            di.UFTerceiro = k.S(u"UFTerceiro");
+            di.cExportador = k.S(u"cExportador");
+            for (int a = 1; !k.grupo(3, u"adi", a).isEmpty(); ++a) {
                 TAdiCollectionItem &ad = *di.adi.New();
-                ad.nAdicao = k.I("nAdicao");
-                ad.nSeqAdi = k.I("nSeqAdic");
-                ad.cFabricante = k.S("cFabricante");
-                ad.vDescDI = k.C("vDescDI");
-                ad.nDraw = k.S("nDraw");
+                ad.nAdicao = k.I(u"nAdicao");
+                ad.nSeqAdi = k.I(u"nSeqAdic");
+                ad.cFabricante = k.S(u"cFabricante");
+                ad.vDescDI = k.C(u"vDescDI");
+                ad.nDraw = k.S(u"nDraw");
             }
         }
         p.detExport.Clear();
-        for (int j = 1; !k.grupo(2, "detExport", j).isEmpty(); ++j) {
+        for (int j = 1; tem.detExport && !k.grupo(2, u"detExport", j).isEmpty(); ++j) {
             TdetExportCollectionItem &e = *p.detExport.New();
-            e.nDraw = k.S("nDraw");
-            if (!k.grupo(3, "exportInd").isEmpty()) {
-                e.nRE = k.S("nRE");
-                e.chNFe = k.S("chNFe");
-                e.qExport = k.C("qExport", tcDe4);
+            e.nDraw = k.S(u"nDraw");
+            if (!k.grupo(3, u"exportInd").isEmpty()) {
+                e.nRE = k.S(u"nRE");
+                e.chNFe = k.S(u"chNFe");
+                e.qExport = k.C(u"qExport", tcDe4);
             }
         }
         p.rastro.Clear();
-        for (int j = 1; !k.grupo(2, "rastro", j).isEmpty(); ++j) {
+        for (int j = 1; tem.rastro && !k.grupo(2, u"rastro", j).isEmpty(); ++j) {
             TRastroCollectionItem &r = *p.rastro.New();
-            r.nLote = k.S("nLote");
-            r.qLote = k.C("qLote", tcDe3);
-            r.dFab = k.Dat("dFab");
-            r.dVal = k.Dat("dVal");
-            r.cAgreg = k.S("cAgreg");
+            r.nLote = k.S(u"nLote");
+            r.qLote = k.C(u"qLote", tcDe3);
+            r.dFab = k.Dat(u"dFab");
+            r.dVal = k.Dat(u"dVal");
+            r.cAgreg = k.S(u"cAgreg");
         }
-        if (!k.grupo(2, "veicProd").isEmpty())
+        if (tem.veicProd && !k.grupo(2, u"veicProd").isEmpty())
             nfeleitura::LerVeicProd(k, p.veicProd);
         p.med.Clear();
-        for (int j = 1; !k.grupo(2, "med", j).isEmpty(); ++j) {
+        for (int j = 1; tem.med && !k.grupo(2, u"med", j).isEmpty(); ++j) {
             TmedCollectionItem &m = *p.med.New();
-            m.cProdANVISA = k.S("cProdANVISA");
-            m.xMotivoIsencao = k.S("xMotivoIsencao");
-            m.nLote = k.S("nLote");
-            m.qLote = k.C("qLote", tcDe3);
-            m.dFab = k.Dat("dFab");
-            m.dVal = k.Dat("dVal");
-            m.vPMC = k.C("vPMC");
+            m.cProdANVISA = k.S(u"cProdANVISA");
+            m.xMotivoIsencao = k.S(u"xMotivoIsencao");
+            m.nLote = k.S(u"nLote");
+            m.qLote = k.C(u"qLote", tcDe3);
+            m.dFab = k.Dat(u"dFab");
+            m.dVal = k.Dat(u"dVal");
+            m.vPMC = k.C(u"vPMC");
         }
         p.arma.Clear();
-        for (int j = 1; !k.grupo(2, "arma", j).isEmpty(); ++j) {
+        for (int j = 1; tem.arma && !k.grupo(2, u"arma", j).isEmpty(); ++j) {
             TarmaCollectionItem &a = *p.arma.New();
-            a.tpArma = k.K(StrTotpArma, "tpArma");
-            a.nSerie = k.S("nSerie");
-            a.nCano = k.S("nCano");
-            a.descr = k.S("descr");
+            a.tpArma = k.K(StrTotpArma, u"tpArma");
+            a.nSerie = k.S(u"nSerie");
+            a.nCano = k.S(u"nCano");
+            a.descr = k.S(u"descr");
         }
-        if (!k.grupo(2, "comb").isEmpty()) {
+        if (tem.comb && !k.grupo(2, u"comb").isEmpty()) {
             TComb &cb = p.comb;
-            cb.cProdANP = k.I("cProdANP");
-            cb.pMixGN = k.C("pMixGN", tcDe4);
-            cb.descANP = k.S("descANP");
-            cb.pGLP = k.C("pGLP", tcDe4);
-            cb.pGNn = k.C("pGNn", tcDe4);
-            cb.pGNi = k.C("pGNi", tcDe4);
-            cb.vPart = k.C("vPart");
-            cb.CODIF = k.E("CODIF");
-            cb.qTemp = k.C("qTemp", tcDe4);
-            cb.UFcons = k.S("UFCons");
-            cb.ICMSCons.UFcons = k.S("UFCons");
-            cb.pBio = k.C("pBio", tcDe4);
+            cb.cProdANP = k.I(u"cProdANP");
+            cb.pMixGN = k.C(u"pMixGN", tcDe4);
+            cb.descANP = k.S(u"descANP");
+            cb.pGLP = k.C(u"pGLP", tcDe4);
+            cb.pGNn = k.C(u"pGNn", tcDe4);
+            cb.pGNi = k.C(u"pGNi", tcDe4);
+            cb.vPart = k.C(u"vPart");
+            cb.CODIF = k.E(u"CODIF");
+            cb.qTemp = k.C(u"qTemp", tcDe4);
+            cb.UFcons = k.S(u"UFCons");
+            cb.ICMSCons.UFcons = k.S(u"UFCons");
+            cb.pBio = k.C(u"pBio", tcDe4);
             cb.origComb.Clear();
-            for (int j = 1; !k.grupo(3, "origComb", j).isEmpty(); ++j) {
+            for (int j = 1; !k.grupo(3, u"origComb", j).isEmpty(); ++j) {
                 TorigCombCollectionItem &o = *cb.origComb.New();
-                o.indImport = k.K(StrToindImport, "indImport");
-                o.cUFOrig = k.I("cUFOrig");
-                o.pOrig = k.C("pOrig", tcDe4);
+                o.indImport = k.K(StrToindImport, u"indImport");
+                o.cUFOrig = k.I(u"cUFOrig");
+                o.pOrig = k.C(u"pOrig", tcDe4);
             }
-            if (!k.grupo(3, "CIDE").isEmpty()) {
-                cb.CIDE.qBCProd = k.C("qBCProd", tcDe4);
-                cb.CIDE.vAliqProd = k.C("vAliqProd", tcDe4);
-                cb.CIDE.vCIDE = k.C("vCIDE");
+            if (!k.grupo(3, u"CIDE").isEmpty()) {
+                cb.CIDE.qBCProd = k.C(u"qBCProd", tcDe4);
+                cb.CIDE.vAliqProd = k.C(u"vAliqProd", tcDe4);
+                cb.CIDE.vCIDE = k.C(u"vCIDE");
             }
-            if (!k.grupo(3, "encerrante").isEmpty()) {
-                cb.encerrante.nBico = k.I("nBico");
-                cb.encerrante.nBomba = k.I("nBomba");
-                cb.encerrante.nTanque = k.I("nTanque");
-                cb.encerrante.vEncIni = k.C("vEncIni", tcDe3);
-                cb.encerrante.vEncFin = k.C("vEncFin", tcDe3);
+            if (!k.grupo(3, u"encerrante").isEmpty()) {
+                cb.encerrante.nBico = k.I(u"nBico");
+                cb.encerrante.nBomba = k.I(u"nBomba");
+                cb.encerrante.nTanque = k.I(u"nTanque");
+                cb.encerrante.vEncIni = k.C(u"vEncIni", tcDe3);
+                cb.encerrante.vEncFin = k.C(u"vEncFin", tcDe3);
             }
-            if (!k.grupo(3, "ICMSComb").isEmpty()) {
-                cb.ICMS.vBCICMS = k.C("vBCICMS");
-                cb.ICMS.vICMS = k.C("vICMS");
-                cb.ICMS.vBCICMSST = k.C("vBCICMSST");
-                cb.ICMS.vICMSST = k.C("vICMSST");
+            if (!k.grupo(3, u"ICMSComb").isEmpty()) {
+                cb.ICMS.vBCICMS = k.C(u"vBCICMS");
+                cb.ICMS.vICMS = k.C(u"vICMS");
+                cb.ICMS.vBCICMSST = k.C(u"vBCICMSST");
+                cb.ICMS.vICMSST = k.C(u"vICMSST");
             }
-            if (!k.grupo(3, "ICMSInter").isEmpty()) {
-                cb.ICMSInter.vBCICMSSTDest = k.C("vBCICMSSTDest");
-                cb.ICMSInter.vICMSSTDest = k.C("vICMSSTDest");
+            if (!k.grupo(3, u"ICMSInter").isEmpty()) {
+                cb.ICMSInter.vBCICMSSTDest = k.C(u"vBCICMSSTDest");
+                cb.ICMSInter.vICMSSTDest = k.C(u"vICMSSTDest");
             }
-            if (!k.grupo(3, "ICMSCons").isEmpty()) {
-                cb.ICMSCons.vBCICMSSTCons = k.C("vBCICMSSTCons");
-                cb.ICMSCons.vICMSSTCons = k.C("vICMSSTCons");
-                cb.ICMSCons.UFcons = k.S("UFCons");
+            if (!k.grupo(3, u"ICMSCons").isEmpty()) {
+                cb.ICMSCons.vBCICMSSTCons = k.C(u"vBCICMSSTCons");
+                cb.ICMSCons.vICMSSTCons = k.C(u"vICMSSTCons");
+                cb.ICMSCons.UFcons = k.S(u"UFCons");
             }
         }
     }
 
     TImposto &im = d.Imposto;
-    const bool temImposto = !k.grupo(1, "imposto").isEmpty();
-    im.vTotTrib = k.C("vTotTrib");
+    const bool temImposto = !k.grupo(1, u"imposto").isEmpty();
+    im.vTotTrib = ki.C(u"vTotTrib");
     if (temImposto) {
-        if (!k.grupo(2, "ICMS").isEmpty())
-            lerICMS(IL, k, im.ICMS);
-        k.grupo(1, "imposto");
-        if (!k.grupo(2, "ICMSUFDest").isEmpty()) {
+        if (!k.grupo(2, u"ICMS").isEmpty())
+            lerICMS(IL, k, im.ICMS, tem);
+        k.grupo(1, u"imposto");
+        if (tem.ICMSUFDest && !k.grupo(2, u"ICMSUFDest").isEmpty()) {
             TICMSUFDest &u = im.ICMSUFDest;
-            u.vBCUFDest = k.C("vBCUFDest");
-            u.vBCFCPUFDest = k.C("vBCFCPUFDest");
-            u.pFCPUFDest = k.C("pFCPUFDest", tcDe4);
-            u.pICMSUFDest = k.C("pICMSUFDest", tcDe4);
-            u.pICMSInter = k.C("pICMSInter", tcDe2);
-            u.pICMSInterPart = k.C("pICMSInterPart", tcDe4);
-            u.vFCPUFDest = k.C("vFCPUFDest");
-            u.vICMSUFDest = k.C("vICMSUFDest");
-            u.vICMSUFRemet = k.C("vICMSUFRemet");
+            u.vBCUFDest = k.C(u"vBCUFDest");
+            u.vBCFCPUFDest = k.C(u"vBCFCPUFDest");
+            u.pFCPUFDest = k.C(u"pFCPUFDest", tcDe4);
+            u.pICMSUFDest = k.C(u"pICMSUFDest", tcDe4);
+            u.pICMSInter = k.C(u"pICMSInter", tcDe2);
+            u.pICMSInterPart = k.C(u"pICMSInterPart", tcDe4);
+            u.vFCPUFDest = k.C(u"vFCPUFDest");
+            u.vICMSUFDest = k.C(u"vICMSUFDest");
+            u.vICMSUFRemet = k.C(u"vICMSUFRemet");
         }
-        const QString ipi = k.texto(2, "IPI");
+        const QString ipi = tem.IPI ? k.texto(2, "IPI") : QString();
         if (!ipi.isEmpty()) {
             TIPI &i = im.IPI;
-            i.clEnq = k.S("clEnq");
-            i.CNPJProd = k.S("CNPJProd");
-            i.cSelo = k.S("cSelo");
-            i.qSelo = k.I("qSelo");
-            i.cEnq = k.S("cEnq");
+            i.clEnq = k.S(u"clEnq");
+            i.CNPJProd = k.S(u"CNPJProd");
+            i.cSelo = k.S(u"cSelo");
+            i.qSelo = k.I(u"qSelo");
+            i.cEnq = k.S(u"cEnq");
             i.CST = nfe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
-            if (!k.grupo(3, "IPITrib").isEmpty()) {
-                i.CST = k.K(StrToCSTIPI, "CST");
-                i.vBC = k.C("vBC");
-                i.qUnid = k.C("qUnid", tcDe4);
-                i.vUnid = k.C("vUnid", tcDe4);
-                i.pIPI = k.C("pIPI", tcDe4);
-                i.vIPI = k.C("vIPI");
+            if (!k.grupo(3, u"IPITrib").isEmpty()) {
+                i.CST = k.K(StrToCSTIPI, u"CST");
+                i.vBC = k.C(u"vBC");
+                i.qUnid = k.C(u"qUnid", tcDe4);
+                i.vUnid = k.C(u"vUnid", tcDe4);
+                i.pIPI = k.C(u"pIPI", tcDe4);
+                i.vIPI = k.C(u"vIPI");
             }
-            k.grupo(2, "IPI");
-            if (!k.grupo(3, "IPINT").isEmpty())
-                i.CST = k.K(StrToCSTIPI, "CST");
+            k.grupo(2, u"IPI");
+            if (!k.grupo(3, u"IPINT").isEmpty())
+                i.CST = k.K(StrToCSTIPI, u"CST");
         }
-        if (!k.grupo(2, "II").isEmpty()) {
-            im.II.vBc = k.C("vBC");
-            im.II.vDespAdu = k.C("vDespAdu");
-            im.II.vII = k.C("vII");
-            im.II.vIOF = k.C("vIOF");
+        if (tem.II && !k.grupo(2, u"II").isEmpty()) {
+            im.II.vBc = k.C(u"vBC");
+            im.II.vDespAdu = k.C(u"vDespAdu");
+            im.II.vII = k.C(u"vII");
+            im.II.vIOF = k.C(u"vIOF");
         }
-        if (!k.grupo(2, "PIS").isEmpty()) {
-            im.PIS.CST = k.K(StrToCSTPIS, "CST");
-            im.PIS.vBC = k.C("vBC");
-            im.PIS.pPIS = k.C("pPIS", tcDe4);
-            im.PIS.vPIS = k.C("vPIS");
-            im.PIS.qBCProd = k.C("qBCProd", tcDe4);
-            im.PIS.vAliqProd = k.C("vAliqProd", tcDe4);
+        if (!k.grupo(2, u"PIS").isEmpty()) {
+            im.PIS.CST = kpis.K(StrToCSTPIS, u"CST");
+            im.PIS.vBC = kpis.C(u"vBC");
+            im.PIS.pPIS = kpis.C(u"pPIS", tcDe4);
+            im.PIS.vPIS = kpis.C(u"vPIS");
+            im.PIS.qBCProd = kpis.C(u"qBCProd", tcDe4);
+            im.PIS.vAliqProd = kpis.C(u"vAliqProd", tcDe4);
         }
-        if (!k.grupo(2, "PISST").isEmpty()) {
-            im.PISST.vBc = k.C("vBC");
-            im.PISST.pPis = k.C("pPIS", tcDe4);
-            im.PISST.qBCProd = k.C("qBCProd", tcDe4);
-            im.PISST.vAliqProd = k.C("vAliqProd", tcDe4);
-            im.PISST.vPIS = k.C("vPIS");
-            im.PISST.indSomaPISST = k.K(StrToindSomaPISST, "indSomaPISST");
+        if (tem.PISST && !k.grupo(2, u"PISST").isEmpty()) {
+            im.PISST.vBc = k.C(u"vBC");
+            im.PISST.pPis = k.C(u"pPIS", tcDe4);
+            im.PISST.qBCProd = k.C(u"qBCProd", tcDe4);
+            im.PISST.vAliqProd = k.C(u"vAliqProd", tcDe4);
+            im.PISST.vPIS = k.C(u"vPIS");
+            im.PISST.indSomaPISST = k.K(StrToindSomaPISST, u"indSomaPISST");
         }
-        if (!k.grupo(2, "COFINS").isEmpty()) {
-            im.COFINS.CST = k.K(StrToCSTCOFINS, "CST");
-            im.COFINS.vBC = k.C("vBC");
-            im.COFINS.pCOFINS = k.C("pCOFINS", tcDe4);
-            im.COFINS.qBCProd = k.C("qBCProd", tcDe4);
-            im.COFINS.vAliqProd = k.C("vAliqProd", tcDe4);
-            im.COFINS.vCOFINS = k.C("vCOFINS");
+        if (!k.grupo(2, u"COFINS").isEmpty()) {
+            im.COFINS.CST = kcof.K(StrToCSTCOFINS, u"CST");
+            im.COFINS.vBC = kcof.C(u"vBC");
+            im.COFINS.pCOFINS = kcof.C(u"pCOFINS", tcDe4);
+            im.COFINS.qBCProd = kcof.C(u"qBCProd", tcDe4);
+            im.COFINS.vAliqProd = kcof.C(u"vAliqProd", tcDe4);
+            im.COFINS.vCOFINS = kcof.C(u"vCOFINS");
         }
-        if (!k.grupo(2, "COFINSST").isEmpty()) {
-            im.COFINSST.vBC = k.C("vBC");
-            im.COFINSST.pCOFINS = k.C("pCOFINS", tcDe4);
-            im.COFINSST.qBCProd = k.C("qBCProd", tcDe4);
-            im.COFINSST.vAliqProd = k.C("vAliqProd", tcDe4);
-            im.COFINSST.vCOFINS = k.C("vCOFINS");
-            im.COFINSST.indSomaCOFINSST = k.K(StrToindSomaCOFINSST, "indSomaCOFINSST");
+        if (tem.COFINSST && !k.grupo(2, u"COFINSST").isEmpty()) {
+            im.COFINSST.vBC = k.C(u"vBC");
+            im.COFINSST.pCOFINS = k.C(u"pCOFINS", tcDe4);
+            im.COFINSST.qBCProd = k.C(u"qBCProd", tcDe4);
+            im.COFINSST.vAliqProd = k.C(u"vAliqProd", tcDe4);
+            im.COFINSST.vCOFINS = k.C(u"vCOFINS");
+            im.COFINSST.indSomaCOFINSST = k.K(StrToindSomaCOFINSST, u"indSomaCOFINSST");
         }
-        if (!k.grupo(2, "ISSQN").isEmpty()) {
+        if (tem.ISSQN && !k.grupo(2, u"ISSQN").isEmpty()) {
             TISSQN &s = im.ISSQN;
-            s.vBC = k.C("vBC");
-            s.vAliq = k.C("vAliq", tcDe4);
-            s.vISSQN = k.C("vISSQN");
-            s.cMunFG = k.I("cMunFG");
-            s.cListServ = k.S("cListServ");
-            s.cSitTrib = k.K(StrToISSQNcSitTrib, "cSitTrib");
-            s.vDeducao = k.C("vDeducao");
-            s.vOutro = k.C("vOutro");
-            s.vDescIncond = k.C("vDescIncond");
-            s.vDescCond = k.C("vDescCond");
-            s.vISSRet = k.C("vISSRet");
-            s.indISS = k.K(StrToindISS, "indISS");
-            s.cServico = k.S("cServico");
-            s.cMun = k.I("cMun");
-            s.cPais = k.I("cPais");
-            s.nProcesso = k.S("nProcesso");
-            s.indIncentivo = k.K(StrToindIncentivo, "indIncentivo");
+            s.vBC = k.C(u"vBC");
+            s.vAliq = k.C(u"vAliq", tcDe4);
+            s.vISSQN = k.C(u"vISSQN");
+            s.cMunFG = k.I(u"cMunFG");
+            s.cListServ = k.S(u"cListServ");
+            s.cSitTrib = k.K(StrToISSQNcSitTrib, u"cSitTrib");
+            s.vDeducao = k.C(u"vDeducao");
+            s.vOutro = k.C(u"vOutro");
+            s.vDescIncond = k.C(u"vDescIncond");
+            s.vDescCond = k.C(u"vDescCond");
+            s.vISSRet = k.C(u"vISSRet");
+            s.indISS = k.K(StrToindISS, u"indISS");
+            s.cServico = k.S(u"cServico");
+            s.cMun = k.I(u"cMun");
+            s.cPais = k.I(u"cPais");
+            s.nProcesso = k.S(u"nProcesso");
+            s.indIncentivo = k.K(StrToindIncentivo, u"indIncentivo");
         }
     }
-    if (!k.grupo(1, "impostoDevol").isEmpty()) {
-        d.pDevol = k.C("pDevol");
-        if (!k.grupo(2, "IPI").isEmpty())
-            d.vIPIDevol = k.C("vIPIDevol");
+    if (tem.impostoDevol && !k.grupo(1, u"impostoDevol").isEmpty()) {
+        d.pDevol = k.C(u"pDevol");
+        if (!k.grupo(2, u"IPI").isEmpty())
+            d.vIPIDevol = k.C(u"vIPIDevol");
     }
-    if (!k.grupo(1, "obsItem").isEmpty()) {
-        if (!k.grupo(2, "obsCont").isEmpty()) {
+    if (tem.obsItem && !k.grupo(1, u"obsItem").isEmpty()) {
+        if (!k.grupo(2, u"obsCont").isEmpty()) {
             d.obsCont.xCampo = ReverterFiltroTextoXML(IL.rAtributo(QStringLiteral("xCampo")));
-            d.obsCont.xTexto = k.S("xTexto");
+            d.obsCont.xTexto = k.S(u"xTexto");
         }
-        k.grupo(1, "obsItem");
-        if (!k.grupo(2, "obsFisco").isEmpty()) {
+        k.grupo(1, u"obsItem");
+        if (!k.grupo(2, u"obsFisco").isEmpty()) {
             d.obsFisco.xCampo = ReverterFiltroTextoXML(IL.rAtributo(QStringLiteral("xCampo")));
-            d.obsFisco.xTexto = k.S("xTexto");
+            d.obsFisco.xTexto = k.S(u"xTexto");
         }
     }
 }
@@ -965,11 +1153,14 @@ TNFeR::~TNFeR() = default;
 bool TNFeR::LerXml(const QString &texto)
 {
     QVector<TLeitor::ElementoXml> indice = TLeitor::IndiceVazio();
-    const QString erro = VerificarEstruturaNFe(texto, &indice);
+    std::vector<int> numeros;
+    const QString erro = VerificarEstruturaNFe(texto, &indice, &numeros);
     if (!erro.isEmpty())
         throw Exception(erro);
     if (indice.isEmpty())
         FLeitor.SetArquivo(texto);
+    else if (numeros.size() == size_t(indice.size()))
+        FLeitor.SetArquivoIndexado(texto, std::move(indice), std::move(numeros));
     else
         FLeitor.SetArquivoIndexado(texto, std::move(indice));
     return lerVerificado();

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class TNFeR {
 public:
     explicit TNFeR(TNFe *AOwner);
@@ -49,3 +51,6 @@ QString VerificarEstruturaNFe(const QString &xml);
 // The same check, also building the reader's element index of `xml` into `indice` when the parse
 // could (left empty otherwise, and on any error).
 QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice);
+// The same, also numbering the elements' names for TLeitor::SetArquivoIndexado (left empty when the
+// index is).
+QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice, std::vector<int> *numeros);

@@ -36,6 +36,39 @@ struct Contagem {
     const unsigned char *bytes = nullptr;
     qsizetype nBytes = 0;
     std::vector<int> abertos;
+    std::vector<qsizetype> bytesDoNome; // of each open element: its name's length in bytes
+    // The number of each element's name (when asked for): the parser hands names out of its
+    // dictionary, one pointer per name, so a name is known by its pointers (prefix, local).
+    std::vector<int> *numeros = nullptr;
+    struct Par {
+        const xmlChar *local = nullptr, *prefixo = nullptr;
+        int numero = -1;
+    };
+    std::vector<Par> pares;  // open addressing over the pointers
+    int quantosNomes = 0;
+    int numeroDoNome(const xmlChar *local, const xmlChar *prefixo)
+    {
+        if (pares.size() < size_t(2 * (quantosNomes + 1))) {
+            std::vector<Par> novos(std::max<size_t>(256, pares.size() * 2));
+            for (const Par &a : pares)
+                if (a.local)
+                    novos[posicaoPar(novos.size(), a.local, a.prefixo)] = a;
+            pares.swap(novos);
+        }
+        Par &p = pares[posicaoPar(pares.size(), local, prefixo)];
+        if (!p.local)
+            p = Par{local, prefixo, quantosNomes++};
+        return p.numero;
+    }
+    size_t posicaoPar(size_t tamanho, const xmlChar *local, const xmlChar *prefixo) const
+    {
+        const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(local)) ^
+                            (uint64_t(reinterpret_cast<uintptr_t>(prefixo)) << 1)) * 0x9e3779b97f4a7c15ull;
+        size_t i = size_t(h >> 40) & (tamanho - 1);
+        while (pares[i].local && (pares[i].local != local || pares[i].prefixo != prefixo))
+            i = (i + 1) & (tamanho - 1);
+        return i;
+    }
     qsizetype cursorByte = 0, cursorUnidade = 0; // a byte position and its UTF-16 position
     bool indiceFalhou = false;
     bool ascii = false; // the text is all ASCII (its UTF-8 bytes as many as its UTF-16 units)
@@ -47,6 +80,10 @@ struct Contagem {
             cursorByte = cursorUnidade = byte;
             return byte;
         }
+        return unidadeContada(byte);
+    }
+    qsizetype unidadeContada(qsizetype byte)
+    {
         const unsigned char *p = bytes + cursorByte;
         const unsigned char *const e = bytes + byte;
         qsizetype u = cursorUnidade;
@@ -95,12 +132,18 @@ struct Contagem {
         } else {
             return falhar();
         }
-        qsizetype ini = pos; // no '<' inside a well-formed tag, nor in its attribute values
-        while (ini > cursorByte && bytes[ini] != '<')
-            --ini;
         const qsizetype nLocal = qsizetype(std::strlen(reinterpret_cast<const char *>(local)));
         const qsizetype nPrefixo = prefixo ? qsizetype(std::strlen(reinterpret_cast<const char *>(prefixo))) : 0;
-        const qsizetype nomeFim = ini + 1 + (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        const qsizetype nNome = (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        // the '<' before: just before the name when the tag has no attributes (no '<' inside a
+        // well-formed tag, nor in its attribute values)
+        qsizetype ini = pos - 1 - nNome;
+        if (ini < cursorByte || bytes[ini] != '<') {
+            ini = pos;
+            while (ini > cursorByte && bytes[ini] != '<')
+                --ini;
+        }
+        const qsizetype nomeFim = ini + 1 + nNome;
         if (bytes[ini] != '<' || nomeFim > pos ||
             std::memcmp(bytes + nomeFim - nLocal, local, size_t(nLocal)) != 0)
             return falhar();
@@ -116,6 +159,9 @@ struct Contagem {
         }
         indice->append(e);
         abertos.push_back(idx);
+        bytesDoNome.push_back(nNome);
+        if (numeros)
+            numeros->push_back(numeroDoNome(local, prefixo));
     }
     void fimDe(xmlParserCtxtPtr ctxt)
     {
@@ -123,6 +169,8 @@ struct Contagem {
             return falhar();
         const int idx = abertos.back();
         abertos.pop_back();
+        const qsizetype nNome = bytesDoNome.back();
+        bytesDoNome.pop_back();
         TLeitor::ElementoXml &e = (*indice)[idx];
         e.ultimoDesc = int(indice->size()) - 1;
         if (e.vazio)
@@ -131,9 +179,13 @@ struct Contagem {
         const qsizetype pos = posicao(ctxt);
         if (pos <= 0 || pos > nBytes || pos - 1 < cursorByte || bytes[pos - 1] != '>')
             return falhar();
-        qsizetype ini = pos - 1;
-        while (ini > cursorByte && bytes[ini] != '<')
-            --ini;
+        // "</" + the name + ">" when there is no blank before the '>'
+        qsizetype ini = pos - 3 - nNome;
+        if (ini < cursorByte || bytes[ini] != '<') {
+            ini = pos - 1;
+            while (ini > cursorByte && bytes[ini] != '<')
+                --ini;
+        }
         if (bytes[ini] != '<' || ini + 1 >= pos || bytes[ini + 1] != '/')
             return falhar();
         e.iniFecha = unidade(ini);
@@ -144,6 +196,7 @@ struct Contagem {
     {
         indiceFalhou = true;
         indice = nullptr;
+        numeros = nullptr;
     }
 };
 thread_local Contagem *tContagem = nullptr;
@@ -246,8 +299,15 @@ QString VerificarEstruturaNFe(const QString &xml)
 
 QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice)
 {
+    return VerificarEstruturaNFe(xml, indice, nullptr);
+}
+
+QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> *indice, std::vector<int> *numeros)
+{
     if (indice)
         indice->clear();
+    if (numeros)
+        numeros->clear();
     if (xml.trimmed().isEmpty())
         return QStringLiteral("O texto do XML está vazio");
     // The text is native; its declaration may name another encoding, so UTF-8 is forced. The bytes
@@ -279,17 +339,25 @@ QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> 
         contagem.bytes = reinterpret_cast<const unsigned char *>(bytes.constData());
         contagem.nBytes = bytes.size();
         contagem.ascii = bytes.size() == xml.size();
+        if (numeros) {
+            contagem.numeros = numeros;
+            numeros->reserve(size_t(bytes.size() / 24));
+        }
     }
     struct SemIndice { // an index not built whole is none
         Contagem &c;
         QVector<TLeitor::ElementoXml> *indice;
+        std::vector<int> *numeros;
         bool pronto = false;
         ~SemIndice()
         {
-            if (indice && !(pronto && c.indice && !c.indiceFalhou && c.abertos.empty()))
+            const bool inteiro = pronto && c.indice && !c.indiceFalhou && c.abertos.empty();
+            if (indice && !inteiro)
                 indice->clear();
+            if (numeros && !(inteiro && c.numeros))
+                numeros->clear();
         }
-    } semIndice{contagem, indice};
+    } semIndice{contagem, indice, numeros};
     tContagem = &contagem;
     const TXmlSeguro r = LerXmlSeguro(bytes.constData(), int(bytes.size()), "UTF-8", 0, [&](xmlParserCtxtPtr ctxt) {
         if (ctxt->wellFormed != 0)
