@@ -5,6 +5,7 @@
 
 #include "banking/core/bancoclass.h"
 #include "platform/decimal.h"
+#include "platform/funcaoleve.h"
 
 class RIDOzBancoUnicredRS : public RIDOzBancoClass {
 public:
@@ -24,7 +25,7 @@ public:
     // The nosso número and its digit as the records write them (zeros when the bank issues).
     static QString NossoNumeroComDigito(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     // Segments P, Q and R; `ajustarP` lets a derived bank replace fields of P, `multa` gives R 75-89.
-    using AjusteCampos = std::function<void(QList<CampoRegistro> &)>;
+    using AjusteCampos = FuncaoLeve<void(QList<CampoRegistro> &)>;
     static QList<RegistroCnab> Segmentos240(const QString &banco, const AjusteCampos &ajustarP, FonteCampo multa);
     // The CNAB 240 layout of the segments, the fine of a percentage cut or rounded, read as T with its U.
     static LayoutBanco Layout240(const QString &banco, const AjusteCampos &ajustarP, bool cortarMulta);

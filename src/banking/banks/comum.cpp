@@ -89,8 +89,8 @@ void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const
     }
 }
 
-void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
-                    const std::function<bool(const QString &)> &outra)
+void LerDetalhes400(LeituraRetorno &leitura, const FuncaoLeve<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const FuncaoLeve<bool(const QString &)> &outra)
 {
     const QStringList &linhas = leitura.Linhas();
     for (int i = 1; i + 1 < linhas.size(); ++i) {

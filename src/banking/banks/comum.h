@@ -3,6 +3,7 @@
 
 #include "banking/core/bancoclass.h"
 #include "platform/decimal.h"
+#include "platform/funcaoleve.h"
 
 #include <functional>
 
@@ -47,13 +48,13 @@ void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RID
 // `complemento`, unknown segments and complements before any title are noted and skipped.
 // With `falhas`, a title whose lines fail to be read is dropped (its complements with it), noted as
 // " - Linhas i e j" (its title line and the next, counted from 0), and reading goes on.
-using LeitorLinha = std::function<void(RIDOzTitulo &, const QString &linha)>;
+using LeitorLinha = FuncaoLeve<void(RIDOzTitulo &, const QString &linha)>;
 void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
                      const LeitorLinha &complemento, QStringList *falhas = nullptr);
 // The detail lines of a CNAB 400 return: a line `ehTitulo` accepts makes a new title for `titulo`;
 // a line `outra` takes (returns true) is the bank's; any other is noted and skipped.
-void LerDetalhes400(LeituraRetorno &leitura, const std::function<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
-                    const std::function<bool(const QString &)> &outra = {});
+void LerDetalhes400(LeituraRetorno &leitura, const FuncaoLeve<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
+                    const FuncaoLeve<bool(const QString &)> &outra = {});
 
 // The beneficiary's agency (5), its digit, account (12) and its digit from `inicio`, digits only,
 // "0" for an empty digit.

@@ -15,7 +15,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
 }
 
 void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const QList<CampoRetorno> &campos,
-                    const std::function<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois)
+                    const FuncaoLeve<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois)
 {
     const QStringList &linhas = leitura.Linhas();
     for (int i = 1; i + 1 < linhas.size(); ++i) {

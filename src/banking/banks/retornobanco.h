@@ -3,6 +3,7 @@
 // lacks its code) and the walk over the detail lines of a CNAB 400 file.
 
 #include "banking/core/bancoclass.h"
+#include "platform/funcaoleve.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
 // declared fields and the occurrence at 109-110; other lines are noted and skipped. `depois`
 // completes the title from its line.
 void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const QList<CampoRetorno> &campos,
-                    const std::function<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois = {});
+                    const FuncaoLeve<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois = {});
 
 // The eight amounts of a CNAB 240 segment U (interest, discount, abatement, IOF, paid, received,
 // other expenses, other credits, from position 18).

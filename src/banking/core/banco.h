@@ -6,6 +6,7 @@
 // change that object.
 
 #include "banking/core/bancoclass.h"
+#include "platform/funcaoleve.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,7 +29,7 @@ struct LinhaRegistroBanco {
 const QList<LinhaRegistroBanco> &RegistroBancos();
 
 // A bank class built in code for a member (replaces the registry's identity-only bank).
-using FabricaBanco = std::function<std::unique_ptr<RIDOzBancoClass>(RIDOzBanco *)>;
+using FabricaBanco = FuncaoLeve<std::unique_ptr<RIDOzBancoClass>(RIDOzBanco *)>;
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica);
 // Registers every bank class built in src/banking/banks (called once, before the first bank is made).
 void RegistrarBancosConstruidos();

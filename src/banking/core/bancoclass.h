@@ -15,6 +15,7 @@
 #include "banking/core/modelo/enums.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/funcaoleve.h"
 
 #include <QHash>
 #include <QString>
@@ -63,9 +64,9 @@ enum class TipoLinhaRetorno {
     Ignorar,      // batch headers and trailers, skipped silently
     Desconhecida, // skipped and noted
 };
-using SeletorLinha = std::function<TipoLinhaRetorno(const QString &linha)>;
+using SeletorLinha = FuncaoLeve<TipoLinhaRetorno(const QString &linha)>;
 // The rejection motives of a detail (codes and texts into the title).
-using EstrategiaMotivos = std::function<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;
+using EstrategiaMotivos = FuncaoLeve<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;
 
 // The records a bank writes and reads in one layout.
 struct LayoutBanco {
@@ -85,8 +86,8 @@ struct LayoutBanco {
     EstrategiaMotivos motivos;
 };
 
-using ProvedorTexto = std::function<QString(const RIDOzBancoClass &, const RIDOzTitulo *)>;
-using ProvedorLinha = std::function<QString(const RIDOzBancoClass &, const QString &linha)>;
+using ProvedorTexto = FuncaoLeve<QString(const RIDOzBancoClass &, const RIDOzTitulo *)>;
+using ProvedorLinha = FuncaoLeve<QString(const RIDOzBancoClass &, const QString &linha)>;
 
 struct DeclaracaoBanco {
     PerfilBanco perfil;

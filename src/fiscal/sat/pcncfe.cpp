@@ -24,6 +24,24 @@ bool TEntrega::Vazio() const
 
 void TProd::Clear() { *this = TProd(); }
 
+// The lists' members, here rather than in the header: each unit that includes the model would
+// otherwise instantiate every list's growth and clearing.
+TobsFiscoDetCollectionItem *TobsFiscoDetCollection::Add() { return New(); }
+TDetCollectionItem *TDetCollection::Add() { return New(); }
+TMPCollectionItem *TMPCollection::Add() { return New(); }
+void TMPCollection::Clear()
+{
+    RIDOzObjectList::Clear();
+    vTroco = Currency();
+}
+TobsFiscoCollectionItem *TobsFiscoCollection::Add() { return New(); }
+void TInfAdic::Clear()
+{
+    infCpl.clear();
+    obsFisco.Clear();
+}
+TCFe *TLoteCFeCollection::Add() { return New(); }
+
 bool TICMSTot::Vazio() const
 {
     const Currency z;

@@ -91,7 +91,7 @@ public:
 };
 class TobsFiscoDetCollection : public RIDOzObjectList<TobsFiscoDetCollectionItem> {
 public:
-    TobsFiscoDetCollectionItem *Add() { return New(); }
+    TobsFiscoDetCollectionItem *Add();
 };
 
 class TProd {
@@ -166,7 +166,7 @@ public:
 };
 class TDetCollection : public RIDOzObjectList<TDetCollectionItem> {
 public:
-    TDetCollectionItem *Add() { return New(); }
+    TDetCollectionItem *Add();
 };
 
 class TICMSTot {
@@ -203,8 +203,8 @@ public:
 class TMPCollection : public RIDOzObjectList<TMPCollectionItem> {
 public:
     Currency vTroco;
-    TMPCollectionItem *Add() { return New(); }
-    void Clear() { RIDOzObjectList::Clear(); vTroco = Currency(); }
+    TMPCollectionItem *Add();
+    void Clear();
 };
 
 class TobsFiscoCollectionItem {
@@ -213,14 +213,14 @@ public:
 };
 class TobsFiscoCollection : public RIDOzObjectList<TobsFiscoCollectionItem> {
 public:
-    TobsFiscoCollectionItem *Add() { return New(); }
+    TobsFiscoCollectionItem *Add();
 };
 
 class TInfAdic {
 public:
     QString infCpl;
     TobsFiscoCollection obsFisco;
-    void Clear() { infCpl.clear(); obsFisco.Clear(); }
+    void Clear();
 };
 
 // True when a text declares UTF-8: within its first 50 characters, ignoring case, "encoding" occurs
@@ -273,7 +273,7 @@ private:
 
 class TLoteCFeCollection : public RIDOzObjectList<TCFe> {
 public:
-    TCFe *Add() { return New(); }
+    TCFe *Add();
 };
 
 } // namespace pcnCFe

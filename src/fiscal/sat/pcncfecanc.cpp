@@ -21,6 +21,8 @@ void pcnCFeCanc::Tide::ClearSessao()
 TCFeCanc::TCFeCanc() { Clear(); }
 TCFeCanc::~TCFeCanc() = default;
 
+TCFeCanc *TLoteCFeCancCollection::Add() { return New(); }
+
 void TCFeCanc::Clear()
 {
     infCFe.Clear();

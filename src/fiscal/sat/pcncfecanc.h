@@ -90,7 +90,7 @@ private:
 
 class TLoteCFeCancCollection : public RIDOzObjectList<TCFeCanc> {
 public:
-    TCFeCanc *Add() { return New(); }
+    TCFeCanc *Add();
 };
 
 class TCFeCancW : public pcnCFeW::TCFeEscritorBase {

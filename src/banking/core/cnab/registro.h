@@ -12,6 +12,7 @@
 #include "platform/currency.h"
 #include "platform/datetime.h"
 #include "platform/exception.h"
+#include "platform/funcaoleve.h"
 
 #include <QList>
 #include <QMap>
@@ -52,8 +53,8 @@ struct ContextoRegistro {
     int numeroRemessa;
 };
 
-using FonteCampo = std::function<QString(const ContextoRegistro &)>;
-using CondicaoCampo = std::function<bool(const ContextoRegistro &)>;
+using FonteCampo = FuncaoLeve<QString(const ContextoRegistro &)>;
+using CondicaoCampo = FuncaoLeve<bool(const ContextoRegistro &)>;
 
 struct CampoRegistro {
     int inicio = 1;
@@ -206,7 +207,7 @@ struct CampoRetorno {
     int tamanho = 1;
     LeituraCampo leitura = LeituraCampo::Aparado;
     bool senaoZero = false;   // apply only when the value is not zero (dates, numbers)
-    std::function<void(RIDOzTitulo &, const ValorLido &, LeituraRetorno &)> aplicar;
+    FuncaoLeve<void(RIDOzTitulo &, const ValorLido &, LeituraRetorno &)> aplicar;
 };
 
 // Reads the declared fields of one line into a title.

@@ -29,6 +29,10 @@ public:
     }
 };
 
-// Assign of a group whose fields, sub-groups and lists all copy deeply by value.
+// Assign of a group whose fields, sub-groups and lists all copy deeply by value: declared in the
+// class, defined once in the model's source with QVR_NFE_ASSIGN_DEFINIR (defined in the header, its
+// copy would instantiate every list's copy in each unit that includes the model).
 #define QVR_NFE_ASSIGN(Classe)                                                                             \
-    void Assign(const Classe &origem) { *this = origem; }
+    void Assign(const Classe &origem);
+#define QVR_NFE_ASSIGN_DEFINIR(Classe)                                                                     \
+    void Classe::Assign(const Classe &origem) { *this = origem; }

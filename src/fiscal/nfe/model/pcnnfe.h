@@ -797,11 +797,7 @@ public:
 class TpagCollection : public TNFeLista<TpagCollectionItem> {
 public:
     Currency vTroco;
-    void Assign(const TpagCollection &o)
-    {
-        vTroco = o.vTroco;
-        TNFeLista<TpagCollectionItem>::Assign(o);
-    }
+    void Assign(const TpagCollection &o);
 };
 
 class TinfIntermed {
