@@ -12,8 +12,10 @@
 // (the card settings, the window, the card documents once): its round trips do not grow with the
 // card documents: they are counted from libpq's trace beside that floor (one per declared statement)
 // at both sizes, with the card documents of the window. The dashboard's open is timed beside its
-// five bare statements, its round trips beside five. The log-in of one connection, as the cursor of
-// each Confirmar opens one, is printed after the reports of each size.
+// five bare statements, its round trips beside five. Each report's form opens first, outside the
+// timed Confirmar: it logs in its read-only connection for the cursors (its time on a line of its
+// own); the Confirmar reads on it and ends its transaction once the PDF is written. The log-in of one
+// connection is printed after the reports of each size.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "reports/financeiro/dashboard.h"
@@ -179,9 +181,14 @@ long medir(QSqlDatabase db, const CasoBench& c)
     v.de = QStringLiteral("01/01/2025");
     v.ate = QStringLiteral("31/12/2025");
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
+    // the form opens: its read-only connection logged in before any Confirmar, as the form does
+    QElapsedTimer ta;
+    ta.start();
+    const auto leitura = relatorios::leEmLotes(*d) ? std::make_shared<relatorios::ConexaoLeitura>(db) : nullptr;
+    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, ta.nsecsElapsed() / 1e9);
     QElapsedTimer t;
     t.start();
-    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes);
+    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
     const double consulta = t.nsecsElapsed() / 1e9;
     // the preview: the pages counted, then the first ones laid out
     auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
@@ -198,6 +205,9 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
     QString erro;
     if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
+    // the outputs done: the cursor's transaction ended, as the form ends it
+    for (const auto& dados : e.dados)
+        if (dados && dados->emLotes()) dados->liberar();
     const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
     const qint64 tamanhoPdf = QFileInfo(arq).size();
     const long pico = zerado ? picoMemoriaKb() : -1;
@@ -222,8 +232,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
 }
 
 // The log-in of a connection with the bench's settings (the median of five; its close untimed): what
-// each declared report's Confirmar pays beyond its statements' floor, for the cursor's connection of
-// its own.
+// opening a declared report's form pays for its read-only connection.
 double loginConexao(QSqlDatabase db)
 {
     std::vector<double> t;
@@ -332,7 +341,7 @@ int main(int argc, char** argv)
                             "(pico de memória até aqui: %ld KiB)\n",
                             g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
                 for (const CasoBench& c : casos) picoRelatorios = std::max(picoRelatorios, medir(db, c));
-                std::printf("%-34s log-in de uma conexão (a do cursor de cada Confirmar) %6.3f s, mediana de 5\n", "", loginConexao(db));
+                std::printf("%-34s log-in de uma conexão (a de leitura, paga ao abrir o form) %6.3f s, mediana de 5\n", "", loginConexao(db));
                 medirDashboard(db);
                 db.close();
             }

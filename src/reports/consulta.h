@@ -14,9 +14,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace relatorios {
+
+class ConexaoLeitura;
 
 class MontadorConsulta {
 public:
@@ -37,11 +40,57 @@ public:
     // read again. Not for statements over the connection's TEMP tables. A connection libpq cannot
     // take reads every row at once.
     std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 1000) const;
+    // The same on a connection kept for the cursors (see ConexaoLeitura): no log-in, and its
+    // transaction ends when the view lets its rows go.
+    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 1000) const;
     void limpar();
 
 private:
     QStringList linhas_;
     funcoes::Parametros parametros_;
+};
+
+// The read-only connection a report form keeps for its cursors while it is open: a copy of the
+// form's connection (its settings; the search path is the form's at each read), logged in once, so a
+// Confirmar pays no log-in. Each read runs in a read-only transaction of its own on it (a fresh
+// snapshot) that ends when the read lets its rows go: between reads it holds no transaction. One the
+// server dropped meanwhile is opened again once, transparently, when a read starts on it. One read at
+// a time: a second read while another holds it opens a connection of its own, as without it.
+class ConexaoLeitura {
+public:
+    // Logs in; a failure is not raised here: the first read tries again and raises it.
+    explicit ConexaoLeitura(QSqlDatabase origem);
+    ~ConexaoLeitura();
+    ConexaoLeitura(const ConexaoLeitura&) = delete;
+    ConexaoLeitura& operator=(const ConexaoLeitura&) = delete;
+    QSqlDatabase origem() const;
+    // The connection's name while it is open (empty once closed).
+    const QString& nome() const { return nome_; }
+    // Closes it (the form closed); a later read opens it again.
+    void fechar();
+    // For a read: the connection, logged in again where it is closed or libpq found it dropped, and
+    // in `vez` the read's turn on it; an invalid one while another read holds it. Throws the log-in's
+    // error.
+    QSqlDatabase reservar(int& vez);
+    // Whether the read of that turn still holds it (not closed nor handed to another read since).
+    bool reservadaPor(int vez) const { return reservada_ && vez == vez_; }
+    // The read of that turn is done: its transaction ended; with `perdida` (the server dropped it),
+    // or when that fails, the connection is closed and the next read logs in again. Nothing for a
+    // turn that no longer holds it.
+    void devolver(int vez, bool perdida = false);
+    // Whether the search path must be set in the read's first trip (another than the one set on it);
+    // `definido` once that trip succeeded.
+    bool semCaminho(const pgdireto::Valor& caminho) const { return !caminhoDefinido_ || *caminhoDefinido_ != caminho; }
+    void definido(const pgdireto::Valor& caminho) { caminhoDefinido_ = caminho; }
+
+private:
+    void abrir();
+    QString origem_;
+    QString nomeFixo_;
+    QString nome_;
+    bool reservada_ = false;
+    int vez_ = 0;
+    std::optional<pgdireto::Valor> caminhoDefinido_;  // the search path set on it, when known
 };
 
 // The statements of one report run read in one snapshot of the database, some of them on
@@ -76,6 +125,7 @@ private:
     QSqlDatabase db_;
     bool aberta_ = false, recusada_ = false;
     QString foto_;  // the exported snapshot's name
+    pgdireto::Valor caminho_;  // the run's connection's search path, for the copies
     QStringList copias_;
     std::vector<Item> enviados_;
 };
