@@ -182,9 +182,10 @@ long medir(QSqlDatabase db, const CasoBench& c)
     v.ate = QStringLiteral("31/12/2025");
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
     // the form opens: its read-only connection logged in before any Confirmar, as the form does
+    // (with the filters' defaults of the day)
     QElapsedTimer ta;
     ta.start();
-    const auto leitura = relatorios::leEmLotes(*d) ? std::make_shared<relatorios::ConexaoLeitura>(db) : nullptr;
+    const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
     std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, ta.nsecsElapsed() / 1e9);
     QElapsedTimer t;
     t.start();

@@ -134,7 +134,8 @@ void fecharCopia(const QString& nome)
 
 }  // namespace
 
-ConexaoLeitura::ConexaoLeitura(QSqlDatabase origem) : origem_(origem.connectionName())
+ConexaoLeitura::ConexaoLeitura(QSqlDatabase origem, const std::vector<MontadorConsulta>& planejar)
+    : origem_(origem.connectionName())
 {
     static int sequencia = 0;
     nomeFixo_ = QStringLiteral("qvr_relatorio_leitura_%1").arg(++sequencia);
@@ -142,6 +143,22 @@ ConexaoLeitura::ConexaoLeitura(QSqlDatabase origem) : origem_(origem.connectionN
         abrir();
     } catch (const std::exception&) {
         // the first read logs in again, and tells
+        return;
+    }
+    if (planejar.empty()) return;
+    try {
+        // the search path and the plans in one trip; EXPLAIN runs nothing
+        const pgdireto::Valor caminho = caminhoDe(origem);
+        pgdireto::Lote lote(QSqlDatabase::database(nome_, false));
+        adicionarCaminho(lote, caminho);
+        for (const MontadorConsulta& m : planejar) {
+            const auto [texto, valores] = pgdireto::ParaPosicionais(m.sql(), m.parametros());
+            lote.Adicionar(QStringLiteral("EXPLAIN ") + texto, valores);
+        }
+        lote.Enviar();
+        caminhoDefinido_ = caminho;
+    } catch (const std::exception&) {
+        // only a head start: the first read sets the path and plans as it would
     }
 }
 

@@ -35,10 +35,10 @@ public:
     // Runs it and reads every row.
     std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
     // Its rows through a cursor, a batch at a time, as a layout walks them: on a connection of its
-    // own (a copy of this one's settings) in one read-only transaction, so what the form's connection
-    // does meanwhile never runs inside it; the rows are those of the statement's moment, also when
-    // read again. Not for statements over the connection's TEMP tables. A connection libpq cannot
-    // take reads every row at once.
+    // own (a copy of this one's settings and search path, closed when the rows are let go) in one
+    // read-only transaction, so what the form's connection does meanwhile never runs inside it; the
+    // rows are those of the statement's moment, also when read again. Not for statements over the
+    // connection's TEMP tables. A connection libpq cannot take reads every row at once.
     std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 1000) const;
     // The same on a connection kept for the cursors (see ConexaoLeitura): no log-in, and its
     // transaction ends when the view lets its rows go.
@@ -58,8 +58,10 @@ private:
 // a time: a second read while another holds it opens a connection of its own, as without it.
 class ConexaoLeitura {
 public:
-    // Logs in; a failure is not raised here: the first read tries again and raises it.
-    explicit ConexaoLeitura(QSqlDatabase origem);
+    // Logs in; a failure is not raised here: the first read tries again and raises it. The statements
+    // of `planejar` (the form's first read with its filters as it opens) are planned there and then,
+    // not run: the first read does not plan in a session that has read nothing yet.
+    explicit ConexaoLeitura(QSqlDatabase origem, const std::vector<MontadorConsulta>& planejar = {});
     ~ConexaoLeitura();
     ConexaoLeitura(const ConexaoLeitura&) = delete;
     ConexaoLeitura& operator=(const ConexaoLeitura&) = delete;

@@ -419,6 +419,19 @@ bool leEmLotes(const Declaracao& d)
     return !d.grade && !d.antesConsultar && !d.depoisConsultar;
 }
 
+std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v)
+{
+    if (!leEmLotes(d) || !pgdireto::AceitaLibpq(db)) return nullptr;
+    std::vector<MontadorConsulta> planejar;
+    try {
+        if (const VarianteDecl* variante = escolherVariante(d, v); variante && !variante->consultas.empty())
+            planejar.push_back(montar(d, variante->consultas.front(), v));
+    } catch (const std::exception&) {
+        // values the form does not take yet: nothing planned ahead
+    }
+    return std::make_shared<ConexaoLeitura>(db, planejar);
+}
+
 Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v, LeituraLinhas leitura,
                             const std::shared_ptr<ConexaoLeitura>& conexao)
 {

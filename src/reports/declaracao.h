@@ -255,6 +255,10 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
                             LeituraLinhas leitura = LeituraLinhas::Inteira, const std::shared_ptr<ConexaoLeitura>& conexao = {});
 // Whether the declaration's printed rows can be read in batches (see LeituraLinhas).
 bool leEmLotes(const Declaracao& d);
+// The read-only connection a form of the declaration keeps for its cursor, logged in now, with the
+// printed rows' statement for the values it opens with planned there (none where the declaration
+// reads every row at once, or libpq cannot take `db`).
+std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);
 // The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
 // as printed); none without a variant.
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);

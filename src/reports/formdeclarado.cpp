@@ -256,7 +256,7 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
     // the cursor's connection logged in now, not on each Confirmar
-    if (leEmLotes(d_) && pgdireto::AceitaLibpq(db)) leitura_ = std::make_shared<ConexaoLeitura>(db);
+    leitura_ = abrirConexaoLeitura(d_, db, filtros_->valores());
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_))) {
         connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
         if (!d_.quandoPlanilhaPropria.empty()) {

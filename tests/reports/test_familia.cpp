@@ -529,7 +529,7 @@ Declaracao declaracaoLeitura()
     d.caption = QStringLiteral("Teste Leitura");
     d.periodo.tem = false;
     VarianteDecl v;
-    v.consultas = {ConsultaDecl{QStringLiteral("linhas"), QStringLiteral("SELECT a FROM x ORDER BY a")}};
+    v.consultas = {ConsultaDecl{QStringLiteral("linhas"), QStringLiteral("SELECT a FROM x WHERE :pHoje > DATE '2000-01-01' ORDER BY a")}};
     v.colunas = {ColunaRelatorio(QStringLiteral("A"), QStringLiteral("a"), 20)};
     d.variantes = {v};
     return d;
@@ -552,6 +552,12 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
     const QString nome = leitura->nome();
     ASSERT_FALSE(nome.isEmpty());
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+    // the statement planned there as the form opened (its values bound), not run
+    const QString ultima = funcoes::ValorSQL(QStringLiteral("SELECT query FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                                                            "AND pid <> pg_backend_pid() AND query LIKE '%FROM x WHERE%'"),
+                                             {}, db)
+                               .toString();
+    EXPECT_TRUE(ultima.startsWith(QLatin1String("EXPLAIN SELECT a FROM x"))) << ultima.toStdString();
     const int pid = backendDe(nome);
     // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it; after
     // it no transaction is left open on the server
