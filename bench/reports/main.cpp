@@ -3,8 +3,8 @@
 // For each report: Confirmar to the first page in the preview (statements, the first pages laid out
 // before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
-// (PQexecParams, values bound) and the pages' texts drawn straight into QPdfWriter (the first 500
-// pages, scaled to the whole). Peak memory (VmHWM) after each size: the reports' own (reset once the
+// (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
+// cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole). Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
@@ -175,12 +175,17 @@ qint64 documentosCartaoAno(QSqlDatabase db)
 // The report's peak memory (KiB), from its Confirmar to its PDF.
 long medir(QSqlDatabase db, const CasoBench& c)
 {
-    const bool zerado = zerarPicoMemoria();
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
     relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate(2025, 12, 31));
     v.de = QStringLiteral("01/01/2025");
     v.ate = QStringLiteral("31/12/2025");
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
+    // the server's cache as the floor finds it after the run: the bare statements once, untimed,
+    // before the Confirmar (the tables do not all fit in the test cluster's shared buffers, and a
+    // floor run only after the report would read what the report's read brought in)
+    if (const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v))
+        for (const auto& cd : variante->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
+    const bool zerado = zerarPicoMemoria();
     // the form opens: its read-only connection logged in before any Confirmar, as the form does
     // (with the filters' defaults of the day)
     QElapsedTimer ta;
