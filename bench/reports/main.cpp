@@ -4,7 +4,8 @@
 // before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
 // (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
-// cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole). Peak memory (VmHWM) after each size: the reports' own (reset once the
+// cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
+// a report whose whole PDF takes under 2 s is measured five times, the medians printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
@@ -172,7 +173,17 @@ qint64 documentosCartaoAno(QSqlDatabase db)
         .toLongLong();
 }
 
-// The report's peak memory (KiB), from its Confirmar to its PDF.
+// The median of the figures.
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The report's peak memory (KiB), from its Confirmar to its PDF. A report whose whole PDF takes
+// under two seconds is measured five times (each time a form opened anew, its Confirmar, then its
+// floors), the medians printed: a few milliseconds of difference would otherwise drown in the
+// statements' own spread from one run to the next.
 long medir(QSqlDatabase db, const CasoBench& c)
 {
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
@@ -185,53 +196,70 @@ long medir(QSqlDatabase db, const CasoBench& c)
     // floor run only after the report would read what the report's read brought in)
     if (const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v))
         for (const auto& cd : variante->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
-    const bool zerado = zerarPicoMemoria();
-    // the form opens: its read-only connection logged in before any Confirmar, as the form does
-    // (with the filters' defaults of the day)
-    QElapsedTimer ta;
-    ta.start();
-    const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
-    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, ta.nsecsElapsed() / 1e9);
-    QElapsedTimer t;
-    t.start();
-    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
-    const double consulta = t.nsecsElapsed() / 1e9;
-    // the preview: the pages counted, then the first ones laid out
-    auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    report::PaginasDoRelatorio fonte(*r);
-    fonte.pagina(0);
-    const double primeira = t.nsecsElapsed() / 1e9;
-    const int paginas = fonte.quantidade();
-    // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
-    QElapsedTimer tp;
-    tp.start();
-    auto rp = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    report::PaginasDoRelatorio fontePdf(*rp);
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
-    QString erro;
-    if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
-    // the outputs done: the cursor's transaction ended, as the form ends it
-    for (const auto& dados : e.dados)
-        if (dados && dados->emLotes()) dados->liberar();
-    const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
-    const qint64 tamanhoPdf = QFileInfo(arq).size();
-    const long pico = zerado ? picoMemoriaKb() : -1;
-    double pisoSql = 0;
-    for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
-    const int amostra = std::min(paginas, 500);
-    // the floor's pages: the first ones of the same layout
-    auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    const double pintura = amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0;
+    std::vector<double> aberturas, consultas, primeiras, inteiros, pisosSql, pinturas;
+    long pico = -1;
+    int linhas = 0, paginas = 0;
+    qint64 tamanhoPdf = 0;
+    std::vector<size_t> consultasDeclaradas;
+    for (int volta = 0, voltas = 1; volta < voltas; ++volta) {
+        const bool zerado = zerarPicoMemoria();
+        // the form opens: its read-only connection logged in before any Confirmar, as the form does
+        // (with the filters' defaults of the day)
+        QElapsedTimer ta;
+        ta.start();
+        const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
+        aberturas.push_back(ta.nsecsElapsed() / 1e9);
+        QElapsedTimer t;
+        t.start();
+        const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
+        const double consulta = t.nsecsElapsed() / 1e9;
+        // the preview: the pages counted, then the first ones laid out
+        auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        report::PaginasDoRelatorio fonte(*r);
+        fonte.pagina(0);
+        primeiras.push_back(t.nsecsElapsed() / 1e9);
+        paginas = fonte.quantidade();
+        // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
+        QElapsedTimer tp;
+        tp.start();
+        auto rp = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        report::PaginasDoRelatorio fontePdf(*rp);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
+        QString erro;
+        if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
+        // the outputs done: the cursor's transaction ended, as the form ends it
+        for (const auto& dados : e.dados)
+            if (dados && dados->emLotes()) dados->liberar();
+        const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
+        consultas.push_back(consulta);
+        inteiros.push_back(inteiro);
+        tamanhoPdf = QFileInfo(arq).size();
+        pico = std::max(pico, zerado ? picoMemoriaKb() : -1);
+        double pisoSql = 0;
+        for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
+        pisosSql.push_back(pisoSql);
+        const int amostra = std::min(paginas, 500);
+        // the floor's pages: the first ones of the same layout
+        auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
+        linhas = e.dados.front()->quantidade();
+        if (volta == 0 && inteiro < 2.0) voltas = 5;
+    }
+    const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
+    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s%s\n", c.rotulo, mediana(aberturas),
+                aberturas.size() > 1 ? QStringLiteral(", mediana de %1").arg(aberturas.size()).toUtf8().constData() : "");
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
-                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB)\n",
-                c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
-                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024), pico);
+                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
+                c.rotulo, linhas, paginas, mediana(primeiras), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
+                inteiro / std::max(1e-9, 2 * pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
+                inteiros.size() > 1 ? QStringLiteral("; medianas de %1 Confirmar").arg(inteiros.size()).toUtf8().constData() : "");
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
         // declared statement
+        const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v);
         const int viagens = qvrbench::ViagensDe(db, [&] { (void)relatorios::executarDeclaracao(*d, db, v); });
-        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, e.variante->consultas.size(),
+        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, variante->consultas.size(),
                     c.documentos ? QStringLiteral("; %1 documentos de cartão na janela").arg(c.documentos(db)).toUtf8().constData() : "");
     }
     return pico;
