@@ -5,7 +5,7 @@
 // beside them the floors of the same run: the bare statements through libpq
 // (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
 // cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
-// a report whose whole PDF takes under 2 s is measured five times, the medians printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
+// a report whose whole PDF takes under 2 s is confirmed five times on its form, the medians printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
@@ -180,10 +180,11 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The report's peak memory (KiB), from its Confirmar to its PDF. A report whose whole PDF takes
-// under two seconds is measured five times (each time a form opened anew, its Confirmar, then its
-// floors), the medians printed: a few milliseconds of difference would otherwise drown in the
-// statements' own spread from one run to the next.
+// The report's peak memory (KiB), from its Confirmar to its PDF. Its form opens first (timed on its
+// own); a report whose whole PDF takes under two seconds is then confirmed five times on that form,
+// each Confirmar followed by its floors, and the medians are printed (a few milliseconds would
+// otherwise drown in the statements' own spread from one run to the next), beside the first
+// Confirmar's whole PDF (the one whose new backend meets the tables for the first time).
 long medir(QSqlDatabase db, const CasoBench& c)
 {
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
@@ -196,19 +197,20 @@ long medir(QSqlDatabase db, const CasoBench& c)
     // floor run only after the report would read what the report's read brought in)
     if (const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v))
         for (const auto& cd : variante->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
-    std::vector<double> aberturas, consultas, primeiras, inteiros, pisosSql, pinturas;
+    std::vector<double> consultas, primeiras, inteiros, pisosSql, pinturas;
     long pico = -1;
     int linhas = 0, paginas = 0;
     qint64 tamanhoPdf = 0;
-    std::vector<size_t> consultasDeclaradas;
+    const bool zeradoAbertura = zerarPicoMemoria();
+    // the form opens: its read-only connection logged in before any Confirmar, as the form does
+    // (with the filters' defaults of the day)
+    QElapsedTimer ta;
+    ta.start();
+    const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
+    const double abertura = ta.nsecsElapsed() / 1e9;
+    if (zeradoAbertura) pico = picoMemoriaKb();
     for (int volta = 0, voltas = 1; volta < voltas; ++volta) {
         const bool zerado = zerarPicoMemoria();
-        // the form opens: its read-only connection logged in before any Confirmar, as the form does
-        // (with the filters' defaults of the day)
-        QElapsedTimer ta;
-        ta.start();
-        const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
-        aberturas.push_back(ta.nsecsElapsed() / 1e9);
         QElapsedTimer t;
         t.start();
         const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
@@ -247,8 +249,10 @@ long medir(QSqlDatabase db, const CasoBench& c)
         if (volta == 0 && inteiro < 2.0) voltas = 5;
     }
     const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
-    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s%s\n", c.rotulo, mediana(aberturas),
-                aberturas.size() > 1 ? QStringLiteral(", mediana de %1").arg(aberturas.size()).toUtf8().constData() : "");
+    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, abertura);
+    if (inteiros.size() > 1)
+        std::printf("%-34s 1º Confirmar após abrir: PDF %7.3f s  PDF/(2×pintura+SQL) %.2f (com as medianas dos pisos)\n", c.rotulo,
+                    inteiros.front(), inteiros.front() / std::max(1e-9, 2 * pintura + pisoSql));
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
                 "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
                 c.rotulo, linhas, paginas, mediana(primeiras), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
