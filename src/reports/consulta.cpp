@@ -145,18 +145,16 @@ ConexaoLeitura::ConexaoLeitura(QSqlDatabase origem, const std::vector<MontadorCo
         // the first read logs in again, and tells
         return;
     }
-    if (planejar.empty()) return;
     try {
         // the search path and the plans in one trip; EXPLAIN runs nothing
-        const pgdireto::Valor caminho = caminhoDe(origem);
         pgdireto::Lote lote(QSqlDatabase::database(nome_, false));
-        adicionarCaminho(lote, caminho);
+        adicionarCaminho(lote, caminho_);
         for (const MontadorConsulta& m : planejar) {
             const auto [texto, valores] = pgdireto::ParaPosicionais(m.sql(), m.parametros());
             lote.Adicionar(QStringLiteral("EXPLAIN ") + texto, valores);
         }
         lote.Enviar();
-        caminhoDefinido_ = caminho;
+        definido();
     } catch (const std::exception&) {
         // only a head start: the first read sets the path and plans as it would
     }
@@ -169,6 +167,7 @@ QSqlDatabase ConexaoLeitura::origem() const { return QSqlDatabase::database(orig
 void ConexaoLeitura::abrir()
 {
     caminhoDefinido_.reset();
+    caminho_ = caminhoDe(origem());
     QSqlDatabase c = QSqlDatabase::contains(nomeFixo_) ? QSqlDatabase::database(nomeFixo_, false)
                                                          : QSqlDatabase::cloneDatabase(origem(), nomeFixo_);
     if (!c.open()) {
@@ -182,6 +181,8 @@ void ConexaoLeitura::abrir()
 
 void ConexaoLeitura::fechar()
 {
+    // a COMMIT not answered yet is read and dropped
+    encerramento_.reset();
     reservada_ = false;
     caminhoDefinido_.reset();
     nome_.clear();
@@ -197,6 +198,7 @@ void ConexaoLeitura::fechar()
 QSqlDatabase ConexaoLeitura::reservar(int& vez)
 {
     if (reservada_) return {};
+    receberEncerramento();
     if (!nome_.isEmpty() && !pgdireto::Conectada(QSqlDatabase::database(nome_, false))) fechar();
     if (nome_.isEmpty()) abrir();
     reservada_ = true;
@@ -204,11 +206,39 @@ QSqlDatabase ConexaoLeitura::reservar(int& vez)
     return QSqlDatabase::database(nome_, false);
 }
 
+std::optional<pgdireto::Valor> ConexaoLeitura::caminhoADefinir() const
+{
+    if (!caminho_ || (caminhoDefinido_ && *caminhoDefinido_ == caminho_)) return std::nullopt;
+    return caminho_;
+}
+
+void ConexaoLeitura::encerrarSemEsperar(int vez)
+{
+    if (!reservadaPor(vez) || nome_.isEmpty() || encerramento_) return;
+    try {
+        encerramento_ = std::make_unique<pgdireto::Enviado>(QSqlDatabase::database(nome_, false), QStringLiteral("COMMIT"));
+    } catch (const std::exception&) {
+        // `devolver` ends it, waiting
+    }
+}
+
+void ConexaoLeitura::receberEncerramento()
+{
+    if (!encerramento_) return;
+    const std::unique_ptr<pgdireto::Enviado> e = std::move(encerramento_);
+    try {
+        e->Receber();
+    } catch (const std::exception&) {
+        // the transaction's state tells what is left to do
+    }
+}
+
 void ConexaoLeitura::devolver(int vez, bool perdida)
 {
     if (!reservadaPor(vez)) return;
     reservada_ = false;
     if (nome_.isEmpty()) return;
+    receberEncerramento();
     if (!perdida) {
         QSqlDatabase c = QSqlDatabase::database(nome_, false);
         if (pgdireto::ForaDeTransacao(c)) return;
@@ -262,10 +292,10 @@ public:
         pendente_.linhas.clear();
         lido_ = false;
         esgotado_ = false;
-        if (naMantida_ && !mantida_->reservadaPor(vez_)) {
-            // the kept connection was taken away (the form closed): from the start on a new transaction
-            nome_.clear();
-            naMantida_ = false;
+        if (naMantida_ && (encerrada_ || !mantida_->reservadaPor(vez_))) {
+            // its transaction already ended, or the kept connection was taken away (the form
+            // closed): from the start on a new transaction
+            fechar();
         }
         if (nome_.isEmpty()) {
             abrir();
@@ -302,18 +332,23 @@ private:
     // one of its own; after the log-in, in one trip.
     void abrir()
     {
-        const pgdireto::Valor caminho = caminhoDe(QSqlDatabase::database(origem_, false));
         if (mantida_) {
             for (int tentativa = 0;; ++tentativa) {
                 const QString nome = mantida_->reservar(vez_).connectionName();
                 if (nome.isEmpty()) break;  // another read holds it
                 nome_ = nome;
                 naMantida_ = true;
-                const bool comCaminho = mantida_->semCaminho(caminho);
+                const std::optional<pgdireto::Valor> caminho = mantida_->caminhoADefinir();
                 bool caiu = false;
                 try {
-                    enviarAbertura(conexao(), comCaminho ? caminho : pgdireto::Valor(), comCaminho);
-                    if (comCaminho) mantida_->definido(caminho);
+                    enviarAbertura(conexao(), caminho.value_or(pgdireto::Valor()), caminho.has_value());
+                    if (caminho) mantida_->definido();
+                    // every row in hand (the view keeps them for every pass): the transaction ends now,
+                    // its answer taken when the read lets go
+                    if (esgotado_) {
+                        mantida_->encerrarSemEsperar(vez_);
+                        encerrada_ = true;
+                    }
                     return;
                 } catch (const EDatabaseError& e) {
                     // nothing read yet: a connection found dropped is logged in again, once
@@ -328,6 +363,7 @@ private:
                 mantida_->devolver(vez_, true);
             }
         }
+        const pgdireto::Valor caminho = caminhoDe(QSqlDatabase::database(origem_, false));
         nome_ = abrirCopia(QSqlDatabase::database(origem_, false), QStringLiteral("qvr_relatorio_lotes"));
         try {
             enviarAbertura(conexao(), caminho, bool(caminho));
@@ -375,6 +411,7 @@ private:
         else fecharCopia(nome_);
         nome_.clear();
         naMantida_ = false;
+        encerrada_ = false;
     }
 
     QString origem_;
@@ -385,6 +422,7 @@ private:
     std::shared_ptr<ConexaoLeitura> mantida_;
     bool naMantida_ = false;  // the cursor is open on the kept connection
     int vez_ = 0;             // in this turn of it
+    bool encerrada_ = false;  // its transaction's end sent: every row is in hand
     QStringList campos_;
     pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet
     bool lido_ = false;

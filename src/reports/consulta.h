@@ -51,11 +51,12 @@ private:
 };
 
 // The read-only connection a report form keeps for its cursors while it is open: a copy of the
-// form's connection (its settings; the search path is the form's at each read), logged in once, so a
-// Confirmar pays no log-in. Each read runs in a read-only transaction of its own on it (a fresh
-// snapshot) that ends when the read lets its rows go: between reads it holds no transaction. One the
-// server dropped meanwhile is opened again once, transparently, when a read starts on it. One read at
-// a time: a second read while another holds it opens a connection of its own, as without it.
+// form's connection (its settings, and the search path the form's connection has when it logs in),
+// logged in once, so a Confirmar pays no log-in. Each read runs in a read-only transaction of its own
+// on it (a fresh snapshot) that ends when the read lets its rows go, or as soon as every row is in
+// hand (a result that fits in one batch): between reads it holds no transaction. One the server
+// dropped meanwhile is logged in again once, transparently, when a read starts on it. One read at a
+// time: a second read while another holds it opens a connection of its own, as without it.
 class ConexaoLeitura {
 public:
     // Logs in; a failure is not raised here: the first read tries again and raises it. The statements
@@ -76,23 +77,29 @@ public:
     QSqlDatabase reservar(int& vez);
     // Whether the read of that turn still holds it (not closed nor handed to another read since).
     bool reservadaPor(int vez) const { return reservada_ && vez == vez_; }
+    // The read of that turn has every row: its transaction's end is sent without waiting for it (the
+    // outputs go on meanwhile); `devolver` takes its answer.
+    void encerrarSemEsperar(int vez);
     // The read of that turn is done: its transaction ended; with `perdida` (the server dropped it),
     // or when that fails, the connection is closed and the next read logs in again. Nothing for a
     // turn that no longer holds it.
     void devolver(int vez, bool perdida = false);
-    // Whether the search path must be set in the read's first trip (another than the one set on it);
-    // `definido` once that trip succeeded.
-    bool semCaminho(const pgdireto::Valor& caminho) const { return !caminhoDefinido_ || *caminhoDefinido_ != caminho; }
-    void definido(const pgdireto::Valor& caminho) { caminhoDefinido_ = caminho; }
+    // The search path a read sets in its first trip, where the connection does not have it yet (the
+    // form's connection's, asked when it logged in); `definido` once that trip succeeded.
+    std::optional<pgdireto::Valor> caminhoADefinir() const;
+    void definido() { caminhoDefinido_ = caminho_; }
 
 private:
     void abrir();
+    void receberEncerramento();
     QString origem_;
     QString nomeFixo_;
     QString nome_;
     bool reservada_ = false;
     int vez_ = 0;
+    pgdireto::Valor caminho_;                         // the form's connection's search path
     std::optional<pgdireto::Valor> caminhoDefinido_;  // the search path set on it, when known
+    std::unique_ptr<pgdireto::Enviado> encerramento_; // the COMMIT sent and not answered yet
 };
 
 // The statements of one report run read in one snapshot of the database, some of them on

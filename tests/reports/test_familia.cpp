@@ -559,8 +559,8 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
                                .toString();
     EXPECT_TRUE(ultima.startsWith(QLatin1String("EXPLAIN SELECT a FROM x"))) << ultima.toStdString();
     const int pid = backendDe(nome);
-    // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it; after
-    // it no transaction is left open on the server
+    // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it (sent
+    // without waiting once every row is in hand); after it no transaction is left open on the server
     EXPECT_EQ(viagensDe(nome, [&] { form->confirmarClick(); }), 2);
     EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3"}));
     EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
@@ -571,14 +571,19 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
     EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(backendDe(nome), pid);
     EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
-    // the form's connection on another search path: the cursor reads there, set in the same trip
-    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO familia_caminho, public"), db);
-    const int viagens = viagensDe(nome, [&] { form->confirmarClick(); });
-    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
-    EXPECT_EQ(viagens, 2);
-    EXPECT_EQ(detalhe(), (QStringList{"70", "80"}));
-    form->confirmarClick();
-    EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
+    // a form opened while its connection is on another search path reads there (set as its
+    // connection logs in, with the plan); the first form keeps the path it opened with
+    {
+        funcoes::ExecuteSQL(QStringLiteral("SET search_path TO familia_caminho, public"), db);
+        FormDeclarado outro(d, db);
+        funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
+        ASSERT_TRUE(outro.conexaoLeitura());
+        EXPECT_EQ(viagensDe(outro.conexaoLeitura()->nome(), [&] { outro.confirmarClick(); }), 2);
+        EXPECT_EQ(detalhe(), (QStringList{"70", "80"}));
+        form->confirmarClick();
+        EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
     // its backend ended by the server between two Confirmars: the next one logs in again, unseen
     ASSERT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}, db).toBool());
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (5)"), db);
