@@ -3,8 +3,9 @@
 // For each report: Confirmar to the first page in the preview (statements, the first pages laid out
 // before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
-// (PQexecParams, values bound) and the pages' texts drawn straight into QPdfWriter (the first 500
-// pages, scaled to the whole). Peak memory (VmHWM) after each size: the reports' own (reset once the
+// (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
+// cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
+// a report whose whole PDF takes under 2 s is confirmed five times on its form, the medians printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
@@ -12,8 +13,10 @@
 // (the card settings, the window, the card documents once): its round trips do not grow with the
 // card documents: they are counted from libpq's trace beside that floor (one per declared statement)
 // at both sizes, with the card documents of the window. The dashboard's open is timed beside its
-// five bare statements, its round trips beside five. The log-in of one connection, as the cursor of
-// each Confirmar opens one, is printed after the reports of each size.
+// five bare statements, its round trips beside five. Each report's form opens first, outside the
+// timed Confirmar: it logs in its read-only connection for the cursors (its time on a line of its
+// own); the Confirmar reads on it and ends its transaction once the PDF is written. The log-in of one
+// connection is printed after the reports of each size.
 #include "reports/declaracao.h"
 #include "reports/vendas/declaracoes_vendas.h"
 #include "reports/financeiro/dashboard.h"
@@ -170,60 +173,104 @@ qint64 documentosCartaoAno(QSqlDatabase db)
         .toLongLong();
 }
 
-// The report's peak memory (KiB), from its Confirmar to its PDF.
+// The median of the figures.
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The report's peak memory (KiB), from its Confirmar to its PDF. Its form opens first (timed on its
+// own); a report whose whole PDF takes under two seconds is then confirmed five times on that form,
+// each Confirmar followed by its floors, and the medians are printed (a few milliseconds would
+// otherwise drown in the statements' own spread from one run to the next), beside the first
+// Confirmar's whole PDF (the one whose new backend meets the tables for the first time).
 long medir(QSqlDatabase db, const CasoBench& c)
 {
-    const bool zerado = zerarPicoMemoria();
     const relatorios::Declaracao* d = relatorios::Declaracoes().achar(QString::fromLatin1(c.classe));
     relatorios::ValoresFiltros v = relatorios::valoresPadrao(*d, QDate(2025, 12, 31));
     v.de = QStringLiteral("01/01/2025");
     v.ate = QStringLiteral("31/12/2025");
     for (auto it = c.filtros.begin(); it != c.filtros.end(); ++it) v.valores[it.key()] = it.value();
-    QElapsedTimer t;
-    t.start();
-    const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes);
-    const double consulta = t.nsecsElapsed() / 1e9;
-    // the preview: the pages counted, then the first ones laid out
-    auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    report::PaginasDoRelatorio fonte(*r);
-    fonte.pagina(0);
-    const double primeira = t.nsecsElapsed() / 1e9;
-    const int paginas = fonte.quantidade();
-    // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
-    QElapsedTimer tp;
-    tp.start();
-    auto rp = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    report::PaginasDoRelatorio fontePdf(*rp);
-    QTemporaryDir dir;
-    const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
-    QString erro;
-    if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
-    const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
-    const qint64 tamanhoPdf = QFileInfo(arq).size();
-    const long pico = zerado ? picoMemoriaKb() : -1;
-    double pisoSql = 0;
-    for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
-    const int amostra = std::min(paginas, 500);
-    // the floor's pages: the first ones of the same layout
-    auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
-    const double pintura = amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0;
+    // the server's cache as the floor finds it after the run: the bare statements once, untimed,
+    // before the Confirmar (the tables do not all fit in the test cluster's shared buffers, and a
+    // floor run only after the report would read what the report's read brought in)
+    if (const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v))
+        for (const auto& cd : variante->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
+    std::vector<double> consultas, primeiras, inteiros, pisosSql, pinturas;
+    long pico = -1;
+    int linhas = 0, paginas = 0;
+    qint64 tamanhoPdf = 0;
+    const bool zeradoAbertura = zerarPicoMemoria();
+    // the form opens: its read-only connection logged in before any Confirmar, as the form does
+    // (with the filters' defaults of the day)
+    QElapsedTimer ta;
+    ta.start();
+    const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
+    const double abertura = ta.nsecsElapsed() / 1e9;
+    if (zeradoAbertura) pico = picoMemoriaKb();
+    for (int volta = 0, voltas = 1; volta < voltas; ++volta) {
+        const bool zerado = zerarPicoMemoria();
+        QElapsedTimer t;
+        t.start();
+        const relatorios::Execucao e = relatorios::executarDeclaracao(*d, db, v, relatorios::LeituraLinhas::EmLotes, leitura);
+        const double consulta = t.nsecsElapsed() / 1e9;
+        // the preview: the pages counted, then the first ones laid out
+        auto r = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        report::PaginasDoRelatorio fonte(*r);
+        fonte.pagina(0);
+        primeiras.push_back(t.nsecsElapsed() / 1e9);
+        paginas = fonte.quantidade();
+        // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
+        QElapsedTimer tp;
+        tp.start();
+        auto rp = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        report::PaginasDoRelatorio fontePdf(*rp);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
+        QString erro;
+        if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
+        // the outputs done: the cursor's transaction ended, as the form ends it
+        for (const auto& dados : e.dados)
+            if (dados && dados->emLotes()) dados->liberar();
+        const double inteiro = consulta + tp.nsecsElapsed() / 1e9;
+        consultas.push_back(consulta);
+        inteiros.push_back(inteiro);
+        tamanhoPdf = QFileInfo(arq).size();
+        pico = std::max(pico, zerado ? picoMemoriaKb() : -1);
+        double pisoSql = 0;
+        for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
+        pisosSql.push_back(pisoSql);
+        const int amostra = std::min(paginas, 500);
+        // the floor's pages: the first ones of the same layout
+        auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
+        linhas = e.dados.front()->quantidade();
+        if (volta == 0 && inteiro < 2.0) voltas = 5;
+    }
+    const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
+    std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, abertura);
+    if (inteiros.size() > 1)
+        std::printf("%-34s 1º Confirmar após abrir: PDF %7.3f s  PDF/(2×pintura+SQL) %.2f (com as medianas dos pisos)\n", c.rotulo,
+                    inteiros.front(), inteiros.front() / std::max(1e-9, 2 * pintura + pisoSql));
     std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
-                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB)\n",
-                c.rotulo, e.dados.front()->quantidade(), paginas, primeira, inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
-                inteiro / std::max(1e-9, 2 * pintura + pisoSql), consulta, static_cast<long long>(tamanhoPdf / 1024), pico);
+                "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
+                c.rotulo, linhas, paginas, mediana(primeiras), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
+                inteiro / std::max(1e-9, 2 * pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
+                inteiros.size() > 1 ? QStringLiteral("; medianas de %1 Confirmar").arg(inteiros.size()).toUtf8().constData() : "");
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
         // declared statement
+        const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v);
         const int viagens = qvrbench::ViagensDe(db, [&] { (void)relatorios::executarDeclaracao(*d, db, v); });
-        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, e.variante->consultas.size(),
+        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, variante->consultas.size(),
                     c.documentos ? QStringLiteral("; %1 documentos de cartão na janela").arg(c.documentos(db)).toUtf8().constData() : "");
     }
     return pico;
 }
 
 // The log-in of a connection with the bench's settings (the median of five; its close untimed): what
-// each declared report's Confirmar pays beyond its statements' floor, for the cursor's connection of
-// its own.
+// opening a declared report's form pays for its read-only connection.
 double loginConexao(QSqlDatabase db)
 {
     std::vector<double> t;
@@ -332,7 +379,7 @@ int main(int argc, char** argv)
                             "(pico de memória até aqui: %ld KiB)\n",
                             g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
                 for (const CasoBench& c : casos) picoRelatorios = std::max(picoRelatorios, medir(db, c));
-                std::printf("%-34s log-in de uma conexão (a do cursor de cada Confirmar) %6.3f s, mediana de 5\n", "", loginConexao(db));
+                std::printf("%-34s log-in de uma conexão (a de leitura, paga ao abrir o form) %6.3f s, mediana de 5\n", "", loginConexao(db));
                 medirDashboard(db);
                 db.close();
             }

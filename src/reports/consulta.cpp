@@ -85,30 +85,32 @@ QVariant valorDaColuna(const pgdireto::Valor& v, unsigned tipo)
     }
 }
 
-// A connection of its own with the origin's settings (its search path too), under a new name
-// starting with `prefixo`; throws the database's error.
+// The origin's search path, for a copy to set in its first trip (one trip on the origin).
+pgdireto::Valor caminhoDe(QSqlDatabase origem)
+{
+    const pgdireto::Resultado r = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
+    return r.vazio() ? pgdireto::Valor() : r.linhas.front().front();
+}
+
+// Sets the search path: queued after the transaction's first statements (the isolation, the
+// snapshot), in the same trip.
+void adicionarCaminho(pgdireto::Lote& lote, const pgdireto::Valor& caminho)
+{
+    if (caminho) lote.Adicionar(QStringLiteral("SELECT set_config('search_path', $1, false)"), {caminho});
+}
+
+// A connection of its own with the origin's settings, under a new name starting with `prefixo`
+// (the search path is the caller's to set); throws the database's error.
 QString abrirCopia(QSqlDatabase origem, const QString& prefixo)
 {
     static int sequencia = 0;
-    const pgdireto::Resultado caminho = pgdireto::Executa(origem, QStringLiteral("SELECT current_setting('search_path')"));
     const QString nome = QStringLiteral("%1_%2").arg(prefixo).arg(++sequencia);
-    {
-        QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
-        if (!c.open()) {
-            const QSqlError erro = c.lastError();
-            c = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nome);
-            EDatabaseError::Lancar(erro);
-        }
-    }
-    try {
-        if (!caminho.vazio() && caminho.linhas.front().front())
-            pgdireto::Executa(QSqlDatabase::database(nome, false), QStringLiteral("SELECT set_config('search_path', $1, false)"),
-                              {caminho.linhas.front().front()});
-    } catch (...) {
-        QSqlDatabase::database(nome, false).close();
+    QSqlDatabase c = QSqlDatabase::cloneDatabase(origem, nome);
+    if (!c.open()) {
+        const QSqlError erro = c.lastError();
+        c = QSqlDatabase();
         QSqlDatabase::removeDatabase(nome);
-        throw;
+        EDatabaseError::Lancar(erro);
     }
     return nome;
 }
@@ -130,10 +132,136 @@ void fecharCopia(const QString& nome)
     QSqlDatabase::removeDatabase(nome);
 }
 
+}  // namespace
+
+ConexaoLeitura::ConexaoLeitura(QSqlDatabase origem, const std::vector<MontadorConsulta>& planejar)
+    : origem_(origem.connectionName())
+{
+    static int sequencia = 0;
+    nomeFixo_ = QStringLiteral("qvr_relatorio_leitura_%1").arg(++sequencia);
+    try {
+        abrir();
+    } catch (const std::exception&) {
+        // the first read logs in again, and tells
+        return;
+    }
+    try {
+        // the search path and the plans in one trip; EXPLAIN runs nothing
+        pgdireto::Lote lote(QSqlDatabase::database(nome_, false));
+        adicionarCaminho(lote, caminho_);
+        for (const MontadorConsulta& m : planejar) {
+            const auto [texto, valores] = pgdireto::ParaPosicionais(m.sql(), m.parametros());
+            lote.Adicionar(QStringLiteral("EXPLAIN ") + texto, valores);
+        }
+        lote.Enviar();
+        definido();
+    } catch (const std::exception&) {
+        // only a head start: the first read sets the path and plans as it would
+    }
+}
+
+ConexaoLeitura::~ConexaoLeitura() { fechar(); }
+
+QSqlDatabase ConexaoLeitura::origem() const { return QSqlDatabase::database(origem_, false); }
+
+void ConexaoLeitura::abrir()
+{
+    caminhoDefinido_.reset();
+    caminho_ = caminhoDe(origem());
+    QSqlDatabase c = QSqlDatabase::contains(nomeFixo_) ? QSqlDatabase::database(nomeFixo_, false)
+                                                         : QSqlDatabase::cloneDatabase(origem(), nomeFixo_);
+    if (!c.open()) {
+        const QSqlError erro = c.lastError();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nomeFixo_);
+        EDatabaseError::Lancar(erro);
+    }
+    nome_ = nomeFixo_;
+}
+
+void ConexaoLeitura::fechar()
+{
+    // a COMMIT not answered yet is read and dropped
+    encerramento_.reset();
+    reservada_ = false;
+    caminhoDefinido_.reset();
+    nome_.clear();
+    if (!QSqlDatabase::contains(nomeFixo_)) return;
+    {
+        QSqlDatabase c = QSqlDatabase::database(nomeFixo_, false);
+        // a transaction still open goes with the connection
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(nomeFixo_);
+}
+
+QSqlDatabase ConexaoLeitura::reservar(int& vez)
+{
+    if (reservada_) return {};
+    receberEncerramento();
+    if (!nome_.isEmpty() && !pgdireto::Conectada(QSqlDatabase::database(nome_, false))) fechar();
+    if (nome_.isEmpty()) abrir();
+    reservada_ = true;
+    vez = ++vez_;
+    return QSqlDatabase::database(nome_, false);
+}
+
+std::optional<pgdireto::Valor> ConexaoLeitura::caminhoADefinir() const
+{
+    if (!caminho_ || (caminhoDefinido_ && *caminhoDefinido_ == caminho_)) return std::nullopt;
+    return caminho_;
+}
+
+void ConexaoLeitura::encerrarSemEsperar(int vez)
+{
+    if (!reservadaPor(vez) || nome_.isEmpty() || encerramento_) return;
+    try {
+        encerramento_ = std::make_unique<pgdireto::Enviado>(QSqlDatabase::database(nome_, false), QStringLiteral("COMMIT"));
+    } catch (const std::exception&) {
+        // `devolver` ends it, waiting
+    }
+}
+
+void ConexaoLeitura::receberEncerramento()
+{
+    if (!encerramento_) return;
+    const std::unique_ptr<pgdireto::Enviado> e = std::move(encerramento_);
+    try {
+        e->Receber();
+    } catch (const std::exception&) {
+        // the transaction's state tells what is left to do
+    }
+}
+
+void ConexaoLeitura::devolver(int vez, bool perdida)
+{
+    if (!reservadaPor(vez)) return;
+    reservada_ = false;
+    if (nome_.isEmpty()) return;
+    receberEncerramento();
+    if (!perdida) {
+        QSqlDatabase c = QSqlDatabase::database(nome_, false);
+        if (pgdireto::ForaDeTransacao(c)) return;
+        try {
+            // read-only: an aborted one is rolled back all the same
+            pgdireto::Executa(c, QStringLiteral("COMMIT"));
+            if (pgdireto::ForaDeTransacao(c)) return;
+        } catch (const std::exception&) {
+            // closed below
+        }
+    }
+    fechar();
+}
+
+namespace {
+
 class LinhasDoCursor : public report::FonteLinhas {
 public:
-    LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote)
-        : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote))
+    // With `mantida` the cursor reads on that connection while it is free, otherwise on one of its own.
+    LinhasDoCursor(QSqlDatabase origem, const QString& sql, const funcoes::Parametros& parametros, int porLote,
+                   std::shared_ptr<ConexaoLeitura> mantida = {})
+        : origem_(origem.connectionName()), sql_(sql), parametros_(parametros), porLote_(std::max(1, porLote)),
+          mantida_(std::move(mantida))
     {
         abrir();
     }
@@ -164,6 +292,11 @@ public:
         pendente_.linhas.clear();
         lido_ = false;
         esgotado_ = false;
+        if (naMantida_ && (encerrada_ || !mantida_->reservadaPor(vez_))) {
+            // its transaction already ended, or the kept connection was taken away (the form
+            // closed): from the start on a new transaction
+            fechar();
+        }
         if (nome_.isEmpty()) {
             abrir();
             return;
@@ -185,26 +318,71 @@ public:
     }
 
 private:
-    QSqlDatabase conexao() const { return QSqlDatabase::database(nome_, false); }
+    // The cursor's connection; the kept one only while this read still holds it (a form closed
+    // meanwhile took it away: its cursor is gone).
+    QSqlDatabase conexao() const
+    {
+        if (naMantida_ && !mantida_->reservadaPor(vez_))
+            throw EDatabaseError(QStringLiteral("A conexão de leitura do relatório foi fechada."));
+        return QSqlDatabase::database(nome_, false);
+    }
 
-    // A connection of its own with the origin's settings, a read-only transaction, the cursor and
-    // its first batch: the statements after the log-in travel together, in one trip.
+    // A read-only transaction, the search path, the cursor and its first batch: on the kept
+    // connection while it is free (logged in again once where the server dropped it), otherwise on
+    // one of its own; after the log-in, in one trip.
     void abrir()
     {
+        if (mantida_) {
+            for (int tentativa = 0;; ++tentativa) {
+                const QString nome = mantida_->reservar(vez_).connectionName();
+                if (nome.isEmpty()) break;  // another read holds it
+                nome_ = nome;
+                naMantida_ = true;
+                const std::optional<pgdireto::Valor> caminho = mantida_->caminhoADefinir();
+                bool caiu = false;
+                try {
+                    enviarAbertura(conexao(), caminho.value_or(pgdireto::Valor()), caminho.has_value());
+                    if (caminho) mantida_->definido();
+                    // every row in hand (the view keeps them for every pass): the transaction ends now,
+                    // its answer taken when the read lets go
+                    if (esgotado_) {
+                        mantida_->encerrarSemEsperar(vez_);
+                        encerrada_ = true;
+                    }
+                    return;
+                } catch (const EDatabaseError& e) {
+                    // nothing read yet: a connection found dropped is logged in again, once
+                    caiu = e.IsConnectionLost() || !pgdireto::Conectada(conexao());
+                    if (!caiu || tentativa > 0) {
+                        liberar();
+                        throw;
+                    }
+                }
+                nome_.clear();
+                naMantida_ = false;
+                mantida_->devolver(vez_, true);
+            }
+        }
+        const pgdireto::Valor caminho = caminhoDe(QSqlDatabase::database(origem_, false));
         nome_ = abrirCopia(QSqlDatabase::database(origem_, false), QStringLiteral("qvr_relatorio_lotes"));
         try {
-            pgdireto::Lote lote(conexao());
-            // the transaction first: its isolation is set before any statement of it runs (the
-            // search path came with the copy)
-            lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-            const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
-            lote.Adicionar(QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
-            lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
-            lote.Enviar();
+            enviarAbertura(conexao(), caminho, bool(caminho));
         } catch (...) {
             fechar();
             throw;
         }
+    }
+
+    void enviarAbertura(QSqlDatabase c, const pgdireto::Valor& caminho, bool comCaminho)
+    {
+        pgdireto::Lote lote(c);
+        // the transaction first: its isolation is set before any statement of it runs
+        lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+        if (comCaminho) adicionarCaminho(lote, caminho);
+        const auto [texto, valores] = pgdireto::ParaPosicionais(sql_, parametros_);
+        lote.Adicionar(QStringLiteral("DECLARE qvr_linhas SCROLL CURSOR FOR ") + texto, valores);
+        lote.Adicionar(comandoBusca(), {}, [this](const pgdireto::Resultado& r) { recebido(r); });
+        lote.Enviar();
     }
 
     QString comandoBusca() const { return QStringLiteral("FETCH FORWARD %1 FROM qvr_linhas").arg(porLote_); }
@@ -225,11 +403,15 @@ private:
         esgotado_ = pendente_.linhas.size() < size_t(porLote_);
     }
 
+    // Ends the transaction: the kept connection stays, one of its own is closed.
     void fechar()
     {
         if (nome_.isEmpty()) return;
-        fecharCopia(nome_);
+        if (naMantida_) mantida_->devolver(vez_);
+        else fecharCopia(nome_);
         nome_.clear();
+        naMantida_ = false;
+        encerrada_ = false;
     }
 
     QString origem_;
@@ -237,6 +419,10 @@ private:
     funcoes::Parametros parametros_;
     QString nome_;  // the cursor's connection while open
     int porLote_;
+    std::shared_ptr<ConexaoLeitura> mantida_;
+    bool naMantida_ = false;  // the cursor is open on the kept connection
+    int vez_ = 0;             // in this turn of it
+    bool encerrada_ = false;  // its transaction's end sent: every row is in hand
     QStringList campos_;
     pgdireto::Resultado pendente_;  // the batch fetched and not handed over yet
     bool lido_ = false;
@@ -249,6 +435,13 @@ std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(QSqlDatabase db
 {
     if (!pgdireto::AceitaLibpq(db)) return ler(db);
     return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote));
+}
+
+std::shared_ptr<report::VisaoDados> MontadorConsulta::lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote) const
+{
+    QSqlDatabase db = conexao->origem();
+    if (!pgdireto::AceitaLibpq(db)) return ler(db);
+    return std::make_shared<report::VisaoDados>(std::make_unique<LinhasDoCursor>(db, sql(), parametros_, porLote, conexao));
 }
 
 LeituraConjunta::LeituraConjunta(QSqlDatabase db) : db_(db) {}
@@ -275,10 +468,21 @@ bool LeituraConjunta::iniciar()
         recusada_ = true;
         return false;
     }
-    pgdireto::Executa(db_, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    // the transaction, its snapshot exported and the search path the copies set, in one trip
+    pgdireto::Resultado r;
+    pgdireto::Lote lote(db_);
+    lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    lote.Adicionar(QStringLiteral("SELECT pg_export_snapshot(), current_setting('search_path')"), {},
+                   [&r](const pgdireto::Resultado& x) { r = x; });
+    try {
+        lote.Enviar();
+    } catch (...) {
+        aberta_ = !pgdireto::ForaDeTransacao(db_);
+        throw;
+    }
     aberta_ = true;
-    const pgdireto::Resultado r = pgdireto::Executa(db_, QStringLiteral("SELECT pg_export_snapshot()"));
-    foto_ = r.vazio() || !r.linhas.front().front() ? QString() : *r.linhas.front().front();
+    foto_ = r.vazio() || !r.linhas.front()[0] ? QString() : *r.linhas.front()[0];
+    caminho_ = r.vazio() ? pgdireto::Valor() : r.linhas.front()[1];
     // the server's name of a snapshot: hexadecimal groups joined by hyphens (it goes into SET as a literal)
     static const QRegularExpression nome(QStringLiteral("^[0-9A-Fa-f]+(-[0-9A-Fa-f]+)*$"));
     if (!nome.match(foto_).hasMatch()) throw EDatabaseError(QStringLiteral("O banco de dados não exportou a leitura do relatório."));
@@ -297,8 +501,12 @@ int LeituraConjunta::enviar(const MontadorConsulta& m)
     const QString nome = abrirCopia(db_, QStringLiteral("qvr_relatorio_lado"));
     copias_ << nome;
     QSqlDatabase c = QSqlDatabase::database(nome, false);
-    pgdireto::Executa(c, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    pgdireto::Executa(c, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(foto_));
+    // after the log-in, one trip: the transaction, its snapshot (before any statement of it), the path
+    pgdireto::Lote lote(c);
+    lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    lote.Adicionar(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(foto_));
+    adicionarCaminho(lote, caminho_);
+    lote.Enviar();
     const auto [texto, valores] = pgdireto::ParaPosicionais(m.sql(), m.parametros());
     it.enviado = std::make_unique<pgdireto::Enviado>(c, texto, valores);
     enviados_.push_back(std::move(it));

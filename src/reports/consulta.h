@@ -14,9 +14,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace relatorios {
+
+class ConexaoLeitura;
 
 class MontadorConsulta {
 public:
@@ -32,16 +35,71 @@ public:
     // Runs it and reads every row.
     std::shared_ptr<report::VisaoDados> ler(QSqlDatabase db) const;
     // Its rows through a cursor, a batch at a time, as a layout walks them: on a connection of its
-    // own (a copy of this one's settings) in one read-only transaction, so what the form's connection
-    // does meanwhile never runs inside it; the rows are those of the statement's moment, also when
-    // read again. Not for statements over the connection's TEMP tables. A connection libpq cannot
-    // take reads every row at once.
+    // own (a copy of this one's settings and search path, closed when the rows are let go) in one
+    // read-only transaction, so what the form's connection does meanwhile never runs inside it; the
+    // rows are those of the statement's moment, also when read again. Not for statements over the
+    // connection's TEMP tables. A connection libpq cannot take reads every row at once.
     std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 1000) const;
+    // The same on a connection kept for the cursors (see ConexaoLeitura): no log-in, and its
+    // transaction ends when the view lets its rows go.
+    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 1000) const;
     void limpar();
 
 private:
     QStringList linhas_;
     funcoes::Parametros parametros_;
+};
+
+// The read-only connection a report form keeps for its cursors while it is open: a copy of the
+// form's connection (its settings, and the search path the form's connection has when it logs in),
+// logged in once, so a Confirmar pays no log-in. Each read runs in a read-only transaction of its own
+// on it (a fresh snapshot) that ends when the read lets its rows go, or as soon as every row is in
+// hand (a result that fits in one batch): between reads it holds no transaction. One the server
+// dropped meanwhile is logged in again once, transparently, when a read starts on it. One read at a
+// time: a second read while another holds it opens a connection of its own, as without it.
+class ConexaoLeitura {
+public:
+    // Logs in; a failure is not raised here: the first read tries again and raises it. The statements
+    // of `planejar` (the form's first read with its filters as it opens) are planned there and then,
+    // not run: the first read does not plan in a session that has read nothing yet.
+    explicit ConexaoLeitura(QSqlDatabase origem, const std::vector<MontadorConsulta>& planejar = {});
+    ~ConexaoLeitura();
+    ConexaoLeitura(const ConexaoLeitura&) = delete;
+    ConexaoLeitura& operator=(const ConexaoLeitura&) = delete;
+    QSqlDatabase origem() const;
+    // The connection's name while it is open (empty once closed).
+    const QString& nome() const { return nome_; }
+    // Closes it (the form closed); a later read opens it again.
+    void fechar();
+    // For a read: the connection, logged in again where it is closed or libpq found it dropped, and
+    // in `vez` the read's turn on it; an invalid one while another read holds it. Throws the log-in's
+    // error.
+    QSqlDatabase reservar(int& vez);
+    // Whether the read of that turn still holds it (not closed nor handed to another read since).
+    bool reservadaPor(int vez) const { return reservada_ && vez == vez_; }
+    // The read of that turn has every row: its transaction's end is sent without waiting for it (the
+    // outputs go on meanwhile); `devolver` takes its answer.
+    void encerrarSemEsperar(int vez);
+    // The read of that turn is done: its transaction ended; with `perdida` (the server dropped it),
+    // or when that fails, the connection is closed and the next read logs in again. Nothing for a
+    // turn that no longer holds it.
+    void devolver(int vez, bool perdida = false);
+    // The search path a read sets in its first trip, where the connection does not have it yet (the
+    // form's connection's, asked when it logged in); `definido` once that trip succeeded.
+    std::optional<pgdireto::Valor> caminhoADefinir() const;
+    void definido() { caminhoDefinido_ = caminho_; }
+
+private:
+    void abrir();
+    void receberEncerramento();
+    QString origem_;
+    QString nomeFixo_;
+    QString nome_;
+    bool reservada_ = false;
+    int vez_ = 0;
+    pgdireto::Valor caminho_;                         // the form's connection's search path
+    std::optional<pgdireto::Valor> caminhoDefinido_;  // the search path set on it, when known
+    std::unique_ptr<pgdireto::Enviado> encerramento_; // the COMMIT sent and not answered yet
 };
 
 // The statements of one report run read in one snapshot of the database, some of them on
@@ -76,6 +134,7 @@ private:
     QSqlDatabase db_;
     bool aberta_ = false, recusada_ = false;
     QString foto_;  // the exported snapshot's name
+    pgdireto::Valor caminho_;  // the run's connection's search path, for the copies
     QStringList copias_;
     std::vector<Item> enviados_;
 };

@@ -419,7 +419,21 @@ bool leEmLotes(const Declaracao& d)
     return !d.grade && !d.antesConsultar && !d.depoisConsultar;
 }
 
-Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v, LeituraLinhas leitura)
+std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v)
+{
+    if (!leEmLotes(d) || !pgdireto::AceitaLibpq(db)) return nullptr;
+    std::vector<MontadorConsulta> planejar;
+    try {
+        if (const VarianteDecl* variante = escolherVariante(d, v); variante && !variante->consultas.empty())
+            planejar.push_back(montar(d, variante->consultas.front(), v));
+    } catch (const std::exception&) {
+        // values the form does not take yet: nothing planned ahead
+    }
+    return std::make_shared<ConexaoLeitura>(db, planejar);
+}
+
+Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v, LeituraLinhas leitura,
+                            const std::shared_ptr<ConexaoLeitura>& conexao)
 {
     Execucao e;
     e.declaracao = &d;
@@ -449,7 +463,7 @@ Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresF
             continue;
         }
         const MontadorConsulta m = montar(d, consultas[i], v);
-        e.dados.push_back(emLotes && e.dados.empty() ? m.lerEmLotes(db) : m.ler(db));
+        e.dados.push_back(!emLotes || !e.dados.empty() ? m.ler(db) : conexao ? m.lerEmLotes(conexao) : m.lerEmLotes(db));
     }
     for (size_t i = 0; i < consultas.size(); ++i)
         if (aoLado[i] >= 0) e.dados[i] = conjunta.receber(aoLado[i]);

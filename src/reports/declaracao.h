@@ -248,11 +248,17 @@ std::vector<MontadorConsulta> combinacoes(const Declaracao& d, const ConsultaDec
 // hooks work on the rows or on TEMP tables, and the grid variant, read them all either way.
 enum class LeituraLinhas { Inteira, EmLotes };
 // Runs the chosen variant's statements (throws the database's error); with no variant for the
-// options chosen (a curve not picked) nothing runs and the run has no variant.
+// options chosen (a curve not picked) nothing runs and the run has no variant. Rows read in batches
+// go through `conexao` where given (a form's kept connection, a copy of `db`), otherwise through a
+// connection of their own.
 Execucao executarDeclaracao(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v,
-                            LeituraLinhas leitura = LeituraLinhas::Inteira);
+                            LeituraLinhas leitura = LeituraLinhas::Inteira, const std::shared_ptr<ConexaoLeitura>& conexao = {});
 // Whether the declaration's printed rows can be read in batches (see LeituraLinhas).
 bool leEmLotes(const Declaracao& d);
+// The read-only connection a form of the declaration keeps for its cursor, logged in now, with the
+// printed rows' statement for the values it opens with planned there (none where the declaration
+// reads every row at once, or libpq cannot take `db`).
+std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDatabase db, const ValoresFiltros& v);
 // The layout over the run's rows, with pEmpresa, pCabecalho and pObs set (the grid variant: its grid
 // as printed); none without a variant.
 std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa);

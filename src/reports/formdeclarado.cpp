@@ -255,6 +255,8 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     setObjectName(d_.classe.mid(1));
     aguardar = d.aguardar;
     filtros_ = std::make_unique<FiltrosDeclarados>(*this, d_, hoje ? hoje() : QDate::currentDate());
+    // the cursor's connection logged in now, not on each Confirmar
+    leitura_ = abrirConexaoLeitura(d_, db, filtros_->valores());
     if ((planilhaBotao = botaoPlanilhaPropria(this, botoes(), botoes()->indexOf(cancelar), d_))) {
         connect(planilhaBotao, &QPushButton::clicked, this, &FormDeclarado::planilhaClick);
         if (!d_.quandoPlanilhaPropria.empty()) {
@@ -267,6 +269,18 @@ FormDeclarado::FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function
     }
 }
 
+FormDeclarado::~FormDeclarado()
+{
+    // also where a view of the last run outlives the form
+    if (leitura_) leitura_->fechar();
+}
+
+void FormDeclarado::closeEvent(QCloseEvent* e)
+{
+    if (leitura_) leitura_->fechar();
+    ReportForm::closeEvent(e);
+}
+
 void FormDeclarado::planilhaClick()
 {
     gerarPlanilhaPropria(this, d_, *filtros_, planilhaBotao, db());
@@ -276,7 +290,7 @@ void FormDeclarado::consultar()
 {
     filtros_->lembrarValores();
     // printed as laid out: the rows a batch at a time
-    execucao_ = executarDeclaracao(d_, db(), filtros_->valores(), LeituraLinhas::EmLotes);
+    execucao_ = executarDeclaracao(d_, db(), filtros_->valores(), LeituraLinhas::EmLotes, leitura_);
     tituloFixo = execucao_.titulo;
 }
 
@@ -288,7 +302,8 @@ std::unique_ptr<report::Relatorio> FormDeclarado::relatorio()
 
 void FormDeclarado::depoisDoRelatorio()
 {
-    // the rows read through a cursor hold a transaction and a connection: let go once printed
+    // the rows read through a cursor hold a transaction: ended once printed (the kept connection
+    // stays, idle, for the next Confirmar)
     for (const auto& v : execucao_.dados)
         if (v && v->emLotes()) v->liberar();
 }

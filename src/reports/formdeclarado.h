@@ -52,7 +52,11 @@ class FormDeclarado : public ReportForm {
 public:
     // hoje: the clock of the defaults (default: the system's date).
     FormDeclarado(const Declaracao& d, QSqlDatabase db, std::function<QDate()> hoje = {}, QWidget* parent = nullptr);
+    ~FormDeclarado() override;
     const Declaracao& declaracao() const { return d_; }
+    // The read-only connection the rows read in batches go through, kept while the form is open
+    // (none where the declaration reads every row at once).
+    const std::shared_ptr<ConexaoLeitura>& conexaoLeitura() const { return leitura_; }
     const Execucao& execucao() const { return execucao_; }
     FiltrosDeclarados& filtros() { return *filtros_; }
     QString pObs() const override { return execucao_.obs; }
@@ -71,10 +75,12 @@ protected:
     std::shared_ptr<report::VisaoDados> linhasPlanilha() override;
     bool escreverPlanilha(const QString& arquivo) override;
     void depoisDoRelatorio() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     Declaracao d_;  // the form's own copy, as opened
     std::unique_ptr<FiltrosDeclarados> filtros_;
+    std::shared_ptr<ConexaoLeitura> leitura_;
     Execucao execucao_;
 };
 

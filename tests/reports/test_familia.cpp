@@ -3,6 +3,7 @@
 // connections at once, the grid variant with its footers, the workbook read back, and the cash
 // frame's station and shift lists.
 #include "reports/declaracao.h"
+#include "reports/formdeclarado.h"
 #include "reports/grade.h"
 #include "reports/paginapadrao.h"
 #include "reports/planilha.h"
@@ -23,13 +24,17 @@
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include "support/leitura_zip.h"
+
+#include <cstdio>
 
 using namespace relatorios;
 using namespace report;
@@ -170,6 +175,60 @@ QStringList nomesDoDocumento(const Documento& d)
         for (const auto& it : p.itens)
             if (it.banda == QLatin1String("detalhe") && it.item == QLatin1String("col1")) r << it.texto;
     return r;
+}
+
+// The backend of a named connection, and its state as the server shows it (empty once it is gone).
+int backendDe(const QString& conexao)
+{
+    return pgdireto::Executa(QSqlDatabase::database(conexao, false), QStringLiteral("SELECT pg_backend_pid()")).linhas.front().front()->toInt();
+}
+
+QString estadoDoBackend(int pid)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = :p"), {{QStringLiteral(":p"), pid}}, conexao())
+        .toString();
+}
+
+// A backend whose client closed leaves on its own: waited for, a few seconds at most.
+bool backendSaiu(int pid)
+{
+    for (int i = 0; i < 100; ++i) {
+        if (!funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = :p"), {{QStringLiteral(":p"), pid}}, conexao())
+                 .toInt())
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+// The round trips fn makes on a named connection, from libpq's trace of it (one per Sync or simple Query).
+template <typename Fn>
+int viagensDe(const QString& conexao, Fn fn)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("rastro"));
+    PGconn* conn = *static_cast<PGconn* const*>(QSqlDatabase::database(conexao, false).driver()->handle().constData());
+    FILE* f = std::fopen(qPrintable(arquivo), "w");
+    PQtrace(conn, f);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    fn();
+    PQuntrace(conn);
+    std::fclose(f);
+    QFile rastro(arquivo);
+    rastro.open(QIODevice::ReadOnly);
+    int n = 0;
+    for (const QByteArray& l : rastro.readAll().split('\n'))
+        if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
+    return n;
+}
+
+// A schema of its own with a table x of other rows: a search path that puts it first reads those.
+void prepararCaminho(QSqlDatabase db)
+{
+    funcoes::ExecuteSQL(QStringLiteral("CREATE SCHEMA IF NOT EXISTS familia_caminho"), db);
+    funcoes::ExecuteSQL(QStringLiteral("DROP TABLE IF EXISTS familia_caminho.x"), db);
+    funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE familia_caminho.x (a int)"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO familia_caminho.x VALUES (70), (80)"), db);
 }
 
 TEST_F(Familia, ConfirmarMontaOCabecalhoEOsParametros)
@@ -410,6 +469,148 @@ TEST_F(Familia, LinhasPorCursorEmLotesIguaisAsLidasDeUmaVez)
     // a statement the server refuses raises its error and leaves no connection behind
     EXPECT_THROW(MontadorConsulta().add(QStringLiteral("SELECT nada FROM x")).lerEmLotes(db), EDatabaseError);
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+
+    // through a kept connection (a form's): logged in once; each read in a transaction of its own
+    // that ends when its rows are let go, the connection staying, idle on the server
+    {
+        const auto mantida = std::make_shared<ConexaoLeitura>(db);
+        ASSERT_FALSE(mantida->nome().isEmpty());
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        const int pid = backendDe(mantida->nome());
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (1), (2)"), db);
+        MontadorConsulta tabela;
+        tabela.add(QStringLiteral("SELECT a FROM x ORDER BY a"));
+        const auto v = tabela.lerEmLotes(mantida, 2);
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle in transaction"));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (3)"), db);
+        EXPECT_EQ(v->quantidade(), 2);  // the read's snapshot
+        v->liberar();
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        // read again: a new transaction on the same backend, with the rows committed since
+        EXPECT_EQ(v->quantidade(), 3);
+        EXPECT_EQ(backendDe(mantida->nome()), pid);
+        // a second read while the first holds it: on a connection of its own, closed with it
+        const auto outra = tabela.lerEmLotes(mantida, 2);
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 2);
+        EXPECT_EQ(outra->quantidade(), 3);
+        outra->liberar();
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        v->liberar();
+        // a statement the server refuses: its error, the transaction ended, the connection kept
+        EXPECT_THROW(MontadorConsulta().add(QStringLiteral("SELECT nada FROM x")).lerEmLotes(mantida), EDatabaseError);
+        EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+        // its backend ended by the server between two reads: logged in again, once, unseen
+        ASSERT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}, db).toBool());
+        const auto depois = tabela.lerEmLotes(mantida, 2);
+        EXPECT_EQ(depois->quantidade(), 3);
+        EXPECT_EQ(depois->valor(2, QStringLiteral("a")).toInt(), 3);
+        const int novo = backendDe(mantida->nome());
+        EXPECT_NE(novo, pid);
+        depois->liberar();
+        EXPECT_EQ(estadoDoBackend(novo), QStringLiteral("idle"));
+        // closed: gone here and on the server
+        mantida->fechar();
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+        EXPECT_TRUE(backendSaiu(novo));
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
+}
+
+// A declared report over x, printed through a cursor (no hook, no grid).
+Declaracao declaracaoLeitura()
+{
+    Declaracao d;
+    d.classe = QStringLiteral("TTesteLeitura");
+    d.caption = QStringLiteral("Teste Leitura");
+    d.periodo.tem = false;
+    VarianteDecl v;
+    v.consultas = {ConsultaDecl{QStringLiteral("linhas"), QStringLiteral("SELECT a FROM x WHERE :pHoje > DATE '2000-01-01' ORDER BY a")}};
+    v.colunas = {ColunaRelatorio(QStringLiteral("A"), QStringLiteral("a"), 20)};
+    d.variantes = {v};
+    return d;
+}
+
+TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
+{
+    QSqlDatabase db = conexao();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (1), (2), (3)"), db);
+    prepararCaminho(db);
+    const QStringList conexoesAntes = QSqlDatabase::connectionNames();
+    const auto detalhe = [this] { return saida.visualizados.back().paginas.at(0).textosDaBanda(QStringLiteral("detalhe")); };
+    const Declaracao d = declaracaoLeitura();
+    ASSERT_TRUE(leEmLotes(d));
+    auto form = std::make_unique<FormDeclarado>(d, db);
+    // opened with the form: its log-in is not the Confirmar's
+    const std::shared_ptr<ConexaoLeitura> leitura = form->conexaoLeitura();
+    ASSERT_TRUE(leitura);
+    const QString nome = leitura->nome();
+    ASSERT_FALSE(nome.isEmpty());
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+    // the statement planned there as the form opened (its values bound), not run
+    const QString ultima = funcoes::ValorSQL(QStringLiteral("SELECT query FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                                                            "AND pid <> pg_backend_pid() AND query LIKE '%FROM x WHERE%'"),
+                                             {}, db)
+                               .toString();
+    EXPECT_TRUE(ultima.startsWith(QLatin1String("EXPLAIN SELECT a FROM x"))) << ultima.toStdString();
+    const int pid = backendDe(nome);
+    // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it (sent
+    // without waiting once every row is in hand); after it no transaction is left open on the server
+    EXPECT_EQ(viagensDe(nome, [&] { form->confirmarClick(); }), 2);
+    EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+    // a second Confirmar: the rows committed in between, on the same backend
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (4)"), db);
+    form->confirmarClick();
+    EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(backendDe(nome), pid);
+    EXPECT_EQ(estadoDoBackend(pid), QStringLiteral("idle"));
+    // a form opened while its connection is on another search path reads there (set as its
+    // connection logs in, with the plan); the first form keeps the path it opened with
+    {
+        funcoes::ExecuteSQL(QStringLiteral("SET search_path TO familia_caminho, public"), db);
+        FormDeclarado outro(d, db);
+        funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
+        ASSERT_TRUE(outro.conexaoLeitura());
+        EXPECT_EQ(viagensDe(outro.conexaoLeitura()->nome(), [&] { outro.confirmarClick(); }), 2);
+        EXPECT_EQ(detalhe(), (QStringList{"70", "80"}));
+        form->confirmarClick();
+        EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4"}));
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+    // its backend ended by the server between two Confirmars: the next one logs in again, unseen
+    ASSERT_TRUE(funcoes::ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{QStringLiteral(":p"), pid}}, db).toBool());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO x VALUES (5)"), db);
+    const size_t vistos = saida.visualizados.size();
+    form->confirmarClick();
+    EXPECT_EQ(caixas.count(), 0);
+    ASSERT_EQ(saida.visualizados.size(), vistos + 1);
+    EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4", "5"}));
+    const int novo = backendDe(nome);
+    EXPECT_NE(novo, pid);
+    EXPECT_EQ(estadoDoBackend(novo), QStringLiteral("idle"));
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size() + 1);
+    // closed: the connection gone, here and on the server
+    form->close();
+    EXPECT_FALSE(QSqlDatabase::connectionNames().contains(nome));
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), conexoesAntes.size());
+    EXPECT_TRUE(backendSaiu(novo));
+    // shown again, a Confirmar logs in once more; freed, the form takes it along
+    form->confirmarClick();
+    EXPECT_EQ(detalhe(), (QStringList{"1", "2", "3", "4", "5"}));
+    ASSERT_TRUE(QSqlDatabase::connectionNames().contains(nome));
+    const int terceiro = backendDe(nome);
+    EXPECT_EQ(estadoDoBackend(terceiro), QStringLiteral("idle"));
+    form.reset();
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
+    EXPECT_TRUE(backendSaiu(terceiro));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);
 }
 
 // A declaration whose second statement runs beside the first: each says its backend and snapshot.
@@ -476,6 +677,20 @@ TEST_F(Familia, ConsultaAoLadoNaMesmaLeituraDasOutras)
     Declaracao falha = declaracaoAoLado(QStringLiteral("SUM(a) AS soma FROM x, pg_sleep(0.2)"));
     falha.variantes.front().consultas.front().sql = QStringLiteral("SELECT nada FROM x");
     EXPECT_THROW(executarDeclaracao(falha, db, ValoresFiltros{}), EDatabaseError);
+    EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
+
+    // the run's connection on another search path: the copies read there too (it is set in their
+    // one set-up trip with the transaction and the snapshot)
+    prepararCaminho(db);
+    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO familia_caminho, public"), db);
+    Execucao caminho;
+    EXPECT_NO_THROW(caminho = executarDeclaracao(d, db, ValoresFiltros{}));
+    funcoes::ExecuteSQL(QStringLiteral("SET search_path TO public"), db);
+    ASSERT_EQ(caminho.dados.size(), 2u);
+    EXPECT_EQ(caminho.dados[0]->valor(0, QStringLiteral("n")).toLongLong(), 2);
+    EXPECT_EQ(caminho.dados[1]->valor(0, QStringLiteral("soma")).toString(), QStringLiteral("150"));
+    EXPECT_EQ(caminho.dados[1]->valor(0, QStringLiteral("foto")).toString(), caminho.dados[0]->valor(0, QStringLiteral("foto")).toString());
     EXPECT_TRUE(pgdireto::ForaDeTransacao(db));
     EXPECT_EQ(QSqlDatabase::connectionNames(), conexoesAntes);
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM x"), db);

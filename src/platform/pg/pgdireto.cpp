@@ -334,6 +334,13 @@ bool ForaDeTransacao(QSqlDatabase db)
     return conn && PQtransactionStatus(conn) == PQTRANS_IDLE;
 }
 
+bool Conectada(QSqlDatabase db)
+{
+    if (!db.isValid() || !db.isOpen() || !AceitaLibpq(db)) return false;
+    PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    return conn && PQstatus(conn) == CONNECTION_OK;
+}
+
 Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
     observar(sql, parametros, false);

@@ -77,6 +77,9 @@ private:
 bool AceitaLibpq(QSqlDatabase db);
 // Whether the connection is one libpq takes, idle and outside any transaction.
 bool ForaDeTransacao(QSqlDatabase db);
+// Whether libpq still holds the connection: false once a trip found it dropped (the server ended the
+// backend) or when it is not one libpq takes.
+bool Conectada(QSqlDatabase db);
 
 // A statement sent on a connection without waiting for it: the server runs it while the caller goes
 // on (with other connections); Receber waits for its outcome (EDatabaseError as Executa raises). The

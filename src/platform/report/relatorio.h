@@ -49,8 +49,8 @@ public:
     // Whether the rows handed over so far include the last one (a cursor's batch came back shorter
     // than asked): the view then keeps what it holds and asks for no more.
     virtual bool esgotada() const { return false; }
-    // Lets go of what it holds on the server (a transaction, a connection); a later read starts
-    // again from the first row, the statement run again.
+    // Lets go of what it holds on the server (its transaction, a connection of its own); a later
+    // read starts again from the first row, the statement run again.
     virtual void liberar() {}
 };
 
