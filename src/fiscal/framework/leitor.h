@@ -42,6 +42,21 @@ using TLeitorLerValorCampoHook =
     std::function<void(TpcnTipoCampo tipo, const QString &tag, const QString &conteudo, bool &tratado, QVariant &resultado)>;
 void SetOnLeitorLerValorCampo(TLeitorLerValorCampoHook hook);
 
+// A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
+class NomeTag {
+public:
+    explicit NomeTag(const char *tag)
+    {
+        while (tag[n] && n < qsizetype(sizeof b / sizeof b[0]))
+            b[n] = char16_t(static_cast<unsigned char>(tag[n])), ++n;
+    }
+    operator QStringView() const { return QStringView(b, n); }
+
+private:
+    char16_t b[48];
+    qsizetype n = 0;
+};
+
 class TLeitor {
 public:
     TLeitor();

@@ -7,37 +7,22 @@ using namespace pcnCFe;
 
 namespace {
 
-// A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
-class Nome {
-public:
-    explicit Nome(const char *tag)
-    {
-        while (tag[n] && n < qsizetype(sizeof b / sizeof b[0]))
-            b[n] = char16_t(static_cast<unsigned char>(tag[n])), ++n;
-    }
-    operator QStringView() const { return QStringView(b, n); }
-
-private:
-    char16_t b[48];
-    qsizetype n = 0;
-};
-
 // Whether the group was found, without copying its text.
-bool grupo(TLeitor &l, int nivel, const char *tag, int item = 1) { return l.rGrupo(nivel, Nome(tag), QStringView(), item); }
+bool grupo(TLeitor &l, int nivel, const char *tag, int item = 1) { return l.rGrupo(nivel, NomeTag(tag), QStringView(), item); }
 
 } // namespace
 
 namespace pcnCFe {
 
-QString LerTexto(TLeitor &l, const char *tag) { return l.rCampoTexto(Nome(tag)); }
+QString LerTexto(TLeitor &l, const char *tag) { return l.rCampoTexto(NomeTag(tag)); }
 
-int LerInt(TLeitor &l, const char *tag) { return l.rCampoInteiro(Nome(tag)); }
+int LerInt(TLeitor &l, const char *tag) { return l.rCampoInteiro(NomeTag(tag)); }
 
-Currency LerValor(TLeitor &l, const char *tag) { return l.rCampoCurrency(tcDe4, Nome(tag)); }
+Currency LerValor(TLeitor &l, const char *tag) { return l.rCampoCurrency(tcDe4, NomeTag(tag)); }
 
 TDateTime LerData(TLeitor &l, TpcnTipoCampo tipo, const char *tag)
 {
-    return l.rCampo(tipo, Nome(tag)).value<TDateTime>();
+    return l.rCampo(tipo, NomeTag(tag)).value<TDateTime>();
 }
 
 Currency LerVersao(const QString &texto, const Currency &atual)

@@ -19,11 +19,17 @@
 namespace pgdireto {
 namespace {
 
-PGconn* conexaoLivre(QSqlDatabase& db)
+// libpq's connection under the SQL layer's, where it has one.
+PGconn* handleLibpq(QSqlDatabase& db)
 {
     if (!AceitaLibpq(db)) return nullptr;
     const QVariant h = db.driver()->handle();
-    PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+PGconn* conexaoLivre(QSqlDatabase& db)
+{
+    PGconn* conn = handleLibpq(db);
     // A forward query of the SQL layer still reading rows owns the connection.
     if (!conn || PQtransactionStatus(conn) == PQTRANS_ACTIVE) return nullptr;
     return conn;
@@ -336,8 +342,7 @@ bool ForaDeTransacao(QSqlDatabase db)
 
 bool Conectada(QSqlDatabase db)
 {
-    if (!db.isValid() || !db.isOpen() || !AceitaLibpq(db)) return false;
-    PGconn* conn = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    PGconn* conn = db.isValid() && db.isOpen() ? handleLibpq(db) : nullptr;
     return conn && PQstatus(conn) == CONNECTION_OK;
 }
 

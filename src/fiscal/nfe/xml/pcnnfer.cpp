@@ -18,24 +18,9 @@
 
 namespace {
 
-// A tag name of the reader as a view, widened on the stack (the names are short ASCII literals).
-class Nome {
-public:
-    explicit Nome(const char *tag)
-    {
-        while (tag[n] && n < qsizetype(sizeof b / sizeof b[0]))
-            b[n] = char16_t(static_cast<unsigned char>(tag[n])), ++n;
-    }
-    operator QStringView() const { return QStringView(b, n); }
-
-private:
-    char16_t b[48];
-    qsizetype n = 0;
-};
-
 // A tag as a view: a UTF-16 literal as it stands, an ASCII one (the groups the TXT reader shares)
-// widened by Nome.
-inline Nome vista(const char *tag) { return Nome(tag); }
+// widened by NomeTag.
+inline NomeTag vista(const char *tag) { return NomeTag(tag); }
 template <size_t N>
 QStringView vista(const char16_t (&tag)[N])
 {
@@ -528,7 +513,7 @@ private:
             COFINSST = g(u"COFINSST"), ISSQN = g(u"ISSQN"), impostoDevol = g(u"impostoDevol");
             obsItem = g(u"obsItem");
             for (size_t j = 0; j < icms.size(); ++j)
-                icms[j] = f(Nome(kCamposDecimaisICMS[j].tag));
+                icms[j] = f(NomeTag(kCamposDecimaisICMS[j].tag));
         }
     };
     Presenca FPresenca;        // of L's document
@@ -557,7 +542,7 @@ private:
         i.motDesICMS = tem.motDesICMS ? k.K(StrTomotDesICMS, u"motDesICMS") : StrTomotDesICMS(ok, QString());
         i.motDesICMSST = tem.motDesICMSST ? k.K(StrTomotDesICMS, u"motDesICMSST") : StrTomotDesICMS(ok, QString());
         i.motRedAdRem = tem.motRedAdRem ? k.K(StrTomotRedAdRem, u"motRedAdRem") : StrTomotRedAdRem(ok, QString());
-        auto temGrupo = [&IL](const char *nome) { return IL.TemElemento(Nome(nome)); };
+        auto temGrupo = [&IL](const char *nome) { return IL.TemElemento(NomeTag(nome)); };
         if (tem.ICMSPart && temGrupo("ICMSPart")) {
             if (i.CST == cst10)
                 i.CST = cstPart10;
