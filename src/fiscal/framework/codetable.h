@@ -63,6 +63,28 @@ QString toStr(std::span<const Row> rows, V value, QStringView Row::*text)
 // of different lengths never do; ASCII letters are folded in place, anything else is left to Qt.
 bool igualSemCaixa(QStringView s, QStringView code);
 
+// igualSemCaixa in place while both texts are ASCII (a table's codes are short): a unit outside
+// ASCII hands the whole comparison to igualSemCaixa.
+inline bool igualSemCaixaAscii(QStringView s, QStringView code)
+{
+    if (s.size() != code.size())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t a = s[i].unicode(), b = code[i].unicode();
+        if (a == b)
+            continue;
+        if (a >= 0x80 || b >= 0x80)
+            return igualSemCaixa(s, code);
+        if (a >= 'a' && a <= 'z')
+            a = char16_t(a - 32);
+        if (b >= 'a' && b <= 'z')
+            b = char16_t(b - 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 // Value of the last row whose text (member `text`) equals `s` ignoring letter case; when none does,
 // `ok` is false and the first row's value is returned. A table is never empty.
 template <typename Row>
@@ -71,7 +93,7 @@ auto strTo(bool& ok, QStringView s, std::span<const Row> rows, QStringView Row::
 {
     const Row* found = nullptr;
     for (const Row& r : rows) {
-        if (igualSemCaixa(s, r.*text))
+        if (igualSemCaixaAscii(s, r.*text))
             found = &r;
     }
     ok = found != nullptr;
