@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <emmintrin.h>
+
 namespace {
 
 void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -45,6 +47,22 @@ int lerPedaco(void *contexto, char *buffer, int tamanho)
 }
 
 int fecharPedacos(void *) { return 0; }
+
+// The first '<' in [p, fim), null when none: sixteen bytes at a time (the gaps between tags are
+// mostly short, a library call per gap would cost more than the look).
+inline const unsigned char *proximoMenor(const unsigned char *p, const unsigned char *fim)
+{
+    const __m128i menor = _mm_set1_epi8('<');
+    for (; fim - p >= 16; p += 16) {
+        const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), menor));
+        if (m != 0)
+            return p + __builtin_ctz(unsigned(m));
+    }
+    for (; p < fim; ++p)
+        if (*p == '<')
+            return p;
+    return nullptr;
+}
 
 } // namespace
 
@@ -90,7 +108,7 @@ QString VerificarLimitesXml(const char *dados, qsizetype tamanho)
     int profundidade = 0;
     const unsigned char *p = b;
     while (p < fim) {
-        p = static_cast<const unsigned char *>(std::memchr(p, '<', size_t(fim - p)));
+        p = proximoMenor(p, fim);
         if (!p)
             break;
         if (p + 1 >= fim)

@@ -18,6 +18,28 @@
 
 namespace {
 
+// Items per document (nItem runs 1 to 990).
+constexpr int kNFeMaxItens = 990;
+
+// The longest text of a field: the layout's free texts, and 5000 (its longest, infCpl) for the rest;
+// the signer's certificate is not bounded by the layout, only kept sane.
+int nfeLimiteCampo(const xmlChar *local)
+{
+    struct Limite {
+        const char *campo;
+        int caracteres;
+    };
+    static constexpr Limite kLimites[] = {
+        {"xProd", 120}, {"infAdProd", 500}, {"infAdFisco", 2000}, {"X509Certificate", 65536},
+    };
+    if (local[0] != 'x' && local[0] != 'i' && local[0] != 'X')
+        return 5000;
+    for (const Limite &l : kLimites)
+        if (xmlStrcmp(local, BAD_CAST l.campo) == 0)
+            return l.caracteres;
+    return 5000;
+}
+
 // The check builds no tree: the parser's own well-formedness checks run, the start tags are only
 // counted by their local names, and the layout's bounds are checked as the parse goes, so a document
 // past them stops at the first item or field that passes (memory and time bounded by that point).
@@ -38,34 +60,52 @@ struct Contagem {
     std::vector<int> abertos;
     std::vector<qsizetype> bytesDoNome; // of each open element: its name's length in bytes
     // The number of each element's name (when asked for): the parser hands names out of its
-    // dictionary, one pointer per name, so a name is known by its pointers (prefix, local).
+    // dictionary, one pointer per name, so a name is known by its pointers (prefix, local). What the
+    // check needs of a name (its text bound, whether it is counted, its length) is found once per name.
     std::vector<int> *numeros = nullptr;
-    struct Par {
+    enum Contado : unsigned char { kOutro, kNFe, kInfNFe, kDet };
+    struct Nome {
         const xmlChar *local = nullptr, *prefixo = nullptr;
         int numero = -1;
+        int limite = 0;               // the longest text of an element of this name
+        qsizetype nLocal = 0, nNome = 0; // bytes of the local name and of the whole name
+        Contado contado = kOutro;
     };
-    std::vector<Par> pares;  // open addressing over the pointers
+    std::vector<Nome> nomes; // open addressing over the pointers
     int quantosNomes = 0;
-    int numeroDoNome(const xmlChar *local, const xmlChar *prefixo)
+    const Nome &nomeDe(const xmlChar *local, const xmlChar *prefixo)
     {
-        if (pares.size() < size_t(2 * (quantosNomes + 1))) {
-            std::vector<Par> novos(std::max<size_t>(256, pares.size() * 2));
-            for (const Par &a : pares)
+        if (nomes.size() < size_t(2 * (quantosNomes + 1))) {
+            std::vector<Nome> novos(std::max<size_t>(256, nomes.size() * 2));
+            for (const Nome &a : nomes)
                 if (a.local)
-                    novos[posicaoPar(novos.size(), a.local, a.prefixo)] = a;
-            pares.swap(novos);
+                    novos[posicaoNome(novos, a.local, a.prefixo)] = a;
+            nomes.swap(novos);
         }
-        Par &p = pares[posicaoPar(pares.size(), local, prefixo)];
-        if (!p.local)
-            p = Par{local, prefixo, quantosNomes++};
-        return p.numero;
+        Nome &p = nomes[posicaoNome(nomes, local, prefixo)];
+        if (!p.local) {
+            p.local = local;
+            p.prefixo = prefixo;
+            p.numero = quantosNomes++;
+            p.limite = nfeLimiteCampo(local);
+            p.nLocal = qsizetype(std::strlen(reinterpret_cast<const char *>(local)));
+            p.nNome = (prefixo ? qsizetype(std::strlen(reinterpret_cast<const char *>(prefixo))) + 1 : 0) + p.nLocal;
+            if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
+                p.contado = kNFe;
+            else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
+                p.contado = kInfNFe;
+            else if (xmlStrcmp(local, BAD_CAST "det") == 0)
+                p.contado = kDet;
+        }
+        return p;
     }
-    size_t posicaoPar(size_t tamanho, const xmlChar *local, const xmlChar *prefixo) const
+    static size_t posicaoNome(const std::vector<Nome> &tabela, const xmlChar *local, const xmlChar *prefixo)
     {
+        const size_t tamanho = tabela.size();
         const uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(local)) ^
                             (uint64_t(reinterpret_cast<uintptr_t>(prefixo)) << 1)) * 0x9e3779b97f4a7c15ull;
         size_t i = size_t(h >> 40) & (tamanho - 1);
-        while (pares[i].local && (pares[i].local != local || pares[i].prefixo != prefixo))
+        while (tabela[i].local && (tabela[i].local != local || tabela[i].prefixo != prefixo))
             i = (i + 1) & (tamanho - 1);
         return i;
     }
@@ -116,7 +156,7 @@ struct Contagem {
             return -1;
         return qsizetype(in->consumed) + qsizetype(in->cur - in->base);
     }
-    void inicio(xmlParserCtxtPtr ctxt, const xmlChar *local, const xmlChar *prefixo)
+    void inicio(xmlParserCtxtPtr ctxt, const xmlChar *local, const Nome &nome)
     {
         const qsizetype pos = posicao(ctxt);
         if (pos <= 0 || pos >= nBytes || pos < cursorByte)
@@ -132,9 +172,7 @@ struct Contagem {
         } else {
             return falhar();
         }
-        const qsizetype nLocal = qsizetype(std::strlen(reinterpret_cast<const char *>(local)));
-        const qsizetype nPrefixo = prefixo ? qsizetype(std::strlen(reinterpret_cast<const char *>(prefixo))) : 0;
-        const qsizetype nNome = (prefixo ? nPrefixo + 1 : 0) + nLocal;
+        const qsizetype nLocal = nome.nLocal, nNome = nome.nNome;
         // the '<' before: just before the name when the tag has no attributes (no '<' inside a
         // well-formed tag, nor in its attribute values)
         qsizetype ini = pos - 1 - nNome;
@@ -144,9 +182,11 @@ struct Contagem {
                 --ini;
         }
         const qsizetype nomeFim = ini + 1 + nNome;
-        if (bytes[ini] != '<' || nomeFim > pos ||
-            std::memcmp(bytes + nomeFim - nLocal, local, size_t(nLocal)) != 0)
+        if (bytes[ini] != '<' || nomeFim > pos)
             return falhar();
+        for (qsizetype k = 0; k < nLocal; ++k) // the name as the bytes hold it (names are short)
+            if (bytes[nomeFim - nLocal + k] != local[k])
+                return falhar();
         e.ini = unidade(ini);
         e.nomeFim = unidade(nomeFim);
         e.fimAbre = unidade(fimAbre);
@@ -161,7 +201,7 @@ struct Contagem {
         abertos.push_back(idx);
         bytesDoNome.push_back(nNome);
         if (numeros)
-            numeros->push_back(numeroDoNome(local, prefixo));
+            numeros->push_back(nome.numero);
     }
     void fimDe(xmlParserCtxtPtr ctxt)
     {
@@ -204,28 +244,6 @@ thread_local Contagem *tContagem = nullptr;
 // Above this the thread's UTF-8 buffer is given back after each check.
 constexpr size_t kGuardar = size_t(4) << 20;
 
-// Items per document (nItem runs 1 to 990).
-constexpr int kNFeMaxItens = 990;
-
-// The longest text of a field: the layout's free texts, and 5000 (its longest, infCpl) for the rest;
-// the signer's certificate is not bounded by the layout, only kept sane.
-int nfeLimiteCampo(const xmlChar *local)
-{
-    struct Limite {
-        const char *campo;
-        int caracteres;
-    };
-    static constexpr Limite kLimites[] = {
-        {"xProd", 120}, {"infAdProd", 500}, {"infAdFisco", 2000}, {"X509Certificate", 65536},
-    };
-    if (local[0] != 'x' && local[0] != 'i' && local[0] != 'X')
-        return 5000;
-    for (const Limite &l : kLimites)
-        if (xmlStrcmp(local, BAD_CAST l.campo) == 0)
-            return l.caracteres;
-    return 5000;
-}
-
 void pararContagem(void *ctx, const QString &motivo)
 {
     tContagem->limite = motivo;
@@ -237,21 +255,29 @@ void contarElemento(void *ctx, const xmlChar *local, const xmlChar *prefixo, con
 {
     if (!tContagem)
         return;
-    if (tContagem->indice)
-        tContagem->inicio(static_cast<xmlParserCtxtPtr>(ctx), local, prefixo);
-    tContagem->campo = local;
-    tContagem->limiteCampo = nfeLimiteCampo(local);
-    tContagem->caracteres = 0;
-    if (local[0] != 'N' && local[0] != 'i' && local[0] != 'd')
-        return;
-    if (xmlStrcmp(local, BAD_CAST "NFe") == 0)
-        ++tContagem->nfe;
-    else if (xmlStrcmp(local, BAD_CAST "infNFe") == 0)
-        ++tContagem->infNFe;
-    else if (xmlStrcmp(local, BAD_CAST "det") == 0 && ++tContagem->det > kNFeMaxItens)
-        pararContagem(ctx, QStringLiteral("A NF-e passa de %1 itens, o limite do leiaute: recusada no item %2")
-                               .arg(kNFeMaxItens)
-                               .arg(tContagem->det));
+    Contagem &c = *tContagem;
+    const Contagem::Nome &nome = c.nomeDe(local, prefixo);
+    if (c.indice)
+        c.inicio(static_cast<xmlParserCtxtPtr>(ctx), local, nome);
+    c.campo = local;
+    c.limiteCampo = nome.limite;
+    c.caracteres = 0;
+    switch (nome.contado) {
+    case Contagem::kNFe:
+        ++c.nfe;
+        break;
+    case Contagem::kInfNFe:
+        ++c.infNFe;
+        break;
+    case Contagem::kDet:
+        if (++c.det > kNFeMaxItens)
+            pararContagem(ctx, QStringLiteral("A NF-e passa de %1 itens, o limite do leiaute: recusada no item %2")
+                                   .arg(kNFeMaxItens)
+                                   .arg(c.det));
+        break;
+    case Contagem::kOutro:
+        break;
+    }
 }
 
 void fimElemento(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -267,9 +293,22 @@ void texto(void *ctx, const xmlChar *ch, int len)
 {
     if (!tContagem || !tContagem->campo)
         return;
-    for (int i = 0; i < len; ++i)
-        if ((ch[i] & 0xC0) != 0x80)
-            ++tContagem->caracteres;
+    // a character per byte that is not a continuation byte (0x80-0xBF); eight ASCII bytes at a time
+    const xmlChar *p = ch, *const e = ch + len;
+    qsizetype n = 0;
+    for (; e - p >= 8; p += 8) {
+        uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        if ((w & 0x8080808080808080ull) == 0) {
+            n += 8;
+        } else {
+            for (int k = 0; k < 8; ++k)
+                n += (p[k] & 0xC0) != 0x80;
+        }
+    }
+    for (; p < e; ++p)
+        n += (*p & 0xC0) != 0x80;
+    tContagem->caracteres += n;
     const int limite = tContagem->limiteCampo;
     if (tContagem->caracteres > limite && tContagem->limite.isEmpty())
         pararContagem(ctx, QStringLiteral("O campo %1 passa de %2 caracteres, o limite do leiaute: documento recusado")
