@@ -33,7 +33,7 @@ inline char16_t maiuscula(char16_t u) { return (u >= 'a' && u <= 'z') ? char16_t
 // unit has its 0x20 bit set first, so the two cases of an ASCII letter hash alike (and a few other
 // pairs, which then only share a bucket).
 template <bool semCaixa>
-inline size_t hashDeNome(QStringView s)
+[[gnu::always_inline]] inline size_t hashDeNome(QStringView s)
 {
     constexpr uint64_t dobra = semCaixa ? 0x0020002000200020ull : 0;
     constexpr uint64_t k = 0xff51afd7ed558ccdull;
@@ -59,15 +59,24 @@ inline size_t hashDeNome(QStringView s)
 }
 inline size_t hashNome(QStringView s) { return hashDeNome<false>(s); }
 inline size_t hashNomeSemCaixa(QStringView s) { return hashDeNome<true>(s); }
+// Element names are short: compared unit by unit in place.
+[[gnu::always_inline]] inline bool mesmasUnidades(QStringView a, QStringView b)
+{
+    const char16_t *x = a.utf16(), *y = b.utf16();
+    for (qsizetype i = 0, n = a.size(); i < n; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
 inline bool igualExato(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0;
+    return a.size() == b.size() && mesmasUnidades(a, b);
 }
 inline bool igualSemCaixa(QStringView a, QStringView b)
 {
     if (a.size() != b.size())
         return false;
-    if (std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0)
+    if (mesmasUnidades(a, b))
         return true; // as written, the usual case
     for (qsizetype i = 0; i < a.size(); ++i)
         if (maiuscula(a[i].unicode()) != maiuscula(b[i].unicode()))
@@ -168,7 +177,7 @@ private:
         return semCaixaB ? hashNomeSemCaixa(s) : hashNome(s);
     }
     template <bool semCaixaB>
-    static int procurar(const std::vector<Entrada> &ents, const std::vector<int> &tab, QStringView nome)
+    [[gnu::always_inline]] static int procurar(const std::vector<Entrada> &ents, const std::vector<int> &tab, QStringView nome)
     {
         if (tab.empty())
             return -1;
@@ -234,6 +243,7 @@ private:
 } // namespace leitorindice
 using leitorindice::TabelaNomes;
 using leitorindice::maiuscula;
+using leitorindice::mesmasUnidades;
 
 namespace {
 
@@ -439,7 +449,15 @@ struct TLeitor::Doc {
     bool temPrefixos = false;                  // some element name has a namespace prefix
     mutable std::vector<char> lidos;           // elements a group or field reading found
 
-    void marcarLido(int i) const
+    [[gnu::always_inline]] void marcarLido(int i) const
+    {
+        if (size_t(i) < lidos.size() && lidos.size() == size_t(elems.size())) {
+            lidos[size_t(i)] = 1;
+            return;
+        }
+        marcarLidoSemTabela(i);
+    }
+    void marcarLidoSemTabela(int i) const
     {
         if (lidos.size() != size_t(elems.size()))
             lidos.resize(size_t(elems.size()));
@@ -461,6 +479,13 @@ struct TLeitor::Doc {
 };
 
 namespace {
+// TrimCtlView, in place for the usual text that has nothing to trim.
+[[gnu::always_inline]] inline QStringView aparado(QStringView t)
+{
+    if (t.isEmpty() || (t.front().unicode() > 32 && t.back().unicode() > 32))
+        return t;
+    return VIRaUtil::TrimCtlView(t);
+}
 inline bool branco(QChar c) { return c.unicode() == ' ' || c.unicode() == '\t' || c.unicode() == '\r' || c.unicode() == '\n'; }
 inline bool fimDeNome(QChar c) { return c.unicode() <= 32 || c == QLatin1Char('>') || c == QLatin1Char('/'); }
 
@@ -689,11 +714,11 @@ bool TLeitor::Doc::dadosSimples(int i, QStringView &v) const
         v = QStringView();
         return true;
     }
-    const QStringView c = QStringView(text).mid(e.fimAbre, e.iniFecha - e.fimAbre);
+    const QStringView c(text.constData() + e.fimAbre, e.iniFecha - e.fimAbre);
     for (QChar ch : c)
         if (ch == QLatin1Char('<') || ch == QLatin1Char('&'))
             return false;
-    v = VIRaUtil::TrimCtlView(c);
+    v = aparado(c);
     return true;
 }
 
@@ -714,7 +739,7 @@ QString TLeitor::Doc::dados(int i) const
     }
     if (!marcacao) {
         if (!entidade)
-            return VIRaUtil::TrimCtlView(c).toString();
+            return aparado(c).toString();
         QString out;
         DecodificarEntidadesXML(c, out);
         return VIRaUtil::TrimCtl(out);
@@ -991,8 +1016,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
 {
     if (nivel < 1 || nivel >= FNivel.size())
         return false;
-    const QStringView ini = VIRaUtil::TrimCtlView(tagInicio);
-    const QStringView fimTexto = VIRaUtil::TrimCtlView(tagFim).isEmpty() ? ini : VIRaUtil::TrimCtlView(tagFim);
+    const QStringView ini = aparado(tagInicio);
+    const QStringView fimTexto = aparado(tagFim).isEmpty() ? ini : aparado(tagFim);
 
     atribuir(FNivel[0], FRaiz);
     const View &base = FNivel[nivel - 1]; // not the level written below (nivel >= 1)
@@ -1060,8 +1085,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
             cache = ItemCache();
         return false;
     }
-    if (cache.tagFim != fimTexto)
-        cache.tagFim = fimTexto.toString();
+    if (!(cache.tagFim == fimTexto))
+        cache.tagFim.guardar(fimTexto);
     if (!mesmoDoc)
         cache.doc = base.doc;
     cache.elo = base.elo;
@@ -1073,8 +1098,8 @@ bool TLeitor::rGrupo(int nivel, QStringView tagInicio, QStringView tagFim, int i
     // The start: the first element from the end of the previous item whose start tag begins with
     // "<" + the start tag text.
     auto casaInicio = [&](int k) {
-        const QStringView s = QStringView(d.text).mid(d.elems[k].ini, d.elems[k].fimAbre - d.elems[k].ini);
-        if (s.size() <= ini.size() || s[0] != QLatin1Char('<') || !s.mid(1).startsWith(ini))
+        const QStringView s(d.text.constData() + d.elems[k].ini, d.elems[k].fimAbre - d.elems[k].ini);
+        if (s.size() <= ini.size() || s[0] != QLatin1Char('<') || !mesmasUnidades(s.sliced(1, ini.size()), ini))
             return false;
         const QChar c = s.size() > ini.size() + 1 ? s[ini.size() + 1] : QChar();
         return c == QLatin1Char('>') || c == QLatin1Char(':') || c == QLatin1Char('/') || branco(c);
@@ -1163,13 +1188,13 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
                 ++p;
         return p != l.end() && *p <= FGrupo.ehi ? *p : -1;
     };
-    const QStringView tag = VIRaUtil::TrimCtlView(tagIn);
+    const QStringView tag = aparado(tagIn);
     if (tag.isEmpty())
         return -1;
     const int el = primeiro(tag);
     if (el < 0)
         return -1;
-    if (!VIRaUtil::TrimCtlView(tagParada).isEmpty()) {
+    if (!tagParada.isEmpty() && !VIRaUtil::TrimCtlView(tagParada).isEmpty()) {
         const int parada = primeiro(VIRaUtil::TrimCtlView(tagParada));
         if (parada >= 0 && parada < el)
             return -1; // the field lies after the stop tag
@@ -1402,6 +1427,30 @@ QString TLeitor::rCampoDecimalTexto(QStringView tag, QStringView tagParada)
     if (c.isEmpty() || !normalizarDecimal(c, n))
         return QStringLiteral("0");
     return n;
+}
+
+bool TLeitor::rCampoTextoVista(QStringView tag, QStringView &v)
+{
+    return !g_temHook.load(std::memory_order_relaxed) && conteudoSimples(tag, {}, v);
+}
+
+bool TLeitor::rCampoDecimalVista(QStringView tag, QStringView &v)
+{
+    if (!conteudoSimples(tag, {}, v))
+        return false;
+    if (v.isEmpty()) {
+        v = u"0";
+        return true;
+    }
+    return v.size() < 300 && decimalSimples(v);
+}
+
+QString TLeitor::rCampoBruto(QStringView tag)
+{
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcEsp, tag).toString();
+    const int el = elementoCampo(tag, {});
+    return el < 0 ? QString() : FGrupo.doc->bruto(el);
 }
 
 QString TLeitor::rCampoCNPJCPF(const QString &tagParada)

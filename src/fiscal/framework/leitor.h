@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -136,6 +137,14 @@ public:
     QString rCampoDecimalTexto(const QString &tag, const QString &tagParada = QString());
     QString rCampoDecimalTexto(QStringView tag, QStringView tagParada = {});
     QString rCampoCNPJCPF(const QString &tagParada = QString());
+    // Views into the document where no copy is needed: the field's text as rCampoTexto reads it, and
+    // its decimal text as rCampoDecimalTexto reads it, when that is the content as written (no hook
+    // set, nothing to decode or normalise); false: read the field by those. The views live as long
+    // as the document.
+    bool rCampoTextoVista(QStringView tag, QStringView &v);
+    bool rCampoDecimalVista(QStringView tag, QStringView &v);
+    // rCampo(tcEsp, tag).toString() without the QVariant.
+    QString rCampoBruto(QStringView tag);
     QString rAtributo(const QString &atributo, const QString &tag = QString());
     // Whether the current group holds an element of exactly this name (itself included).
     bool TemElemento(QStringView nome) const;
@@ -208,10 +217,32 @@ private:
     QVector<View> FNivel; // 11 levels
     QVector<View> FGroup; // GroupStore stack
 
+    // A tag kept by value: a short one (every name of the layouts) in place, with no allocation.
+    class TagGuardada {
+    public:
+        operator QStringView() const { return n <= kCurta ? QStringView(curta, n) : QStringView(longa); }
+        bool operator==(QStringView t) const { return QStringView(*this) == t; }
+        void guardar(QStringView t)
+        {
+            n = t.size();
+            if (n <= kCurta) {
+                std::copy(t.utf16(), t.utf16() + n, curta);
+                longa.clear();
+            } else {
+                longa = t.toString();
+            }
+        }
+
+    private:
+        static constexpr qsizetype kCurta = 40;
+        char16_t curta[kCurta] = {};
+        qsizetype n = 0;
+        QString longa;
+    };
     struct ItemCache {
         std::weak_ptr<const Doc> doc;
         int elo = 0, ehi = -1;
-        QString tagFim;
+        TagGuardada tagFim;
         int item = 0;
         qsizetype posLista = 0; // where the search for `item` continues in the candidate list
         int depoisDe = -1;      // last element of the previous item's subtree

@@ -74,10 +74,7 @@ struct Campos {
             return false;
     }
     template <class Tg> QString S(const Tg &tag) { return ausente(tag, true) ? QString() : L.rCampoTexto(vista(tag)); }
-    template <class Tg> QString E(const Tg &tag)
-    {
-        return ausente(tag, true) ? QString() : L.rCampo(tcEsp, vista(tag)).toString();
-    }
+    template <class Tg> QString E(const Tg &tag) { return ausente(tag, true) ? QString() : L.rCampoBruto(vista(tag)); }
     template <class Tg> int I(const Tg &tag) { return ausente(tag, true) ? 0 : L.rCampoInteiro(vista(tag)); }
     template <class Tg> Currency C(const Tg &tag, TpcnTipoCampo t = tcDe2)
     {
@@ -85,16 +82,25 @@ struct Campos {
     }
     template <class Tg> Decimal D(const Tg &tag)
     {
-        return Decimal::fromString(ausente(tag, false) ? QStringLiteral("0") : L.rCampoDecimalTexto(vista(tag)));
+        if (ausente(tag, false))
+            return Decimal::fromString(u"0");
+        QStringView v;
+        if (L.rCampoDecimalVista(vista(tag), v))
+            return Decimal::fromString(v);
+        return Decimal::fromString(L.rCampoDecimalTexto(vista(tag)));
     }
     template <class Tg> TDateTime Dat(const Tg &tag) { return L.rCampo(tcDat, vista(tag)).template value<TDateTime>(); }
     template <class Tg> TDateTime DH(const Tg &tag) { return L.rCampo(tcDatHor, vista(tag)).template value<TDateTime>(); }
     template <class Tg> TDateTime Hor(const Tg &tag) { return L.rCampo(tcHor, vista(tag)).template value<TDateTime>(); }
     QString CNPJCPF() { return L.rCampoCNPJCPF(); }
+    // The code converters only compare the text: a field read in place is handed over without a copy.
     template <class T, class Tg>
     T K(T (*conv)(bool &, const QString &), const Tg &tag)
     {
         bool ok = false;
+        QStringView v;
+        if (!ausente(tag, true) && L.rCampoTextoVista(vista(tag), v))
+            return conv(ok, QString::fromRawData(v.data(), v.size()));
         return conv(ok, S(tag));
     }
     template <class T, class Tg>
@@ -887,8 +893,9 @@ void Leitura::lerItem(TLeitor &IL, TDetCollectionItem &d)
         p.vOutro = kp.C(u"vOutro");
         {
             bool ok = false;
-            const QString t = IL.rCampoDecimalTexto(QStringLiteral("indTot"));
-            p.IndTot = StrToindTot(ok, t);
+            QStringView v;
+            p.IndTot = IL.rCampoDecimalVista(u"indTot", v) ? StrToindTot(ok, QString::fromRawData(v.data(), v.size()))
+                                                           : StrToindTot(ok, IL.rCampoDecimalTexto(u"indTot"));
         }
         p.xPed = kp.S(u"xPed");
         p.nItemPed = kp.S(u"nItemPed");
