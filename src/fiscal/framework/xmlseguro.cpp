@@ -64,6 +64,25 @@ inline const unsigned char *proximoMenor(const unsigned char *p, const unsigned 
     return nullptr;
 }
 
+// The first '>', quote or '=' in [p, fim), null when none: sixteen bytes at a time.
+inline const unsigned char *primeiroDeTag(const unsigned char *p, const unsigned char *fim)
+{
+    const __m128i gt = _mm_set1_epi8('>'), aspas = _mm_set1_epi8('"'), apostrofo = _mm_set1_epi8('\''),
+                  igual = _mm_set1_epi8('=');
+    for (; fim - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, gt), _mm_cmpeq_epi8(v, aspas)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, apostrofo), _mm_cmpeq_epi8(v, igual)));
+        const int bits = _mm_movemask_epi8(m);
+        if (bits != 0)
+            return p + __builtin_ctz(unsigned(bits));
+    }
+    for (; p < fim; ++p)
+        if (*p == '>' || *p == '"' || *p == '\'' || *p == '=')
+            return p;
+    return nullptr;
+}
+
 } // namespace
 
 // Forcing UTF-8 changes nothing on such bytes: the parser reads them in place instead of through a
@@ -128,6 +147,19 @@ QString VerificarLimitesXml(const char *dados, qsizetype tamanho)
                 p += 2; // a DOCTYPE: the parser refuses it
         } else if (xmlLimiteNomeChar(c)) {
             const unsigned char *nome = p + 1;
+            // the usual start tag, no attribute: its '>' comes before any quote or '='; it opens a
+            // level unless its last non-blank byte before the '>' is '/' (a name holds no '/')
+            const unsigned char *gt = primeiroDeTag(nome, fim);
+            if (gt && *gt == '>') {
+                const unsigned char *u = gt - 1;
+                while (*u <= ' ')
+                    --u;
+                if (*u != '/' && ++profundidade > kXmlMaxProfundidade)
+                    return QStringLiteral("O XML passa de %1 níveis de elementos aninhados: documento recusado")
+                        .arg(kXmlMaxProfundidade);
+                p = gt;
+                continue;
+            }
             const unsigned char *q = nome;
             while (q < fim && xmlLimiteNomeChar(*q))
                 ++q;

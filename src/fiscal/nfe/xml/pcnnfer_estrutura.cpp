@@ -57,6 +57,15 @@ struct Contagem {
     QVector<TLeitor::ElementoXml> *indice = nullptr;
     const unsigned char *bytes = nullptr;
     qsizetype nBytes = 0;
+    // The table is written in place: grown ahead (doubling), cut to its elements at the end.
+    TLeitor::ElementoXml *tabela = nullptr;
+    int quantos = 0, lugares = 0;
+    void crescer()
+    {
+        lugares = std::max(256, lugares * 2);
+        indice->resize(lugares);
+        tabela = indice->data();
+    }
     std::vector<int> abertos;
     std::vector<qsizetype> bytesDoNome; // of each open element: its name's length in bytes
     // The number of each element's name (when asked for): the parser hands names out of its
@@ -162,13 +171,13 @@ struct Contagem {
         if (pos <= 0 || pos >= nBytes || pos < cursorByte)
             return falhar();
         // the parser stands on the '>' or "/>" that ends the start tag
-        TLeitor::ElementoXml e;
         qsizetype fimAbre = 0;
+        bool vazio = false;
         if (bytes[pos] == '>') {
             fimAbre = pos + 1;
         } else if (bytes[pos] == '/' && pos + 1 < nBytes && bytes[pos + 1] == '>') {
             fimAbre = pos + 2;
-            e.vazio = true;
+            vazio = true;
         } else {
             return falhar();
         }
@@ -187,17 +196,24 @@ struct Contagem {
         for (qsizetype k = 0; k < nLocal; ++k) // the name as the bytes hold it (names are short)
             if (bytes[nomeFim - nLocal + k] != local[k])
                 return falhar();
+        if (quantos == lugares)
+            crescer();
+        const int idx = quantos++;
+        TLeitor::ElementoXml &e = tabela[idx];
         e.ini = unidade(ini);
         e.nomeFim = unidade(nomeFim);
         e.fimAbre = unidade(fimAbre);
         e.pai = abertos.empty() ? -1 : abertos.back();
-        const int idx = int(indice->size());
-        if (e.vazio) {
+        e.vazio = vazio;
+        if (vazio) {
             e.iniFecha = e.fim = e.fimAbre;
             e.fechado = true;
             e.ultimoDesc = idx;
+        } else {
+            e.iniFecha = e.fim = 0;
+            e.fechado = false;
+            e.ultimoDesc = -1;
         }
-        indice->append(e);
         abertos.push_back(idx);
         bytesDoNome.push_back(nNome);
         if (numeros)
@@ -211,8 +227,8 @@ struct Contagem {
         abertos.pop_back();
         const qsizetype nNome = bytesDoNome.back();
         bytesDoNome.pop_back();
-        TLeitor::ElementoXml &e = (*indice)[idx];
-        e.ultimoDesc = int(indice->size()) - 1;
+        TLeitor::ElementoXml &e = tabela[idx];
+        e.ultimoDesc = quantos - 1;
         if (e.vazio)
             return;
         // the parser stands just after the end tag's '>'
@@ -393,6 +409,8 @@ QString VerificarEstruturaNFe(const QString &xml, QVector<TLeitor::ElementoXml> 
             const bool inteiro = pronto && c.indice && !c.indiceFalhou && c.abertos.empty();
             if (indice && !inteiro)
                 indice->clear();
+            else if (indice)
+                indice->resize(c.quantos);
             if (numeros && !(inteiro && c.numeros))
                 numeros->clear();
         }
