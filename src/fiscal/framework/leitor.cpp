@@ -442,6 +442,12 @@ struct TLeitor::Doc {
 
     QString text;
     QVector<Elem> elems;
+    quint64 serie = proximaSerie(); // one per document made in the process (fixed tags' places)
+    static quint64 proximaSerie()
+    {
+        static std::atomic<quint64> n{0};
+        return ++n;
+    }
     TabelaNomes nomes;      // elements by exact name and by name without regard to ASCII case
     QSet<int> cobertos;                        // elements an enveloped signature covers
     QSet<QString> nomesCobertos;
@@ -465,7 +471,12 @@ struct TLeitor::Doc {
             lidos[size_t(i)] = 1;
     }
 
-    QStringView nome(int i) const { return QStringView(text).mid(elems[i].ini + 1, elems[i].nomeFim - elems[i].ini - 1); }
+    // (an element's name lies inside the text and is never empty: a view made in place)
+    QStringView nome(int i) const
+    {
+        const Elem &e = elems[i];
+        return QStringView(text.constData() + e.ini + 1, e.nomeFim - e.ini - 1);
+    }
     QVector<Atributo> atributos(int i) const;
     QString valorAtributo(int i, QStringView nome) const; // raw, empty when absent
     QString bruto(int i) const;                           // the content as written, trimmed
@@ -1203,20 +1214,69 @@ int TLeitor::elementoCampo(QStringView tagIn, QStringView tagParada) const
     return el;
 }
 
-QString TLeitor::conteudoCampo(QStringView tag, QStringView tagParada) const
+int TLeitor::elementoCampo(TagFixa fixa) const
 {
-    const int el = elementoCampo(tag, tagParada);
+    if (FGrupo.empty())
+        return -1;
+    const Doc &d = *FGrupo.doc;
+    if (FCamposFixos.empty())
+        FCamposFixos.resize(512);
+    const QChar *chave = fixa.tag.data();
+    const size_t mascara = FCamposFixos.size() - 1;
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(chave)) * 0x9e3779b97f4a7c15ull) >> 40) & mascara;
+    int tentativas = 0;
+    while (FCamposFixos[i].chave && (FCamposFixos[i].chave != chave || FCamposFixos[i].n != fixa.tag.size())) {
+        i = (i + 1) & mascara;
+        if (++tentativas > 16)
+            return elementoCampo(fixa.tag, {}); // a full neighbourhood: looked up as any tag
+    }
+    CampoFixo &c = FCamposFixos[i];
+    if (!c.chave || c.serie != d.serie) {
+        const QStringView tag = aparado(fixa.tag);
+        const TabelaNomes::Lista l = tag.isEmpty() ? TabelaNomes::Lista() : d.nomes.porNomeSemCaixa(tag);
+        c = CampoFixo{chave, fixa.tag.size(), d.serie, l.begin(), l.end(), l.begin()};
+    }
+    // the first element of the name at or after the group's first: from the last place when all
+    // before it lie before the group
+    const int *p = c.cursor;
+    if (p != c.b && p[-1] >= FGrupo.elo) {
+        p = std::lower_bound(c.b, c.e, FGrupo.elo);
+    } else {
+        for (int passos = 0; p != c.e && *p < FGrupo.elo; ++p)
+            if (++passos > 8) {
+                p = std::lower_bound(p, c.e, FGrupo.elo);
+                break;
+            }
+    }
+    c.cursor = p;
+    if (p == c.e || *p > FGrupo.ehi)
+        return -1;
+    d.marcarLido(*p);
+    return *p;
+}
+
+QString TLeitor::conteudoDe(int el) const
+{
     return el < 0 ? QString() : FGrupo.doc->dados(el);
 }
 
-bool TLeitor::conteudoSimples(QStringView tag, QStringView tagParada, QStringView &v) const
+bool TLeitor::simplesDe(int el, QStringView &v) const
 {
-    const int el = elementoCampo(tag, tagParada);
     if (el < 0) {
         v = QStringView();
         return true;
     }
     return FGrupo.doc->dadosSimples(el, v);
+}
+
+QString TLeitor::conteudoCampo(QStringView tag, QStringView tagParada) const
+{
+    return conteudoDe(elementoCampo(tag, tagParada));
+}
+
+bool TLeitor::conteudoSimples(QStringView tag, QStringView tagParada, QStringView &v) const
+{
+    return simplesDe(elementoCampo(tag, tagParada), v);
 }
 
 QVariant TLeitor::rCampo(TpcnTipoCampo tipo, const QString &tag, const QString &tagParada)
@@ -1233,8 +1293,29 @@ QString TLeitor::rCampoTexto(QStringView tag, QStringView tagParada)
 
 int TLeitor::rCampoInteiro(QStringView tag, QStringView tagParada)
 {
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcInt, tag, tagParada).toInt();
+    return inteiroDe(elementoCampo(tag, tagParada), tag, tagParada);
+}
+
+int TLeitor::rCampoInteiro(TagFixa tag)
+{
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcInt, tag.tag).toInt();
+    return inteiroDe(elementoCampo(tag), tag.tag, {});
+}
+
+QString TLeitor::rCampoTexto(TagFixa tag)
+{
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcStr, tag.tag).toString();
+    return conteudoDe(elementoCampo(tag));
+}
+
+int TLeitor::inteiroDe(int el, QStringView tag, QStringView tagParada)
+{
     QStringView v;
-    if (g_temHook.load(std::memory_order_relaxed) || !conteudoSimples(tag, tagParada, v))
+    if (!simplesDe(el, v))
         return rCampo(tcInt, tag, tagParada).toInt();
     if (v.isEmpty())
         return 0;
@@ -1384,8 +1465,18 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, const QString &tag, const Q
 
 Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringView tagParada)
 {
+    return currencyDe(elementoCampo(tag, tagParada), tipo);
+}
+
+Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, TagFixa tag)
+{
+    return currencyDe(elementoCampo(tag), tipo);
+}
+
+Currency TLeitor::currencyDe(int el, TpcnTipoCampo tipo) const
+{
     QStringView v;
-    if (!FloatIsIntString && conteudoSimples(tag, tagParada, v) && (v.isEmpty() || decimalSimples(v))) {
+    if (!FloatIsIntString && simplesDe(el, v) && (v.isEmpty() || decimalSimples(v))) {
         if (v.isEmpty())
             return Currency();
         Currency r;
@@ -1395,7 +1486,7 @@ Currency TLeitor::rCampoCurrency(TpcnTipoCampo tipo, QStringView tag, QStringVie
         r = Currency::fromString(v, &ok);
         return ok ? r : Currency();
     }
-    const QString c = conteudoCampo(tag, tagParada);
+    const QString c = conteudoDe(el);
     if (c.isEmpty())
         return Currency();
     QString n;
@@ -1434,9 +1525,24 @@ bool TLeitor::rCampoTextoVista(QStringView tag, QStringView &v)
     return !g_temHook.load(std::memory_order_relaxed) && conteudoSimples(tag, {}, v);
 }
 
+bool TLeitor::rCampoTextoVista(TagFixa tag, QStringView &v)
+{
+    return !g_temHook.load(std::memory_order_relaxed) && simplesDe(elementoCampo(tag), v);
+}
+
 bool TLeitor::rCampoDecimalVista(QStringView tag, QStringView &v)
 {
-    if (!conteudoSimples(tag, {}, v))
+    return decimalDe(elementoCampo(tag, {}), v);
+}
+
+bool TLeitor::rCampoDecimalVista(TagFixa tag, QStringView &v)
+{
+    return decimalDe(elementoCampo(tag), v);
+}
+
+bool TLeitor::decimalDe(int el, QStringView &v) const
+{
+    if (!simplesDe(el, v))
         return false;
     if (v.isEmpty()) {
         v = u"0";
@@ -1450,6 +1556,14 @@ QString TLeitor::rCampoBruto(QStringView tag)
     if (g_temHook.load(std::memory_order_relaxed))
         return rCampo(tcEsp, tag).toString();
     const int el = elementoCampo(tag, {});
+    return el < 0 ? QString() : FGrupo.doc->bruto(el);
+}
+
+QString TLeitor::rCampoBruto(TagFixa tag)
+{
+    if (g_temHook.load(std::memory_order_relaxed))
+        return rCampo(tcEsp, tag.tag).toString();
+    const int el = elementoCampo(tag);
     return el < 0 ? QString() : FGrupo.doc->bruto(el);
 }
 

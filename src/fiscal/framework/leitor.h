@@ -60,6 +60,14 @@ private:
 
 class TLeitor {
 public:
+    // A field tag whose text never changes while the program runs (a literal): the readings by such
+    // a tag look its name up once per document and walk that name's elements from where the last
+    // reading of the tag stopped (the same answers as the readings by QStringView).
+    struct TagFixa {
+        QStringView tag;
+        operator QStringView() const { return tag; }
+    };
+
     TLeitor();
     ~TLeitor();
     TLeitor(const TLeitor &) = delete;
@@ -145,6 +153,13 @@ public:
     bool rCampoDecimalVista(QStringView tag, QStringView &v);
     // rCampo(tcEsp, tag).toString() without the QVariant.
     QString rCampoBruto(QStringView tag);
+    // The same readings by a fixed tag (no stop tag).
+    QString rCampoTexto(TagFixa tag);
+    int rCampoInteiro(TagFixa tag);
+    Currency rCampoCurrency(TpcnTipoCampo tipo, TagFixa tag);
+    bool rCampoTextoVista(TagFixa tag, QStringView &v);
+    bool rCampoDecimalVista(TagFixa tag, QStringView &v);
+    QString rCampoBruto(TagFixa tag);
     QString rAtributo(const QString &atributo, const QString &tag = QString());
     // Whether the current group holds an element of exactly this name (itself included).
     bool TemElemento(QStringView nome) const;
@@ -207,9 +222,26 @@ private:
     static View wholeView(const std::shared_ptr<const Doc> &doc);
     // The element of the field, -1 when absent or after the stop tag.
     int elementoCampo(QStringView tag, QStringView tagParada) const;
+    int elementoCampo(TagFixa tag) const;
     QString conteudoCampo(QStringView tag, QStringView tagParada) const;
     // The field's content as a view when it needs no decoding (false: read it by conteudoCampo).
     bool conteudoSimples(QStringView tag, QStringView tagParada, QStringView &v) const;
+    // The same for the field's element (-1: absent).
+    QString conteudoDe(int el) const;
+    bool simplesDe(int el, QStringView &v) const;
+    int inteiroDe(int el, QStringView tag, QStringView tagParada);
+    Currency currencyDe(int el, TpcnTipoCampo tipo) const;
+    bool decimalDe(int el, QStringView &v) const;
+
+    // The fixed tags' places, by the tag's address: the document they were found in (by its serial
+    // number), the name's elements and where the last reading stopped.
+    struct CampoFixo {
+        const QChar *chave = nullptr;
+        qsizetype n = 0;
+        quint64 serie = 0;
+        const int *b = nullptr, *e = nullptr, *cursor = nullptr;
+    };
+    mutable std::vector<CampoFixo> FCamposFixos;
 
     std::shared_ptr<const Doc> FArquivo;
     View FRaiz; // the part of FArquivo that is this reader's document (all of it unless SetArquivoElemento)

@@ -18,13 +18,13 @@
 
 namespace {
 
-// A tag as a view: a UTF-16 literal as it stands, an ASCII one (the groups the TXT reader shares)
-// widened by NomeTag.
+// A tag as a view: a UTF-16 literal as it stands (a fixed tag of the reader), an ASCII one (the
+// groups the TXT reader shares) widened by NomeTag.
 inline NomeTag vista(const char *tag) { return NomeTag(tag); }
 template <size_t N>
-QStringView vista(const char16_t (&tag)[N])
+TLeitor::TagFixa vista(const char16_t (&tag)[N])
 {
-    return QStringView(tag, qsizetype(N - 1));
+    return TLeitor::TagFixa{QStringView(tag, qsizetype(N - 1))};
 }
 
 // Whether a field may be found in a group of one name of a document (TLeitor::TemNomeEmGrupo), asked
