@@ -70,6 +70,28 @@ TEST(CodeTable, TextToValue)
     }
 }
 
+// Outside ASCII the comparison is Qt's, whichever unit of the text or of the code it meets first.
+TEST(CodeTable, TextToValueOutsideAscii)
+{
+    enum Medida : std::uint8_t { medKelvin, medGrau, medOutra };
+    static constexpr CodeRow<Medida> kMedidas[] = {{medOutra, u"?"}, {medKelvin, u"kz"}, {medGrau, u"g\u00E9"}};
+    struct Caso {
+        const char16_t *texto;
+        Medida valor;
+        bool ok;
+    };
+    const Caso casos[] = {
+        {u"KZ", medKelvin, true},      {u"\u212Az", medKelvin, true}, // the Kelvin sign folds to 'k'
+        {u"k\u212A", medOutra, false}, {u"G\u00C9", medGrau, true},   // folded by Qt
+        {u"g\u00E8", medOutra, false}, {u"ge", medOutra, false},
+    };
+    for (const Caso &c : casos) {
+        bool ok = !c.ok;
+        EXPECT_EQ(StrToEnumerado<Medida>(ok, QStringView(c.texto), kMedidas), c.valor) << QStringView(c.texto).toString().toStdString();
+        EXPECT_EQ(ok, c.ok) << QStringView(c.texto).toString().toStdString();
+    }
+}
+
 TEST(CodeTable, TextByPosition)
 {
     constexpr QStringView textos[] = {u"zero", u"um", u"dois"};

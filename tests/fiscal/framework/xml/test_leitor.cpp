@@ -349,3 +349,70 @@ TEST(RoundTrip, PerFormat)
     EXPECT_EQ(c.ArquivoFormatoXML(), QStringLiteral("<q>1234,500</q>"));
     EXPECT_DOUBLE_EQ(lc.rCampo(tcDe3, QStringLiteral("q")).toDouble(), 1234.5);
 }
+
+// Readings by a fixed tag give what the readings by the same text give: in each item of one document
+// read over its index, back to an earlier group, without regard to case, for an absent or empty field,
+// a field that needs decoding, and after the reader is given another document.
+TEST(TLeitor, FixedTagsReadAsTheirText)
+{
+    const QString doc = QStringLiteral(
+        "<NFe><infNFe><det nItem=\"1\"><prod><cProd>A1</cProd><vProd>10.50</vProd><qCom>2</qCom>"
+        "<xProd>caf&#233; &amp; p\u00E3o</xProd><vUnCom>1,25</vUnCom><CFOP> 5102 </CFOP></prod>"
+        "<imposto><vProd>1.00</vProd></imposto></det>"
+        "<det nItem=\"2\"><prod><CPROD>B2</CPROD><vProd></vProd><qCom>x</qCom><vUnCom>3.5</vUnCom></prod></det>"
+        "<det nItem=\"3\"><prod><cProd>C3</cProd></prod></det></infNFe></NFe>");
+    TLeitor todo;
+    todo.SetArquivo(doc);
+    TLeitor porTexto, porFixa;
+    auto igual = [&](const char *onde) {
+        SCOPED_TRACE(onde);
+        EXPECT_EQ(porFixa.rCampoTexto(TLeitor::TagFixa{u"cProd"}), porTexto.rCampoTexto(QStringView(u"cProd")));
+        EXPECT_EQ(porFixa.rCampoTexto(TLeitor::TagFixa{u"xProd"}), porTexto.rCampoTexto(QStringView(u"xProd")));
+        EXPECT_EQ(porFixa.rCampoTexto(TLeitor::TagFixa{u"nada"}).isNull(), porTexto.rCampoTexto(QStringView(u"nada")).isNull());
+        EXPECT_EQ(porFixa.rCampoCurrency(tcDe2, TLeitor::TagFixa{u"vProd"}), porTexto.rCampoCurrency(tcDe2, QStringView(u"vProd")));
+        EXPECT_EQ(porFixa.rCampoBruto(TLeitor::TagFixa{u"CFOP"}), porTexto.rCampoBruto(QStringView(u"CFOP")));
+        QStringView a, b;
+        const bool fa = porFixa.rCampoTextoVista(TLeitor::TagFixa{u"xProd"}, a), fb = porTexto.rCampoTextoVista(QStringView(u"xProd"), b);
+        EXPECT_EQ(fa, fb);
+        EXPECT_EQ(a, b);
+        const bool da = porFixa.rCampoDecimalVista(TLeitor::TagFixa{u"vUnCom"}, a), db = porTexto.rCampoDecimalVista(QStringView(u"vUnCom"), b);
+        EXPECT_EQ(da, db);
+        EXPECT_EQ(a, b);
+        int ia = -1, ib = -2;
+        try { ia = porFixa.rCampoInteiro(TLeitor::TagFixa{u"qCom"}); } catch (const EConvertError &) { ia = -9; }
+        try { ib = porTexto.rCampoInteiro(QStringView(u"qCom")); } catch (const EConvertError &) { ib = -9; }
+        EXPECT_EQ(ia, ib);
+    };
+    QStringList itens;
+    for (qsizetype p = doc.indexOf(QLatin1String("<det")); p >= 0; p = doc.indexOf(QLatin1String("<det"), p + 1)) {
+        ASSERT_TRUE(porTexto.SetArquivoElemento(todo, p));
+        ASSERT_TRUE(porFixa.SetArquivoElemento(todo, p));
+        porTexto.SetGrupoDocumento();
+        porFixa.SetGrupoDocumento();
+        igual("item");
+        itens << porFixa.rCampoTexto(TLeitor::TagFixa{u"cProd"});
+        ASSERT_TRUE(porTexto.rGrupo(1, QStringView(u"prod")));
+        ASSERT_TRUE(porFixa.rGrupo(1, QStringView(u"prod")));
+        igual("prod");
+        if (porFixa.rGrupo(1, QStringView(u"imposto"))) {
+            ASSERT_TRUE(porTexto.rGrupo(1, QStringView(u"imposto")));
+            igual("imposto");
+            EXPECT_EQ(porFixa.rCampoCurrency(tcDe2, TLeitor::TagFixa{u"vProd"}).toString(), QStringLiteral("1.00"));
+            porTexto.rGrupo(1, QStringView(u"prod"));
+            porFixa.rGrupo(1, QStringView(u"prod"));
+            igual("prod again");
+            EXPECT_EQ(porFixa.rCampoCurrency(tcDe2, TLeitor::TagFixa{u"vProd"}).toString(), QStringLiteral("10.50"));
+        }
+    }
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}));
+    EXPECT_EQ(porTexto.ElementosNaoLidos(), porFixa.ElementosNaoLidos());
+    // another document: the tag's place is looked for in it
+    porFixa.SetArquivo(QStringLiteral("<prod><vProd>7</vProd><cProd>Z9</cProd></prod>"));
+    porFixa.SetGrupoDocumento();
+    EXPECT_EQ(porFixa.rCampoTexto(TLeitor::TagFixa{u"cProd"}), QStringLiteral("Z9"));
+    EXPECT_EQ(porFixa.rCampoCurrency(tcDe2, TLeitor::TagFixa{u"vProd"}).toString(), QStringLiteral("7.00"));
+    porFixa.SetArquivo(QStringLiteral("<prod><vProd>8</vProd></prod>"));
+    porFixa.SetGrupoDocumento();
+    EXPECT_TRUE(porFixa.rCampoTexto(TLeitor::TagFixa{u"cProd"}).isNull());
+    EXPECT_EQ(porFixa.rCampoCurrency(tcDe2, TLeitor::TagFixa{u"vProd"}).toString(), QStringLiteral("8.00"));
+}
