@@ -1,5 +1,10 @@
 // Speed of the declared sales reports.
 //   bench_reports [--vendas N]   (default 100000; a first run at N/10 gives the memory ratio)
+//                 [--banco PREFIXO]  the generated databases kept as PREFIXO_<sales> and taken again
+//                                    by a later run with the same prefix (no generation then)
+//                 [--so TEXTO]       only the reports whose label holds TEXTO (no dashboard, no log-in)
+//                 [--so-maior]       only the run at N (no memory ratio)
+//                 [--pdfs PASTA]     each report's PDF kept there as <database>_<label>.pdf
 // For each report: Confirmar to the first page in the preview (statements, the first pages laid out
 // before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
@@ -54,6 +59,8 @@
 #endif
 
 namespace {
+
+QString pastaPdfs;  // --pdfs
 
 QSqlDatabase conectarBench(const QString& nome, const QString& banco)
 {
@@ -230,6 +237,13 @@ long medir(QSqlDatabase db, const CasoBench& c)
         const QString arq = dir.filePath(QStringLiteral("bench.pdf"));
         QString erro;
         if (!report::exportarPdf(fontePdf, arq, &erro)) std::fprintf(stderr, "pdf: %s\n", qPrintable(erro));
+        if (!pastaPdfs.isEmpty()) {
+            static const QRegularExpression separadores(QStringLiteral("\\W+"));
+            const QString rotulo = QString::fromUtf8(c.rotulo).replace(separadores, QStringLiteral("_"));
+            const QString copia = QStringLiteral("%1/%2_%3.pdf").arg(pastaPdfs, db.databaseName(), rotulo);
+            QFile::remove(copia);
+            QFile::copy(arq, copia);
+        }
         // the outputs done: the cursor's transaction ended, as the form ends it
         for (const auto& dados : e.dados)
             if (dados && dados->emLotes()) dados->liberar();
@@ -327,9 +341,21 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int vendas = 100000;
+    QString prefixoBanco, so;
+    bool soMaior = false;
     const QStringList a = app.arguments();
-    for (int i = 1; i + 1 < a.size(); ++i)
+    for (int i = 1; i < a.size(); ++i) {
+        if (a[i] == QLatin1String("--so-maior")) soMaior = true;
+        if (i + 1 >= a.size()) continue;
         if (a[i] == QLatin1String("--vendas")) vendas = std::max(1000, a[i + 1].toInt());
+        if (a[i] == QLatin1String("--banco")) prefixoBanco = a[i + 1];
+        if (a[i] == QLatin1String("--so")) so = a[i + 1];
+        if (a[i] == QLatin1String("--pdfs")) pastaPdfs = a[i + 1];
+    }
+    if (!prefixoBanco.isEmpty() && !funcoes::IdentificadorValido(prefixoBanco)) {
+        std::fprintf(stderr, "--banco: nome inválido\n");
+        return 2;
+    }
     relatorios_vendas::RegistrarDeclaracoesVendas();
     relatorios_financeiro::RegistrarDeclaracoesFinanceiro();
     const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
@@ -346,41 +372,56 @@ int main(int argc, char** argv)
     };
     int status = 0;
     long picoMenor = 0, picoGeracaoMenor = 0;
-    for (const int n : {vendas / 10, vendas}) {
-        const QString banco = QStringLiteral("bench_relatorios_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
-        funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
+    std::vector<int> tamanhos{vendas / 10, vendas};
+    if (soMaior) tamanhos.erase(tamanhos.begin());
+    for (const int n : tamanhos) {
+        const bool mantido = !prefixoBanco.isEmpty();
+        const QString banco = mantido ? QStringLiteral("%1_%2").arg(prefixoBanco.toLower()).arg(n)
+                                      : QStringLiteral("bench_relatorios_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+        const bool existente = mantido && funcoes::ValorSQL(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = :pN"),
+                                                            {{QStringLiteral(":pN"), banco}}, adm)
+                                                  .toInt() > 0;
+        if (!existente) funcoes::ExecuteSQL(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(banco, modelo), adm);
         long picoGeracao = 0, picoRelatorios = -1;
         try {
             {
                 QSqlDatabase db = conectarBench(banco, banco);
-                qvrtest::OpcoesGerador o;
-                o.vendas = n;
-                o.inicio = QDate(2025, 1, 1);
-                o.dias = 365;
-                o.clientes = 2000;
-                o.produtos = 2000;
-                o.recebimentos = n / 5;
-                o.sangrias = n / 100;
-                QElapsedTimer t;
-                t.start();
-                const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
-                // the station's card rates: debit and single credit of two brands, anticipation; the
-                // third brand and the one outside the table count on their own date, whole
-                const funcoes::Parametros estacao{{QStringLiteral(":pE"), funcoes::NumeroEstacao()}};
-                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = :pE"), estacao, db);
-                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, "
-                                                   "visa_credito_juro_avista, visa_credito_reembolso, master_credito_juro_avista, "
-                                                   "master_credito_reembolso, master_debito_juro, master_debito_dias_reembolso, antecipacao_juro) "
-                                                   "VALUES (:pE, 1.5, 1, 3, 30, 2.5, 30, 2, 2, 4)"),
-                                    estacao, db);
-                funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
-                picoGeracao = picoMemoriaKb();
-                std::printf("\n%d vendas, %d itens, %d movimentos, %d parcelas de cartão, %d cheques gerados por COPY em %.1f s "
-                            "(pico de memória até aqui: %ld KiB)\n",
-                            g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
-                for (const CasoBench& c : casos) picoRelatorios = std::max(picoRelatorios, medir(db, c));
-                std::printf("%-34s log-in de uma conexão (a de leitura, paga ao abrir o form) %6.3f s, mediana de 5\n", "", loginConexao(db));
-                medirDashboard(db);
+                if (existente) {
+                    std::printf("\n%d vendas: o banco %s mantido de uma execução anterior\n", n, qPrintable(banco));
+                } else {
+                    qvrtest::OpcoesGerador o;
+                    o.vendas = n;
+                    o.inicio = QDate(2025, 1, 1);
+                    o.dias = 365;
+                    o.clientes = 2000;
+                    o.produtos = 2000;
+                    o.recebimentos = n / 5;
+                    o.sangrias = n / 100;
+                    QElapsedTimer t;
+                    t.start();
+                    const qvrtest::ResumoGerador g = qvrtest::gerarVendas(db, o);
+                    // the station's card rates: debit and single credit of two brands, anticipation; the
+                    // third brand and the one outside the table count on their own date, whole
+                    const funcoes::Parametros estacao{{QStringLiteral(":pE"), funcoes::NumeroEstacao()}};
+                    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = :pE"), estacao, db);
+                    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_cartao (estacao, visa_debito_juro, visa_debito_dias_reembolso, "
+                                                       "visa_credito_juro_avista, visa_credito_reembolso, master_credito_juro_avista, "
+                                                       "master_credito_reembolso, master_debito_juro, master_debito_dias_reembolso, antecipacao_juro) "
+                                                       "VALUES (:pE, 1.5, 1, 3, 30, 2.5, 30, 2, 2, 4)"),
+                                        estacao, db);
+                    funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
+                    picoGeracao = picoMemoriaKb();
+                    std::printf("\n%d vendas, %d itens, %d movimentos, %d parcelas de cartão, %d cheques gerados por COPY em %.1f s "
+                                "(pico de memória até aqui: %ld KiB)\n",
+                                g.vendas, g.itens, g.movimentos, g.parcelas, g.cheques, t.nsecsElapsed() / 1e9, picoGeracao);
+                }
+                for (const CasoBench& c : casos)
+                    if (so.isEmpty() || QString::fromUtf8(c.rotulo).contains(so, Qt::CaseInsensitive))
+                        picoRelatorios = std::max(picoRelatorios, medir(db, c));
+                if (so.isEmpty()) {
+                    std::printf("%-34s log-in de uma conexão (a de leitura, paga ao abrir o form) %6.3f s, mediana de 5\n", "", loginConexao(db));
+                    medirDashboard(db);
+                }
                 db.close();
             }
             QSqlDatabase::removeDatabase(banco);
@@ -397,7 +438,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "erro: %s\n", e.what());
             status = 1;
         }
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+        if (!mantido) funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
     }
     return status;
 }

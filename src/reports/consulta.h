@@ -38,11 +38,13 @@ public:
     // own (a copy of this one's settings and search path, closed when the rows are let go) in one
     // read-only transaction, so what the form's connection does meanwhile never runs inside it; the
     // rows are those of the statement's moment, also when read again. Not for statements over the
-    // connection's TEMP tables. A connection libpq cannot take reads every row at once.
-    std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 1000) const;
+    // connection's TEMP tables. A connection libpq cannot take reads every row at once. The batch
+    // holds a row per item of a catalogue of a couple of thousand (a curve, a list per product): such
+    // a result is read from the server once for every pass, without a rewind nor a trip per pass.
+    std::shared_ptr<report::VisaoDados> lerEmLotes(QSqlDatabase db, int porLote = 2500) const;
     // The same on a connection kept for the cursors (see ConexaoLeitura): no log-in, and its
     // transaction ends when the view lets its rows go.
-    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 1000) const;
+    std::shared_ptr<report::VisaoDados> lerEmLotes(const std::shared_ptr<ConexaoLeitura>& conexao, int porLote = 2500) const;
     void limpar();
 
 private:
