@@ -112,7 +112,11 @@ endfunction()
 #  - precompiled headers of stable outside headers only (the standard library, Qt, libxml2 and, for
 #    the test programs, GoogleTest), compiled twice in the whole tree and reused by every target;
 #    our own headers never go in, so a change in our code rebuilds only what includes it;
-#  - unity batches of QVR_UNITY_BATCH sources per object;
+#  - unity batches of QVR_UNITY_BATCH sources per object; a test program is one batch of all its
+#    sources (QVR_UNITY_BATCH_TESTES 0): its sources share the headers of the libraries it tests, so
+#    the programs that had two or three batches take a quarter less CPU as one (measured cold, the
+#    batches and the whole program compiled alternately), and the tree still has some seventy test
+#    objects for the cores to share;
 #  - the fastest linker the machine has (mold, then lld, else the default).
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
 # either off for the whole build (the header check never batches and takes its own precompiled header).
@@ -126,6 +130,7 @@ option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
 option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
 option(QVR_UNITY "Compilação em lotes (unity build)" ON)
 set(QVR_UNITY_BATCH 16 CACHE STRING "Fontes por lote da compilação em lotes")
+set(QVR_UNITY_BATCH_TESTES 0 CACHE STRING "Fontes por lote dos programas de teste (0: o programa inteiro)")
 set(QVR_LINKER "auto" CACHE STRING "Ligador: auto, mold, lld ou padrao")
 
 if(QVR_LINKER STREQUAL "auto")
@@ -231,14 +236,19 @@ function(qvr_acelerar_build)
     endif()
     _qvr_sem_moc(${t})
     get_target_property(sem_unity ${t} QVR_SEM_UNITY)
+    get_target_property(e_teste ${t} QVR_TESTE)
     set(em_lote OFF)
     if(QVR_UNITY AND NOT sem_unity)
-      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QVR_UNITY_BATCH})
+      if(e_teste)
+        set(lote ${QVR_UNITY_BATCH_TESTES})
+      else()
+        set(lote ${QVR_UNITY_BATCH})
+      endif()
+      set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${lote})
       _qvr_moc_no_lote(${t} em_lote)
     endif()
     # The test programs' own code is built unoptimised and without debug information (a fifth less
     # CPU for them); the libraries they test keep the flags they ship with.
-    get_target_property(e_teste ${t} QVR_TESTE)
     if(e_teste)
       target_compile_options(${t} PRIVATE -O0 -g0)
     endif()

@@ -7,15 +7,15 @@
 
 namespace {
 
-struct Sicoob : QuadroBradesco<cobBradescoSICOOB> {
-    Sicoob() { b.Cedente().Convenio = QStringLiteral("12"); }
+struct BradescoSicoob : QuadroBradesco<cobBradescoSICOOB> {
+    BradescoSicoob() { b.Cedente().Convenio = QStringLiteral("12"); }
 };
 
 TEST(BradescoSicoobBoleto, FixtureAndNossoNumero)
 {
-    ConferirRegistrosDeclarados(*Sicoob().b.Banco().BancoClass());
+    ConferirRegistrosDeclarados(*BradescoSicoob().b.Banco().BancoClass());
     ConferirCalculoDoFixture(QStringLiteral("bradescosicoob"));
-    Sicoob x;
+    BradescoSicoob x;
     RIDOzTitulo &t = x.titulo("42", "1.00");
     t.DataDocumento = Data(2024, 3, 1);
     EXPECT_EQ(RIDOzBancoBradescoSICOOB::FormataNossoNumero(t, x.b.Cedente()), "24012000042");
@@ -26,7 +26,7 @@ TEST(BradescoSicoobBoleto, FixtureAndNossoNumero)
 
 TEST(BradescoSicoobRemessa, Cnab400ByPosition)
 {
-    Sicoob x;
+    BradescoSicoob x;
     x.b.Cedente().CodigoCedente = QStringLiteral("4321");
     RIDOzTitulo &a = x.titulo("2", "150.75");  // three message lines, a guarantor company, a discount per day
     a.Mensagem = {QStringLiteral("primeira"), QStringLiteral("segunda"), QStringLiteral("terceira")};
@@ -82,7 +82,7 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     EXPECT_EQ(Pos(l[5], 219, 2), "00");
     EXPECT_EQ(l[6], u'9' + QString(393, u' ') + QStringLiteral("000007"));
     // six message lines: the second record holds lines two to five
-    Sicoob m;
+    BradescoSicoob m;
     RIDOzTitulo &seis = m.titulo("5", "10.00");
     for (int i = 1; i <= 6; ++i) seis.Mensagem << QStringLiteral("linha %1").arg(i);
     const QStringList lm = LinhasRemessa(m.b, 1);
@@ -91,7 +91,7 @@ TEST(BradescoSicoobRemessa, Cnab400ByPosition)
     EXPECT_EQ(Pos(lm[2], 2, 320), QStringLiteral("LINHA 2").leftJustified(80) + QStringLiteral("LINHA 3").leftJustified(80) +
                                       QStringLiteral("LINHA 4").leftJustified(80) + QStringLiteral("LINHA 5").leftJustified(80));
     // the bank issues the slips: issue condition "1"
-    Sicoob y;
+    BradescoSicoob y;
     y.b.Cedente().ResponEmissao = tbBancoEmite;
     y.titulo("3", "10.00");
     EXPECT_EQ(Pos(LinhasRemessa(y.b, 1)[1], 93, 1), "1");
@@ -103,8 +103,8 @@ QByteArray retornoSicoob() { return LerBytes(CaminhoFixture(QStringLiteral("brad
 
 TEST(BradescoSicoobRetorno, Cnab400Carrying756)
 {
-    ConferirVariantes<Sicoob>(retornoSicoob(), {QString::fromUtf8("Linha 7: ocorrência 29 desconhecida do banco")});
-    Sicoob x;
+    ConferirVariantes<BradescoSicoob>(retornoSicoob(), {QString::fromUtf8("Linha 7: ocorrência 29 desconhecida do banco")});
+    BradescoSicoob x;
     ASSERT_EQ(LerRetornoDe(x.b, retornoSicoob()), QString());
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 7);
@@ -128,7 +128,7 @@ TEST(BradescoSicoobRetorno, Cnab400Carrying756)
     EXPECT_EQ(l[6]->DescricaoMotivoRejeicaoComando.value(0), "00-Baixa Comandada");
     EXPECT_EQ(x.b.DataArquivo, Data(2024, 5, 13));
     // the file must carry the correspondent, not Bradesco's number; the beneficiary must match
-    ConferirRecusas<Sicoob>({
+    ConferirRecusas<BradescoSicoob>({
         {"número do Bradesco", Trocar(retornoSicoob(), 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outra agência", Trocar(retornoSicoob(), 0, 101, "4321"), "do arquivo não correspondem aos dados do Cedente"},
         {"outra conta", Trocar(retornoSicoob(), 0, 106, "0054321"), "do arquivo não correspondem aos dados do Cedente"},
@@ -138,7 +138,7 @@ TEST(BradescoSicoobRetorno, Cnab400Carrying756)
 
 TEST(BradescoSicoobCodigos, DifferencesFromBic)
 {
-    Sicoob x;
+    BradescoSicoob x;
     const RIDOzBancoClass &bc = *x.b.Banco().BancoClass();
     EXPECT_EQ(bc.CodOcorrenciaToTipo(29), toRetornoOutrasOcorrencias);
     // a member without a code of its own answers "02" but has no text of it

@@ -16,7 +16,7 @@ namespace {
 
 class Contagem : public BaseMovimentos {
 protected:
-    int programar(Inventario& inv)
+    int programar(movimentos::Inventario& inv)
     {
         return inv.Programar(QStringLiteral("geral"), QDateTime::currentDateTime().addDays(-1));
     }
@@ -42,7 +42,7 @@ TEST_F(Contagem, FinalizacaoComoTabela)
         {4, "9", false, {}, "0"},                 // inactive, not counted: 0 as well
         {5, "2", true, {"2"}, "2"},               // unchanged still gets its history row
     };
-    Inventario inv(banco(), sessao());
+    movimentos::Inventario inv(banco(), sessao());
     const int id = programar(inv);
     for (const Caso& c : casos) {
         produto(c.codigo, QString::fromLatin1(c.antes), c.ativo);
@@ -90,7 +90,7 @@ TEST_F(Contagem, EntradasRecusadasEReferencia)
     produto(1, QStringLiteral("1"), false);
     produto(2, QStringLiteral("1"));
     funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos SET referencia1 = 'REF-2' WHERE codigo = 2"), banco());
-    Inventario inv(banco(), sessao());
+    movimentos::Inventario inv(banco(), sessao());
     const int id = programar(inv);
     const int futuro = inv.Programar(QStringLiteral("depois"), QDateTime::currentDateTime().addDays(2));
     const QDateTime agora = QDateTime::currentDateTime();
@@ -114,7 +114,7 @@ TEST_F(Contagem, EntradasRecusadasEReferencia)
 TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
 {
     for (qint64 c = 1; c <= 50; ++c) produto(c, QStringLiteral("100"));
-    Inventario inv(banco(), sessao());
+    movimentos::Inventario inv(banco(), sessao());
     const int id = programar(inv);
     std::atomic<bool> parar{false};
     std::atomic<int> gravadas{0};
@@ -123,7 +123,7 @@ TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)
         const QString nome = QStringLiteral("inventario_contador");
         {
             QSqlDatabase db = qvrtest::openConnection(nome);
-            Inventario outro(db, sessao());
+            movimentos::Inventario outro(db, sessao());
             for (int i = 0; i < 400 && !parar; ++i) {
                 const EntradaInventario e = outro.Lancar(id, QString::number(1 + i % 50), Decimal::fromInt(1),
                                                          QDateTime::currentDateTime());
