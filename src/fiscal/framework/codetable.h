@@ -59,13 +59,13 @@ QString toStr(std::span<const Row> rows, V value, QStringView Row::*text)
     return r ? (r->*text).toString() : QString();
 }
 
-// `s` equals `code` ignoring letter case (as QStringView::compare with Qt::CaseInsensitive): texts
-// of different lengths never do; ASCII letters are folded in place, anything else is left to Qt.
-bool igualSemCaixa(QStringView s, QStringView code);
+// Qt's case-free comparison, out of line: what igualSemCaixa hands over outside ASCII.
+bool igualSemCaixaUnicode(QStringView s, QStringView code);
 
-// igualSemCaixa in place while both texts are ASCII (a table's codes are short): a unit outside
-// ASCII hands the whole comparison to igualSemCaixa.
-inline bool igualSemCaixaAscii(QStringView s, QStringView code)
+// `s` equals `code` ignoring letter case (as QStringView::compare with Qt::CaseInsensitive): texts
+// of different lengths never do; ASCII letters are folded in place (a table's codes are short), a
+// unit outside ASCII hands the whole comparison to Qt.
+inline bool igualSemCaixa(QStringView s, QStringView code)
 {
     if (s.size() != code.size())
         return false;
@@ -74,7 +74,7 @@ inline bool igualSemCaixaAscii(QStringView s, QStringView code)
         if (a == b)
             continue;
         if (a >= 0x80 || b >= 0x80)
-            return igualSemCaixa(s, code);
+            return igualSemCaixaUnicode(s, code);
         if (a >= 'a' && a <= 'z')
             a = char16_t(a - 32);
         if (b >= 'a' && b <= 'z')
@@ -93,7 +93,7 @@ auto strTo(bool& ok, QStringView s, std::span<const Row> rows, QStringView Row::
 {
     const Row* found = nullptr;
     for (const Row& r : rows) {
-        if (igualSemCaixaAscii(s, r.*text))
+        if (igualSemCaixa(s, r.*text))
             found = &r;
     }
     ok = found != nullptr;
