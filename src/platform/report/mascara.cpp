@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -109,32 +110,58 @@ Secao analisar(const QString& s)
     return sec;
 }
 
-QString agrupar(const QString& digitos)
-{
-    QString r;
-    const int n = digitos.size();
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) r += QLatin1Char('.');
-        r += digitos[i];
-    }
-    return r;
-}
-
+// The value's digits straight into one buffer: the whole part (grouped by thousands with '.'
+// when asked, padded to the picture's zeros, none when it is zero), the picture's middle text, the
+// decimals kept by the picture (rounded half up to its last place, trailing zeros dropped down to
+// its fixed ones) after ','. A report formats every number cell of every row: no text is built
+// per digit.
 QString aplicar(const Secao& sec, const Decimal& absoluto)
 {
     if (!sec.temMarcadores) return sec.prefixo + sec.meio + sec.sufixo;
-    const QString t = absoluto.roundTo(std::min(sec.maxDecimais, Decimal::kScale)).toString(Decimal::kScale);
-    const int ponto = t.indexOf(QLatin1Char('.'));
-    QString inteiros = ponto < 0 ? t : t.left(ponto);
-    QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
-    while (!fracao.isEmpty() && fracao.back() == u'0') fracao.chop(1);
-    if (inteiros == QLatin1String("0")) inteiros.clear();
-    while (inteiros.size() < sec.minInteiros) inteiros.prepend(QLatin1Char('0'));
-    if (sec.agrupa) inteiros = agrupar(inteiros);
-    while (fracao.size() < sec.minDecimais) fracao += QLatin1Char('0');
-    QString r = sec.prefixo + inteiros + sec.meio;
-    if (!fracao.isEmpty()) r += QLatin1Char(',') + fracao;
-    return r + sec.sufixo;
+    const int casas = std::min(sec.maxDecimais, Decimal::kScale);
+    __int128 v = absoluto.roundTo(casas).raw();
+    if (v < 0) v = -v;
+    constexpr int64_t kUm = 10000000000LL;  // 10^kScale
+    unsigned __int128 inteiro = static_cast<unsigned __int128>(v) / kUm;
+    int64_t fracao = static_cast<int64_t>(static_cast<unsigned __int128>(v) % kUm);
+    // the decimals: the first `casas` of the ten, trailing zeros dropped down to the fixed ones
+    char16_t dec[Decimal::kScale];
+    for (int i = Decimal::kScale - 1; i >= 0; --i) {
+        dec[i] = char16_t(u'0' + fracao % 10);
+        fracao /= 10;
+    }
+    int nDec = casas;
+    while (nDec > sec.minDecimais && dec[nDec - 1] == u'0') --nDec;
+    // the whole part's digits, last first
+    char16_t dig[48];
+    int nDig = 0;
+    while (inteiro > 0) {
+        dig[nDig++] = char16_t(u'0' + int(inteiro % 10));
+        inteiro /= 10;
+    }
+    const int nInt = std::max(nDig, sec.minInteiros);
+    const int pontos = sec.agrupa && nInt > 0 ? (nInt - 1) / 3 : 0;
+    QString r;
+    r.reserve(sec.prefixo.size() + nInt + pontos + sec.meio.size() + 1 + nDec + sec.sufixo.size());
+    r += sec.prefixo;
+    {
+        const qsizetype base = r.size();
+        r.resize(base + nInt + pontos);
+        QChar* out = r.data() + base;
+        for (int i = nInt - 1; i >= 0; --i) {
+            *out++ = QChar(i < nDig ? dig[i] : u'0');
+            if (pontos && i > 0 && i % 3 == 0) *out++ = QLatin1Char('.');
+        }
+    }
+    r += sec.meio;
+    if (nDec > 0 || sec.minDecimais > 0) {
+        r += QLatin1Char(',');
+        r.append(reinterpret_cast<const QChar*>(dec), nDec);
+        // fixed places past the ten kept
+        for (int i = nDec; i < sec.minDecimais; ++i) r += QLatin1Char('0');
+    }
+    r += sec.sufixo;
+    return r;
 }
 
 struct MascaraAnalisada {
@@ -144,15 +171,22 @@ struct MascaraAnalisada {
 
 const MascaraAnalisada& analisada(const QString& mascara)
 {
-    thread_local QHash<QString, MascaraAnalisada> cache;
+    // a report formats with the same few pictures over and over, each one the same shared text:
+    // the last one is taken again without hashing it
+    thread_local QString ultima;
+    thread_local std::shared_ptr<const MascaraAnalisada> ultimaAnalisada;
+    if (ultimaAnalisada && mascara.constData() == ultima.constData() && mascara.size() == ultima.size()) return *ultimaAnalisada;
+    thread_local QHash<QString, std::shared_ptr<const MascaraAnalisada>> cache;
     auto it = cache.find(mascara);
     if (it == cache.end()) {
-        MascaraAnalisada m;
-        m.textos = dividirSecoes(mascara);
-        for (const QString& s : m.textos) m.secoes.push_back(analisar(s));
+        auto m = std::make_shared<MascaraAnalisada>();
+        m->textos = dividirSecoes(mascara);
+        for (const QString& s : m->textos) m->secoes.push_back(analisar(s));
         it = cache.insert(mascara, std::move(m));
     }
-    return *it;
+    ultima = mascara;
+    ultimaAnalisada = *it;
+    return *ultimaAnalisada;
 }
 
 }  // namespace

@@ -113,6 +113,19 @@ TEST(Mascaras, ValoresDeCadaOrigem)
     EXPECT_EQ(formatarNumero(QVariant(QStringLiteral(" -007.50 ")), QString()), QStringLiteral("-7,5"));
 }
 
+TEST(Mascaras, PicturesTakenInTurn)
+{
+    // pictures of the same length built apart, alternated as a report's columns do, and one with
+    // more fixed places than a value keeps
+    const Decimal v = Decimal::fromString(u"1234.5");
+    const QString a = QStringLiteral("#,##0.00"), b = QString::fromLatin1("0000.000");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(formatarNumero(v, a), QStringLiteral("1.234,50"));
+        EXPECT_EQ(formatarNumero(v, b), QStringLiteral("1234,500"));
+    }
+    EXPECT_EQ(formatarNumero(Decimal::fromString(u"0.25"), QStringLiteral("0.000000000000")), QStringLiteral("0,250000000000"));
+}
+
 TEST(Mascaras, ValoresDoRelatorio)
 {
     const QDateTime t(QDate(2026, 1, 2), QTime(7, 8, 9));
