@@ -112,11 +112,11 @@ endfunction()
 #  - precompiled headers of stable outside headers only (the standard library, Qt, libxml2 and, for
 #    the test programs, GoogleTest), compiled twice in the whole tree and reused by every target;
 #    our own headers never go in, so a change in our code rebuilds only what includes it;
-#  - unity batches of QVR_UNITY_BATCH sources per object; a test program is one batch of all its
-#    sources (QVR_UNITY_BATCH_TESTES 0): its sources share the headers of the libraries it tests, so
-#    the programs that had two or three batches take a quarter less CPU as one (measured cold, the
-#    batches and the whole program compiled alternately), and the tree still has some seventy test
-#    objects for the cores to share;
+#  - unity batches: a library is one batch of all its sources (QVR_UNITY_BATCH 0; the nine
+#    libraries that had two or three batches of sixteen took 13 % less CPU as one, measured cold and
+#    alternated twice), and so is a test program (QVR_UNITY_BATCH_TESTES 0): its sources share the
+#    headers of the libraries it tests, so the programs that had two or three batches take a quarter
+#    less CPU as one; the tree still has about two hundred objects for the cores to share;
 #  - the fastest linker the machine has (mold, then lld, else the default).
 # A target opts out with the property QVR_SEM_PCH or QVR_SEM_UNITY; QVR_PCH=OFF / QVR_UNITY=OFF turn
 # either off for the whole build (the header check never batches and takes its own precompiled header).
@@ -129,7 +129,7 @@ option(QVR_PCH_TESTES "Cabeçalhos pré-compilados nos programas de teste" ON)
 option(QVR_CHECAR_CABECALHOS "Compila cada cabeçalho de src/ sozinho" OFF)
 option(QVR_CABECALHOS_PCH "A verificação de cabeçalhos usa a biblioteca padrão pré-compilada" ON)
 option(QVR_UNITY "Compilação em lotes (unity build)" ON)
-set(QVR_UNITY_BATCH 16 CACHE STRING "Fontes por lote da compilação em lotes")
+set(QVR_UNITY_BATCH 0 CACHE STRING "Fontes por lote das bibliotecas (0: a biblioteca inteira)")
 set(QVR_UNITY_BATCH_TESTES 0 CACHE STRING "Fontes por lote dos programas de teste (0: o programa inteiro)")
 set(QVR_LINKER "auto" CACHE STRING "Ligador: auto, mold, lld ou padrao")
 
@@ -215,6 +215,7 @@ function(qvr_acelerar_build)
     target_compile_options(qvr_pch_testes PRIVATE -O0 -g0)
   endif()
   _qvr_coletar_alvos(${CMAKE_SOURCE_DIR} alvos)
+  _qvr_moc_proprio(moc_proprio)
   if(QVR_CHECAR_CABECALHOS)
     _qvr_checar_cabecalhos("${alvos}")
   endif()
@@ -235,6 +236,10 @@ function(qvr_acelerar_build)
       continue()
     endif()
     _qvr_sem_moc(${t})
+    get_target_property(automoc ${t} AUTOMOC)
+    if(automoc AND moc_proprio)
+      set_target_properties(${t} PROPERTIES AUTOMOC_EXECUTABLE ${moc_proprio})
+    endif()
     get_target_property(sem_unity ${t} QVR_SEM_UNITY)
     get_target_property(e_teste ${t} QVR_TESTE)
     set(em_lote OFF)
@@ -275,6 +280,28 @@ function(qvr_acelerar_build)
       endif()
     endif()
   endforeach()
+endfunction()
+
+# The meta-object compiler behind a launcher that hands it only our own include folders
+# (cmake/moc_proprio.sh.in); <saida> is empty where Qt's moc is not found, and the targets keep the
+# one CMake finds. -DQVR_MOC_PROPRIO=OFF gives moc every folder again.
+option(QVR_MOC_PROPRIO "moc reads only the project's own include folders" ON)
+function(_qvr_moc_proprio saida)
+  set(${saida} "" PARENT_SCOPE)
+  if(NOT QVR_MOC_PROPRIO OR NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(QVR_MOC_REAL Qt6::moc IMPORTED_LOCATION)
+  if(NOT QVR_MOC_REAL)
+    get_target_property(QVR_MOC_REAL Qt6::moc LOCATION)
+  endif()
+  if(NOT QVR_MOC_REAL)
+    return()
+  endif()
+  set(lancador ${CMAKE_BINARY_DIR}/moc_proprio.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc_proprio.sh.in ${lancador} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(${saida} ${lancador} PARENT_SCOPE)
 endfunction()
 
 # qvr_para_testes: everything of "all" that the test run needs, that is all but the benches. The test
