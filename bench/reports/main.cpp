@@ -9,8 +9,10 @@
 // before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
 // beside them the floors of the same run: the bare statements through libpq
 // (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
-// cache) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
-// a report whose whole PDF takes under 2 s is confirmed five times on its form, the medians printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
+// cache; then after each Confirmar, and before it every other round, on the form's read-only
+// connection) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
+// a report whose whole PDF takes under 2 s is confirmed five times on its form, a longer one three times, the medians
+// printed. Peak memory (VmHWM) after each size: the reports' own (reset once the
 // generator is done) and the process's. The sales come from the seeded
 // generator by COPY into a clone of the template database (QVR_TEST_PGHOST, QVR_TEST_PGPORT,
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD, QVR_TEST_TEMPLATE); the clones are dropped at the end.
@@ -86,11 +88,18 @@ long picoMemoriaKb()
 // The peak from here on: what was freed goes back to the system, then Linux resets VmHWM to the
 // size in use. A report's peak is measured from its Confirmar to its PDF, without the generator's
 // rows nor the floors' (the bare statements read every row at once) held before it.
-bool zerarPicoMemoria()
+// What was freed goes back to the system: the next allocations meet fresh pages of memory, as the
+// report's Confirmar does after the peak is reset; each floor is measured after it too.
+void devolverMemoria()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+bool zerarPicoMemoria()
+{
+    devolverMemoria();
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
@@ -189,8 +198,9 @@ double mediana(std::vector<double> v)
 
 // The report's peak memory (KiB), from its Confirmar to its PDF. Its form opens first (timed on its
 // own); a report whose whole PDF takes under two seconds is then confirmed five times on that form,
-// each Confirmar followed by its floors, and the medians are printed (a few milliseconds would
-// otherwise drown in the statements' own spread from one run to the next), beside the first
+// a longer one three times, each Confirmar followed by its floors, and the medians are printed (a
+// few milliseconds would otherwise drown in the statements' own spread from one run to the next,
+// and one run of a long report in what else the machine did meanwhile), beside the first
 // Confirmar's whole PDF (the one whose new backend meets the tables for the first time).
 long medir(QSqlDatabase db, const CasoBench& c)
 {
@@ -216,7 +226,25 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
     const double abertura = ta.nsecsElapsed() / 1e9;
     if (zeradoAbertura) pico = picoMemoriaKb();
+    const relatorios::VarianteDecl* escolhida = relatorios::escolherVariante(*d, v);
+    // on the connection the form reads on, where it has one: the same server process as the
+    // report's cursor, which another one may not match (another processor, other caches)
+    const auto pisoSqlDe = [&] {
+        devolverMemoria();
+        double s = 0;
+        int vez = 0;
+        QSqlDatabase c = leitura ? leitura->reservar(vez) : QSqlDatabase();
+        const bool propria = c.isValid() && c.isOpen();
+        for (const auto& cd : escolhida ? escolhida->consultas : std::vector<relatorios::ConsultaDecl>())
+            s += pisoConsulta(propria ? c : db, relatorios::montar(*d, cd, v));
+        if (leitura && c.isValid()) leitura->devolver(vez);
+        return s;
+    };
     for (int volta = 0, voltas = 1; volta < voltas; ++volta) {
+        // the bare statements after the Confirmar, and before it every other round: the one that runs
+        // second finds what the first read still in the processor's caches
+        const bool pisoAntes = volta % 2 == 1;
+        const double pisoSqlAntes = pisoAntes ? pisoSqlDe() : 0;
         const bool zerado = zerarPicoMemoria();
         QElapsedTimer t;
         t.start();
@@ -252,15 +280,14 @@ long medir(QSqlDatabase db, const CasoBench& c)
         inteiros.push_back(inteiro);
         tamanhoPdf = QFileInfo(arq).size();
         pico = std::max(pico, zerado ? picoMemoriaKb() : -1);
-        double pisoSql = 0;
-        for (const auto& cd : e.variante->consultas) pisoSql += pisoConsulta(db, relatorios::montar(*d, cd, v));
-        pisosSql.push_back(pisoSql);
+        pisosSql.push_back(pisoAntes ? pisoSqlAntes : pisoSqlDe());
         const int amostra = std::min(paginas, 500);
         // the floor's pages: the first ones of the same layout
         auto ra = relatorios::montarRelatorio(e, QStringLiteral("BENCH"));
+        devolverMemoria();
         pinturas.push_back(amostra ? pisoPintura(*ra, amostra) * paginas / amostra : 0);
         linhas = e.dados.front()->quantidade();
-        if (volta == 0 && inteiro < 2.0) voltas = 5;
+        if (volta == 0) voltas = inteiro < 2.0 ? 5 : 3;
     }
     const double pintura = mediana(pinturas), pisoSql = mediana(pisosSql), inteiro = mediana(inteiros);
     std::printf("%-34s abertura do form (conexão de leitura) %7.3f s\n", c.rotulo, abertura);
