@@ -85,9 +85,6 @@ long picoMemoriaKb()
     return -1;
 }
 
-// The peak from here on: what was freed goes back to the system, then Linux resets VmHWM to the
-// size in use. A report's peak is measured from its Confirmar to its PDF, without the generator's
-// rows nor the floors' (the bare statements read every row at once) held before it.
 // What was freed goes back to the system: the next allocations meet fresh pages of memory, as the
 // report's Confirmar does after the peak is reset; each floor is measured after it too.
 void devolverMemoria()
@@ -97,6 +94,9 @@ void devolverMemoria()
 #endif
 }
 
+// The peak from here on: what was freed goes back to the system, then Linux resets VmHWM to the
+// size in use. A report's peak is measured from its Confirmar to its PDF, without the generator's
+// rows nor the floors' (the bare statements read every row at once) held before it.
 bool zerarPicoMemoria()
 {
     devolverMemoria();
@@ -212,8 +212,9 @@ long medir(QSqlDatabase db, const CasoBench& c)
     // the server's cache as the floor finds it after the run: the bare statements once, untimed,
     // before the Confirmar (the tables do not all fit in the test cluster's shared buffers, and a
     // floor run only after the report would read what the report's read brought in)
-    if (const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v))
-        for (const auto& cd : variante->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
+    const relatorios::VarianteDecl* escolhida = relatorios::escolherVariante(*d, v);
+    if (escolhida)
+        for (const auto& cd : escolhida->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
     std::vector<double> consultas, primeiras, inteiros, pisosSql, pinturas;
     long pico = -1;
     int linhas = 0, paginas = 0;
@@ -226,17 +227,16 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const auto leitura = relatorios::abrirConexaoLeitura(*d, db, relatorios::valoresPadrao(*d, QDate(2025, 12, 31)));
     const double abertura = ta.nsecsElapsed() / 1e9;
     if (zeradoAbertura) pico = picoMemoriaKb();
-    const relatorios::VarianteDecl* escolhida = relatorios::escolherVariante(*d, v);
     // on the connection the form reads on, where it has one: the same server process as the
     // report's cursor, which another one may not match (another processor, other caches)
     const auto pisoSqlDe = [&] {
         devolverMemoria();
         double s = 0;
+        if (!escolhida) return s;
         int vez = 0;
         QSqlDatabase c = leitura ? leitura->reservar(vez) : QSqlDatabase();
         const bool propria = c.isValid() && c.isOpen();
-        for (const auto& cd : escolhida ? escolhida->consultas : std::vector<relatorios::ConsultaDecl>())
-            s += pisoConsulta(propria ? c : db, relatorios::montar(*d, cd, v));
+        for (const auto& cd : escolhida->consultas) s += pisoConsulta(propria ? c : db, relatorios::montar(*d, cd, v));
         if (leitura && c.isValid()) leitura->devolver(vez);
         return s;
     };
@@ -302,9 +302,8 @@ long medir(QSqlDatabase db, const CasoBench& c)
     if (c.viagens) {
         // the reads of Confirmar once more, traced (not timed): the floor is one PQexecParams per
         // declared statement
-        const relatorios::VarianteDecl* variante = relatorios::escolherVariante(*d, v);
         const int viagens = qvrbench::ViagensDe(db, [&] { (void)relatorios::executarDeclaracao(*d, db, v); });
-        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, variante->consultas.size(),
+        std::printf("%-34s viagens ao servidor %d | piso %zu (uma por consulta declarada)%s\n", "", viagens, escolhida->consultas.size(),
                     c.documentos ? QStringLiteral("; %1 documentos de cartão na janela").arg(c.documentos(db)).toUtf8().constData() : "");
     }
     return pico;

@@ -1555,15 +1555,18 @@ QString TLeitor::rCampoBruto(QStringView tag)
 {
     if (g_temHook.load(std::memory_order_relaxed))
         return rCampo(tcEsp, tag).toString();
-    const int el = elementoCampo(tag, {});
-    return el < 0 ? QString() : FGrupo.doc->bruto(el);
+    return brutoDe(elementoCampo(tag, {}));
 }
 
 QString TLeitor::rCampoBruto(TagFixa tag)
 {
     if (g_temHook.load(std::memory_order_relaxed))
         return rCampo(tcEsp, tag.tag).toString();
-    const int el = elementoCampo(tag);
+    return brutoDe(elementoCampo(tag));
+}
+
+QString TLeitor::brutoDe(int el) const
+{
     return el < 0 ? QString() : FGrupo.doc->bruto(el);
 }
 

@@ -232,6 +232,7 @@ private:
     int inteiroDe(int el, QStringView tag, QStringView tagParada);
     Currency currencyDe(int el, TpcnTipoCampo tipo) const;
     bool decimalDe(int el, QStringView &v) const;
+    QString brutoDe(int el) const;
 
     // The fixed tags' places, by the tag's address: the document they were found in (by its serial
     // number), the name's elements and where the last reading stopped.

@@ -119,8 +119,7 @@ QString aplicar(const Secao& sec, const Decimal& absoluto)
 {
     if (!sec.temMarcadores) return sec.prefixo + sec.meio + sec.sufixo;
     const int casas = std::min(sec.maxDecimais, Decimal::kScale);
-    __int128 v = absoluto.roundTo(casas).raw();
-    if (v < 0) v = -v;
+    const __int128 v = absoluto.roundTo(casas).raw();
     constexpr int64_t kUm = 10000000000LL;  // 10^kScale
     unsigned __int128 inteiro = static_cast<unsigned __int128>(v) / kUm;
     int64_t fracao = static_cast<int64_t>(static_cast<unsigned __int128>(v) % kUm);
@@ -154,7 +153,7 @@ QString aplicar(const Secao& sec, const Decimal& absoluto)
         }
     }
     r += sec.meio;
-    if (nDec > 0 || sec.minDecimais > 0) {
+    if (nDec > 0) {
         r += QLatin1Char(',');
         r.append(reinterpret_cast<const QChar*>(dec), nDec);
         // fixed places past the ten kept
