@@ -485,7 +485,9 @@ std::unique_ptr<report::Relatorio> paginaPadraoPropria(const Execucao& e, const 
     return r;
 }
 
-std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa)
+namespace {
+
+std::unique_ptr<report::Relatorio> montarDaVariante(const Execucao& e, const QString& empresa)
 {
     using namespace report;
     if (!e.variante) return nullptr;
@@ -569,6 +571,16 @@ std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QStr
             ++i;
         }
     }
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<report::Relatorio> montarRelatorio(const Execucao& e, const QString& empresa)
+{
+    auto r = montarDaVariante(e, empresa);
+    // the reports' PDF by our own writer, page by page (pdfdireto.h)
+    if (r) r->pdfProprio = true;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -133,5 +134,27 @@ PdfLido Ler(const QByteArray& pdf, bool comCodigos)
 PdfLido LerPdf(const QByteArray& pdf) { return Ler(pdf, true); }
 
 QString TextoDoPdf(const QByteArray& pdf) { return Ler(pdf, false).texto; }
+
+std::vector<PalavraPdf> PalavrasDoPdf(const QString& arquivo)
+{
+    const QString html = rodarLeituraPdf(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
+    static const QRegularExpression rePalavra(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    const double u = 96.0 / 72.0;
+    std::vector<PalavraPdf> r;
+    int pagina = 0;
+    for (const QString& linha : html.split(u'\n')) {
+        if (linha.contains(QLatin1String("<page "))) ++pagina;
+        const auto m = rePalavra.match(linha);
+        if (!m.hasMatch()) continue;
+        const QRectF ret(QPointF(m.captured(1).toDouble() * u, m.captured(2).toDouble() * u),
+                         QPointF(m.captured(3).toDouble() * u, m.captured(4).toDouble() * u));
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        r.push_back({pagina, ret, t});
+    }
+    return r;
+}
 
 }  // namespace qvrtest

@@ -3,7 +3,10 @@
 // (pdftoppm) and read by the zbar library, with its default symbologies.
 
 #include <QByteArray>
+#include <QRectF>
 #include <QString>
+
+#include <vector>
 
 namespace qvrtest {
 
@@ -25,5 +28,14 @@ struct PdfLido {
 PdfLido LerPdf(const QByteArray& pdf);
 // Its text alone (pdftotext -layout), for a test that reads no code: no page is rendered.
 QString TextoDoPdf(const QByteArray& pdf);
+
+// A word of a PDF file as pdftotext -bbox finds it: its page (from 1) and its box in layout units
+// (96 an inch) from the page's top-left corner.
+struct PalavraPdf {
+    int pagina;
+    QRectF ret;
+    QString texto;
+};
+std::vector<PalavraPdf> PalavrasDoPdf(const QString& arquivo);
 
 }  // namespace qvrtest

@@ -60,17 +60,13 @@ struct PaginaModelo {
     const Primitiva* item(const QString& nome) const;
 };
 
-struct Documento;
-// A document's own PDF writer: the whole PDF, or empty when it cannot write some of the pages.
-using EscritorPdf = QByteArray (*)(const Documento&);
-
 struct Documento {
     QString titulo;
     QString palavrasChave;
     std::vector<PaginaModelo> paginas;
-    // The document's own PDF writer (pdfdireto.h), when its report chose one; an empty result, or
-    // none chosen, paints the pages through Qt's writer.
-    EscritorPdf escritorPdf = nullptr;
+    // Written by our own PDF writer (pdfdireto.h) when its report chose it; what that writer
+    // refuses, or not chosen, is painted through Qt's writer.
+    bool pdfProprio = false;
 
     int quantidadePaginas() const { return int(paginas.size()); }
     QStringList textos() const;

@@ -719,7 +719,7 @@ Documento gerar(Relatorio& relatorio, const std::function<void(int)>& progresso)
     Documento doc;
     doc.titulo = relatorio.titulo;
     doc.palavrasChave = relatorio.palavrasChave;
-    doc.escritorPdf = relatorio.escritorPdf;
+    doc.pdfProprio = relatorio.pdfProprio;
     int contador = 0;
     int indice = 0;
     for (Relatorio* r = &relatorio; r; r = r->proximo.get(), ++indice) {

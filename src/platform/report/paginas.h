@@ -20,8 +20,8 @@ public:
     virtual ~FontePaginas() = default;
     virtual QString titulo() const = 0;
     virtual QString palavrasChave() const = 0;
-    // The writer the document or report chose for its PDF, if any (modelo.h).
-    virtual EscritorPdf escritorPdf() const { return nullptr; }
+    // Whether the document or report chose our own PDF writer (modelo.h).
+    virtual bool pdfProprio() const { return false; }
     // How many pages (a report counts them once).
     virtual int quantidade() = 0;
     // Whether quantidade() is known without a counting pass.
@@ -40,7 +40,7 @@ public:
     explicit PaginasDoDocumento(const Documento& doc) : doc_(doc) {}
     QString titulo() const override { return doc_.titulo; }
     QString palavrasChave() const override { return doc_.palavrasChave; }
-    EscritorPdf escritorPdf() const override { return doc_.escritorPdf; }
+    bool pdfProprio() const override { return doc_.pdfProprio; }
     int quantidade() override { return doc_.quantidadePaginas(); }
     const PaginaModelo& pagina(int i) override { return doc_.paginas.at(size_t(i)); }
     void percorrer(const std::function<void(const PaginaModelo&)>& f, const std::function<void(int)>& progresso = {}) override;
@@ -60,7 +60,7 @@ public:
     PaginasDoRelatorio& operator=(const PaginasDoRelatorio&) = delete;
     QString titulo() const override { return r_.titulo; }
     QString palavrasChave() const override { return r_.palavrasChave; }
-    EscritorPdf escritorPdf() const override { return r_.escritorPdf; }
+    bool pdfProprio() const override { return r_.pdfProprio; }
     int quantidade() override;
     bool contada() const override { return contado_; }
     // Page i; the first window is laid out before the pages are counted (the preview opens on

@@ -2,11 +2,13 @@
 
 #include "metadadospdf.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QPageSize>
 #include <QPainter>
 #include <QRawFont>
 
@@ -425,8 +427,13 @@ struct FaceUsada {
     std::map<quint32, uint> glifos; // glyph -> code point
 };
 
+// The objects as they are written: what is not yet handed to the device, and where each object starts
+// in the whole file.
 struct Escrita {
+    QIODevice* saida = nullptr;
     QByteArray out;
+    qint64 base = 0;                 // bytes already handed to the device
+    bool falhou = false;
     std::vector<qint64> posicoes{0}; // offset of each object (0 unused)
     int reservar()
     {
@@ -435,7 +442,7 @@ struct Escrita {
     }
     void abrir(int n)
     {
-        posicoes[size_t(n)] = out.size();
+        posicoes[size_t(n)] = base + out.size();
         out += QByteArray::number(n) + " 0 obj\n";
     }
     void fechar() { out += "endobj\n"; }
@@ -446,6 +453,13 @@ struct Escrita {
         out += dados;
         out += "\nendstream\n";
         fechar();
+    }
+    void descarregar()
+    {
+        if (out.isEmpty() || falhou) return;
+        falhou = saida->write(out) != out.size();
+        base += out.size();
+        out.clear();
     }
 };
 
@@ -537,195 +551,245 @@ QByteArray amostras(const QImage& img)
     return qCompress(b, 6).mid(4);
 }
 
+QSizeF pontos(const PaginaModelo& pg)
+{
+    // the page box in whole points, as Qt's writer writes the same page size
+    return QPageSize(pg.tamanhoMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch).sizePoints();
+}
+
 }  // namespace pdfdireto_interno
 
-QByteArray pdfDireto(const Documento& doc)
+struct PdfDireto::Estado {
+    pdfdireto_interno::Escrita e;
+    int catalogo = 0, paginas = 0, info = 0, metadados = 0;
+    std::unordered_map<QString, pdfdireto_interno::FaceUsada> faces; // by file
+    std::vector<std::pair<int, const pdfdireto_interno::FaceUsada*>> ordemFaces;
+    std::vector<int> objPaginas;
+    std::unordered_map<qint64, int> imagens;   // image (its cache key) -> its number (/ImN)
+    std::vector<int> objImagens;               // object of image N-1
+    QHash<QString, QString> arquivoDe;          // face key -> file, for the faces met in this document
+    bool recusou = false;
+};
+
+PdfDireto::PdfDireto(QIODevice* saida) : s_(std::make_unique<Estado>())
+{
+    Estado& s = *s_;
+    s.e.saida = saida;
+    s.e.out.reserve(1 << 18);
+    s.e.out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    s.catalogo = s.e.reservar();
+    s.paginas = s.e.reservar();
+    s.info = s.e.reservar();
+    s.metadados = s.e.reservar();
+}
+
+PdfDireto::~PdfDireto() = default;
+
+bool PdfDireto::pagina(const PaginaModelo& pg)
 {
     using namespace pdfdireto_interno;
-    if (doc.paginas.empty()) return {};
-    Escrita e;
-    e.out.reserve(1 << 20);
-    e.out += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    const int catalogo = e.reservar(), paginas = e.reservar(), info = e.reservar(), metadados = e.reservar();
-
-    std::unordered_map<QString, FaceUsada> faces; // by file
-    std::vector<std::pair<int, const FaceUsada*>> ordemFaces;
-    std::vector<int> objPaginas;
-    struct Imagem {
-        int obj;
-        const QImage* img;
+    Estado& s = *s_;
+    if (s.recusou || s.e.falhou) return false;
+    Escrita& e = s.e;
+    const QSizeF caixa = pontos(pg);
+    const double altura = caixa.height();
+    auto X = [](double u) { return u * kPt; };
+    auto Y = [altura](double u) { return altura - u * kPt; };
+    auto recusar = [&s] {
+        s.recusou = true;
+        return false;
     };
-    std::vector<Imagem> imagens;
-    QHash<QString, QString> arquivoDe; // face key -> file, for the faces met in this document
-
-    for (const PaginaModelo& pg : doc.paginas) {
-        const double altura = pg.tamanhoMm.height() * 72.0 / 25.4;
-        const double largura = pg.tamanhoMm.width() * 72.0 / 25.4;
-        auto X = [](double u) { return u * kPt; };
-        auto Y = [altura](double u) { return altura - u * kPt; };
-        QByteArray c;
-        c.reserve(16384);
-        c += "2 J 2 j\n";
-        std::vector<int> facesDaPagina, imagensDaPagina;
-        for (const Primitiva& it : pg.itens) {
-            switch (it.tipo) {
-            case TipoPrimitiva::Texto: {
-                if (it.fonte.sublinhado || (it.rotacao != 0 && it.rotacao != 90)) return {};
-                if (it.texto.isEmpty()) break;
-                const QString chave = it.fonte.familia + QLatin1Char('|') + QLatin1Char(it.fonte.negrito ? 'b' : '-')
-                                      + QLatin1Char(it.fonte.italico ? 'i' : '-');
-                auto a = arquivoDe.constFind(chave);
-                if (a == arquivoDe.constEnd()) a = arquivoDe.insert(chave, arquivoDaFace(it.fonte));
-                if (a->isEmpty()) return {};
-                FaceUsada& u = faces[*a];
-                if (!u.face) {
-                    u.face = face(*a, it.fonte.italico);
-                    if (!u.face) return {};
-                    u.numero = int(ordemFaces.size()) + 1;
-                    ordemFaces.emplace_back(e.reservar(), &u);
-                }
-                if (std::find(facesDaPagina.begin(), facesDaPagina.end(), u.numero) == facesDaPagina.end())
-                    facesDaPagina.push_back(u.numero);
-                const QList<uint> pontos = it.texto.toUcs4();
-                const QList<quint32> glifos = u.face->raw.glyphIndexesForString(it.texto);
-                if (glifos.size() != pontos.size()) return {};
-                cor(c, it.cor, "rg");
-                c += "BT /F" + QByteArray::number(u.numero) + ' ';
-                num(c, it.fonte.alturaUnidades() * kPt);
-                c += it.rotacao == 90 ? " Tf 0 1 -1 0 " : " Tf 1 0 0 1 ";
-                num(c, X(it.origem.x()));
-                c += ' ';
-                num(c, Y(it.origem.y()));
-                c += " Tm <";
-                for (qsizetype i = 0; i < glifos.size(); ++i) {
-                    if (glifos[i] == 0 && pontos[i] > 32) return {}; // a character the face lacks
-                    u.glifos.emplace(glifos[i], pontos[i]);
-                    hex4(c, glifos[i]);
-                }
-                c += "> Tj ET\n";
-                break;
+    QByteArray c;
+    c.reserve(16384);
+    c += "2 J 2 j\n";
+    std::vector<int> facesDaPagina, imagensDaPagina;
+    for (const Primitiva& it : pg.itens) {
+        switch (it.tipo) {
+        case TipoPrimitiva::Texto: {
+            if (it.fonte.sublinhado || (it.rotacao != 0 && it.rotacao != 90)) return recusar();
+            if (it.texto.isEmpty()) break;
+            const QString chave = it.fonte.familia + QLatin1Char('|') + QLatin1Char(it.fonte.negrito ? 'b' : '-')
+                                  + QLatin1Char(it.fonte.italico ? 'i' : '-');
+            auto a = s.arquivoDe.constFind(chave);
+            if (a == s.arquivoDe.constEnd()) a = s.arquivoDe.insert(chave, arquivoDaFace(it.fonte));
+            if (a->isEmpty()) return recusar();
+            FaceUsada& u = s.faces[*a];
+            if (!u.face) {
+                u.face = face(*a, it.fonte.italico);
+                if (!u.face) return recusar();
+                u.numero = int(s.ordemFaces.size()) + 1;
+                s.ordemFaces.emplace_back(e.reservar(), &u);
             }
-            case TipoPrimitiva::Linha:
+            if (std::find(facesDaPagina.begin(), facesDaPagina.end(), u.numero) == facesDaPagina.end())
+                facesDaPagina.push_back(u.numero);
+            const QList<uint> pontos = it.texto.toUcs4();
+            const QList<quint32> glifos = u.face->raw.glyphIndexesForString(it.texto);
+            if (glifos.size() != pontos.size()) return recusar();
+            cor(c, it.cor, "rg");
+            c += "BT /F" + QByteArray::number(u.numero) + ' ';
+            // at the whole pixel size Qt makes of the font's height, as the layout measured it
+            num(c, std::max(1.0, std::round(it.fonte.alturaUnidades())) * kPt);
+            c += it.rotacao == 90 ? " Tf 0 1 -1 0 " : " Tf 1 0 0 1 ";
+            num(c, X(it.origem.x()));
+            c += ' ';
+            num(c, Y(it.origem.y()));
+            c += " Tm <";
+            for (qsizetype i = 0; i < glifos.size(); ++i) {
+                if (glifos[i] == 0 && pontos[i] > 32) return recusar(); // a character the face lacks
+                u.glifos.emplace(glifos[i], pontos[i]);
+                hex4(c, glifos[i]);
+            }
+            c += "> Tj ET\n";
+            break;
+        }
+        case TipoPrimitiva::Linha:
+            num(c, it.espessura * kPt);
+            c += " w\n";
+            cor(c, it.cor, "RG");
+            num(c, X(it.ret.left()));
+            c += ' ';
+            num(c, Y(it.ret.top()));
+            c += " m ";
+            num(c, X(it.ret.right()));
+            c += ' ';
+            num(c, Y(it.ret.bottom()));
+            c += " l S\n";
+            break;
+        case TipoPrimitiva::Retangulo: {
+            auto ret = [&] {
+                num(c, X(it.ret.left()));
+                c += ' ';
+                num(c, Y(it.ret.bottom()));
+                c += ' ';
+                num(c, it.ret.width() * kPt);
+                c += ' ';
+                num(c, it.ret.height() * kPt);
+                c += " re";
+            };
+            if (it.fundo.isValid() && it.fundo.alpha() > 0) {
+                cor(c, it.fundo, "rg");
+                ret();
+                c += " f\n";
+            }
+            if (it.espessura > 0) {
                 num(c, it.espessura * kPt);
                 c += " w\n";
                 cor(c, it.cor, "RG");
-                num(c, X(it.ret.left()));
-                c += ' ';
-                num(c, Y(it.ret.top()));
-                c += " m ";
-                num(c, X(it.ret.right()));
-                c += ' ';
-                num(c, Y(it.ret.bottom()));
-                c += " l S\n";
-                break;
-            case TipoPrimitiva::Retangulo: {
-                auto ret = [&] {
-                    num(c, X(it.ret.left()));
-                    c += ' ';
-                    num(c, Y(it.ret.bottom()));
-                    c += ' ';
-                    num(c, it.ret.width() * kPt);
-                    c += ' ';
-                    num(c, it.ret.height() * kPt);
-                    c += " re";
-                };
-                if (it.fundo.isValid() && it.fundo.alpha() > 0) {
-                    cor(c, it.fundo, "rg");
-                    ret();
-                    c += " f\n";
-                }
-                if (it.espessura > 0) {
-                    num(c, it.espessura * kPt);
-                    c += " w\n";
-                    cor(c, it.cor, "RG");
-                    ret();
-                    c += " S\n";
-                }
-                break;
+                ret();
+                c += " S\n";
             }
-            case TipoPrimitiva::Imagem: {
-                if (it.imagem.isNull()) break;
-                const int n = int(imagens.size()) + 1;
-                imagens.push_back({e.reservar(), &it.imagem});
-                imagensDaPagina.push_back(n);
-                c += "q ";
-                num(c, it.ret.width() * kPt);
-                c += " 0 0 ";
-                num(c, it.ret.height() * kPt);
-                c += ' ';
-                num(c, X(it.ret.left()));
-                c += ' ';
-                num(c, Y(it.ret.bottom()));
-                c += " cm /Im" + QByteArray::number(n) + " Do Q\n";
-                break;
-            }
-            case TipoPrimitiva::Modulos:
-                if (it.modulos.isEmpty()) break;
-                c += "0 0 0 rg\n";
-                for (const QRectF& r : it.modulos) {
-                    num(c, X(r.left()));
-                    c += ' ';
-                    num(c, Y(r.bottom()));
-                    c += ' ';
-                    num(c, r.width() * kPt);
-                    c += ' ';
-                    num(c, r.height() * kPt);
-                    c += " re\n";
-                }
-                c += "f\n";
-                break;
-            }
+            break;
         }
-        const int objPagina = e.reservar(), objConteudo = e.reservar();
-        objPaginas.push_back(objPagina);
-        e.abrir(objPagina);
-        e.out += "<< /Type /Page /Parent " + QByteArray::number(paginas) + " 0 R /MediaBox [0 0 ";
-        num(e.out, largura);
-        e.out += ' ';
-        num(e.out, altura);
-        e.out += "] /Resources << /ProcSet [/PDF /Text /ImageC] /Font <<";
-        for (int f : facesDaPagina)
-            e.out += " /F" + QByteArray::number(f) + ' ' + QByteArray::number(ordemFaces[size_t(f - 1)].first) + " 0 R";
-        e.out += " >> /XObject <<";
-        for (int i : imagensDaPagina)
-            e.out += " /Im" + QByteArray::number(i) + ' ' + QByteArray::number(imagens[size_t(i - 1)].obj) + " 0 R";
-        e.out += " >> >> /Contents " + QByteArray::number(objConteudo) + " 0 R >>\n";
-        e.fechar();
-        e.fluxo(objConteudo, " /Filter /FlateDecode", qCompress(c, 1).mid(4));
+        case TipoPrimitiva::Imagem: {
+            if (it.imagem.isNull()) break;
+            // one object per image, however many pages show it (a logo in every header)
+            auto [im, nova] = s.imagens.try_emplace(it.imagem.cacheKey(), int(s.objImagens.size()) + 1);
+            if (nova) {
+                s.objImagens.push_back(e.reservar());
+                e.fluxo(s.objImagens.back(),
+                        " /Type /XObject /Subtype /Image /Width " + QByteArray::number(it.imagem.width()) + " /Height "
+                            + QByteArray::number(it.imagem.height())
+                            + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true /Filter /FlateDecode",
+                        amostras(it.imagem));
+            }
+            if (std::find(imagensDaPagina.begin(), imagensDaPagina.end(), im->second) == imagensDaPagina.end())
+                imagensDaPagina.push_back(im->second);
+            c += "q ";
+            num(c, it.ret.width() * kPt);
+            c += " 0 0 ";
+            num(c, it.ret.height() * kPt);
+            c += ' ';
+            num(c, X(it.ret.left()));
+            c += ' ';
+            num(c, Y(it.ret.bottom()));
+            c += " cm /Im" + QByteArray::number(im->second) + " Do Q\n";
+            break;
+        }
+        case TipoPrimitiva::Modulos:
+            if (it.modulos.isEmpty()) break;
+            c += "0 0 0 rg\n";
+            for (const QRectF& r : it.modulos) {
+                num(c, X(r.left()));
+                c += ' ';
+                num(c, Y(r.bottom()));
+                c += ' ';
+                num(c, r.width() * kPt);
+                c += ' ';
+                num(c, r.height() * kPt);
+                c += " re\n";
+            }
+            c += "f\n";
+            break;
+        }
     }
+    const int objPagina = e.reservar(), objConteudo = e.reservar();
+    s.objPaginas.push_back(objPagina);
+    e.abrir(objPagina);
+    e.out += "<< /Type /Page /Parent " + QByteArray::number(s.paginas) + " 0 R /MediaBox [0 0 ";
+    num(e.out, caixa.width());
+    e.out += ' ';
+    num(e.out, altura);
+    e.out += "] /Resources << /ProcSet [/PDF /Text /ImageC] /Font <<";
+    for (int f : facesDaPagina)
+        e.out += " /F" + QByteArray::number(f) + ' ' + QByteArray::number(s.ordemFaces[size_t(f - 1)].first) + " 0 R";
+    e.out += " >> /XObject <<";
+    for (int i : imagensDaPagina)
+        e.out += " /Im" + QByteArray::number(i) + ' ' + QByteArray::number(s.objImagens[size_t(i - 1)]) + " 0 R";
+    e.out += " >> >> /Contents " + QByteArray::number(objConteudo) + " 0 R >>\n";
+    e.fechar();
+    e.fluxo(objConteudo, " /Filter /FlateDecode", qCompress(c, 1).mid(4));
+    if (e.out.size() >= (1 << 18)) e.descarregar();
+    return !e.falhou;
+}
 
-    for (const auto& [obj, u] : ordemFaces) escreverFace(e, obj, *u);
-    for (const Imagem& im : imagens)
-        e.fluxo(im.obj,
-                " /Type /XObject /Subtype /Image /Width " + QByteArray::number(im.img->width()) + " /Height "
-                    + QByteArray::number(im.img->height())
-                    + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate true /Filter /FlateDecode",
-                amostras(*im.img));
-
-    e.abrir(paginas);
-    e.out += "<< /Type /Pages /Count " + QByteArray::number(qulonglong(objPaginas.size())) + " /Kids [";
-    for (int p : objPaginas) e.out += QByteArray::number(p) + " 0 R ";
+bool PdfDireto::concluir(const QString& titulo, const QString& palavrasChave)
+{
+    using namespace pdfdireto_interno;
+    Estado& s = *s_;
+    if (s.recusou || s.e.falhou || s.objPaginas.empty()) return false;
+    Escrita& e = s.e;
+    for (const auto& [obj, u] : s.ordemFaces) escreverFace(e, obj, *u);
+    e.abrir(s.paginas);
+    e.out += "<< /Type /Pages /Count " + QByteArray::number(qulonglong(s.objPaginas.size())) + " /Kids [";
+    for (int p : s.objPaginas) e.out += QByteArray::number(p) + " 0 R ";
     e.out += "] >>\n";
     e.fechar();
-    e.abrir(catalogo);
-    e.out += "<< /Type /Catalog /Pages " + QByteArray::number(paginas) + " 0 R /Metadata " + QByteArray::number(metadados)
-             + " 0 R >>\n";
+    e.abrir(s.catalogo);
+    e.out += "<< /Type /Catalog /Pages " + QByteArray::number(s.paginas) + " 0 R /Metadata "
+             + QByteArray::number(s.metadados) + " 0 R >>\n";
     e.fechar();
-    e.abrir(info);
-    e.out += "<< /Title " + textoPdf(doc.titulo) + " /Keywords " + textoPdf(doc.palavrasChave)
+    e.abrir(s.info);
+    e.out += "<< /Title " + textoPdf(titulo) + " /Keywords " + textoPdf(palavrasChave)
              + " /Creator (QVR) /Producer (QVR) /CreationDate (D:"
              + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1() + "Z) >>\n";
     e.fechar();
-    e.fluxo(metadados, " /Type /Metadata /Subtype /XML", xmpDoDocumento(doc));
+    Documento info;
+    info.titulo = titulo;
+    info.palavrasChave = palavrasChave;
+    e.fluxo(s.metadados, " /Type /Metadata /Subtype /XML", xmpDoDocumento(info));
 
-    const qint64 xref = e.out.size();
+    const qint64 xref = e.base + e.out.size();
     e.out += "xref\n0 " + QByteArray::number(qulonglong(e.posicoes.size())) + "\n0000000000 65535 f \n";
     for (size_t i = 1; i < e.posicoes.size(); ++i)
         e.out += QByteArray::number(e.posicoes[i]).rightJustified(10, '0') + " 00000 n \n";
     e.out += "trailer\n<< /Size " + QByteArray::number(qulonglong(e.posicoes.size())) + " /Root "
-             + QByteArray::number(catalogo) + " 0 R /Info " + QByteArray::number(info) + " 0 R >>\nstartxref\n"
+             + QByteArray::number(s.catalogo) + " 0 R /Info " + QByteArray::number(s.info) + " 0 R >>\nstartxref\n"
              + QByteArray::number(xref) + "\n%%EOF\n";
-    return e.out;
+    e.descarregar();
+    return !e.falhou;
+}
+
+QByteArray pdfDireto(const Documento& doc)
+{
+    QByteArray pdf;
+    QBuffer b(&pdf);
+    b.open(QIODevice::WriteOnly);
+    PdfDireto w(&b);
+    for (const PaginaModelo& pg : doc.paginas)
+        if (!w.pagina(pg)) return {};
+    if (!w.concluir(doc.titulo, doc.palavrasChave)) return {};
+    b.close();
+    return pdf;
 }
 
 }  // namespace report

@@ -2,6 +2,7 @@
 
 #include "metadadospdf.h"
 #include "paginas.h"
+#include "pdfdireto.h"
 #include "platform/printers.h"
 
 #include <QBuffer>
@@ -215,16 +216,33 @@ bool escreverPdfQt(FontePaginas& fonte, QIODevice* saida, const std::function<vo
     return saida->write(atualizacao) == atualizacao.size();
 }
 
-// A source whose report brings its own writer (small documents, such as the counter receipt) is laid
-// out whole and handed to it; what that writer cannot write goes to Qt's, on the same pages.
+// The device back to where a document began, what was written after it dropped (the two devices a
+// PDF is written to: the file being saved, the bytes in memory).
+bool recomecar(QIODevice* saida, qint64 inicio)
+{
+    if (auto* b = qobject_cast<QBuffer*>(saida)) {
+        b->buffer().truncate(inicio);
+        return b->seek(inicio);
+    }
+    if (auto* f = qobject_cast<QFileDevice*>(saida)) return f->resize(inicio) && f->seek(inicio);
+    return false;
+}
+
+// A source whose report chose our own writer has its pages written by it as they come; a page that
+// writer refuses (a face it lacks, underlined text, ...) sends the whole document to Qt's writer,
+// laid out again, in place of what was written.
 bool escreverPdf(FontePaginas& fonte, QIODevice* saida, const std::function<void(int)>& progresso)
 {
-    if (EscritorPdf proprio = fonte.escritorPdf()) {
-        const Documento doc = fonte.documento(progresso);
-        const QByteArray pdf = proprio(doc);
-        if (!pdf.isEmpty()) return saida->write(pdf) == pdf.size();
-        PaginasDoDocumento jaFeitas(doc);
-        return escreverPdfQt(jaFeitas, saida, {});
+    if (fonte.pdfProprio()) {
+        const qint64 inicio = saida->pos();
+        bool ok = true;
+        {
+            PdfDireto w(saida);
+            fonte.percorrer([&](const PaginaModelo& pg) { ok = ok && w.pagina(pg); }, progresso);
+            ok = ok && w.concluir(fonte.titulo(), fonte.palavrasChave());
+        }
+        if (ok) return true;
+        if (!recomecar(saida, inicio)) return false;
     }
     return escreverPdfQt(fonte, saida, progresso);
 }

@@ -233,7 +233,7 @@ public:
 
     QString titulo;
     QString palavrasChave;
-    EscritorPdf escritorPdf = nullptr;   // copied to the document (modelo.h)
+    bool pdfProprio = false;   // copied to the document (modelo.h)
     Papel papel;
     // A wider geometry after the first page (the left and right margins of pages 2 onward).
     std::function<Papel(int pagina)> papelDaPagina;

@@ -79,6 +79,7 @@ ResultadoSaida entregar(ResultadoSaida r, FontePaginas& fonte, const Configuraca
             Contada(FontePaginas& f, const std::function<void(int)>& s, int& n) : f(f), status(s), n(n) {}
             QString titulo() const override { return f.titulo(); }
             QString palavrasChave() const override { return f.palavrasChave(); }
+            bool pdfProprio() const override { return f.pdfProprio(); }
             int quantidade() override { return f.quantidade(); }
             const PaginaModelo& pagina(int i) override { return f.pagina(i); }
             void percorrer(const std::function<void(const PaginaModelo&)>& g, const std::function<void(int)>& p) override

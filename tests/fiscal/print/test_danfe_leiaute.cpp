@@ -8,6 +8,7 @@
 #include "fiscal/print/danfe/danfelayouts.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "platform/report/relatorio.h"
+#include "support/leitura_pdf.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,34 +21,7 @@ using namespace report;
 
 namespace {
 
-// A word of the PDF, in layout units (96 an inch) from the page's top-left corner.
-struct PalavraPdf {
-    int pagina;
-    QRectF ret;
-    QString texto;
-};
-
-std::vector<PalavraPdf> palavrasPdf(const QString& arquivo)
-{
-    const QString html = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), arquivo, QStringLiteral("-")});
-    const QRegularExpression rePalavra(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    const double u = 96.0 / 72.0;
-    std::vector<PalavraPdf> r;
-    int pagina = 0;
-    for (const QString& linha : html.split(u'\n')) {
-        if (linha.contains(QLatin1String("<page "))) ++pagina;
-        const auto m = rePalavra.match(linha);
-        if (!m.hasMatch()) continue;
-        const QRectF ret(QPointF(m.captured(1).toDouble() * u, m.captured(2).toDouble() * u),
-                         QPointF(m.captured(3).toDouble() * u, m.captured(4).toDouble() * u));
-        QString t = m.captured(5);
-        t.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">")).replace(QLatin1String("&quot;"), QLatin1String("\""));
-        r.push_back({pagina, ret, t});
-    }
-    return r;
-}
+using qvrtest::PalavraPdf;
 
 // The words of one line of text found in a row, in order, on one baseline; their joint box.
 std::optional<QRectF> linhaNoPdf(const std::vector<PalavraPdf>& palavras, int pagina, const QString& linha, const QRectF& onde)
@@ -118,7 +92,7 @@ TEST(DANFeLeiaute, DescricaoLongaInteiraSemRiscoPorCima)
     EXPECT_LE(reguas[0]->ret.top(), linhas.front()->ret.top() + 1e-6);
 
     const QString arq = gravar(d, *n, dir, QStringLiteral("descricao-longa"));
-    const auto palavras = palavrasPdf(arq);
+    const auto palavras = qvrtest::PalavrasDoPdf(arq);
     const Primitiva* coluna = descricoes.front();
     const QRectF faixa(coluna->ret.left() - 2, 0, coluna->ret.width() + 4, 2000);
     for (const Primitiva* l : linhas) {
@@ -154,7 +128,7 @@ TEST(DANFeLeiaute, RotulosDasDuplicatasNasSuasColunas)
         for (int c = 1; c < 4; ++c) divisas.push_back(p.item(QStringLiteral("rlbFatura_d%1").arg(c))->ret.left());
         divisas.push_back(q->ret.right());
         const QString arq = gravar(d, *n, dir, QStringLiteral("duplicatas-%1").arg(int(nome)));
-        const auto palavras = palavrasPdf(arq);
+        const auto palavras = qvrtest::PalavrasDoPdf(arq);
         for (int c = 0; c < 4; ++c) {
             const QRectF coluna(divisas[c], cab->ret.top() - 1, divisas[c + 1] - divisas[c], cab->ret.height() + 2);
             std::vector<QRectF> rotulos;
@@ -200,7 +174,7 @@ TEST(DANFeLeiaute, MarcaDeHomologacaoNaoCobreOTexto)
             ASSERT_TRUE(caixa && marcaModelo);
             const QString nome = QStringLiteral("homologacao-%1-%2").arg(autorizada ? QStringLiteral("autorizada") : QStringLiteral("nao-enviada")).arg(frases);
             const QString arq = gravar(d, *n, dir, nome);
-            const auto palavras = palavrasPdf(arq);
+            const auto palavras = qvrtest::PalavrasDoPdf(arq);
             QStringList doTexto;
             for (const Primitiva* x : doItem(p, QStringLiteral("rllHomologacao"))) doTexto << x->texto.split(u' ', Qt::SkipEmptyParts);
             std::vector<QRectF> marca;

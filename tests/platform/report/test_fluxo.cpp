@@ -6,10 +6,12 @@
 
 #include "platform/messagebox.h"
 #include "platform/report/paginas.h"
+#include "platform/report/pdfdireto.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
 #include "platform/report/ui/janelas.h"
+#include "support/leitura_pdf.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -233,28 +235,56 @@ TEST(Fluxo, PdfEImpressaoPaginaAPaginaTemOTextoDoModelo)
     const Documento d = gerar(*inteiro);
     const QString modelo = dir.filePath(QStringLiteral("modelo.pdf"));
     ASSERT_TRUE(exportarPdf(d, modelo));
-    auto r = apoio::relatorioVendas(apoio::vendas(20000, 37));
-    PaginasDoRelatorio fonte(*r);
-    const QString fluxo = dir.filePath(QStringLiteral("fluxo.pdf"));
-    QString erro;
-    ASSERT_TRUE(exportarPdf(fonte, fluxo, &erro)) << erro.toStdString();
     const QString textoModelo = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), modelo, QStringLiteral("-")});
-    const QString textoFluxo = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fluxo, QStringLiteral("-")});
-    EXPECT_GT(textoFluxo.size(), 100000);
-    EXPECT_EQ(textoFluxo, textoModelo);
-    EXPECT_TRUE(textoFluxo.contains(QStringLiteral("1/%1").arg(d.quantidadePaginas())));
-    EXPECT_TRUE(textoFluxo.contains(QStringLiteral("%1/%1").arg(d.quantidadePaginas())));
-    // the document information, written at the end, as before
-    const QString info = apoio::rodar(QStringLiteral("pdfinfo"), {fluxo});
-    EXPECT_TRUE(info.contains(QStringLiteral("vendas; teste"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(d.quantidadePaginas()))))
-        << info.toStdString();
-    // the same bytes in memory
-    auto r2 = apoio::relatorioVendas(apoio::vendas(200));
-    PaginasDoRelatorio f2(*r2);
-    const QByteArray bytes = pdfEmBytes(f2);
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    // Qt's writer and our own, each handed the pages as they come
+    for (const bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio ? "escritor próprio" : "escritor do Qt");
+        auto r = apoio::relatorioVendas(apoio::vendas(20000, 37));
+        r->pdfProprio = proprio;
+        PaginasDoRelatorio fonte(*r);
+        const QString fluxo = dir.filePath(QStringLiteral("fluxo.pdf"));
+        QString erro;
+        ASSERT_TRUE(exportarPdf(fonte, fluxo, &erro)) << erro.toStdString();
+        const QString textoFluxo = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fluxo, QStringLiteral("-")});
+        EXPECT_GT(textoFluxo.size(), 100000);
+        if (!proprio) {
+            EXPECT_EQ(textoFluxo, textoModelo);
+        } else {
+            // the same words where Qt's writer puts them (-layout's columns follow fractions of a
+            // point: our glyph widths are the face's, to a thousandth of an em)
+            const auto esperadas = qvrtest::PalavrasDoPdf(modelo), lidas = qvrtest::PalavrasDoPdf(fluxo);
+            ASSERT_EQ(lidas.size(), esperadas.size());
+            ASSERT_GT(lidas.size(), 20000u);
+            int fora = 0;
+            for (size_t i = 0; i < lidas.size(); ++i) {
+                const auto &a = lidas[i], &b = esperadas[i];
+                const bool igual = a.pagina == b.pagina && a.texto == b.texto && std::abs(a.ret.left() - b.ret.left()) < 0.5
+                                   && std::abs(a.ret.right() - b.ret.right()) < 0.5 && std::abs(a.ret.top() - b.ret.top()) < 0.5
+                                   && std::abs(a.ret.bottom() - b.ret.bottom()) < 0.5;
+                if (!igual && ++fora <= 5)
+                    ADD_FAILURE() << "página " << a.pagina << " \"" << a.texto.toStdString() << "\" em (" << a.ret.left() << ", "
+                                  << a.ret.top() << ")-(" << a.ret.right() << ", " << a.ret.bottom() << "), o Qt: " << b.pagina << " \""
+                                  << b.texto.toStdString() << "\" em (" << b.ret.left() << ", " << b.ret.top() << ")-("
+                                  << b.ret.right() << ", " << b.ret.bottom() << ")";
+            }
+            EXPECT_EQ(fora, 0);
+        }
+        EXPECT_TRUE(textoFluxo.contains(QStringLiteral("1/%1").arg(d.quantidadePaginas())));
+        EXPECT_TRUE(textoFluxo.contains(QStringLiteral("%1/%1").arg(d.quantidadePaginas())));
+        // the document information, written at the end, as before
+        const QString info = apoio::rodar(QStringLiteral("pdfinfo"), {fluxo});
+        EXPECT_TRUE(info.contains(QStringLiteral("vendas; teste"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(d.quantidadePaginas()))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
+        // the same bytes in memory
+        auto r2 = apoio::relatorioVendas(apoio::vendas(200));
+        r2->pdfProprio = proprio;
+        PaginasDoRelatorio f2(*r2);
+        const QByteArray bytes = pdfEmBytes(f2);
+        EXPECT_TRUE(bytes.startsWith("%PDF"));
+        EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    }
 
     // a print job painted as its pages come, through the engine's run
     HostSaidaRoteiro host;
@@ -279,6 +309,47 @@ TEST(Fluxo, PdfEImpressaoPaginaAPaginaTemOTextoDoModelo)
     const QString textoJob = apoio::rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job, QStringLiteral("-")});
     EXPECT_EQ(textoJob.count(QStringLiteral("Cliente 19999")), 1);
     EXPECT_TRUE(textoJob.contains(QStringLiteral("%1/%1").arg(d.quantidadePaginas())));
+}
+
+TEST(Fluxo, PaginaQueONossoEscritorRecusaLevaODocumentoAoDoQt)
+{
+    // row 19,990 (one of the last pages, long after the first bytes reached the file) holds a
+    // character the shipped face lacks
+    const auto montar = [] {
+        auto r = apoio::relatorioVendas(apoio::vendas(20000, 37));
+        r->pdfProprio = true;
+        r->banda(QStringLiteral("detalhe"))->item(QStringLiteral("cliente"))->antesImprimir = [](ContextoItem& c) {
+            if (c.campo(QStringLiteral("numero")).toInt() == 19990) c.texto += QStringLiteral(" \u260E");
+        };
+        return r;
+    };
+    auto inteiro = montar();
+    const Documento d = gerar(*inteiro);
+    ASSERT_TRUE(pdfDireto(d).isEmpty());
+    const auto conferir = [&](const QByteArray& pdf) {
+        // Qt's file alone: nothing left of what our writer had written before it gave up
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_EQ(pdf.count("%PDF-"), 1);
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+        const QString texto = qvrtest::TextoDoPdf(pdf);
+        EXPECT_TRUE(texto.contains(QStringLiteral("Cliente 19999")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("%1/%1").arg(d.quantidadePaginas())));
+        EXPECT_EQ(texto.count(QStringLiteral("Cliente 19990")), 1);
+    };
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("r.pdf"));
+    auto r = montar();
+    PaginasDoRelatorio fonte(*r);
+    ASSERT_TRUE(exportarPdf(fonte, arq));
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray noArquivo = f.readAll();
+    conferir(noArquivo);
+    const QString info = apoio::rodar(QStringLiteral("pdfinfo"), {arq});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\n").arg(d.quantidadePaginas()))));
+    auto r2 = montar();
+    PaginasDoRelatorio f2(*r2);
+    conferir(pdfEmBytes(f2));
 }
 
 TEST(Fluxo, VisualizacaoForaDeOrdemIgualAoLayoutInteiro)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -297,10 +298,10 @@ TEST(Pdf, EscritorProprioLidoComoOPintorDoQt)
     qr.texto = url;
     b.adicionar(qr);
     Documento qt = gerar(r);
-    ASSERT_EQ(qt.escritorPdf, nullptr);
-    r.escritorPdf = pdfDireto;
+    ASSERT_FALSE(qt.pdfProprio);
+    r.pdfProprio = true;
     const Documento proprio = gerar(r);
-    ASSERT_EQ(proprio.escritorPdf, &pdfDireto);
+    ASSERT_TRUE(proprio.pdfProprio);
     const QByteArray bytes = pdfDireto(proprio);
     ASSERT_FALSE(bytes.isEmpty());
     // the chosen writer writes the document (the same bytes but the time of writing)
@@ -360,4 +361,36 @@ TEST(Pdf, EscritorProprioLidoComoOPintorDoQt)
     const Documento comSublinhado = gerar(r);
     EXPECT_TRUE(pdfDireto(comSublinhado).isEmpty());
     EXPECT_TRUE(qvrtest::TextoDoPdf(pdfEmBytes(comSublinhado)).contains(QStringLiteral("sublinhado")));
+}
+
+TEST(Pdf, EscritorProprioGravaOLogotipoUmaVez)
+{
+    // the logo in every page header is one image object, shown on each page
+    auto r = apoio::relatorioVendas(apoio::vendas(300));
+    r->pdfProprio = true;
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(QColor(200, 30, 30));
+    r->banda(QStringLiteral("cabecalho"))->imagem(QStringLiteral("logo"), QRectF(mm(170), 0, mm(30), mm(10)), logo);
+    const Documento d = gerar(*r);
+    ASSERT_GE(d.quantidadePaginas(), 3);
+    const QByteArray bytes = pdfDireto(d);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("logo.pdf"));
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const QStringList lista = apoio::rodar(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arq}).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lista.size(), 2 + d.quantidadePaginas()) << lista.join(u'\n').toStdString();
+    // page, number, type, width, height, colour, components, bits, encoding, interpolation, object
+    QSet<QString> objetos;
+    for (int i = 2; i < lista.size(); ++i) {
+        const QStringList c = lista[i].simplified().split(u' ');
+        ASSERT_GE(c.size(), 11) << lista[i].toStdString();
+        EXPECT_EQ(c.mid(0, 8).join(u' '), QStringLiteral("%1 %2 image 60 30 rgb 3 8").arg(i - 1).arg(i - 2)) << lista[i].toStdString();
+        objetos.insert(c[10]);
+    }
+    EXPECT_EQ(objetos.size(), 1);
 }

@@ -3,7 +3,6 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "fiscal/print/danfe/rolo.h"
-#include "platform/report/pdfdireto.h"
 #include "platform/report/pintor.h"
 
 #include <QBuffer>
@@ -86,7 +85,7 @@ std::shared_ptr<Relatorio> novoRolo(const RIDOzNFeDANFCeFortes& c, double& largu
 {
     auto r = std::make_shared<Relatorio>();
     // the receipt is written often and small: its PDF by our own writer, the faces kept per process
-    r->escritorPdf = report::pdfDireto;
+    r->pdfProprio = true;
     r->papel = Papel::bobina(c.LarguraPapelMm());
     TDFeReportFortes::AjustarMargem(*r, c);
     largura = mm(c.LarguraPapelMm() - c.MargemEsquerda() - c.MargemDireita());
