@@ -6,8 +6,9 @@
 //                 [--so-maior]       only the run at N (no memory ratio)
 //                 [--pdfs PASTA]     each report's PDF kept there as <database>_<label>.pdf
 // For each report: Confirmar to the first page in the preview (statements, the first pages laid out
-// before the pages are counted), Confirmar to the whole PDF written page by page to a file, pages/s, and
-// beside them the floors of the same run: the bare statements through libpq
+// before the pages are counted; then the last page, laid out again from the first row), Confirmar
+// to the whole PDF written page by page to a file, pages/s, and beside them the floors of the same
+// run: the bare statements through libpq
 // (PQexecParams, values bound; run once untimed before the report too, so both meet the same server
 // cache; then after each Confirmar, and before it every other round, on the form's read-only
 // connection) and the pages' texts drawn straight into QPdfWriter (the first 500 pages, scaled to the whole);
@@ -215,7 +216,7 @@ long medir(QSqlDatabase db, const CasoBench& c)
     const relatorios::VarianteDecl* escolhida = relatorios::escolherVariante(*d, v);
     if (escolhida)
         for (const auto& cd : escolhida->consultas) (void)pisoConsulta(db, relatorios::montar(*d, cd, v));
-    std::vector<double> consultas, primeiras, inteiros, pisosSql, pinturas;
+    std::vector<double> consultas, primeiras, ultimas, inteiros, pisosSql, pinturas;
     long pico = -1;
     int linhas = 0, paginas = 0;
     qint64 tamanhoPdf = 0;
@@ -256,6 +257,12 @@ long medir(QSqlDatabase db, const CasoBench& c)
         fonte.pagina(0);
         primeiras.push_back(t.nsecsElapsed() / 1e9);
         paginas = fonte.quantidade();
+        // then the last page, as a user jumping to the end: laid out again from the first row,
+        // the pages before its window only counted
+        QElapsedTimer tu;
+        tu.start();
+        fonte.pagina(paginas - 1);
+        ultimas.push_back(tu.nsecsElapsed() / 1e9);
         // the PDF: a layout of its own from the same rows, each page painted into the file and dropped
         QElapsedTimer tp;
         tp.start();
@@ -294,9 +301,9 @@ long medir(QSqlDatabase db, const CasoBench& c)
     if (inteiros.size() > 1)
         std::printf("%-34s 1º Confirmar após abrir: PDF %7.3f s  PDF/(2×pintura+SQL) %.2f (com as medianas dos pisos)\n", c.rotulo,
                     inteiros.front(), inteiros.front() / std::max(1e-9, 2 * pintura + pisoSql));
-    std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
+    std::printf("%-34s %7d linhas %6d págs  1ª pág %7.3f s  (a última depois dela %.3f s)  PDF %7.3f s  %8.1f págs/s | piso SQL %6.3f s  piso pintura %6.3f s  "
                 "PDF/(2×pintura+SQL) %.2f  (consulta %.3f s, %lld KiB de PDF, pico de memória %ld KiB%s)\n",
-                c.rotulo, linhas, paginas, mediana(primeiras), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
+                c.rotulo, linhas, paginas, mediana(primeiras), mediana(ultimas), inteiro, paginas / std::max(1e-9, inteiro), pisoSql, pintura,
                 inteiro / std::max(1e-9, 2 * pintura + pisoSql), mediana(consultas), static_cast<long long>(tamanhoPdf / 1024), pico,
                 inteiros.size() > 1 ? QStringLiteral("; medianas de %1 Confirmar").arg(inteiros.size()).toUtf8().constData() : "");
     if (c.viagens) {
