@@ -424,7 +424,9 @@ std::shared_ptr<ConexaoLeitura> abrirConexaoLeitura(const Declaracao& d, QSqlDat
     if (!leEmLotes(d) || !pgdireto::AceitaLibpq(db)) return nullptr;
     std::vector<MontadorConsulta> planejar;
     try {
-        if (const VarianteDecl* variante = escolherVariante(d, v); variante && !variante->consultas.empty())
+        // values the form's checks refuse (an empty period, a required code) are never bound: the
+        // server would only log the error of a date ''
+        if (const VarianteDecl* variante = escolherVariante(d, v); variante && !variante->consultas.empty() && !verificar(d, v))
             planejar.push_back(montar(d, variante->consultas.front(), v));
     } catch (const std::exception&) {
         // values the form does not take yet: nothing planned ahead

@@ -558,6 +558,21 @@ TEST_F(Familia, FormMantemAConexaoDeLeituraEntreConfirmares)
                                              {}, db)
                                .toString();
     EXPECT_TRUE(ultima.startsWith(QLatin1String("EXPLAIN SELECT a FROM x"))) << ultima.toStdString();
+    {
+        // opened with values its checks refuse (a required filter empty): nothing planned with them
+        Declaracao exigente = declaracaoLeitura();
+        FiltroDecl obrigatorio = filtroTexto(QStringLiteral("nome"), QStringLiteral("Nome ?"));
+        obrigatorio.mensagemVazio = QStringLiteral("Informe o nome!");
+        exigente.filtros = {obrigatorio};
+        FormDeclarado recusado(exigente, db);
+        ASSERT_TRUE(recusado.conexaoLeitura());
+        // the first form's backend alone has planned it
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE backend_type = 'client backend' "
+                                                   "AND query LIKE 'EXPLAIN SELECT a FROM x%'"),
+                                    {}, db)
+                      .toInt(),
+                  1);
+    }
     const int pid = backendDe(nome);
     // each Confirmar: one trip for the transaction, the cursor and its rows, one to end it (sent
     // without waiting once every row is in hand); after it no transaction is left open on the server
