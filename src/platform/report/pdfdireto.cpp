@@ -459,7 +459,7 @@ struct Escrita {
         if (out.isEmpty() || falhou) return;
         falhou = saida->write(out) != out.size();
         base += out.size();
-        out.clear();
+        out.resize(0); // keeps its capacity for the next pages (clear() would free it)
     }
 };
 
