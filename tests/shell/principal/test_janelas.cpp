@@ -14,6 +14,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/principal/ui/frmskin.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -25,6 +26,8 @@
 #include <QSpinBox>
 #include <QSqlQueryModel>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -81,6 +84,57 @@ TEST(Janelas, LoginTresTentativasETrocaObrigatoria)
     g.Confirmar();
     EXPECT_EQ(g.result(), QDialog::Accepted);
     EXPECT_TRUE(c.TrocaSenhaObrigatoria());
+}
+
+TEST(Janelas, EnterNoUsuarioENaNovaSenhaSegueParaOCampoSeguinte)
+{
+    platform::ScriptedMessageBox caixas;
+    platform::ControleAcesso c(apoio::db());
+    uc();
+    // its password set again on every run (the test changes it)
+    const auto existente = c.UsuarioPorLogin(QStringLiteral("janelas_enter"));
+    platform::UsuarioAcesso u;
+    u.login = u.nome = QStringLiteral("janelas_enter");
+    c.DefinirSenha(existente ? existente->id : c.SalvarUsuario(u), QStringLiteral("senha-enter"), true);
+    FrmLogin f(c);
+    f.show();
+    f.activateWindow();
+    f.EdtLogin()->setFocus();
+    // Enter after the user goes on to the password, twice, and no try is counted: a wrong password
+    // is then the first failure, not the third
+    QTest::keyClicks(f.EdtLogin(), QStringLiteral("janelas_enter"));
+    for (int i = 0; i < 2; ++i) {
+        f.EdtLogin()->setFocus();
+        QTest::keyClick(f.EdtLogin(), Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), f.EdtSenha());
+    }
+    QTest::keyClicks(f.EdtSenha(), QStringLiteral("errada"));
+    QTest::keyClick(f.EdtSenha(), Qt::Key_Return);
+    EXPECT_FALSE(f.Esgotado());
+    EXPECT_TRUE(f.isVisible());
+    QTest::keyClicks(f.EdtSenha(), QStringLiteral("senha-enter"));
+    QTest::keyClick(f.EdtSenha(), Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    ASSERT_TRUE(c.TrocaSenhaObrigatoria());
+    // the new password: Enter goes on to its confirmation, Enter there confirms
+    bool viuConfirmacao = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        ASSERT_NE(d, nullptr);
+        auto* nova = d->findChild<QLineEdit*>(QStringLiteral("EdtNovaSenha"));
+        auto* conf = d->findChild<QLineEdit*>(QStringLiteral("EdtConfirmaSenha"));
+        ASSERT_TRUE(nova && conf);
+        nova->setFocus();
+        QTest::keyClicks(nova, QStringLiteral("Escolhida#7"));
+        QTest::keyClick(nova, Qt::Key_Return);
+        viuConfirmacao = d->focusWidget() == conf;
+        QTest::keyClicks(conf, QStringLiteral("Escolhida#7"));
+        QTest::keyClick(conf, Qt::Key_Return);
+    });
+    EXPECT_TRUE(TrocarSenha(c, true));
+    EXPECT_TRUE(viuConfirmacao);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(platform::ControleAcesso(apoio::db()).VerificaUsuario(QStringLiteral("janelas_enter"), QStringLiteral("Escolhida#7")));
 }
 
 TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)

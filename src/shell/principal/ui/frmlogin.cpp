@@ -30,6 +30,32 @@
 
 namespace shell {
 
+namespace {
+
+// Enter in a field goes on to the next one instead of pressing the dialog's button: in the login
+// an empty password counted as a failed try (three end the program), in the password change the
+// empty confirmation was refused as not matching.
+class EnterSegue : public QObject {
+public:
+    EnterSegue(QLineEdit* campo, QWidget* proximo) : QObject(campo), proximo_(proximo) { campo->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                proximo_->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    QWidget* proximo_;
+};
+
+}  // namespace
+
 QString& ImagemTopoLogin()
 {
     static QString caminho;
@@ -55,6 +81,7 @@ FrmLogin::FrmLogin(platform::ControleAcesso& uc, QWidget* parent) : QDialog(pare
     senha_->setObjectName(QStringLiteral("EdtSenha"));
     senha_->setEchoMode(QLineEdit::Password);
     mensagem_ = new QLabel(this);
+    new EnterSegue(login_, senha_);
     f->addRow(QStringLiteral("Usuário:"), login_);
     f->addRow(QStringLiteral("Senha:"), senha_);
     f->addRow(mensagem_);
@@ -102,6 +129,7 @@ bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent
         conf->setObjectName(QStringLiteral("EdtConfirmaSenha"));
         nova->setEchoMode(QLineEdit::Password);
         conf->setEchoMode(QLineEdit::Password);
+        new EnterSegue(nova, conf);
         f->addRow(QStringLiteral("Nova senha:"), nova);
         f->addRow(QStringLiteral("Confirme:"), conf);
         auto* b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
