@@ -1,6 +1,7 @@
 #include "platform/acesso/controle_acesso.h"
 
 #include "platform/acesso/senhas.h"
+#include "platform/pg/erro_banco.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
@@ -12,16 +13,16 @@
 #include <QUuid>
 #include <QVariant>
 
-#include <stdexcept>
 
 namespace platform {
 namespace {
 
 void executar(QSqlQuery& q, const QString& sql, const std::vector<std::pair<QString, QVariant>>& p = {})
 {
-    if (!q.prepare(sql)) throw std::runtime_error(q.lastError().text().toStdString());
+    // the server's error with its state (a lost connection is told as such)
+    if (!q.prepare(sql)) EDatabaseError::Lancar(q.lastError());
     for (const auto& [n, v] : p) q.bindValue(n, v);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    if (!q.exec()) EDatabaseError::Lancar(q.lastError());
 }
 
 bool tabelaExiste(QSqlDatabase db, const QString& nome)
@@ -70,7 +71,7 @@ void ControleAcesso::CriarTabelas(QSqlDatabase db)
         QSqlQuery q(db);
         // Two stations starting together on a new database: the loser finds the table made.
         if (!q.exec(QLatin1String(t.criacao)) && !tabelaExiste(db, QLatin1String(t.nome)))
-            throw std::runtime_error(q.lastError().text().toStdString());
+            EDatabaseError::Lancar(q.lastError());
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS uctabusers_login_idx ON UCTabUsers (lower(UCLogin))"));

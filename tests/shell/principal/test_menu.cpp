@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QToolButton>
 
 using namespace shell;
@@ -160,6 +161,42 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
         menu.grab().save(QString::fromLocal8Bit(capturas) + QStringLiteral("/janela_principal.png"));
     }
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
+}
+
+TEST(FrmMenu, ConexaoPerdidaAoVerificarODireitoDizOErro)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase base = apoio::db();
+    platform::ControleAcesso::CriarTabelas(base);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(base, QStringLiteral("menu_conexao_perdida"));
+    ASSERT_TRUE(db.open());
+    {
+        platform::ControleAcesso uc(db);
+        platform::UsuarioAcesso u;
+        u.login = u.nome = QStringLiteral("operador_perdido");
+        const auto existente = uc.UsuarioPorLogin(u.login);
+        const int id = existente ? existente->id : uc.SalvarUsuario(u);
+        uc.DefinirSenha(id, QStringLiteral("senha-perdida"), false);
+        uc.DefinirDireitos(id, {QStringLiteral("CadastroDeClientes1")});
+        ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-perdida")), platform::ResultadoLogin::Aceito);
+        UFuncoesUsuarios::Iniciar(&uc, db);
+        TFrmMenu menu(uc, nullptr);
+        int abertas = 0;
+        Formularios().Registrar(QStringLiteral("TFrmCadastroClientes"), [&] { return ++abertas, Aberta{new QWidget, true}; });
+        // the server ends the menu's connection: the right cannot be read
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+        QSqlQuery fim(base);
+        ASSERT_TRUE(fim.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(q.value(0).toInt())));
+        EXPECT_NO_THROW(menu.Executar(QStringLiteral("CadastroDeClientes1")));
+        EXPECT_EQ(abertas, 0);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida."))) << caixas.last().text.toStdString();
+        UFuncoesUsuarios::Iniciar(nullptr, base);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("menu_conexao_perdida"));
 }
 
 TEST(FrmMenu, AgendaDoDiaEEmpresas)

@@ -757,11 +757,12 @@ void TFrmMenu::Executar(const QString& componente)
     for (const LinhaMenu& m : MenuPrincipal())
         if (m.componente == componente) linha = &m;
     if (!linha) return;
-    // The right is checked here, whatever ran the command.
-    if (componente != QLatin1String("MnuSair") && componente != QLatin1String("Logoff") &&
-        !UFuncoesUsuarios::VerificaPermissaoUsuario(componente))
-        return;
     try {
+        // The right is checked here, whatever ran the command; it reads the database, so a lost
+        // connection is told like any other failure of the command (it ended the program).
+        if (componente != QLatin1String("MnuSair") && componente != QLatin1String("Logoff") &&
+            !UFuncoesUsuarios::VerificaPermissaoUsuario(componente))
+            return;
         if (linha->marca(QLatin1Char('C')) && host && !host->StatusCaixaOk(false, true)) return;
         if (linha->marca(QLatin1Char('A')) && host && !host->StatusCaixaOk(true, true)) return;
         auto c = comandos.find(componente);
