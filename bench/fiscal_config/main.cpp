@@ -1,7 +1,7 @@
 // The fiscal configuration run beside its floor: reading the station's fiscal row (the statement
 // and the parameter set's open). The run that changes nothing is timed; it must write no column and
 // open no certificate. Prints the medians in milliseconds and their ratio.
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "platform/segredos.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "support/https/test_certs.h"

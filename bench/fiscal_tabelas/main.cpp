@@ -6,8 +6,8 @@
 // QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a database of its own,
 // and for the RPS file a clone of QVR_TEST_TEMPLATE (skipped when the template is not there).
 #include "apoio/apoio_bench.h"
-#include "fiscal/nfe/config/tabelas/importacao_ncm.h"
-#include "fiscal/nfe/nfse/rps.h"
+#include "invoicing/config/tabelas/importacao_ncm.h"
+#include "invoicing/nfse/rps.h"
 #include "shell/funcoes_sql.h"
 
 #include <QTemporaryDir>

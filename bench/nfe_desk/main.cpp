@@ -8,8 +8,8 @@
 //  - the round trips of an authorisation's recording with 1, 3 and 10 items of a CFOP that takes
 //    stock (aim: at most 6 plus 1 per such item).
 #include "apoio/apoio_bench.h"
-#include "fiscal/nfe/desk/gravacao_nfe.h"
-#include "fiscal/nfe/desk/lista_nfe.h"
+#include "invoicing/nfe/gravacao_nfe.h"
+#include "invoicing/nfe/lista_nfe.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 

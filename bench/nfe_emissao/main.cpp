@@ -6,7 +6,7 @@
 //  - the item rows it wrote (only the changed ones).
 
 #include "apoio/apoio_bench.h"
-#include "fiscal/nfe/emissao/nota_nfe.h"
+#include "invoicing/emissao/nota_nfe.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCoreApplication>

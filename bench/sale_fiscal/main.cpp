@@ -19,7 +19,7 @@
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
 #include "shell/funcoes_sql.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
 #include "banking/print/fabrica.h"
-#include "fiscal/nfe/desk/formulario_nfe.h"
+#include "invoicing/nfe/formulario_nfe.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -23,8 +23,9 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
-#include "fiscal/nfe/config/estacao/vencimento.h"
+#include "invoicing/config/estacao/configurador.h"
+#include "invoicing/config/estacao/servicos_menu.h"
+#include "invoicing/config/estacao/vencimento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "shell/certificados_dfe/fonte_store.h"
 #include "shell/principal/acesso/protecao_tela.h"
@@ -301,6 +302,7 @@ int main(int argc, char** argv)
         programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                        [] { return UFuncoesCaixa::vTurno; });
         programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
+        fiscalconfig::LigarServicosFiscaisMenu();
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         // The older entry of conditional returns only points to the return by product.

@@ -1,22 +1,22 @@
 #include "app/mesa_nfe_programa.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/config/aplicar.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
-#include "fiscal/nfe/desk/ferramentas/ajuste_duplicidade_nfe.h"
-#include "fiscal/nfe/desk/ferramentas/status_servico_nfe.h"
-#include "fiscal/nfe/desk/ferramentas/ui/janelas_ferramentas_nfe.h"
-#include "fiscal/nfe/desk/monitor_comandos.h"
-#include "fiscal/nfe/desk/trabalhador_nfe.h"
-#include "fiscal/nfe/desk/ui/frm_gerenciar_nfe.h"
-#include "fiscal/nfe/emissao/geracao/servicos_geracao.h"
-#include "fiscal/nfe/emissao/importacao/ui/importacoes_nfe.h"
+#include "invoicing/config/aplicar.h"
+#include "invoicing/config/estacao/configurador.h"
+#include "invoicing/nfe/ferramentas/ajuste_duplicidade_nfe.h"
+#include "invoicing/nfe/ferramentas/status_servico_nfe.h"
+#include "invoicing/nfe/ferramentas/ui/janelas_ferramentas_nfe.h"
+#include "invoicing/nfe/monitor_comandos.h"
+#include "invoicing/nfe/trabalhador_nfe.h"
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+#include "invoicing/emissao/geracao/servicos_geracao.h"
+#include "invoicing/emissao/importacao/ui/importacoes_nfe.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "platform/settings.h"
 #include "shell/mensagens.h"
-#include "fiscal/nfe/emissao/itens/ui/itens_grade.h"
-#include "fiscal/nfe/emissao/ui/frm_emitir_nfe.h"
-#include "fiscal/nfe/emissao/ui/painel_itens_nfe.h"
+#include "invoicing/emissao/itens/ui/itens_grade.h"
+#include "invoicing/emissao/ui/frm_emitir_nfe.h"
+#include "invoicing/emissao/ui/painel_itens_nfe.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -25,6 +25,7 @@
 #include "shell/funcoes_texto.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "invoicing/config/estacao/sonda_nfce.h"
 #include "shell/principal/tarefas/tarefas.h"
 
 #include <QApplication>
@@ -345,12 +346,12 @@ void RegistrarFerramentasNFe(const std::function<QSqlDatabase()>& conexao)
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmStatusNFCE"), [] {
         return ferramentaNFe(new nfeferramentas::TFrmStatusServico(QStringLiteral("Status do Serviço NFCe"), [] {
-            shell::ConfiguradorNFCe configurar;
+            fiscalconfig::ConfiguradorNFCe configurar;
             {
-                auto lease = shell::ArrendamentoNFCe().Tomar();
-                configurar = shell::ConfiguracaoNFCeConsultas();
+                auto lease = fiscalconfig::ArrendamentoNFCe().Tomar();
+                configurar = fiscalconfig::ConfiguracaoNFCeConsultas();
             }
-            return shell::VerificaStatusNFCe(configurar);
+            return fiscalconfig::VerificaStatusNFCe(configurar);
         }));
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmAjustaDuplicidadeNFe"), [conexao] {

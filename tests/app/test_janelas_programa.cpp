@@ -4,7 +4,7 @@
 #include "app/formularios_programa.h"
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "shell/estacao.h"

@@ -9,8 +9,8 @@
 //   bench_nfe_geracao [--gravar <pasta>]
 
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/emissao/geracao/dados_geracao.h"
-#include "fiscal/nfe/emissao/geracao/gerador_nfe.h"
+#include "invoicing/emissao/geracao/dados_geracao.h"
+#include "invoicing/emissao/geracao/gerador_nfe.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCoreApplication>

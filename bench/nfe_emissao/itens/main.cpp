@@ -7,7 +7,7 @@
 //  - beside it the floor, the product's primary-key read alone through libpq (PQexecParams);
 //  - the round trips of one entry (none per item of the note).
 #include "apoio/apoio_bench.h"
-#include "fiscal/nfe/emissao/itens/lancamento_itens.h"
+#include "invoicing/emissao/itens/lancamento_itens.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 

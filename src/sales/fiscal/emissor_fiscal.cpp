@@ -2,7 +2,7 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "fiscal/sat/ridozsat.h"
 #include "platform/datetime.h"
 #include "platform/virautil.h"

@@ -4,7 +4,7 @@
 #include "sales/fiscal/emissor_fiscal.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "fiscal/print/vinculo/configuracao.h"
 #include "fiscal/print/vinculo/impressaodanfe.h"

@@ -5,7 +5,7 @@
 
 #include "sales/fiscal/emissor_fiscal.h"
 
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "fiscal/sat/ridozsat.h"
 #include "platform/virautil.h"
 #include "sales/fiscal/extrato_venda.h"

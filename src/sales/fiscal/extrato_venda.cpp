@@ -1,6 +1,6 @@
 #include "sales/fiscal/extrato_venda.h"
 
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "fiscal/print/sat/configuracao.h"
 #include "fiscal/print/sat/extrato.h"
 #include "sales/fiscal/emissor_fiscal.h"

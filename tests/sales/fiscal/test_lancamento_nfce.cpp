@@ -7,7 +7,7 @@
 #include "../../fiscal/nfe/component/componente_fixture.h"
 
 #include "cash/contexto_caixa.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "fiscal/print/nfce/danfcefortes.h"

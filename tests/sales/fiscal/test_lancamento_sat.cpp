@@ -8,7 +8,7 @@
 #include "../../fiscal/sat/sat_simulador.h"
 
 #include "cash/contexto_caixa.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "sales/fiscal/emissor_fiscal.h"

@@ -5,7 +5,7 @@
 #include "../../fiscal/nfe/component/componente_fixture.h"
 
 #include "fiscal/nfe/component/notasfiscais.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "platform/exception.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/envio_nfce.h"

@@ -1,4 +1,4 @@
-// The main window's background work: the NFC-e probe's thread and lease, the fiscal-device label,
+// The main window's background work: the NFC-e probe's thread, the fiscal-device label,
 // the daily export, the backup of the close path, the customer card and the SNGPC password form.
 #include "apoio.h"
 #include "support/imprime_qstring.h"
@@ -63,29 +63,6 @@ TEST(Tarefas, SondaNFCeNumaThreadSemSobreporEComErroComoTexto)
     // The clock's normalised copy never replaces a newer answer.
     s.TrocarMensagem(QStringLiteral("outra"), QStringLiteral("x"));
     EXPECT_EQ(s.Mensagem(), QStringLiteral("NFCe sem comunicação! Erro: rede fora"));
-}
-
-TEST(Tarefas, VerificaStatusEsperaOArrendamentoEFalhaSemConfiguracao)
-{
-    TSondaNFCe s;
-    std::atomic<bool> configurou{false};
-    s.consulta = [&] {
-        return VerificaStatusNFCe([&](RIDOzNFe&) {
-            configurou = true;
-            throw std::runtime_error("certificado não encontrado");
-        });
-    };
-    {
-        auto lease = ArrendamentoNFCe().Tomar();  // a reconfiguration in progress
-        EXPECT_TRUE(s.Iniciar());
-        for (int i = 0; i < 20; ++i) std::this_thread::yield();
-        EXPECT_TRUE(s.EmAndamento());
-        EXPECT_FALSE(configurou.load());
-    }
-    s.Aguardar();
-    EXPECT_TRUE(configurou.load());
-    EXPECT_EQ(s.Mensagem(), QStringLiteral("NFCe sem comunicação! Erro: certificado não encontrado"));
-    EXPECT_TRUE(VerificaStatusNFCe(nullptr).startsWith(QStringLiteral("NFCe sem comunicação! Erro: ")));
 }
 
 TEST(Tarefas, RotuloFiscalTomaAMensagemERolaSoQuandoNaoCabe)

@@ -3,7 +3,7 @@
 // (the batch's number and bytes, the configuration it was given, the password revealed for the call)
 // and answers from its script: a protocol, an answer without one, or an error.
 
-#include "fiscal/nfe/nfse/componente.h"
+#include "invoicing/nfse/componente.h"
 
 #include <QByteArray>
 #include <QString>

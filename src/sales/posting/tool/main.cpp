@@ -18,7 +18,7 @@
 #include "platform/decimal.h"
 #include "platform/settings.h"
 #include "platform/pg/pgdireto.h"
-#include "fiscal/nfe/config/estacao/configurador.h"
+#include "invoicing/config/estacao/configurador.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's background work, kept apart from its widgets: the NFC-e status probe (a worker
-// thread with its own component, one lease shared with every reconfiguration), the fiscal-device
-// status text of the status bar, the daily export to the central server and the backup offered on
-// closing. What the export and the backup do belongs to their own subsystems; here they are calls.
+// thread that runs the fiscal desks' status request), the fiscal-device status text of the status
+// bar, the daily export to the central server and the backup offered on closing. What the fiscal
+// requests, the export and the backup do belongs to their own subsystems; here they are calls.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -12,36 +12,25 @@
 #include <memory>
 #include <mutex>
 
-class RIDOzNFe;
-
 namespace shell {
 
-// The one lease on the background NFC-e component: the status probe holds it for its request and
-// a reconfiguration from the parameters takes it before changing what the probe reads.
-class TArrendamentoNFCe {
-public:
-    std::unique_lock<std::mutex> Tomar() { return std::unique_lock<std::mutex>(m_); }
+class ComponenteInutilizacao;
+class ConjuntoParametros;
 
-private:
-    std::mutex m_;
+// What the main window asks of the fiscal desks, which live above the shell: the NFC-e status
+// request of the probe, the SAT status check of "Consultar SAT" and the component of the NFC-e
+// voiding tool. The program sets them when it starts; unset, the window's command does nothing.
+struct ServicosFiscaisMenu {
+    // Runs on the probe's worker thread: builds its own objects.
+    std::function<QString()> statusNFCe;
+    // The device's status code, 8000 when it is in operation; 0 when the request could not be made
+    // (with the reason in *erro).
+    std::function<int(const ConjuntoParametros& parametros, QString* erro)> statusSAT;
+    // A voiding component configured from the station's current configuration; raises what the
+    // station's row lacks.
+    std::function<std::unique_ptr<ComponenteInutilizacao>()> inutilizacaoNFCe;
 };
-TArrendamentoNFCe& ArrendamentoNFCe();
-
-// Configures a component from the station's parameters (the fiscal configuration sets it; it is
-// called on the probe's thread, under the lease, with a component of that thread).
-using ConfiguradorNFCe = std::function<void(RIDOzNFe&)>;
-ConfiguradorNFCe& ConfiguracaoNFCeConsultas();
-
-// The status request of the NFC-e service with a component of its own: "NFCe em operação!" when the
-// authority says the service runs, the authority's message otherwise, "NFCe sem comunicação! Erro: "
-// and the error when the request fails. When the service answers, the same pass settles the send
-// journal's NFC-e whose outcome is unknown (ResolverPendentesNFCe). Never shows anything.
-QString VerificaStatusNFCe(const ConfiguradorNFCe& configurar);
-
-// Consults the authority about every NFC-e of the station's send journal whose outcome is unknown,
-// with the component given (configured, used under the lease); what is settled is written into the
-// journal, what cannot be is left for the next pass. The number of entries settled; never throws.
-int ResolverPendentesNFCe(RIDOzNFe& nfe);
+ServicosFiscaisMenu& ServicosFiscais();
 
 // The probe of the main window: each start runs the query on a worker thread that frees itself;
 // the last answer is read under a lock. A start while a probe still runs starts nothing.

@@ -9,13 +9,10 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
-#include "shell/principal/parametros/configuracao_sat.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ferramentas/ferramentas.h"
-#include "shell/principal/ferramentas/inutilizacao_nfce.h"
-#include "fiscal/nfe/component/vira_nfe.h"
 #include "shell/principal/ui/frmbloqueio.h"
 #include "shell/principal/tarefas/xml_contador.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -182,8 +179,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     timerNFCe_->setObjectName(QStringLiteral("TimerNFCe"));
     timerNFCe_->setInterval(60000);
     connect(timerNFCe_, &QTimer::timeout, this, &TFrmMenu::TimerNFCeTimer);
-    // The probe's thread builds its own component; the configuration is read under the lease.
-    sonda_.consulta = [] { return VerificaStatusNFCe(ConfiguracaoNFCeConsultas()); };
+    // The probe's thread runs the fiscal desks' request, which builds its own component.
+    sonda_.consulta = [] {
+        const std::function<QString()> status = ServicosFiscais().statusNFCe;
+        return status ? status() : QString();
+    };
     timerExporta_ = new QTimer(this);
     timerExporta_->setObjectName(QStringLiteral("TimerExportaDados"));
     timerExporta_->setInterval(1000);
@@ -224,9 +224,9 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         a.Execute(true);
     };
     comandos[QStringLiteral("ConsultarStatusOperacional1")] = [this] {
-        if (!dm_) return;
+        if (!dm_ || !ServicosFiscais().statusSAT) return;
         QString erro;
-        const int codigo = ConsultarSAT(LerParametrosSAT(dm_->ParametrosNFE()), &erro);
+        const int codigo = ServicosFiscais().statusSAT(dm_->ParametrosNFE(), &erro);
         if (codigo == 8000) funcoes::Aviso(TextoStatusSAT(codigo));
         else funcoes::Alerta(erro.isEmpty() ? TextoStatusSAT(codigo) : TextoStatusSAT(codigo) + QStringLiteral("\n") + erro);
     };
@@ -315,7 +315,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         };
     }
     comandos[QStringLiteral("Inutilizaodenmerao1")] = [this] {
-        if (!dm_) return;
+        if (!dm_ || !ServicosFiscais().inutilizacaoNFCe) return;
         const QString titulo = QStringLiteral("WebServices inutilização ");
         QString valores[3];
         const QString rotulos[3] = {QStringLiteral("Número inicial"), QStringLiteral("Número Final"),
@@ -325,16 +325,16 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
             valores[i] = QInputDialog::getText(this, titulo, rotulos[i], QLineEdit::Normal, QString(), &ok);
             if (!ok) return;
         }
-        RIDOzNFe nfe;
+        std::unique_ptr<ComponenteInutilizacao> comp;
         try {
-            ConfigurarInutilizacaoNFCe(nfe);
+            comp = ServicosFiscais().inutilizacaoNFCe();
         } catch (const std::exception& e) {
             funcoes::Erro(QStringLiteral("Ocorreu Algum Problema na inutilização!\rErro: ") + QString::fromUtf8(e.what()));
             return;
         }
-        InutilizacaoNFCe comp(nfe);
+        if (!comp) return;
         const ConjuntoParametros& p = dm_->ParametrosNFE();
-        const QString m = InutilizarNumeracao(dm_->Conexao(), dm_->Conexao(), comp, valores[0], valores[1], valores[2],
+        const QString m = InutilizarNumeracao(dm_->Conexao(), dm_->Conexao(), *comp, valores[0], valores[1], valores[2],
                                               p.Texto(QStringLiteral("emitente_cnpj")),
                                               p.Inteiro(QStringLiteral("SERIE_NFCE")), QDate::currentDate().year());
         funcoes::Aviso(m);

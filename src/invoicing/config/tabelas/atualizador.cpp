@@ -1,0 +1,174 @@
+#include "invoicing/config/tabelas/atualizador.h"
+
+#include "invoicing/config/tabelas/esquemas.h"
+#include "platform/download.h"
+#include "platform/exception.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+namespace fiscalconfig {
+
+namespace {
+
+const QString kGrupoAtualizacao = QStringLiteral("Fiscal");
+
+QString comBarraAtualizacao(const QString& base) { return base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/'); }
+
+ResultadoAtualizacao caixaAtualizacao(ResultadoAtualizacao::Caixa caixa, const QString& mensagem, bool ok = false)
+{
+    return {caixa, mensagem, ok};
+}
+
+}  // namespace
+
+EnderecosAtualizacao EnderecosAtualizacao::Ler()
+{
+    auto s = [](const char* chave) { return platform::Settings::value(kGrupoAtualizacao, QLatin1String(chave)).toString().trimmed(); };
+    return {s("EnderecoTabelaNCM"), s("EnderecoSchemas"), s("ArquivoCAAtualizacao")};
+}
+
+void EnderecosAtualizacao::Gravar() const
+{
+    platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("EnderecoTabelaNCM"), ncm);
+    platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("EnderecoSchemas"), esquemas);
+    platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("ArquivoCAAtualizacao"), arquivoCA);
+}
+
+AtualizadorTabelas::AtualizadorTabelas(QSqlDatabase db, QString pastaDados, EnderecosAtualizacao enderecos)
+    : db_(std::move(db)), pasta_(std::move(pastaDados)), enderecos_(std::move(enderecos))
+{
+}
+
+QString AtualizadorTabelas::PastaEsquemas(PacoteEsquemas pacote)
+{
+    switch (pacote) {
+    case PacoteEsquemas::NFe: return QStringLiteral("NFe/SchemasNFe");
+    case PacoteEsquemas::CTe: return QStringLiteral("CTe/SchemasCTe");
+    case PacoteEsquemas::MDFe: return QStringLiteral("MDFe/SchemasMDFe");
+    }
+    return {};
+}
+
+QString AtualizadorTabelas::NomePacote(PacoteEsquemas pacote)
+{
+    switch (pacote) {
+    case PacoteEsquemas::NFe: return QStringLiteral("SchemasNFe.zip");
+    case PacoteEsquemas::CTe: return QStringLiteral("SchemasCTe.zip");
+    case PacoteEsquemas::MDFe: return QStringLiteral("SchemasMDFe.zip");
+    }
+    return {};
+}
+
+bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QString* erro) const
+{
+    if (const QString recusa = platform::ClienteDownload::recusaEndereco(url); !recusa.isEmpty()) {
+        *erro = recusa;
+        return false;
+    }
+    platform::OpcoesDownload o;
+    o.arquivoCA = enderecos_.arquivoCA;
+    o.cabecalhos = {QStringLiteral("Accept: */*")};
+    QFile f(destino);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *erro = QStringLiteral("Não foi possível gravar %1").arg(destino);
+        return false;
+    }
+    platform::ClienteDownload cliente(o);
+    const platform::RespostaDownload r = cliente.get(url, &f);
+    f.close();
+    if (!r.ok) {
+        QFile::remove(destino);
+        *erro = r.erro;
+        return false;
+    }
+    return true;
+}
+
+ResultadoAtualizacao AtualizadorTabelas::importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso)
+{
+    try {
+        ImportarNcm(db_, tabela, progresso);
+    } catch (const Exception& e) {
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Erro, QStringLiteral("Erro ao Importar ") + e.Message());
+    }
+    return caixaAtualizacao(ResultadoAtualizacao::Caixa::Aviso, QStringLiteral("Tabela Atualizada com Sucesso"), true);
+}
+
+ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmArquivo(const QString& arquivo, const ProgressoNcm& progresso)
+{
+    QFile f(arquivo);
+    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    return importar(LerTabelaIbpt(f.readAll()), progresso);
+}
+
+ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, const ProgressoNcm& progresso)
+{
+    const QString pasta = pasta_ + QStringLiteral("/TabelaNCM");
+    QDir().mkpath(pasta);
+    const QString base = comBarraAtualizacao(enderecos_.ncm);
+    QString erro;
+    const QString arquivoVersao = pasta + QStringLiteral("/VersaoTabelaNCM.txt");
+    if (enderecos_.ncm.isEmpty() || !baixar(base + QStringLiteral("Version.txt"), arquivoVersao, &erro)) return {};
+    QFile fv(arquivoVersao);
+    const QString versao = fv.open(QIODevice::ReadOnly) ? QString::fromUtf8(fv.readLine()).trimmed() : QString();
+    if (versao.isEmpty())
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                QStringLiteral("Não existe o arquivo no servidor para atualização, verificar com o suporte!"));
+    // the version and the state name a local file: nothing but a plain name is taken from them
+    static const QRegularExpression nomeSimples(QStringLiteral("^[0-9A-Za-z._-]{1,20}$"));
+    static const QRegularExpression sigla(QStringLiteral("^[A-Z]{2}$"));
+    if (!nomeSimples.match(versao).hasMatch() || versao.contains(QStringLiteral("..")) || !sigla.match(uf.trimmed().toUpper()).hasMatch())
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                QStringLiteral("Não existe o arquivo no servidor para atualização, verificar com o suporte!"));
+    const QString nome = QStringLiteral("TabelaIBPTax") + uf.trimmed().toUpper() + versao + QStringLiteral(".csv");
+    const QString falha = QStringLiteral("Não foi possível efetuar o download do arquivo para atualização, tente novamente ou entre em "
+                                         "contato com o suporte!");
+    QTemporaryFile temp(pasta + QStringLiteral("/baixando-XXXXXX.csv"));
+    if (!temp.open()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    temp.close();
+    if (!baixar(base + nome, temp.fileName(), &erro)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    QFile baixado(temp.fileName());
+    if (!baixado.open(QIODevice::ReadOnly)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    const QByteArray bytes = baixado.readAll();
+    baixado.close();
+    // a download that is no tax-estimate table is not kept; the table read is the one imported
+    const TabelaIbpt tabela = LerTabelaIbpt(bytes);
+    if (RegistrosNcm(tabela).isEmpty()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    const QString final = pasta + QLatin1Char('/') + nome;
+    QFile::remove(final);
+    if (temp.rename(final)) temp.setAutoRemove(false);
+    return importar(tabela, progresso);
+}
+
+ResultadoAtualizacao AtualizadorTabelas::AtualizarEsquemas(PacoteEsquemas pacote, const QString& pastaNfce,
+                                                            const std::function<void(int)>& progresso)
+{
+    auto passo = [&progresso](int p) {
+        if (progresso) progresso(p);
+    };
+    passo(0);
+    const QString falha = QStringLiteral("Impossivel Fazer o download das Atualizações agora, tente  novamente mais tarde!");
+    const QString pasta = pasta_ + QLatin1Char('/') + PastaEsquemas(pacote);
+    const QString pai = QFileInfo(pasta).absolutePath();
+    QDir().mkpath(pai);
+    QTemporaryFile temp(pai + QStringLiteral("/schemas-XXXXXX.zip"));
+    if (enderecos_.esquemas.isEmpty() || !temp.open()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    temp.close();
+    QString erro;
+    if (!baixar(comBarraAtualizacao(enderecos_.esquemas) + NomePacote(pacote), temp.fileName(), &erro))
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    passo(30);
+    QStringList destinos{pasta};
+    if (pacote == PacoteEsquemas::NFe && !pastaNfce.trimmed().isEmpty()) destinos << pastaNfce.trimmed();
+    passo(80);
+    for (const QString& d : destinos)
+        if (!ExtrairEsquemas(temp.fileName(), d, &erro)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Erro, erro);
+    passo(100);
+    return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, QStringLiteral("Arquivos Extraidos com Sucesso"), true);
+}
+
+}  // namespace fiscalconfig

@@ -1,0 +1,63 @@
+#pragma once
+// The updater of the system's tables: the tax-estimate table (from the update server or a chosen
+// file) and the schema packages of NF-e/NFC-e, CT-e and MDF-e. Downloads go through the platform's
+// HTTPS client (https only, the server verified against the configured CA bundle) into temporary
+// files; a downloaded file is read and checked before anything uses it. The two base addresses and
+// the CA bundle are installation settings (group "Fiscal": EnderecoTabelaNCM, EnderecoSchemas,
+// ArquivoCAAtualizacao).
+
+#include "invoicing/config/tabelas/importacao_ncm.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace fiscalconfig {
+
+struct EnderecosAtualizacao {
+    QString ncm;        // the NCM folder's address ("Version.txt" and the tables follow it)
+    QString esquemas;   // the schema folder's address (the packages follow it)
+    QString arquivoCA;  // PEM bundle the server is verified against; empty: the system's
+
+    static EnderecosAtualizacao Ler();
+    void Gravar() const;
+};
+
+enum class PacoteEsquemas { NFe, CTe, MDFe };
+
+// What an update ends with: the box to show (none: it ends silently) and its text.
+struct ResultadoAtualizacao {
+    enum class Caixa { Nenhuma, Aviso, Alerta, Erro };
+    Caixa caixa = Caixa::Nenhuma;
+    QString mensagem;
+    bool ok = false;
+};
+
+class AtualizadorTabelas {
+public:
+    AtualizadorTabelas(QSqlDatabase db, QString pastaDados, EnderecosAtualizacao enderecos);
+
+    // "Online": the version file, then "TabelaIBPTax" + state + version + ".csv" into "TabelaNCM"
+    // of the data folder, then the import.
+    ResultadoAtualizacao AtualizarNcmOnline(const QString& uf, const ProgressoNcm& progresso = {});
+    // A file chosen by the user.
+    ResultadoAtualizacao AtualizarNcmArquivo(const QString& arquivo, const ProgressoNcm& progresso = {});
+    // A schema package into its folder of the data folder ("NFe/SchemasNFe", "CTe/SchemasCTe",
+    // "MDFe/SchemasMDFe"); the NF-e package also into the NFC-e schema folder when one is given.
+    ResultadoAtualizacao AtualizarEsquemas(PacoteEsquemas pacote, const QString& pastaNfce = {},
+                                           const std::function<void(int)>& progresso = {});
+
+    static QString PastaEsquemas(PacoteEsquemas pacote);
+    static QString NomePacote(PacoteEsquemas pacote);
+
+private:
+    bool baixar(const QString& url, const QString& destino, QString* erro) const;
+    ResultadoAtualizacao importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso);
+
+    QSqlDatabase db_;
+    QString pasta_;
+    EnderecosAtualizacao enderecos_;
+};
+
+}  // namespace fiscalconfig

@@ -1,0 +1,226 @@
+#include "invoicing/emissao/geracao/dados_geracao.h"
+
+#include "invoicing/nfe/situacao_nota.h"
+
+#include "platform/pg/pgdireto.h"
+
+namespace nfegeracao {
+
+namespace {
+
+std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
+{
+    pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    ++comandos;
+    auto colunas = std::make_shared<QHash<QString, int>>();
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        colunas->insert(r.colunas[i].toLower(), int(i));
+    const RegistroNFe::Colunas comum = colunas;
+    std::vector<RegistroNFe> linhas;
+    linhas.reserve(r.linhas.size());
+    for (auto& l : r.linhas)
+        linhas.emplace_back(comum, std::move(l));
+    return linhas;
+}
+
+RegistroNFe primeiraGeracao(std::vector<RegistroNFe> linhas) { return linhas.empty() ? RegistroNFe() : std::move(linhas.front()); }
+
+// The part of a joined row whose columns carry the prefix, under their own names; no row when the
+// marker column is false. The index of each part is made once per result.
+RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& colunas, const QString& prefixo, const QString& marcador,
+                         RegistroNFe::Colunas& indice)
+{
+    if (!linha.Logico(prefixo + marcador))
+        return RegistroNFe();
+    if (!indice) {
+        auto i = std::make_shared<QHash<QString, int>>();
+        for (size_t k = 0; k < colunas.size(); ++k)
+            i->insert(colunas[k], int(k));
+        indice = i;
+    }
+    std::vector<std::optional<QString>> valores;
+    valores.reserve(colunas.size());
+    for (const QString& c : colunas)
+        valores.push_back(linha.Nulo(prefixo + c) ? std::nullopt : std::optional<QString>(linha.Texto(prefixo + c)));
+    return RegistroNFe(indice, std::move(valores));
+}
+
+const std::vector<QString>& colunasProdutoGeracao()
+{
+    static const std::vector<QString> c = {QStringLiteral("codigo_ean"),      QStringLiteral("infadicionais"),
+                                           QStringLiteral("produto_especifico"), QStringLiteral("codigo_anp"),
+                                           QStringLiteral("desc_anp"),        QStringLiteral("controlar_lote"),
+                                           QStringLiteral("classifica_origem")};
+    return c;
+}
+const std::vector<QString>& colunasNcmGeracao()
+{
+    static const std::vector<QString> c = {QStringLiteral("aliq_imp"), QStringLiteral("aliq_nac"), QStringLiteral("paliq_est"),
+                                           QStringLiteral("paliq_mun")};
+    return c;
+}
+const std::vector<QString>& colunasImportacaoGeracao()
+{
+    static const std::vector<QString> c = {QStringLiteral("numero_di_dsi_da"),
+                                           QStringLiteral("data"),
+                                           QStringLiteral("data_desembaraco_aduaneiro"),
+                                           QStringLiteral("nome_cidade_desembaraco_aduaneiro"),
+                                           QStringLiteral("uf_desembaraco_aduaneiro"),
+                                           QStringLiteral("codigo_exportador"),
+                                           QStringLiteral("tp_via_transp"),
+                                           QStringLiteral("vafrmm"),
+                                           QStringLiteral("tp_intermedio"),
+                                           QStringLiteral("cnpj_adquirente"),
+                                           QStringLiteral("uf_adquirente"),
+                                           QStringLiteral("codigo_fabricante")};
+    return c;
+}
+
+QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& colunas, const QString& prefixo)
+{
+    QString s;
+    for (const QString& c : colunas)
+        s += QStringLiteral(", %1.%2 AS %3%2").arg(alias, c, prefixo);
+    return s;
+}
+
+}  // namespace
+
+RegistroNFe::RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores)
+    : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_existe(true)
+{
+}
+
+const std::optional<QString>* RegistroNFe::Campo(const QString& coluna) const
+{
+    if (!m_colunas)
+        return nullptr;
+    const auto it = m_colunas->constFind(coluna);
+    return it == m_colunas->cend() || size_t(*it) >= m_valores.size() ? nullptr : &m_valores[size_t(*it)];
+}
+
+bool RegistroNFe::Nulo(const QString& coluna) const
+{
+    const std::optional<QString>* c = Campo(coluna);
+    return !c || !c->has_value();
+}
+
+QString RegistroNFe::Texto(const QString& coluna) const
+{
+    const std::optional<QString>* c = Campo(coluna);
+    return c && *c ? **c : QString();
+}
+
+Currency RegistroNFe::Moeda(const QString& coluna) const
+{
+    bool ok = false;
+    const Currency c = Currency::fromString(Aparado(coluna), &ok);
+    return ok ? c : Currency();
+}
+
+Decimal RegistroNFe::Numero(const QString& coluna) const
+{
+    bool ok = false;
+    const Decimal d = Decimal::fromString(Aparado(coluna), &ok);
+    return ok ? d : Decimal();
+}
+
+qint64 RegistroNFe::Inteiro(const QString& coluna) const
+{
+    const QString t = Aparado(coluna);
+    const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+    return (ponto >= 0 ? t.left(ponto) : t).toLongLong();
+}
+
+bool RegistroNFe::Logico(const QString& coluna) const
+{
+    const QString t = Aparado(coluna).toLower();
+    return t == QLatin1String("t") || t == QLatin1String("true") || t == QLatin1String("s") || t == QLatin1String("1");
+}
+
+QDate RegistroNFe::Data(const QString& coluna) const { return QDate::fromString(Aparado(coluna).left(10), Qt::ISODate); }
+
+QTime RegistroNFe::Hora(const QString& coluna) const { return QTime::fromString(Aparado(coluna).left(8), Qt::ISODate); }
+
+RegistroNFe LerParametrosGeracao(QSqlDatabase db, int estacao, int loja)
+{
+    int comandos = 0;
+    // the store's row of the station; a station that keeps one row for every store has it under another store
+    return primeiraGeracao(linhasGeracao(
+        db,
+        QStringLiteral("SELECT p.*, (SELECT pp.controla_arma FROM parametros_produtos pp WHERE pp.estacao = p.estacao) AS controla_arma "
+                       "FROM parametros_nota p WHERE p.estacao = :pEstacao ORDER BY (p.loja = :pLoja) DESC, p.loja LIMIT 1"),
+        {{QStringLiteral(":pEstacao"), estacao}, {QStringLiteral(":pLoja"), loja}}, comandos));
+}
+
+RegistroNFe LerClienteGeracao(QSqlDatabase db, int loja, int numero)
+{
+    int comandos = 0;
+    return primeiraGeracao(linhasGeracao(db,
+                                         QStringLiteral("SELECT c.* FROM nota1 n JOIN clientes c ON c.codigo = n.codigo_cliente "
+                                                        "WHERE n.numero = :pNumero AND n.loja = :pLoja"),
+                                         {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}}, comandos));
+}
+
+DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int numero)
+{
+    DadosGeracaoNFe d;
+    d.loja = loja;
+    d.numero = numero;
+    d.parametros = LerParametrosGeracao(db, estacao, loja);
+    d.comandos = 1;
+    const pgdireto::ParametrosNomeados chave{{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pLoja"), loja}};
+    d.nota = primeiraGeracao(linhasGeracao(db, QStringLiteral("SELECT * FROM nota1 WHERE numero = :pNumero AND loja = :pLoja"), chave, d.comandos));
+    if (!d.nota.Existe())
+        return d;
+    d.cliente = primeiraGeracao(linhasGeracao(db, QStringLiteral("SELECT * FROM clientes WHERE codigo = :nCod"),
+                                              {{QStringLiteral(":nCod"), d.nota.Inteiro(QStringLiteral("codigo_cliente"))}}, d.comandos));
+    if (d.nota.Inteiro(QStringLiteral("codigo_transportadora")) > 0)
+        d.transportadora = primeiraGeracao(
+            linhasGeracao(db, QStringLiteral("SELECT * FROM transportadoras WHERE codigo = :nCod"),
+                          {{QStringLiteral(":nCod"), d.nota.Inteiro(QStringLiteral("codigo_transportadora"))}}, d.comandos));
+    const QString itensSql =
+        QStringLiteral("SELECT i.*, p.codigo IS NOT NULL AS prod_existe") + selecaoParteGeracao(QStringLiteral("p"), colunasProdutoGeracao(), QStringLiteral("prod_"))
+        + QStringLiteral(", m.pk IS NOT NULL AS ncm_existe") + selecaoParteGeracao(QStringLiteral("m"), colunasNcmGeracao(), QStringLiteral("ncm_"))
+        + QStringLiteral(", d.numero IS NOT NULL AS di_existe") + selecaoParteGeracao(QStringLiteral("d"), colunasImportacaoGeracao(), QStringLiteral("di_"))
+        + QStringLiteral(
+              ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
+              "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
+              ", ")
+        + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
+        + QStringLiteral(
+              " AS saldo_qtd_nfe "
+              "FROM nota2 i "
+              "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
+              "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
+              "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
+              "WHERE i.numero = :pNumero AND i.loja = :pLoja AND i.codigo_produto IS NOT NULL ORDER BY i.pk");
+    RegistroNFe::Colunas indiceProduto, indiceNcm, indiceImportacao;
+    std::vector<RegistroNFe> linhasItens = linhasGeracao(db, itensSql, chave, d.comandos);
+    d.itens.reserve(linhasItens.size());
+    for (RegistroNFe& linha : linhasItens) {
+        ItemGeracaoNFe it;
+        it.produto = parteGeracao(linha, colunasProdutoGeracao(), QStringLiteral("prod_"), QStringLiteral("existe"), indiceProduto);
+        it.ncm = parteGeracao(linha, colunasNcmGeracao(), QStringLiteral("ncm_"), QStringLiteral("existe"), indiceNcm);
+        it.importacao = parteGeracao(linha, colunasImportacaoGeracao(), QStringLiteral("di_"), QStringLiteral("existe"), indiceImportacao);
+        if (!linha.Nulo(QStringLiteral("saldo_qtd_venda")))
+            it.qtdVenda = linha.Numero(QStringLiteral("saldo_qtd_venda"));
+        it.qtdFaturada = linha.Numero(QStringLiteral("saldo_qtd_nfe"));
+        it.item = std::move(linha);
+        d.itens.push_back(std::move(it));
+    }
+    d.volumes = linhasGeracao(db, QStringLiteral("SELECT * FROM nota_volumes WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"), chave,
+                              d.comandos);
+    d.parcelas = linhasGeracao(db, QStringLiteral("SELECT * FROM nota3 WHERE numero = :pNumero AND loja = :pLoja ORDER BY vencimento, pk"),
+                               chave, d.comandos);
+    d.cupons = linhasGeracao(db, QStringLiteral("SELECT * FROM nota4 WHERE numero = :pNumero AND loja = :pLoja ORDER BY pk"), chave,
+                             d.comandos);
+    for (const RegistroNFe& r :
+         linhasGeracao(db, QStringLiteral("SELECT nfe_referenciada FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja ORDER BY codigo"),
+                       chave, d.comandos))
+        if (!r.Aparado(QStringLiteral("nfe_referenciada")).isEmpty())
+            d.referenciadas << r.Aparado(QStringLiteral("nfe_referenciada"));
+    return d;
+}
+
+}  // namespace nfegeracao

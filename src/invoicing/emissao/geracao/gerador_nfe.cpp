@@ -1,0 +1,344 @@
+#include "invoicing/emissao/geracao/gerador_nfe.h"
+
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/nfe/sobrescrita_nfe.h"
+#include "platform/pg/pgdireto.h"
+#include "shell/funcoes_sql.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace nfegeracao {
+
+namespace {
+
+using Qt::StringLiterals::operator""_s;
+
+QString linhaProdutoGerador(const RegistroNFe& item, const QString& texto)
+{
+    return u" Produto:"_s + item.Aparado(u"codigo_produto"_s) + texto + u"\r\n"_s;
+}
+
+bool vazioGerador(const RegistroNFe& r, const QString& coluna) { return r.Nulo(coluna) || r.Aparado(coluna).isEmpty(); }
+
+QString formatarSaldoGerador(Decimal d) { return d.roundTo(2).toStringBR(2, true); }
+
+// The stops of the items before anything is built: the sale balance and the tax table.
+QStringList paradasItensGerador(const DadosGeracaoNFe& d)
+{
+    QStringList m;
+    const bool saldo = d.parametros.Logico(u"controlar_saldo_venda"_s);
+    for (const ItemGeracaoNFe& it : d.itens) {
+        const RegistroNFe& r = it.item;
+        if (saldo && r.Inteiro(u"numero_vendas1"_s) > 0) {
+            const Decimal venda = it.qtdVenda.value_or(Decimal());
+            if (venda < it.qtdFaturada + r.Numero(u"qtd"_s)) {
+                m << u"Quantidade final do contrato foi atingida no produto \r"_s + r.Aparado(u"codigo_produto"_s) + u" - "_s
+                         + r.Aparado(u"nome_produto"_s) + u" quantidade disponível "_s
+                         + formatarSaldoGerador(venda - it.qtdFaturada) + u"\rAjuste a quantidade para continuar."_s;
+                continue;
+            }
+        }
+        if (!it.ncm.Existe())
+            m << u"Produto: "_s + r.Aparado(u"codigo_produto"_s) + u" - "_s + r.Aparado(u"nome_produto"_s) + u" com o NCM "_s
+                     + r.Aparado(u"ncm"_s)
+                     + u" não está na lista, atualize a tabela ncm ou verifique o mesmo.\rAcesse o menu \"Utilitários\\Atualizar Tabelas\" "
+                       u"clique no botão do ncm para atualizar. Caso o problema persistir altere o ncm ou entre em contato com o suporte."_s;
+    }
+    return m;
+}
+
+Currency moedaXmlGerador(const QString& t)
+{
+    bool ok = false;
+    const Currency c = Currency::fromString(t, &ok);
+    return ok ? c : Currency();
+}
+
+}  // namespace
+
+QString ValidaParametrosNFe(const RegistroNFe& p)
+{
+    if (vazioGerador(p, u"certificado_numserie"_s))
+        return u"Nenhum Certificado Selecionado, Verifique os Parametros Gerais do Sistema"_s;
+    if (vazioGerador(p, u"geral_formaemissao"_s))
+        return u"Forma de Emissão não Configurada, Verifique os Parametros Gerais do Sistema"_s;
+    if (vazioGerador(p, u"emitente_cnpj"_s))
+        return u"CNPJ do Emitente não Configurado, Verifique os Parametros Gerais do Sistema"_s;
+    if (vazioGerador(p, u"emitente_cep"_s))
+        return u"CEP do Emitente não Configurado, Verifique os Parametros Gerais do Sistema"_s;
+    return u"ok"_s;
+}
+
+QString ValidaProdutosNFe(const DadosGeracaoNFe& d)
+{
+    const int regime = int(d.parametros.Inteiro(u"geral_regimecrt"_s));
+    QString texto;
+    for (const ItemGeracaoNFe& it : d.itens) {
+        const RegistroNFe& r = it.item;
+        if (vazioGerador(r, u"cfop"_s))
+            texto += linhaProdutoGerador(r, u" CFOP não informado"_s);
+        if (vazioGerador(r, u"ncm"_s))
+            texto += linhaProdutoGerador(r, u" Código NCM não informado"_s);
+        if (vazioGerador(r, u"cst_icms"_s))
+            texto += linhaProdutoGerador(r, u" Código da Situação Tributaria do ICMS não informada"_s);
+        // a service has no goods' origin
+        const bool servico = r.Aparado(u"p_s"_s).toUpper() == u"S"_s;
+        if (!servico && (!it.produto.Existe() || vazioGerador(it.produto, u"classifica_origem"_s)))
+            texto += linhaProdutoGerador(r, u" Campo Origem deve ser preenchido"_s);
+        for (const QString& m : MotivosCodigosItem(it, regime))
+            texto += linhaProdutoGerador(r, m);
+    }
+    return texto.isEmpty() ? u"ok"_s : texto;
+}
+
+QString ValidaClientesNFe(const RegistroNFe& c)
+{
+    if (c.Nulo(u"cpf"_s) && c.Nulo(u"cnpj"_s))
+        return u"Cliente: CPF ou CNPJ não informado\r\n"_s;
+    if (vazioGerador(c, u"cep"_s))
+        return u"Cliente: CEP não informado\r\n"_s;
+    if (vazioGerador(c, u"numero"_s))
+        return u"Cliente: número não informado\r\n"_s;
+    if (c.Nulo(u"codigo_cidade"_s))
+        return u"Cliente: Código da Cidade não informado\r\n"_s;
+    if (c.Inteiro(u"contribuinte_icms"_s) == 1 && c.Nulo(u"ie"_s))
+        return u"Cliente: inscrição Estadual não informada\r\n"_s;
+    return u"ok"_s;
+}
+
+QStringList ConferirTotaisNFe(const QByteArray& xml)
+{
+    // sums of the items' groups by name, and the totals as written; the groups open around the
+    // current element are counted by kind so that each text node is placed without a search
+    enum Grupo { gDet, gProd, gImposto, gIcms, gUfDest, gIpiTrib, gPis, gCofins, gIssqn, gDevol, gIcmsTot, gIssqnTot, gOutro };
+    static const QHash<QString, Grupo> grupos = {{u"det"_s, gDet},           {u"prod"_s, gProd},     {u"imposto"_s, gImposto},
+                                                 {u"ICMS"_s, gIcms},         {u"ICMSUFDest"_s, gUfDest}, {u"IPITrib"_s, gIpiTrib},
+                                                 {u"PIS"_s, gPis},           {u"COFINS"_s, gCofins}, {u"ISSQN"_s, gIssqn},
+                                                 {u"impostoDevol"_s, gDevol}, {u"ICMSTot"_s, gIcmsTot}, {u"ISSQNtot"_s, gIssqnTot}};
+    std::map<QString, Currency> itens, totais;
+    int abertos[gOutro + 1] = {};
+    std::vector<Grupo> pilha;
+    std::vector<QString> nomes;
+    pilha.reserve(16);
+    nomes.reserve(16);
+    QXmlStreamReader r(xml);
+    bool servico = false;
+    Currency vProdItem;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            nomes.push_back(r.name().toString());
+            const Grupo g = grupos.value(nomes.back(), gOutro);
+            pilha.push_back(g);
+            ++abertos[g];
+            if (g == gDet) {
+                servico = false;
+                vProdItem = Currency();
+            } else if (g == gIssqn) {
+                servico = true;
+            }
+            continue;
+        }
+        if (r.isEndElement()) {
+            if (pilha.empty())
+                continue;
+            if (pilha.back() == gDet)
+                itens[servico ? u"vServ"_s : u"vProd"_s] += vProdItem;
+            --abertos[pilha.back()];
+            pilha.pop_back();
+            nomes.pop_back();
+            continue;
+        }
+        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
+            continue;
+        const QString& campo = nomes.back();
+        const Grupo pai = pilha[pilha.size() - 2];
+        if (abertos[gIcmsTot]) {
+            totais[campo] += moedaXmlGerador(r.text().toString());
+            continue;
+        }
+        if (abertos[gIssqnTot]) {
+            if (campo == u"vServ"_s || campo == u"vISS"_s)
+                totais[campo] += moedaXmlGerador(r.text().toString());
+            continue;
+        }
+        if (!abertos[gDet] || !campo.startsWith(u'v'))
+            continue;
+        const Currency v = moedaXmlGerador(r.text().toString());
+        if (pai == gProd) {
+            if (campo == u"vProd"_s)
+                vProdItem = v;
+            else if (campo == u"vDesc"_s || campo == u"vFrete"_s || campo == u"vSeg"_s || campo == u"vOutro"_s)
+                itens[campo] += v;
+        } else if (pai == gImposto && campo == u"vTotTrib"_s) {
+            itens[campo] += v;
+        } else if (abertos[gIcms]) {
+            if (campo == u"vBC"_s || campo == u"vICMS"_s || campo == u"vBCST"_s)
+                itens[campo] += v;
+            else if (campo == u"vICMSST"_s)
+                itens[u"vST"_s] += v;
+        } else if (abertos[gUfDest]) {
+            if (campo == u"vFCPUFDest"_s || campo == u"vICMSUFDest"_s || campo == u"vICMSUFRemet"_s)
+                itens[campo] += v;
+        } else if (pai == gIpiTrib && campo == u"vIPI"_s) {
+            itens[u"vIPI"_s] += v;
+        } else if (abertos[gPis] && campo == u"vPIS"_s) {
+            itens[u"vPIS"_s] += v;
+        } else if (abertos[gCofins] && campo == u"vCOFINS"_s) {
+            itens[u"vCOFINS"_s] += v;
+        } else if (abertos[gIssqn] && campo == u"vISSQN"_s) {
+            itens[u"vISS"_s] += v;
+        } else if (abertos[gDevol] && campo == u"vIPIDevol"_s) {
+            itens[u"vIPIDevol"_s] += v;
+        }
+    }
+    QStringList diferencas;
+    if (r.hasError())
+        diferencas << u"XML ilegível: "_s + r.errorString();
+    for (const QString& c : {u"vBC"_s, u"vICMS"_s, u"vBCST"_s, u"vST"_s, u"vProd"_s, u"vFrete"_s, u"vSeg"_s, u"vDesc"_s, u"vIPI"_s,
+                             u"vIPIDevol"_s, u"vPIS"_s, u"vCOFINS"_s, u"vOutro"_s, u"vTotTrib"_s, u"vFCPUFDest"_s, u"vICMSUFDest"_s,
+                             u"vICMSUFRemet"_s, u"vServ"_s, u"vISS"_s})
+        if (itens[c] != totais[c])
+            diferencas << u"Total "_s + c + u" "_s + totais[c].toString(2) + u" difere da soma dos itens "_s + itens[c].toString(2);
+    const Currency vNF = totais[u"vProd"_s] - totais[u"vDesc"_s] - totais[u"vICMSDeson"_s] + totais[u"vST"_s] + totais[u"vFCPST"_s]
+                         + totais[u"vFrete"_s] + totais[u"vSeg"_s] + totais[u"vOutro"_s] + totais[u"vII"_s] + totais[u"vIPI"_s]
+                         + totais[u"vIPIDevol"_s] + totais[u"vServ"_s];
+    if (vNF != totais[u"vNF"_s])
+        diferencas << u"Valor da nota "_s + totais[u"vNF"_s].toString(2) + u" difere da soma dos totais "_s + vNF.toString(2);
+    return diferencas;
+}
+
+GeradorNFe::GeradorNFe(QSqlDatabase db, RIDOzNFe& nfe, int estacao, InstalacaoGeracaoNFe instalacao)
+    : m_db(db), m_nfe(nfe), m_estacao(estacao), m_instalacao(std::move(instalacao))
+{
+}
+
+QDateTime GeradorNFe::Agora() const { return agora ? agora() : QDateTime::currentDateTime(); }
+
+ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
+{
+    ResultadoGeracaoNFe res;
+    const DadosGeracaoNFe d = LerDadosGeracao(m_db, m_estacao, loja, numero);
+    res.comandos = d.comandos;
+    if (!d.nota.Existe()) {
+        res.mensagens << u"Nota %1 não encontrada."_s.arg(numero);
+        return res;
+    }
+    if (!d.parametros.Existe()) {
+        res.mensagens << u"Parâmetros da NF-e da estação não encontrados."_s;
+        return res;
+    }
+    // the checks before anything is built
+    const QString produtos = ValidaProdutosNFe(d);
+    if (produtos != u"ok"_s)
+        res.mensagens << produtos.trimmed();
+    res.mensagens << paradasItensGerador(d);
+    if (!res.mensagens.isEmpty())
+        return res;
+
+    m_nfe.NotasFiscais().Clear();
+    NotaFiscal& nota = m_nfe.NotasFiscais().Add();
+    try {
+        if (!Preencher(d, nota.NFe(), res.mensagens))
+            return res;
+        m_nfe.Configuracoes().Geral().SetFormaEmissao(nota.NFe().Ide.tpEmis);
+        nota.Assinar();
+        if (!nota.Alertas.trimmed().isEmpty()) {
+            res.mensagens << nota.Alertas.split(u"\r\n"_s, Qt::SkipEmptyParts);
+            return res;
+        }
+        nota.Validar();
+    } catch (const Exception& e) {
+        res.mensagens << (nota.ErroValidacaoCompleto.isEmpty() ? e.Message() : nota.ErroValidacaoCompleto);
+        return res;
+    } catch (const std::exception& e) {
+        res.mensagens << QString::fromUtf8(e.what());
+        return res;
+    }
+    res.xml = nota.XMLAssinado();
+    res.mensagens << ConferirTotaisNFe(res.xml);
+    if (!res.mensagens.isEmpty()) {
+        res.xml.clear();
+        return res;
+    }
+    res.chave = nota.NumID();
+    res.nomeArquivo = res.chave + u"-nfe.xml"_s;
+    const TpcnTipoEmissao tp = nota.NFe().Ide.tpEmis;
+    res.status = tp == teDPEC ? u"DPEC"_s : tp == teFSDA ? u"FS-DA"_s : nfedesk::kStatusGerada;
+    res.modoTransmissao = tp == teSCAN ? 2 : tp == teDPEC ? 3 : tp == teFSDA ? 4 : tp == teSVCAN ? 5 : 1;
+    res.gerada = true;
+    if (gravar && !Gravar(loja, numero, res)) {
+        res.gerada = false;
+        res.xml.clear();
+    }
+    return res;
+}
+
+bool GeradorNFe::Gravar(int loja, int numero, ResultadoGeracaoNFe& r)
+{
+    const funcoes::Parametros chave{{u":pNumero"_s, numero}, {u":pLoja"_s, loja}};
+    QString recusa;
+    try {
+        funcoes::EmTransacao(m_db, [&] {
+            recusa.clear();
+            const nfedesk::EstadoGravadoNFe e = nfedesk::LerEstadoGravado(m_db, loja, numero, true);
+            if (!e.existe) {
+                recusa = u"Nota %1 não encontrada."_s.arg(numero);
+                return;
+            }
+            if (e.Respondida()) {
+                recusa = u"A nota %1 já foi respondida pela SEFAZ (%2) e não pode ser gerada de novo."_s.arg(numero).arg(e.status);
+                return;
+            }
+            if (e.detentor) {
+                recusa = e.detentor->Mensagem(numero);
+                return;
+            }
+            if (e.pendente) {
+                recusa = u"Há uma operação da nota %1 em aberto na SEFAZ; resolva as pendências antes de gerá-la."_s.arg(numero);
+                return;
+            }
+            TEntradaDiario entrada;
+            if (m_nfe.Diario().Ler(r.chave, entrada) && entrada.Aberta()) {
+                recusa = u"A chave %1 foi enviada à SEFAZ e aguarda resposta."_s.arg(r.chave);
+                return;
+            }
+            entrada.Chave = r.chave;
+            entrada.CNPJ = r.chave.mid(6, 14);
+            entrada.Modelo = 55;
+            entrada.Serie = r.chave.mid(22, 3).toInt();
+            entrada.Numero = numero;
+            TEntradaDiario outra;
+            if (m_nfe.Diario().OutraChaveDoNumero(entrada, outra)) {
+                recusa = u"O número %1 foi enviado à SEFAZ com a chave %2, que aguarda resposta."_s.arg(numero).arg(outra.Chave);
+                return;
+            }
+            funcoes::ExecuteSQL(u"UPDATE nota1 SET status = :pStatus, arquivo_gerado = :pXml, nome_arquivo = :pArquivo, "
+                                "modo_transmissao = :pModo WHERE numero = :pNumero AND loja = :pLoja"_s,
+                                {{u":pStatus"_s, r.status},
+                                 {u":pXml"_s, QString::fromUtf8(r.xml)},
+                                 {u":pArquivo"_s, r.nomeArquivo},
+                                 {u":pModo"_s, r.modoTransmissao},
+                                 {u":pNumero"_s, numero},
+                                 {u":pLoja"_s, loja}},
+                                m_db);
+            funcoes::ExecuteSQL(u"DELETE FROM nota_referenciadas WHERE numero = :pNumero AND loja = :pLoja "
+                                "AND COALESCE(TRIM(nfe_referenciada), '') = ''"_s,
+                                chave, m_db);
+        });
+    } catch (const std::exception& e) {
+        r.mensagens << funcoes::MensagemErroUsuario(e);
+        return false;
+    }
+    if (!recusa.isEmpty()) {
+        r.mensagens << recusa;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace nfegeracao

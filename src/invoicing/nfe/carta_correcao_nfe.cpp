@@ -1,0 +1,174 @@
+// "Transmitir CC-e": the correction letter of an authorised note, its sequence drawn per store and
+// note under the store's letter lock as its journal row opens; the letters a consultation brought stored when missing.
+
+#include "fiscal/nfe/component/conssitnfe.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/nfe/situacao_nota.h"
+#include "invoicing/nfe/transmissao_nfe.h"
+
+#include "platform/virautil.h"
+
+#include <QDate>
+
+namespace nfedesk {
+
+namespace {
+
+bool cceRegistrada(int cStat)
+{
+    // registered and linked (135) or registered without the link (136); 101 and 128 are not letters
+    return cStat == 135 || cStat == 136;
+}
+
+}  // namespace
+
+int TransmissaoNFe::ProximaSequenciaCCe(int numero)
+{
+    return m_diario.ProximaSequenciaCCe(Loja(), numero);
+}
+
+int TransmissaoNFe::GuardarCartasDaConsulta(int numero)
+{
+    int guardadas = 0;
+    for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe) {
+        if (!ev || ev->InfEvento.tpEvento != teCCe || ev->retEvento.Count() == 0)
+            continue;
+        const TRetInfEvento& ret = ev->retEvento[0].RetInfEvento;
+        if (!cceRegistrada(ret.cStat))
+            continue;
+        CartaCCe c;
+        c.seq = ev->InfEvento.nSeqEvento > 0 ? ev->InfEvento.nSeqEvento : ret.nSeqEvento;
+        c.chave = ev->InfEvento.chNFe.trimmed();
+        c.emissao = ev->InfEvento.dhEvento.toQDate();
+        c.protocolo = ret.nProt;
+        c.descricao = ev->InfEvento.detEvento.xCorrecao;
+        c.xml = ev->XML;
+        if (m_gravacao.GravarCartaCorrecao(numero, c).gravada)
+            ++guardadas;
+    }
+    return guardadas;
+}
+
+ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& correcao, const QString& cnpjEmitente, int cUF)
+{
+    if (correcao.size() < 15)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
+    const NotaLida nota = Ler(numero);
+    if (nota.numero == 0)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));
+    if (nota.situacao != Situacao::Autorizada || nota.chave.isEmpty())
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("Esta NFe não pode receber Carta de Correção: ") + nota.status);
+    if (!m_diario.Travar(Loja(), numero))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
+    TravaOperacao trava{m_diario, Loja(), numero};
+    if (auto antes = ResolverAntes(numero))
+        return *antes;
+
+    OperacaoNFe op = NovaOperacao(numero, TipoOperacao::CartaCorrecao, nota.chave);
+    // the sequence is drawn by the journal, in the transaction that opens the letter's row
+    op.texto = correcao;
+    if (auto recusa = AbrirOperacao(op, QString()))
+        return *recusa;
+
+    m_nfe.NotasFiscais().Clear();
+    TEventoNFe& cce = m_nfe.CartaCorrecao().CCe;
+    cce.Evento.Clear();
+    cce.idLote = numero;
+    TInfEvento& e = cce.Evento.New().InfEvento;
+    e.chNFe = nota.chave;
+    e.SetcOrgao(cUF);
+    e.CNPJ = VIRaUtil::OnlyNumber(cnpjEmitente);
+    e.dhEvento = TDateTime::now();
+    e.tpEvento = teCCe;
+    e.nSeqEvento = op.seqEvento;
+    e.versaoEvento = QStringLiteral("1.00");
+    e.detEvento.descEvento = QStringLiteral("Carta de Correção");
+    e.detEvento.xCorrecao = correcao;
+    e.detEvento.SetxCondUso(QString());
+    return EnviarCartaPreparada(op);
+}
+
+ResultadoNFe TransmissaoNFe::EnviarCartaPreparada(const OperacaoNFe& op)
+{
+    try {
+        m_nfe.EnviarCartaCorrecao(op.numero);
+    } catch (const std::exception& ex) {
+        // no answer that can be told: the row stays open and is settled by consultation
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(ex));
+    }
+    if (m_nfe.EventoNFe().Evento.Count() == 0)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, QString());
+    const TInfEventoCollectionItem& ev = m_nfe.EventoNFe().Evento[0];
+    const int cStat = ev.RetInfEvento.cStat;
+    GuardarResposta(op, cStat, ev.RetInfEvento.xMotivo, ev.RetInfEvento.XML);
+    if (!cceRegistrada(cStat)) {
+        FecharSemGravar(op, kOperacaoRecusada);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, ev.RetInfEvento.xMotivo, cStat);
+    }
+    CartaCCe c;
+    c.seq = op.seqEvento;
+    c.chave = op.chave;
+    c.emissao = QDate::currentDate();
+    c.protocolo = ev.RetInfEvento.nProt;
+    c.descricao = op.texto;
+    c.xml = ev.RetInfEvento.XML;
+    try {
+        m_gravacao.GravarCartaCorrecao(op.numero, c);
+    } catch (const std::exception& ex) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(ex), cStat);
+    }
+    m_nfe.FecharEvento(op.idEvento);
+    return ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, ev.RetInfEvento.xMotivo, cStat);
+}
+
+TransmissaoNFe::Desfecho TransmissaoNFe::ResolverCartaCorrecao(const OperacaoNFe& op, ResultadoNFe& res)
+{
+    CartaCCe c;
+    c.seq = op.seqEvento;
+    c.chave = op.chave;
+    c.emissao = op.abertaEm.date();
+    c.descricao = op.texto;
+    if (!op.resposta.isEmpty() && cceRegistrada(op.cStat)) {
+        c.protocolo = op.ProtocoloDaResposta();
+        c.xml = op.resposta;
+    } else {
+        // the authority's events of the key tell whether the letter was registered
+        m_nfe.NotasFiscais().Clear();
+        try {
+            m_nfe.WebServices().Consulta().Clear();
+            m_nfe.Consultar(op.chave);
+        } catch (const std::exception& ex) {
+            res = ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, funcoes::MensagemErroUsuario(ex),
+                                   m_nfe.WebServices().Consulta().cStat);
+            if (m_nfe.WebServices().Consulta().cStat != 217)
+                return Desfecho::Aberta;
+        }
+        for (const auto& ev : m_nfe.WebServices().Consulta().Retorno().procEventoNFe)
+            if (ev && ev->InfEvento.tpEvento == teCCe && ev->InfEvento.nSeqEvento == op.seqEvento && ev->retEvento.Count() > 0
+                && cceRegistrada(ev->retEvento[0].RetInfEvento.cStat)) {
+                c.protocolo = ev->retEvento[0].RetInfEvento.nProt;
+                c.xml = ev->XML;
+                c.descricao = ev->InfEvento.detEvento.xCorrecao;
+            }
+        if (c.xml.isEmpty()) {
+            // never registered: the sequence is free again
+            FecharSemGravar(op, kOperacaoNaoEnviada);
+            res = ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, m_nfe.WebServices().Consulta().XMotivo,
+                                   m_nfe.WebServices().Consulta().cStat);
+            return Desfecho::Livre;
+        }
+    }
+    try {
+        m_gravacao.GravarCartaCorrecao(op.numero, c);
+    } catch (const std::exception& ex) {
+        res = ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(ex), op.cStat);
+        return Desfecho::Aberta;
+    }
+    m_nfe.FecharEvento(op.idEvento);
+    res = ResultadoNFe::De(ResultadoNFe::Tipo::Corrigida, QStringLiteral("Autorizado o uso da CC-e"), op.cStat);
+    return Desfecho::Gravada;
+}
+
+}  // namespace nfedesk

@@ -1,0 +1,99 @@
+#include "invoicing/nfe/edicao_nfe.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+#include <utility>
+
+namespace nfedesk {
+
+namespace {
+
+// The lock's class: hashtext('nfe_edicao_' || store), the note's number as the second key.
+funcoes::Parametros chaveEdicaoNFe(int loja, int numero)
+{
+    return {{QStringLiteral(":pLoja"), QString::number(loja)}, {QStringLiteral(":pNumero"), numero}};
+}
+
+}  // namespace
+
+QString DetentorEdicaoNFe::Mensagem(int numero) const
+{
+    QString quem = estacao > 0 ? QStringLiteral("na estação %1").arg(estacao) : QStringLiteral("em outra estação");
+    if (!usuario.trimmed().isEmpty())
+        quem += QStringLiteral(" (usuário %1)").arg(usuario.trimmed());
+    return QStringLiteral("A nota %1 está sendo alterada %2.").arg(numero).arg(quem);
+}
+
+EdicaoNFe::EdicaoNFe(QSqlDatabase db, int estacao, QString usuario)
+    : m_db(db), m_estacao(estacao), m_usuario(std::move(usuario))
+{
+}
+
+EdicaoNFe::~EdicaoNFe()
+{
+    try {
+        Liberar();
+    } catch (...) {
+        // the connection is gone: so is its lock
+    }
+}
+
+bool EdicaoNFe::Tomar(int loja, int numero)
+{
+    if (m_numero == numero && m_loja == loja)
+        return true;
+    Liberar();
+    const bool ok = funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_lock(hashtext('nfe_edicao_' || :pLoja), :pNumero)"),
+                                      chaveEdicaoNFe(loja, numero), m_db)
+                        .toBool();
+    if (!ok)
+        return false;
+    m_loja = loja;
+    m_numero = numero;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfe_edicao (loja, numero, estacao, usuario, desde) "
+                                       "VALUES (:pLoja, :pNumero, :pEstacao, :pUsuario, CURRENT_TIMESTAMP) "
+                                       "ON CONFLICT (loja, numero) DO UPDATE SET estacao = EXCLUDED.estacao, "
+                                       "usuario = EXCLUDED.usuario, desde = EXCLUDED.desde"),
+                        {{QStringLiteral(":pLoja"), loja},
+                         {QStringLiteral(":pNumero"), numero},
+                         {QStringLiteral(":pEstacao"), m_estacao},
+                         {QStringLiteral(":pUsuario"), m_usuario.left(60)}},
+                        m_db);
+    return true;
+}
+
+void EdicaoNFe::Liberar()
+{
+    if (m_numero == 0)
+        return;
+    const int loja = m_loja, numero = m_numero;
+    m_loja = m_numero = 0;
+    funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(hashtext('nfe_edicao_' || :pLoja), :pNumero)"),
+                      chaveEdicaoNFe(loja, numero), m_db);
+}
+
+std::optional<DetentorEdicaoNFe> EdicaoNFe::Detentor(QSqlDatabase db, int loja, int numero)
+{
+    // a lock of another backend on the note's key (the two-key form: objsubid 2)
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT COALESCE(e.estacao, 0), COALESCE(e.usuario, '') FROM pg_locks l "
+                                    "LEFT JOIN nfe_edicao e ON e.loja = :pLojaInt AND e.numero = :pNumero "
+                                    "WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 2 "
+                                    "AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+                                    "AND l.classid = CAST(hashtext('nfe_edicao_' || :pLoja) AS oid) "
+                                    "AND l.objid = CAST(:pNumero AS oid) AND l.pid <> pg_backend_pid() LIMIT 1"),
+                     {{QStringLiteral(":pLoja"), QString::number(loja)},
+                      {QStringLiteral(":pLojaInt"), loja},
+                      {QStringLiteral(":pNumero"), numero}});
+    if (!q.next())
+        return std::nullopt;
+    DetentorEdicaoNFe d;
+    d.estacao = q.value(0).toInt();
+    d.usuario = q.value(1).toString();
+    return d;
+}
+
+}  // namespace nfedesk

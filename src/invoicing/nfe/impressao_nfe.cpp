@@ -1,0 +1,150 @@
+// The desk's prints of the selected notes (through the component's print, the DANFE hand-off) and
+// their XML export. Errors of the print are given back to be shown.
+
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/nfe/transmissao_nfe.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace nfedesk {
+
+int TransmissaoNFe::CarregarAutorizadas(const std::vector<int>& numeros)
+{
+    m_nfe.NotasFiscais().Clear();
+    for (int numero : numeros) {
+        const NotaLida nota = Ler(numero);
+        const QByteArray xml = nota.numero ? XmlAutorizado(nota) : QByteArray();
+        const int antes = m_nfe.NotasFiscais().Count();
+        if (xml.isEmpty() || !m_nfe.NotasFiscais().LoadFromString(xml) || m_nfe.NotasFiscais().Count() != antes + 1) {
+            m_nfe.NotasFiscais().Clear();
+            return numero;
+        }
+    }
+    return 0;
+}
+
+ResultadoNFe TransmissaoNFe::SalvarPDF(const std::vector<int>& numeros)
+{
+    const QString erro = QStringLiteral("Ocorreu Algum Erro na assinatura do Arquivo!");
+    if (numeros.empty() || CarregarAutorizadas(numeros) != 0)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("É necessário selecionar uma nota"));
+    try {
+        m_nfe.NotasFiscais().ImprimirPDF();
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("PDF Gerado Com Sucesso!"));
+}
+
+ResultadoNFe TransmissaoNFe::ImprimirDanfe(const std::vector<int>& numeros)
+{
+    if (numeros.empty() || CarregarAutorizadas(numeros) != 0)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("Por Favor Click no Botão \"Consulta Sefaz\" Para verificar Se a nota se "
+                                               "encontra Autorizada, Caso a mesma esteja autorizada, tente imprimir  novamente!"));
+    try {
+        m_nfe.NotasFiscais().Imprimir();
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString());
+}
+
+ResultadoNFe TransmissaoNFe::PreVisualizarDanfe(int numero)
+{
+    const NotaLida nota = Ler(numero);
+    if (nota.situacao != Situacao::Gerada && nota.situacao != Situacao::Autorizada)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("O Xml ainda não foi Gerado para visualização! faça a geração primeiro"));
+    NotaLida gerada = nota;
+    if (gerada.arquivoGerado.trimmed().isEmpty() && ArquivoDaNota(gerada, false).isEmpty())
+        gerada.arquivoGerado = gerada.arquivoTransmitido;
+    const QString erro = Carregar(gerada);
+    if (!erro.isEmpty())
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, erro);
+    try {
+        m_nfe.NotasFiscais().Imprimir();
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QString());
+}
+
+// The event's text: the column's, else the file it names when the column holds a path.
+static QByteArray TextoDoEventoImpressaoNFe(const QString& coluna)
+{
+    const QString t = coluna.trimmed();
+    if (t.startsWith(QLatin1Char('<')) || t.isEmpty())
+        return t.toUtf8();
+    QFile f(t);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Prints (or writes as PDF) the event list the component holds.
+static ResultadoNFe ImprimirEventosImpressaoNFe(RIDOzNFe& nfe, bool pdf, const QString& ok)
+{
+    try {
+        if (pdf)
+            nfe.ImprimirEventoPDF();
+        else
+            nfe.ImprimirEvento();
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, ok);
+}
+
+ResultadoNFe TransmissaoNFe::ImprimirCancelamento(int numero)
+{
+    const NotaLida nota = Ler(numero);
+    const QString naoEncontrado = QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador");
+    if (nota.situacao != Situacao::Cancelada || CarregarAutorizadas({numero}) != 0)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, naoEncontrado);
+    const QByteArray evento = TextoDoEventoImpressaoNFe(
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_cancelado, '') FROM nota1 WHERE numero = :pNumero")
+                              + m_loja.Condicao(),
+                          m_loja.Com({{QStringLiteral(":pNumero"), numero}}), m_db)
+            .toString());
+    m_nfe.EventoNFe().Evento.Clear();
+    if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, naoEncontrado);
+    return ImprimirEventosImpressaoNFe(m_nfe, false, QString());
+}
+
+ResultadoNFe TransmissaoNFe::ImprimirCartaCorrecao(int numero, int seq, bool pdf)
+{
+    const QString naoEncontrado = QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador");
+    const QByteArray evento = TextoDoEventoImpressaoNFe(
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
+                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
+                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
+                           {QStringLiteral(":pLoja"), Loja()}},
+                          m_db)
+            .toString());
+    m_nfe.EventoNFe().Evento.Clear();
+    if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, naoEncontrado);
+    // the DANFE of the note beside the letter, when it is at hand
+    CarregarAutorizadas({numero});
+    return ImprimirEventosImpressaoNFe(m_nfe, pdf, pdf ? QStringLiteral("PDF Gerado com sucesso!") : QString());
+}
+
+ResultadoNFe TransmissaoNFe::ExportarXML(const std::vector<int>& numeros, const QString& pasta)
+{
+    const QString erro = QStringLiteral("Ocorreu Algum Erro na assinatura do Arquivo!");
+    for (int numero : numeros) {
+        const NotaLida nota = Ler(numero);
+        const QByteArray xml = nota.numero ? XmlAutorizado(nota) : QByteArray();
+        if (xml.isEmpty() || nota.nomeArquivo.isEmpty())
+            return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("É necessário selecionar Uma nota"));
+        QFile f(QDir(pasta).filePath(nota.nomeArquivo));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
+            return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + f.errorString());
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("XML Gerado Com Sucesso!"));
+}
+
+}  // namespace nfedesk

@@ -1,0 +1,71 @@
+// "Inutilizar Faixa de Numeração": the voiding of a range of the station's series, its journal row
+// opened before the request leaves and closed in the recording.
+
+#include "fiscal/nfe/component/inutilizacao.h"
+#include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/nfe/situacao_nota.h"
+#include "invoicing/nfe/transmissao_nfe.h"
+
+#include <QDate>
+
+namespace nfedesk {
+
+namespace {
+const QString kFalhaInutilizacaoNota = QStringLiteral(
+    "Ocorreu Algum Problena na inutilização, Verifique se a numeração informada realmente não foi Utilizada!");
+}  // namespace
+
+ResultadoNFe TransmissaoNFe::Inutilizar(int inicial, int final, const QString& justificativa, int serie,
+                                       const QString& cnpj)
+{
+    if (inicial <= 0 || final < inicial || justificativa.trimmed().size() < 15)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kFalhaInutilizacaoNota);
+    const bool usada = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero BETWEEN :DE AND :ATE "
+                                                        "AND (COALESCE(protocolo_nfe, '') <> '' OR inutilizado = 'S')")
+                                             + m_loja.Condicao(),
+                                         m_loja.Com({{QStringLiteral(":DE"), inicial}, {QStringLiteral(":ATE"), final}}),
+                                         m_db)
+                           .toInt()
+                       > 0;
+    if (usada)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("Um numero da faixa ja foi utilizado!\rVerfique se não existe nenhuma nota "
+                                               "transmitida, inutilizada ou cancelada nesta faixa!"));
+    OperacaoNFe op = NovaOperacao(inicial, TipoOperacao::Inutilizacao, cnpj);
+    op.numeroFinal = final;
+    op.serie = serie;
+    op.texto = justificativa;
+    if (auto recusa = AbrirOperacao(op, kFalhaInutilizacaoNota + QLatin1Char(' ')))
+        return *recusa;
+    TravaOperacao trava{m_diario, op.loja, op.numero};
+    return EnviarInutilizacao(op, cnpj);
+}
+
+ResultadoNFe TransmissaoNFe::EnviarInutilizacao(const OperacaoNFe& op, const QString& cnpj)
+{
+    TNFeInutilizacao& s = m_nfe.WebServices().Inutilizacao();
+    s.Clear();
+    try {
+        m_nfe.Inutilizar(cnpj, op.texto, QDate::currentDate().year(), op.serie, op.numero, op.numeroFinal);
+    } catch (const std::exception&) {
+        // a 563 raises too: the range was voided before, which settles it as well
+    }
+    if (s.cStat == 102 || s.cStat == 563) {
+        GuardarResposta(op, s.cStat, s.xMotivo, s.XML_ProcInutNFe.toUtf8());
+        try {
+            m_gravacao.GravarInutilizacao(op.numero, op.numeroFinal, s.Protocolo,
+                                          s.cStat == 102 && !s.xMotivo.isEmpty() ? s.xMotivo : kStatusInutilizada);
+        } catch (const std::exception& e) {
+            return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
+                                    kFalhaInutilizacaoNota + QLatin1Char(' ') + funcoes::MensagemErroUsuario(e), s.cStat);
+        }
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, QStringLiteral("Inutilizado com sucesso!"), s.cStat);
+    }
+    if (s.cStat > 0) {
+        GuardarResposta(op, s.cStat, s.xMotivo, QByteArray());
+        FecharSemGravar(op, kOperacaoRecusada);
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, kFalhaInutilizacaoNota, s.cStat);
+}
+
+}  // namespace nfedesk

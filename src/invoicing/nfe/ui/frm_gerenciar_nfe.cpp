@@ -1,0 +1,623 @@
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+
+#include "invoicing/nfe/duplicata_nfe.h"
+#include "invoicing/nfe/exclusao_nfe.h"
+#include "invoicing/nfe/ui/frm_consulta_nfe.h"
+#include "invoicing/nfe/ui/painel_espera_nfe.h"
+#include "platform/currency.h"
+#include "platform/report/saida.h"
+#include "shell/bancodados.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QDateEdit>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace nfedesk {
+
+namespace {
+
+struct BotaoDaMesa {
+    BotaoNFe botao;
+    const char* legenda;
+};
+constexpr BotaoDaMesa kBotoesDaMesa[] = {
+    {bTransmitir, "Transmitir"},
+    {bConsultaSefaz, "Consulta Sefaz"},
+    {bCancelar, "Cancelar NFE"},
+    {bInutilizar, "Inutilizar Faixa de Numeração"},
+    {bCartaCorrecao, "Carta de Correção da NFe"},
+    {bImprimirDanfe, "Imprimir Danfe"},
+    {bPreVisualizar, "&Pré Visualizar Danfe"},
+    {bSalvarPDF, "Salvar PDF"},
+    {bExportarXML, "Exportar XML"},
+    {bImprimirCancelamento, "Imprimir Cancelamento"},
+};
+
+struct AcaoDaMesa {
+    const char* legenda;
+    void (TFrmGerenciarNFE::*acao)();
+};
+
+const QStringList kColunasDaMesa = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
+                                    QStringLiteral("Valor"),  QStringLiteral("Status"),  QStringLiteral("Pendência")};
+
+}  // namespace
+
+TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, ParametrosMesaNFe parametros, QWidget* parent)
+    : QWidget(parent), m_mesa(mesa), m_lista(std::move(lista)), m_parametros(std::move(parametros))
+{
+    setWindowTitle(QStringLiteral("Gerenciar NF-e"));
+    m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
+                                 const QString& inicial) -> std::optional<QString> {
+        bool ok = false;
+        const QString valor = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, inicial, &ok);
+        if (!ok)
+            return std::nullopt;
+        return valor;
+    };
+    m_pedirTexto = [this](const QString& legenda, const QString& rotulo) {
+        return m_pedirTextoInicial(legenda, rotulo, QString());
+    };
+    m_geraSequencia = [db = m_lista.Conexao()](const QString& t, const QString& c, int l) {
+        return TBancoDados::GeraSequencia(db, t, c, l);
+    };
+    m_pedirPasta = [this](const QString& legenda) {
+        return QFileDialog::getExistingDirectory(this, legenda, QString(), QFileDialog::ShowDirsOnly);
+    };
+    auto* raiz = new QVBoxLayout(this);
+    auto* periodo = new QHBoxLayout;
+    m_de = new QDateEdit(QDate::currentDate().addDays(-15), this);
+    m_ate = new QDateEdit(QDate::currentDate(), this);
+    for (QDateEdit* d : {m_de, m_ate}) {
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        d->setCalendarPopup(true);
+        connect(d, &QDateEdit::dateChanged, this, [this] { Recarregar(); });
+    }
+    periodo->addWidget(new QLabel(QStringLiteral("De:"), this));
+    periodo->addWidget(m_de);
+    periodo->addWidget(new QLabel(QStringLiteral("Ate:"), this));
+    periodo->addWidget(m_ate);
+    periodo->addStretch();
+    raiz->addLayout(periodo);
+
+    m_grade = new QTableWidget(this);
+    m_grade->setColumnCount(int(kColunasDaMesa.size()));
+    m_grade->setHorizontalHeaderLabels(kColunasDaMesa);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
+    raiz->addWidget(m_grade);
+
+    auto* botoes = new QHBoxLayout;
+    const std::map<BotaoNFe, void (TFrmGerenciarNFE::*)()> acoes = {
+        {bTransmitir, &TFrmGerenciarNFE::Transmitir},     {bConsultaSefaz, &TFrmGerenciarNFE::ConsultarSefaz},
+        {bCancelar, &TFrmGerenciarNFE::Cancelar},         {bInutilizar, &TFrmGerenciarNFE::Inutilizar},
+        {bCartaCorrecao, &TFrmGerenciarNFE::CartaCorrecao}, {bImprimirDanfe, &TFrmGerenciarNFE::ImprimirDanfe},
+        {bPreVisualizar, &TFrmGerenciarNFE::PreVisualizar}, {bSalvarPDF, &TFrmGerenciarNFE::SalvarPDF},
+        {bExportarXML, &TFrmGerenciarNFE::ExportarXML},   {bImprimirCancelamento, &TFrmGerenciarNFE::ImprimirCancelamento},
+    };
+    for (const BotaoDaMesa& b : kBotoesDaMesa) {
+        auto* p = new QPushButton(QString::fromUtf8(b.legenda), this);
+        const auto acao = acoes.at(b.botao);
+        connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+        botoes->addWidget(p);
+        m_botoes[b.botao] = p;
+    }
+    m_emitir = new QPushButton(QStringLiteral("Emitir"), this);
+    m_editar = new QPushButton(QStringLiteral("Editar Nota"), this);
+    connect(m_emitir, &QPushButton::clicked, this, [this] { Emitir(); });
+    connect(m_editar, &QPushButton::clicked, this, [this] { EditarNota(); });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(); });
+    botoes->addWidget(m_emitir);
+    botoes->addWidget(m_editar);
+    m_resolver = new QPushButton(QStringLiteral("Resolver pendências"), this);
+    connect(m_resolver, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
+    botoes->addWidget(m_resolver);
+    raiz->addLayout(botoes);
+
+    auto* acoesNota = new QHBoxLayout;
+    const AcaoDaMesa acoesDaNota[] = {
+        {"Duplicar Nota", &TFrmGerenciarNFE::DuplicarNota},
+        {"Enviar Por Email", &TFrmGerenciarNFE::EnviarPorEmail},
+        {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata},
+        {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota},
+    };
+    for (const AcaoDaMesa& a : acoesDaNota) {
+        auto* p = new QPushButton(QString::fromUtf8(a.legenda), this);
+        const auto acao = a.acao;
+        connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
+        acoesNota->addWidget(p);
+        m_acoes[p->text()] = p;
+    }
+    for (const bool pdf : {false, true}) {
+        auto* p = new QPushButton(pdf ? QStringLiteral("PDF da CC-e") : QStringLiteral("Imprimir CC-e"), this);
+        connect(p, &QPushButton::clicked, this, [this, pdf] { ImprimirCartaCorrecao(pdf); });
+        acoesNota->addWidget(p);
+        m_acoes[p->text()] = p;
+    }
+    acoesNota->addStretch();
+    raiz->addLayout(acoesNota);
+    m_espera = new PainelEsperaNFe(this);
+    FormularioNFeAtual().DefinirMesa(this);
+    Recarregar();
+}
+
+TFrmGerenciarNFE::~TFrmGerenciarNFE()
+{
+    SetTrabalhador(nullptr);
+    FormularioNFeAtual().DefinirMesa(nullptr);
+}
+
+void TFrmGerenciarNFE::Localizar(int numero)
+{
+    for (int i = 0; i < int(m_linhas.size()); ++i)
+        if (m_linhas[size_t(i)].numero == numero) {
+            m_grade->setCurrentCell(i, 0);
+            return;
+        }
+}
+
+void TFrmGerenciarNFE::Emitir()
+{
+    if (!FormularioNFeAtual().AbrirVazio())
+        funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
+}
+
+void TFrmGerenciarNFE::EditarNota()
+{
+    const LinhaNFe* l = Atual();
+    if (!l)
+        return;
+    if (!FormularioNFeAtual().AbrirNota(l->numero, l->loja, PodeAlterarNota(*l)))
+        funcoes::Alerta(QStringLiteral("O formulário de emissão de NF-e não está disponível."));
+}
+
+void TFrmGerenciarNFE::NotaGravada(int numero)
+{
+    Recarregar();
+    Localizar(numero);
+}
+
+void TFrmGerenciarNFE::FormularioFechado(int numero)
+{
+    if (m_trabalhador && m_trabalhador->Ocupado()) {
+        // the form's requests wait in their queue for the call out now
+        m_formularioAdiado = numero;
+        return;
+    }
+    Recarregar();
+    Localizar(numero);
+    // each request of the form runs once, on the note it names
+    while (const auto p = Pedidos().Tomar()) {
+        Localizar(p->numero);
+        if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia) {
+            Mostrar(m_mesa.ImprimirDanfe({p->numero}));
+        } else {
+            TransmitirNota(p->numero, p->loja, false);
+        }
+        Localizar(p->numero);
+    }
+}
+
+QPushButton* TFrmGerenciarNFE::Botao(BotaoNFe b) const
+{
+    const auto it = m_botoes.find(b);
+    return it == m_botoes.end() ? nullptr : it->second;
+}
+
+void TFrmGerenciarNFE::SetPeriodo(const QDate& de, const QDate& ate)
+{
+    const QSignalBlocker b1(m_de), b2(m_ate);
+    m_de->setDate(de);
+    m_ate->setDate(ate);
+    Recarregar();
+}
+
+void TFrmGerenciarNFE::Recarregar()
+{
+    const int numeroAtual = Atual() ? Atual()->numero : 0;
+    m_linhas = m_lista.Periodo(m_de->date(), m_ate->date());
+    const QSignalBlocker bloqueio(m_grade);
+    m_grade->setRowCount(int(m_linhas.size()));
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    int focar = m_linhas.empty() ? -1 : 0;
+    for (int i = 0; i < int(m_linhas.size()); ++i) {
+        const LinhaNFe& l = m_linhas[size_t(i)];
+        if (l.numero == numeroAtual)
+            focar = i;
+        const QStringList textos = {QString::number(l.numero), br.toString(l.emissao, QStringLiteral("dd/MM/yyyy")),
+                                    l.nomeCliente, Currency::fromString(l.valorNota).toStringBR(2, true), l.status,
+                                    l.TextoPendencia()};
+        const CoresNFe cores = CoresDaNota(l);
+        for (int c = 0; c < textos.size(); ++c) {
+            auto* item = new QTableWidgetItem(textos[c]);
+            item->setBackground(cores.fundo);
+            item->setForeground(cores.texto);
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+            m_grade->setItem(i, c, item);
+        }
+    }
+    if (focar >= 0)
+        m_grade->setCurrentCell(focar, 0);
+    AtualizarBotoes();
+}
+
+const LinhaNFe* TFrmGerenciarNFE::Atual() const
+{
+    const int r = m_grade ? m_grade->currentRow() : -1;
+    return r >= 0 && r < int(m_linhas.size()) ? &m_linhas[size_t(r)] : nullptr;
+}
+
+void TFrmGerenciarNFE::AtualizarBotoes()
+{
+    const LinhaNFe* l = Atual();
+    const EstadoBotoes e = l ? BotoesDaNota(*l) : EstadoBotoes{};
+    for (const auto& [b, p] : m_botoes)
+        p->setEnabled(l && e.Ligado(b));
+    // the voiding names its own range
+    if (auto* p = Botao(bInutilizar))
+        p->setEnabled(!l || e.Ligado(bInutilizar));
+}
+
+void TFrmGerenciarNFE::Mostrar(const ResultadoNFe& r)
+{
+    if (!r.mensagem.isEmpty()) {
+        switch (r.tipo) {
+        case ResultadoNFe::Tipo::Autorizada:
+        case ResultadoNFe::Tipo::Cancelada:
+        case ResultadoNFe::Tipo::Atualizada:
+        case ResultadoNFe::Tipo::Inutilizada:
+        case ResultadoNFe::Tipo::Corrigida:
+        case ResultadoNFe::Tipo::SemAlteracao:
+            funcoes::Alerta(r.mensagem);
+            break;
+        default:
+            funcoes::Erro(r.mensagem);
+        }
+    }
+    Recarregar();
+}
+
+void TFrmGerenciarNFE::SetTrabalhador(TrabalhadorNFe* t)
+{
+    if (m_trabalhador)
+        m_trabalhador->aoMudar = nullptr;
+    m_trabalhador = t;
+    // the waiting panel follows the worker, whoever gave it the task
+    if (t)
+        t->aoMudar = [this](bool ocupado) {
+            m_espera->Mostrar(ocupado);
+            if (!ocupado)
+                AtualizarBotoes();
+        };
+}
+
+template <class T>
+std::optional<T> TFrmGerenciarNFE::Chamar(const std::function<T(TransmissaoNFe&)>& f)
+{
+    if (!m_trabalhador)
+        return f(m_mesa);
+    if (m_trabalhador->Ocupado())
+        return std::nullopt;
+    // the panel shows while the worker runs it (aoMudar), also when it raises
+    std::optional<T> valor = m_trabalhador->Executar<T>(f);
+    if (const auto adiado = std::exchange(m_formularioAdiado, std::nullopt))
+        QTimer::singleShot(0, this, [this, numero = *adiado] { FormularioFechado(numero); });
+    return valor;
+}
+
+void TFrmGerenciarNFE::ChamarEMostrar(const std::function<ResultadoNFe(TransmissaoNFe&)>& f)
+{
+    if (const auto r = Chamar<ResultadoNFe>(f))
+        Mostrar(*r);
+}
+
+void TFrmGerenciarNFE::closeEvent(QCloseEvent* e)
+{
+    // a request out on the worker is waited for: its answer is recorded before the window goes
+    if (m_trabalhador && m_trabalhador->Ocupado()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+int TFrmGerenciarNFE::NumeroAtual() const
+{
+    const LinhaNFe* l = Atual();
+    return l ? l->numero : 0;
+}
+
+QPushButton* TFrmGerenciarNFE::Acao(const QString& legenda) const
+{
+    const auto it = m_acoes.find(legenda);
+    return it == m_acoes.end() ? nullptr : it->second;
+}
+
+void TFrmGerenciarNFE::Transmitir()
+{
+    if (const LinhaNFe* l = Atual())
+        TransmitirNota(l->numero, l->loja, true);
+}
+
+void TFrmGerenciarNFE::TransmitirNota(int numero, int loja, bool perguntar)
+{
+    const int forma = formaEmissao;
+    const LinhaNFe* l = Atual();
+    const bool geravel = l && l->numero == numero && (l->situacao == Situacao::Gerada || l->situacao == Situacao::Contingencia);
+    if (perguntar && geravel && forma != 3 && forma != 4 && m_regeracao->Disponivel()) {
+        // an answer the authority already holds is recorded first: a document generated again would
+        // no longer be the one it authorised
+        const auto consulta = Chamar<ResultadoNFe>([numero](TransmissaoNFe& m) { return m.Consultar(numero); });
+        if (!consulta)
+            return;
+        if (consulta->tipo == ResultadoNFe::Tipo::Atualizada || consulta->tipo == ResultadoNFe::Tipo::NaoGravada) {
+            Mostrar(*consulta);
+            return;
+        }
+        if (funcoes::Pergunta(QStringLiteral("Deseja gerar a nota novamente antes de transmitir?"))) {
+            const QString erro = m_regeracao->Regerar(loja, numero);
+            if (!erro.isEmpty()) {
+                // nothing is sent: the note keeps its last good file
+                funcoes::Erro(QStringLiteral("A nota não foi gerada novamente e não foi transmitida:\r") + erro);
+                Recarregar();
+                return;
+            }
+        }
+    }
+    ChamarEMostrar([numero, forma](TransmissaoNFe& m) { return m.Transmitir(numero, forma); });
+}
+
+void TFrmGerenciarNFE::ConsultarSefaz()
+{
+    const LinhaNFe* l = Atual();
+    if (!l)
+        return;
+    const int numero = l->numero;
+    const int tempo = m_trabalhador ? kTempoConsultaLongaMs : 0;
+    TFrmConsultaNFe janela(numero, l->chave, [this, numero, tempo] {
+        return Chamar<ConsultaFeita>([numero, tempo](TransmissaoNFe& m) { return ConsultaNFE(m, numero, tempo); });
+    }, this);
+    if (aoAbrirConsulta)
+        aoAbrirConsulta(janela);
+    else
+        janela.exec();
+    Recarregar();
+}
+
+void TFrmGerenciarNFE::Cancelar()
+{
+    const LinhaNFe* l = Atual();
+    if (!l)
+        return;
+    const int numero = l->numero;
+    if (l->emissao < QDate::currentDate())
+        funcoes::Alerta(QStringLiteral("Verifique o prazo de Cancelamento da NFe no seu estado.\rNotas fiscais canceladas fora "
+                                       "do prazo podem gerar multas!"));
+    if (!funcoes::Pergunta(QStringLiteral("Tem Certeza que Deseja Cancelar a nota Selecionada?")))
+        return;
+    const auto justificativa = m_pedirTexto(QStringLiteral("WebServices Eventos: Cancelamento"), QStringLiteral("Justificativa"));
+    if (!justificativa)
+        return;
+    const QString texto = *justificativa;
+    ChamarEMostrar([numero, texto](TransmissaoNFe& m) { return m.Cancelar(numero, texto); });
+}
+
+void TFrmGerenciarNFE::Inutilizar()
+{
+    const QString legenda = QStringLiteral("WebServices inutilização ");
+    const auto inicial = m_pedirTexto(legenda, QStringLiteral("Número inicial"));
+    if (!inicial)
+        return;
+    const auto final = m_pedirTexto(legenda, QStringLiteral("Número Final"));
+    if (!final)
+        return;
+    const auto justificativa = m_pedirTexto(legenda, QStringLiteral("Justificativa"));
+    if (!justificativa)
+        return;
+    bool ok1 = false, ok2 = false;
+    const int de = inicial->trimmed().toInt(&ok1);
+    const int ate = final->trimmed().toInt(&ok2);
+    if (!ok1 || !ok2) {
+        funcoes::Erro(QStringLiteral("Número inválido."));
+        return;
+    }
+    const QString texto = *justificativa;
+    const ParametrosMesaNFe p = m_parametros;
+    ChamarEMostrar([de, ate, texto, p](TransmissaoNFe& m) { return m.Inutilizar(de, ate, texto, p.serie, p.cnpj); });
+}
+
+void TFrmGerenciarNFE::CartaCorrecao()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const auto correcao = m_pedirTexto(QStringLiteral("Carta de Correção da NFe"), QStringLiteral("Correção:"));
+    if (!correcao)
+        return;
+    const QString texto = *correcao;
+    const ParametrosMesaNFe p = m_parametros;
+    ChamarEMostrar([numero, texto, p](TransmissaoNFe& m) { return m.EnviarCartaCorrecao(numero, texto, p.cnpj, p.cUF); });
+}
+
+void TFrmGerenciarNFE::ImprimirDanfe()
+{
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.ImprimirDanfe({numero}));
+}
+
+void TFrmGerenciarNFE::PreVisualizar()
+{
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.PreVisualizarDanfe(numero));
+}
+
+bool TFrmGerenciarNFE::EscolherPastaPDF()
+{
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o PDF"));
+    if (pasta.isEmpty())
+        return false;
+    if (m_definirPastaPDF)
+        m_definirPastaPDF(pasta);
+    return true;
+}
+
+void TFrmGerenciarNFE::SalvarPDF()
+{
+    if (const int numero = NumeroAtual(); numero && EscolherPastaPDF())
+        Mostrar(m_mesa.SalvarPDF({numero}));
+}
+
+void TFrmGerenciarNFE::ExportarXML()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
+    if (pasta.isEmpty())
+        return;
+    Mostrar(m_mesa.ExportarXML({numero}, pasta));
+}
+
+void TFrmGerenciarNFE::ImprimirCancelamento()
+{
+    if (const int numero = NumeroAtual())
+        Mostrar(m_mesa.ImprimirCancelamento(numero));
+}
+
+void TFrmGerenciarNFE::ImprimirCartaCorrecao(bool pdf)
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const int ultima = m_mesa.ProximaSequenciaCCe(numero) - 1;
+    if (ultima < 1) {
+        funcoes::Alerta(QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+        return;
+    }
+    const auto seq = m_pedirTextoInicial(QStringLiteral("Carta de Correção da NFe"), QStringLiteral("Sequência:"),
+                                         QString::number(ultima));
+    if (!seq)
+        return;
+    if (pdf && !EscolherPastaPDF())
+        return;
+    Mostrar(m_mesa.ImprimirCartaCorrecao(numero, seq->trimmed().toInt(), pdf));
+}
+
+void TFrmGerenciarNFE::DuplicarNota()
+{
+    const int numero = NumeroAtual();
+    if (!numero || !funcoes::Pergunta(QStringLiteral("Deseja Duplicar está nota?")))
+        return;
+    int novo = 0;
+    try {
+        novo = DuplicacaoNFe(m_lista.Conexao(), m_lista.Loja(), m_geraSequencia).Duplicar(numero);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!novo) {
+        funcoes::Alerta(QStringLiteral("Nenhuma nota Selecionada"));
+        return;
+    }
+    Recarregar();
+    if (!m_linhas.empty())
+        m_grade->setCurrentCell(int(m_linhas.size()) - 1, 0);
+}
+
+void TFrmGerenciarNFE::EnviarPorEmail()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
+                                          m_mesa.EmailDoCliente(numero));
+    if (!para)
+        return;
+    QString assunto = m_parametros.assunto;
+    QString mensagem = m_parametros.mensagem;
+    if (m_parametros.alterarAssunto) {
+        // Cancel keeps the parameter's text
+        if (const auto a = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Assunto do Email")))
+            assunto = *a;
+        if (const auto t = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email")))
+            mensagem = *t;
+    }
+    Mostrar(m_mesa.EnviarPorEmail(numero, *para, assunto, mensagem));
+}
+
+void TFrmGerenciarNFE::GerarDuplicata()
+{
+    const int numero = NumeroAtual();
+    if (!numero)
+        return;
+    Duplicatas d;
+    try {
+        d = MontarDuplicatas(m_lista.Conexao(), m_lista.Loja(), numero, m_parametros.logo);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!d.relatorio) {
+        funcoes::Aviso(d.recusa);
+        return;
+    }
+    const report::ResultadoSaida r = report::executar(*d.relatorio, report::ConfiguracaoSaida{});
+    if (!r.erro.isEmpty())
+        funcoes::Erro(r.erro);
+}
+
+void TFrmGerenciarNFE::ExcluirNota()
+{
+    const LinhaNFe* l = Atual();
+    if (!l || l->situacao != Situacao::EmDigitacao)
+        return;
+    const int numero = l->numero;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir essa nota que está em digitação?")))
+        return;
+    try {
+        ExcluirNotaEmDigitacao(m_lista.Conexao(), m_lista.Loja(), numero);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Erro no momento de excluir a numeração selecionada!\rErro: ")
+                      + funcoes::MensagemErroUsuario(e));
+    }
+    Recarregar();
+}
+
+void TFrmGerenciarNFE::ResolverPendencias()
+{
+    const auto resolvidas = Chamar<std::vector<TransmissaoNFe::PendenciaResolvida>>(
+        [](TransmissaoNFe& m) { return m.ResolverPendencias(); });
+    if (!resolvidas)
+        return;
+    QStringList linhas;
+    for (const TransmissaoNFe::PendenciaResolvida& p : *resolvidas)
+        linhas << QStringLiteral("%1 %2: %3")
+                      .arg(LegendaOperacao(p.operacao.tipo))
+                      .arg(p.operacao.numero)
+                      .arg(p.fechada ? (p.resultado.mensagem.isEmpty() ? QStringLiteral("resolvida") : p.resultado.mensagem)
+                                     : p.resultado.mensagem);
+    funcoes::Alerta(linhas.isEmpty() ? QStringLiteral("Nenhuma pendência.") : linhas.join(QLatin1Char('\n')));
+    Recarregar();
+}
+
+}  // namespace nfedesk

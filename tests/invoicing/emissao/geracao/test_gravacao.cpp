@@ -1,0 +1,577 @@
+// The allocation rule, the stops before anything is stored, the storing's checks under the row
+// lock, the kept key of a regeneration and the consultation of a stored note.
+
+#include "geracao_fixture.h"
+
+#include "invoicing/nfe/diario_operacoes.h"
+#include "invoicing/nfe/monitor_comandos.h"
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+#include "invoicing/emissao/importacao/ui/importacoes_nfe.h"
+#include "invoicing/emissao/ui/frm_emitir_nfe.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTableWidget>
+#include "invoicing/emissao/geracao/servicos_geracao.h"
+#include "invoicing/emissao/nota_nfe.h"
+
+namespace geracaotest {
+
+TEST(RateioGeracao, CadaValorSeRepartePelosProdutosSemSobraNemFalta)
+{
+    const auto m = [](const char* t) { return Currency::parse(QString::fromLatin1(t)); };
+    struct Caso {
+        const char* valor;
+        std::vector<std::optional<Currency>> totais;
+        std::vector<const char*> partes;
+    };
+    const std::vector<Caso> casos = {
+        {"10.00", {m("33.33"), m("33.33"), m("33.34")}, {"3.33", "3.33", "3.34"}},
+        {"10.00", {m("50"), m("50"), m("50")}, {"3.33", "3.33", "3.34"}},
+        {"10.00", {m("50"), std::nullopt, m("50")}, {"5.00", "0.00", "5.00"}},
+        {"0.02", {m("1"), m("1"), m("1"), m("1")}, {"0.00", "0.00", "0.00", "0.02"}},
+        {"0.10", {m("99"), m("1")}, {"0.10", "0.00"}},
+        {"0.00", {m("1"), m("2")}, {"0.00", "0.00"}},
+    };
+    for (const Caso& c : casos) {
+        const auto partes = nfegeracao::RatearNFe(m(c.valor), c.totais);
+        ASSERT_TRUE(partes);
+        ASSERT_EQ(partes->size(), c.partes.size());
+        for (size_t i = 0; i < c.partes.size(); ++i)
+            EXPECT_EQ((*partes)[i].toString(2), QLatin1String(c.partes[i])) << c.valor << " item " << i;
+    }
+    EXPECT_FALSE(nfegeracao::RatearNFe(m("5"), {std::nullopt}));
+}
+
+TEST_F(Geracao, UmaParadaNaoGravaNada)
+{
+    struct Parada {
+        const char* nome;
+        std::function<void(int)> montar;
+        const char* mensagem;
+    };
+    const std::vector<Parada> paradas = {
+        {"NCM fora da tabela", [this](int n) { item(n, {{QStringLiteral("ncm"), QStringLiteral("'84713012'")}}); }, "não está na lista"},
+        {"código 53", [this](int n) { item(n, {{QStringLiteral("cst_icms"), QStringLiteral("'53'")}}); }, "CST do ICMS 53"},
+        {"CSOSN vazio num item do Simples", [this](int n) {
+             parametro(QStringLiteral("geral_regimecrt"), QStringLiteral("0"));
+             item(n, {{QStringLiteral("cst_icms"), QStringLiteral("'00'")}});
+         }, "CSOSN 00"},
+        {"PIS 05 inválido", [this](int n) { item(n, {{QStringLiteral("cst_pis"), QStringLiteral("''")}}); }, "CST do PIS"},
+        {"produto sem origem", [this](int n) { item(n, {{QStringLiteral("codigo_produto"), QStringLiteral("806")}}); }, "Campo Origem"},
+        {"saldo do contrato atingido", [this](int n) {
+             parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+             executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77001"));
+             executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77001"));
+             executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77001, 'S')"));
+             executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77001, 77001, 10)"));
+             nota(n + 500, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}});
+             item(n + 500, {{QStringLiteral("qtd"), QStringLiteral("10")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77001")},
+                            {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
+             item(n, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77001")},
+                      {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
+         }, "Quantidade final do contrato foi atingida"},
+        {"falha do esquema", [this](int n) { item(n, {{QStringLiteral("un"), QStringLiteral("''")}}); }, "uCom"},
+        {"operação aberta na mesa", [this](int n) {
+             item(n);
+             nfedesk::DiarioOperacoes d(qvrtest::openConnection(QStringLiteral("geracao_diario")), 2, QStringLiteral("OUTRO"));
+             nfedesk::OperacaoNFe op;
+             op.loja = 1;
+             op.numero = n;
+             d.Abrir(op);
+         }, "operação da nota"},
+    };
+    int numero = 300;
+    for (const Parada& p : paradas) {
+        SCOPED_TRACE(p.nome);
+        ++numero;
+        executar(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = 2, controlar_saldo_venda = false"));
+        nota(numero);
+        p.montar(numero);
+        fechar(numero);
+        const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, numero);
+        EXPECT_FALSE(r.gerada);
+        EXPECT_TRUE(r.Mensagem().contains(QString::fromUtf8(p.mensagem))) << r.Mensagem().toStdString();
+        EXPECT_TRUE(valor(QStringLiteral("SELECT arquivo_gerado FROM nota1 WHERE numero = :pN AND loja = 1"), numero).isNull());
+        EXPECT_EQ(valor(QStringLiteral("SELECT status FROM nota1 WHERE numero = :pN AND loja = 1"), numero).toString(), QStringLiteral("Em Digitação"));
+    }
+}
+
+TEST_F(Geracao, OSaldoAindaDisponivelDeixaGerar)
+{
+    parametro(QStringLiteral("controlar_saldo_venda"), QStringLiteral("true"));
+    executar(QStringLiteral("DELETE FROM vendas2 WHERE numero = 77002"));
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 77002"));
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (77002, 'S')"));
+    executar(QStringLiteral("INSERT INTO vendas2 (pk, numero, qtd) VALUES (77002, 77002, 10)"));
+    nota(351);
+    item(351, {{QStringLiteral("qtd"), QStringLiteral("4")}, {QStringLiteral("numero_vendas1"), QStringLiteral("77002")},
+               {QStringLiteral("pk_vendas2"), QStringLiteral("77002")}});
+    fechar(351);
+    EXPECT_TRUE(gerador().Gerar(1, 351).gerada);
+}
+
+TEST_F(Geracao, NotaJaAutorizadaNaoEGeradaDeNovo)
+{
+    nota(360, {{QStringLiteral("status"), QStringLiteral("'Autorizado o uso da NF-e'")}, {QStringLiteral("cstat"), QStringLiteral("100")}});
+    item(360);
+    fechar(360);
+    const nfegeracao::ResultadoGeracaoNFe r = gerador().Gerar(1, 360);
+    EXPECT_FALSE(r.gerada);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT arquivo_gerado FROM nota1 WHERE numero = :pN AND loja = 1"), 360).isNull());
+}
+
+TEST_F(Geracao, ARegeracaoGuardaAChave)
+{
+    nota(370);
+    item(370);
+    fechar(370);
+    const nfegeracao::ResultadoGeracaoNFe a = gerador().Gerar(1, 370);
+    ASSERT_TRUE(a.gerada) << a.Mensagem().toStdString();
+    const nfegeracao::ResultadoGeracaoNFe b = gerador().Gerar(1, 370);
+    ASSERT_TRUE(b.gerada) << b.Mensagem().toStdString();
+    EXPECT_EQ(b.chave, a.chave);
+
+    // stored in FS-DA: regenerated with the station back in normal mode, it keeps its form and key
+    parametro(QStringLiteral("geral_formaemissao"), QStringLiteral("4"));
+    nota(371, {{QStringLiteral("justificacontingencia"), QStringLiteral("'FALHA DE COMUNICACAO COM A SEFAZ'")}});
+    item(371);
+    fechar(371);
+    nfegeracao::GeradorNFe g = gerador();
+    const nfegeracao::ResultadoGeracaoNFe c = g.Gerar(1, 371);
+    ASSERT_TRUE(c.gerada) << c.Mensagem().toStdString();
+    parametro(QStringLiteral("geral_formaemissao"), QStringLiteral("0"));
+    g.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(18, 0)); };
+    const nfegeracao::ResultadoGeracaoNFe d = g.Gerar(1, 371);
+    ASSERT_TRUE(d.gerada) << d.Mensagem().toStdString();
+    EXPECT_EQ(d.chave, c.chave);
+    EXPECT_EQ(d.status, QStringLiteral("FS-DA"));
+    EXPECT_EQ(xpath(d.xml, QStringLiteral("string(//*[local-name()='dhCont'])")), QStringLiteral("2026-01-15T12:00:00-03:00"));
+}
+
+TEST_F(Geracao, OsComandosDaLeituraNaoCrescemComOsItens)
+{
+    nota(380);
+    item(380);
+    fechar(380);
+    nota(381);
+    for (int i = 0; i < 20; ++i)
+        item(381);
+    fechar(381);
+    const int um = gerador().Gerar(1, 380).comandos;
+    EXPECT_GT(um, 0);
+    EXPECT_EQ(gerador().Gerar(1, 381).comandos, um);
+}
+
+}  // namespace geracaotest
+
+namespace geracaotest {
+
+// The consultation of a stored note through the desk's recordings, at the loopback authority.
+class ValidacaoTransmissao : public Geracao {
+public:
+    void SetUp() override
+    {
+        Geracao::SetUp();
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_mesa_diario")), 1,
+                                                            QStringLiteral("TESTE"));
+    }
+    nfegeracao::ServicosGeracaoNFe servicos()
+    {
+        nfegeracao::ContextoServicosGeracaoNFe c;
+        c.db = db;
+        c.nfe = nfe.get();
+        c.estacao = 1;
+        c.diario = diario.get();
+        c.sessao = {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmEmitirNFE")};
+        c.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+        return nfegeracao::ServicosGeracaoNFe(std::move(c));
+    }
+    // A generated note of store 1: two units of 801 (its CFOP takes stock).
+    nfegeracao::ResultadoGeracaoNFe gerada(int numero)
+    {
+        nota(numero);
+        item(numero, {{QStringLiteral("qtd"), QStringLiteral("2")}, {QStringLiteral("valor_total"), QStringLiteral("200")},
+                      {QStringLiteral("base_icms"), QStringLiteral("200")}, {QStringLiteral("valor_icms"), QStringLiteral("36")},
+                      {QStringLiteral("base_pis"), QStringLiteral("200")}, {QStringLiteral("valor_pis"), QStringLiteral("3.3")},
+                      {QStringLiteral("base_cofins"), QStringLiteral("200")}, {QStringLiteral("valor_cofins"), QStringLiteral("15.2")}});
+        fechar(numero);
+        return gerador().Gerar(1, numero);
+    }
+    // A generated note of store 1 that the authority authorised meanwhile (sent by another way),
+    // beside the other store's note of the same number.
+    nfegeracao::ResultadoGeracaoNFe autorizadaNoMeioTempo(int numero)
+    {
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        if (!r.gerada)
+            return r;
+        executar(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (%1, 2, '2026-01-15', 'Gerada')").arg(numero));
+        aut->registrarAutorizada(r.chave, r.chave.mid(6, 14), 55, 1, numero,
+                                 xpath(r.xml, QStringLiteral("string(//*[local-name()='DigestValue'])")));
+        return r;
+    }
+    QString coluna(int numero, int loja, const char* c)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(%1::text, '') FROM nota1 WHERE numero = :pN AND loja = :pL").arg(QLatin1String(c)),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db)
+            .toString();
+    }
+    QString estoque801()
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 801"), {}, db).toString();
+    }
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+};
+
+TEST_F(ValidacaoTransmissao, AutorizadaNoMeioTempoEGravadaComOEstoqueUmaVez)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(390);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    EXPECT_FALSE(s.ValidaTransmissao(390, 1));
+    EXPECT_EQ(coluna(390, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(390, 1, "cstat"), QStringLiteral("100"));
+    EXPECT_EQ(coluna(390, 1, "chave_nfe"), r.chave);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    // asked again: nothing moves twice
+    s.ValidaTransmissao(390, 1);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    EXPECT_EQ(coluna(390, 2, "status"), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(390, 2, "cstat"), QStringLiteral("0"));
+}
+
+TEST_F(ValidacaoTransmissao, DenegadaEGravadaSemEstoque)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(391);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    // sent by another way and denied there
+    nfe->NotasFiscais().Clear();
+    nfe->NotasFiscais().LoadFromString(r.xml);
+    qvrtest::Roteiro denegar;
+    denegar.servico = "autorizacao";
+    denegar.cStat = 301;
+    denegar.xMotivo = QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente");
+    aut->roteiro(denegar);
+    try {
+        nfe->Enviar(391, false, true);
+    } catch (const std::exception&) {
+    }
+    nfe->NotasFiscais().Clear();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    EXPECT_FALSE(s.ValidaTransmissao(391, 1));
+    EXPECT_EQ(coluna(391, 1, "cstat"), QStringLiteral("301"));
+    EXPECT_EQ(estoque801(), QStringLiteral("10.00"));
+}
+
+// Each answer by its status code: 110, 301 and 302 deny (no stock), 150 authorises out of time (stock once).
+TEST_F(ValidacaoTransmissao, CadaRespostaPeloSeuCStat)
+{
+    struct Caso {
+        int cStat;
+        const char* motivo;
+        bool autorizada;
+    };
+    const Caso casos[] = {
+        {110, "Uso Denegado", false},
+        {302, "Uso Denegado: Irregularidade fiscal do destinatario", false},
+        {150, "Autorizado o uso da NF-e, autorizacao fora de prazo", true},
+    };
+    int numero = 393;
+    for (const Caso& c : casos) {
+        const QString antes = estoque801();
+        const nfegeracao::ResultadoGeracaoNFe r = gerada(numero);
+        ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+        nfe->NotasFiscais().Clear();
+        nfe->NotasFiscais().LoadFromString(r.xml);
+        qvrtest::Roteiro resposta;
+        resposta.servico = "autorizacao";
+        resposta.cStat = c.cStat;
+        resposta.xMotivo = QString::fromLatin1(c.motivo);
+        aut->roteiro(resposta);
+        try {
+            nfe->Enviar(numero, false, true);
+        } catch (const std::exception&) {
+        }
+        nfe->NotasFiscais().Clear();
+        nfegeracao::ServicosGeracaoNFe s = servicos();
+        EXPECT_FALSE(s.ValidaTransmissao(numero, 1)) << c.cStat;
+        EXPECT_EQ(coluna(numero, 1, "cstat"), QString::number(c.cStat));
+        EXPECT_EQ(coluna(numero, 1, "chave_nfe"), r.chave) << c.cStat;
+        const QString situacao = coluna(numero, 1, "status");
+        EXPECT_EQ(nfedesk::LerSituacao(situacao, c.cStat, QString(), QString()),
+                  c.autorizada ? nfedesk::Situacao::Autorizada : nfedesk::Situacao::Denegada)
+            << c.cStat;
+        // the stock once, and only for the authorisation; asked again nothing moves
+        s.ValidaTransmissao(numero, 1);
+        const double tirado = antes.toDouble() - estoque801().toDouble();
+        EXPECT_EQ(tirado, c.autorizada ? 2.0 : 0.0) << c.cStat;
+        // neither is generated over again
+        EXPECT_FALSE(gerador().Gerar(1, numero).gerada) << c.cStat;
+        ++numero;
+    }
+}
+
+// The desk's regeneration through the generation's hook.
+class RegeracaoPelosServicos : public nfedesk::RegeracaoNFe {
+public:
+    explicit RegeracaoPelosServicos(nfegeracao::ServicosGeracaoNFe& s) : m_s(s) {}
+    bool Disponivel() const override { return true; }
+    QString Regerar(int loja, int numero) override
+    {
+        ++vezes;
+        const nfegeracao::ResultadoGeracaoNFe r = m_s.Regerar(loja, numero);
+        return r.gerada ? QString() : r.Mensagem();
+    }
+    int vezes = 0;
+
+private:
+    nfegeracao::ServicosGeracaoNFe& m_s;
+};
+
+// "Transmitir" on the desk offers the generation again: a failed one sends nothing and keeps the
+// stored file; one that succeeds sends the new document, once.
+TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNada)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(396);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    nfegeracao::ServicosGeracaoNFe s = servicos();
+    RegeracaoPelosServicos regeracao(s);
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+    janela.SetRegeracao(&regeracao);
+    janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+    janela.Localizar(396);
+    ASSERT_TRUE(janela.Botao(nfedesk::bTransmitir)->isEnabled());
+
+    // the note changed into one the generation stops (an NCM outside the table): nothing sent
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '84713012' WHERE numero = 396 AND loja = 1"));
+    aut->limparPedidos();
+    caixas.answer(true);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 1);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A nota não foi gerada novamente e não foi transmitida")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(coluna(396, 1, "status"), QStringLiteral("Gerada"));
+    EXPECT_EQ(coluna(396, 1, "arquivo_gerado"), QString::fromUtf8(r.xml));
+
+    // mended and told apart by its additional text: the new document is the one sent, once
+    executar(QStringLiteral("UPDATE nota2 SET ncm = '73181500' WHERE numero = 396 AND loja = 1"));
+    executar(QStringLiteral("UPDATE nota1 SET inf_adicionais = 'GERADA DE NOVO' WHERE numero = 396 AND loja = 1"));
+    caixas.answer(true);
+    janela.Localizar(396);
+    janela.Botao(nfedesk::bTransmitir)->click();
+    EXPECT_EQ(regeracao.vezes, 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+    EXPECT_EQ(coluna(396, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(396, 1, "chave_nfe"), r.chave);
+    EXPECT_TRUE(coluna(396, 1, "arquivo_transmitido").contains(QStringLiteral("GERADA DE NOVO")));
+}
+
+// The desk's worker of the test: its own connections, journal and component.
+struct MesaDoTrabalhadorGeracao {
+    std::unique_ptr<RIDOzNFe> nfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    ~MesaDoTrabalhadorGeracao()
+    {
+        mesa.reset();
+        diario.reset();
+        for (const char* nome : {"geracao_trabalhador", "geracao_trabalhador_diario"}) {
+            QSqlDatabase::database(QLatin1String(nome), false).close();
+            QSqlDatabase::removeDatabase(QLatin1String(nome));
+        }
+    }
+};
+
+// With a desk open, the form's consultation runs on the desk's worker (another thread, the
+// worker's component) and its answer is recorded there once, for the form's store.
+TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(397);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    QThread* threadDaMesa = nullptr;
+    nfedesk::TrabalhadorNFe t([this, &threadDaMesa] {
+        threadDaMesa = QThread::currentThread();
+        auto h = std::make_shared<MesaDoTrabalhadorGeracao>();
+        h->nfe = std::make_unique<RIDOzNFe>();
+        configurar(*h->nfe, moNFe);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        // the desk of store 2: the form's store is the one consulted
+        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador")), *h->diario,
+                                                            *h->nfe, nfedesk::LojaNFe{2},
+                                                            UFuncoesProdutos::Sessao{QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+    });
+    nfegeracao::ContextoServicosGeracaoNFe c;
+    c.db = db;
+    c.estacao = 1;
+    c.trabalhador = [&t] { return &t; };
+    nfegeracao::ServicosGeracaoNFe s(std::move(c));
+    EXPECT_FALSE(s.ValidaTransmissao(397, 1));
+    EXPECT_NE(threadDaMesa, nullptr);
+    EXPECT_NE(threadDaMesa, QThread::currentThread());
+    EXPECT_EQ(coluna(397, 1, "status"), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+    EXPECT_EQ(coluna(397, 2, "status"), QStringLiteral("Gerada"));
+    // asked again on the worker: nothing moves twice
+    EXPECT_FALSE(s.ConsultaNFE(397, 1).has_value());
+    EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
+}
+
+// The command file names a generated NF-e: the desk opens the entry form, which imports and
+// generates it; "Sim" to the transmission closes the form and the desk sends it, once.
+TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(398);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    for (const char* t : {"nota_volumes", "nota3", "nota2", "nota1"})
+        executar(QStringLiteral("DELETE FROM %1 WHERE numero = 398").arg(QLatin1String(t)));
+    QTemporaryDir dados;
+    ASSERT_TRUE(QDir(dados.path()).mkpath(QStringLiteral("comandos")));
+    QFile::setPermissions(dados.filePath(QStringLiteral("comandos")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString xml = dados.filePath(QStringLiteral("nota398.xml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.xml);
+        QFile c(dados.filePath(QStringLiteral("comandos/transmitir.txt")));
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(xml.toUtf8() + "\n");
+    }
+
+    QStringList perguntas;
+    nfegeracao::ContextoServicosGeracaoNFe cs;
+    cs.db = db;
+    cs.nfe = nfe.get();
+    cs.estacao = 1;
+    cs.instalacao = instalacao();
+    cs.agora = [] { return QDateTime(QDate(2026, 1, 15), QTime(12, 0)); };
+    cs.perguntar = [&perguntas](const QString& titulo, const QString& texto) {
+        perguntas << titulo + QLatin1Char('\n') + texto;
+        return true;
+    };
+    nfegeracao::ServicosGeracaoNFe servicos(std::move(cs));
+    nfeemissao::FormularioEmissaoNFe formulario(
+        [this, &servicos] { return std::make_unique<nfeemissao::NotaNFe>(db, contextoEmissao(&servicos)); },
+        [](QWidget* w) { w->show(); }, nullptr);
+    nfedesk::RegistrarFormularioNFe(&formulario);
+    nfeimportacao::ContextoImportacoesNFe ci;
+    ci.cnpjEmitente = [cnpj = r.chave.mid(6, 14)] { return cnpj; };
+    nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(ci));
+
+    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    platform::ScriptedMessageBox caixas;
+    nfedesk::ParametrosMesaNFe parametros;
+    parametros.cnpj = r.chave.mid(6, 14);
+    {
+        nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+        janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
+        aut->limparPedidos();
+        // what the program does with a command found
+        const nfedesk::ComandoNFe c = nfedesk::MonitorComandos(dados.path(), [](const QString&) {}).Verificar();
+        ASSERT_EQ(c.arquivo, xml) << c.recusa.toStdString();
+        nfedesk::FormularioNFeAtual().AbrirVazio();
+        EXPECT_TRUE(nfedesk::FormularioNFeAtual().ImportarXmlTxt(c.arquivo));
+        QApplication::processEvents();
+        EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
+        EXPECT_EQ(formulario.Aberto(), nullptr);
+        EXPECT_EQ(aut->pedidosDe("autorizacao"), 1);
+        EXPECT_EQ(coluna(398, 1, "status"), nfedesk::kStatusAutorizada);
+        EXPECT_EQ(coluna(398, 1, "chave_nfe"), r.chave);
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+        EXPECT_FALSE(QFile::exists(dados.filePath(QStringLiteral("comandos/transmitir.txt"))));
+    }
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    nfedesk::RegistrarFormularioNFe(nullptr);
+}
+
+TEST_F(ValidacaoTransmissao, NotaQueASefazNaoConheceSegueEditavel)
+{
+    const nfegeracao::ResultadoGeracaoNFe r = gerada(392);
+    ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
+    EXPECT_TRUE(servicos().ValidaTransmissao(392, 1));
+    EXPECT_EQ(coluna(392, 1, "status"), QStringLiteral("Gerada"));
+}
+
+}  // namespace geracaotest
+
+namespace geracaotest {
+
+// The entry form's save over the real services: the document stored once, by the generation's
+// own transaction, and the question asked after it.
+TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
+{
+    QStringList perguntas;
+    nfegeracao::ContextoServicosGeracaoNFe cs;
+    cs.db = db;
+    cs.nfe = nfe.get();
+    cs.estacao = 1;
+    cs.perguntar = [&perguntas](const QString& titulo, const QString& texto) {
+        perguntas << titulo + QLatin1Char('\n') + texto;
+        return true;
+    };
+    nfegeracao::ServicosGeracaoNFe s(std::move(cs));
+    nfeemissao::ContextoEmissaoNFe c = contextoEmissao(&s);
+    auto n = std::make_unique<nfeemissao::NotaNFe>(db, std::move(c));
+    ASSERT_TRUE(n->Nova().Ok());
+    ASSERT_TRUE(n->DefinirCliente(QStringLiteral("9101")).Ok());
+    n->Definir(QStringLiteral("natureza"), QStringLiteral("VENDA DE MERCADORIA"));
+    item(n->Numero());
+    n->AtualizaValores();
+    n->DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(100));
+    const nfeemissao::RespostaNFe r = n->Salvar();
+    ASSERT_TRUE(r.Ok()) << r.texto.toStdString();
+    EXPECT_EQ(coluna(n->Numero(), 1, "status"), QStringLiteral("Gerada"));
+    const QByteArray xml = coluna(n->Numero(), 1, "arquivo_gerado").toUtf8();
+    EXPECT_EQ(comptest::errosAssinatura(xml), QString());
+    EXPECT_EQ(comptest::errosEsquema(xml, QStringLiteral("nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
+    const auto pedido = n->Encerrar();
+    ASSERT_TRUE(pedido);
+    EXPECT_EQ(pedido->acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
+}
+
+}  // namespace geracaotest
+
+namespace geracaotest {
+
+TEST_F(Geracao, AsConferenciasAntesDeGerar)
+{
+    EXPECT_EQ(nfegeracao::ValidaParametrosNFe(nfegeracao::LerParametrosGeracao(db, 1, 1)), QStringLiteral("ok"));
+    parametro(QStringLiteral("certificado_numserie"), QStringLiteral("' '"));
+    parametro(QStringLiteral("emitente_cep"), QStringLiteral("NULL"));
+    // the first failure only
+    EXPECT_EQ(nfegeracao::ValidaParametrosNFe(nfegeracao::LerParametrosGeracao(db, 1, 1)),
+              QStringLiteral("Nenhum Certificado Selecionado, Verifique os Parametros Gerais do Sistema"));
+
+    // every failing row at once
+    nota(400);
+    item(400, {{QStringLiteral("cfop"), QStringLiteral("NULL")}});
+    item(400, {{QStringLiteral("codigo_produto"), QStringLiteral("802")}, {QStringLiteral("ncm"), QStringLiteral("''")},
+               {QStringLiteral("cst_icms"), QStringLiteral("'02'")}});
+    item(400);
+    EXPECT_EQ(nfegeracao::ValidaProdutosNFe(nfegeracao::LerDadosGeracao(db, 1, 1, 400)),
+              QStringLiteral(" Produto:801 CFOP não informado\r\n Produto:802 Código NCM não informado\r\n"
+                             " Produto:802 CST do ICMS 02 não pode ser enviado nesta NF-e\r\n"));
+
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 400)), QStringLiteral("ok"));
+    nota(401, {{QStringLiteral("codigo_cliente"), QStringLiteral("9103")}});
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 401)), QStringLiteral("Cliente: CPF ou CNPJ não informado\r\n"));
+    executar(QStringLiteral("UPDATE clientes SET cpf = '', cep = NULL WHERE codigo = 9103"));
+    EXPECT_EQ(nfegeracao::ValidaClientesNFe(nfegeracao::LerClienteGeracao(db, 1, 401)), QStringLiteral("Cliente: CEP não informado\r\n"));
+}
+
+}  // namespace geracaotest

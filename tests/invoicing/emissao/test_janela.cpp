@@ -1,0 +1,228 @@
+// The entry form offscreen: the browsing/editing table, the keys (F2, F3, F7 but not F4, Esc,
+// Enter), the pages of the emission form, a note typed through its fields and closed mid-entry;
+// pictures in QVR_CAPTURAS when set.
+
+#include "emissao_fixture.h"
+
+#include "invoicing/emissao/ui/frm_emitir_nfe.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+using namespace nfeemissao;
+
+void capturarJanela(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+void teclaJanela(QWidget* w, int tecla)
+{
+    QKeyEvent e(QEvent::KeyPress, tecla, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+class EmissaoJanela : public emissaotest::Emissao {};
+
+TEST_F(EmissaoJanela, BotoesTeclasPaginasEFechamento)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirNFE f(nota(1));
+    f.resize(1200, 800);
+    f.show();
+    // browsing: only the entry buttons
+    for (const auto& c : f.TabelaBotoes())
+        EXPECT_EQ(c.controle->isEnabled(), !c.ligadoEditando) << qPrintable(c.controle->objectName());
+    EXPECT_EQ(f.Adicionais()->indexOf(f.Pagina(PaginaNFe::MotivoContingencia)), -1);
+    capturarJanela(f, QStringLiteral("emitir_nfe_1_vazia"));
+
+    teclaJanela(f.Campo(QStringLiteral("codigo_cliente")), Qt::Key_F2);
+    ASSERT_TRUE(f.Nota().Editando());
+    for (const auto& c : f.TabelaBotoes())
+        EXPECT_EQ(c.controle->isEnabled(), c.ligadoEditando) << qPrintable(c.controle->objectName());
+    auto* codigo = qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("codigo_cliente")));
+    codigo->setFocus();
+    codigo->setText(QStringLiteral("9001"));
+    codigo->setModified(true);
+    teclaJanela(codigo, Qt::Key_Return);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(f.Campo(QStringLiteral("nome_cliente")))->text(), QStringLiteral("MARIA DA SILVA"));
+    EXPECT_EQ(f.Nota().Texto(QStringLiteral("codigo_cliente")), QStringLiteral("9001"));
+    capturarJanela(f, QStringLiteral("emitir_nfe_2_cliente"));
+
+    // F4 saves nothing; F7 does, and the posting check refuses the note without items
+    teclaJanela(codigo, Qt::Key_F4);
+    EXPECT_EQ(caixas.count(), 0);
+    teclaJanela(codigo, Qt::Key_F7);
+    ASSERT_GE(caixas.count(), 2);
+    EXPECT_EQ(caixas.shown()[0].text, QStringLiteral("Nota Sem Produtos !"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não Foi Possivel Executar A Operação !"));
+    // the payment page rules
+    f.Paginas()->setCurrentWidget(f.Pagina(PaginaNFe::Parcelas));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota A Vista !"));
+    EXPECT_EQ(f.Paginas()->currentWidget(), f.Pagina(PaginaNFe::AVista));
+
+    // Esc asks; "Não" keeps it open, "Sim" keeps the note for later
+    caixas.clear();
+    caixas.answer(false);
+    teclaJanela(codigo, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Termine de Preencher a nota e Clique em Salvar Para Gerar a NFe"));
+    int fechou = -1;
+    f.aoFechar = [&](int numero, std::optional<nfedesk::PedidoMesaNFe> pedido) {
+        fechou = numero;
+        EXPECT_FALSE(pedido);
+    };
+    caixas.answer(true);
+    teclaJanela(codigo, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(fechou, f.Nota().Numero());
+    EXPECT_EQ(cabecalho(f.Nota(), QStringLiteral("status")).toString(), kStatusEmDigitacao);
+}
+
+TEST_F(EmissaoJanela, ContingenciaMostraSuaPagina)
+{
+    parametros.formaEmissao = 3;
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirNFE f(nota(1));
+    f.show();
+    EXPECT_GE(f.Adicionais()->indexOf(f.Pagina(PaginaNFe::MotivoContingencia)), 0);
+    f.Novo();
+    f.Nota().DefinirCliente(QStringLiteral("9001"));
+    item(f.Nota(), QStringLiteral("codigo_produto, p_s, cfop, valor_total, qtd"), QStringLiteral("801, 'P', 5102, 10, 1"));
+    f.Botao(QStringLiteral("Salvar e Gerar - [F4]"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Para Emitir uma nota em Contingencia é preciso informar a Justificativa"));
+    EXPECT_EQ(f.Adicionais()->currentWidget(), f.Pagina(PaginaNFe::MotivoContingencia));
+    capturarJanela(f, QStringLiteral("emitir_nfe_3_contingencia"));
+    caixas.answer(true);
+    f.close();
+}
+
+TEST_F(EmissaoJanela, NaturezaCadastradaComAJanelaAbertaPodeSerEscolhida)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirNFE f(nota(1));
+    f.show();
+    f.Novo();
+    auto* natureza = qobject_cast<QComboBox*>(f.Campo(QStringLiteral("natureza")));
+    ASSERT_TRUE(natureza);
+    ASSERT_EQ(natureza->count(), 2);
+    const QString escolhida = natureza->currentText();
+    // another window registers a nature while this one is open
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO natureza (codigo, nome) VALUES (4, 'REMESSA PARA CONSERTO')"), db);
+    auto entrar = [&](Qt::FocusReason motivo) {
+        QFocusEvent e(QEvent::FocusIn, motivo);
+        QApplication::sendEvent(natureza, &e);
+    };
+    auto clicar = [&] {
+        QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), natureza->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(natureza, &e);
+        natureza->hidePopup();
+    };
+    // entered by the keyboard, clicked while it has the focus, and clicked from elsewhere (the
+    // click gives the focus, then presses): the list is read once each time
+    const struct {
+        const char* gesto;
+        std::function<void()> fazer;
+    } gestos[] = {
+        {"tab", [&] { entrar(Qt::TabFocusReason); }},
+        {"clique com o foco", clicar},
+        {"clique de fora", [&] { entrar(Qt::MouseFocusReason); clicar(); }},
+    };
+    for (const auto& g : gestos) {
+        SCOPED_TRACE(g.gesto);
+        natureza->clear();
+        natureza->addItems({QStringLiteral("VENDAS MERCADORIA ADQUIRIDA DE TERCEIROS"), QStringLiteral("DEVOLUCAO")});
+        natureza->setCurrentText(escolhida);
+        EXPECT_EQ(qvrtest::Viagens(db, g.fazer), 1);
+        // the list is read again and what was chosen stays chosen
+        ASSERT_EQ(natureza->count(), 3);
+        EXPECT_EQ(natureza->currentText(), escolhida);
+    }
+    const int i = natureza->findText(QStringLiteral("REMESSA PARA CONSERTO"));
+    ASSERT_GE(i, 0);
+    natureza->setCurrentIndex(i);
+    emit natureza->activated(i);
+    EXPECT_EQ(f.Nota().Texto(QStringLiteral("natureza")), QStringLiteral("REMESSA PARA CONSERTO"));
+    caixas.answer(true);
+    f.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The desk as the form reaches it: what it heard.
+class MesaEmissaoTeste : public nfedesk::MesaDoFormularioNFe {
+public:
+    std::vector<int> gravadas, fechadas;
+    std::vector<nfedesk::PedidoMesaNFe> tomados;
+    void NotaGravada(int numero) override { gravadas.push_back(numero); }
+    void FormularioFechado(int numero) override
+    {
+        fechadas.push_back(numero);
+        while (const auto p = Pedidos().Tomar())
+            tomados.push_back(*p);
+    }
+};
+
+TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
+{
+    platform::ScriptedMessageBox caixas;
+    servicos.geracao = emissaotest::ServicosTeste::Geracao::Gerada;
+    MesaEmissaoTeste mesa;
+    std::vector<bool> barra;
+    FormularioEmissaoNFe formulario([this] { return nota(1); }, [](QWidget* w) { w->show(); },
+                                    [&barra](bool v) { barra.push_back(v); });
+    formulario.DefinirMesa(&mesa);
+    ASSERT_TRUE(formulario.AbrirVazio());
+    TFrmEmitirNFE* f = formulario.Aberto();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(barra, std::vector<bool>{false});
+    // one instance at a time
+    formulario.AbrirVazio();
+    EXPECT_EQ(formulario.Aberto(), f);
+    f->Novo();
+    const int numero = f->Nota().Numero();
+    f->Nota().DefinirCliente(QStringLiteral("9001"));
+    item(f->Nota(), QStringLiteral("codigo_produto, p_s, cfop, valor_total, qtd"), QStringLiteral("801, 'P', 5102, 10, 1"));
+    f->Nota().AtualizaValores();
+    f->Nota().DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(10));
+    f->Botao(QStringLiteral("Salvar e Gerar - [F4]"))->click();
+    EXPECT_EQ(mesa.gravadas, std::vector<int>{numero});
+    EXPECT_EQ(cabecalho(f->Nota(), QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
+    // the transmission wanted: the form closed itself, and closing it again hands nothing back twice
+    EXPECT_FALSE(f->isVisible());
+    f->close();
+    QApplication::processEvents();
+    EXPECT_EQ(mesa.fechadas, std::vector<int>{numero});
+    ASSERT_EQ(mesa.tomados.size(), 1u);
+    EXPECT_EQ(mesa.tomados[0].acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
+    EXPECT_EQ(mesa.tomados[0].numero, numero);
+    EXPECT_EQ(barra, (std::vector<bool>{false, true}));
+    // the desk's "Editar Nota" on a generated note: browsing, then "Alterar"
+    ASSERT_TRUE(formulario.AbrirNota(numero, 1, true));
+    EXPECT_TRUE(formulario.Aberto()->Nota().Editando());
+    caixas.answer(true);
+    formulario.Aberto()->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(formulario.Aberto(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// "Duplicar Nota": a cancelled note of one of two stores copied with its children under the store's
+// next number; the authority's columns empty, every other column equal (listed from the catalog),
+// the source unchanged; two stations duplicating at once take two numbers.
+
+#include "mesa_fixture.h"
+
+#include "invoicing/nfe/duplicacao_nfe.h"
+
+#include <QThread>
+
+#include <thread>
+
+namespace {
+
+using nfedesk::ResultadoNFe;
+
+// The store's next number under a lock kept until the transaction ends, as the program's sequence.
+nfedesk::GeraSequenciaNFe geraSequenciaTeste(QSqlDatabase c)
+{
+    return [c](const QString &tabela, const QString &coluna, int loja) {
+        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:pS), :pL)"),
+                          {{QStringLiteral(":pS"), tabela + QLatin1Char('.') + coluna}, {QStringLiteral(":pL"), loja}}, c);
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2 WHERE loja = :pL").arg(coluna, tabela),
+                                 {{QStringLiteral(":pL"), loja}}, c)
+            .toInt();
+    };
+}
+
+class MesaNFeDuplicacao : public mesatest::Mesa {
+protected:
+    int contar(const QString &tabela, int numero, int loja)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pN AND loja = :pL").arg(tabela),
+                                 {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pL"), loja}}, db)
+            .toInt();
+    }
+    // The columns of a table whose values differ between two notes' rows, paired in key order.
+    QStringList diferentes(const QString &tabela, const QString &chave, int a, int b, int loja, const QStringList &fora)
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_name = '%1' "
+                              "ORDER BY ordinal_position").arg(tabela));
+        QStringList out;
+        while (q.next()) {
+            const QString c = q.value(0).toString();
+            if (fora.contains(c))
+                continue;
+            const QString sql = QStringLiteral(
+                "SELECT count(*) FROM (SELECT row_number() OVER (ORDER BY %2) r, %1 v FROM %3 WHERE numero = :pA AND loja = :pL) x "
+                "FULL JOIN (SELECT row_number() OVER (ORDER BY %2) r, %1 v FROM %3 WHERE numero = :pB AND loja = :pL) y "
+                "ON x.r = y.r WHERE x.v IS DISTINCT FROM y.v OR x.r IS NULL OR y.r IS NULL")
+                                    .arg(c, chave, tabela);
+            if (funcoes::ValorSQL(sql, {{QStringLiteral(":pA"), a}, {QStringLiteral(":pB"), b}, {QStringLiteral(":pL"), loja}},
+                                  db)
+                    .toInt()
+                > 0)
+                out << c;
+        }
+        return out;
+    }
+};
+
+TEST_F(MesaNFeDuplicacao, CopiaDaNotaCanceladaComOsFilhos)
+{
+    gerada(4081, 1, 61616161);
+    gerada(4081, 2, 62626262, 7);
+    gerada(4085, 1, 63636363);
+    auto m = mesa(*nfe, 1);
+    ASSERT_EQ(m.Transmitir(4081).tipo, ResultadoNFe::Tipo::Autorizada);
+    ASSERT_EQ(m.Cancelar(4081, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::Cancelada);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES "
+                                       "(4081, 1, CURRENT_DATE + 30, 50.25), (4081, 1, CURRENT_DATE + 60, 49.75)"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota4 (numero, loja, ecf, coo, modelo) VALUES (4081, 1, 1, 123, '2D')"), db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota_volumes (codigo, numero, loja, quantidade, especie) VALUES "
+                                       "(7, 4081, 1, 2, 'CAIXA'), (8, 4081, 1, 1, 'FARDO'), (7, 4081, 2, 5, 'CAIXA')"),
+                        db);
+
+    nfedesk::DuplicacaoNFe d(db, nfedesk::LojaNFe{1}, geraSequenciaTeste(db));
+    EXPECT_EQ(d.Duplicar(4999), 0);
+    const int novo = d.Duplicar(4081);
+    EXPECT_EQ(novo, 4086);
+
+    for (const char *c : {"chave_nfe", "status", "nome_arquivo", "recibo_nfe", "protocolo_nfe", "protocolo_cancelamento_nfe",
+                          "protocolo_inutilizado", "cstat", "arquivo_gerado", "arquivo_transmitido", "arquivo_cancelado",
+                          "cancela", "inutilizado"})
+        EXPECT_TRUE(coluna(novo, 1, QString::fromLatin1(c)).isNull()) << c;
+    EXPECT_EQ(coluna(novo, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    const QStringList limpas = {QStringLiteral("numero"), QStringLiteral("chave_nfe"), QStringLiteral("status"),
+                                QStringLiteral("nome_arquivo"), QStringLiteral("recibo_nfe"), QStringLiteral("protocolo_nfe"),
+                                QStringLiteral("protocolo_cancelamento_nfe"), QStringLiteral("inutilizado"),
+                                QStringLiteral("protocolo_inutilizado"), QStringLiteral("cstat"), QStringLiteral("arquivo_gerado"),
+                                QStringLiteral("arquivo_transmitido"), QStringLiteral("arquivo_cancelado"),
+                                QStringLiteral("cancela"), QStringLiteral("estoque_baixado")};
+    EXPECT_EQ(diferentes(QStringLiteral("nota1"), QStringLiteral("numero"), 4081, novo, 1, limpas), QStringList());
+    for (const char *t : {"nota2", "nota3", "nota4"}) {
+        EXPECT_EQ(contar(QString::fromLatin1(t), novo, 1), contar(QString::fromLatin1(t), 4081, 1)) << t;
+        EXPECT_EQ(diferentes(QString::fromLatin1(t), QStringLiteral("pk"), 4081, novo, 1,
+                             {QStringLiteral("pk"), QStringLiteral("numero")}),
+                  QStringList())
+            << t;
+    }
+    EXPECT_EQ(contar(QStringLiteral("nota_volumes"), novo, 1), 2);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(codigo::text || especie, ',' ORDER BY codigo) FROM nota_volumes "
+                                               "WHERE numero = :pN AND loja = 1"),
+                                {{QStringLiteral(":pN"), novo}}, db)
+                  .toString(),
+              QStringLiteral("9CAIXA,10FARDO"));
+    // the source and the other store are as they were
+    EXPECT_EQ(coluna(4081, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(contar(QStringLiteral("nota4"), 4081, 1), 1);
+    EXPECT_EQ(contar(QStringLiteral("nota_volumes"), 4081, 2), 1);
+    EXPECT_EQ(contar(QStringLiteral("nota1"), novo, 2), 0);
+
+    // the other store's note takes its store's next number
+    nfedesk::DuplicacaoNFe d2(db, nfedesk::LojaNFe{2}, geraSequenciaTeste(db));
+    EXPECT_EQ(d2.Duplicar(4081), 4082);
+    EXPECT_EQ(coluna(4082, 2, QStringLiteral("nome_cliente")).toString(), QStringLiteral("CLIENTE"));
+}
+
+TEST_F(MesaNFeDuplicacao, DuasEstacoesDuasNumeracoes)
+{
+    gerada(4091, 1, 64646464);
+    std::vector<int> numeros(2, 0);
+    std::vector<std::thread> ts;
+    for (int i = 0; i < 2; ++i)
+        ts.emplace_back([i, &numeros] {
+            QSqlDatabase c = qvrtest::openConnection(QStringLiteral("mesa_dup_%1").arg(i));
+            nfedesk::DuplicacaoNFe d(c, nfedesk::LojaNFe{1}, geraSequenciaTeste(c));
+            numeros[i] = d.Duplicar(4091);
+            c.close();
+        });
+    for (auto &t : ts)
+        t.join();
+    std::sort(numeros.begin(), numeros.end());
+    EXPECT_EQ(numeros, (std::vector<int>{4092, 4093}));
+    EXPECT_EQ(contar(QStringLiteral("nota2"), 4092, 1), 2);
+    EXPECT_EQ(contar(QStringLiteral("nota2"), 4093, 1), 2);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The desk and the entry form: a note another station is altering is not transmitted (nothing is
+// sent, no journal row), and the form's request handed back when it closes runs once.
+
+#include "mesa_fixture.h"
+
+#include "invoicing/nfe/edicao_nfe.h"
+#include "invoicing/nfe/formulario_nfe.h"
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+#include "platform/messagebox.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using namespace nfedesk;
+
+class MesaNFeEdicao : public mesatest::Mesa {};
+
+// The entry form as the desk sees it: records what it was asked.
+class FormularioEdicaoTeste : public FormularioNFe {
+public:
+    int vazios = 0;
+    int notaAberta = 0;
+    bool podeAlterar = false;
+    MesaDoFormularioNFe* mesa = nullptr;
+    bool AbrirVazio() override { return ++vazios > 0; }
+    bool AbrirNota(int numero, int, bool alterar) override
+    {
+        notaAberta = numero;
+        podeAlterar = alterar;
+        return true;
+    }
+    void DefinirMesa(MesaDoFormularioNFe* m) override { mesa = m; }
+};
+
+TEST_F(MesaNFeEdicao, NotaEmAlteracaoNaoETransmitida)
+{
+    gerada(4301, 1, 43014301);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("mesa_edicao_outra"));
+    auto lease = std::make_unique<EdicaoNFe>(outra, 5, QStringLiteral("JOSE"));
+    ASSERT_TRUE(lease->Tomar(1, 4301));
+    auto m = mesa(*nfe);
+    const ResultadoNFe r = m.Transmitir(4301);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(r.mensagem, QStringLiteral("A nota 4301 está sendo alterada na estação 5 (usuário JOSE)."));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes"), {}, db).toInt(), 0);
+    EXPECT_EQ(coluna(4301, 1, QStringLiteral("status")).toString(), kStatusGerada);
+    lease.reset();
+    EXPECT_EQ(m.Transmitir(4301).tipo, ResultadoNFe::Tipo::Autorizada);
+}
+
+TEST_F(MesaNFeEdicao, EmitirEditarEPedidoDevolvidoUmaVez)
+{
+    gerada(4302, 1, 43024302);
+    FormularioEdicaoTeste form;
+    RegistrarFormularioNFe(&form);
+    platform::ScriptedMessageBox caixas;
+    {
+        auto m = mesa(*nfe);
+        TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
+        ASSERT_EQ(form.mesa, &janela);
+        janela.BotaoEmitir()->click();
+        EXPECT_EQ(form.vazios, 1);
+        janela.Grade()->setCurrentCell(0, 0);
+        janela.BotaoEditar()->click();
+        EXPECT_EQ(form.notaAberta, 4302);
+        EXPECT_TRUE(form.podeAlterar);
+        // the form closes after a generation that asked to transmit
+        janela.Pedidos().Pedir(PedidoMesaNFe{PedidoMesaNFe::Acao::Transmitir, 4302, 1});
+        form.mesa->FormularioFechado(4302);
+        EXPECT_TRUE(janela.Pedidos().Vazia());
+        EXPECT_EQ(coluna(4302, 1, QStringLiteral("status")).toString(), kStatusAutorizada);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+        const int caixasAntes = caixas.count();
+        form.mesa->FormularioFechado(4302);
+        EXPECT_EQ(caixas.count(), caixasAntes);
+    }
+    EXPECT_EQ(form.mesa, nullptr);
+    RegistrarFormularioNFe(nullptr);
+}
+
+}  // namespace

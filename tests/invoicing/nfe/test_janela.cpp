@@ -1,0 +1,183 @@
+// The desk's window offscreen: the period's notes and the pending ones in their colours, the
+// buttons of the focused note, a transmission and the settling driven through the buttons, the
+// answers in the message host.
+
+#include "mesa_fixture.h"
+
+#include "invoicing/nfe/ui/frm_consulta_nfe.h"
+#include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
+#include "platform/messagebox.h"
+#include "platform/report/saida.h"
+#include "shell/bancodados.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using namespace nfedesk;
+
+class MesaNFeJanela : public mesatest::Mesa {};
+
+TEST_F(MesaNFeJanela, ListaBotoesTransmissaoEPendencias)
+{
+    gerada(4151, 1, 95959595);
+    auto d2 = pendenteAntiga(4152, 1, 96969696, 40);
+
+    platform::ScriptedMessageBox caixas;
+    auto m = mesa(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
+    janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    ASSERT_EQ(janela.Grade()->rowCount(), 2);
+    EXPECT_EQ(janela.Grade()->item(1, 0)->text(), QStringLiteral("4152"));
+    EXPECT_EQ(janela.Grade()->item(1, 0)->background().color(), QColor(255, 191, 0));
+    EXPECT_TRUE(janela.Grade()->item(1, 5)->text().startsWith(QStringLiteral("Autorização, estação 2")));
+
+    // a generated note: transmit, not cancel
+    janela.Grade()->setCurrentCell(0, 0);
+    EXPECT_TRUE(janela.Botao(bTransmitir)->isEnabled());
+    EXPECT_FALSE(janela.Botao(bCancelar)->isEnabled());
+    janela.Botao(bTransmitir)->click();
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
+    EXPECT_EQ(janela.Grade()->item(0, 4)->text(), kStatusAutorizada);
+    EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
+    EXPECT_FALSE(janela.Botao(bTransmitir)->isEnabled());
+    EXPECT_TRUE(janela.Botao(bCancelar)->isEnabled());
+
+    // the cancellation asks, then takes the justification typed
+    caixas.answer(true);
+    janela.SetPedirTexto([](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("Erro na emissao da nota")); });
+    janela.Botao(bCancelar)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"));
+    EXPECT_EQ(coluna(4151, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+
+    // the held row is named; once its station is gone it is settled
+    janela.BotaoResolver()->click();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("estação 2"))) << qPrintable(caixas.last().text);
+    d2.reset();
+    janela.BotaoResolver()->click();
+    EXPECT_EQ(abertas(), 0) << qPrintable(caixas.last().text);
+    EXPECT_EQ(janela.Grade()->rowCount(), 1);
+}
+
+// Prints the events too.
+class ImpressaoComEventosJanela : public comptest::ImpressaoGravada {
+public:
+    void ImprimirEVENTO(NotaFiscal *) override { ++eventos; }
+    int eventos = 0;
+};
+
+TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
+{
+    const QString chave = gerada(4161, 1, 41614161);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (4162, 1, current_date, "
+                                       "'Em Digitação'); INSERT INTO nota2 (numero, loja, codigo_produto, qtd, cfop) VALUES "
+                                       "(4162, 1, 801, 1, 5102); INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES "
+                                       "(4162, 1, current_date, 10)"),
+                        db);
+    ImpressaoComEventosJanela impressao;
+    nfe->DANFE = &impressao;
+    platform::ScriptedMessageBox caixas;
+    auto m = mesa(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, cnpj, 35});
+    janela.SetGeraSequencia([this](const QString &t, const QString &c, int l) { return TBancoDados::GeraSequencia(db, t, c, l); });
+    const QString pasta = dir.filePath(QStringLiteral("exportadas"));
+    QDir().mkpath(pasta);
+    QStringList pastasPdf;
+    janela.SetPedirPasta([&](const QString &) { return pasta; });
+    janela.SetDefinirPastaPDF([&](const QString &p) { pastasPdf << p; });
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    ASSERT_EQ(janela.Grade()->rowCount(), 2);
+
+    // the generated note's preview, then its transmission and cancellation
+    janela.Localizar(4161);
+    janela.Botao(bPreVisualizar)->click();
+    EXPECT_EQ(impressao.impressas.size(), 1);
+    janela.Botao(bTransmitir)->click();
+    ASSERT_EQ(coluna(4161, 1, QStringLiteral("status")).toString(), kStatusAutorizada);
+    janela.Localizar(4161);
+    janela.Botao(bSalvarPDF)->click();
+    EXPECT_EQ(pastasPdf, QStringList{pasta});
+    EXPECT_EQ(caixas.last().text, QStringLiteral("PDF Gerado Com Sucesso!"));
+    caixas.answer(true);
+    janela.SetPedirTexto([](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("Erro na emissao da nota")); });
+    janela.Localizar(4161);
+    janela.Botao(bCancelar)->click();
+    ASSERT_EQ(coluna(4161, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    janela.Localizar(4161);
+    ASSERT_TRUE(janela.Botao(bImprimirCancelamento)->isEnabled());
+    janela.Botao(bImprimirCancelamento)->click();
+    EXPECT_EQ(impressao.eventos, 1);
+
+    // the export writes the authorised XML as it is stored
+    janela.Botao(bExportarXML)->click();
+    QFile exportado(QDir(pasta).filePath(coluna(4161, 1, QStringLiteral("nome_arquivo")).toString()));
+    ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exportado.readAll(), coluna(4161, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+
+    // the consultation window of the note (answered before it shows)
+    std::optional<QString> statusConsulta;
+    janela.aoAbrirConsulta = [&](TFrmConsultaNFe &c) {
+        c.Executar();
+        statusConsulta = c.Status()->text();
+    };
+    janela.Botao(bConsultaSefaz)->click();
+    ASSERT_TRUE(statusConsulta);
+    EXPECT_FALSE(statusConsulta->isEmpty());
+
+    // the cancelled note duplicated under the next number, the list on the copy
+    caixas.answer(true);
+    janela.Acao(QStringLiteral("Duplicar Nota"))->click();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero = 4163 AND loja = 1"), {}, db).toInt(), 1);
+    EXPECT_EQ(janela.Linhas()[size_t(janela.Grade()->currentRow())].numero, 4163);
+
+    // a note not on credit has no trade bill; one on credit goes to the report's output
+    janela.Localizar(4161);
+    janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET tipo = 1 WHERE numero = 4162; UPDATE nota1 SET tipo = 1 WHERE numero = 4161"),
+                        db);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES (4161, 1, current_date, 25)"), db);
+    {
+        report::HostSaidaRoteiro saida;
+        const int antes = caixas.count();
+        janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
+        EXPECT_EQ(caixas.count(), antes);
+        EXPECT_EQ(saida.visualizados.size(), 1u);
+    }
+
+    // only a note in typing is deleted, with its rows
+    janela.Localizar(4161);
+    const int perguntas = caixas.count();
+    janela.Acao(QStringLiteral("Excluir Nota"))->click();
+    EXPECT_EQ(caixas.count(), perguntas);
+    caixas.answer(true);
+    janela.Localizar(4162);
+    janela.Acao(QStringLiteral("Excluir Nota"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir essa nota que está em digitação?"));
+    for (const char *t : {"nota1", "nota2", "nota3"})
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = 4162").arg(QLatin1String(t)), {}, db)
+                      .toInt(),
+                  0)
+            << t;
+    EXPECT_EQ(janela.Grade()->rowCount(), 2);
+
+    // a print error is shown
+    impressao.falhar = true;
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Gerada' WHERE numero = 4163"), db);
+    janela.Recarregar();
+    janela.Localizar(4163);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET arquivo_gerado = (SELECT arquivo_gerado FROM nota1 WHERE numero = 4161) "
+                                       "WHERE numero = 4163"),
+                        db);
+    janela.Botao(bPreVisualizar)->click();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("impressora sem papel"))) << qPrintable(caixas.last().text);
+    nfe->DANFE = nullptr;
+}
+
+} // namespace
