@@ -334,32 +334,61 @@ struct Saida {
     CedenteBoleto cedente;
 };
 
-Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p, const VendaNoBanco& v,
-                    UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
-{
-    const TabelasVenda& t = p.t;
-    const Cabecalho& cab = p.cab;
+// One sale being written inside the transaction: what its steps read, and what each leaves for the
+// next (the sale's number, the store credit as spent, the stock moves gathered for the end).
+struct VendaEmCurso {
+    VendaEmCurso(QSqlDatabase banco, const PedidoLancamento& ped, const Preparo& preparo, const VendaNoBanco& venda,
+                 UFuncoesProdutos::ServicoEstoque& servico, const UFuncoesProdutos::Configuracao& config)
+        : db(banco), pedido(ped), p(preparo), v(venda), estoque(servico), cfg(config)
+    {
+    }
+    QSqlDatabase db;
+    const PedidoLancamento& pedido;
+    const Preparo& p;
+    const VendaNoBanco& v;
+    UFuncoesProdutos::ServicoEstoque& estoque;
+    const UFuncoesProdutos::Configuracao& cfg;
+    int numero = 0;
+    Currency valeCompra, troco, creditoGerado;
+    std::vector<bool> baixa;  // per line: it takes stock
+    // Every stock move of the posting, written at once at the end, in product order.
+    std::vector<UFuncoesProdutos::ItemBaixa> lista;
+    std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
     Saida saida;
+};
 
-    // The register must still be open: a closing on another station waits for this posting or
-    // this posting sees the register closed.
-    const auto cx = Q(db,
+// The register must still be open: a closing on another station waits for this posting or this
+// posting sees the register closed.
+void ConferirCaixaAberto(const VendaEmCurso& s)
+{
+    const auto cx = Q(s.db,
                       QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
                                      "AND fechado = 'N' FOR SHARE"),
-                      {N(pedido.numeroCaixa), N(pedido.estacao)});
+                      {N(s.pedido.numeroCaixa), N(s.pedido.estacao)});
     if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+}
 
-    // Store credit: with change kept as new credit, the credit used is what the change leaves.
-    Currency valeCompra = cab.valeCompra, troco = cab.troco, creditoGerado;
-    if (valeCompra > Currency() && troco > Currency() && pedido.gerarCreditoComTroco) {
-        creditoGerado = troco;
-        valeCompra = valeCompra - troco;
-        troco = Currency();
+// Store credit: with change kept as new credit, the credit used is what the change leaves.
+void ApurarCreditoCompra(VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    s.valeCompra = cab.valeCompra;
+    s.troco = cab.troco;
+    if (s.valeCompra > Currency() && s.troco > Currency() && s.pedido.gerarCreditoComTroco) {
+        s.creditoGerado = s.troco;
+        s.valeCompra = s.valeCompra - s.troco;
+        s.troco = Currency();
     }
-    if (!(cab.valeCompra > Currency())) valeCompra = Currency();
+    if (!(cab.valeCompra > Currency())) s.valeCompra = Currency();
+}
 
-    // Header, with its number, document, seller name and commission in the one insert (the
-    // commission of a table's or room's sale stays as copied).
+// Header, with its number, document, seller name and commission in the one insert (the
+// commission of a table's or room's sale stays as copied).
+void GravarCabecalho(VendaEmCurso& s)
+{
+    const PedidoLancamento& pedido = s.pedido;
+    const Preparo& p = s.p;
+    const VendaNoBanco& v = s.v;
     const bool mesa = pedido.tipoMesa == TipoMesa::Mesa || pedido.tipoMesa == TipoMesa::Apartamento;
     QString comissao;
     if (mesa)
@@ -367,7 +396,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
     else if (p.par.habilitaComissao)
         comissao = QStringLiteral("t.comissao, CASE WHEN COALESCE(t.comissao, 0) > 0 THEN COALESCE(t.sub_total, 0) * "
                                   "t.comissao / 100 ELSE t.valor_comissao END, t.comissao_prazo, t.valor_comissao_prazo");
-    else if (cab.tipo == QLatin1String("V"))
+    else if (p.cab.tipo == QLatin1String("V"))
         comissao = QStringLiteral("COALESCE(v.comissao, 0), COALESCE(t.total, 0) * COALESCE(v.comissao, 0) / 100, "
                                   "t.comissao_prazo, t.valor_comissao_prazo");
     else
@@ -375,7 +404,7 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                                   "* COALESCE(v.comissao_prazo, 0) / 100");
     const QString cols = Lista(p.colsCabecalho);
     const auto ins = Q(
-        db,
+        s.db,
         QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
             QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
                            "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
@@ -385,444 +414,565 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                            "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
                            "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
                            "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
-            comissao + QStringLiteral(" FROM ") + t.vendas1 +
+            comissao + QStringLiteral(" FROM ") + p.t.vendas1 +
             QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
                            "'numero'))::integer) AS v) "
                            "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
         {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
-         p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(valeCompra), M(creditoGerado), M(troco),
+         p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
          v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S")});
-    const int numero = Int(ins.linhas.at(0).at(0));
-    saida.numero = numero;
-    if (v.documento) GravarDocumentoFiscal(db, numero, *v.documento, pedido.fiscal);
+    s.numero = Int(ins.linhas.at(0).at(0));
+    s.saida.numero = s.numero;
+}
 
-    // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when
-    // the user said so before the posting.
-    if (p.par.incluirMecanico && cab.nomeCliente.trimmed().toUpper() != QLatin1String("CONSUMIDOR"))
-        Q(db,
+// Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when the
+// user said so before the posting.
+void GravarVeiculo(const VendaEmCurso& s)
+{
+    const TabelasVenda& t = s.p.t;
+    if (!s.p.par.incluirMecanico || s.p.cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR")) return;
+    Q(s.db,
+      QStringLiteral(
+          "WITH u AS (UPDATE veiculos SET placa = t.placa, frota = t.frota, km = CASE WHEN TRIM(COALESCE(t.km, "
+          "'')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', '.')::numeric ELSE 0 END, modelo = "
+          "t.modelo, codigo_cliente = t.codigo_cliente, nome_cliente = t.nome_cliente FROM ") +
+          t.vendas1 +
           QStringLiteral(
-              "WITH u AS (UPDATE veiculos SET placa = t.placa, frota = t.frota, km = CASE WHEN TRIM(COALESCE(t.km, "
-              "'')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', '.')::numeric ELSE 0 END, modelo = "
-              "t.modelo, codigo_cliente = t.codigo_cliente, nome_cliente = t.nome_cliente FROM ") +
-              t.vendas1 +
-              QStringLiteral(
-                  " t WHERE CASE WHEN COALESCE(t.codigo_veiculo, 0) < 1 THEN upper(veiculos.placa) = "
-                  "upper(t.placa) ELSE veiculos.codigo = t.codigo_veiculo END RETURNING veiculos.codigo) INSERT INTO "
-                  "veiculos (placa, frota, km, modelo, codigo_cliente, nome_cliente, data_cadastro) SELECT t.placa, "
-                  "t.frota, CASE WHEN TRIM(COALESCE(t.km, '')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', "
-                  "'.')::numeric ELSE 0 END, t.modelo, t.codigo_cliente, t.nome_cliente, $1::date FROM ") +
-              t.vendas1 + QStringLiteral(" t WHERE $2 AND NOT EXISTS (SELECT 1 FROM u)"),
-          {p.hoje.toString(Qt::ISODate), pedido.cadastrarVeiculo ? QStringLiteral("true") : QStringLiteral("false")});
+              " t WHERE CASE WHEN COALESCE(t.codigo_veiculo, 0) < 1 THEN upper(veiculos.placa) = "
+              "upper(t.placa) ELSE veiculos.codigo = t.codigo_veiculo END RETURNING veiculos.codigo) INSERT INTO "
+              "veiculos (placa, frota, km, modelo, codigo_cliente, nome_cliente, data_cadastro) SELECT t.placa, "
+              "t.frota, CASE WHEN TRIM(COALESCE(t.km, '')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', "
+              "'.')::numeric ELSE 0 END, t.modelo, t.codigo_cliente, t.nome_cliente, $1::date FROM ") +
+          t.vendas1 + QStringLiteral(" t WHERE $2 AND NOT EXISTS (SELECT 1 FROM u)"),
+      {s.p.hoje.toString(Qt::ISODate), s.pedido.cadastrarVeiculo ? QStringLiteral("true") : QStringLiteral("false")});
+}
 
-    // Customer: last purchase, seller, points, store credit (relative, never below zero).
-    if (cab.cliente > 0) {
-        const int pontos = (p.par.pontosAtivos && p.par.pontos > 0 && !v.semRetorno)
-                               ? static_cast<int>((cab.total.raw() / Currency::kOne) / p.par.pontos)
-                               : 0;
-        const auto c = Q(db,
-                         QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = "
-                                        "h.codigo_vendedor, nome_vendedor = h.nome_vendedor, pontos = "
-                                        "COALESCE(clientes.pontos, 0) + $3::integer, credito_compra = "
-                                        "COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE h.numero = $5::integer AND "
-                                        "clientes.codigo = $1::integer RETURNING credito_compra"),
-                         {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(valeCompra), N(numero)});
-        if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
-            throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
-    }
+// Customer: last purchase, seller, points, store credit (relative, never below zero).
+void AtualizarCliente(const VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    const Ajustes& par = s.p.par;
+    if (cab.cliente <= 0) return;
+    const int pontos = (par.pontosAtivos && par.pontos > 0 && !s.v.semRetorno)
+                           ? static_cast<int>((cab.total.raw() / Currency::kOne) / par.pontos)
+                           : 0;
+    const auto c = Q(s.db,
+                     QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = "
+                                    "h.codigo_vendedor, nome_vendedor = h.nome_vendedor, pontos = "
+                                    "COALESCE(clientes.pontos, 0) + $3::integer, credito_compra = "
+                                    "COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE h.numero = $5::integer AND "
+                                    "clientes.codigo = $1::integer RETURNING credito_compra"),
+                     {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero)});
+    if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
+        throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+}
 
-    // Cashback spent: a debit on the customer's running balance, taken under the customer's lock
-    // (the update above holds it), never below zero.
-    if (cab.usarCashback && cab.outros > Currency()) {
-        if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
-        const auto sc = Q(db,
-                          QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
-                                         "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
-                                         "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
-                                         "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), "
-                                         "0) - $3::numeric) RETURNING saldo"),
-                          {N(numero), N(cab.cliente), M(cab.outros)});
-        if (Moeda(sc.linhas.at(0).at(0)).isNegative())
-            throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
-    }
+// Cashback spent: a debit on the customer's running balance, taken under the customer's lock (the
+// customer's update holds it), never below zero.
+void DebitarCashback(const VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (!cab.usarCashback || !(cab.outros > Currency())) return;
+    if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
+    const auto sc = Q(s.db,
+                      QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
+                                     "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
+                                     "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
+                                     "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), "
+                                     "0) - $3::numeric) RETURNING saldo"),
+                      {N(s.numero), N(cab.cliente), M(cab.outros)});
+    if (Moeda(sc.linhas.at(0).at(0)).isNegative())
+        throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+}
 
-    // Bank slip: the batch row, and the slip component takes its assignor.
-    int parcelasNoDia = 0;
-    for (const auto& x : cab.parcelas)
-        if (x.vencimento == p.hoje.toString(Qt::ISODate)) ++parcelasNoDia;
-    if (p.boleto.ativo && !v.semRetorno) {
-        const int fim = static_cast<int>(cab.parcelas.size()) -
-                        (!cab.parcelas.empty() && cab.parcelas[0].vencimento == p.hoje.toString(Qt::ISODate) ? 1 : 0);
-        saida.cedente = GravarLoteBoleto(db, t, numero, pedido.estacao, cab.cliente, fim);
-    }
+// Bank slip: the batch row, and the slip component takes its assignor after the commit. A first
+// instalment due today is the entry, paid at the sale, and falls outside the batch.
+void GravarLoteDaVenda(VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (!s.p.boleto.ativo || s.v.semRetorno) return;
+    const int fim = static_cast<int>(cab.parcelas.size()) -
+                    (!cab.parcelas.empty() && cab.parcelas[0].vencimento == s.p.hoje.toString(Qt::ISODate) ? 1 : 0);
+    s.saida.cedente = GravarLoteBoleto(s.db, s.p.t, s.numero, s.pedido.estacao, cab.cliente, fim);
+}
 
-    Passo(pedido, "itens");
+// The lines, the first cashback row of each line and the parts of each kit line, in one statement;
+// the kit parts come back as stored, for their stock moves.
+pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
+{
+    const Preparo& p = s.p;
+    const TabelasVenda& t = p.t;
     const std::vector<Item>& itens = p.itens;
-    const std::vector<int>& novos = *v.novos;
+    const std::vector<int>& novos = *s.v.novos;
     const std::vector<ParteRateio>& partes = p.partes;
-    const bool descontoPorItem = p.descontoPorItem;
-    const Currency somaDescontos = p.somaDescontos;
-    std::vector<UFuncoesProdutos::ItemBaixa> lista;
-    std::vector<UFuncoesProdutos::ItemBaixa> devolucoes;  // conditional lines returned on their own
-    if (!itens.empty()) {
-        std::vector<bool> baixa;
-        for (const Item& it : itens)
-            baixa.push_back(cfg.baixarEstoque && !it.puxouCondicional &&
-                            !(it.puxouOrcamento && p.par.retirarEstoqueOrcamento));
-        std::vector<size_t> idx(itens.size());
-        for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-        auto parte = [&](auto campo) {
-            return Vetor(idx, [&](size_t i) { return partes[i].aplicado || campo(partes[i]).raw() != 0
-                                                      ? M(campo(partes[i])) : QStringLiteral("0"); });
-        };
-        std::vector<size_t> kits;
-        for (size_t i = 0; i < itens.size(); ++i)
-            if (itens[i].kit) kits.push_back(i);
-        // The lines, the first cashback row of each line and the parts of each kit line, in one
-        // statement; the kit parts come back as stored, for their stock moves.
-        const auto rk = Q(
-            db,
-            QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
-                           "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
-                Lista(p.colsItens) +
-                QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
-                               "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
-                Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
-                QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
-                               "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
-                               "= t.pk RETURNING pk)") +
-                (cab.cashback > 0
-                     ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
-                                      "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
-                                      "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
-                                      "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
-                           t.cashback +
-                           QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
-                                          "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
-                     : QString()) +
-                QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
-                               "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
-                               "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
-                               "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
-                               "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
-                               "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
-                               "vendas2_pk, codigo_produto"),
-            {N(numero), N(pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-             Vetor(novos, [](int n) { return N(n); }), Vetor(baixa, [](bool b) { return b ? "t" : "f"; }),
-             parte([](const ParteRateio& x) { return x.desconto; }),
-             parte([](const ParteRateio& x) { return x.acrescimo; }),
-             parte([](const ParteRateio& x) { return x.frete; }),
-             parte([](const ParteRateio& x) { return x.totalRateado; }),
-             Vetor(kits, [&](size_t i) { return N(novos[i]); }),
-             Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }),
-             Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); })});
-        if (descontoPorItem)
-            Q(db, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
-              {N(numero), M(somaDescontos)});
+    for (const Item& it : itens)
+        s.baixa.push_back(s.cfg.baixarEstoque && !it.puxouCondicional &&
+                          !(it.puxouOrcamento && p.par.retirarEstoqueOrcamento));
+    std::vector<size_t> idx(itens.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    auto parte = [&](auto campo) {
+        return Vetor(idx, [&](size_t i) { return partes[i].aplicado || campo(partes[i]).raw() != 0
+                                                  ? M(campo(partes[i])) : QStringLiteral("0"); });
+    };
+    std::vector<size_t> kits;
+    for (size_t i = 0; i < itens.size(); ++i)
+        if (itens[i].kit) kits.push_back(i);
+    return Q(
+        s.db,
+        QStringLiteral("WITH v AS (INSERT INTO vendas2 (pk, numero, estacao, baixou_estoque, valor_desconto_rateado, "
+                       "valor_acrescimo_rateado, valor_frete_rateado, valor_total_rateado, codigo_cfop, un, ") +
+            Lista(p.colsItens) +
+            QStringLiteral(") SELECT r.novo, $1::integer, $2::integer, r.baixa, r.d, r.a, r.f, r.tt, "
+                           "COALESCE(NULLIF(t.codigo_cfop, 0), 1), COALESCE(NULLIF(TRIM(t.un), ''), 'UN'), ") +
+            Lista(p.colsItens, QStringLiteral("t.")) + QStringLiteral(" FROM ") + t.vendas2 +
+            QStringLiteral(" t JOIN unnest($3::integer[], $4::integer[], $5::boolean[], $6::numeric[], "
+                           "$7::numeric[], $8::numeric[], $9::numeric[]) AS r(pk, novo, baixa, d, a, f, tt) ON r.pk "
+                           "= t.pk RETURNING pk)") +
+            (p.cab.cashback > 0
+                 ? QStringLiteral(", c AS (INSERT INTO vendas_cashback (numero, pk_vendas2, codigo_cashback, "
+                                  "valor_porc, valor_total, valor_rateio, valor_gerar_total, dias_liberar) SELECT "
+                                  "DISTINCT ON (w.pk_vendas2) $1::integer, r.novo, w.codigo_cashback, w.valor_porc, "
+                                  "w.valor_total, w.valor_rateio, w.valor_gerar_total, w.dias_liberar FROM ") +
+                       t.cashback +
+                       QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
+                                      "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
+                 : QString()) +
+            QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                           "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                           "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                           "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                           "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                           "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                           "vendas2_pk, codigo_produto"),
+        {N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
+         Vetor(novos, [](int n) { return N(n); }), Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
+         parte([](const ParteRateio& x) { return x.desconto; }),
+         parte([](const ParteRateio& x) { return x.acrescimo; }),
+         parte([](const ParteRateio& x) { return x.frete; }),
+         parte([](const ParteRateio& x) { return x.totalRateado; }),
+         Vetor(kits, [&](size_t i) { return N(novos[i]); }),
+         Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }),
+         Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); })});
+}
 
-        // Conditional lines sold: their sold quantity grows by the items' quantities.
-        std::map<std::pair<int, int>, Decimal> vendidos;
-        for (const Item& it : itens)
-            if (it.puxouCondicional && it.condicional > 0 && !v.semRetorno)
-                vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
-        if (!vendidos.empty()) {
-            std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
-            // A line whose balance is below what the sale takes of it refuses the posting, naming it.
-            const auto sem = Q(db,
-              QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
-                             "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
-                             "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
-                             "COALESCE(condicional2.qtd_devolvida, 0) - COALESCE(condicional2.qtd_vendida, 0) >= m.qtd "
-                             "RETURNING condicional2.numero, condicional2.pk) SELECT m.num, m.pk, COALESCE(c.nome_produto, "
-                             "''), COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0) FROM "
-                             "unnest($1::integer[], $2::integer[]) AS m(num, pk) LEFT JOIN condicional2 c ON c.numero = "
-                             "m.num AND c.pk = m.pk WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.numero = m.num AND u.pk = "
-                             "m.pk) ORDER BY m.num, m.pk LIMIT 1"),
-              {Vetor(v, [](const auto& x) { return N(x.first.first); }),
-               Vetor(v, [](const auto& x) { return N(x.first.second); }),
-               Vetor(v, [](const auto& x) { return x.second.toShortString(); })});
-            if (!sem.vazio())
-                throw EVenda(QStringLiteral("O item %1 (%2) do condicional nº %3 tem saldo de %4, menor que a quantidade "
-                                            "vendida.")
-                                 .arg(Txt(sem.linhas[0][1]), Txt(sem.linhas[0][2]).trimmed(), Txt(sem.linhas[0][0]),
-                                      Dec(sem.linhas[0][3]).toShortString(QLatin1Char(','))));
-        }
+// Discounts given line by line make the header's discount their sum.
+void GravarDescontoDosItens(const VendaEmCurso& s)
+{
+    if (!s.p.descontoPorItem) return;
+    Q(s.db, QStringLiteral("UPDATE vendas1 SET desconto = $2::numeric WHERE numero = $1::integer"),
+      {N(s.numero), M(s.p.somaDescontos)});
+}
 
-        // Grid and lot rows of a product belong to its first line with grid (lot): each cell moves once.
-        std::map<qint64, size_t> linhaGrade, linhaLote;
-        for (size_t i = 0; i < itens.size(); ++i) {
-            if (itens[i].grade) linhaGrade.emplace(itens[i].codigo, i);
-            if (itens[i].lote) linhaLote.emplace(itens[i].codigo, i);
-        }
-        const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + N(numero);
-        std::map<int, size_t> porNovo;
-        for (size_t i = 0; i < itens.size(); ++i) {
-            UFuncoesProdutos::ItemBaixa b;
-            b.codigo = QString::number(itens[i].codigo);
-            b.quantidade = itens[i].qtd;
-            b.retirar = baixa[i];
-            b.tipo = cab.tipo;
-            b.motivo = motivo;
-            lista.push_back(std::move(b));
-            porNovo[novos[i]] = i;
-        }
-        // Each kit part moves with its kit line's decision (a kit line that takes no stock records
-        // its parts without moving them).
-        for (const auto& l : rk.linhas) {
-            const auto it = porNovo.find(Int(l[0]));
-            if (it == porNovo.end()) continue;
-            const Item& kit = itens[it->second];
-            UFuncoesProdutos::ItemBaixa b;
-            b.codigo = Txt(l[1]);
-            b.codigoKit = QString::number(kit.codigo);
-            b.quantidade = Dec(l[2]);
-            b.retirar = baixa[it->second];
-            b.tipo = cab.tipo;
-            b.motivo = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: ") + QString::number(kit.codigo);
-            lista.push_back(std::move(b));
-        }
-        auto mapa = [&](const std::map<qint64, size_t>& m) {
-            std::vector<std::pair<qint64, int>> v;
-            for (const auto& [cod, i] : m) v.emplace_back(cod, novos[i]);
-            return v;
-        };
-        // The grid (lot) work rows of a product go to its line, and come back for its stock moves.
-        auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
-                          const QString& retorno) {
-            const auto m = mapa(linhasProduto);
-            return Q(db,
-                     insercao + tabela +
-                         QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
-                                        "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
-                         retorno,
-                     {N(numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
-                      Vetor(m, [](const auto& x) { return N(x.second); })});
-        };
-        if (!linhaGrade.empty()) {
-            const auto g = copiar(linhaGrade,
-                                  QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, "
-                                                 "codigo_tamanho, qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, "
-                                                 "g.codigo_cor, g.codigo_tamanho, g.qtd, m.novo FROM "),
-                                  t.grade,
-                                  QStringLiteral("COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), COALESCE(qtd, 0)"));
-            for (const auto& l : g.linhas) {
-                const auto it = linhaGrade.find(l[0] ? l[0]->toLongLong() : 0);
-                if (it != linhaGrade.end()) lista[it->second].grade.push_back({Int(l[1]), Int(l[2]), Dec(l[3])});
-            }
-        }
-        if (!linhaLote.empty()) {
-            const auto g = copiar(linhaLote,
-                                  QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
-                                                 "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
-                                                 "g.qtd, m.novo FROM "),
-                                  t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
-            for (const auto& l : g.linhas) {
-                const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
-                // Lot stock moves by whole units, as the lot table has always been moved.
-                if (it != linhaLote.end()) lista[it->second].lotes.push_back({Int(l[1]), Dec(l[2]).roundTo(0)});
-            }
+// Conditional lines sold: their sold quantity grows by the items' quantities.
+void VenderLinhasCondicionais(const VendaEmCurso& s)
+{
+    std::map<std::pair<int, int>, Decimal> vendidos;
+    for (const Item& it : s.p.itens)
+        if (it.puxouCondicional && it.condicional > 0 && !s.v.semRetorno)
+            vendidos[{it.condicional, it.pkCondicional}] = vendidos[{it.condicional, it.pkCondicional}] + it.qtd;
+    if (vendidos.empty()) return;
+    std::vector<std::pair<std::pair<int, int>, Decimal>> v(vendidos.begin(), vendidos.end());
+    // A line whose balance is below what the sale takes of it refuses the posting, naming it.
+    const auto sem = Q(s.db,
+      QStringLiteral("WITH u AS (UPDATE condicional2 SET qtd_vendida = COALESCE(qtd_vendida, 0) + m.qtd FROM "
+                     "unnest($1::integer[], $2::integer[], $3::numeric[]) AS m(num, pk, qtd) WHERE "
+                     "condicional2.numero = m.num AND condicional2.pk = m.pk AND COALESCE(condicional2.qtd, 0) - "
+                     "COALESCE(condicional2.qtd_devolvida, 0) - COALESCE(condicional2.qtd_vendida, 0) >= m.qtd "
+                     "RETURNING condicional2.numero, condicional2.pk) SELECT m.num, m.pk, COALESCE(c.nome_produto, "
+                     "''), COALESCE(c.qtd, 0) - COALESCE(c.qtd_devolvida, 0) - COALESCE(c.qtd_vendida, 0) FROM "
+                     "unnest($1::integer[], $2::integer[]) AS m(num, pk) LEFT JOIN condicional2 c ON c.numero = "
+                     "m.num AND c.pk = m.pk WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.numero = m.num AND u.pk = "
+                     "m.pk) ORDER BY m.num, m.pk LIMIT 1"),
+      {Vetor(v, [](const auto& x) { return N(x.first.first); }),
+       Vetor(v, [](const auto& x) { return N(x.first.second); }),
+       Vetor(v, [](const auto& x) { return x.second.toShortString(); })});
+    if (!sem.vazio())
+        throw EVenda(QStringLiteral("O item %1 (%2) do condicional nº %3 tem saldo de %4, menor que a quantidade "
+                                    "vendida.")
+                         .arg(Txt(sem.linhas[0][1]), Txt(sem.linhas[0][2]).trimmed(), Txt(sem.linhas[0][0]),
+                              Dec(sem.linhas[0][3]).toShortString(QLatin1Char(','))));
+}
+
+// The stock moves of the lines, then of the kit parts the lines' insert returned. Each kit part
+// moves with its kit line's decision (a kit line that takes no stock records its parts without
+// moving them).
+void ListarBaixasDosItens(VendaEmCurso& s, const pgdireto::Resultado& partesKit)
+{
+    const std::vector<Item>& itens = s.p.itens;
+    const std::vector<int>& novos = *s.v.novos;
+    const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + N(s.numero);
+    std::map<int, size_t> porNovo;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = QString::number(itens[i].codigo);
+        b.quantidade = itens[i].qtd;
+        b.retirar = s.baixa[i];
+        b.tipo = s.p.cab.tipo;
+        b.motivo = motivo;
+        s.lista.push_back(std::move(b));
+        porNovo[novos[i]] = i;
+    }
+    for (const auto& l : partesKit.linhas) {
+        const auto it = porNovo.find(Int(l[0]));
+        if (it == porNovo.end()) continue;
+        const Item& kit = itens[it->second];
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = Txt(l[1]);
+        b.codigoKit = QString::number(kit.codigo);
+        b.quantidade = Dec(l[2]);
+        b.retirar = s.baixa[it->second];
+        b.tipo = s.p.cab.tipo;
+        b.motivo = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: ") + QString::number(kit.codigo);
+        s.lista.push_back(std::move(b));
+    }
+}
+
+// Grid and lot rows of a product belong to its first line with grid (lot): each cell moves once.
+// The work rows go to that line, and come back for its stock moves.
+void CopiarGradesELotes(VendaEmCurso& s)
+{
+    const std::vector<Item>& itens = s.p.itens;
+    const std::vector<int>& novos = *s.v.novos;
+    std::map<qint64, size_t> linhaGrade, linhaLote;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        if (itens[i].grade) linhaGrade.emplace(itens[i].codigo, i);
+        if (itens[i].lote) linhaLote.emplace(itens[i].codigo, i);
+    }
+    auto mapa = [&](const std::map<qint64, size_t>& m) {
+        std::vector<std::pair<qint64, int>> v;
+        for (const auto& [cod, i] : m) v.emplace_back(cod, novos[i]);
+        return v;
+    };
+    auto copiar = [&](const std::map<qint64, size_t>& linhasProduto, const QString& insercao, const QString& tabela,
+                      const QString& retorno) {
+        const auto m = mapa(linhasProduto);
+        return Q(s.db,
+                 insercao + tabela +
+                     QStringLiteral(" g JOIN unnest($2::bigint[], $3::integer[]) AS m(cod, novo) ON m.cod = "
+                                    "g.codigo_produto ORDER BY g.pk RETURNING codigo_produto, ") +
+                     retorno,
+                 {N(s.numero), Vetor(m, [](const auto& x) { return QString::number(x.first); }),
+                  Vetor(m, [](const auto& x) { return N(x.second); })});
+    };
+    if (!linhaGrade.empty()) {
+        const auto g = copiar(linhaGrade,
+                              QStringLiteral("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, "
+                                             "codigo_tamanho, qtd, vendas2_pk) SELECT $1::integer, g.codigo_produto, "
+                                             "g.codigo_cor, g.codigo_tamanho, g.qtd, m.novo FROM "),
+                              s.p.t.grade,
+                              QStringLiteral("COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), COALESCE(qtd, 0)"));
+        for (const auto& l : g.linhas) {
+            const auto it = linhaGrade.find(l[0] ? l[0]->toLongLong() : 0);
+            if (it != linhaGrade.end()) s.lista[it->second].grade.push_back({Int(l[1]), Int(l[2]), Dec(l[3])});
         }
     }
+    if (!linhaLote.empty()) {
+        const auto g = copiar(linhaLote,
+                              QStringLiteral("INSERT INTO vendas_lote (numero, codigo_produto, lote_pk, lote, qtd, "
+                                             "vendas2_pk) SELECT $1::integer, g.codigo_produto, g.lote_pk, g.lote, "
+                                             "g.qtd, m.novo FROM "),
+                              s.p.t.lote, QStringLiteral("COALESCE(lote_pk, 0), COALESCE(qtd, 0)"));
+        for (const auto& l : g.linhas) {
+            const auto it = linhaLote.find(l[0] ? l[0]->toLongLong() : 0);
+            // Lot stock moves by whole units, as the lot table has always been moved.
+            if (it != linhaLote.end()) s.lista[it->second].lotes.push_back({Int(l[1]), Dec(l[2]).roundTo(0)});
+        }
+    }
+}
 
-    // Services, and the service orders the lines came from marked as sold.
+// Services, and the service orders the lines came from marked as sold.
+void GravarServicos(const VendaEmCurso& s)
+{
+    const Preparo& p = s.p;
+    const Cabecalho& cab = p.cab;
     if (cab.servicos > 0 && !p.colsServicos.isEmpty())
-        Q(db,
+        Q(s.db,
           QStringLiteral("INSERT INTO vendas6 (numero, ") + Lista(p.colsServicos) +
-              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + t.vendas6 +
+              QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
-          {N(numero)});
-    if (!cab.ordens.isEmpty() && !v.semRetorno)
-        Q(db,
+          {N(s.numero)});
+    if (!cab.ordens.isEmpty() && !s.v.semRetorno)
+        Q(s.db,
           QStringLiteral("WITH o AS (UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = ANY "
                          "($2::integer[])) UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = ANY "
                          "($2::integer[])"),
-          {N(numero), QLatin1Char('{') + cab.ordens.join(QLatin1Char(',')) + QLatin1Char('}')});
+          {N(s.numero), QLatin1Char('{') + cab.ordens.join(QLatin1Char(',')) + QLatin1Char('}')});
+}
 
-    Passo(pedido, "recebimentos");
-    // Receivables and payment rows.
-    const QString historicoBoleto = cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString();
-    if (cab.tipo == QLatin1String("V")) {
-        Q(db,
-          QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
-                         "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
-                         "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
-                         "emissao, numero, documento, '1/1', total, 'S', emissao, total, $2, numero_protocolo, "
-                         "possui_nota FROM vendas1 WHERE numero = $1::integer RETURNING lancamento) UPDATE vendas1 SET "
-                         "descricao = NULL, receber = r.lancamento FROM r WHERE vendas1.numero = $1::integer"),
-          {N(numero), QStringLiteral("VENDA A VISTA") + historicoBoleto});
-        QStringList sqls;
-        if (cab.cartoes > 0 && !p.colsCartoes.isEmpty())
-            sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colsCartoes) +
-                        QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
-                        t.vendas4 + QStringLiteral(" ORDER BY pk");
-        if (cab.cheques > 0 && !p.colsCheques.isEmpty())
-            sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colsCheques) +
-                        QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCheques) + QStringLiteral(" FROM ") +
-                        t.vendas5 + QStringLiteral(" ORDER BY pk");
-        if (cab.formas > 0 && !p.colsFormas.isEmpty())
-            sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
-                        QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
-                        t.formasPagamento + QStringLiteral(" ORDER BY pk");
-        for (const QString& s : sqls) Q(db, s, {N(numero)});
-    } else if (cab.tipo == QLatin1String("P")) {
-        const int n = static_cast<int>(cab.parcelas.size());
-        bool entradaFeita = false;
-        size_t proximoNossoNumero = 0;
-        for (int i = 0; i < n; ++i) {
-            const auto& parcela = cab.parcelas[static_cast<size_t>(i)];
-            const QString abc = N(i + 1) + QLatin1Char('/') + N(n);
-            const bool noDia = parcela.vencimento == p.hoje.toString(Qt::ISODate);
-            // Only the first instalment due today is the entry paid at the sale.
-            const bool entrada = !entradaFeita && noDia;
-            // An instalment paid by slip, not due today, gets the next of the numbers taken.
-            Valor nossoNumero;
-            if (p.boleto.ativo && !noDia && proximoNossoNumero < p.boleto.nossosNumeros.size())
-                nossoNumero = QString::number(p.boleto.nossosNumeros[proximoNossoNumero++]);
-            const auto rec = Q(
-                db,
-                QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
-                               "vencimento, documento, documento_vendas, abc, valor, recebido, data_recebimento, "
-                               "valor_recebido, historico, numero_protocolo, possui_nota, boleto_referencia, "
-                               "nosso_numero, gerar_boleto) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
-                               "$2::date, numero, documento, $3, $4::numeric, CASE WHEN $5 THEN 'S' ELSE 'N' END, CASE "
-                               "WHEN $5 THEN emissao END, CASE WHEN $5 THEN $4::numeric END, $6, numero_protocolo, "
-                               "possui_nota, CASE WHEN $8::bigint IS NOT NULL THEN $9::integer END, $8::bigint, CASE "
-                               "WHEN $8::bigint IS NOT NULL THEN 'S' ELSE 'N' END FROM vendas1 WHERE numero = $1::integer "
-                               "RETURNING lancamento) INSERT INTO vendas3 (numero, vencimento, valor, numero_parcela, "
-                               "receber) SELECT $1::integer, w.vencimento, w.valor, w.numero_parcela, r.lancamento "
-                               "FROM ") +
-                    t.vendas3 + QStringLiteral(" w, r WHERE w.pk = $7::integer RETURNING receber"),
-                {N(numero), parcela.vencimento, abc, parcela.valor, entrada ? QStringLiteral("true") : QStringLiteral("false"),
-                 QStringLiteral("VENDA A PRAZO") + historicoBoleto, parcela.pk, nossoNumero, N(saida.cedente.lote)});
-            const QString lancReceber = Txt(rec.linhas.at(0).at(0));
-            if (!entrada) continue;
-            entradaFeita = true;
-            const auto mov = Q(
-                db,
-                QStringLiteral(
-                    "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
-                    "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
-                    "bandeira, tipo_cartao_credito, descricao_cartao, troco, credito_compra, credito_compra_gerado, "
-                    "codigo_vendedor, nome_vendedor, descricao_outros, usar_cashback, numero_venda, estornado, "
-                    "turno) SELECT $2::integer, $3::integer, $4::date, $5::time, 'R', h.codigo_cliente, "
-                    "h.nome_cliente, $6::numeric, 0, 0, t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
-                    "t.ticket, t.outros, t.tipo_cartao, t.bandeira, t.tipo_cartao_credito, t.descricao_cartao, "
-                    "t.troco, t.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
-                    "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
-                    "'N', $7::integer FROM vendas1 h, ") +
-                    t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
-                {N(numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), Agora(),
-                 parcela.valor, N(pedido.turno)});
-            const QString lancMov = Txt(mov.linhas.at(0).at(0));
-            // The receipt's line, the payment now belonging to the receipt, and its card instalments
-            // and payment forms.
-            QString extra;
-            if (cab.cartoes > 0 && !p.colsCartoesCaixa.isEmpty())
-                extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
-                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
-                         t.vendas4 + QStringLiteral(" ORDER BY pk)");
-            // The entry's pre-dated cheques belong to the receipt, as its card instalments do: the
-            // cash closing and the cash flow read them from there.
-            if (cab.cheques > 0 && !p.colsChequesCaixa.isEmpty())
-                extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colsChequesCaixa) +
-                         QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsChequesCaixa) + QStringLiteral(" FROM ") +
-                         t.vendas5 + QStringLiteral(" ORDER BY pk)");
-            if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
-                extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
-                         Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
-                         Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
-                         QStringLiteral(" ORDER BY pk)");
-            Q(db,
-              QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
-                             "abc, valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, $3::integer, "
-                             "$4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0))") +
-                  extra +
-                  QStringLiteral(" UPDATE vendas1 SET dinheiro = 0, cheque_bom = 0, cheque_pre = 0, cartao = 0, "
-                                 "ticket = 0, outros = 0, vale_compra = 0, credito_compra_gerado = 0, troco = 0, "
-                                 "tipo_cartao = NULL, bandeira = NULL, tipo_cartao_credito = NULL, descricao_cartao = "
-                                 "NULL, descricao_outros = NULL, usar_cashback = false WHERE numero = $5::integer"),
-              {lancMov, N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), N(numero), abc,
-               parcela.valor, lancReceber});
-        }
-        Q(db, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(numero)});
-    }
+QString HistoricoBoleto(const Cabecalho& cab) { return cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString(); }
 
-    Passo(pedido, "origens");
-    if (v.semRetorno) {
-        if (!lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, numero, cab.emissao, std::move(lista));
-        return saida;
+// A cash sale: its one receivable, received at once, and its card, cheque and payment-form rows.
+void GravarRecebimentoAVista(const VendaEmCurso& s)
+{
+    const Preparo& p = s.p;
+    const TabelasVenda& t = p.t;
+    const Cabecalho& cab = p.cab;
+    Q(s.db,
+      QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "
+                     "documento, documento_vendas, abc, valor, recebido, data_recebimento, valor_recebido, historico, "
+                     "numero_protocolo, possui_nota) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
+                     "emissao, numero, documento, '1/1', total, 'S', emissao, total, $2, numero_protocolo, "
+                     "possui_nota FROM vendas1 WHERE numero = $1::integer RETURNING lancamento) UPDATE vendas1 SET "
+                     "descricao = NULL, receber = r.lancamento FROM r WHERE vendas1.numero = $1::integer"),
+      {N(s.numero), QStringLiteral("VENDA A VISTA") + HistoricoBoleto(cab)});
+    QStringList sqls;
+    if (cab.cartoes > 0 && !p.colsCartoes.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas4 (numero, ") + Lista(p.colsCartoes) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoes) + QStringLiteral(" FROM ") +
+                    t.vendas4 + QStringLiteral(" ORDER BY pk");
+    if (cab.cheques > 0 && !p.colsCheques.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas5 (numero, ") + Lista(p.colsCheques) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCheques) + QStringLiteral(" FROM ") +
+                    t.vendas5 + QStringLiteral(" ORDER BY pk");
+    if (cab.formas > 0 && !p.colsFormas.isEmpty())
+        sqls << QStringLiteral("INSERT INTO vendas_formas_pagamentos (numero, ") + Lista(p.colsFormas) +
+                    QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsFormas) + QStringLiteral(" FROM ") +
+                    t.formasPagamento + QStringLiteral(" ORDER BY pk");
+    for (const QString& insercao : sqls) Q(s.db, insercao, {N(s.numero)});
+}
+
+// The entry paid at a sale on instalments: a receipt in the register for the instalment's
+// receivable, and the sale's payment moved to it.
+void GravarEntradaNoCaixa(const VendaEmCurso& s, const Cabecalho::Parcela& parcela, const QString& abc,
+                          const QString& lancReceber)
+{
+    const PedidoLancamento& pedido = s.pedido;
+    const Preparo& p = s.p;
+    const TabelasVenda& t = p.t;
+    const Cabecalho& cab = p.cab;
+    const auto mov = Q(
+        s.db,
+        QStringLiteral(
+            "INSERT INTO caimov1 (estacao, numero, data, hora, operacao, codigo_cliente, nome_cliente, "
+            "total, juros, desconto, dinheiro, cheque_bom, cheque_pre, cartao, ticket, outros, tipo_cartao, "
+            "bandeira, tipo_cartao_credito, descricao_cartao, troco, credito_compra, credito_compra_gerado, "
+            "codigo_vendedor, nome_vendedor, descricao_outros, usar_cashback, numero_venda, estornado, "
+            "turno) SELECT $2::integer, $3::integer, $4::date, $5::time, 'R', h.codigo_cliente, "
+            "h.nome_cliente, $6::numeric, 0, 0, t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
+            "t.ticket, t.outros, t.tipo_cartao, t.bandeira, t.tipo_cartao_credito, t.descricao_cartao, "
+            "t.troco, t.vale_compra, h.credito_compra_gerado, h.codigo_vendedor, h.nome_vendedor, CASE "
+            "WHEN h.usar_cashback THEN 'CashBack' ELSE h.descricao_outros END, h.usar_cashback, h.numero, "
+            "'N', $7::integer FROM vendas1 h, ") +
+            t.vendas1 + QStringLiteral(" t WHERE h.numero = $1::integer RETURNING lancamento"),
+        {N(s.numero), N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), Agora(),
+         parcela.valor, N(pedido.turno)});
+    const QString lancMov = Txt(mov.linhas.at(0).at(0));
+    // The receipt's line, the payment now belonging to the receipt, and its card instalments and
+    // payment forms.
+    QString extra;
+    if (cab.cartoes > 0 && !p.colsCartoesCaixa.isEmpty())
+        extra += QStringLiteral(", c4 AS (INSERT INTO caimov4 (lancamento, ") + Lista(p.colsCartoesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsCartoesCaixa) + QStringLiteral(" FROM ") +
+                 t.vendas4 + QStringLiteral(" ORDER BY pk)");
+    // The entry's pre-dated cheques belong to the receipt, as its card instalments do: the cash
+    // closing and the cash flow read them from there.
+    if (cab.cheques > 0 && !p.colsChequesCaixa.isEmpty())
+        extra += QStringLiteral(", c5 AS (INSERT INTO caimov5 (lancamento, ") + Lista(p.colsChequesCaixa) +
+                 QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsChequesCaixa) + QStringLiteral(" FROM ") +
+                 t.vendas5 + QStringLiteral(" ORDER BY pk)");
+    if (cab.formas > 0 && !p.colsFormasCaixa.isEmpty())
+        extra += QStringLiteral(", fp AS (INSERT INTO caimov_formas_pagamentos (lancamento, ") +
+                 Lista(p.colsFormasCaixa) + QStringLiteral(") SELECT $1::integer, ") +
+                 Lista(p.colsFormasCaixa) + QStringLiteral(" FROM ") + t.formasPagamento +
+                 QStringLiteral(" ORDER BY pk)");
+    Q(s.db,
+      QStringLiteral("WITH c2 AS (INSERT INTO caimov2 (lancamento, estacao, numero, data, operacao, documento, "
+                     "abc, valor, lanc_receber, flag, tmp_valor) VALUES ($1::integer, $2::integer, $3::integer, "
+                     "$4::date, 'R', $5::integer, $6, $7::numeric, $8::integer, 1, 0))") +
+          extra +
+          QStringLiteral(" UPDATE vendas1 SET dinheiro = 0, cheque_bom = 0, cheque_pre = 0, cartao = 0, "
+                         "ticket = 0, outros = 0, vale_compra = 0, credito_compra_gerado = 0, troco = 0, "
+                         "tipo_cartao = NULL, bandeira = NULL, tipo_cartao_credito = NULL, descricao_cartao = "
+                         "NULL, descricao_outros = NULL, usar_cashback = false WHERE numero = $5::integer"),
+      {lancMov, N(pedido.estacao), N(pedido.numeroCaixa), p.hoje.toString(Qt::ISODate), N(s.numero), abc,
+       parcela.valor, lancReceber});
+}
+
+// A sale on instalments: a receivable and an instalment row each; the first one due today is the
+// entry, received in the register at the sale.
+void GravarParcelas(const VendaEmCurso& s)
+{
+    const Preparo& p = s.p;
+    const Cabecalho& cab = p.cab;
+    const int n = static_cast<int>(cab.parcelas.size());
+    bool entradaFeita = false;
+    size_t proximoNossoNumero = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto& parcela = cab.parcelas[static_cast<size_t>(i)];
+        const QString abc = N(i + 1) + QLatin1Char('/') + N(n);
+        const bool noDia = parcela.vencimento == p.hoje.toString(Qt::ISODate);
+        // Only the first instalment due today is the entry paid at the sale.
+        const bool entrada = !entradaFeita && noDia;
+        // An instalment paid by slip, not due today, gets the next of the numbers taken.
+        Valor nossoNumero;
+        if (p.boleto.ativo && !noDia && proximoNossoNumero < p.boleto.nossosNumeros.size())
+            nossoNumero = QString::number(p.boleto.nossosNumeros[proximoNossoNumero++]);
+        const auto rec = Q(
+            s.db,
+            QStringLiteral("WITH r AS (INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, "
+                           "vencimento, documento, documento_vendas, abc, valor, recebido, data_recebimento, "
+                           "valor_recebido, historico, numero_protocolo, possui_nota, boleto_referencia, "
+                           "nosso_numero, gerar_boleto) SELECT estacao, codigo_cliente, nome_cliente, emissao, "
+                           "$2::date, numero, documento, $3, $4::numeric, CASE WHEN $5 THEN 'S' ELSE 'N' END, CASE "
+                           "WHEN $5 THEN emissao END, CASE WHEN $5 THEN $4::numeric END, $6, numero_protocolo, "
+                           "possui_nota, CASE WHEN $8::bigint IS NOT NULL THEN $9::integer END, $8::bigint, CASE "
+                           "WHEN $8::bigint IS NOT NULL THEN 'S' ELSE 'N' END FROM vendas1 WHERE numero = $1::integer "
+                           "RETURNING lancamento) INSERT INTO vendas3 (numero, vencimento, valor, numero_parcela, "
+                           "receber) SELECT $1::integer, w.vencimento, w.valor, w.numero_parcela, r.lancamento "
+                           "FROM ") +
+                p.t.vendas3 + QStringLiteral(" w, r WHERE w.pk = $7::integer RETURNING receber"),
+            {N(s.numero), parcela.vencimento, abc, parcela.valor, entrada ? QStringLiteral("true") : QStringLiteral("false"),
+             QStringLiteral("VENDA A PRAZO") + HistoricoBoleto(cab), parcela.pk, nossoNumero, N(s.saida.cedente.lote)});
+        if (!entrada) continue;
+        entradaFeita = true;
+        GravarEntradaNoCaixa(s, parcela, abc, Txt(rec.linhas.at(0).at(0)));
     }
-    // Origins: each budget and conditional sale the lines came from is closed by a guarded update;
-    // one another sale already closed refuses the posting, naming that sale.
-    for (const QString& b : cab.orcamentos) {
-        const auto u = Q(db,
+    Q(s.db, QStringLiteral("UPDATE vendas1 SET troco = 0 WHERE numero = $1::integer AND troco < 0"), {N(s.numero)});
+}
+
+// Receivables and payment rows, by the sale's kind.
+void GravarRecebimentos(const VendaEmCurso& s)
+{
+    if (s.p.cab.tipo == QLatin1String("V"))
+        GravarRecebimentoAVista(s);
+    else if (s.p.cab.tipo == QLatin1String("P"))
+        GravarParcelas(s);
+}
+
+// Each budget the lines came from is closed by a guarded update; one another sale already closed
+// refuses the posting, naming that sale.
+void FecharOrcamentos(const VendaEmCurso& s)
+{
+    for (const QString& b : s.p.cab.orcamentos) {
+        const auto u = Q(s.db,
                          QStringLiteral("UPDATE orcamentos1 SET venda = 'S', numero_venda = $1::integer WHERE numero = "
                                         "$2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
-                         {N(numero), b});
+                         {N(s.numero), b});
         if (!u.vazio()) continue;
-        const auto quem = Q(db, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
+        const auto quem = Q(s.db, QStringLiteral("SELECT numero_venda FROM orcamentos1 WHERE numero = $1::integer"), {b});
         if (quem.vazio()) throw EVenda(QStringLiteral("O orçamento nº %1 não foi encontrado.").arg(b));
         throw EVenda(QStringLiteral("O orçamento nº %1 já foi vendido na venda nº %2.").arg(b, Txt(quem.linhas[0][0])));
     }
-    for (const QString& c : cab.condicionais) {
-        const auto u = Q(db,
+}
+
+// Each conditional sale the lines came from, closed the same way.
+void FecharCondicionais(const VendaEmCurso& s)
+{
+    for (const QString& c : s.p.cab.condicionais) {
+        const auto u = Q(s.db,
                          QStringLiteral("UPDATE condicional1 SET venda = 'S', numero_venda = $1::integer WHERE tipo = 0 "
                                         "AND numero = $2::integer AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
-                         {N(numero), c});
+                         {N(s.numero), c});
         if (!u.vazio()) continue;
-        const auto quem = Q(db,
+        const auto quem = Q(s.db,
                             QStringLiteral("SELECT numero_venda FROM condicional1 WHERE tipo = 0 AND numero = $1::integer "
                                            "AND venda = 'S'"),
                             {c});
         if (!quem.vazio())
             throw EVenda(QStringLiteral("O condicional nº %1 já foi vendido na venda nº %2.").arg(c, Txt(quem.linhas[0][0])));
     }
-    // What the closed conditional sales still hold goes back to stock on its own.
-    if (!cab.condicionais.isEmpty()) {
-        const auto dev = Q(
-            db,
-            QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
-                           "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
-                           "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
-                           "COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) <> c2.qtd FOR UPDATE OF c2), u "
-                           "AS (UPDATE condicional2 SET qtd_devolvida = condicional2.qtd - COALESCE(condicional2.qtd_vendida, "
-                           "0), devolvido = 'S', data_devolucao = $2::date FROM o WHERE condicional2.pk = o.pk) SELECT "
-                           "codigo_produto, agora FROM o ORDER BY pk"),
-            {QLatin1Char('{') + cab.condicionais.join(QLatin1Char(',')) + QLatin1Char('}'), p.hoje.toString(Qt::ISODate)});
-        for (const auto& l : dev.linhas) {
-            UFuncoesProdutos::ItemBaixa b;
-            b.codigo = Txt(l[0]);
-            b.quantidade = -Dec(l[1]);
-            b.tipo = cab.tipo;
-            b.motivo = QStringLiteral("DEVOLUÇÃO DE CONDICONAL AUTOMÁTICA NA VENDA");
-            (cfg.baixarEstoque ? lista : devolucoes).push_back(std::move(b));
-            saida.devolveuCondicional = true;
-        }
-    }
-    LiberarOrigemMesa(db, pedido, cab, numero);
+}
 
-    // Every stock move of the posting at once, in product order. The conditional returns move the
-    // stock whatever the setting says: when it is off they are the only product moves.
-    if (!lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, numero, cab.emissao, std::move(lista));
-    if (!devolucoes.empty()) {
-        UFuncoesProdutos::Configuracao sempre = cfg;
+// What the closed conditional sales still hold goes back to stock on its own.
+void DevolverCondicionais(VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (cab.condicionais.isEmpty()) return;
+    const auto dev = Q(
+        s.db,
+        QStringLiteral("WITH o AS (SELECT c2.pk, c2.codigo_produto, c2.qtd - COALESCE(c2.qtd_vendida, 0) - "
+                       "COALESCE(c2.qtd_devolvida, 0) AS agora FROM condicional2 c2 JOIN condicional1 c1 ON "
+                       "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
+                       "COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) <> c2.qtd FOR UPDATE OF c2), u "
+                       "AS (UPDATE condicional2 SET qtd_devolvida = condicional2.qtd - COALESCE(condicional2.qtd_vendida, "
+                       "0), devolvido = 'S', data_devolucao = $2::date FROM o WHERE condicional2.pk = o.pk) SELECT "
+                       "codigo_produto, agora FROM o ORDER BY pk"),
+        {QLatin1Char('{') + cab.condicionais.join(QLatin1Char(',')) + QLatin1Char('}'), s.p.hoje.toString(Qt::ISODate)});
+    for (const auto& l : dev.linhas) {
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = Txt(l[0]);
+        b.quantidade = -Dec(l[1]);
+        b.tipo = cab.tipo;
+        b.motivo = QStringLiteral("DEVOLUÇÃO DE CONDICONAL AUTOMÁTICA NA VENDA");
+        (s.cfg.baixarEstoque ? s.lista : s.devolucoes).push_back(std::move(b));
+        s.saida.devolveuCondicional = true;
+    }
+}
+
+// Every stock move of the posting at once, in product order. The conditional returns move the
+// stock whatever the setting says: when it is off they are the only product moves.
+void MoverEstoque(VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    if (!s.lista.empty()) UFuncoesProdutos::BaixaEstoqueLista(s.estoque, s.cfg, s.numero, cab.emissao, std::move(s.lista));
+    if (!s.devolucoes.empty()) {
+        UFuncoesProdutos::Configuracao sempre = s.cfg;
         sempre.baixarEstoque = true;
-        UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, numero, cab.emissao, std::move(devolucoes));
+        UFuncoesProdutos::BaixaEstoqueLista(s.estoque, sempre, s.numero, cab.emissao, std::move(s.devolucoes));
     }
+}
 
-    // The open sale ends with the posting: a crash after the commit never offers it again. Only
-    // the work tables that hold rows are emptied.
+// The open sale ends with the posting: a crash after the commit never offers it again. Only the
+// work tables that hold rows are emptied.
+void EsvaziarTabelasTrabalho(const VendaEmCurso& s)
+{
+    const TabelasVenda& t = s.p.t;
+    const Cabecalho& cab = s.p.cab;
     QStringList cheias{t.vendas1};
     const std::pair<const QString*, bool> outras[] = {
-        {&t.vendas2, !itens.empty()},       {&t.vendas3, !cab.parcelas.empty()}, {&t.vendas4, cab.cartoes > 0},
+        {&t.vendas2, !s.p.itens.empty()},   {&t.vendas3, !cab.parcelas.empty()}, {&t.vendas4, cab.cartoes > 0},
         {&t.vendas5, cab.cheques > 0},      {&t.vendas6, cab.servicos > 0},      {&t.grade, cab.grades > 0},
         {&t.lote, cab.lotes > 0},           {&t.boleto, cab.boletos > 0},        {&t.cashback, cab.cashback > 0},
         {&t.formasPagamento, cab.formas > 0}};
     for (const auto& [nome, cheia] : outras)
         if (cheia) cheias << *nome;
-    LimparTabelasTMP(t, db, cheias);
+    LimparTabelasTMP(t, s.db, cheias);
+}
+
+// One sale of the open sale written inside the posting's transaction, step by step; the named
+// steps are where the tests fail or pause the posting. The unanswered sale of a pair, reversed in
+// the same transaction, stops at its stock moves: it closes none of the origins and leaves the work
+// tables to its re-post.
+Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Preparo& p, const VendaNoBanco& v,
+                    UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
+{
+    VendaEmCurso s(db, pedido, p, v, estoque, cfg);
+    ConferirCaixaAberto(s);
+    ApurarCreditoCompra(s);
+    GravarCabecalho(s);
+    if (v.documento) GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
+    GravarVeiculo(s);
+    AtualizarCliente(s);
+    DebitarCashback(s);
+    GravarLoteDaVenda(s);
+
+    Passo(pedido, "itens");
+    if (!p.itens.empty()) {
+        const auto partesKit = GravarLinhas(s);
+        GravarDescontoDosItens(s);
+        VenderLinhasCondicionais(s);
+        ListarBaixasDosItens(s, partesKit);
+        CopiarGradesELotes(s);
+    }
+    GravarServicos(s);
+
+    Passo(pedido, "recebimentos");
+    GravarRecebimentos(s);
+
+    Passo(pedido, "origens");
+    if (v.semRetorno) {
+        MoverEstoque(s);
+        return s.saida;
+    }
+    FecharOrcamentos(s);
+    FecharCondicionais(s);
+    DevolverCondicionais(s);
+    LiberarOrigemMesa(db, pedido, p.cab, s.numero);
+    MoverEstoque(s);
+    EsvaziarTabelasTrabalho(s);
     Passo(pedido, "commit");
-    return saida;
+    return s.saida;
 }
 
 // The products whose stock the lines move, kit parts included.
