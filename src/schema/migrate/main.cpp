@@ -4,6 +4,7 @@
 // of shell/saida.h otherwise).
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
+#include "schema/tabela_cest.h"
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -57,7 +59,7 @@ private:
 
 // The switches of the program and the usage text.
 const QStringList kComValor{QStringLiteral("-ip"), QStringLiteral("-pt"), QStringLiteral("-bd"), QStringLiteral("-ub"),
-                            QStringLiteral("-pw")};
+                            QStringLiteral("-pw"), QStringLiteral("--cest")};
 
 QString uso()
 {
@@ -71,6 +73,9 @@ QString uso()
                "  -ub usuario    usuário do banco de dados\n"
                "  -pw senha      senha (prefira a chave Senha do BD.ini: uma senha na linha de comando\n"
                "                 fica no histórico do terminal)\n"
+               "  --cest arquivo depois da estrutura, importa a tabela CEST nacional de um arquivo CSV\n"
+               "                 (CEST; NCM; descrição[; segmento] por linha): o arquivo é conferido inteiro\n"
+               "                 antes de gravar, e os pares CEST e NCM já gravados recebem a descrição do arquivo\n"
                "  -h, --help     mostra este texto\n"
                "\n"
                "As configurações não dadas vêm de %1 (seção [BancoDados]: IP Servidor,\n"
@@ -78,7 +83,8 @@ QString uso()
                "vazia, vale a estação gravada para o usuário, ou a estação 1, que fica gravada.\n"
                "\n"
                "Códigos de saída: 0 estrutura em dia; 1 banco de dados inacessível ou atualização com erro;\n"
-               "2 parâmetro desconhecido ou sem valor; 3 estação inválida; 4 BD.ini ou parâmetro com valor inválido.")
+               "2 parâmetro desconhecido ou sem valor; 3 estação inválida; 4 BD.ini, parâmetro ou arquivo CEST\n"
+               "com valor inválido.")
         .arg(QDir::toNativeSeparators(platform::dataDir() + QStringLiteral("/BD.ini")));
 }
 
@@ -111,6 +117,16 @@ int main(int argc, char** argv)
         escreve(stderr, erro);
         escreve(stderr, uso());
         return saida::kUso;
+    }
+
+    // The CEST file is read and checked whole before the database is touched.
+    std::optional<esquema::LeituraCest> cest;
+    if (const qsizetype i = args.indexOf(QStringLiteral("--cest")); i > 0) {
+        cest = esquema::LerArquivoCest(args[i + 1]);
+        if (!cest->erro.isEmpty()) {
+            escreve(stderr, QStringLiteral("Tabela CEST não importada (%1): %2").arg(args[i + 1], cest->erro));
+            return saida::kConfiguracao;
+        }
     }
 
     // The station: the same rule as the program's.
@@ -154,11 +170,24 @@ int main(int argc, char** argv)
         const esquema::Verificacao v = m.Verificar();
         if (!v.atrasado) {
             escreve(stdout, QStringLiteral("Estrutura do banco de dados em dia (%1 ms).").arg(relogio.elapsed()));
-            return saida::kOk;
+        } else {
+            escreve(stdout, QStringLiteral("%1 diferença(s) encontrada(s); atualizando a estrutura.").arg(v.diferencas.size()));
+            m.Executar();
+            escreve(stdout,
+                    QStringLiteral("Estrutura atualizada: %1 comando(s) em %2 ms.").arg(m.Comandos()).arg(relogio.elapsed()));
         }
-        escreve(stdout, QStringLiteral("%1 diferença(s) encontrada(s); atualizando a estrutura.").arg(v.diferencas.size()));
-        m.Executar();
-        escreve(stdout, QStringLiteral("Estrutura atualizada: %1 comando(s) em %2 ms.").arg(m.Comandos()).arg(relogio.elapsed()));
+        if (cest) {
+            try {
+                const esquema::ResultadoCest r = esquema::ImportarTabelaCest(db, cest->linhas);
+                escreve(stdout, QStringLiteral("Tabela CEST importada: %1 linha(s) nova(s), %2 atualizada(s).")
+                                    .arg(r.novas)
+                                    .arg(r.atualizadas));
+            } catch (const std::exception& e) {
+                escreve(stderr, QStringLiteral("A tabela CEST não foi importada (nada foi gravado): %1")
+                                    .arg(esquema::TextoDoErro(e)));
+                return saida::kBanco;
+            }
+        }
         return saida::kOk;
     } catch (const std::exception& e) {
         escreve(stderr, esquema::MensagemErroMigracao(esquema::TextoDoErro(e)));

@@ -339,3 +339,29 @@ TEST(Senha, TheValueOfPwLeavesTheArgumentsAtOnce)
 }
 
 }  // namespace
+
+// qvr-migrate --cest: the file checked whole before the database is reached; then, with the schema
+// up to date, its rows merged into tab_cest.
+TEST_F(Inicio, MigrateImportaATabelaCest)
+{
+    const qvrtest::DbParams alvo = qvrtest::createDatabase(QStringLiteral("cest"), true);
+    grava(bdIni(), textoBdIni(alvo, alvo.port).toUtf8());
+    const QString config = dir_.filePath("cfg");
+    const QString ruim = dir_.filePath("ruim.csv"), bom = dir_.filePath("cest.csv");
+    grava(ruim, "2806400;22030000;Cerveja\n2806500;2203;\n");
+    grava(bom, "CEST;NCM;DESCRICAO\n2806400;22030000;Cerveja\n0100100;38151210;Catalisadores (revisto)\n");
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("cest_migrate"), &alvo);
+    const int antes = ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt();
+
+    const Saida recusada = migrate({"--cest", ruim}, dir_.path(), config, QStringLiteral("1"));
+    EXPECT_EQ(recusada.status, saida::kConfiguracao);
+    EXPECT_TRUE(recusada.err.contains("Linha 2: a descrição está vazia")) << recusada.err.toStdString();
+    EXPECT_TRUE(recusada.out.isEmpty()) << recusada.out.toStdString();  // the database was not reached
+    EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes);
+
+    const Saida s = migrate({"--cest", bom}, dir_.path(), config, QStringLiteral("1"));
+    EXPECT_EQ(s.status, saida::kOk) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains("Tabela CEST importada: 1 linha(s) nova(s), 1 atualizada(s).")) << s.out.toStdString();
+    EXPECT_EQ(ValorSQL("SELECT count(*) FROM tab_cest", {}, db).toInt(), antes + 1);
+    EXPECT_EQ(ValorSQL("SELECT cest FROM tab_cest WHERE ncm = '22030000'", {}, db).toString(), QStringLiteral("2806400"));
+}

@@ -1,6 +1,8 @@
 #include "invoicing/config/tabelas/ui/frmatualizatabelas.h"
 
 #include "platform/settings.h"
+#include "schema/tabela_cest.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QApplication>
@@ -25,6 +27,10 @@ TFrmAtualizaTabelas::TFrmAtualizaTabelas(QSqlDatabase db, std::function<QString(
     EscolherArquivo = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o Arquivo"), platform::dataDir(),
                                             QStringLiteral("Arquivos De Excel (*.xls *.xlsx *.csv)"));
+    };
+    EscolherArquivoCest = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Selecione a tabela CEST"), platform::dataDir(),
+                                            QStringLiteral("Arquivos CSV (*.csv *.txt)"));
     };
     auto* raiz = new QVBoxLayout(this);
     auto* ncm = new QGroupBox(QStringLiteral("Tabela NCM"), this);
@@ -67,7 +73,34 @@ TFrmAtualizaTabelas::TFrmAtualizaTabelas(QSqlDatabase db, std::function<QString(
         const PacoteEsquemas p = grupos[i].pacote;
         connect(b, &QPushButton::clicked, this, [this, p] { AtualizarEsquemas(p); });
     }
+    auto* cest = new QGroupBox(QStringLiteral("Tabela CEST"), this);
+    auto* lc = new QHBoxLayout(cest);
+    btnCest_ = new QPushButton(QStringLiteral("Importar CEST"), cest);
+    btnCest_->setObjectName(QStringLiteral("BtnImportarCest"));
+    lc->addWidget(btnCest_);
+    lc->addWidget(new QLabel(QStringLiteral("Arquivo CSV: CEST; NCM; descrição; segmento"), cest), 1);
+    raiz->addWidget(cest);
+    connect(btnCest_, &QPushButton::clicked, this, [this] { ImportarCest(); });
     raiz->addStretch();
+}
+
+void TFrmAtualizaTabelas::ImportarCest()
+{
+    const QString arquivo = EscolherArquivoCest ? EscolherArquivoCest() : QString();
+    if (arquivo.isEmpty()) return;
+    const esquema::LeituraCest l = esquema::LerArquivoCest(arquivo);
+    if (!l.erro.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("A tabela CEST não foi importada; nada foi gravado.\r") + l.erro);
+        return;
+    }
+    try {
+        const esquema::ResultadoCest r = esquema::ImportarTabelaCest(db_, l.linhas);
+        funcoes::Aviso(QStringLiteral("Tabela CEST importada: %1 linha(s) nova(s), %2 atualizada(s).")
+                           .arg(r.novas)
+                           .arg(r.atualizadas));
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("A tabela CEST não foi importada; nada foi gravado.\r") + funcoes::MensagemErroUsuario(e));
+    }
 }
 
 fiscalconfig::AtualizadorTabelas TFrmAtualizaTabelas::atualizador() const

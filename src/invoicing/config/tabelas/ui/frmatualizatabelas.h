@@ -24,11 +24,15 @@ public:
     std::function<QString()> EscolherArquivo;
 
     void BtnAtualizaNCMClick();
+    // "Importar CEST": the national CEST table from a CSV file the user picks (EscolherArquivoCest).
+    void ImportarCest();
+    std::function<QString()> EscolherArquivoCest;
     void AtualizarEsquemas(fiscalconfig::PacoteEsquemas pacote);
 
     QRadioButton* Online() const { return online_; }
     QRadioButton* Arquivo() const { return arquivo_; }
     QPushButton* BotaoNcm() const { return btnNcm_; }
+    QPushButton* BotaoCest() const { return btnCest_; }
     QProgressBar* ProgressoNcm() const { return progressoNcm_; }
 
 private:
@@ -40,6 +44,7 @@ private:
     QRadioButton* arquivo_ = nullptr;
     QRadioButton* online_ = nullptr;
     QPushButton* btnNcm_ = nullptr;
+    QPushButton* btnCest_ = nullptr;
     QLabel* aguarde_ = nullptr;
     QProgressBar* progressoNcm_ = nullptr;
     QProgressBar* progressoEsquemas_[3] = {};
