@@ -163,6 +163,35 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
     UFuncoesUsuarios::LiberacaoAcao() = nullptr;
 }
 
+// Entries of the menu that open no screen yet say so when chosen, like the commands not built.
+TEST(FrmMenu, EntradaSemTelaDizQueNaoEstaDisponivel)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    const QStringList entradas{QStringLiteral("RelatrioDescriminadodeHorasDiaria1"), QStringLiteral("RelatriodeBens1"),
+                               QStringLiteral("RelatriodeConvenios1"), QStringLiteral("ArquivodaNotaFiscalPaulista1"),
+                               QStringLiteral("CorreioInterno")};
+    platform::UsuarioAcesso u;
+    u.login = u.nome = QStringLiteral("operador_sem_tela");
+    const auto existente = uc.UsuarioPorLogin(u.login);
+    const int id = existente ? existente->id : uc.SalvarUsuario(u);
+    uc.DefinirSenha(id, QStringLiteral("senha-sem-tela"), false);
+    uc.DefinirDireitos(id, entradas);
+    ASSERT_EQ(uc.Entrar(u.login, QStringLiteral("senha-sem-tela")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    TFrmMenu menu(uc, nullptr);
+    for (const QString& e : entradas) {
+        SCOPED_TRACE(e.toStdString());
+        const int antes = caixas.count();
+        menu.Executar(e);
+        ASSERT_EQ(caixas.count(), antes + 1);
+        EXPECT_EQ(caixas.last().text, kFormIndisponivel);
+    }
+    UFuncoesUsuarios::Iniciar(nullptr, db);
+}
+
 TEST(FrmMenu, ConexaoPerdidaAoVerificarODireitoDizOErro)
 {
     platform::ScriptedMessageBox caixas;

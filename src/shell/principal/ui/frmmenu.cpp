@@ -771,7 +771,8 @@ void TFrmMenu::Executar(const QString& componente)
             return;
         }
         if (linha->classes.isEmpty()) {
-            if (linha->acao == QLatin1String("comando")) funcoes::Aviso(kFormIndisponivel);
+            // An entry that opens nothing yet says so, rather than doing nothing at all.
+            if (linha->acao.isEmpty() || linha->acao == QLatin1String("comando")) funcoes::Aviso(kFormIndisponivel);
             return;
         }
         QString classe = linha->classes.front();
