@@ -1411,6 +1411,14 @@ bool VendaAberta::SelecionarVendedor(int codigo)
     return true;
 }
 
+QString VendaAberta::LoginVendedor() const
+{
+    if (cab_.codigoVendedor <= 0) return {};
+    const auto r = Q(db_, QStringLiteral("SELECT login FROM vendedores WHERE codigo = $1::integer"),
+                     {QString::number(cab_.codigoVendedor)});
+    return r.vazio() ? QString() : TxtAberto(r.linhas[0][0]).trimmed();
+}
+
 namespace {
 
 void GravarVeiculoAberto(QSqlDatabase db, const QString& tabela, const CabecalhoAberto& c)

@@ -283,6 +283,8 @@ public:
     void AlterarQtdServico(int linha, Decimal qtd);
     bool ExcluirServico(int linha);
     void DefinirVendedor(int codigo, const QString& nome);
+    // The login of the chosen seller (empty without one, or when the seller has none).
+    QString LoginVendedor() const;
     void GravarCabecalho();   // writes the header when it changed since the last write
 
     // ---- state ----

@@ -694,10 +694,20 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
         const char* componente;
         std::function<bool()> feito;
     };
+    // Alt+F7 locks the station for the chosen seller: its login, the name shown and the status text.
+    ExecuteSQL(QStringLiteral("UPDATE vendedores SET login = 'joao' WHERE codigo = 1"), bancoPG());
+    tela->Venda().SelecionarVendedor(1);
+    tela->Atualizar();
+    QStringList suspensoes;
+    tela->suspender = [&suspensoes](const QString& login, const QString& nome, const QString& status) {
+        suspensoes << login + u'|' + nome + u'|' + status;
+    };
     const Caso casos[] = {
         {Qt::Key_F12, Qt::ControlModifier, "Ativarpreogelado1", [this] { return tela->Venda().precoGelado; }},
         {Qt::Key_F2, Qt::AltModifier, "Alterartipodavenda1",
          [this] { return tela->Venda().Cabecalho().tipo == QLatin1String("P"); }},
+        {Qt::Key_F7, Qt::AltModifier, "Suspendercaixa1",
+         [&suspensoes] { return suspensoes == QStringList{QStringLiteral("joao|JOAO|CAIXA SUPENSO")}; }},
     };
     for (const Caso& c : casos) {
         // Refused: nothing happens.

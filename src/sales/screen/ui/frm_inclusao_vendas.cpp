@@ -18,6 +18,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
+#include "shell/principal/ui/frmbloqueio.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/frminputquery.h"
 #include "shell/ui/janela_mdi.h"
@@ -200,7 +201,7 @@ const std::vector<ComandoTela>& ComandosTelaVenda()
          }},
         {"Abrirgaveta1", "Abrir gaveta", "Alt+F6", true,
          [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirGavetaCaixa(f.Venda().Banco()); }},
-        {"Suspendercaixa1", "Suspender", "Alt+F7", true, &Indisponivel},
+        {"Suspendercaixa1", "Suspender", "Alt+F7", true, [](TFrmInclusaoVendas& f) { f.Suspender(); }},
         {"Sangria1", "Sangria ", "Alt+F8", true,
          [](TFrmInclusaoVendas& f) { UFuncoesCaixa::AbrirSangriaCaixa(MenuCaixaDaTela(), f.Venda().Banco(), true); }},
         {"Suprimento1", "Suprimento", "Alt+F9", true,
@@ -1593,6 +1594,15 @@ void TFrmInclusaoVendas::ConsultarLimite()
         return;
     }
     if (analisarCredito) analisarCredito(codigo);
+}
+
+void TFrmInclusaoVendas::Suspender()
+{
+    const QString login = venda_->LoginVendedor();
+    const QString status = QStringLiteral("CAIXA SUPENSO");
+    if (suspender) suspender(login, vendedor_->text(), status);
+    else shell::SuspenderCaixa(login, vendedor_->text(), status);
+    if (codigo_) codigo_->setFocus();
 }
 
 void TFrmInclusaoVendas::CancelarVenda()

@@ -165,6 +165,9 @@ public:
     std::function<void(QDialog&)> abrirDialogo;
     // "Reimprimir última venda" (Alt+F5): the station's last sale printed again (the program sets it).
     std::function<void(TFrmInclusaoVendas&)> reimprimirUltimaVenda;
+    // "Suspender" (Alt+F7): the station locked with the seller's login, the seller's name and the
+    // status text (default: the shell's lock screen).
+    std::function<void(const QString& login, const QString& nome, const QString& status)> suspender;
     // The product search (F6 in the code box): the chosen product's code, or nothing. Default: the
     // products' search dialog.
     std::function<std::optional<QString>()> pesquisarProduto;
@@ -177,6 +180,8 @@ public:
     void IncluirCodigo();
     void ComandoItem(const QString& componente);
     void CancelarVenda();
+    // Locks the station over the open sale for the chosen seller ("CAIXA SUPENSO").
+    void Suspender();
     void PuxarOrcamentos();
     void PuxarOrdensServico();
     void AlterarTipoVenda();
