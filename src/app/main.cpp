@@ -4,6 +4,7 @@
 #include "invoicing/nfe/formulario_nfe.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
+#include "app/servicos_registros.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/conditional/devolucao_condicional.h"
 #include "shell/funcoes_sql.h"
@@ -31,7 +32,6 @@
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ui/frmskin.h"
 #include "shell/ui/frmselecionarcertificado.h"
-#include "shell/ui/frmwebcam.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmlogin.h"
 #include "shell/principal/ui/frmmenu.h"
@@ -152,36 +152,6 @@ private:
     bool reabriu_ = false;
 };
 
-// The registries' view of the shell: the manager release, the user and the look-up dialog.
-class ServicosRegistros : public registries::ServicosShell {
-public:
-    ServicosRegistros(platform::ControleAcesso& uc, TBancoDados& b) : uc_(uc), banco_(b) {}
-    bool VerificaUsuarioGerente() override { return UFuncoesUsuarios::VerficaUsuarioGerente(); }
-    QString UsuarioAtual() override { return uc_.Login(); }
-    void FichaCliente(int codigo) override { shell::ConsultaCadastroCliente(banco_.Conexao(), codigo); }
-    QString WebCam(const QString& aux) override { return TFrmWebCam::Capturar(aux, QApplication::activeWindow()); }
-    std::optional<QVariantMap> Pesquisar(const registries::DefinicaoPesquisa& d) override
-    {
-        shell::ConfigPesquisa c;
-        c.tabela = d.tabela;
-        c.chave = d.chave;
-        c.colunaPesquisa = d.colunaPesquisa;
-        c.colunas = d.colunas;
-        c.filtro = d.filtro;
-        c.titulo = d.titulo;
-        c.descricoes = d.descricoes;
-        if (d.avancada) c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
-        const auto r = shell::ExecutarPesquisa(banco_.Conexao(), c);
-        if (!r) return std::nullopt;
-        QVariantMap m;
-        for (int i = 0; i < r->count(); ++i) m.insert(r->fieldName(i), r->value(i));
-        return m;
-    }
-
-private:
-    platform::ControleAcesso& uc_;
-    TBancoDados& banco_;
-};
 }  // namespace
 
 int main(int argc, char** argv)
@@ -225,7 +195,7 @@ int main(int argc, char** argv)
     std::unique_ptr<programa::MenuPrincipalCaixa> menuCaixa;
     std::unique_ptr<HostMenuCaixa> hostMenu;
     std::unique_ptr<HostCaixaShell> hostCaixa;
-    std::unique_ptr<ServicosRegistros> servicos;
+    std::unique_ptr<programa::ServicosRegistros> servicos;
     HostFiscalPrograma hostFiscal;
     std::unique_ptr<fiscalconfig::TConfiguradorFiscal> configuradorFiscal;
     // The station's fiscal emitter of the sales and the resend of the NFC-e without answer.
@@ -331,7 +301,7 @@ int main(int argc, char** argv)
         };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
         UFuncoesCaixa::DefinirHost(hostCaixa.get());
-        servicos = std::make_unique<ServicosRegistros>(*acesso, banco);
+        servicos = std::make_unique<programa::ServicosRegistros>(*acesso, [&banco] { return banco.Conexao(); });
         registries::SetShell(servicos.get());
         UFuncoesUsuarios::DialogoGerente() = [] {
             shell::TFrmSenha f;
