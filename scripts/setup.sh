@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-translations-l10n
   # serial ports (scales)
   qt6-serialport-dev
+  # the webcam of the registries
+  qt6-multimedia-dev
   # database server and client
   postgresql-15 postgresql-client-15 libpq-dev
   # XML, signatures, crypto, transport, archives

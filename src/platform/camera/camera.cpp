@@ -1,4 +1,5 @@
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_qt.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -44,6 +45,7 @@ FabricaCamera& fabricaCameraAtual()
 std::unique_ptr<FonteCamera> NovaCamera()
 {
     if (const FabricaCamera& f = fabricaCameraAtual()) return f();
+    if (HaCamera()) return std::make_unique<CameraQt>();
     return std::make_unique<SemCamera>();
 }
 

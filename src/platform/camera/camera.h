@@ -1,8 +1,8 @@
 #pragma once
 // A source of pictures for the webcam dialog: start, take one frame, stop. The program's default
-// source is chosen by a factory that tests and other builds replace; in this build there is no
-// camera back-end, so the default reports "não disponível" when started and the dialog offers a
-// picture taken from a file (FonteArquivo) instead.
+// source is chosen by a factory that tests replace: the station's camera through Qt Multimedia
+// (camera_qt.h) when the system lists one; without a camera the default reports "não disponível"
+// when started and the dialog offers a picture taken from a file (FonteArquivo) instead.
 
 #include <QImage>
 #include <QString>
@@ -48,7 +48,8 @@ private:
 };
 
 using FabricaCamera = std::function<std::unique_ptr<FonteCamera>()>;
-// The source the dialog starts with (SemCamera unless a factory was set).
+// The source the dialog starts with: the factory's when one was set, else the system's camera, else
+// SemCamera.
 std::unique_ptr<FonteCamera> NovaCamera();
 void DefinirFabricaCamera(FabricaCamera f);  // empty: the default
 

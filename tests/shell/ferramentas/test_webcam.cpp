@@ -1,5 +1,6 @@
 // The webcam dialog over a fake camera for each registry, without a camera, and the one photo
 // routine the registries share.
+#include "platform/camera/camera_qt.h"
 #include "platform/camera/captura.h"
 #include "platform/foto.h"
 #include "platform/messagebox.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoFrameFormat>
+#include <QVideoSink>
 #include <QApplication>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -100,6 +104,41 @@ TEST(WebCam, SemCameraDizEUsaUmArquivo)
     // a missing bitmap converts nothing
     EXPECT_FALSE(platform::BmpToJpg(pasta.filePath(QStringLiteral("nao_existe"))));
     EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("nao_existe.jpeg"))));
+}
+
+// The system's camera through Qt Multimedia: a frame the session's sink receives is the picture a
+// capture takes; with no camera listed (as on the test machines) it never starts and says so, and
+// the program's default source is the one without a camera.
+TEST(WebCam, CameraDoSistemaTiraOQuadroDaSessao)
+{
+    platform::CameraQt camera;
+    if (!platform::HaCamera()) {
+        QString erro;
+        EXPECT_FALSE(camera.Disponivel());
+        EXPECT_FALSE(camera.Iniciar(&erro));
+        EXPECT_EQ(erro, platform::kCameraIndisponivel);
+        EXPECT_TRUE(camera.Capturar(&erro).isNull());
+        EXPECT_EQ(erro, platform::kCameraIndisponivel);
+        EXPECT_FALSE(platform::NovaCamera()->Disponivel());
+    }
+    QVideoFrame quadro(QVideoFrameFormat(QSize(64, 48), QVideoFrameFormat::Format_BGRX8888));
+    ASSERT_TRUE(quadro.map(QVideoFrame::WriteOnly));
+    for (int y = 0; y < 48; ++y) {
+        uchar* linha = quadro.bits(0) + y * quadro.bytesPerLine(0);
+        for (int x = 0; x < 64; ++x) {
+            linha[4 * x] = 200;     // blue
+            linha[4 * x + 1] = 120;  // green
+            linha[4 * x + 2] = 10;   // red
+            linha[4 * x + 3] = 255;
+        }
+    }
+    quadro.unmap();
+    camera.Quadros()->setVideoFrame(quadro);
+    QString erro;
+    const QImage foto = camera.Capturar(&erro);
+    ASSERT_FALSE(foto.isNull()) << erro.toStdString();
+    EXPECT_EQ(foto.size(), QSize(64, 48));
+    EXPECT_EQ(QColor(foto.pixel(20, 30)), QColor(10, 120, 200));
 }
 
 TEST(WebCam, UmaRotinaDeFotoParaTodos)
