@@ -870,6 +870,31 @@ TEST_F(Lancamento, CondicionalComDevolucaoAutomaticaEAvisoDepois)
               QStringLiteral("101:102.00 102:51.50"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque WHERE motivo = 'DEVOLUÇÃO DE CONDICONAL AUTOMÁTICA NA VENDA'"), 2);
 
+    // Reversing the sale gives the customer back what the posting returned on its own: the lines
+    // are open again as they were, and that stock leaves again.
+    {
+        const ResultadoEstorno e = Estornar(banco(), estorno(r.numero));
+        ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+        EXPECT_EQ(texto("SELECT string_agg(pk || ':' || qtd_devolvida || ':' || devolvido || ':' || "
+                        "COALESCE(qtd_devolvida_venda::text, '-') || ':' || COALESCE(numero_venda_devolucao::text, '-'), "
+                        "' ' ORDER BY pk) FROM condicional2"),
+                  QStringLiteral("1:0.00:N:-:- 2:0.50:N:-:-"));
+        EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+                  QStringLiteral("101:100.00 102:50.00"));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos_estoque WHERE motivo = 'Estorno de devolução de condicional automática'"),
+                  2);
+        // Posted again, the sale closes the conditional and returns the same once more.
+        abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+        ExecuteSQL(QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL;"
+                                  "UPDATE %1 SET puxou_condicional = true, numero_condicional1 = 30, pk_condicional2 = 1")
+                       .arg(TabelasVenda(1).vendas2),
+                   banco());
+        const ResultadoLancamento again = Lancar(banco(), pedido(1));
+        ASSERT_TRUE(again.lancado) << again.mensagem.toStdString();
+        EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM produtos"),
+                  QStringLiteral("101:102.00 102:51.50"));
+    }
+
     // Nothing left to return: no warning.
     abrirVenda(banco(), 1, QStringLiteral("V"), {{102, "1", "4.00", "4.00"}});
     const ResultadoLancamento r2 = Lancar(banco(), pedido(1));

@@ -252,6 +252,38 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
                                             std::move(lista));
 
+    // What the posting returned on its own of the conditionals it closed goes back out with the
+    // customer: the lines are open again and the stock that came back leaves again, as the return
+    // moved it whatever the setting says.
+    if (!automatico) {
+        const auto voltas = Q(
+            db,
+            QStringLiteral("WITH d AS (SELECT pk, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
+                           "numero_venda_devolucao = $1::integer AND COALESCE(qtd_devolvida_venda, 0) > 0 ORDER BY pk "
+                           "FOR UPDATE), u AS (UPDATE condicional2 c SET qtd_devolvida = GREATEST(COALESCE(c.qtd_devolvida, "
+                           "0) - d.q, 0), devolvido = 'N', data_devolucao = CASE WHEN COALESCE(c.qtd_devolvida, 0) - d.q > "
+                           "0 THEN c.data_devolucao END, qtd_devolvida_venda = NULL, numero_venda_devolucao = NULL FROM d "
+                           "WHERE c.pk = d.pk) SELECT codigo_produto, q, (SELECT COALESCE(tipo, 'V') FROM vendas1 WHERE numero = "
+                           "$1::integer) FROM d ORDER BY pk"),
+            {n});
+        std::vector<UFuncoesProdutos::ItemBaixa> saidas;
+        for (const auto& v : voltas.linhas) {
+            UFuncoesProdutos::ItemBaixa b;
+            b.codigo = Txt(v[0]);
+            b.quantidade = Dec(v[1]);
+            b.tipo = Txt(v[2]);  // the sale's kind, as the return was written
+            b.motivo = QStringLiteral("Estorno de devolução de condicional automática");
+            saidas.push_back(std::move(b));
+            condicionais = true;
+        }
+        if (!saidas.empty()) {
+            UFuncoesProdutos::Configuracao sempre = cfg;
+            sempre.baixarEstoque = true;
+            UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
+                                                std::move(saidas));
+        }
+    }
+
     if (automatico) {
         Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {n});
         return false;

@@ -886,9 +886,11 @@ void DevolverCondicionais(VendaEmCurso& s)
                        "c1.numero = c2.numero WHERE c1.tipo = 0 AND c2.numero = ANY ($1::integer[]) AND "
                        "COALESCE(c2.qtd_vendida, 0) + COALESCE(c2.qtd_devolvida, 0) <> c2.qtd FOR UPDATE OF c2), u "
                        "AS (UPDATE condicional2 SET qtd_devolvida = condicional2.qtd - COALESCE(condicional2.qtd_vendida, "
-                       "0), devolvido = 'S', data_devolucao = $2::date FROM o WHERE condicional2.pk = o.pk) SELECT "
+                       "0), devolvido = 'S', data_devolucao = $2::date, qtd_devolvida_venda = o.agora, "
+                       "numero_venda_devolucao = $3::integer FROM o WHERE condicional2.pk = o.pk) SELECT "
                        "codigo_produto, agora FROM o ORDER BY pk"),
-        {QLatin1Char('{') + cab.condicionais.join(QLatin1Char(',')) + QLatin1Char('}'), s.p.hoje.toString(Qt::ISODate)});
+        {QLatin1Char('{') + cab.condicionais.join(QLatin1Char(',')) + QLatin1Char('}'), s.p.hoje.toString(Qt::ISODate),
+         N(s.numero)});
     for (const auto& l : dev.linhas) {
         UFuncoesProdutos::ItemBaixa b;
         b.codigo = Txt(l[0]);
