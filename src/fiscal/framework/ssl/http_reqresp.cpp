@@ -3,6 +3,7 @@
 #include "fiscal/framework/ssl/mascara.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QTime>
 #include <QUrl>
 
@@ -21,9 +22,50 @@ namespace {
 
 std::mutex gProxyMutex;
 
-QString proxyDoAmbiente()
+// no_proxy: names separated by commas or spaces; "*" is every host, ".exemplo.com.br" and
+// "exemplo.com.br" both the domain and its hosts; a ":port" of an entry is not compared.
+bool semProxyPara(const QString &host)
 {
-    for (const char *nome : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY"}) {
+    QString lista = qEnvironmentVariable("no_proxy");
+    if (lista.trimmed().isEmpty())
+        lista = qEnvironmentVariable("NO_PROXY");
+    QString alvo = host.trimmed().toLower();
+    if (alvo.startsWith(QLatin1Char('[')) && alvo.endsWith(QLatin1Char(']')))
+        alvo = alvo.mid(1, alvo.size() - 2);
+    while (alvo.endsWith(QLatin1Char('.')))
+        alvo.chop(1);
+    if (alvo.isEmpty())
+        return false;
+    static const QRegularExpression separador(QStringLiteral("[,\\s]+"));
+    for (QString e : lista.toLower().split(separador, Qt::SkipEmptyParts)) {
+        if (e == QLatin1String("*"))
+            return true;
+        if (e.startsWith(QLatin1Char('['))) {
+            const int fim = e.indexOf(QLatin1Char(']'));
+            e = fim > 0 ? e.mid(1, fim - 1) : e.mid(1);
+        } else if (e.count(QLatin1Char(':')) == 1) {
+            e = e.left(e.indexOf(QLatin1Char(':')));
+        }
+        while (e.startsWith(QLatin1Char('.')))
+            e.remove(0, 1);
+        while (e.endsWith(QLatin1Char('.')))
+            e.chop(1);
+        if (e.isEmpty())
+            continue;
+        if (alvo == e || alvo.endsWith(QLatin1Char('.') + e))
+            return true;
+    }
+    return false;
+}
+
+QString proxyDoAmbiente(const QString &host, bool seguro)
+{
+    if (semProxyPara(host))
+        return {};
+    const std::initializer_list<const char *> https = {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY",
+                                                       "all_proxy", "ALL_PROXY"};
+    const std::initializer_list<const char *> http = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
+    for (const char *nome : seguro ? https : http) {
         QString v = qEnvironmentVariable(nome).trimmed();
         if (v.isEmpty())
             continue;
@@ -33,16 +75,18 @@ QString proxyDoAmbiente()
         const int arroba = v.lastIndexOf(QLatin1Char('@'));
         if (arroba >= 0)
             v = v.mid(arroba + 1); // credentials of the environment are not ours to use
-        while (v.endsWith(QLatin1Char('/')))
-            v.chop(1);
+        const int barra = v.indexOf(QLatin1Char('/'));
+        if (barra >= 0)
+            v = v.left(barra);
         return v;
     }
     return {};
 }
 
+// Empty: the environment's proxy for the address being opened.
 RIDOzWinReqResp::TProxyUsuario &proxyUsuario()
 {
-    static RIDOzWinReqResp::TProxyUsuario provider = proxyDoAmbiente;
+    static RIDOzWinReqResp::TProxyUsuario provider;
     return provider;
 }
 
@@ -138,7 +182,12 @@ RIDOzWinReqResp::~RIDOzWinReqResp()
 void RIDOzWinReqResp::SetProxyUsuario(TProxyUsuario provider)
 {
     std::lock_guard lock(gProxyMutex);
-    proxyUsuario() = provider ? std::move(provider) : TProxyUsuario(proxyDoAmbiente);
+    proxyUsuario() = std::move(provider);
+}
+
+QString RIDOzWinReqResp::ProxyDoAmbiente(const QString &AHost, bool ASeguro)
+{
+    return proxyDoAmbiente(AHost, ASeguro);
 }
 
 void RIDOzWinReqResp::Clear()
@@ -408,8 +457,7 @@ void RIDOzWinReqResp::CheckProxy()
         QString entrada;
         {
             std::lock_guard lock(gProxyMutex);
-            if (proxyUsuario())
-                entrada = proxyUsuario()().trimmed();
+            entrada = proxyUsuario() ? proxyUsuario()().trimmed() : proxyDoAmbiente(FHost, UseSSL());
         }
         Trace(QStringLiteral("  FindIEProxy: ") + entrada);
         if (!entrada.isEmpty()) {

@@ -130,10 +130,14 @@ public:
     // The computed request header lines of the next send (Host first).
     QString ComputedHeaders();
 
-    // The current user's manual proxy entry ("host:port"), asked when ProxyHost is empty. The
-    // default reads the https_proxy / http_proxy settings of the environment.
+    // The current user's manual proxy entry ("host:port"), asked when ProxyHost is empty. With no
+    // provider (the default, or an empty one given) it is the environment's: https_proxy (then
+    // http_proxy, all_proxy) for a secure address, http_proxy (then all_proxy) otherwise, and none
+    // for a host that no_proxy names.
     using TProxyUsuario = std::function<QString()>;
     static void SetProxyUsuario(TProxyUsuario provider);
+    // The environment's proxy entry for a host, "" when none applies.
+    static QString ProxyDoAmbiente(const QString &AHost, bool ASeguro);
 
 protected:
     // The steps of the exchange, as the platform engines carry them out.

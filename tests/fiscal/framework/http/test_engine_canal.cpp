@@ -358,6 +358,90 @@ TEST(Proxy, SemProxyConfiguradoUsaODoUsuario)
     EXPECT_EQ(proxy->requests()[0].header("Host"), "servico.exemplo.test");
 }
 
+// The environment's proxy when no user entry is given: by the address's scheme, none for a host
+// that no_proxy names, and never its credentials.
+TEST(Proxy, DoAmbienteConformeEsquemaENoProxy)
+{
+    struct Ambiente {
+        const char *nome;
+        QByteArray antes;
+        bool tinha;
+    };
+    std::vector<Ambiente> guardados;
+    for (const char *n : {"https_proxy", "HTTPS_PROXY", "http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY",
+                          "no_proxy", "NO_PROXY"}) {
+        guardados.push_back({n, qgetenv(n), qEnvironmentVariableIsSet(n)});
+        qunsetenv(n);
+    }
+    qputenv("https_proxy", "http://usuario:senha@proxy-seguro.test:3128/");
+    qputenv("http_proxy", "proxy-plano.test:8080");
+    qputenv("no_proxy", "localhost, .interno.test,sefaz.exemplo.test:443,[::1]");
+    struct Caso {
+        const char *host;
+        bool seguro;
+        const char *esperado;
+    } casos[] = {
+        {"nfe.fazenda.test", true, "proxy-seguro.test:3128"},
+        {"nfe.fazenda.test", false, "proxy-plano.test:8080"},
+        {"servidor.interno.test", true, ""},
+        {"interno.test", false, ""},
+        {"SEFAZ.Exemplo.test.", true, ""},
+        {"homologacao.sefaz.exemplo.test", true, ""},
+        {"outrasefaz.exemplo.test", true, "proxy-seguro.test:3128"},
+        {"[::1]", true, ""},
+        {"localhost", false, ""},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(RIDOzWinReqResp::ProxyDoAmbiente(QString::fromLatin1(c.host), c.seguro),
+                  QString::fromLatin1(c.esperado))
+            << c.host;
+    qputenv("no_proxy", "*");
+    EXPECT_EQ(RIDOzWinReqResp::ProxyDoAmbiente(QStringLiteral("nfe.fazenda.test"), true), QString());
+    qunsetenv("no_proxy");
+    qunsetenv("https_proxy");
+    qputenv("all_proxy", "socorro.test:1080");
+    EXPECT_EQ(RIDOzWinReqResp::ProxyDoAmbiente(QStringLiteral("nfe.fazenda.test"), true),
+              QStringLiteral("proxy-plano.test:8080"));
+    qunsetenv("http_proxy");
+    EXPECT_EQ(RIDOzWinReqResp::ProxyDoAmbiente(QStringLiteral("nfe.fazenda.test"), false),
+              QStringLiteral("socorro.test:1080"));
+    qunsetenv("all_proxy");
+
+    // The engine with no user entry goes through the environment's proxy.
+    auto proxy = servidorPlano();
+    proxy->enqueue(StandinReply::soap("<via-ambiente/>"));
+    auto m = motor(QStringLiteral("http://servico.exemplo.test/ws"));
+    RIDOzWinReqResp::SetProxyUsuario(nullptr);
+    qputenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy->port())).c_str());
+    QByteArray resposta;
+    m->Execute(resposta);
+    qputenv("no_proxy", "exemplo.test");
+    auto direto = motor(QStringLiteral("http://servico.exemplo.test/ws"));
+    RIDOzWinReqResp::SetProxyUsuario(nullptr);
+    direto->TimeOut = 2000;
+    QString falha;
+    try {
+        QByteArray r;
+        direto->Execute(r);
+    } catch (const std::exception &e) {
+        falha = QString::fromUtf8(e.what());
+    }
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    for (const auto &g : guardados)
+        if (g.tinha)
+            qputenv(g.nome, g.antes);
+        else
+            qunsetenv(g.nome);
+    EXPECT_EQ(resposta, QByteArray("<via-ambiente/>"));
+    EXPECT_EQ(m->ProxyPort, QString::number(proxy->port()));
+    ASSERT_EQ(proxy->requestCount(), 1u);
+    EXPECT_EQ(proxy->requests()[0].target, "http://servico.exemplo.test/ws");
+    // Named in no_proxy, the host is asked directly (and does not exist): the proxy saw nothing more.
+    EXPECT_TRUE(direto->ProxyHost.isEmpty());
+    EXPECT_FALSE(falha.isEmpty());
+    EXPECT_EQ(proxy->requestCount(), 1u);
+}
+
 TEST(Proxy, CredenciaisDoProxySaoEnviadasAoProxy)
 {
     auto proxy = servidorPlano();
