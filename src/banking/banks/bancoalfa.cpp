@@ -104,11 +104,6 @@ void RIDOzBancoAlfa::ValidaNossoNumeroResponsavel(QString &nossoNumero, QString 
     nossoNumero = nossoNumero.rightJustified(11, u'0');
 }
 
-void RIDOzBancoAlfa::LerRetorno240(LeituraRetorno &) const
-{
-    throw Exception(QStringLiteral("Retorno CNAB 240 não disponível para o %1").arg(Nome()));
-}
-
 void RegistrarBancoAlfa()
 {
     RegistrarBanco(cobBancoAlfa, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoAlfa>(b); });

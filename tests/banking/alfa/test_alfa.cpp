@@ -1,5 +1,5 @@
 // Banco Alfa (025): slips of the fixture with the worked example, the CNAB 400 detail on Bradesco's
-// record with the guarantor, returns through the family's reader and the refused CNAB 240 return.
+// record with the guarantor, returns through the family's reader and CNAB 240 returns through the generic one.
 #include "banking/quadro_bradesco.h"
 
 namespace {
@@ -69,9 +69,25 @@ TEST(AlfaRetorno, Cnab400FixtureAndRefusals)
     });
     AlfaAlfa y;
     EXPECT_EQ(y.b.Banco().TamanhoAgencia(), 5) << "the read's width is the read's";
+}
+
+// CNAB 240 returns go through the generic reader: the family's CNAB 240 fixture under this bank's number.
+TEST(AlfaRetorno, Cnab240ByTheGenericReader)
+{
     const QByteArray r240 = LerBytes(CaminhoFixture(QStringLiteral("uniprime"), "retorno240.ret")).replace("099", "025");
-    EXPECT_TRUE(LerRetornoDe(y.b, r240).contains(QStringLiteral("CNAB 240"))) << LerRetornoDe(y.b, r240);
-    EXPECT_EQ(y.b.ListadeBoletos().Count(), 0);
+    AlfaAlfa x;
+    ASSERT_EQ(LerRetornoDe(x.b, r240), QString());
+    const TListadeBoletos &l = x.b.ListadeBoletos();
+    ASSERT_EQ(l.Count(), 5);
+    EXPECT_EQ(l[0]->NossoNumero(), "00000000002");
+    EXPECT_EQ(l[0]->NumeroDocumento.trimmed(), "NF1");
+    EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50"));
+    EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 15));
+    EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList({"02", "45", "99"}));
+    EXPECT_EQ(x.b.NumeroArquivo, 42);
+    EXPECT_EQ(x.b.Banco().TamanhoAgencia(), 5);
+    AlfaAlfa y;
+    EXPECT_TRUE(LerRetornoDe(y.b, Trocar(r240, 0, 1, "237")).startsWith(QStringLiteral("Arquivo de retorno de banco diferente do Cedente")));
 }
 
 }  // namespace
