@@ -178,10 +178,11 @@ TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
     EXPECT_EQ(DevolverUnidade(Banco(), n, QStringLiteral("101"), sessaoCond()).mensagem,
               QStringLiteral("Condicional finalizado e vendido, impossível continuar!"));
 
-    // The sale reversed: the sold goods are with the customer again, on the conditional.
+    // The sale reversed: the sold goods are with the customer again, on the conditional, and so is
+    // what the sale returned on its own (it leaves the stock again).
     ASSERT_TRUE(estornarVenda(venda.numero));
-    EXPECT_EQ(saldos(n), QStringLiteral("101:3.00/0.00:N 102:3.00/0.00:S"));
-    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(saldos(n), QStringLiteral("101:2.00/0.00:N 102:1.00/0.00:N"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:48.00 201:10.00 202:10.00"));
 
     // Reversal and posting again move exactly what is out.
     ConfigCondicional cfg;
@@ -189,7 +190,7 @@ TEST_F(Condicional, VidaDeUmCondicionalFielAoEstoqueEmCadaPasso)
     EXPECT_EQ(Estoques(), QStringLiteral("101:100.00 102:50.00 201:10.00 202:10.00"));
     EXPECT_EQ(Estornar(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional  não lançado !"));
     ASSERT_TRUE(LancarNovamente(Banco(), n, sessaoCond(), cfg).ok) << caixas.last().text.toStdString();
-    EXPECT_EQ(Estoques(), QStringLiteral("101:98.00 102:50.00 201:10.00 202:10.00"));
+    EXPECT_EQ(Estoques(), QStringLiteral("101:97.00 102:48.00 201:10.00 202:10.00"));
     EXPECT_EQ(LancarNovamente(Banco(), n, sessaoCond(), cfg).mensagem, QStringLiteral("Condicional já lançado!"));
 }
 
