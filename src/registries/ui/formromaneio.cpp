@@ -178,12 +178,12 @@ TFrmRomaneio::TFrmRomaneio(QSqlDatabase db, QWidget* parent)
 
 void TFrmRomaneio::RemoverLinha()
 {
-    const QModelIndex i = GradePedidos->proxy()->mapToSource(Pedidos->currentIndex());
-    if (!i.isValid()) {
+    const int linha = GradePedidos->linhaDaFonte(Pedidos->currentIndex());
+    if (linha < 0) {
         funcoes::Alerta(QStringLiteral("Nenhum pedido para ser removido."));
         return;
     }
-    if (romaneio_.Remover(NumeroAtual(), modeloPedidos_->Linha(i.row()).value(QStringLiteral("seq")).toInt())) Recarregar();
+    if (romaneio_.Remover(NumeroAtual(), modeloPedidos_->Linha(linha).value(QStringLiteral("seq")).toInt())) Recarregar();
 }
 
 bool TFrmRomaneio::eventFilter(QObject* obj, QEvent* ev)

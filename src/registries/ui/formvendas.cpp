@@ -240,7 +240,10 @@ TfrmControlePosVenda::TfrmControlePosVenda(QSqlDatabase db, QWidget* parent) : J
     connect(cbsomentecontactados, &QCheckBox::toggled, this, [this] { ListarOpcao(); });
     connect(de, &QDateEdit::dateChanged, this, [this] { ListarPeriodo(); });
     connect(ate, &QDateEdit::dateChanged, this, [this] { ListarPeriodo(); });
-    connect(Grade->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) { RegistrarContato(Grade->proxy()->mapToSource(i).row()); });
+    connect(Grade->view(), &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        const int r = Grade->linhaDaFonte(i);
+        if (r >= 0) RegistrarContato(r);
+    });
     connect(btnGerar, &QPushButton::clicked, this, [this] { funcoes::ExportarGridXLSX(*Grade); });
     editarContato = [this](ContatoPosVenda& c) { return EditarContatoPosVenda(c, this); };
     Listar({});

@@ -1,5 +1,6 @@
 // A grid as an .xlsx workbook through libxlsxwriter: rows streamed in the grid's order
-// (constant-memory mode), one cell format per column built from its display format.
+// (constant-memory mode), one cell format per column built from its display format, the headings
+// of a grouped grid in bold above their rows.
 #include "shell/mensagens.h"
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/tgrade.h"
@@ -93,12 +94,27 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
                              qMax(8.0, h->sectionSize(c) / 7.0), nullptr);
     }
 
+    // Grouped, each group's heading goes above its rows, every group expanded.
     const QSortFilterProxyModel* proxy = grade.proxy();
-    const int linhas = proxy->rowCount();
+    const std::vector<LinhaAgrupada> linhas = grade.linhasAgrupadas(true);
+    std::vector<lxw_format*> titulos;
     QByteArray texto;
-    for (int r = 0; r < linhas; ++r) {
-        const int origem = proxy->mapToSource(proxy->index(r, 0)).row();
+    for (std::size_t r = 0; r < linhas.size(); ++r) {
         const lxw_row_t linha = lxw_row_t(r + 1);
+        if (linhas[r].ehTitulo()) {
+            const std::size_t nivel = std::size_t(linhas[r].nivel);
+            while (titulos.size() <= nivel) {
+                lxw_format* f = workbook_add_format(wb);
+                format_set_bold(f);
+                format_set_indent(f, uint8_t(titulos.size()));
+                titulos.push_back(f);
+            }
+            texto = linhas[r].titulo.toUtf8();
+            if (!colunas.empty())
+                worksheet_write_string(ws, linha, 0, texto.constData(), titulos[nivel]);
+            continue;
+        }
+        const int origem = proxy->mapToSource(proxy->index(linhas[r].linhaProxy, 0)).row();
         for (std::size_t k = 0; k < colunas.size(); ++k) {
             const Coluna& col = colunas[k];
             const QVariant v = fonte->index(origem, col.indice).data(Qt::DisplayRole);

@@ -78,10 +78,10 @@ void TFrmSelecionarCertificado::preencher(const std::vector<CertificadoDisponive
 
 QString TFrmSelecionarCertificado::serieEscolhida() const
 {
-    const QModelIndex i = grade->view()->currentIndex();
-    if (!i.isValid())
+    const int r = grade->linhaDaFonte(grade->view()->currentIndex());
+    if (r < 0)
         return {};
-    return grade->proxy()->index(i.row(), 0).data().toString();
+    return grade->modelo()->index(r, 0).data().toString();
 }
 
 void TFrmSelecionarCertificado::done(int r)

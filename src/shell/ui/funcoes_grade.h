@@ -10,14 +10,14 @@ class TGrade;
 
 namespace funcoes {
 
-// Column order, widths, visibility, sort, filters, summaries and the filter row and footer.
+// Column order, widths, visibility, sort, filters, summaries, grouping and the filter row and footer.
 bool GravaConfiguracoesGrid(const TGrade& grade, const QString& nome, bool registro);
 // A stored column the grid no longer has is skipped; a name never stored changes nothing.
 bool RestauraConfiguracoesGrid(TGrade& grade, const QString& nome, bool registro);
 
 // Asks for the file ("Exportar Dados"), writes every row the grid shows (in its order, visible
-// columns in their order, captions as headers, numbers and dates as such in the column's format)
-// and offers to open it.
+// columns in their order, captions as headers, numbers and dates as such in the column's format;
+// grouped, each group's heading above its rows with every group expanded) and offers to open it.
 bool ExportarGridXLSX(const TGrade& grade);
 // The writing alone; false with the reason.
 bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro);

@@ -40,6 +40,11 @@ QJsonObject layoutDe(const TGrade& g)
         l[QStringLiteral("ordem")] = g.nomeColuna(ordem);
         l[QStringLiteral("descendente")] = h->sortIndicatorOrder() == Qt::DescendingOrder;
     }
+    QJsonArray grupos;
+    for (int c : g.agrupamento())
+        grupos.append(g.nomeColuna(c));
+    if (!grupos.isEmpty())
+        l[QStringLiteral("agrupamento")] = grupos;
     l[QStringLiteral("linhaFiltro")] = g.linhaFiltroVisivel();
     l[QStringLiteral("rodape")] = g.rodapeVisivel();
     return l;
@@ -68,6 +73,14 @@ void aplicar(TGrade& g, const QJsonObject& l)
         g.view()->sortByColumn(ordem, l.value(QStringLiteral("descendente")).toBool() ? Qt::DescendingOrder : Qt::AscendingOrder);
     g.setLinhaFiltroVisivel(l.value(QStringLiteral("linhaFiltro")).toBool());
     g.setRodapeVisivel(l.value(QStringLiteral("rodape")).toBool());
+    QList<int> grupos;
+    for (const QJsonValue& v : l.value(QStringLiteral("agrupamento")).toArray()) {
+        const int c = g.colunaPorNome(v.toString());
+        if (c >= 0)
+            grupos.push_back(c);
+    }
+    if (g.agrupamentoPermitido())
+        g.setAgrupamento(grupos);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 // optional filter row (one text per column, matched anywhere in the shown text, case ignored) and
 // an optional summary footer (sum, count, average, minimum, maximum of the rows that pass the
 // filter). Columns are known by name: the model's header (Qt::UserRole, else its caption).
+// Rows can be grouped by one or more columns: a heading row per value ("Caption: value (n)") over
+// the rows that hold it, folded away and back by double click, Enter, + and -; the header's menu
+// groups and ungroups. Grouped, the view shows its own model: read the source row of a view index
+// with linhaDaFonte.
 
 #include <QAbstractItemModel>
 #include <QSortFilterProxyModel>
@@ -27,6 +31,18 @@ struct FormatoColuna {
 };
 
 class ModeloFiltroGrade;
+class ModeloAgrupadoGrade;
+class QMenu;
+
+// One row of the grouped grid: a heading (its level, text and row count) or a row of the proxy.
+struct LinhaAgrupada {
+    int nivel = 0;
+    int linhaProxy = -1;    // -1: a heading
+    QString titulo;         // "Caption: value (n)"
+    QString chave;          // the values of the levels down to this one
+    int quantidade = 0;
+    bool ehTitulo() const { return linhaProxy < 0; }
+};
 
 class TGrade : public QWidget {
     Q_OBJECT
@@ -59,6 +75,25 @@ public:
     TipoSumario sumario(int coluna) const;
     QString textoSumario(int coluna) const;   // "" for a column without a summary
 
+    // Grouping, outermost column first; empty: none.
+    void setAgrupamento(const QList<int>& colunas);
+    QList<int> agrupamento() const { return agrupamento_; }
+    void agrupar(int coluna);
+    void desagrupar(int coluna);              // -1: every column
+    void setAgrupamentoPermitido(bool v) { agrupamentoPermitido_ = v; }
+    bool agrupamentoPermitido() const { return agrupamentoPermitido_; }
+    // The rows as the view shows them (folded groups left out), or every row with every group
+    // expanded, as the export writes them.
+    std::vector<LinhaAgrupada> linhasAgrupadas(bool todasExpandidas) const;
+    // Folding a heading row of the view; false when the row is not a heading.
+    bool alternarGrupo(int linhaView);
+    void expandirGrupos(bool expandir);
+    bool ehTitulo(int linhaView) const;
+    // The source model's row of a view index; -1 for a heading row or an invalid index.
+    int linhaDaFonte(const QModelIndex& indiceDaView) const;
+    // The header's menu for a column (the caller owns it).
+    QMenu* menuCabecalho(int coluna, QWidget* pai = nullptr);
+
     void setLinhaFiltroVisivel(bool v);
     bool linhaFiltroVisivel() const;
     void setRodapeVisivel(bool v);
@@ -67,10 +102,15 @@ public:
 signals:
     void layoutAlterado();
 
+protected:
+    bool eventFilter(QObject* alvo, QEvent* e) override;
+
 private:
     void reconstruirLinhas();
     void posicionarLinhas();
     void atualizarRodape();
+    void aplicarModeloDaView();
+    void marcarTitulos();
 
     QTableView* view_ = nullptr;
     ModeloFiltroGrade* proxy_ = nullptr;
@@ -82,4 +122,9 @@ private:
     std::vector<TipoSumario> sumarios_;
     bool linhaFiltroVisivel_ = false;
     bool rodapeVisivel_ = false;
+    ModeloAgrupadoGrade* agrupado_ = nullptr;
+    QList<int> agrupamento_;
+    bool agrupamentoPermitido_ = true;
+
+    friend class ModeloAgrupadoGrade;
 };

@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -153,6 +156,122 @@ TEST_P(Layout, IdaEVoltaComColunaRemovida)
 }
 
 INSTANTIATE_TEST_SUITE_P(Armazens, Layout, ::testing::Values(true, false));
+
+// ---- grouping ----
+
+std::unique_ptr<QStandardItemModel> modeloGrupos()
+{
+    const char* linhas[][4] = {{"Bebidas", "Suco", "Laranja", "5"},     {"Mercearia", "Grãos", "Arroz", "25.9"},
+                               {"Bebidas", "Água", "Mineral", "2"},     {"Mercearia", "Grãos", "Feijão", "8.75"},
+                               {"Bebidas", "Suco", "Uva", "6"}};
+    auto m = std::make_unique<QStandardItemModel>(0, 4);
+    const char* captions[] = {"Grupo", "Subgrupo", "Produto", "Valor"};
+    const char* nomes[] = {"grupo", "subgrupo", "produto", "valor"};
+    for (int c = 0; c < 4; ++c) {
+        m->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(captions[c]), Qt::DisplayRole);
+        m->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(nomes[c]), Qt::UserRole);
+    }
+    for (const auto& l : linhas) {
+        QList<QStandardItem*> itens;
+        for (int c = 0; c < 3; ++c)
+            itens << new QStandardItem(QString::fromUtf8(l[c]));
+        auto* v = new QStandardItem;
+        v->setData(QString::fromLatin1(l[3]).toDouble(), Qt::DisplayRole);
+        itens << v;
+        m->appendRow(itens);
+    }
+    return m;
+}
+
+// What the view shows: headings as their text, rows as "produto".
+QStringList mostradas(const TGrade& g)
+{
+    QStringList r;
+    const QAbstractItemModel* v = g.view()->model();
+    for (int i = 0; i < v->rowCount(); ++i) {
+        const int fonte = g.linhaDaFonte(v->index(i, 0));
+        r << (fonte < 0 ? v->index(i, 0).data().toString().trimmed().mid(2) : g.modelo()->index(fonte, 2).data().toString());
+    }
+    return r;
+}
+
+void acionar(TGrade& g, int coluna, const QString& texto)
+{
+    std::unique_ptr<QMenu> m(g.menuCabecalho(coluna));
+    for (QAction* a : m->actions())
+        if (a->text() == texto) {
+            a->trigger();
+            return;
+        }
+    ADD_FAILURE() << "no action " << texto.toStdString();
+}
+
+TEST(Agrupamento, TitulosDobrasFiltroOrdemELayout)
+{
+    auto m = modeloGrupos();
+    TGrade g;
+    g.setModel(m.get());
+    g.setFormato(3, {TipoColuna::Numero, QStringLiteral("#,##0.00")});
+    QHeaderView* h = g.view()->horizontalHeader();
+    h->resizeSection(2, 222);
+    acionar(g, 0, QStringLiteral("Agrupar por esta coluna"));
+    EXPECT_EQ(g.agrupamento(), QList<int>{0});
+    EXPECT_EQ(h->sectionSize(2), 222) << "the header keeps its state when the view changes model";
+    EXPECT_EQ(mostradas(g), QStringList({"Grupo: Bebidas (3)", "Laranja", "Mineral", "Uva", "Grupo: Mercearia (2)", "Arroz",
+                                         "Feijão"}));
+    EXPECT_EQ(g.linhaDaFonte(g.view()->model()->index(0, 1)), -1);
+    EXPECT_EQ(g.linhaDaFonte(g.view()->model()->index(2, 1)), 2);
+
+    // Two levels, then folding by the keyboard and by the menu.
+    g.agrupar(1);
+    const QStringList duas = {"Grupo: Bebidas (3)", "Subgrupo: Água (1)", "Mineral", "Subgrupo: Suco (2)", "Laranja", "Uva",
+                              "Grupo: Mercearia (2)", "Subgrupo: Grãos (2)", "Arroz", "Feijão"};
+    EXPECT_EQ(mostradas(g), duas);
+    g.view()->setFocus();
+    g.view()->setCurrentIndex(g.view()->model()->index(0, 0));
+    QKeyEvent menos(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.view(), &menos);
+    EXPECT_EQ(mostradas(g), QStringList({"Grupo: Bebidas (3)", "Grupo: Mercearia (2)", "Subgrupo: Grãos (2)", "Arroz", "Feijão"}));
+    QCoreApplication::sendEvent(g.view(), &menos);   // folded already: stays folded
+    EXPECT_EQ(mostradas(g).size(), 5);
+    QKeyEvent mais(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.view(), &mais);
+    EXPECT_EQ(mostradas(g), duas);
+    acionar(g, 2, QStringLiteral("Recolher todos os grupos"));
+    EXPECT_EQ(mostradas(g), QStringList({"Grupo: Bebidas (3)", "Grupo: Mercearia (2)"}));
+    // The export still writes every row.
+    EXPECT_EQ(g.linhasAgrupadas(true).size(), std::size_t(duas.size()));
+    acionar(g, 2, QStringLiteral("Expandir todos os grupos"));
+
+    // The filter and the sort reach the groups and their counts.
+    g.desagrupar(1);
+    g.setFiltro(2, QStringLiteral("r"));
+    EXPECT_EQ(mostradas(g), QStringList({"Grupo: Bebidas (2)", "Laranja", "Mineral", "Grupo: Mercearia (1)", "Arroz"}));
+    g.setFiltro(2, QString());
+    g.view()->sortByColumn(0, Qt::DescendingOrder);
+    EXPECT_EQ(mostradas(g).first(), QStringLiteral("Grupo: Mercearia (2)"));
+    g.view()->sortByColumn(3, Qt::DescendingOrder);
+    EXPECT_EQ(mostradas(g), QStringList({"Grupo: Bebidas (3)", "Uva", "Laranja", "Mineral", "Grupo: Mercearia (2)", "Arroz",
+                                         "Feijão"}));
+
+    // Kept with the layout; a look-up grid that allows no grouping ignores it.
+    g.agrupar(1);
+    EXPECT_TRUE(GravaConfiguracoesGrid(g, QStringLiteral("GradeAgrupada"), true));
+    for (bool permitido : {true, false}) {
+        TGrade outra;
+        outra.setModel(m.get());
+        outra.setAgrupamentoPermitido(permitido);
+        EXPECT_TRUE(RestauraConfiguracoesGrid(outra, QStringLiteral("GradeAgrupada"), true));
+        EXPECT_EQ(outra.agrupamento(), permitido ? QList<int>({0, 1}) : QList<int>());
+        EXPECT_EQ(outra.view()->model()->rowCount(), permitido ? 10 : 5);
+        std::unique_ptr<QMenu> menu(outra.menuCabecalho(2));
+        EXPECT_EQ(menu->actions().isEmpty() || menu->actions()[0]->text() != QStringLiteral("Agrupar por esta coluna"), !permitido);
+    }
+    acionar(g, 0, QStringLiteral("Remover agrupamento"));
+    EXPECT_TRUE(g.agrupamento().isEmpty());
+    EXPECT_EQ(g.view()->model(), g.proxy());
+    EXPECT_EQ(g.linhaDaFonte(g.view()->model()->index(0, 0)), 1) << "highest value first: Arroz";
+}
 
 // ---- reading the workbook back ----
 
@@ -301,6 +420,34 @@ TEST(Exportar, TodasAsLinhasComTiposEFormatos)
     gEscolherArquivoXLSX = [&] { return dir.filePath(QStringLiteral("nao/existe/grade.xlsx")); };
     EXPECT_FALSE(ExportarGridXLSX(g));
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: ")));
+}
+
+TEST(Exportar, AgrupadaComOsGruposExpandidos)
+{
+    QTemporaryDir dir;
+    auto m = modeloGrupos();
+    TGrade g;
+    g.setModel(m.get());
+    g.setFormato(3, {TipoColuna::Numero, QStringLiteral("#,##0.00")});
+    g.setAgrupamento({0});
+    g.alternarGrupo(0);   // folded on the screen, expanded in the file
+    ASSERT_EQ(g.view()->model()->rowCount(), 4);
+    const QString arquivo = dir.filePath(QStringLiteral("agrupada.xlsx"));
+    QString erro;
+    ASSERT_TRUE(GravarGradeXLSX(g, arquivo, &erro)) << erro.toStdString();
+    const auto c = lerPlanilha(arquivo);
+    EXPECT_EQ(c.at("A1").valor, QStringLiteral("Grupo"));
+    const char* esperado[][2] = {{"Grupo: Bebidas (3)", nullptr}, {"Bebidas", "5"},  {"Bebidas", "2"}, {"Bebidas", "6"},
+                                 {"Grupo: Mercearia (2)", nullptr}, {"Mercearia", "25.9"}, {"Mercearia", "8.75"}};
+    for (int i = 0; i < 7; ++i) {
+        const QString r = QString::number(i + 2);
+        EXPECT_EQ(c.at("A" + r).valor, QString::fromUtf8(esperado[i][0])) << i;
+        if (esperado[i][1])
+            EXPECT_DOUBLE_EQ(c.at("D" + r).valor.toDouble(), QString::fromLatin1(esperado[i][1]).toDouble()) << i;
+        else
+            EXPECT_EQ(c.count("D" + r), 0u) << i;
+    }
+    EXPECT_EQ(c.count("A9"), 0u);
 }
 
 }  // namespace

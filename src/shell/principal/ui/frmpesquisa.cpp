@@ -50,6 +50,7 @@ FrmPesquisa::FrmPesquisa(TPesquisaDados& p, QWidget* parent) : QDialog(parent), 
     l->addLayout(h);
     dados_ = new TGrade(this);
     dados_->setObjectName(QStringLiteral("GradeDados"));
+    dados_->setAgrupamentoPermitido(false);   // a look-up grid: no grouping
     grade_ = dados_->view();
     grade_->setObjectName(QStringLiteral("Grade"));
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -174,9 +175,9 @@ void FrmPesquisa::Pesquisar()
 
 std::optional<QSqlRecord> FrmPesquisa::Escolhido() const
 {
-    const QModelIndex i = grade_->currentIndex();
-    if (!i.isValid()) return std::nullopt;
-    const QSqlRecord r = modelo_->record(dados_->proxy()->mapToSource(i).row());
+    const int linha = dados_->linhaDaFonte(grade_->currentIndex());
+    if (linha < 0) return std::nullopt;
+    const QSqlRecord r = modelo_->record(linha);
     QString chave = p_.Config().chave;
     if (chave.contains(QLatin1Char('.'))) chave = chave.mid(chave.indexOf(QLatin1Char('.')) + 1);
     if (!chave.isEmpty() && (r.indexOf(chave) < 0 || r.value(chave).isNull())) return std::nullopt;
