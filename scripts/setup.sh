@@ -19,6 +19,8 @@ PACKAGES=(
   # XML, signatures, crypto, transport, archives
   libxml2-dev libxml2-utils libxmlsec1-dev libxmlsec1-openssl xmlsec1 libssl-dev openssl
   libcurl4-openssl-dev zlib1g-dev libzip-dev
+  # A3 certificates on tokens (PKCS#11), and a software token for the tests
+  libp11-dev softhsm2 opensc
   # barcodes, QR codes, spreadsheets
   libzint-dev libqrencode-dev libxlsxwriter-dev
   # tests

@@ -28,6 +28,7 @@
 #include "invoicing/config/estacao/servicos_menu.h"
 #include "invoicing/config/estacao/vencimento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/framework/ssl/dfessl_pkcs11.h"
 #include "shell/certificados_dfe/fonte_store.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/principal/ui/frmskin.h"
@@ -51,12 +52,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -66,6 +70,27 @@
 namespace {
 // What the fiscal configuration asks of the main window: its probe, its SAT line, the skin and the
 // lock screen, the certificate picker.
+// The PIN of an A3 certificate's token when the station keeps none: asked on the screen (from the
+// window's thread whoever needs it), never kept.
+std::optional<QByteArray> PedirPINToken(const QString& token, const QString& titular)
+{
+    std::optional<QByteArray> pin;
+    auto pedir = [&] {
+        bool ok = false;
+        QString texto = QInputDialog::getText(
+            QApplication::activeWindow(), QStringLiteral("PIN do certificado digital"),
+            QStringLiteral("Digite o PIN do token \"%1\"\npara usar o certificado de %2:").arg(token, titular),
+            QLineEdit::Password, QString(), &ok);
+        if (ok) pin = texto.toUtf8();
+        texto.fill(QLatin1Char(' '));
+    };
+    if (QThread::currentThread() == qApp->thread())
+        pedir();
+    else
+        QMetaObject::invokeMethod(qApp, pedir, Qt::BlockingQueuedConnection);
+    return pin;
+}
+
 class HostFiscalPrograma : public fiscalconfig::HostConfiguracaoFiscal {
 public:
     shell::TFrmMenu* janela = nullptr;
@@ -273,6 +298,7 @@ int main(int argc, char** argv)
                                        [] { return UFuncoesCaixa::vTurno; });
         programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
         fiscalconfig::LigarServicosFiscaisMenu();
+        dfessl::SetPedirPINToken(&PedirPINToken);
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
         // The older entry of conditional returns only points to the return by product.

@@ -106,6 +106,7 @@ struct TDFeCertContext {
     x509_st *Certificado = nullptr;
     evp_pkey_st *ChavePrivada = nullptr;
     stack_st_X509 *Cadeia = nullptr;
+    bool ChaveEmToken = false; // the key lives on a token (A3): used there, never exported
 };
 
 class TDFeSSL;

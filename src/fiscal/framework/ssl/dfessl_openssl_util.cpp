@@ -78,12 +78,13 @@ void CertificadoOpenSSL::Liberar()
     FContexto = TDFeCertContext();
 }
 
-void CertificadoOpenSSL::Definir(X509 *cert, EVP_PKEY *chave, STACK_OF(X509) *cadeia)
+void CertificadoOpenSSL::Definir(X509 *cert, EVP_PKEY *chave, STACK_OF(X509) *cadeia, bool chaveEmToken)
 {
     Liberar();
     FContexto.Certificado = cert;
     FContexto.ChavePrivada = chave;
     FContexto.Cadeia = cadeia;
+    FContexto.ChaveEmToken = chave && chaveEmToken;
 }
 
 ResultadoPKCS12 LerPKCS12(const QByteArray &pfx, const QByteArray &senha, CertificadoOpenSSL &destino)

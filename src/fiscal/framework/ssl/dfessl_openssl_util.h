@@ -24,7 +24,7 @@ public:
 
     void Liberar();
     // Takes ownership.
-    void Definir(X509 *cert, EVP_PKEY *chave, STACK_OF(X509) *cadeia);
+    void Definir(X509 *cert, EVP_PKEY *chave, STACK_OF(X509) *cadeia, bool chaveEmToken = false);
 
     X509 *Certificado() const { return FContexto.Certificado; }
     EVP_PKEY *Chave() const { return FContexto.ChavePrivada; }

@@ -1,6 +1,7 @@
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
 
 #include "fiscal/framework/ssl/dfessl_openssl_util.h"
+#include "fiscal/framework/ssl/dfessl_pkcs11.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ AnsiString TDFeWinCrypt::GetCertPFXData()
         if (!FpDFeSSL.DadosPFX().isEmpty()) {
             FpPFXData = FpDFeSSL.DadosPFX();
         } else {
-            if (!FpCertContext->Chave())
+            if (!FpCertContext->Chave() || dfessl::ChaveEmToken(*FpCertContext))
                 throw DURIvOReDedodadurNoPrivateKey(QStringLiteral("Certificado não permite Exportar Chave Privada."));
             const QByteArray pfx = dfessl::ExportarPKCS12(*FpCertContext, FpDFeSSL.Senha().bytes());
             if (pfx.isEmpty())
@@ -161,37 +162,63 @@ void TDFeWinCrypt::CarregarCertificadoDeDadosPFX()
 
 void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie()
 {
-    const QString pasta = AbrirStore();
+    // The store's PKCS #12 files first; a certificate whose key is on a token (A3) is then looked
+    // for on the tokens of the PKCS #11 module.
     const QString serie = FpDFeSSL.NumeroSerie();
-    bool achou = false;
-    percorrerStore(pasta, FpDFeSSL.Senha().bytes(), [&](const EntradaStore &e, dfessl::CertificadoOpenSSL &cert) {
-        if (!mesmaSerie(dfessl::NumeroSerieHex(cert.Certificado()), serie))
-            return true;
-        achou = true;
-        const QString prefixo = QStringLiteral("Certificado Série: \"") + serie + QStringLiteral("\", ");
-        if (!somenteDono(e.arquivo))
-            throw DURIvOReDedodadur(prefixo + QStringLiteral("arquivo acessível a outros usuários: ") + e.arquivo);
-        if (e.resultado == dfessl::ResultadoPKCS12::SemChave)
-            throw DURIvOReDedodadur(prefixo + QStringLiteral("certificado A3 (chave privada em token ou cartão) não é suportado"));
-        if (e.resultado != dfessl::ResultadoPKCS12::Ok)
-            throw DURIvOReDedodadur(prefixo + QStringLiteral("Senha informada está errada"));
-        X509 *c = cert.Certificado();
-        EVP_PKEY *k = cert.Chave();
-        STACK_OF(X509) *cadeia = cert.Cadeia();
-        X509_up_ref(c);
-        EVP_PKEY_up_ref(k);
-        STACK_OF(X509) *copia = cadeia ? X509_chain_up_ref(cadeia) : nullptr;
-        FpCertContext->Definir(c, k, copia);
-        return false;
-    });
-    if (!achou)
-        throw DURIvOReDedodadur(QStringLiteral("Certificado Série: \"") + serie + QStringLiteral("\", não encontrado!"));
+    const QString prefixo = QStringLiteral("Certificado Série: \"") + serie + QStringLiteral("\", ");
+    QString erroStore;
+    QString pasta;
+    try {
+        pasta = AbrirStore();
+    } catch (const DURIvOReDedodadur &e) {
+        erroStore = e.Message();
+    }
+    bool achou = false, semChave = false;
+    if (!pasta.isEmpty())
+        percorrerStore(pasta, FpDFeSSL.Senha().bytes(), [&](const EntradaStore &e, dfessl::CertificadoOpenSSL &cert) {
+            if (!mesmaSerie(dfessl::NumeroSerieHex(cert.Certificado()), serie))
+                return true;
+            if (!somenteDono(e.arquivo))
+                throw DURIvOReDedodadur(prefixo + QStringLiteral("arquivo acessível a outros usuários: ") + e.arquivo);
+            if (e.resultado == dfessl::ResultadoPKCS12::SemChave) {
+                semChave = true;
+                return true;
+            }
+            if (e.resultado != dfessl::ResultadoPKCS12::Ok)
+                throw DURIvOReDedodadur(prefixo + QStringLiteral("Senha informada está errada"));
+            achou = true;
+            X509 *c = cert.Certificado();
+            EVP_PKEY *k = cert.Chave();
+            STACK_OF(X509) *cadeia = cert.Cadeia();
+            X509_up_ref(c);
+            EVP_PKEY_up_ref(k);
+            STACK_OF(X509) *copia = cadeia ? X509_chain_up_ref(cadeia) : nullptr;
+            FpCertContext->Definir(c, k, copia);
+            return false;
+        });
+    if (achou)
+        return;
+    try {
+        if (dfessl::CarregarCertificadoDoToken(serie, FpDFeSSL.Senha().bytes(), *FpCertContext))
+            return;
+    } catch (const DURIvOReDedodadur &e) {
+        // A PIN the token refused is not offered again.
+        if (e.Message().startsWith(QStringLiteral("O cartão não pode ser acessado")))
+            FpDFeSSL.SetSenha(AnsiString());
+        throw;
+    }
+    if (semChave)
+        throw DURIvOReDedodadur(prefixo + QStringLiteral("certificado A3: a chave privada não está em nenhum token do módulo ")
+                                + dfessl::ModuloPKCS11() + QStringLiteral("; conecte o token ou o cartão e tente novamente"));
+    if (!erroStore.isEmpty())
+        throw DURIvOReDedodadur(erroStore);
+    throw DURIvOReDedodadur(prefixo + QStringLiteral("não encontrado!"));
 }
 
 void TDFeWinCrypt::PreencherDados(TDadosCertificado &dados, x509_st *c, bool comTipo) const
 {
     if (comTipo)
-        dados.Tipo = FpCertContext->Chave() ? tpcA1 : tpcDesconhecido;
+        dados.Tipo = dfessl::ChaveEmToken(*FpCertContext) ? tpcA3 : (FpCertContext->Chave() ? tpcA1 : tpcDesconhecido);
     dfessl::PreencherDadosCertificado(dados, c, true);
 }
 
@@ -246,6 +273,8 @@ bool TDFeWinCrypt::ValidarHash(QIODevice *AStream, TSSLDgst Digest, const AnsiSt
 
 void TDFeWinCrypt::DescarregarCertificado()
 {
+    if (dfessl::ChaveEmToken(*FpCertContext))
+        dfessl::RetirarPINDoToken(dfessl::NumeroSerieHex(FpCertContext->Certificado()));
     FpCertContext->Liberar();
     FpPFXData.clear();
     TDFeSSLCryptClass::DescarregarCertificado();
@@ -273,13 +302,36 @@ QString TDFeWinCrypt::SelecionarCertificado()
 void TDFeWinCrypt::LerCertificadosStore()
 {
     FpListaCertificados.Clear();
-    const QString pasta = AbrirStore();
-    percorrerStore(pasta, FpDFeSSL.Senha().bytes(), [&](const EntradaStore &e, dfessl::CertificadoOpenSSL &cert) {
-        if (!somenteDono(e.arquivo))
+    QString pasta, erroStore;
+    try {
+        pasta = AbrirStore();
+    } catch (const DURIvOReDedodadur &e) {
+        erroStore = e.Message();
+    }
+    QStringList series;
+    if (!pasta.isEmpty())
+        percorrerStore(pasta, FpDFeSSL.Senha().bytes(), [&](const EntradaStore &e, dfessl::CertificadoOpenSSL &cert) {
+            if (!somenteDono(e.arquivo))
+                return true;
+            PreencherDados(*FpListaCertificados.New(), cert.Certificado(), false);
+            series << dfessl::NumeroSerieHex(cert.Certificado());
             return true;
-        PreencherDados(*FpListaCertificados.New(), cert.Certificado(), false);
-        return true;
+        });
+    // Certificates on the tokens, once each (a store entry of the same certificate already lists it).
+    bool algumToken = false;
+    dfessl::PercorrerCertificadosDoToken([&](x509_st *c) {
+        const QString serie = dfessl::NumeroSerieHex(c);
+        for (const QString &s : std::as_const(series))
+            if (mesmaSerie(s, serie))
+                return;
+        series << serie;
+        TDadosCertificado &d = *FpListaCertificados.New();
+        PreencherDados(d, c, false);
+        d.Tipo = tpcA3;
+        algumToken = true;
     });
+    if (pasta.isEmpty() && !algumToken)
+        throw DURIvOReDedodadur(erroStore);
 }
 
 bool TDFeWinCrypt::CarregarCertificadoPublico(const QString &DadosX509Base64)

@@ -8,8 +8,9 @@
 //
 // Each file is a PKCS #12 file readable by its owner only (mode 0600 or stricter; others are
 // refused), opened with an empty password or, failing that, the facade's password. A certificate is
-// found by its serial number, with and without a leading zero byte. Keys are held in software (A1);
-// a store entry without its private key (a key on a token or card, A3) is refused with a clear message.
+// found by its serial number, with and without a leading zero byte. Keys are held in software (A1),
+// or on a token or card (A3) reached through its PKCS #11 module (dfessl_pkcs11.h): a certificate
+// not in the store, or a store entry without its private key, is looked for on the tokens.
 // Digests and signatures run on OpenSSL 3, with the legacy provider loaded so that old PFX files open.
 
 #include "fiscal/framework/ssl/dfessl.h"

@@ -16,6 +16,7 @@
 #include <QCryptographicHash>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include <openssl/crypto.h>
@@ -280,6 +281,23 @@ long versao(long minima, long maxima)
     return minima | maxima;
 }
 
+// The token's certificate and key go straight into each connection's TLS context.
+CURLcode usarChaveDoToken(CURL *, void *sslctx, void *dados)
+{
+    auto *c = static_cast<const TReqRespCertificado *>(dados);
+    SSL_CTX *ctx = static_cast<SSL_CTX *>(sslctx);
+    if (!c || !c->ChaveToken || !c->CertificadoToken)
+        return CURLE_SSL_CERTPROBLEM;
+    if (SSL_CTX_use_certificate(ctx, c->CertificadoToken.get()) != 1)
+        return CURLE_SSL_CERTPROBLEM;
+    if (c->CadeiaToken)
+        for (int i = 0; i < sk_X509_num(c->CadeiaToken.get()); ++i)
+            SSL_CTX_add1_chain_cert(ctx, sk_X509_value(c->CadeiaToken.get(), i));
+    if (SSL_CTX_use_PrivateKey(ctx, c->ChaveToken.get()) != 1 || SSL_CTX_check_private_key(ctx) != 1)
+        return CURLE_SSL_CERTPROBLEM;
+    return CURLE_OK;
+}
+
 void definirBlob(CURL *easy, CURLoption opcao, const AnsiString &dados)
 {
     curl_blob blob{const_cast<char *>(dados.constData()), static_cast<size_t>(dados.size()), CURL_BLOB_COPY};
@@ -471,9 +489,18 @@ bool RIDOzWinHTTPReqResp::SetConnectionCertificate()
 {
     if (!RIDOzWinReqResp::SetConnectionCertificate())
         return false;
+    if (d->easy) { // a token's key of an earlier exchange stays out of this one
+        curl_easy_setopt(d->easy, CURLOPT_SSL_CTX_FUNCTION, nullptr);
+        curl_easy_setopt(d->easy, CURLOPT_SSL_CTX_DATA, nullptr);
+    }
     if (!UseSSL() || CertContext.IsEmpty())
         return true;
     CURL *easy = d->easy;
+    if (CertContext.ChaveToken) {
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &usarChaveDoToken);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, static_cast<void *>(&CertContext));
+        return true;
+    }
     if (!CertContext.PKCS12.isEmpty()) {
         definirBlob(easy, CURLOPT_SSLCERT_BLOB, CertContext.PKCS12);
         curl_easy_setopt(easy, CURLOPT_SSLCERTTYPE, "P12");

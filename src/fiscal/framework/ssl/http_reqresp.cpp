@@ -146,6 +146,9 @@ void TReqRespCertificado::Clear()
     ChavePEM.clear();
     PKCS12.clear();
     Senha.clear();
+    ChaveToken.reset();
+    CertificadoToken.reset();
+    CadeiaToken.reset();
 }
 
 TReqRespCertificado TReqRespCertificado::FromContext(const TDFeCertContext &ctx)
@@ -161,7 +164,14 @@ TReqRespCertificado TReqRespCertificado::FromContext(const TDFeCertContext &ctx)
     }
     c.CertificadoPEM = pemDe(bio);
     BIO_free(bio);
-    if (ctx.ChavePrivada) {
+    if (ctx.ChavePrivada && ctx.ChaveEmToken) {
+        EVP_PKEY_up_ref(ctx.ChavePrivada);
+        c.ChaveToken.reset(ctx.ChavePrivada, EVP_PKEY_free);
+        X509_up_ref(ctx.Certificado);
+        c.CertificadoToken.reset(ctx.Certificado, X509_free);
+        if (ctx.Cadeia)
+            c.CadeiaToken.reset(X509_chain_up_ref(ctx.Cadeia), [](STACK_OF(X509) *s) { sk_X509_pop_free(s, X509_free); });
+    } else if (ctx.ChavePrivada) {
         bio = BIO_new(BIO_s_mem());
         PEM_write_bio_PrivateKey(bio, ctx.ChavePrivada, nullptr, nullptr, 0, nullptr, nullptr);
         c.ChavePEM = pemDe(bio);

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ERIDOzWinReqResp : public Exception {
 public:
@@ -38,6 +39,11 @@ struct TReqRespCertificado {
     AnsiString ChavePEM;
     AnsiString PKCS12;
     AnsiString Senha;
+    // A key on a token (A3) is never written out: the connection uses it where it lives, with the
+    // certificate and its chain.
+    std::shared_ptr<evp_pkey_st> ChaveToken;
+    std::shared_ptr<x509_st> CertificadoToken;
+    std::shared_ptr<stack_st_X509> CadeiaToken;
 
     bool IsEmpty() const { return CertificadoPEM.isEmpty() && PKCS12.isEmpty(); }
     void Clear();

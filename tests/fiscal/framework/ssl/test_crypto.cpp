@@ -3,6 +3,7 @@
 
 #include "ssl_fixture.h"
 
+#include "fiscal/framework/ssl/dfessl_pkcs11.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
 
 #include <QDir>
@@ -281,12 +282,13 @@ TEST_F(StoreCertificados, FalhasDoStore)
     aberto.SetNumeroSerie(QStringLiteral("8A2F00C31D4E5B6A"));
     EXPECT_TRUE(mensagemDe([&] { aberto.CarregarCertificado(); }).contains(QStringLiteral("acessível a outros usuários")));
 
-    // the key on a token: an A3 certificate is refused clearly
+    // the key on a token that is not connected: said clearly
     QFile::remove(TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")) + QStringLiteral("/1-empresa.pfx"));
     colocar(slCurrentUser, QStringLiteral("a3-somente-cert.pfx"), QStringLiteral("3-a3.pfx"));
     EXPECT_EQ(mensagemDe([&] { aberto.CarregarCertificado(); }).toStdString(),
-              QStringLiteral("Certificado Série: \"8A2F00C31D4E5B6A\", certificado A3 (chave privada em token ou cartão) "
-                             "não é suportado").toStdString());
+              (QStringLiteral("Certificado Série: \"8A2F00C31D4E5B6A\", certificado A3: a chave privada não está em nenhum "
+                              "token do módulo ") + dfessl::ModuloPKCS11()
+               + QStringLiteral("; conecte o token ou o cartão e tente novamente")).toStdString());
     EXPECT_FALSE(aberto.CertificadoLido());
 }
 

@@ -1,0 +1,238 @@
+// A3 certificates: a SoftHSM2 token made for the run holds the company's key and certificate; the
+// facade finds the certificate by serial number on it, signs NF-e and events that xmlsec1 accepts
+// (the same signatures as with the PFX of the same key), presents it as TLS client certificate,
+// and refuses a wrong PIN, a missing module and a cancelled prompt with their messages.
+#include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/ssl/dfessl_pkcs11.h"
+#include "fiscal/framework/ssl/dfessl_wincrypt.h"
+#include "ssl_fixture.h"
+#include "support/https/https_standin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ssltest;
+
+namespace {
+
+const QString kSerie = QStringLiteral("8A2F00C31D4E5B6A");
+const QString kPin = QStringLiteral("4321");
+
+QString moduloSoftHSM()
+{
+    for (const char *c : {"/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so", "/usr/lib/softhsm/libsofthsm2.so",
+                          "/usr/lib/aarch64-linux-gnu/softhsm/libsofthsm2.so"})
+        if (QFile::exists(QString::fromLatin1(c)))
+            return QString::fromLatin1(c);
+    return {};
+}
+
+int verificarComXmlsec(const QByteArray &assinado, const QString &elemento)
+{
+    QTemporaryDir dir;
+    const QString arq = dir.filePath(QStringLiteral("v.xml"));
+    gravarArquivo(arq, assinado);
+    return executar(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
+                                                certs().path(QStringLiteral("ca.pem")), QStringLiteral("--id-attr:Id"),
+                                                QStringLiteral("http://www.portalfiscal.inf.br/nfe:") + elemento, arq})
+        .rc;
+}
+
+class TokenA3 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        modulo = moduloSoftHSM();
+        if (modulo.isEmpty())
+            return;
+        pasta = new QTemporaryDir;
+        const QString tokens = pasta->filePath(QStringLiteral("tokens"));
+        QDir().mkpath(tokens);
+        const QString conf = pasta->filePath(QStringLiteral("softhsm2.conf"));
+        gravarArquivo(conf, ("directories.tokendir = " + tokens + "\nobjectstore.backend = file\nlog.level = ERROR\n").toUtf8());
+        qputenv("SOFTHSM2_CONF", QFile::encodeName(conf));
+        const QString der = pasta->filePath(QStringLiteral("empresa.der"));
+        const auto passos = {
+            std::make_pair(QStringLiteral("softhsm2-util"),
+                           QStringList{"--init-token", "--free", "--label", "QVR-A3", "--so-pin", "87654321", "--pin", kPin}),
+            std::make_pair(QStringLiteral("softhsm2-util"),
+                           QStringList{"--import", certs().path(QStringLiteral("empresa.key")), "--token", "QVR-A3",
+                                       "--label", "empresa", "--id", "01", "--pin", kPin}),
+            std::make_pair(QStringLiteral("openssl"),
+                           QStringList{"x509", "-in", certs().path(QStringLiteral("empresa.pem")), "-outform", "DER", "-out", der}),
+            std::make_pair(QStringLiteral("pkcs11-tool"),
+                           QStringList{"--module", modulo, "--token-label", "QVR-A3", "--login", "--pin", kPin,
+                                       "--write-object", der, "--type", "cert", "--id", "01", "--label", "empresa"}),
+        };
+        for (const auto &[programa, args] : passos) {
+            const Resultado r = executar(programa, args);
+            if (r.rc != 0) {
+                erro = programa + QStringLiteral(": ") + QString::fromUtf8(r.err);
+                return;
+            }
+        }
+        dfessl::SetModuloPKCS11(modulo);
+    }
+    static void TearDownTestSuite()
+    {
+        dfessl::SetModuloPKCS11(QString());
+        qunsetenv("SOFTHSM2_CONF");
+        delete pasta;
+        pasta = nullptr;
+    }
+    void SetUp() override
+    {
+        if (modulo.isEmpty())
+            GTEST_SKIP() << "SoftHSM2 não instalado";
+        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        // An empty store: the certificate is only on the token.
+        TDFeCertStore::SetPastaRaiz(raiz.path());
+        QDir().mkpath(TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")));
+        dfessl::SetModuloPKCS11(modulo);
+        dfessl::SetPedirPINToken({});
+    }
+    void TearDown() override
+    {
+        TDFeCertStore::SetPastaRaiz(QString());
+        dfessl::SetPedirPINToken({});
+    }
+    static void doToken(TDFeSSL &ssl, const QString &pin = kPin)
+    {
+        ssl.SetSSLCryptLib(cryWinCrypt);
+        ssl.SetSSLXmlSignLib(xsLibXml2);
+        ssl.SetNumeroSerie(kSerie);
+        ssl.SetSenha(AnsiString(pin.toUtf8()));
+    }
+
+    static QString modulo;
+    static QString erro;
+    static QTemporaryDir *pasta;
+    QTemporaryDir raiz;
+};
+
+QString TokenA3::modulo;
+QString TokenA3::erro;
+QTemporaryDir *TokenA3::pasta = nullptr;
+
+TEST_F(TokenA3, AssinaNFeEEventoComoOPFXDaMesmaChave)
+{
+    TDFeSSL token, pfx;
+    doToken(token);
+    configurar(pfx, cryWinCrypt);
+    token.CarregarCertificado();
+    EXPECT_EQ(token.DadosCertificado().Tipo, tpcA3);
+    EXPECT_EQ(token.CertCNPJ(), QStringLiteral("12345678000195"));
+    EXPECT_EQ(mensagemDe([&] { token.SSLCryptClass().GetCertPFXData(); }),
+              QStringLiteral("Certificado não permite Exportar Chave Privada."));
+
+    const QByteArray nfe = nfeAmostra(2);
+    const QByteArray assinada = token.Assinar(AnsiString(nfe), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+    EXPECT_EQ(verificarComXmlsec(assinada, QStringLiteral("infNFe")), 0);
+    EXPECT_EQ(assinada, pfx.Assinar(AnsiString(nfe), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
+
+    const QByteArray evento = "<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento "
+                              "Id=\"ID1101113526121234567800019555001000000001100000001101\"><tpEvento>110111</tpEvento>"
+                              "<nSeqEvento>1</nSeqEvento></infEvento></evento>";
+    const QByteArray evAssinado = token.Assinar(AnsiString(evento), QStringLiteral("evento"), QStringLiteral("infEvento")).bytes();
+    EXPECT_EQ(verificarComXmlsec(evAssinado, QStringLiteral("infEvento")), 0);
+    EXPECT_EQ(evAssinado, pfx.Assinar(AnsiString(evento), QStringLiteral("evento"), QStringLiteral("infEvento")).bytes());
+
+    // The listing shows the token's certificate as A3.
+    TDFeSSL lista;
+    lista.SetSSLCryptLib(cryWinCrypt);
+    lista.LerCertificadosStore();
+    ASSERT_EQ(lista.ListaCertificados().Count(), 1);
+    EXPECT_EQ(lista.ListaCertificados().Objects(0)->NumeroSerie, kSerie);
+    EXPECT_EQ(lista.ListaCertificados().Objects(0)->Tipo, tpcA3);
+}
+
+TEST_F(TokenA3, CertificadoDoClienteNaConexaoTLS)
+{
+    qvrtest::StandinOptions o;
+    o.certFile = certs().path(QStringLiteral("server.pem")).toStdString();
+    o.keyFile = certs().path(QStringLiteral("server.key")).toStdString();
+    o.clientCaFile = certs().path(QStringLiteral("ca.pem")).toStdString();
+    o.clientCert = qvrtest::ClientCertMode::Required;
+    qvrtest::HttpsStandin s(o);
+    s.start();
+    s.setDefault(qvrtest::StandinReply::soap("<r/>"));
+    const QString url = QString::fromStdString(s.baseUrl()) + QStringLiteral("/ws");
+
+    TDFeSSL f;
+    doToken(f);
+    f.SetSSLHttpLib(httpWinHttp);
+    f.SetArquivoCA(certs().path(QStringLiteral("ca.pem")));
+    f.SetUseCertificateHTTP(true);
+    AnsiString msg("<x/>");
+    ASSERT_NO_THROW(f.Enviar(msg, url, QStringLiteral("a")));
+    ASSERT_EQ(s.requestCount(), 1u);
+    EXPECT_NE(s.requests()[0].clientCertSubject.find("EMPRESA TESTE LTDA"), std::string::npos);
+
+    // A wrong PIN: its message, the password dropped, nothing sent.
+    TDFeSSL errado;
+    doToken(errado, QStringLiteral("0000"));
+    errado.SetSSLHttpLib(httpWinHttp);
+    errado.SetArquivoCA(certs().path(QStringLiteral("ca.pem")));
+    errado.SetUseCertificateHTTP(true);
+    AnsiString outra("<x/>");
+    f.DescarregarCertificado(); // the PIN given above is withdrawn with it
+    EXPECT_EQ(mensagemDe([&] { errado.Enviar(outra, url, QStringLiteral("a")); }),
+              QStringLiteral("O cartão não pode ser acessado porque o PIN errado foi apresentado."));
+    EXPECT_TRUE(errado.Senha().isEmpty());
+    EXPECT_EQ(s.requestCount(), 1u);
+}
+
+TEST_F(TokenA3, PinPedidoModuloAusenteEChaveForaDoToken)
+{
+    // No password: the prompt answers, once per process and certificate.
+    int pedidos = 0;
+    QString tokenPedido;
+    dfessl::SetPedirPINToken([&](const QString &token, const QString &) -> std::optional<QByteArray> {
+        ++pedidos;
+        tokenPedido = token;
+        return kPin.toUtf8();
+    });
+    {
+        TDFeSSL a, b;
+        doToken(a, QString());
+        doToken(b, QString());
+        a.CarregarCertificado();
+        b.CarregarCertificado();
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_EQ(tokenPedido, QStringLiteral("QVR-A3"));
+    }
+    // Cancelled prompt.
+    dfessl::SetPedirPINToken([](const QString &, const QString &) { return std::optional<QByteArray>(); });
+    TDFeSSL c;
+    doToken(c, QString());
+    EXPECT_EQ(mensagemDe([&] { c.CarregarCertificado(); }),
+              QStringLiteral("Certificado Série: \"8A2F00C31D4E5B6A\", informe o PIN do token \"QVR-A3\" para usar o "
+                             "certificado A3."));
+
+    // A module that is not there.
+    dfessl::SetModuloPKCS11(QStringLiteral("/nao/existe/libtoken.so"));
+    TDFeSSL d;
+    doToken(d);
+    EXPECT_EQ(mensagemDe([&] { d.CarregarCertificado(); }),
+              QStringLiteral("Módulo PKCS#11 do token não pôde ser carregado: /nao/existe/libtoken.so. Verifique o caminho "
+                             "do módulo do token (Certificado/ModuloPKCS11)."));
+    dfessl::SetModuloPKCS11(modulo);
+
+    // The store lists a certificate whose key is on no token of the module.
+    QFile::copy(certs().path(QStringLiteral("a3-somente-cert.pfx")),
+                TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")) + QStringLiteral("/a3.pfx"));
+    QFile::setPermissions(TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")) + QStringLiteral("/a3.pfx"),
+                          QFile::ReadOwner | QFile::WriteOwner);
+    TDFeSSL e;
+    doToken(e);
+    e.SetNumeroSerie(QStringLiteral("1200AB"));
+    EXPECT_EQ(mensagemDe([&] { e.CarregarCertificado(); }), QStringLiteral("Certificado Série: \"1200AB\", não encontrado!"));
+    e.SetNumeroSerie(kSerie);
+    e.CarregarCertificado(); // the store's entry has no key: the token's is used
+    EXPECT_EQ(e.DadosCertificado().Tipo, tpcA3);
+}
+
+} // namespace
