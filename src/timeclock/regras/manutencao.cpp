@@ -175,9 +175,9 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
         for (const Par& p : pares)
             pgdireto::Executa(db_,
                               QStringLiteral("insert into horas (codigo_vendedor, nome_vendedor, data, horai, horas, status, "
-                                             "horai_real, horas_real, descricao) select $1::int, $2, $3::date, $4, $5, $6, $4, $5, "
-                                             "'informação incluida Manualmente' where not exists (select 1 from horas "
-                                             "where codigo_vendedor = $1::int and data = $3::date and status = $6)"),
+                                             "horai_real, horas_real, descricao) select $1::int, $2::text, $3::date, $4::text, $5::text, $6::text, "
+                                             "$4::text, $5::text, 'informação incluida Manualmente' where not exists (select 1 "
+                                             "from horas where codigo_vendedor = $1::int and data = $3::date and status = $6::text)"),
                               {QString::number(codigo_), nome_, dia->toString(Qt::ISODate), p.ini, p.fim, p.status});
     });
     Ler();
