@@ -49,14 +49,10 @@ QVariant variante(const Valor& v)
 
 QList<Funcionario> lerFuncionarios(QSqlDatabase db, std::optional<int> codigo)
 {
-    QString sql = QStringLiteral("select codigo, nome, ativo, hora_entrada_antes, carga_horario_diaria, carga_horario_sabado, "
-                                 "carga_horaria_mensal from vendedores");
-    std::vector<Valor> p;
-    if (codigo) {
-        sql += QStringLiteral(" where codigo = $1");
-        p.push_back(QString::number(*codigo));
-    }
-    sql += QStringLiteral(" order by codigo");
+    const QString sql = QStringLiteral("select codigo, nome, ativo, hora_entrada_antes, carga_horario_diaria, "
+                                       "carga_horario_sabado, carga_horaria_mensal from vendedores "
+                                       "where codigo = coalesce($1::int, codigo) order by codigo");
+    const std::vector<Valor> p{codigo ? Valor(QString::number(*codigo)) : std::nullopt};
     QList<Funcionario> r;
     for (const auto& l : pgdireto::Executa(db, sql, p).linhas) {
         Funcionario f;
@@ -81,11 +77,17 @@ QList<Feriado> lerFeriados(QSqlDatabase db)
     return r;
 }
 
+QDate ultimoDia(const EntradaMes& e)
+{
+    const QDate primeiro(e.ano, e.mes, 1);
+    return primeiro.addDays(primeiro.daysInMonth() - 1);
+}
+
 // The employee's rows from the trailing week to the month's end, the month's generated rows left out.
 void lerHoras(QSqlDatabase db, EntradaMes& e)
 {
     const QDate primeiro(e.ano, e.mes, 1);
-    const QDate ultimo = primeiro.addDays(primeiro.daysInMonth() - 1);
+    const QDate ultimo = ultimoDia(e);
     const auto r = pgdireto::Executa(
         db,
         QStringLiteral("select lancamento, data, horai, horas, status, descricao from horas where codigo_vendedor = $1 "
@@ -108,7 +110,7 @@ void lerHoras(QSqlDatabase db, EntradaMes& e)
 void lerAfastamentos(QSqlDatabase db, EntradaMes& e)
 {
     const QDate primeiro(e.ano, e.mes, 1);
-    const QDate ultimo = primeiro.addDays(primeiro.daysInMonth() - 1);
+    const QDate ultimo = ultimoDia(e);
     const auto r = pgdireto::Executa(
         db,
         QStringLiteral("select 'E', data_inicio, data_final, null, null, null, null, chave from ferias "
@@ -134,7 +136,7 @@ void lerAfastamentos(QSqlDatabase db, EntradaMes& e)
 void gravarLinhas(QSqlDatabase db, const EntradaMes& e, const QList<LinhaHoras>& geradas)
 {
     const QDate primeiro(e.ano, e.mes, 1);
-    const QDate ultimo = primeiro.addDays(primeiro.daysInMonth() - 1);
+    const QDate ultimo = ultimoDia(e);
     std::vector<Valor> p{QString::number(e.funcionario.codigo), dataIso(primeiro), dataIso(ultimo)};
     QString sql = QStringLiteral("delete from horas where data between $2 and $3 and codigo_vendedor = $1 "
                                  "and status in ('R', 'F', 'E', 'G')");

@@ -108,7 +108,10 @@ ResultadoPonto Ponto::registrar(const QString& digitada)
             return ResultadoPonto::EntradaInvalida;
         }
         const QVariant carencia = v[6]->toInt() > 0 ? QVariant(v[7].value_or(QString())) : QVariant(QStringLiteral("00:00:00"));
-        const Hora inicio = Hora::Exigir(entrada, {nome, QStringLiteral("hora_entrada_antes")});
+        const QString coluna = v[4] ? QStringLiteral("grade_horas.hora_entrada")
+                                    : (hoje.dayOfWeek() == Qt::Saturday ? QStringLiteral("hora_entrada_sabado")
+                                                                        : QStringLiteral("hora_entrada_antes"));
+        const Hora inicio = Hora::Exigir(entrada, {nome, coluna});
         const Hora tolerancia = Hora::Exigir(carencia, {nome, QStringLiteral("minutos_carencia")});
         const int libera = inicio.Segundos() - tolerancia.Segundos();
         const int agoraSeg = Hora::Ler(hora)->Segundos();

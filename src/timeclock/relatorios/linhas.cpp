@@ -35,6 +35,13 @@ QString duracaoTexto(const RegistroHoras& r, const QString& funcionario)
     return diferenca(r.horai, r.horas, funcionario);
 }
 
+// A code filter bound: NULL takes every employee.
+Valor codigoOuTodos(std::optional<int> codigo)
+{
+    if (!codigo) return std::nullopt;
+    return QString::number(*codigo);
+}
+
 }  // namespace
 
 QString TextoTotal(int minutos)
@@ -139,17 +146,12 @@ Detalhado RelatorioDetalhado(QSqlDatabase db, int codigo, const QDate& de, const
 
 QList<TotalFuncionario> RelatorioTotais(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate)
 {
-    std::vector<Valor> p{de.toString(Qt::ISODate), ate.toString(Qt::ISODate)};
-    QString filtro;
-    if (codigo) {
-        filtro = QStringLiteral(" where v.codigo = $3");
-        p.push_back(QString::number(*codigo));
-    }
     const auto r = pgdireto::Executa(db,
                                      QStringLiteral("select v.codigo, v.nome, h.horai, h.horas from vendedores v left join horas h "
-                                                    "on h.codigo_vendedor = v.codigo and h.data between $1 and $2")
-                                         + filtro + QStringLiteral(" order by v.nome, v.codigo, h.data, h.lancamento"),
-                                     p);
+                                                    "on h.codigo_vendedor = v.codigo and h.data between $1 and $2 "
+                                                    "where v.codigo = coalesce($3::int, v.codigo) "
+                                                    "order by v.nome, v.codigo, h.data, h.lancamento"),
+                                     {de.toString(Qt::ISODate), ate.toString(Qt::ISODate), codigoOuTodos(codigo)});
     QList<TotalFuncionario> t;
     Valor anterior;
     Saldo soma;
@@ -169,19 +171,12 @@ QList<TotalFuncionario> RelatorioTotais(QSqlDatabase db, std::optional<int> codi
 
 QList<SaldoFuncionario> RelatorioSaldos(QSqlDatabase db, std::optional<int> codigo)
 {
-    std::vector<Valor> p;
-    QString filtro;
-    if (codigo) {
-        filtro = QStringLiteral(" and v.codigo = $1");
-        p.push_back(QString::number(*codigo));
-    }
     const auto r = pgdireto::Executa(
         db,
         QStringLiteral("select v.codigo, v.nome, (select coalesce(sum(coalesce(a.saldo_horas, 0) * 60 + coalesce(a.saldo_minutos, 0)), 0) "
                        "from apuracao_horas a where a.codigo_funcionario = v.codigo) from vendedores v "
-                       "where coalesce(trim(v.ativo), '') <> 'N'")
-            + filtro + QStringLiteral(" order by v.codigo"),
-        p);
+                       "where coalesce(trim(v.ativo), '') <> 'N' and v.codigo = coalesce($1::int, v.codigo) order by v.codigo"),
+        {codigoOuTodos(codigo)});
     QList<SaldoFuncionario> s;
     for (const auto& l : r.linhas) {
         const Saldo x = Saldo::DeMinutos(l[2]->toInt());
@@ -192,20 +187,13 @@ QList<SaldoFuncionario> RelatorioSaldos(QSqlDatabase db, std::optional<int> codi
 
 QList<SaldoMes> RelatorioSaldosMensais(QSqlDatabase db, std::optional<int> codigo)
 {
-    std::vector<Valor> p;
-    QString filtro;
-    if (codigo) {
-        filtro = QStringLiteral(" where codigo_funcionario = $1");
-        p.push_back(QString::number(*codigo));
-    }
     // MM/YYYY sorted as text puts January of a year before February of the year before.
     const auto r = pgdireto::Executa(db,
                                      QStringLiteral("select codigo_funcionario, nome_funcionario, mes_ano_apuracao, saldo_horas, "
-                                                    "saldo_minutos from apuracao_horas")
-                                         + filtro
-                                         + QStringLiteral(" order by codigo_funcionario, substr(mes_ano_apuracao, 4, 4), "
-                                                          "substr(mes_ano_apuracao, 1, 2), pk"),
-                                     p);
+                                                    "saldo_minutos from apuracao_horas where ($1::int is null or codigo_funcionario = $1::int) "
+                                                    "order by codigo_funcionario, substr(mes_ano_apuracao, 4, 4), "
+                                                    "substr(mes_ano_apuracao, 1, 2), pk"),
+                                     {codigoOuTodos(codigo)});
     QList<SaldoMes> s;
     for (const auto& l : r.linhas)
         s << SaldoMes{l[0].value_or(QStringLiteral("0")).toInt(), l[1].value_or(QString()).trimmed(), l[2].value_or(QString()),

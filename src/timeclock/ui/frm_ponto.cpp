@@ -61,18 +61,26 @@ QLineEdit* editorData(QWidget* pai, const QString& nome)
 }
 
 // Enter moves to the next control, as everywhere in the program.
-bool ehEnter(QKeyEvent* e)
-{
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 }  // namespace
+
+void JanelaPonto::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && enterAvanca()) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
 
 // ---------------------------------------------------------------------------------------------------------------------
 // The punch window.
 
 TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioServidor> relogio, QWidget* parent)
-    : QWidget(parent), ponto_(db, std::move(relogio))
+    : JanelaPonto(parent), ponto_(db, std::move(relogio))
 {
     setObjectName(QStringLiteral("FrmInclusaoHorasN"));
     setWindowTitle(QStringLiteral("Ponto De Funcionários"));
@@ -152,25 +160,15 @@ void TFrmInclusaoHorasN::baterPonto()
 
 void TFrmInclusaoHorasN::showEvent(QShowEvent* e)
 {
-    QWidget::showEvent(e);
+    JanelaPonto::showEvent(e);
     funcionario->clear();
     codigo->setFocus();
-}
-
-void TFrmInclusaoHorasN::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (ehEnter(e)) focusNextChild();
-    else QWidget::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------------------------------------
 // The status of the day.
 
-TFrmStatusFuncionario::TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, QWidget* parent) : QWidget(parent)
+TFrmStatusFuncionario::TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, QWidget* parent) : JanelaPonto(parent)
 {
     setObjectName(QStringLiteral("FrmStatusFuncionario"));
     setWindowTitle(QStringLiteral("Status Funcionários"));
@@ -194,20 +192,10 @@ TFrmStatusFuncionario::TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, 
     resize(620, 420);
 }
 
-void TFrmStatusFuncionario::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (ehEnter(e)) focusNextChild();
-    else QWidget::keyPressEvent(e);
-}
-
 // ---------------------------------------------------------------------------------------------------------------------
 // The maintenance of time records.
 
-TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : QWidget(parent), regras_(db)
+TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : JanelaPonto(parent), regras_(db)
 {
     setObjectName(QStringLiteral("ManutencaoHorasN"));
     setWindowTitle(QStringLiteral("Manutençao Horas"));
@@ -345,18 +333,10 @@ void TManutencaoHorasN::fecharPainel()
     codigo->setFocus();
 }
 
-void TManutencaoHorasN::keyPressEvent(QKeyEvent* e)
+bool TManutencaoHorasN::enterAvanca() const
 {
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
     QWidget* f = focusWidget();
-    if ((f == codigo || f == dataIni || f == dataFim) && ehEnter(e)) {
-        focusNextChild();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    return f == codigo || f == dataIni || f == dataFim;
 }
 
 TmanutencaoHoras1N::TmanutencaoHoras1N(ManutencaoHoras& regras, QWidget* parent) : QDialog(parent), regras_(regras)
@@ -403,7 +383,7 @@ void TmanutencaoHoras1N::confirmaClick()
 // ---------------------------------------------------------------------------------------------------------------------
 // The monthly computation.
 
-TFrmApuracao::TFrmApuracao(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
+TFrmApuracao::TFrmApuracao(QSqlDatabase db, QWidget* parent) : JanelaPonto(parent), db_(db)
 {
     setObjectName(QStringLiteral("FrmApuracao"));
     setWindowTitle(QStringLiteral("Apuração de Horas Funcionarios"));
@@ -461,7 +441,7 @@ bool TFrmApuracao::eventFilter(QObject* o, QEvent* e)
         pesquisarClick();
         return true;
     }
-    return QWidget::eventFilter(o, e);
+    return JanelaPonto::eventFilter(o, e);
 }
 
 void TFrmApuracao::codigoSaida()
@@ -542,21 +522,11 @@ void TFrmApuracao::apurarClick()
     codigo->setFocus();
 }
 
-void TFrmApuracao::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (ehEnter(e)) focusNextChild();
-    else QWidget::keyPressEvent(e);
-}
-
 // ---------------------------------------------------------------------------------------------------------------------
 // The settings row.
 
 TFrmParametrosPonto::TFrmParametrosPonto(QSqlDatabase db, shell::ConjuntoParametros& conjunto, QWidget* parent)
-    : QWidget(parent), conjunto_(conjunto)
+    : JanelaPonto(parent), conjunto_(conjunto)
 {
     setObjectName(QStringLiteral("FrmParametrosPonto"));
     setWindowTitle(QStringLiteral("Configurações do Ponto"));
@@ -624,17 +594,7 @@ void TFrmParametrosPonto::closeEvent(QCloseEvent* e)
     } else if (conjunto_.Editando()) {
         conjunto_.Cancelar();
     }
-    QWidget::closeEvent(e);
-}
-
-void TFrmParametrosPonto::keyPressEvent(QKeyEvent* e)
-{
-    if (e->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (ehEnter(e)) focusNextChild();
-    else QWidget::keyPressEvent(e);
+    JanelaPonto::closeEvent(e);
 }
 
 }  // namespace ponto

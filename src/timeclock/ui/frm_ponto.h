@@ -29,7 +29,18 @@ class ConjuntoParametros;
 
 namespace ponto {
 
-class TFrmInclusaoHorasN : public QWidget {
+// The clock's child windows: Esc closes, Enter moves to the next control (where enterAvanca says).
+class JanelaPonto : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    virtual bool enterAvanca() const { return true; }
+};
+
+class TFrmInclusaoHorasN : public JanelaPonto {
     Q_OBJECT
 public:
     TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioServidor> relogio, QWidget* parent = nullptr);
@@ -45,7 +56,6 @@ public:
     void baterPonto();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -53,17 +63,14 @@ private:
     QTimer* tempo_ = nullptr;
 };
 
-class TFrmStatusFuncionario : public QWidget {
+class TFrmStatusFuncionario : public JanelaPonto {
     Q_OBJECT
 public:
     TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, QWidget* parent = nullptr);
     QListWidget* lista = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
-class TManutencaoHorasN : public QWidget {
+class TManutencaoHorasN : public JanelaPonto {
     Q_OBJECT
 public:
     explicit TManutencaoHorasN(QSqlDatabase db, QWidget* parent = nullptr);
@@ -87,7 +94,7 @@ public:
     std::function<void(QDialog&)> aoAbrirInclusao;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool enterAvanca() const override;
 
 private:
     void preencher();
@@ -112,7 +119,7 @@ private:
     ManutencaoHoras& regras_;
 };
 
-class TFrmApuracao : public QWidget {
+class TFrmApuracao : public JanelaPonto {
     Q_OBJECT
 public:
     explicit TFrmApuracao(QSqlDatabase db, QWidget* parent = nullptr);
@@ -131,14 +138,13 @@ public:
     void mesAnoSaida();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QSqlDatabase db_;
 };
 
-class TFrmParametrosPonto : public QWidget {
+class TFrmParametrosPonto : public JanelaPonto {
     Q_OBJECT
 public:
     TFrmParametrosPonto(QSqlDatabase db, shell::ConjuntoParametros& conjunto, QWidget* parent = nullptr);
@@ -152,7 +158,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     shell::ConjuntoParametros& conjunto_;
