@@ -287,6 +287,7 @@ TEST_F(PontoFormularios, ApuracaoERelatorios)
     auto* m = abrir<ponto::TFrmRelatorioSaldoHorasDescriminado>(QStringLiteral("TFrmRelatorioSaldoHorasDescriminado"));
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->confirmar->isVisibleTo(m));
+    EXPECT_FALSE(m->de->isVisibleTo(m));  // no period asked
     m->confirmarClick();
     QFile pdf(saida->arquivo);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

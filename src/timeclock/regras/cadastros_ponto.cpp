@@ -85,7 +85,7 @@ RegistroDeclaracao CadastroFerias()
     RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroFerias"), QStringLiteral("Cadastro De Férias "),
                                       QStringLiteral("ferias"), QStringLiteral("chave"));
     d.focoInclusao = d.focoAlteracao = kCodigo;
-    CampoDeclarado chave = CampoCodigo();
+    CampoDeclarado chave = CampoCodigo(QStringLiteral("Chave"));
     chave.coluna = QStringLiteral("chave");
     d.campos = {chave};
     d.campos << camposFuncionario();
@@ -108,7 +108,7 @@ RegistroDeclaracao CadastroFolgas()
     RegistroDeclaracao d = Declaracao(QStringLiteral("TFrmCadastroFolgas"), QStringLiteral("Cadastro De Folgas"),
                                       QStringLiteral("folga"), QStringLiteral("chave"));
     d.focoInclusao = d.focoAlteracao = kCodigo;
-    CampoDeclarado chave = CampoCodigo();
+    CampoDeclarado chave = CampoCodigo(QStringLiteral("Chave"));
     chave.coluna = QStringLiteral("chave");
     CampoDeclarado tipo = campo("tipo_folga", "Tipo da Folga", Editor::Escolhas);
     tipo.escolhas = {{QStringLiteral("I"), QStringLiteral("Integral")}, {QStringLiteral("P"), QStringLiteral("Parcial")}};

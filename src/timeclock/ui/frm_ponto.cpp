@@ -61,6 +61,23 @@ QLineEdit* editorData(QWidget* pai, const QString& nome)
 }
 
 // Enter moves to the next control, as everywhere in the program.
+// The window's controls in a column of at most `largura` pixels at its top left: a child window
+// shown maximised keeps them together. With `altura` the column takes the whole height (a list).
+QVBoxLayout* corpoJanela(QWidget* janela, int largura, bool altura)
+{
+    auto* fora = new QVBoxLayout(janela);
+    auto* linha = new QHBoxLayout;
+    auto* dentro = new QWidget(janela);
+    dentro->setMaximumWidth(largura);
+    linha->addWidget(dentro);
+    linha->addStretch();
+    fora->addLayout(linha, altura ? 1 : 0);
+    if (!altura) fora->addStretch();
+    auto* l = new QVBoxLayout(dentro);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+
 }  // namespace
 
 void JanelaPonto::keyPressEvent(QKeyEvent* e)
@@ -84,7 +101,7 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
 {
     setObjectName(QStringLiteral("FrmInclusaoHorasN"));
     setWindowTitle(QStringLiteral("Ponto De Funcionários"));
-    auto* l = new QVBoxLayout(this);
+    auto* l = corpoJanela(this, 560, false);
     auto* form = new QFormLayout;
     codigo = new QLineEdit(this);
     codigo->setObjectName(QStringLiteral("codigo"));
@@ -104,6 +121,7 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
     grande.setBold(true);
     saldo->setFont(grande);
     saldo->setAlignment(Qt::AlignCenter);
+    saldo->setMinimumHeight(48);
     gl->addWidget(saldo);
     l->addWidget(grupo);
     textoHora = new QLabel(QStringLiteral("??:??:??"), this);
@@ -144,6 +162,12 @@ TFrmInclusaoHorasN::TFrmInclusaoHorasN(QSqlDatabase db, std::shared_ptr<RelogioS
         funcionario->clear();
         saldo->clear();
         codigo->setFocus();
+        // the message box just closed gives the focus back to the window after this: the number is
+        // focused again once it has, for the next employee
+        QTimer::singleShot(0, codigo, [this] {
+            activateWindow();
+            codigo->setFocus();
+        });
     };
     tempo_->start();
 }
@@ -172,7 +196,7 @@ TFrmStatusFuncionario::TFrmStatusFuncionario(QSqlDatabase db, const QDate& dia, 
 {
     setObjectName(QStringLiteral("FrmStatusFuncionario"));
     setWindowTitle(QStringLiteral("Status Funcionários"));
-    auto* l = new QVBoxLayout(this);
+    auto* l = corpoJanela(this, 640, true);
     lista = new QListWidget(this);
     lista->setObjectName(QStringLiteral("lista"));
     QFont fixa(QStringLiteral("Courier New"));
@@ -199,7 +223,7 @@ TManutencaoHorasN::TManutencaoHorasN(QSqlDatabase db, QWidget* parent) : JanelaP
 {
     setObjectName(QStringLiteral("ManutencaoHorasN"));
     setWindowTitle(QStringLiteral("Manutençao Horas"));
-    auto* l = new QVBoxLayout(this);
+    auto* l = corpoJanela(this, 900, true);
     auto* topo = new QFormLayout;
     codigo = new QLineEdit(this);
     codigo->setObjectName(QStringLiteral("codigo"));
@@ -387,7 +411,7 @@ TFrmApuracao::TFrmApuracao(QSqlDatabase db, QWidget* parent) : JanelaPonto(paren
 {
     setObjectName(QStringLiteral("FrmApuracao"));
     setWindowTitle(QStringLiteral("Apuração de Horas Funcionarios"));
-    auto* l = new QVBoxLayout(this);
+    auto* l = corpoJanela(this, 620, false);
     auto* f = new QFormLayout;
     auto* linhaCodigo = new QHBoxLayout;
     codigo = new QLineEdit(this);
@@ -530,7 +554,7 @@ TFrmParametrosPonto::TFrmParametrosPonto(QSqlDatabase db, shell::ConjuntoParamet
 {
     setObjectName(QStringLiteral("FrmParametrosPonto"));
     setWindowTitle(QStringLiteral("Configurações do Ponto"));
-    auto* l = new QVBoxLayout(this);
+    auto* l = corpoJanela(this, 480, false);
     auto* f = new QFormLayout;
     minutos = new QLineEdit(this);
     minutos->setObjectName(QStringLiteral("minutos"));

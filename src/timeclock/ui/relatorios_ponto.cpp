@@ -39,8 +39,8 @@ RelatorioPonto::RelatorioPonto(const QString& caption, const QString& cabecalho,
         de->setData(QDate::currentDate());
         ate->setData(QDate::currentDate());
     } else {
-        de->hide();
-        ate->hide();
+        // the family's period row, captions and all
+        de->parentWidget()->hide();
     }
 }
 
