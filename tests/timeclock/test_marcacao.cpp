@@ -92,6 +92,10 @@ TEST_F(PontoMarcacao, SemParametrosGradeETresLinhas)
     sql(QStringLiteral("delete from horas; delete from grade_horas"));
     EXPECT_EQ(bater("09:00:00"), ResultadoPonto::EntradaInvalida);
     EXPECT_EQ(mensagens().last(), QStringLiteral("funcionario com data de entrada nvalida !!!\nHora não contabilizada !"));
+    // ... but the later punches of a day whose first row was added by hand are taken.
+    sql(QStringLiteral("insert into horas (codigo_vendedor, data, horai, horas, status) values (921, '2026-02-04', '08:00:00', '00:00:00', 'A')"));
+    EXPECT_EQ(bater("12:00:00"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|~|12:00:00|~")});
 }
 
 TEST_F(PontoMarcacao, SaldoESenhas)
