@@ -94,6 +94,7 @@
 #include "shell/ui/frmsql.h"
 #include "shell/ui/frmwebcam.h"
 #include "shell/ui/janela_mdi.h"
+#include "timeclock/ui/formularios_ponto.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -596,6 +597,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmArrumaSequencia"),
                                    [conexao] { return shell::Aberta{new TFrmArrumaSequencia(conexao()), false}; });
+    // The employee time clock.
+    ponto::RegistrarFormulariosPonto(conexao);
 }
 
 }  // namespace programa

@@ -89,18 +89,29 @@ void GravarSenhaIdentificadora(int codigoVendedor, const QString& numero, QSqlDa
                         db);
 }
 
-int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
+std::optional<ConsultaSenha> ConsultaSenhaIdentificadora(const QString& senha)
 {
-    if (!numerico(senha)) return 0;
+    if (!numerico(senha)) return std::nullopt;
     const QString chave = ChaveSenhaIdentificadora(senha);
     const QString claro = QString::number(senha.trimmed().toLongLong());
-    // A number an earlier release stored in clear is found and replaced by its keyed form.
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendedores SET SENHA = :pS WHERE trim(SENHA) ~ '^[0-9]+$' AND "
-                                       "CAST(trim(SENHA) AS NUMERIC) = CAST(:wC AS NUMERIC)"),
-                        {{QStringLiteral(":pS"), chave}, {QStringLiteral(":wC"), claro}}, g_db);
+    // The select that follows reads the rows as they were before the conversion: a converted row
+    // comes from the conversion's own list, a keyed one from the equality.
+    return ConsultaSenha{
+        QStringLiteral("WITH senha_convertida AS (UPDATE vendedores SET SENHA = :pChaveSenha WHERE trim(SENHA) ~ '^[0-9]+$' "
+                       "AND CAST(trim(SENHA) AS NUMERIC) = CAST(:pClaroSenha AS NUMERIC) RETURNING codigo), "
+                       "vendedores_senha AS (SELECT codigo FROM senha_convertida UNION "
+                       "SELECT codigo FROM vendedores WHERE SENHA = :pChaveSenha2) "),
+        {{QStringLiteral(":pChaveSenha"), chave}, {QStringLiteral(":pClaroSenha"), claro}, {QStringLiteral(":pChaveSenha2"), chave}}};
+}
+
+int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
+{
+    const auto consulta = ConsultaSenhaIdentificadora(senha);
+    if (!consulta) return 0;
     QSqlQuery q(g_db);
-    funcoes::Executa(q, QStringLiteral("SELECT GERENTE, LOGIN FROM vendedores WHERE SENHA = :pSenha"),
-                     {{QStringLiteral(":pSenha"), chave}});
+    funcoes::Executa(q, consulta->com + QStringLiteral("SELECT v.GERENTE, v.LOGIN FROM vendedores v JOIN vendedores_senha s "
+                                                       "ON s.codigo = v.codigo"),
+                     consulta->parametros);
     if (!q.next()) return 0;
     const QString gerente = q.value(0).toString();
     const QString l = q.value(1).toString();

@@ -8,9 +8,13 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class ControleAcesso;
@@ -37,6 +41,15 @@ int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login);
 // Stores a salesperson's identification number (keyed hash).
 void GravarSenhaIdentificadora(int codigoVendedor, const QString& numero, QSqlDatabase db);
 QString ChaveSenhaIdentificadora(const QString& numero);
+// The sellers an identification number names, for a caller's own select: the WITH part of a
+// statement that gives "vendedores_senha(codigo)", one row per seller, with its bound parameters.
+// A number an earlier release stored in clear is found too and stored keyed by that same statement.
+// Nothing when the text is no number (it names nobody).
+struct ConsultaSenha {
+    QString com;
+    std::vector<std::pair<QString, QVariant>> parametros;
+};
+std::optional<ConsultaSenha> ConsultaSenhaIdentificadora(const QString& senha);
 
 // The manager-password dialog's rule: three tries per opening.
 class ValidacaoGerente {

@@ -1,0 +1,204 @@
+#include "timeclock/relatorios/linhas.h"
+
+#include "platform/pg/pgdireto.h"
+
+#include <cstdlib>
+
+namespace ponto {
+
+using pgdireto::Valor;
+
+namespace {
+
+QVariant varianteRelatorio(const Valor& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QString textoRelatorio(const QVariant& v)
+{
+    return v.toString();
+}
+
+// The time between two present times as HH:MM:SS, empty when either is missing.
+QString diferenca(const QVariant& a, const QVariant& b, const QString& funcionario)
+{
+    if (!HoraPresente(a) || !HoraPresente(b)) return {};
+    const Hora x = Hora::Exigir(a, {funcionario, QStringLiteral("horai")});
+    const Hora y = Hora::Exigir(b, {funcionario, QStringLiteral("horas")});
+    return Hora::DeSegundos(std::abs(y.Segundos() - x.Segundos())).Texto();
+}
+
+QString duracaoTexto(const RegistroHoras& r, const QString& funcionario)
+{
+    if (!HoraPresente(r.horai) || !PeriodoFechado(r.horas)) return {};
+    return diferenca(r.horai, r.horas, funcionario);
+}
+
+// A code filter bound: NULL takes every employee.
+Valor codigoOuTodos(std::optional<int> codigo)
+{
+    if (!codigo) return std::nullopt;
+    return QString::number(*codigo);
+}
+
+}  // namespace
+
+QString TextoTotal(int minutos)
+{
+    return TextoSaldo(Saldo::DeMinutos(minutos));
+}
+
+Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario)
+{
+    Detalhado d;
+    auto eh = [](const RegistroHoras& r, std::initializer_list<const char*> ss) {
+        for (const char* s : ss)
+            if (r.status == QLatin1String(s)) return true;
+        return false;
+    };
+    // Worked periods (punched, manual and INSS rows), two to a line per day.
+    QList<RegistroHoras> trabalhados;
+    for (const RegistroHoras& r : registros)
+        if (!r.status.isEmpty() && !eh(r, {"R", "F", "E"})) trabalhados << r;
+    for (int i = 0; i < trabalhados.size();) {
+        const RegistroHoras& a = trabalhados[i];
+        LinhaDetalhada l;
+        l.data = a.data;
+        l.inicioExpediente = textoRelatorio(a.horai);
+        l.inicioAlmoco = textoRelatorio(a.horas);
+        int minutos = DuracaoPeriodo(a.horai, a.horas, funcionario);
+        if (i + 1 < trabalhados.size() && trabalhados[i + 1].data == a.data) {
+            const RegistroHoras& b = trabalhados[i + 1];
+            l.fimAlmoco = textoRelatorio(b.horai);
+            l.fimExpediente = textoRelatorio(b.horas);
+            minutos += DuracaoPeriodo(b.horai, b.horas, funcionario);
+            l.tempoAlmoco = diferenca(a.horas, b.horai, funcionario);
+            i += 2;
+        } else {
+            ++i;
+        }
+        d.minutosTrabalhados += minutos;
+        l.totalHoras = TextoHorasMinutos(minutos);
+        d.linhas << l;
+    }
+    // Paid rest, holidays and vacations, a line each.
+    for (const RegistroHoras& r : registros)
+        if (eh(r, {"R", "E"})) {
+            d.minutosTrabalhados += DuracaoPeriodo(r.horai, r.horas, funcionario);
+            LinhaDetalhada l;
+            l.data = r.data;
+            l.inicioExpediente = textoRelatorio(r.horai);
+            l.inicioAlmoco = textoRelatorio(r.horas);
+            l.totalHoras = diferenca(r.horai, r.horas, funcionario);
+            d.linhas << l;
+        }
+    auto ordenar = [&d] {
+        std::stable_sort(d.linhas.begin(), d.linhas.end(),
+                         [](const LinhaDetalhada& a, const LinhaDetalhada& b) { return a.data < b.data; });
+    };
+    ordenar();
+    // Days off: on the day's lines, or a line of their own.
+    for (const RegistroHoras& r : registros)
+        if (eh(r, {"F"})) {
+            d.minutosFolgas += DuracaoPeriodo(r.horai, r.horas, funcionario);
+            const QString folga = duracaoTexto(r, funcionario);
+            bool achou = false;
+            for (LinhaDetalhada& l : d.linhas)
+                if (l.data == r.data) {
+                    l.folga = folga;
+                    achou = true;
+                }
+            if (!achou) {
+                LinhaDetalhada l;
+                l.data = r.data;
+                l.inicioExpediente = textoRelatorio(r.horai);
+                l.inicioAlmoco = textoRelatorio(r.horas);
+                l.folga = folga;
+                d.linhas << l;
+                ordenar();
+            }
+        }
+    for (const RegistroHoras& r : registros)
+        if (eh(r, {"E"})) {
+            d.minutosFerias += DuracaoPeriodo(r.horai, r.horas, funcionario);
+            const QString ferias = duracaoTexto(r, funcionario);
+            for (LinhaDetalhada& l : d.linhas)
+                if (l.data == r.data) l.ferias = ferias;
+        }
+    return d;
+}
+
+Detalhado RelatorioDetalhado(QSqlDatabase db, int codigo, const QDate& de, const QDate& ate)
+{
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("select data, horai, horas, coalesce(status, ''), nome_vendedor from horas "
+                                                    "where codigo_vendedor = $1 and data between $2 and $3 order by data, lancamento"),
+                                     {QString::number(codigo), de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+    QList<RegistroHoras> registros;
+    QString nome;
+    for (const auto& l : r.linhas) {
+        registros << RegistroHoras{QDate::fromString(*l[0], Qt::ISODate), varianteRelatorio(l[1]), varianteRelatorio(l[2]), *l[3]};
+        nome = l[4].value_or(nome);
+    }
+    return LinhasDetalhadas(registros, nome.trimmed());
+}
+
+QList<TotalFuncionario> RelatorioTotais(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate)
+{
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("select v.codigo, v.nome, h.horai, h.horas from vendedores v left join horas h "
+                                                    "on h.codigo_vendedor = v.codigo and h.data between $1 and $2 "
+                                                    "where v.codigo = coalesce($3::int, v.codigo) "
+                                                    "order by v.nome, v.codigo, h.data, h.lancamento"),
+                                     {de.toString(Qt::ISODate), ate.toString(Qt::ISODate), codigoOuTodos(codigo)});
+    QList<TotalFuncionario> t;
+    Valor anterior;
+    Saldo soma;
+    for (const auto& l : r.linhas) {
+        if (l[0] != anterior) {
+            if (anterior) t.last().horas = soma.horas, t.last().minutos = soma.minutos;
+            t << TotalFuncionario{l[1].value_or(QString()).trimmed()};
+            soma = {};
+            anterior = l[0];
+        }
+        Acumula(soma, DuracaoPeriodo(varianteRelatorio(l[2]), varianteRelatorio(l[3]), t.last().funcionario));
+    }
+    if (anterior) t.last().horas = soma.horas, t.last().minutos = soma.minutos;
+    std::stable_sort(t.begin(), t.end(), [](const TotalFuncionario& a, const TotalFuncionario& b) { return a.funcionario < b.funcionario; });
+    return t;
+}
+
+QList<SaldoFuncionario> RelatorioSaldos(QSqlDatabase db, std::optional<int> codigo)
+{
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("select v.codigo, v.nome, (select coalesce(sum(coalesce(a.saldo_horas, 0) * 60 + coalesce(a.saldo_minutos, 0)), 0) "
+                       "from apuracao_horas a where a.codigo_funcionario = v.codigo) from vendedores v "
+                       "where coalesce(trim(v.ativo), '') <> 'N' and v.codigo = coalesce($1::int, v.codigo) order by v.codigo"),
+        {codigoOuTodos(codigo)});
+    QList<SaldoFuncionario> s;
+    for (const auto& l : r.linhas) {
+        const Saldo x = Saldo::DeMinutos(l[2]->toInt());
+        s << SaldoFuncionario{l[0]->toInt(), l[1].value_or(QString()).trimmed(), x.horas, x.minutos};
+    }
+    return s;
+}
+
+QList<SaldoMes> RelatorioSaldosMensais(QSqlDatabase db, std::optional<int> codigo)
+{
+    // MM/YYYY sorted as text puts January of a year before February of the year before.
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("select codigo_funcionario, nome_funcionario, mes_ano_apuracao, saldo_horas, "
+                                                    "saldo_minutos from apuracao_horas where ($1::int is null or codigo_funcionario = $1::int) "
+                                                    "order by codigo_funcionario, substr(mes_ano_apuracao, 4, 4), "
+                                                    "substr(mes_ano_apuracao, 1, 2), pk"),
+                                     {codigoOuTodos(codigo)});
+    QList<SaldoMes> s;
+    for (const auto& l : r.linhas)
+        s << SaldoMes{l[0].value_or(QStringLiteral("0")).toInt(), l[1].value_or(QString()).trimmed(), l[2].value_or(QString()),
+                      l[3].value_or(QStringLiteral("0")).toInt(), l[4].value_or(QStringLiteral("0")).toInt()};
+    return s;
+}
+
+}  // namespace ponto

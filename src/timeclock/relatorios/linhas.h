@@ -1,0 +1,64 @@
+#pragma once
+// The rows of the hour reports, computed in memory from the clock's tables (no work table): the
+// detailed day-by-day lines of one employee, the hour totals per employee, the running balance per
+// active employee and the monthly balances in year and month order.
+
+#include "timeclock/regras/horas.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace ponto {
+
+struct LinhaDetalhada {
+    QDate data;
+    QString inicioExpediente, inicioAlmoco, fimAlmoco, fimExpediente, tempoAlmoco, folga, ferias, totalHoras;
+};
+struct Detalhado {
+    QList<LinhaDetalhada> linhas;  // by day, then in the order written
+    int minutosTrabalhados = 0;    // vacation included
+    int minutosFolgas = 0;
+    int minutosFerias = 0;
+};
+struct RegistroHoras {
+    QDate data;
+    QVariant horai, horas;
+    QString status;
+};
+// The lines of one employee's rows of the period (in date, then entry order).
+Detalhado LinhasDetalhadas(const QList<RegistroHoras>& registros, const QString& funcionario);
+Detalhado RelatorioDetalhado(QSqlDatabase db, int codigo, const QDate& de, const QDate& ate);
+
+struct TotalFuncionario {
+    QString funcionario;
+    int horas = 0, minutos = 0;
+};
+// Every employee (inactive ones too) by name: all his rows of the period, whatever their status.
+QList<TotalFuncionario> RelatorioTotais(QSqlDatabase db, std::optional<int> codigo, const QDate& de, const QDate& ate);
+
+struct SaldoFuncionario {
+    int codigo = 0;
+    QString nome;
+    int horas = 0, minutos = 0;
+};
+// Every active employee by code with the sum of his monthly balances.
+QList<SaldoFuncionario> RelatorioSaldos(QSqlDatabase db, std::optional<int> codigo);
+
+struct SaldoMes {
+    int codigo = 0;
+    QString nome;
+    QString mesAno;
+    int saldoHoras = 0, saldoMinutos = 0;
+};
+// The monthly balances by employee, then by year and month.
+QList<SaldoMes> RelatorioSaldosMensais(QSqlDatabase db, std::optional<int> codigo);
+
+// Hours, ":" and two-digit minutes; hours not padded ("176:05").
+QString TextoTotal(int minutos);
+
+}  // namespace ponto

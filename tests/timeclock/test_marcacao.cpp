@@ -1,0 +1,162 @@
+// The punch over the database with a clock the test sets.
+#include "apoio_ponto.h"
+
+#include "support/testdb.h"
+#include "timeclock/regras/marcacao.h"
+
+using namespace apoio_ponto;
+using ponto::ResultadoPonto;
+
+namespace {
+
+class PontoMarcacao : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        relogio = std::make_shared<RelogioFixo>();
+        p = std::make_unique<ponto::Ponto>(banco(), relogio);
+        p->aoIdentificar = [this](const QString& n, const QString& s) {
+            nome = n;
+            saldo = s;
+        };
+        // the question comes right after the row is shown
+        p->mostrar = [this](const ponto::Marcacao& m) {
+            mostradas << m.horai + u'-' + m.horas;
+            caixas->answer(sim);
+        };
+        funcionario(921, QStringLiteral("CARLA PONTO"), QStringLiteral("4321"));
+    }
+    // Wednesday 4 February 2026 at the time given.
+    ResultadoPonto bater(const char* hora, bool sim = true, const QString& senha = QStringLiteral("4321"))
+    {
+        relogio->agora = QDateTime(QDate(2026, 2, 4), QTime::fromString(QString::fromLatin1(hora), QStringLiteral("HH:mm:ss")));
+        this->sim = sim;
+        return p->Registrar(senha);
+    }
+    QStringList dia()
+    {
+        return linhas(QStringLiteral("select status, horai, horas, horai_real, horas_real, nome_vendedor from horas "
+                                     "where codigo_vendedor = 921 order by lancamento"));
+    }
+    std::shared_ptr<RelogioFixo> relogio;
+    std::unique_ptr<ponto::Ponto> p;
+    QString nome, saldo;
+    bool sim = true;
+    QStringList mostradas;
+};
+
+TEST_F(PontoMarcacao, QuatroMomentosDoDia)
+{
+    sql(QStringLiteral("insert into parametros_ponto (minutos_carencia) values ('00:15:00')"));
+    EXPECT_EQ(bater("07:40:00"), ResultadoPonto::Bloqueado);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Cartão temporariamente Bloqueado !!\nAguarde: 00:05:00"));
+    EXPECT_EQ(bater("07:50:00", false), ResultadoPonto::Cancelado);  // No: nothing written
+    EXPECT_TRUE(dia().isEmpty());
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Dados Cancelados !"));
+    EXPECT_EQ(bater("07:50:00"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(nome, QStringLiteral("CARLA PONTO"));
+    EXPECT_EQ(bater("12:01:30"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(bater("13:00:00"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(bater("17:02:00"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Dados Confirmados !"));
+    const int perguntas = caixas->count();
+    EXPECT_EQ(bater("17:03:00"), ResultadoPonto::FimExpediente);
+    EXPECT_EQ(caixas->count(), perguntas + 1);  // the warning only
+    EXPECT_EQ(dia(), (QStringList{QStringLiteral("A|07:50:00|12:01:30|07:50:00|12:01:30|CARLA PONTO"),
+                                  QStringLiteral("P|13:00:00|17:02:00|13:00:00|17:02:00|CARLA PONTO")}));
+    EXPECT_EQ(mostradas.mid(1), (QStringList{QStringLiteral("07:50:00-00:00:00"), QStringLiteral("07:50:00-12:01:30"),
+                                             QStringLiteral("13:00:00-00:00:00"), QStringLiteral("13:00:00-17:02:00")}));
+}
+
+TEST_F(PontoMarcacao, SemParametrosGradeETresLinhas)
+{
+    // No settings row: no tolerance.
+    EXPECT_EQ(bater("07:59:00"), ResultadoPonto::Bloqueado);
+    EXPECT_TRUE(mensagens().last().endsWith(QStringLiteral("Aguarde: 00:01:00")));
+    // The day's grid entry replaces the schedule.
+    sql(QStringLiteral("insert into grade_horas (codigo_funcionario, data, hora_entrada) values (921, '2026-02-04', '10:00:00')"));
+    EXPECT_EQ(bater("08:00:00"), ResultadoPonto::Bloqueado);
+    EXPECT_TRUE(mensagens().last().endsWith(QStringLiteral("Aguarde: 02:00:00")));
+    EXPECT_EQ(bater("10:00:00"), ResultadoPonto::Confirmado);
+    // A third row added by hand: the day takes no punch, nothing asked.
+    sql(QStringLiteral("insert into horas (codigo_vendedor, data, horai, horas, status) values "
+                       "(921, '2026-02-04', '13:00:00', '14:00:00', 'P'), (921, '2026-02-04', '15:00:00', '00:00:00', 'P')"));
+    const int antes = caixas->count();
+    EXPECT_EQ(bater("18:00:00"), ResultadoPonto::FimExpediente);
+    EXPECT_EQ(caixas->count(), antes + 1);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Fim de expediente !!"));
+    EXPECT_EQ(dia().size(), 3);
+    // No entry time: refused on the first punch of a day.
+    sql(QStringLiteral("update vendedores set hora_entrada_antes = null where codigo = 921"));
+    sql(QStringLiteral("delete from horas; delete from grade_horas"));
+    EXPECT_EQ(bater("09:00:00"), ResultadoPonto::EntradaInvalida);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("funcionario com data de entrada nvalida !!!\nHora não contabilizada !"));
+    // ... but the later punches of a day whose first row was added by hand are taken.
+    sql(QStringLiteral("insert into horas (codigo_vendedor, data, horai, horas, status) values (921, '2026-02-04', '08:00:00', '00:00:00', 'A')"));
+    EXPECT_EQ(bater("12:00:00"), ResultadoPonto::Confirmado);
+    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|~|12:00:00|~")});
+}
+
+TEST_F(PontoMarcacao, SaldoESenhas)
+{
+    struct Caso {
+        QString linhas;
+        const char* saldo;
+    };
+    const Caso casos[] = {{QStringLiteral("(0, -30)"), "-0:30"}, {QStringLiteral("(-1, -30)"), "-1:30"},
+                          {QStringLiteral("(1, 10), (0, 55)"), "2:05"}, {QStringLiteral("(2, 0), (-1, -30), (0, -40)"), "-0:10"}};
+    for (const Caso& c : casos) {
+        sql(QStringLiteral("delete from apuracao_horas; delete from horas"));
+        QString valores = c.linhas;
+        valores.replace(u'(', QStringLiteral("(921, "));
+        sql(QStringLiteral("insert into apuracao_horas (codigo_funcionario, saldo_horas, saldo_minutos) values ") + valores);
+        bater("08:00:00", false);
+        EXPECT_EQ(saldo, QString::fromLatin1(c.saldo));
+    }
+    // A number typed that nobody has; a number two sellers of an earlier release hold in clear.
+    EXPECT_EQ(bater("08:00:00", true, QStringLiteral("9999")), ResultadoPonto::SenhaIncorreta);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Senha incorreta, verifique!"));
+    funcionario(922, QStringLiteral("DANI"));
+    funcionario(923, QStringLiteral("EDU"));
+    sql(QStringLiteral("update vendedores set senha = '0777' where codigo in (922, 923)"));
+    EXPECT_EQ(bater("08:00:00", true, QStringLiteral("777")), ResultadoPonto::SenhaRepetida);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("Senha de identificação repetida: procure o gerente."));
+    // One seller's number in clear: found, and stored keyed.
+    sql(QStringLiteral("update vendedores set senha = null where codigo = 923"));
+    sql(QStringLiteral("delete from horas"));
+    EXPECT_EQ(bater("08:00:00", true, QStringLiteral("777")), ResultadoPonto::Confirmado);
+    EXPECT_EQ(nome, QStringLiteral("DANI"));
+    EXPECT_TRUE(linhas(QStringLiteral("select senha from vendedores where codigo = 922")).value(0).startsWith(QStringLiteral("hmac:")));
+}
+
+TEST_F(PontoMarcacao, DuasEstacoesAoMesmoTempo)
+{
+    // The other station punches while this one is asking "Confirmar ?".
+    auto outraRelogio = std::make_shared<RelogioFixo>();
+    outraRelogio->agora = QDateTime(QDate(2026, 2, 4), QTime(8, 0, 5));
+    ponto::Ponto outra(outroBanco(), outraRelogio);
+    bool uma = false;
+    p->mostrar = [&](const ponto::Marcacao&) {
+        caixas->answer(true);
+        if (uma) return;
+        uma = true;
+        outra.mostrar = [&](const ponto::Marcacao&) { caixas->answer(true); };
+        EXPECT_EQ(outra.Registrar(QStringLiteral("4321")), ResultadoPonto::Confirmado);
+    };
+    EXPECT_EQ(bater("08:00:00"), ResultadoPonto::OutraEstacao);
+    EXPECT_EQ(mensagens().last(), QStringLiteral("O ponto deste funcionário foi registrado em outra estação; registre de novo."));
+    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:05|00:00:00|08:00:05|00:00:00|CARLA PONTO")});
+}
+
+TEST_F(PontoMarcacao, ViagensDaSenhaAoCommit)
+{
+    // With the clock injected: identification, then BEGIN, lock, write, COMMIT.
+    relogio->agora = QDateTime(QDate(2026, 2, 4), QTime(8, 0, 0));
+    const int v = qvrtest::Viagens(banco(), [&] {
+        EXPECT_EQ(p->Registrar(QStringLiteral("4321")), ResultadoPonto::Confirmado);
+    });
+    EXPECT_LE(v, 5);
+}
+
+}  // namespace
