@@ -412,6 +412,30 @@ TEST_F(NacionalNFSe, RecusaDitaECancelamentoPerdidoConsultado)
     EXPECT_EQ(servico->Contar("consulta-evento"), 1);
     EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 1), QStringLiteral("Cancelada/1"));
 
+    // Another station has the invoice's request out: nothing sent, said.
+    {
+        const int travada = digitada(mesa);
+        const QString nome = QStringLiteral("nfse_nacional_outra_estacao");
+        qvrtest::openConnection(nome);
+        {
+            QSqlDatabase outra = QSqlDatabase::database(nome);
+            funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('nfse_operacoes'), :pNum)"), {{QStringLiteral(":pNum"), travada}}, outra);
+            r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), travada);
+            EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: A nota %1 está sendo transmitida por "
+                                                 "outra estação.").arg(travada));
+            EXPECT_EQ(servico->Contar("recepcao"), 2);
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+        EXPECT_TRUE(nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), travada).sucesso) << "free once the other session ends";
+    }
+    // An emitter that is not the certificate's company: the service refuses it.
+    sqlNacional(QStringLiteral("UPDATE parametros_nota SET emitente_cnpj = '11222333000181' WHERE estacao = 43"));
+    const int alheia = digitada(mesa);
+    r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), alheia);
+    EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: E0010 - CNPJ do certificado difere do emitente da DPS"));
+    EXPECT_EQ(servico->Contar("recepcao"), 4);
+
     // What the layout cannot say is refused before anything leaves.
     sqlNacional(QStringLiteral("UPDATE parametros_nota SET nfse_serie_padrao = 'A1' WHERE estacao = 43"));
     nfse::TFrmGerenciarNFSE letras(dbNacional(), kEstacaoNacional, QDate::currentDate());
@@ -419,7 +443,7 @@ TEST_F(NacionalNFSe, RecusaDitaECancelamentoPerdidoConsultado)
     r = nfse::TransmitirNotaServico(dbNacional(), letras.Componente(), outra);
     EXPECT_FALSE(r.sucesso);
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("use de 1 a 5 dígitos"))) << qPrintable(r.mensagem);
-    EXPECT_EQ(servico->Contar("recepcao"), 2);
+    EXPECT_EQ(servico->Contar("recepcao"), 4);
     EXPECT_EQ(abertas(outra), 0);
 }
 
