@@ -33,6 +33,7 @@
 #include "invoicing/config/tabelas/ui/frmatualizatabelas.h"
 #include "invoicing/config/ui/frmlognfceoffline.h"
 #include "invoicing/config/ui/frmparametrosnfe.h"
+#include "invoicing/nfse/nacional/servico_nacional.h"
 #include "invoicing/nfse/ui/frmgerenciarnfse.h"
 #include "invoicing/sat/ui/frmconsultarcfesat.h"
 #include "invoicing/sat/ui/frmconsultastatussat.h"
@@ -549,8 +550,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         };
         return shell::Aberta{new TFrmParametrosNFE(conexao(), estacao, loja > 0 ? loja : 1, reler), false};
     });
-    // The service invoices' desk, which opens their entry window.
+    // The service invoices' desk, which opens their entry window; the municipalities of the national
+    // standard's table reach its service.
     shell::Formularios().Registrar(QStringLiteral("TFrmGerenciarNFSE"), [conexao, estacao] {
+        nfse::nacional::RegistrarPadraoNacional();
         return shell::Aberta{new nfse::TFrmGerenciarNFSE(conexao(), estacao), true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmLogNFCeOffline"), [conexao, estacao] {

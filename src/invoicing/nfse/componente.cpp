@@ -104,6 +104,21 @@ bool TNFSeComponente::TemProvedor()
     return provedor_ != nullptr;
 }
 
+ProvedorNFSeChave* TNFSeComponente::ProvedorPorChave()
+{
+    return TemProvedor() ? dynamic_cast<ProvedorNFSeChave*>(provedor_.get()) : nullptr;
+}
+
+QString ProvedorNFSeChave::Enviar(const ConfiguracaoNFSe&, int, const QByteArray&)
+{
+    throw ::Exception(QStringLiteral("Este provedor de NFS-e não recebe lotes de RPS."));
+}
+
+void ProvedorNFSeChave::Cancelar(const ConfiguracaoNFSe&, const DocumentoRps&, const QString&)
+{
+    throw ::Exception(QStringLiteral("Este provedor de NFS-e cancela por evento da chave de acesso."));
+}
+
 ProvedorNFSe& TNFSeComponente::provedor()
 {
     if (!TemProvedor()) throw ::Exception(MensagemSemProvedor());

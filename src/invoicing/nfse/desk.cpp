@@ -1,6 +1,7 @@
 #include "invoicing/nfse/desk.h"
 
 #include "fiscal/framework/component/dfemail.h"
+#include "invoicing/nfse/diario_nfse.h"
 #include "invoicing/nfse/edicao.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
@@ -28,6 +29,30 @@ std::vector<NotaServicoListada> lerListaNFSe(QSqlQuery& q)
 
 QString mensagemNFSe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
+void carregarNFSe(QSqlDatabase db, TNFSeComponente& c, int numero);
+
+// "Transmitir" through a keyed service: authorised, the row says so and the invoice is printed with
+// its NFS-e; a refusal or a lost answer is told after the desk's words.
+ResultadoNFSe TransmitirNaChave(QSqlDatabase db, TNFSeComponente& c, ProvedorNFSeChave& p, int numero)
+{
+    ResultadoNFSe r;
+    const ResultadoChaveNFSe k = TransmitirPorChave(db, c, p, numero);
+    if (!k.sucesso) {
+        r.mensagem = QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: ") + k.mensagem;
+        return r;
+    }
+    r.sucesso = true;
+    r.mensagem = QStringLiteral("Nota Fiscal Transmitida com Sucesso");
+    r.titulo = QStringLiteral("Sucesso");
+    try {
+        carregarNFSe(db, c, numero);
+        c.Imprimir();
+    } catch (const std::exception& e) {
+        r.mensagem += QStringLiteral("\nO RPS não pôde ser impresso: ") + mensagemNFSe(e);
+    }
+    return r;
+}
+
 // The focused invoice's document alone in the component's list.
 void carregarNFSe(QSqlDatabase db, TNFSeComponente& c, int numero)
 {
@@ -35,6 +60,12 @@ void carregarNFSe(QSqlDatabase db, TNFSeComponente& c, int numero)
     const QString arquivo = ArquivoRpsDaNota(db, c, numero);
     if (arquivo.isEmpty()) throw ::Exception(QStringLiteral("A nota %1 não tem documento RPS gerado.").arg(numero));
     c.LoadFromFile(arquivo);
+    // An authorised invoice prints and mails with its NFS-e.
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT coalesce(protocolo_nfse, ''), coalesce(chave_nfse, '') FROM notaservico WHERE numero = :pNum"),
+                     {{QStringLiteral(":pNum"), numero}});
+    if (q.next() && !q.value(1).toString().trimmed().isEmpty())
+        c.DefinirNFSe(0, q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
 }
 
 }  // namespace
@@ -164,6 +195,7 @@ ResultadoNFSe TransmitirNotaServico(QSqlDatabase db, TNFSeComponente& c, int num
     ResultadoNFSe r;
     try {
         carregarNFSe(db, c, numero);
+        if (ProvedorNFSeChave* p = c.ProvedorPorChave()) return TransmitirNaChave(db, c, *p, numero);
         QString erroImpressao;
         try {
             c.Enviar(numero, true);
@@ -209,6 +241,11 @@ ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& 
     return NaNotaCarregada(
         db, c, numero,
         [&] {
+            if (ProvedorNFSeChave* p = c.ProvedorPorChave()) {
+                const ResultadoChaveNFSe k = CancelarPorChave(db, c, *p, numero, QStringLiteral("1"));
+                if (!k.sucesso) throw ::Exception(k.mensagem);
+                return;
+            }
             c.CancelarNFSe(QStringLiteral("1"));
             // Cancelled at the municipality: the row says so too.
             MarcarNotaServicoCancelada(db, numero);
@@ -262,6 +299,8 @@ ResultadoNFSe EnviarNotaServicoPorEmail(QSqlDatabase db, TNFSeComponente& c, TDF
         mail.SetBody(mensagem, mensagem);
         mail.ClearAttachments();
         mail.AddAttachment(c.Item(0).xml, QFileInfo(c.Item(0).nomeArq).fileName());
+        const QString nfse = ArquivoNFSeDaChave(c.Configuracoes(), c.Item(0).dados.chaveNFSe);
+        if (QFile x(nfse); !nfse.isEmpty() && x.open(QIODevice::ReadOnly)) mail.AddAttachment(x.readAll(), QFileInfo(nfse).fileName());
         mail.AddAttachment(bytesPdf, QFileInfo(pdf).fileName());
         mail.Send();
         r.sucesso = true;

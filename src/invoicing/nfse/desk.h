@@ -1,7 +1,8 @@
 #pragma once
 // The service invoices' desk without its window: the invoices of an emission period or of a search,
 // the buttons and colours of each status (tables of data), and the operations on an invoice's RPS
-// document through the NFS-e component: transmission (a protocol stores it and "Autorizado"),
+// document through the NFS-e component: transmission (a protocol stores it and "Autorizado"; a
+// keyed service goes through the journal of diario_nfse.h and stores the NFS-e with its key),
 // cancellation (the row marked "Cancelada" as the text-layout municipality's is), print, PDF and
 // mail of the document with its PDF.
 

@@ -55,6 +55,8 @@ struct DadosRps {
     TomadorRps tomador;
     std::vector<ItemRps> itens;
     ValoresRps valores;
+    // The NFS-e of an authorised invoice, from its row (never part of the RPS document).
+    QString numeroNFSe, chaveNFSe;
 };
 
 // The invoice of that number with the station's emitter; throws when there is no such invoice.

@@ -115,6 +115,9 @@ std::unique_ptr<report::Relatorio> RelatorioRps(const DadosRps& d)
                  Fonte::arial(11, true));
     resumo.texto(QStringLiteral("liquido"), QRectF(mmRps(103), mmRps(50), mmRps(94), mmRps(6)), QStringLiteral("R$ ") + brRps(v.liquido),
                  Fonte::arial(11, true), Alinhamento::Direita);
+    if (!d.chaveNFSe.isEmpty())
+        resumo.texto(QStringLiteral("nfse"), QRectF(mmRps(3), mmRps(57), mmRps(194), mmRps(4.5)),
+                     QStringLiteral("NFS-e nº %1 - Chave de acesso: %2").arg(d.numeroNFSe, d.chaveNFSe), Fonte::arial(8, true));
     return r;
 }
 
