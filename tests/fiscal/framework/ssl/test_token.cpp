@@ -7,6 +7,7 @@
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
 #include "ssl_fixture.h"
 #include "support/https/https_standin.h"
+#include "support/token_softhsm.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,15 +21,6 @@ namespace {
 
 const QString kSerie = QStringLiteral("8A2F00C31D4E5B6A");
 const QString kPin = QStringLiteral("4321");
-
-QString moduloSoftHSM()
-{
-    for (const char *c : {"/usr/lib/x86_64-linux-gnu/softhsm/libsofthsm2.so", "/usr/lib/softhsm/libsofthsm2.so",
-                          "/usr/lib/aarch64-linux-gnu/softhsm/libsofthsm2.so"})
-        if (QFile::exists(QString::fromLatin1(c)))
-            return QString::fromLatin1(c);
-    return {};
-}
 
 int verificarComXmlsec(const QByteArray &assinado, const QString &elemento)
 {
@@ -45,36 +37,11 @@ class TokenA3 : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        modulo = moduloSoftHSM();
-        if (modulo.isEmpty())
-            return;
         pasta = new QTemporaryDir;
-        const QString tokens = pasta->filePath(QStringLiteral("tokens"));
-        QDir().mkpath(tokens);
-        const QString conf = pasta->filePath(QStringLiteral("softhsm2.conf"));
-        gravarArquivo(conf, ("directories.tokendir = " + tokens + "\nobjectstore.backend = file\nlog.level = ERROR\n").toUtf8());
-        qputenv("SOFTHSM2_CONF", QFile::encodeName(conf));
-        const QString der = pasta->filePath(QStringLiteral("empresa.der"));
-        const auto passos = {
-            std::make_pair(QStringLiteral("softhsm2-util"),
-                           QStringList{"--init-token", "--free", "--label", "QVR-A3", "--so-pin", "87654321", "--pin", kPin}),
-            std::make_pair(QStringLiteral("softhsm2-util"),
-                           QStringList{"--import", certs().path(QStringLiteral("empresa.key")), "--token", "QVR-A3",
-                                       "--label", "empresa", "--id", "01", "--pin", kPin}),
-            std::make_pair(QStringLiteral("openssl"),
-                           QStringList{"x509", "-in", certs().path(QStringLiteral("empresa.pem")), "-outform", "DER", "-out", der}),
-            std::make_pair(QStringLiteral("pkcs11-tool"),
-                           QStringList{"--module", modulo, "--token-label", "QVR-A3", "--login", "--pin", kPin,
-                                       "--write-object", der, "--type", "cert", "--id", "01", "--label", "empresa"}),
-        };
-        for (const auto &[programa, args] : passos) {
-            const Resultado r = executar(programa, args);
-            if (r.rc != 0) {
-                erro = programa + QStringLiteral(": ") + QString::fromUtf8(r.err);
-                return;
-            }
-        }
-        dfessl::SetModuloPKCS11(modulo);
+        modulo = qvrtest::criarTokenSoftHSM(pasta->path(), certs().path(QStringLiteral("empresa.key")),
+                                            certs().path(QStringLiteral("empresa.pem")), kPin, QStringLiteral("QVR-A3"), &erro);
+        if (!modulo.isEmpty())
+            dfessl::SetModuloPKCS11(modulo);
     }
     static void TearDownTestSuite()
     {
@@ -85,9 +52,7 @@ protected:
     }
     void SetUp() override
     {
-        if (modulo.isEmpty())
-            GTEST_SKIP() << "SoftHSM2 não instalado";
-        ASSERT_TRUE(erro.isEmpty()) << erro.toStdString();
+        ASSERT_FALSE(modulo.isEmpty()) << erro.toStdString();
         // An empty store: the certificate is only on the token.
         TDFeCertStore::SetPastaRaiz(raiz.path());
         QDir().mkpath(TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My")));
