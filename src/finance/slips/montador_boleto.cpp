@@ -62,7 +62,7 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
     return e;
 }
 
-QString CodigoInstrucao(const QString& codigo) { return codigo.trimmed().left(2).rightJustified(2, u'0'); }
+QString CodigoInstrucao(const QString& codigo) { return codigo.trimmed().left(2); }
 
 int TipoCobrancaDoBanco(const QString& nomeBanco)
 {

@@ -1,0 +1,315 @@
+// The round trip a shop lives with its bank, on a real database through the slip desk: receivables
+// → slips → the remittance the desk writes → the bank's return file answering it → import. Each
+// return is a real bank file (tests/finance/slips/retornos, see its README) whose header and
+// records are kept, with our titles put into a liquidation record as the bank's file carries
+// them: the nosso número as our remittance wrote it, the face value, the amount paid, interest,
+// discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
+// registration answer for one of ours and a line the reader must skip.
+#include "finance/slips/criacao_boletos.h"
+#include "finance/slips/remessa_boletos.h"
+#include "finance/slips/retorno_boletos.h"
+#include "platform/cp1252.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+#include "support/valores.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Boletos;
+
+namespace {
+
+QSqlDatabase bancoRb()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("retorno_bancos_teste"));
+    return db;
+}
+
+QVariant valorRb(const QString& sql, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(sql, p, bancoRb()); }
+void sqlRb(const QString& sql, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(sql, p, bancoRb()); }
+
+QString linhaRb(const QString& sql, const funcoes::Parametros& p = {})
+{
+    QSqlQuery q(bancoRb());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql, p);
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+        r << c.join(u'|');
+    }
+    return r.join(u' ');
+}
+
+// A bank account as a bank's return header states the beneficiary.
+struct ContaRb {
+    const char *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *convenio, *cedente, *cnpj;
+    const char* transmissao = "";
+};
+
+int inserirContaRb(const ContaRb& c, qint64 inicial)
+{
+    const auto t = [](const char* s) { return QString::fromLatin1(s); };
+    return valorRb(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
+                                  "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, nome_cidade, nome_estado, "
+                                  "nosso_numero_inicial, codigo_transmissao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
+                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr) RETURNING codigo"),
+                   {{QStringLiteral(":b"), t(c.banco)},
+                    {QStringLiteral(":a"), t(c.agencia)},
+                    {QStringLiteral(":da"), t(c.digitoAgencia)},
+                    {QStringLiteral(":n"), t(c.conta)},
+                    {QStringLiteral(":dc"), t(c.digitoConta)},
+                    {QStringLiteral(":ced"), t(c.cedente)},
+                    {QStringLiteral(":conv"), t(c.convenio)},
+                    {QStringLiteral(":cnpj"), t(c.cnpj)},
+                    {QStringLiteral(":i"), inicial},
+                    {QStringLiteral(":tr"), t(c.transmissao)}})
+        .toInt();
+}
+
+void estacaoRb(int cnab, const QString& pasta)
+{
+    sqlRb(QStringLiteral("DELETE FROM parametros_boleto WHERE estacao = 1"));
+    sqlRb(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos, carteira) VALUES (1, :c, :p, '09')"),
+          {{QStringLiteral(":c"), cnab}, {QStringLiteral(":p"), pasta}});
+    sqlRb(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1"));
+    sqlRb(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_razaosocial, emitente_nomefantasia, "
+                         "emitente_logradouro, emitente_bairro, emitente_cep, emitente_telefone) VALUES (1, 1, "
+                         "'PADARIA SAO JOAO LTDA', 'PADARIA SAO JOAO', 'RUA A', 'CENTRO', '01310-100', '1133334444')"));
+    sqlRb(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, endereco, numero, bairro, nome_cidade, "
+                         "nome_estado, cep, email) VALUES (700, 'JOSE DA SILVA', 'F', '123.456.789-09', 'RUA DAS FLORES', "
+                         "'10', 'CENTRO', 'CAMPINAS', 'SP', '13010-050', 'jose@exemplo.com.br') ON CONFLICT DO NOTHING"));
+}
+
+int receberRb(const char* valor)
+{
+    return valorRb(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, "
+                                  "recebido, gerar_boleto, historico) VALUES (700, 'JOSE DA SILVA', '2024-04-10', "
+                                  "'2024-05-10', '1/1', CAST(:x AS numeric), 'N', 'N', 'VENDA A PRAZO') RETURNING lancamento"),
+                   {{QStringLiteral(":x"), QString::fromLatin1(valor)}})
+        .toInt();
+}
+
+// One slip per receivable on the account, in the receivables' order.
+void criarBoletosRb(int conta, const std::vector<int>& receber, const char* carteira)
+{
+    PedidoCriacao p;
+    const auto lista = Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}});
+    for (int r : receber)
+        for (const auto& c : lista)
+            if (c.lancamento == r) p.lista.push_back(c);
+    ASSERT_EQ(p.lista.size(), receber.size());
+    p.umBoleto = false;
+    p.vencimento = QDate(2024, 5, 10);
+    p.ajustes = PadroesDaEstacao(bancoRb(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QString::fromLatin1(carteira);
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    CriarBoletos(bancoRb(), p);
+}
+
+QStringList linhasRb(const QString& caminho, bool* crlf = nullptr)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    const QString texto = Cp1252::decode(f.readAll());
+    if (crlf) *crlf = texto.contains(QStringLiteral("\r\n"));
+    QStringList l = texto.split(QRegularExpression(QStringLiteral("\r?\n")));
+    if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+    return l;
+}
+
+QString fixtureRb(const char* nome)
+{
+    return qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/finance/slips/retornos/") + QLatin1String(nome);
+}
+
+// A text placed at a 1-based position, the line widened with blanks when the bank cut it short.
+void porRb(QString& linha, int pos, const QString& texto)
+{
+    if (linha.size() < pos - 1 + texto.size()) linha = linha.leftJustified(pos - 1 + static_cast<int>(texto.size()), u' ');
+    linha.replace(pos - 1, texto.size(), texto);
+}
+
+QString centavosRb(Currency v, int largura) { return QString::number(v.roundTo(2).raw() / 100).rightJustified(largura, u'0'); }
+
+// What a title of ours gets in the return.
+struct PagamentoRb {
+    Currency face, pago, juros, desconto, tarifa;
+    QString ocorrencia;  // empty: the template's own (a liquidation)
+};
+
+// How one bank's file carries a title.
+struct CasoRb {
+    const char* nome;
+    int cnab;
+    const char* fixture;
+    ContaRb conta;
+    const char* carteira;
+    int remPos, remLen;  // the nosso número in our remittance's detail (400) or segment P (240)
+    int retPos;          // ... and in the return's detail (400) or segment T (240), same width
+    int modelo;          // 0-based index of the return's liquidation line (400) or its segment T (240)
+    int pagoPos = 254;   // CNAB 400: where the paid amount goes (13 digits)
+    bool pagoLiquido = false;  // CNAB 400: that field holds the amount less the tariff
+    std::vector<std::pair<int, const char*>> cabecalho = {};  // header edits: our CNPJ where the bank's is no CNPJ
+    const char* liquidacao = nullptr;  // the liquidation code, when the file has no liquidation line to copy
+    int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
+};
+
+// A copy of the template line(s) carrying one title.
+QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString& nn, PagamentoRb p)
+{
+    if (p.ocorrencia.isEmpty() && k.liquidacao) p.ocorrencia = QString::fromLatin1(k.liquidacao);
+    if (k.cnab == 400) {
+        QString l = arquivo[k.modelo];
+        porRb(l, k.retPos, nn);
+        porRb(l, 153, centavosRb(p.face, 13));
+        porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
+        porRb(l, 241, centavosRb(p.desconto, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
+        porRb(l, 267, centavosRb(p.juros, 13));
+        if (!p.ocorrencia.isEmpty()) porRb(l, 109, p.ocorrencia);
+        return {l};
+    }
+    QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
+    porRb(t, k.retPos, nn);
+    porRb(t, 82, centavosRb(p.face, 15));
+    porRb(t, k.tarifaPos ? k.tarifaPos : 199, centavosRb(p.tarifa, 15));
+    if (!p.ocorrencia.isEmpty()) porRb(t, 16, p.ocorrencia);
+    porRb(u, 18, centavosRb(p.juros, 15));
+    porRb(u, 33, centavosRb(p.desconto, 15));
+    porRb(u, 78, centavosRb(p.pago, 15));
+    porRb(u, 93, centavosRb(p.pago - p.tarifa, 15));
+    return {t, u};
+}
+
+// The nosso número of each title, as our remittance wrote it, in the order of the titles.
+QStringList numerosDaRemessaRb(const CasoRb& k, const QStringList& remessa)
+{
+    QStringList r;
+    for (const QString& l : remessa) {
+        const bool detalhe = k.cnab == 400 ? l.startsWith(u'1') || l.startsWith(u'7')
+                                           : l.size() >= 14 && l.at(7) == u'3' && l.at(13) == u'P';
+        if (detalhe) r << l.mid(k.remPos - 1, k.remLen);
+    }
+    return r;
+}
+
+const std::vector<CasoRb>& casosRb()
+{
+    static const std::vector<CasoRb> casos = {
+        // The 240 file's header names a CNPJ that fails its check digits: ours goes in its place.
+        {"Sicredi 240", 240, "CNAB240SICREDI.CRT",
+         {"SICRED", "0390", "0", "4146", "8", "", "04346", "11.222.333/0001-81"}, "1", 38, 9, 38, 2, 254, false,
+         {{19, "11222333000181"}}, "06"},
+        {"Banrisul 400", 400, "CNAB400BANRISUL.RET", {"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, "1", 63, 10, 63,
+         1},
+        {"Banco do Brasil 400, convênio de 7", 400, "CBR64310.RET",
+         {"BANCO DO BRASIL", "3325", "1", "28935", "3", "1622420", "1622420", "11.222.333/0001-81"}, "17", 71, 10, 71, 1},
+        {"Banco do Brasil 240", 240, "CNAB240.RET",
+         {"BANCO DO BRASIL", "1234", "5", "5432", "1", "1999957", "", "35.643.899/0001-45"}, "17", 38, 20, 38, 2},
+        {"Santander 240", 240, "CNAB240SANTANDER.RET",
+         {"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", "316380130028625"}, "101",
+         45, 13, 41, 4, 254, false, {}, nullptr, 194},
+        {"Itaú 400", 400, "CNAB400ITAU.RET", {"ITAU", "0730", "0", "03511", "0", "", "", "16.733.872/0001-07"}, "109", 63, 8,
+         63, 1, 254, true},
+        {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
+         {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+    };
+    return casos;
+}
+
+std::string linhasDoResultadoRb(const ResultadoRetorno& res)
+{
+    std::string d;
+    for (const auto& l : res.linhas)
+        d += (l.nossoNumero + u' ' + l.valorRecebido.toString() + u' ' + l.situacao).toStdString() + "\n";
+    return d + res.avisos.join(u'\n').toStdString() + "\n";
+}
+
+}  // namespace
+
+TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
+{
+    for (const CasoRb& k : casosRb()) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir pasta;
+        estacaoRb(k.cnab, pasta.path());
+        sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        const int conta = inserirContaRb(k.conta, 5000);
+        // A paid with interest, B with a discount, C only registered by the bank.
+        const int a = receberRb("100.00"), b = receberRb("80.00"), c = receberRb("50.00");
+        criarBoletosRb(conta, {a, b, c}, k.carteira);
+        PedidoRemessa pr;
+        pr.estacao = 1;
+        pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+        pr.pdf = false;
+        const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+        ASSERT_EQ(rem.arquivos.size(), 1u);
+        const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
+        ASSERT_EQ(nn.size(), 3);
+
+        bool crlf = true;
+        QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+        for (const auto& [pos, texto] : k.cabecalho) porRb(arquivo[0], pos, QString::fromLatin1(texto));
+        const PagamentoRb pa{C("100.00"), C("103.50"), C("3.50"), C("0.00"), C("2.50"), {}};
+        const PagamentoRb pb{C("80.00"), C("76.00"), C("0.00"), C("4.00"), C("1.90"), {}};
+        const PagamentoRb pc{C("50.00"), C("0.00"), C("0.00"), C("0.00"), C("0.00"), QStringLiteral("02")};
+        const PagamentoRb estranho{C("10.00"), C("10.00"), C("0.00"), C("0.00"), C("0.00"), {}};
+        QStringList nossos = tituloRb(k, arquivo, nn[0], pa) + tituloRb(k, arquivo, nn[1], pb) + tituloRb(k, arquivo, nn[2], pc) +
+                             tituloRb(k, arquivo, QString(nn[0].size(), u'0').replace(nn[0].size() - 3, 3, QStringLiteral("777")),
+                                      estranho);
+        // a line with text past the layout's width: skipped by the reader, and said so
+        nossos << QString(k.cnab, u'0') + QStringLiteral("X");
+        const int depois = k.modelo + (k.cnab == 400 ? 1 : 2);
+        for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(depois, nossos[i]);
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+        }
+
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(conta);
+        try {
+            ret.LerArquivo(caminho);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(res.baixadas, 2) << linhasDoResultadoRb(res) << "remessa: " << nn.join(u',').toStdString();
+        const auto receber = [&](int l) {
+            return linhaRb(QStringLiteral("SELECT recebido, valor_recebido, tmp_juros, COALESCE(valor_tarifa_boleto, 0) FROM "
+                                          "receber WHERE lancamento = :l"),
+                           {{QStringLiteral(":l"), l}});
+        };
+        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(b), "S|76.00|-4.00|1.90");
+        EXPECT_EQ(receber(c), "N|0|0|0");
+        EXPECT_GE(res.desconhecidos, 1);
+        bool listado = false;
+        for (const auto& l : res.linhas)
+            if (l.situacao == QString::fromUtf8("Nenhum boleto desta conta tem este título.") && l.valorRecebido == C("10.00"))
+                listado = true;
+        EXPECT_TRUE(listado) << linhasDoResultadoRb(res);
+        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(k.cnab)))
+            << res.avisos.join(u'\n').toStdString();
+        EXPECT_FALSE(res.Completo());
+
+        // The same file again settles nothing.
+        const ResultadoRetorno denovo = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(denovo.baixadas, 0);
+        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+    }
+}
