@@ -142,6 +142,7 @@ RegistroDeclaracao CadastroContas()
                 banco,
                 campoFinanceiro("codigo_cedente", "Cod. Cedente"),
                 campoFinanceiro("codigo_convenio", "Cod. Convênio"),
+                campoFinanceiro("codigo_transmissao", "Cód. Transmissão"),
                 campoFinanceiro("nosso_numero_inicial", "Nosso Numero Inicial", Editor::Inteiro),
                 pessoa,
                 campoFinanceiro("cpf_cnpj", "CNPJ / CPF"),

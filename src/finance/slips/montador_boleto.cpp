@@ -85,6 +85,7 @@ void MontadorBoleto::Preparar(const QString& nomeBanco, const QString& layout, c
     ced.ContaDigito = c.digitoConta;
     ced.Convenio = c.convenio;
     ced.CodigoCedente = c.codigoCedente;
+    ced.CodigoTransmissao = c.codigoTransmissao.trimmed();
     ced.Cidade = c.cidade;
     ced.UF = c.uf;
     ced.setCNPJCPF(SoDigitos(c.cpfCnpj));

@@ -38,6 +38,7 @@ struct Beneficiario {
     bool pessoaFisica = false;
     QString agencia, digitoAgencia, conta, digitoConta, convenio, codigoCedente, cidade, uf, cpfCnpj, bairro, cep,
         complemento, logradouro, nome, telefone, modalidade;
+    QString codigoTransmissao;  // the account's (contas.codigo_transmissao), for the banks whose files carry it
 };
 
 struct Pagador {

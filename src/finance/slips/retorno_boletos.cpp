@@ -16,6 +16,8 @@ namespace Boletos {
 
 namespace {
 
+QString semBoletoDoRetorno() { return QStringLiteral("Nenhum boleto desta conta tem este título."); }
+
 // A receivable a title points at.
 struct ReceberDoRetorno {
     int lancamento = 0;
@@ -133,6 +135,26 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 
 bool ResultadoRetorno::Completo() const { return avisos.isEmpty() && desconhecidos == 0; }
 
+QString MensagemDoRetorno(const ResultadoRetorno& r)
+{
+    if (r.baixadas > 0 && r.Completo()) return QStringLiteral("Contas á receber atualizadas com sucesso!");
+    QStringList m;
+    m << (r.baixadas > 0 ? QStringLiteral("%1 conta(s) á receber baixada(s), mas o arquivo não foi todo aproveitado:").arg(r.baixadas)
+                         : QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
+    if (r.desconhecidos > 0)
+        m << QStringLiteral("%1 título(s) pago(s) que nenhum boleto desta conta tem (veja a lista).").arg(r.desconhecidos);
+    int repetidos = 0;
+    for (const LinhaRetorno& l : r.linhas)
+        if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno())
+            ++repetidos;
+    if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
+    if (!r.avisos.isEmpty()) {
+        m << QStringLiteral("Linhas do arquivo não lidas ou corrigidas:");
+        m << r.avisos;
+    }
+    return m.join(QStringLiteral("\r\n"));
+}
+
 bool EhLiquidacao(RIDOzTipoOcorrencia tipo)
 {
     switch (tipo) {
@@ -178,6 +200,7 @@ void RetornoBoletos::ConfigurarConta(int conta)
         b.digitoConta = t("digito_conta");
         b.convenio = t("codigo_convenio");
         b.codigoCedente = t("codigo_cedente");
+        b.codigoTransmissao = t("codigo_transmissao");
         b.cidade = t("nome_cidade");
         b.uf = t("nome_estado");
         b.cpfCnpj = t("cpf_cnpj");
@@ -286,7 +309,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 l.valorRecebido = valorPagoDoTitulo(t);
                 l.tarifa = t.ValorDespesaCobranca;
                 l.dataRecebimento = data;
-                l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
+                l.situacao = semBoletoDoRetorno();
                 res.linhas.push_back(l);
                 ++res.desconhecidos;
                 continue;

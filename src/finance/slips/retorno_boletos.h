@@ -49,6 +49,10 @@ struct ResultadoRetorno {
     bool Completo() const;
 };
 
+// What the window says after an import: plain success only when every paid title was settled and
+// no line was skipped; otherwise the counts, the unknown titles and every skipped line.
+QString MensagemDoRetorno(const ResultadoRetorno& r);
+
 // Whether an occurrence of the return is a liquidation (the only kind that settles).
 bool EhLiquidacao(RIDOzTipoOcorrencia tipo);
 

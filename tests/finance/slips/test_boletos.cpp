@@ -394,6 +394,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
     Beneficiario ced = beneficiarioDeJuros();
     ced.codigoCedente = QStringLiteral("12345");
     ced.modalidade = QStringLiteral("1");
+    ced.codigoTransmissao = QStringLiteral("1234567890");  // Bic's files carry it
     for (const Banco& banco : bancos) {
         RIDOzBoleto b;
         MontadorBoleto m(b);

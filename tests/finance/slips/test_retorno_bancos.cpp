@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -306,10 +307,182 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(k.cnab)))
             << res.avisos.join(u'\n').toStdString();
         EXPECT_FALSE(res.Completo());
+        EXPECT_FALSE(MensagemDoRetorno(res).startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")));
 
         // The same file again settles nothing.
         const ResultadoRetorno denovo = ret.Confirmar(QDate(2024, 5, 20));
         EXPECT_EQ(denovo.baixadas, 0);
         EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
     }
+}
+
+namespace {
+
+PedidoRemessa pedidoRb(const QString& padrao = {})
+{
+    PedidoRemessa p;
+    p.estacao = 1;
+    p.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    p.pastaPadrao = padrao;
+    p.pdf = false;
+    return p;
+}
+
+int ultimaRemessaRb() { return valorRb(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(); }
+
+}  // namespace
+
+// Each account's remittance is its own unit: the bank's refusal of one (Santander without its
+// transmission code) names bank, account and title and leaves that account's slips for the next run,
+// while the others are written (Banrisul's 240 write-off code taken as typed); a run whose every
+// account is refused uses no remittance number.
+TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
+{
+    QTemporaryDir pasta;
+    estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const ContaRb santander{"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", ""};
+    const int sa = inserirContaRb(santander, 100);
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, 200);
+    const int bs = inserirContaRb({"BANRISUL", "0100", "", "1234567", "8", "", "123456789", "11.222.333/0001-81"}, 300);
+    const int rs = receberRb("10.00"), rb = receberRb("20.00"), rr = receberRb("30.00");
+    criarBoletosRb(sa, {rs}, "101");
+    criarBoletosRb(br, {rb}, "09");
+    criarBoletosRb(bs, {rr}, "1");
+
+    const ResultadoRemessa r = GerarRemessa(bancoRb(), pedidoRb());
+    ASSERT_EQ(r.arquivos.size(), 2u);
+    EXPECT_EQ(r.arquivos[0].conta, br);
+    EXPECT_EQ(r.arquivos[1].conta, bs);
+    ASSERT_EQ(r.recusas.size(), 1);
+    EXPECT_TRUE(r.recusas[0].startsWith(QStringLiteral("Remessa do banco SANTANDER, conta 13002862 (código %1), título ").arg(sa)))
+        << r.recusas[0].toStdString();
+    EXPECT_TRUE(r.recusas[0].contains(QString::fromUtf8("informe o código de transmissão da conta"))) << r.recusas[0].toStdString();
+    const auto remetido = [](int receber) {
+        return linhaRb(QStringLiteral("SELECT b.remessa_gerada FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                      "b.lancamento WHERE r.lancamento = :l"),
+                       {{QStringLiteral(":l"), receber}});
+    };
+    EXPECT_EQ(remetido(rs), "N");
+    EXPECT_EQ(remetido(rb), "S");
+    EXPECT_EQ(remetido(rr), "S");
+    const int numero = r.numero;
+    EXPECT_EQ(ultimaRemessaRb(), numero);
+
+    // Only Santander left and still without its code: refused whole, no number taken.
+    try {
+        GerarRemessa(bancoRb(), pedidoRb());
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("código de transmissão"))) << e.what();
+    }
+    EXPECT_EQ(ultimaRemessaRb(), numero);
+
+    // The code typed in the account: written into the file's header, the next number taken.
+    sqlRb(QStringLiteral("UPDATE contas SET codigo_transmissao = '316380130028625' WHERE codigo = :c"),
+          {{QStringLiteral(":c"), sa}});
+    const ResultadoRemessa r2 = GerarRemessa(bancoRb(), pedidoRb());
+    EXPECT_EQ(r2.numero, numero + 1);
+    ASSERT_EQ(r2.arquivos.size(), 1u);
+    EXPECT_TRUE(r2.recusas.isEmpty());
+    const QStringList l = linhasRb(r2.arquivos[0].remessa);
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l[0].mid(32, 15), "316380130028625");
+    EXPECT_EQ(remetido(rs), "S");
+}
+
+// The station's slip folder set but missing (an unmounted share) is an error naming it; nothing is
+// written elsewhere and the setting is left as it was.
+TEST(BoletosRemessaContas, AMissingSlipFolderIsAnErrorAndTheSettingStays)
+{
+    QTemporaryDir pasta;
+    const QString sumida = pasta.filePath(QStringLiteral("compartilhamento/bancos"));
+    estacaoRb(400, sumida);
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = inserirContaRb({"BRADESCO", "1467", "0", "29669", "P", "", "4540691", "12.095.870/0001-70"}, 0);
+    criarBoletosRb(conta, {receberRb("15.00")}, "09");
+    const int antes = ultimaRemessaRb();
+    try {
+        GerarRemessa(bancoRb(), pedidoRb(pasta.filePath(QStringLiteral("padrao"))));
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(sumida))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("não existe ou não está acessível"))) << e.what();
+    }
+    EXPECT_EQ(valorRb(QStringLiteral("SELECT path_bancos FROM parametros_boleto WHERE estacao = 1")).toString(), sumida);
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("padrao"))));
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+}
+
+// An empty file and a file of header and trailer only are refused naming the file; a file the
+// reader skipped lines of never reads as a plain success.
+TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSkippedLines)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int conta = inserirContaRb({"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, 0);
+    RetornoBoletos ret(bancoRb(), 1);
+    ret.ConfigurarConta(conta);
+    const QString vazio = pasta.filePath(QStringLiteral("vazio.ret"));
+    QFile(vazio).open(QIODevice::WriteOnly);
+    const QStringList banrisul = linhasRb(fixtureRb("CNAB400BANRISUL.RET"));
+    const QString so = pasta.filePath(QStringLiteral("so-cabecalho.ret"));
+    {
+        QFile f(so);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(banrisul.first() + QStringLiteral("\r\n") + banrisul.last() + QStringLiteral("\r\n")));
+    }
+    struct Caso {
+        const char* nome;
+        QString caminho;
+        const char* motivo;
+    } casos[] = {{"0 bytes", vazio, "está vazio (0 bytes)"},
+                 {"só cabeçalho", so, "não tem nenhum título (só cabeçalho e trailer)"},
+                 {"inexistente", pasta.filePath(QStringLiteral("nada.ret")), "não foi encontrado"}};
+    for (const Caso& c : casos) {
+        try {
+            ret.LerArquivo(c.caminho);
+            ADD_FAILURE() << c.nome << ": aceito";
+        } catch (const ERetornoBoleto& e) {
+            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(c.caminho))) << c.nome << ": " << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << e.what();
+        }
+        EXPECT_EQ(ret.Titulos(), 0) << c.nome;
+    }
+
+    ResultadoRetorno r;
+    r.baixadas = 2;
+    EXPECT_EQ(MensagemDoRetorno(r), QString::fromUtf8("Contas á receber atualizadas com sucesso!"));
+    r.avisos << QString::fromUtf8("Linha 4: texto além da posição 400, linha ignorada");
+    const QString m = MensagemDoRetorno(r);
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8("2 conta(s) á receber baixada(s), mas o arquivo não foi todo aproveitado:")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(r.avisos[0]));
+    r.avisos.clear();
+    r.desconhecidos = 1;
+    EXPECT_TRUE(MensagemDoRetorno(r).contains(QString::fromUtf8("1 título(s) pago(s) que nenhum boleto desta conta tem")));
+    r.baixadas = 0;
+    EXPECT_TRUE(MensagemDoRetorno(r).startsWith(QString::fromUtf8("Nenhuma conta á receber foi baixada por este arquivo.")));
+}
+
+// An account of twelve digits (Citibank's) and a two-digit agency digit (a Sicredi post) go onto
+// the slip and the title-number counter as they are.
+TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int citi = inserirContaRb({"CITIBANK", "0001", "1", "123456789012", "3", "", "1234567", "11.222.333/0001-81"}, 0);
+    const int sicredi = inserirContaRb({"SICRED", "0390", "12", "41468", "8", "", "04346", "11.222.333/0001-81"}, 0);
+    const int a = receberRb("10.00"), b = receberRb("11.00");
+    criarBoletosRb(citi, {a}, "100");
+    criarBoletosRb(sicredi, {b}, "1");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT numero_conta, digito_agencia FROM nosso_numero WHERE numero_conta IN "
+                                     "('123456789012', '41468') ORDER BY numero_conta")),
+              "123456789012|1 41468|12");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT b.cedente_digito_agencia FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                     "b.lancamento WHERE r.lancamento = :l"),
+                      {{QStringLiteral(":l"), b}}),
+              "12");
 }

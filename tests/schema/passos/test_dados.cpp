@@ -80,8 +80,9 @@ TEST(DadosPassos, ContagensDasListas)
         int entradas;
     };
     const Caso casos[] = {
-        {"character varying(4)", 16},  {"character varying(6)", 3},    {"character varying(10)", 2},
-        {"character varying(15)", 2},  {"character varying(20)", 4},   {"character varying(25)", 1},
+        {"character varying(2)", 4},
+        {"character varying(4)", 16},  {"character varying(6)", 3},    {"character varying(10)", 1},
+        {"character varying(15)", 3},  {"character varying(20)", 4},   {"character varying(25)", 1},
         {"character varying(50)", 7},  {"character varying(96)", 8},   {"character varying(100)", 57},
         {"character varying(150)", 2}, {"character varying(200)", 6},  {"character varying(255)", 1},
         {"character varying(400)", 1}, {"character varying(1500)", 3}, {"character varying(10485760)", 12},
