@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr double kLarguraBarrasFortes = 316;
+
 using namespace LayoutsBoleto;
 
 // What the items of one run read: the fields of each printed title, by row.
@@ -119,8 +121,9 @@ report::Relatorio *montarRelatorioFortes(report::Relatorio &r, const Layout &lay
                 if (!temLayoutFortes(d.semQrNosLayouts, membro)) b.qrCode(nome, ret, QStringLiteral("emv"));
                 break;
             case Imagem::CodigoBarras: {
-                // one module of the pattern is one narrow element of `modulo` pixels
-                const double largura = report::codificarBarras(report::TipoCodigoBarras::ItfBoleto, QString(44, u'0')).largura * modulo;
+                // The layouts' barcode box: 316 `modulo`s across (80.3 mm at one pixel a module),
+                // the pattern scaled into it whatever its ratio.
+                const double largura = kLarguraBarrasFortes * modulo;
                 b.codigoBarras(nome, QRectF(f.x, f.y, largura, f.h), report::TipoCodigoBarras::ItfBoleto, QStringLiteral("codigobarras"));
                 break;
             }
