@@ -2,6 +2,7 @@
 // rendered at 1200 dpi across the barcode's middle, its bars measured (wide to narrow at least 2.2,
 // drawn 3:1) and the code read back by zbarimg.
 #include "apoio_boleto_impressao.h"
+#include "banking/print/layouts/declaracao.h"
 
 #include <QFile>
 
@@ -92,4 +93,86 @@ TEST(BarrasBoleto, WideToNarrowThreeToOneInEveryLayoutAndReadBack)
         EXPECT_LE(razao, 3.2) << razao;
         EXPECT_EQ(nl, 2 * 44 / 2 + 1);  // two wide bars a pair of digits' bars, and the stop's
     }
+}
+
+// Every value printed in a framed box of every layout lies inside the box: its font no taller than
+// the room under the caption (the thermal roll's short rows share their height), its text no wider
+// than the box.
+TEST(BarrasBoleto, EveryBoxValueInsideItsFrame)
+{
+    const RIDOzBolLayOut layouts[] = {lPadrao,     lCarne,       lFatura,    lPadraoEntrega, lReciboTopo,    lPadraoEntrega2,
+                                      lFaturaDetal, lTermica80mm, lPadraoPIX, lPrestaServicos, lCarneA5};
+    for (const RIDOzBolLayOut layout : layouts) {
+        SCOPED_TRACE(NomeMembro(layout).toStdString());
+        for (const ContaBanco *conta : {&kBradesco, &kCaixa, &kSicredi}) {
+            CenarioImpressao c(*conta);
+            c.motor.LayOut = layout;
+            c.titulo(QStringLiteral("11"), "150.75");
+            const report::Documento d = c.motor.Preparar();
+            int conferidos = 0;
+            for (const report::PaginaModelo &pg : d.paginas) {
+                QHash<QString, QRectF> molduras;
+                for (const report::Primitiva &p : pg.itens)
+                    if (p.item.endsWith(QStringLiteral("_moldura"))) molduras.insert(p.item.chopped(8), p.ret);
+                for (const report::Primitiva &p : pg.itens) {
+                    if (p.tipo != report::TipoPrimitiva::Texto || !molduras.contains(p.item) || p.texto.isEmpty()) continue;
+                    const QRectF m = molduras.value(p.item);
+                    ++conferidos;
+                    EXPECT_LE(p.fonte.pixels, m.bottom() - p.ret.top() + 0.01) << (p.item + QStringLiteral(" \"") + p.texto + u'"').toStdString();
+                    if (p.largura > 0) EXPECT_LE(p.largura, m.width() + 0.01) << (p.item + QStringLiteral(" \"") + p.texto + u'"').toStdString();
+                }
+            }
+            EXPECT_GE(conferidos, 8);
+        }
+    }
+}
+
+// Every caption a layout declares prints whole: none is cut by its box.
+TEST(BarrasBoleto, EveryCaptionPrintedWhole)
+{
+    const RIDOzBolLayOut layouts[] = {lPadrao,     lCarne,       lFatura,    lPadraoEntrega, lReciboTopo,    lPadraoEntrega2,
+                                      lFaturaDetal, lTermica80mm, lPadraoPIX, lPrestaServicos, lCarneA5};
+    for (const RIDOzBolLayOut layout : layouts) {
+        SCOPED_TRACE(NomeMembro(layout).toStdString());
+        CenarioImpressao c(kBradesco);
+        c.motor.LayOut = layout;
+        c.titulo(QStringLiteral("11"), "150.75");
+        const report::Documento d = c.motor.Preparar();
+        QHash<QString, QStringList> impressos;
+        for (const report::PaginaModelo &pg : d.paginas)
+            for (const report::Primitiva &p : pg.itens)
+                if (p.tipo == report::TipoPrimitiva::Texto) impressos[p.item] << p.texto;
+        int conferidos = 0;
+        for (const LayoutsBoleto::Banda &b : LayoutsBoleto::LayoutDoMembro(layout).bandas)
+            for (const LayoutsBoleto::Rotulo &r : b.textos) {
+                const QString nome = QString::fromUtf8(r.nome);
+                if (!impressos.contains(nome)) continue;
+                ++conferidos;
+                EXPECT_EQ(impressos.value(nome).first(), QString::fromUtf8(r.texto)) << r.nome;
+            }
+        EXPECT_GT(conferidos, 0);
+    }
+}
+
+// A payer without postal code, district or city prints no "CEP: , ," (in the detailed invoice it
+// stood over "Beneficiário Final:"); one with them prints them all.
+TEST(BarrasBoleto, AddressLinesLeaveOutWhatThePayerLacks)
+{
+    CenarioImpressao c(kBancoBrasil);
+    c.motor.LayOut = lFaturaDetal;
+    RIDOzTitulo &sem = c.titulo(QStringLiteral("11"), "150.75");
+    sem.Sacado.CEP.clear();
+    sem.Sacado.Bairro.clear();
+    sem.Sacado.Cidade.clear();
+    sem.Sacado.UF.clear();
+    const report::Documento d = c.motor.Preparar();
+    for (const report::PaginaModelo &pg : d.paginas)
+        for (const report::Primitiva &p : pg.itens)
+            if (p.tipo == report::TipoPrimitiva::Texto) EXPECT_FALSE(p.texto.contains(QStringLiteral("CEP: ,"))) << p.item.toStdString();
+    CenarioImpressao com(kBancoBrasil);
+    com.motor.LayOut = lFaturaDetal;
+    com.titulo(QStringLiteral("12"), "99.90");
+    const QString texto = TextoPdf(com.pdf());
+    EXPECT_TRUE(texto.contains(QStringLiteral("CEP: 80420000, Batel, Curitiba PR"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("CEP: 80420000, Batel, Curitiba - PR"))) << texto.toStdString();
 }
