@@ -39,6 +39,7 @@ struct LoteConta {
     QString nomeBanco;
     Beneficiario cedente;
     QString layout;
+    int cnab = 0;  // the account's remittance layout (contas.cnab_remessa); 0: the station's
     std::vector<TituloDoBoleto> titulos;
     std::vector<int> boletos;  // the slip rows, ascending
 };
@@ -52,6 +53,9 @@ enum class ModoLeitura {
 // The titles per account, in ascending account code.
 std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRemessa = 0,
                                 const std::vector<int>& boletos = {});
+
+// The remittance layout of an account: its own (240 or 400), else the station's.
+RIDOzLayoutRemessa LayoutDoLote(const LoteConta& lote, RIDOzLayoutRemessa daEstacao);
 
 // Fills the component with one account's titles (the builder: bank, layout, beneficiary, charges).
 void MontarLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora);

@@ -8,12 +8,18 @@
 #include "finance/slips/criacao_boletos.h"
 #include "finance/slips/remessa_boletos.h"
 #include "finance/slips/retorno_boletos.h"
+#include "finance/slips/ui/frm_boletos.h"
+#include "platform/messagebox.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QTableWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -318,6 +324,13 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 
 namespace {
 
+// A window's picture into QVR_CAPTURAS, when set.
+void capturarRb(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (!pasta.isEmpty()) w.grab().save(QDir(pasta).filePath(nome));
+}
+
 PedidoRemessa pedidoRb(const QString& padrao = {})
 {
     PedidoRemessa p;
@@ -485,4 +498,89 @@ TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
                                      "b.lancamento WHERE r.lancamento = :l"),
                       {{QStringLiteral(":l"), b}}),
               "12");
+}
+
+// As a new user meets it, through the windows: a Santander account sending CNAB 240 and a Bradesco
+// account on the station's CNAB 400, one remittance run writing both files; then Santander's return
+// file read in the return window, its titles settled and the line it could not read listed.
+TEST(BoletosJanelas, TwoAccountsTwoLayoutsOneRunThenTheReturnWindowListsASkippedLine)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const CasoRb* santander = nullptr;
+    for (const CasoRb& k : casosRb())
+        if (QLatin1String(k.nome) == QLatin1String("Santander 240")) santander = &k;
+    ASSERT_NE(santander, nullptr);
+    const int sa = inserirContaRb(santander->conta, 7000);
+    sqlRb(QStringLiteral("UPDATE contas SET cnab_remessa = 240 WHERE codigo = :c"), {{QStringLiteral(":c"), sa}});
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "39669", "P", "", "4540691", "12.095.870/0001-70"}, 7100);
+    const int a = receberRb("100.00"), b = receberRb("80.00"), c = receberRb("25.00");
+    criarBoletosRb(sa, {a, b}, santander->carteira);
+    criarBoletosRb(br, {c}, "09");
+
+    platform::ScriptedMessageBox caixas;
+    {
+        TFrmGerarBoletos desk(bancoRb(), 1);
+        desk.resize(1000, 600);
+        desk.show();
+        caixas.answer(true);  // "Deseja gerar a remessa ?"
+        desk.ConfirmarClick();
+        capturarRb(desk, QStringLiteral("remessa.png"));
+    }
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
+    QStringList arquivos;
+    for (QDirIterator it(pasta.path() + QStringLiteral("/Remessa"), {QStringLiteral("*.rem")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        arquivos << it.next();
+    arquivos.sort();
+    ASSERT_EQ(arquivos.size(), 2) << arquivos.join(u' ').toStdString();
+    const QString remSantander = arquivos.filter(QStringLiteral("/SANTANDER/")).value(0);
+    const QString remBradesco = arquivos.filter(QStringLiteral("/BRADESCO/")).value(0);
+    EXPECT_EQ(linhasRb(remSantander).value(0).size(), 240);
+    EXPECT_EQ(linhasRb(remBradesco).value(0).size(), 400);
+
+    // The bank answers: both Santander titles paid, and a line it wrote past the width.
+    const QStringList nn = numerosDaRemessaRb(*santander, linhasRb(remSantander));
+    ASSERT_EQ(nn.size(), 2);
+    bool crlf = true;
+    QStringList arquivo = linhasRb(fixtureRb(santander->fixture), &crlf);
+    const QStringList nossos = tituloRb(*santander, arquivo, nn[0], {C("100.00"), C("100.00"), {}, {}, C("2.00"), {}}) +
+                               tituloRb(*santander, arquivo, nn[1], {C("80.00"), C("81.20"), C("1.20"), {}, C("2.00"), {}}) +
+                               QStringList{QString(240, u'0') + QStringLiteral("X")};
+    for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(santander->modelo + 2, nossos[i]);
+    const QString caminho = pasta.filePath(QStringLiteral("RETORNO-SANTANDER.RET"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(arquivo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    TFrmLerArquivoRetornoBoletos ret(bancoRb(), 1);
+    ret.resize(1200, 600);
+    ret.show();
+    ret.banco->setCurrentIndex(ret.banco->findData(sa));
+    ret.LerArquivo(caminho);
+    EXPECT_FALSE(ret.caminho->text().isEmpty()) << caixas.last().text.toStdString();
+    ret.ConfirmarClick();
+    capturarRb(ret, QStringLiteral("retorno.png"));
+    const auto receber = [&](int l) {
+        return linhaRb(QStringLiteral("SELECT recebido, valor_recebido, tmp_juros, valor_tarifa_boleto FROM receber WHERE "
+                                      "lancamento = :l"),
+                       {{QStringLiteral(":l"), l}});
+    };
+    EXPECT_EQ(receber(a), "S|100.00|0.00|2.00");
+    EXPECT_EQ(receber(b), "S|81.20|1.20|2.00");
+    EXPECT_EQ(receber(c), "N|0|0|0");
+    QStringList situacoes;
+    for (int i = 0; i < ret.baixas->rowCount(); ++i)
+        if (auto* it = ret.baixas->item(i, ret.baixas->columnCount() - 1)) situacoes << it->text();
+    EXPECT_TRUE(situacoes.filter(QString::fromUtf8("Não lida: Linha")).join(u' ').contains(
+        QString::fromUtf8("texto além da posição 240, linha ignorada")))
+        << situacoes.join(u'|').toStdString();
+    EXPECT_EQ(situacoes.count(QStringLiteral("Baixada")), 2);
+    EXPECT_FALSE(caixas.last().text.startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8("texto além da posição 240"))) << caixas.last().text.toStdString();
 }
