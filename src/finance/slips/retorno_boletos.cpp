@@ -139,7 +139,7 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
 {
     if (r.baixadas > 0 && r.Completo()) return QStringLiteral("Contas á receber atualizadas com sucesso!");
     QStringList m;
-    m << (r.baixadas > 0 ? QStringLiteral("%1 conta(s) á receber baixada(s), mas o arquivo não foi todo aproveitado:").arg(r.baixadas)
+    m << (r.baixadas > 0 ? QStringLiteral("%1 conta(s) á receber baixada(s); confira o que o arquivo não baixou:").arg(r.baixadas)
                          : QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
     if (r.desconhecidos > 0)
         m << QStringLiteral("%1 título(s) pago(s) que nenhum boleto desta conta tem (veja a lista).").arg(r.desconhecidos);
@@ -149,7 +149,7 @@ QString MensagemDoRetorno(const ResultadoRetorno& r)
             ++repetidos;
     if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
     if (!r.avisos.isEmpty()) {
-        m << QStringLiteral("Linhas do arquivo não lidas ou corrigidas:");
+        m << QStringLiteral("Avisos da leitura (linhas ignoradas ou corrigidas):");
         m << r.avisos;
     }
     return m.join(QStringLiteral("\r\n"));

@@ -16,6 +16,7 @@
 #include "support/valores.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
@@ -328,7 +329,9 @@ namespace {
 void capturarRb(QWidget& w, const QString& nome)
 {
     const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
-    if (!pasta.isEmpty()) w.grab().save(QDir(pasta).filePath(nome));
+    if (pasta.isEmpty()) return;
+    QCoreApplication::processEvents();
+    w.grab().save(QDir(pasta).filePath(nome));
 }
 
 PedidoRemessa pedidoRb(const QString& padrao = {})
@@ -469,7 +472,7 @@ TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSk
     EXPECT_EQ(MensagemDoRetorno(r), QString::fromUtf8("Contas á receber atualizadas com sucesso!"));
     r.avisos << QString::fromUtf8("Linha 4: texto além da posição 400, linha ignorada");
     const QString m = MensagemDoRetorno(r);
-    EXPECT_TRUE(m.startsWith(QString::fromUtf8("2 conta(s) á receber baixada(s), mas o arquivo não foi todo aproveitado:")))
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8("2 conta(s) á receber baixada(s); confira o que o arquivo não baixou:")))
         << m.toStdString();
     EXPECT_TRUE(m.contains(r.avisos[0]));
     r.avisos.clear();
@@ -576,7 +579,7 @@ TEST(BoletosJanelas, TwoAccountsTwoLayoutsOneRunThenTheReturnWindowListsASkipped
     QStringList situacoes;
     for (int i = 0; i < ret.baixas->rowCount(); ++i)
         if (auto* it = ret.baixas->item(i, ret.baixas->columnCount() - 1)) situacoes << it->text();
-    EXPECT_TRUE(situacoes.filter(QString::fromUtf8("Não lida: Linha")).join(u' ').contains(
+    EXPECT_TRUE(situacoes.filter(QString::fromUtf8("Aviso do arquivo: Linha")).join(u' ').contains(
         QString::fromUtf8("texto além da posição 240, linha ignorada")))
         << situacoes.join(u'|').toStdString();
     EXPECT_EQ(situacoes.count(QStringLiteral("Baixada")), 2);

@@ -371,7 +371,7 @@ void TFrmLerArquivoRetornoBoletos::ConfirmarClick()
                               QStringLiteral("Situação")};
     baixas->setColumnCount(static_cast<int>(titulos.size()));
     baixas->setHorizontalHeaderLabels(titulos);
-    // every title of the file, then every line the reader skipped, with its reason
+    // every title of the file, then every line the reader skipped or mended, with the reason
     baixas->setRowCount(static_cast<int>(r.linhas.size() + r.avisos.size()));
     Currency soma, tarifas;
     int linha = 0;
@@ -387,7 +387,7 @@ void TFrmLerArquivoRetornoBoletos::ConfirmarClick()
         ++linha;
     }
     for (const QString& a : r.avisos) {
-        baixas->setItem(linha, static_cast<int>(titulos.size()) - 1, new QTableWidgetItem(QStringLiteral("Não lida: ") + a));
+        baixas->setItem(linha, static_cast<int>(titulos.size()) - 1, new QTableWidgetItem(QStringLiteral("Aviso do arquivo: ") + a));
         ++linha;
     }
     baixas->resizeColumnsToContents();
