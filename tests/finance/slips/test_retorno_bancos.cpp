@@ -6,6 +6,7 @@
 // discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
 // registration answer for one of ours and a line the reader must skip.
 #include "finance/slips/criacao_boletos.h"
+#include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
 #include "finance/slips/retorno_boletos.h"
 #include "finance/slips/ui/frm_boletos.h"
@@ -15,6 +16,7 @@
 #include "support/testdb.h"
 #include "support/valores.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -135,9 +137,13 @@ QStringList linhasRb(const QString& caminho, bool* crlf = nullptr)
     return l;
 }
 
+// A bank's real file of tests/finance/slips/retornos, or (a path) one of the bank tests' own fixtures
+// made from the layout.
 QString fixtureRb(const char* nome)
 {
-    return qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/finance/slips/retornos/") + QLatin1String(nome);
+    const QString raiz = qEnvironmentVariable("QVR_SOURCE_DIR");
+    if (QLatin1String(nome).contains(u'/')) return raiz + u'/' + QLatin1String(nome);
+    return raiz + QStringLiteral("/tests/finance/slips/retornos/") + QLatin1String(nome);
 }
 
 // A text placed at a 1-based position, the line widened with blanks when the bank cut it short.
@@ -170,6 +176,7 @@ struct CasoRb {
     std::vector<std::pair<int, const char*>> cabecalho = {};  // header edits: our CNPJ where the bank's is no CNPJ
     const char* liquidacao = nullptr;  // the liquidation code, when the file has no liquidation line to copy
     int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
+    const char* detalhe400 = nullptr;  // how our remittance's CNAB 400 details begin; nullptr: "1" (or "7")
 };
 
 // A copy of the template line(s) carrying one title.
@@ -204,7 +211,8 @@ QStringList numerosDaRemessaRb(const CasoRb& k, const QStringList& remessa)
 {
     QStringList r;
     for (const QString& l : remessa) {
-        const bool detalhe = k.cnab == 400 ? l.startsWith(u'1') || l.startsWith(u'7')
+        const bool detalhe = k.cnab == 400 ? (k.detalhe400 ? l.startsWith(QLatin1String(k.detalhe400))
+                                                          : l.startsWith(u'1') || l.startsWith(u'7'))
                                            : l.size() >= 14 && l.at(7) == u'3' && l.at(13) == u'P';
         if (detalhe) r << l.mid(k.remPos - 1, k.remLen);
     }
@@ -231,6 +239,25 @@ const std::vector<CasoRb>& casosRb()
          63, 1, 254, true},
         {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
          {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+        {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
+         {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
+        // the bank tests' own files, made from the layouts
+        {"Banco do Brasil 400, convênio de 6", 400, "tests/banking/bancobrasil/retorno400.ret",
+         {"BANCO DO BRASIL", "3333", "4", "5555", "6", "123456", "123456", "11.222.333/0001-81"}, "18", 63, 11, 63, 2},
+        {"Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
+         {"BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Itaú 240", 240, "tests/banking/itau/retorno240.ret",
+         {"ITAU", "0057", "", "12345", "", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
+        {"Caixa 400", 400, "tests/banking/caixa/retorno400.ret",
+         {"CAIXA ECONOMICA", "1234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 59, 15, 59, 2},
+        {"Caixa 240", 240, "tests/banking/caixa/retorno240.ret",
+         {"CAIXA ECONOMICA", "01234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 43, 15, 42, 4},
+        {"Santander 400", 400, "tests/banking/santander/retorno400.ret",
+         {"SANTANDER", "1234", "0", "123", "9", "", "123456789", "11.222.333/0001-81", "12340012345678"}, "101", 63, 8, 63, 2},
+        {"Cecred 240", 240, "tests/banking/cecred/retorno240.ret",
+         {"BANCO CECRED", "00101", "5", "123456", "7", "10203", "", "11.222.333/0001-81"}, "01", 38, 17, 38, 5},
+        {"Safra 400", 400, "tests/banking/safra/retorno400.ret",
+         {"BANCO SAFRA", "01234", "4", "12345", "6", "", "00000004455667", "11.222.333/0001-81"}, "1", 63, 9, 63, 2},
     };
     return casos;
 }
@@ -261,10 +288,20 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         pr.estacao = 1;
         pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
         pr.pdf = false;
-        const ResultadoRemessa rem = GerarRemessa(bancoRb(), pr);
+        ResultadoRemessa rem;
+        try {
+            rem = GerarRemessa(bancoRb(), pr);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
         ASSERT_EQ(rem.arquivos.size(), 1u);
-        const QStringList nn = numerosDaRemessaRb(k, linhasRb(rem.arquivos[0].remessa));
-        ASSERT_EQ(nn.size(), 3);
+        const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
+        const QStringList nn = numerosDaRemessaRb(k, remessa);
+        if (nn.size() != 3) {
+            ADD_FAILURE() << "títulos na remessa: " << nn.size() << "\n" << remessa.join(u'\n').toStdString();
+            continue;
+        }
 
         bool crlf = true;
         QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
@@ -482,8 +519,9 @@ TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSk
     EXPECT_TRUE(MensagemDoRetorno(r).startsWith(QString::fromUtf8("Nenhuma conta á receber foi baixada por este arquivo.")));
 }
 
-// An account of twelve digits (Citibank's) and a two-digit agency digit (a Sicredi post) go onto
-// the slip and the title-number counter as they are.
+// An account of twelve digits (Citibank's), a two-digit agency digit (a Sicredi post) and a payer's
+// e-mail as long as the customer register takes go onto the slip and the title-number counter as
+// they are.
 TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
 {
     QTemporaryDir pasta;
@@ -501,6 +539,19 @@ TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
                                      "b.lancamento WHERE r.lancamento = :l"),
                       {{QStringLiteral(":l"), b}}),
               "12");
+    const QString email = QString(48, u'a') + QStringLiteral("@exemplo.com");  // 60 characters
+    sqlRb(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, email) VALUES (701, 'ANA', 'F', '123.456.789-09', :e) "
+                         "ON CONFLICT (codigo) DO UPDATE SET email = EXCLUDED.email"),
+          {{QStringLiteral(":e"), email}});
+    const int e = valorRb(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, "
+                                         "recebido, gerar_boleto) VALUES (701, 'ANA', '2024-04-10', '2024-05-10', '1/1', "
+                                         "12.00, 'N', 'N') RETURNING lancamento"))
+                      .toInt();
+    criarBoletosRb(citi, {e}, "100");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT b.sacado_email FROM boletos b JOIN receber r ON r.boleto_referencia = b.lancamento "
+                                     "WHERE r.lancamento = :l"),
+                      {{QStringLiteral(":l"), e}}),
+              email);
 }
 
 // As a new user meets it, through the windows: a Santander account sending CNAB 240 and a Bradesco

@@ -89,7 +89,7 @@ TEST(DadosPassos, ContagensDasListas)
         {"numeric(10,4)", 4},          {"numeric(14,2)", 19},          {"numeric(14,3)", 7},
         {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
-        {"character varying(512)", 17}, {"character varying(60)", 6},   {"character varying(40)", 1},
+        {"character varying(512)", 17}, {"character varying(60)", 8},   {"character varying(40)", 1},
         {"character varying(120)", 1},
     };
     int total = 0;
