@@ -180,6 +180,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrb()
             return QStringLiteral("000-") + zerosBrb(c.Agencia(), 3) + u'.' + digitos + u'-' + zerosBrb(c.ContaDigito, 1);
         });
         d->layouts.append(LayoutEscrito(c400, detalheBrb()));
+        // The return's 12 digits: modality, the six of the number, the bank's 070 and two check digits.
+        d->layouts.back().nossoNumeroRetorno = {5, false, 6};
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("brb"));
         return d;
     }();

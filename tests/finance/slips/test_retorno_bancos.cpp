@@ -177,6 +177,8 @@ struct CasoRb {
     const char* liquidacao = nullptr;  // the liquidation code, when the file has no liquidation line to copy
     int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
     const char* detalhe400 = nullptr;  // how our remittance's CNAB 400 details begin; nullptr: "1" (or "7")
+    int facePos = 153;  // CNAB 400: where the face value goes (13 digits)
+    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go
 };
 
 // A copy of the template line(s) carrying one title.
@@ -186,11 +188,11 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
     if (k.cnab == 400) {
         QString l = arquivo[k.modelo];
         porRb(l, k.retPos, nn);
-        porRb(l, 153, centavosRb(p.face, 13));
+        porRb(l, k.facePos, centavosRb(p.face, 13));
         porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
-        porRb(l, 241, centavosRb(p.desconto, 13));
+        porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
         porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
-        porRb(l, 267, centavosRb(p.juros, 13));
+        porRb(l, k.jurosPos, centavosRb(p.juros, 13));
         if (!p.ocorrencia.isEmpty()) porRb(l, 109, p.ocorrencia);
         return {l};
     }
@@ -239,6 +241,7 @@ const std::vector<CasoRb>& casosRb()
          63, 1, 254, true},
         {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
          {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", ""}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
         {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
          {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
         // the bank tests' own files, made from the layouts
@@ -552,6 +555,38 @@ TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
                                      "WHERE r.lancamento = :l"),
                       {{QStringLiteral(":l"), e}}),
               email);
+}
+
+// A setting typed longer than the slip keeps is refused naming the field, before a title number is
+// taken or a row written.
+TEST(BoletosLarguras, ASettingLongerThanItsColumnIsNamedAndNothingWritten)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int conta = inserirContaRb({"BRADESCO", "1467", "0", "29669", "P", "", "4540691", "12.095.870/0001-70"}, 0);
+    const int a = receberRb("10.00");
+    const QString antes = linhaRb(QStringLiteral("SELECT count(*) FROM boletos")) + u' ' +
+                          linhaRb(QStringLiteral("SELECT count(*) FROM nosso_numero"));
+    PedidoCriacao p;
+    for (const auto& c : Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}}))
+        if (c.lancamento == a) p.lista.push_back(c);
+    ASSERT_EQ(p.lista.size(), 1u);
+    p.umBoleto = false;
+    p.ajustes = PadroesDaEstacao(bancoRb(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QStringLiteral("0909");
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    try {
+        CriarBoletos(bancoRb(), p);
+        ADD_FAILURE() << "criou";
+    } catch (const ECriacaoBoleto& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O campo \"Carteira\" tem 4 caracteres; o boleto guarda até 3. Corrija e gere novamente."));
+    }
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT count(*) FROM boletos")) + u' ' +
+                  linhaRb(QStringLiteral("SELECT count(*) FROM nosso_numero")),
+              antes);
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT gerar_boleto FROM receber WHERE lancamento = :l"), {{QStringLiteral(":l"), a}}), "N");
 }
 
 // As a new user meets it, through the windows: a Santander account sending CNAB 240 and a Bradesco
