@@ -76,6 +76,16 @@ TEST(QvrBoleto, RowsFilesAndCalls)
     EXPECT_TRUE(e.saida.contains(QStringLiteral("banco 001 (Banco do Brasil), o configurado é o 237"))) << e.saida;
     e = rodarPrograma({QStringLiteral("retorno"), bb, pasta});
     EXPECT_EQ(e.codigo, 0) << e.saida;
+
+    // Rows of one bank but different beneficiaries are refused, as rows of different banks are.
+    const QString mistos = dir.filePath(QStringLiteral("mistos.tsv"));
+    escreverPrograma(mistos, "TipoCobranca\tNome\tAgencia\tAgenciaDigito\tConta\tContaDigito\tCarteira\tVencimento\tValorDocumento\tNossoNumero\n"
+                     "cobBradesco\tPadaria\t1234\t1\t5678\t9\t09\t2024-05-10\t150.75\t123\n"
+                     "cobBradesco\tPadaria\t1234\t1\t5678\t9\t09\t2024-05-10\t10.00\t124\n"
+                     "cobBradesco\tPadaria\t4321\t1\t9999\t9\t09\t2024-05-10\t20.00\t125\n");
+    e = rodarPrograma({QStringLiteral("imprimir"), mistos, pasta});
+    EXPECT_EQ(e.codigo, 1) << e.saida << e.erro;
+    EXPECT_TRUE(e.erro.contains(QString::fromUtf8("imprimir aceita um só beneficiário por tabela (a coluna Agencia da linha 4"))) << e.erro;
 }
 
 }  // namespace

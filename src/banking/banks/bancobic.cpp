@@ -35,13 +35,24 @@ QString nossoNumeroArquivoBic(C c)
     return t.NossoNumero() + (vazio ? QStringLiteral("0") : static_cast<const RIDOzBancoBic &>(c.banco).CalcularDigitoVerificadorArquivo(t));
 }
 
+// The bank gives each beneficiary its transmission code: a file with zeros in its place is refused
+// by the bank, so none is written.
+QString transmissaoBic(C c)
+{
+    const QString codigo = c.cedente.CodigoTransmissao.trimmed();
+    if (codigo.isEmpty())
+        throw ERegistroCnab(QStringLiteral("Bic: informe o código de transmissão da conta (fornecido pelo banco) para gerar "
+                                           "a remessa."));
+    return codigo;
+}
+
 // The beneficiary and the nosso número both details begin with (positions 2 to 107).
 QList<CampoRegistro> inicioDetalheBic()
 {
     return {
         Texto(2, 2, QStringLiteral("tipo de inscrição"), inscricaoBic),
         Numerico(4, 15, QStringLiteral("CNPJ/CPF do beneficiário"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        CampoRegistro{19, 10, FormatoCampo::Brancos, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao; }, {}, true},
+        CampoRegistro{19, 10, FormatoCampo::Brancos, QStringLiteral("código de transmissão"), transmissaoBic, {}, true},
         Brancos(29, 34), Fixo(63, 1, QStringLiteral("0")),
         CampoRegistro{64, 7, FormatoCampo::Brancos, QStringLiteral("nosso número"), nossoNumeroArquivoBic, {}, true},
         Brancos(71, 37),
@@ -55,7 +66,7 @@ RegistroCnab cabecalhoBic()
     RegistroCnab r{QStringLiteral("Bic 400: header"), 400, true, {}, {}};
     r.campos = {
         Fixo(1, 11, QStringLiteral("01REMESSA02")), Fixo(12, 15, QStringLiteral("COBRANCA")),
-        Numerico(27, 10, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao; }, true),
+        Numerico(27, 10, QStringLiteral("código de transmissão"), transmissaoBic, true),
         Brancos(37, 7),
         Numerico(44, 3, QStringLiteral("modalidade"), [](C c) { return c.cedente.Modalidade; }, true),
         Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),

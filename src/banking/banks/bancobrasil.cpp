@@ -634,6 +634,9 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoBrasil()
     l240.retornoDetalhe = camposT240Brasil();
     l240.retornoComplemento = camposU240Brasil();
     d->layouts.append(l240);
+    // A return gives the number after the convênio it was made under ("12345600041" for 41 with a
+    // six-digit convênio).
+    for (LayoutBanco &l : d->layouts) l.nossoNumeroRetorno = {0, true, 0};
     return d;
 }
 

@@ -180,6 +180,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrb()
             return QStringLiteral("000-") + zerosBrb(c.Agencia(), 3) + u'.' + digitos + u'-' + zerosBrb(c.ContaDigito, 1);
         });
         d->layouts.append(LayoutEscrito(c400, detalheBrb()));
+        // The return's 12 digits: modality, the six of the number, the bank's 070 and two check digits.
+        d->layouts.back().nossoNumeroRetorno = {5, false, 6};
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("brb"));
         return d;
     }();
@@ -239,7 +241,7 @@ void RIDOzBancoBRB::LerRetorno400(LeituraRetorno &leitura) const
         {219, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorIOF = v.valor; }},
         {232, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorAbatimento = v.valor; }},
         {245, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDesconto = v.valor; }},
-        {258, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }},
+        {258, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {284, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
         {300, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataBaixa = v.data; }},
     };

@@ -385,6 +385,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCecred()
         LayoutBanco l240 = LayoutEscrito(c240, {segmentoPCecred(), segmentoQCecred(), segmentoRCecred()}, cabecalho240Cecred(), rodape240Cecred());
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
         d->layouts.append(l240);
+        // A return gives the account and its digit before the nine digits of the number.
+        for (LayoutBanco &l : d->layouts) l.nossoNumeroRetorno = {0, false, 9};
         return d;
     }();
     return d;
@@ -524,7 +526,7 @@ void RIDOzBancoCecred::LerRetorno240(LeituraRetorno &leitura) const
         {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
         {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
         {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {138, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
         {146, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };

@@ -371,6 +371,9 @@ QList<CampoRetorno> campos400Itau()
         {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
+        // 254-266 is the principal the bank credits, the tariff already taken: what the customer
+        // paid is it and the tariff (read above at 176).
+        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor + t.ValorDespesaCobranca; }},
     };
     return c;
 }

@@ -412,6 +412,8 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoSafra()
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
     l240.retornoDetalhe = camposT240Safra();
     d->layouts.append(l240);
+    // A return gives the eight digits of the number and its check digit ("000050016" for 5001).
+    for (LayoutBanco &l : d->layouts) l.nossoNumeroRetorno = {1, false, 0};
     return d;
 }
 

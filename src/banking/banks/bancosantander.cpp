@@ -23,7 +23,16 @@ QString digitoAgenciaSantander(C c) { return c.cedente.AgenciaDigito.isEmpty() ?
 QString agencia4Santander(C c) { return OnlyNumber(c.cedente.Agencia()).rightJustified(4, u'0').right(4); }
 QString conta9Santander(C c) { return OnlyNumber(c.cedente.Conta()).right(9).rightJustified(9, u'0'); }
 QString digitoContaSantander(C c) { return OnlyNumber(c.cedente.ContaDigito).left(1).rightJustified(1, u'0'); }
-QString transmissaoSantander(C c) { return c.cedente.CodigoTransmissao.trimmed(); }
+// The bank gives each beneficiary its transmission code: a file with zeros in its place is refused
+// by the bank, so none is written.
+QString transmissaoSantander(C c)
+{
+    const QString codigo = c.cedente.CodigoTransmissao.trimmed();
+    if (codigo.isEmpty())
+        throw ERegistroCnab(QStringLiteral("Santander: informe o código de transmissão da conta (fornecido pelo banco) para "
+                                           "gerar a remessa."));
+    return codigo;
+}
 
 QString especieSantander(const RIDOzBancoClass &b, const RIDOzTitulo &t)
 {

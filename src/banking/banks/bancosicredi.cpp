@@ -590,8 +590,12 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSicredi()
             return c.Agencia() + u'.' + zerosSicredi(c.AgenciaDigito, 2) + u'.' + zerosSicredi(c.CodigoCedente, 5);
         });
 
+        // A return gives the number as written: year, generation byte, the five digits of the
+        // sequence and its check digit ("262050015" for 5001).
+        const NossoNumeroRetorno doRetorno{1, false, 5};
         d->layouts.append(LayoutEscrito(c400, detalhe400Sicredi(), cabecalho400Sicredi(), rodape400Sicredi()));
         d->layouts.append(LayoutEscrito(c240, segmentos240Sicredi(false) + segmentos240Sicredi(true), cabecalho240Sicredi(), rodape240Sicredi()));
+        for (LayoutBanco &l : d->layouts) l.nossoNumeroRetorno = doRetorno;
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sicredi"));
         return d;
     }();
@@ -776,6 +780,7 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
         t.ValorAbatimento = LeituraRetorno::Centavos(QStringView(linha).mid(227, 13));
         t.ValorDesconto = LeituraRetorno::Centavos(QStringView(linha).mid(240, 13));
         t.ValorRecebido = LeituraRetorno::Centavos(QStringView(linha).mid(253, 13));
+        t.ValorPago = t.ValorRecebido;
         t.ValorMoraJuros = LeituraRetorno::Centavos(QStringView(linha).mid(266, 13));
         t.ValorOutrosCreditos = LeituraRetorno::Centavos(QStringView(linha).mid(279, 13));
         const QString credito = linha.mid(328, 8);

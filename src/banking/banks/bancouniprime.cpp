@@ -32,7 +32,7 @@ LayoutBanco leitura240Uniprime()
         {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
         {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
         {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
+        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
         {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
         {138, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},

@@ -402,6 +402,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBanrisul()
         });
 
         d->layouts.append(LayoutEscrito(c400, detalhe400Banrisul(), cabecalho400Banrisul(), rodape400Banrisul()));
+        // The CNAB 400 return gives the number with its two check digits ("0000010162" for 101).
+        d->layouts.back().nossoNumeroRetorno = {2, false, 0};
         d->layouts.append(LayoutEscrito(c240, segmentos240Banrisul(), cabecalho240Banrisul(), rodape240Banrisul()));
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("banrisul"));
         return d;
@@ -465,7 +467,7 @@ void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
         {189, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrasDespesas = v.valor; }},
         {228, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorAbatimento = v.valor; }},
         {241, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }},
+        {254, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {267, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorMoraJuros = v.valor; }},
         {280, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
         {296, 6, L::DataDDMMAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},

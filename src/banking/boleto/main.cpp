@@ -291,6 +291,18 @@ int imprimir(const QString &tsv, const QString &pasta, const OpcoesImpressao &o,
     for (const QStringList &l : t.linhas)
         if (l.value(coluna).trimmed() != t.linhas[0].value(coluna).trimmed())
             throw ErroArquivo(QStringLiteral("%1: imprimir aceita um só banco por tabela").arg(tsv));
+    // The print takes the beneficiary of the component, the last row's: rows of different
+    // beneficiaries would print one title with another's agency and account.
+    for (const QString &c : kColunasCedente) {
+        const int i = t.colunas.indexOf(c);
+        if (i < 0) continue;
+        for (int n = 1; n < t.linhas.size(); ++n)
+            if (t.linhas[n].value(i).trimmed() != t.linhas[0].value(i).trimmed())
+                throw ErroArquivo(QStringLiteral("%1: imprimir aceita um só beneficiário por tabela (a coluna %2 da linha %3 "
+                                                 "difere da linha 2)")
+                                      .arg(tsv, c)
+                                      .arg(n + 2));
+    }
     RIDOzBoleto b;
     RIDOzBoletoFCFortes motor;
     b.setVIRaBoletoFC(&motor);

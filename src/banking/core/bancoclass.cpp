@@ -82,6 +82,21 @@ const LayoutBanco *RIDOzBancoClass::Layout(RIDOzLayoutRemessa layout) const
     return nullptr;
 }
 
+QString RIDOzBancoClass::NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout) const
+{
+    QString d;
+    for (const QChar c : lido)
+        if (c >= u'0' && c <= u'9') d += c;
+    const LayoutBanco *l = Layout(layout);
+    if (!l) return d;
+    const NossoNumeroRetorno &r = l->nossoNumeroRetorno;
+    d.chop(std::min<qsizetype>(r.digitosFinais, d.size()));
+    const QString conv = Cedente().Convenio.trimmed();
+    if (r.semConvenio && !conv.isEmpty() && d.size() > conv.size() && d.startsWith(conv)) d.remove(0, conv.size());
+    if (r.guardar > 0 && d.size() > r.guardar) d = d.right(r.guardar);
+    return d;
+}
+
 void RIDOzBancoClass::ExigirDisponivel() const
 {
     if (!m_declaracao->disponivel)
@@ -1050,7 +1065,7 @@ QList<CampoRetorno> camposGenericos240Outros()
         {18, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorMoraJuros = v.valor; }},
         {123, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrosCreditos = v.valor; }},
         {108, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrasDespesas = v.valor; }},
-        {78, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }},
+        {78, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {146, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},
     };
 }

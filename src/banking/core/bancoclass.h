@@ -65,6 +65,16 @@ enum class TipoLinhaRetorno {
     Desconhecida, // skipped and noted
 };
 using SeletorLinha = FuncaoLeve<TipoLinhaRetorno(const QString &linha)>;
+
+// How the nosso número a return line gives maps back to the number the shop keeps for the title
+// (the one its slips and remittances are built from): the bank's check digits after it dropped, a
+// leading copy of the beneficiary's convênio dropped, then the number's own digits kept from the
+// right (a prefix of year, byte or account before them). Unset: the number as read.
+struct NossoNumeroRetorno {
+    int digitosFinais = 0;     // check digits the bank writes after the number
+    bool semConvenio = false;  // the number read begins with the convênio
+    int guardar = 0;           // the number's own digits, from the right; 0: all that remain
+};
 // The rejection motives of a detail (codes and texts into the title).
 using EstrategiaMotivos = FuncaoLeve<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;
 
@@ -84,6 +94,7 @@ struct LayoutBanco {
     QList<CampoRetorno> retornoDetalhe;      // positional fields of a title's line
     QList<CampoRetorno> retornoComplemento;  // positional fields of a complement line (CNAB 240)
     EstrategiaMotivos motivos;
+    NossoNumeroRetorno nossoNumeroRetorno;
 };
 
 using ProvedorTexto = FuncaoLeve<QString(const RIDOzBancoClass &, const RIDOzTitulo *)>;
@@ -135,6 +146,9 @@ public:
     // else its number alone (a correspondent's file passes the component, not the reader).
     QList<int> NumerosRetornoLeitura() const;
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
+    // The title number the shop stored, as digits, for the nosso número a return file of the layout
+    // gives (the layout's declared NossoNumeroRetorno).
+    QString NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout) const;
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
     // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with

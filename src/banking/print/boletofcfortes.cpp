@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr double kLarguraBarrasFortes = 316;
+
 using namespace LayoutsBoleto;
 
 // What the items of one run read: the fields of each printed title, by row.
@@ -43,21 +45,44 @@ report::Fonte fonteFortes(double px, bool negrito, const char *familia = nullptr
     return f;
 }
 
+}  // namespace
+
+LayoutsBoleto::AlturasCaixa LayoutsBoleto::AlturasDaCaixa(const Caixa &c)
+{
+    AlturasCaixa a;
+    a.px = c.px;
+    // A box shorter than a caption over its content (the thermal roll's rows) shares its height: the
+    // caption takes 42 % of it, the content the rest, no font taller than its part, so nothing is
+    // printed on or under the box's bottom rule.
+    // (a caption alone measures by the content its row is made for: `px`)
+    if (c.legenda && c.h < a.topo + c.px + 1) {
+        a.curta = true;
+        a.legenda = c.h * 0.42;
+        a.pxLegenda = std::min(8.0, a.legenda - 0.5);
+        a.topo = a.legenda + 0.5;
+        if (c.campo) a.px = std::min(c.px, c.h - a.topo - 1);
+    }
+    return a;
+}
+
+namespace {
+
 void declararCaixaFortes(report::Banda &banda, const Caixa &c, const std::shared_ptr<ExecucaoBoletoFortes> &exec)
 {
     const QString nome = QString::fromUtf8(c.nome);
+    const AlturasCaixa a = AlturasDaCaixa(c);
     if (c.legenda) {
         if (c.moldura) banda.retangulo(nome + QStringLiteral("_moldura"), QRectF(c.x, c.y, c.w, c.h), 0.5);
-        banda.texto(nome + QStringLiteral("_legenda"), QRectF(c.x + 2, c.y + 1, c.w - 4, 9), QString::fromUtf8(c.legenda),
-                    fonteFortes(8, false));
+        banda.texto(nome + QStringLiteral("_legenda"), QRectF(c.x + 2, c.y + 1, c.w - 4, a.legenda), QString::fromUtf8(c.legenda),
+                    fonteFortes(a.pxLegenda, false));
     }
     if (!c.campo) return;
-    const double topo = c.legenda ? 10 : 0;
+    const double topo = c.legenda ? a.topo : 0;
     report::Item it;
     it.tipo = c.memo ? report::TipoItem::Memo : report::TipoItem::Texto;
     it.nome = nome;
     it.ret = QRectF(c.x + 2, c.y + topo, c.w - 4, c.h - topo - (c.legenda ? 1 : 0));
-    it.fonte = fonteFortes(c.px, c.negrito, c.familia);
+    it.fonte = fonteFortes(c.legenda ? a.px : c.px, c.negrito, c.familia);
     it.alinhamento = c.alinhamento;
     const Campo campo = c.campo;
     const int abaixo = c.comprimentoAbaixoDe, desde = c.comprimentoDesde;
@@ -119,8 +144,9 @@ report::Relatorio *montarRelatorioFortes(report::Relatorio &r, const Layout &lay
                 if (!temLayoutFortes(d.semQrNosLayouts, membro)) b.qrCode(nome, ret, QStringLiteral("emv"));
                 break;
             case Imagem::CodigoBarras: {
-                // one module of the pattern is one narrow element of `modulo` pixels
-                const double largura = report::codificarBarras(report::TipoCodigoBarras::ItfBoleto, QString(44, u'0')).largura * modulo;
+                // The layouts' barcode box: 316 `modulo`s across (80.3 mm at one pixel a module),
+                // the pattern scaled into it whatever its ratio.
+                const double largura = kLarguraBarrasFortes * modulo;
                 b.codigoBarras(nome, QRectF(f.x, f.y, largura, f.h), report::TipoCodigoBarras::ItfBoleto, QStringLiteral("codigobarras"));
                 break;
             }

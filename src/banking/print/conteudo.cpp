@@ -120,6 +120,35 @@ QString juntarConteudo(std::initializer_list<QString> partes)
     return r;
 }
 
+// "CEP: 80420000, Batel, Curitiba PR" of the parts an address has: an empty part is left out with
+// its separator (a payer without them prints nothing, not "CEP: , ,"). `sepCep` follows the postal
+// code, `sepUf` goes between city and state.
+QString cepBairroCidade(const QString &cep, const QString &bairro, const QString &cidade, const QString &uf,
+                        const QString &sepUf, const QString &sepCep = QStringLiteral(", "))
+{
+    const bool temCidade = !cidade.trimmed().isEmpty(), temUf = !uf.trimmed().isEmpty();
+    const QString local = temCidade && temUf ? cidade + sepUf + uf : temCidade ? cidade : temUf ? uf : QString();
+    QString r;
+    bool depoisDoCep = false;
+    if (!cep.trimmed().isEmpty()) {
+        r = QStringLiteral("CEP: ") + cep;
+        depoisDoCep = true;
+    }
+    for (const QString &x : {bairro, local}) {
+        if (x.trimmed().isEmpty()) continue;
+        if (!r.isEmpty()) r += depoisDoCep ? sepCep : QStringLiteral(", ");
+        depoisDoCep = false;
+        r += x;
+    }
+    return r;
+}
+
+// An address line and, after `sep`, its postal code, district and city when it has them.
+QString comCep(const QString &endereco, const QString &sep, const QString &cep)
+{
+    return cep.isEmpty() ? endereco : endereco + sep + cep;
+}
+
 // The texts only some layouts print, each as its Part composes it.
 void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTitulo &t)
 {
@@ -131,8 +160,8 @@ void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTi
     k.enderecoCedenteEspacos = QStringList{c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}.join(sp);
     k.enderecoCedenteEntrega = juntarConteudo({c.Logradouro, sp, c.NumeroRes, QStringLiteral(" - "), c.Complemento, sp, c.Bairro,
                                                QStringLiteral(", "), c.Cidade, QStringLiteral(" / "), c.UF, QStringLiteral(" - "), c.CEP});
-    k.enderecoCedentePix = juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento, QStringLiteral("  CEP: "), c.CEP,
-                                           QStringLiteral(",  "), c.Bairro, QStringLiteral(", "), c.Cidade, sp, c.UF});
+    k.enderecoCedentePix = comCep(juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento}), QStringLiteral("  "),
+                                  cepBairroCidade(c.CEP, c.Bairro, c.Cidade, c.UF, sp, QStringLiteral(",  ")));
     k.cedenteComEndereco = k.linhaCedente + sp + k.enderecoCedenteEspacos;
     k.beneficiarioCarne = QStringLiteral("Beneficiário: ") + c.Nome + QStringLiteral(" - ") + k.enderecoCedenteEspacos + sp +
                           RotuloDocumento(c.TipoInscricao()) + c.CNPJCPF();
@@ -153,21 +182,17 @@ void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTi
     k.dataProcessamentoArmazenada = Data(t.DataProcessamento);
     k.aceiteTitulo = t.Aceite == atSim ? QStringLiteral("S") : QStringLiteral("N");
     k.enderecoCedenteDet = c.Logradouro + sp + c.NumeroRes + c.Complemento;
-    k.cidadeCedenteDet = juntarConteudo({QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro, QStringLiteral(", "), c.Cidade,
-                                         QStringLiteral(" - "), c.UF});
-    k.enderecoCedenteDetSlip = juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento, QStringLiteral(" CEP: "), c.CEP,
-                                               QStringLiteral(", "), c.Bairro, QStringLiteral(", "), c.Cidade, sp, c.UF});
+    k.cidadeCedenteDet = cepBairroCidade(c.CEP, c.Bairro, c.Cidade, c.UF, QStringLiteral(" - "));
+    k.enderecoCedenteDetSlip = comCep(juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento}), sp,
+                                      cepBairroCidade(c.CEP, c.Bairro, c.Cidade, c.UF, sp));
     k.valorRS = QStringLiteral("R$ ") + k.valorSempre;
     k.competencia = t.Competencia;
     k.pagadorComDocumento = s.NomeSacado + QStringLiteral("  ") + (s.Pessoa == pJuridica ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: ")) +
                             k.cpfCnpjPagador;
     k.enderecoPagadorDet = s.Logradouro + sp + s.Numero + s.Complemento;
-    k.enderecoPagadorDetCep = juntarConteudo({k.enderecoPagadorDet, QStringLiteral("  CEP: "), s.CEP, QStringLiteral(", "), s.Bairro,
-                                              QStringLiteral(", "), s.Cidade, sp, s.UF});
-    k.cidadePagadorDet = juntarConteudo({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade,
-                                         QStringLiteral(" - "), s.UF});
-    k.cidadePagadorDetSlip = juntarConteudo({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade,
-                                             sp, s.UF});
+    k.enderecoPagadorDetCep = comCep(k.enderecoPagadorDet, QStringLiteral("  "), cepBairroCidade(s.CEP, s.Bairro, s.Cidade, s.UF, sp));
+    k.cidadePagadorDet = cepBairroCidade(s.CEP, s.Bairro, s.Cidade, s.UF, QStringLiteral(" - "));
+    k.cidadePagadorDetSlip = cepBairroCidade(s.CEP, s.Bairro, s.Cidade, s.UF, sp);
     k.fantasia = c.FantasiaCedente;
     k.remetente = c.FantasiaCedente + QStringLiteral("  ") + c.Telefone;
     k.remetenteEndereco = QStringList{c.Logradouro, c.NumeroRes, c.Complemento}.join(sp);

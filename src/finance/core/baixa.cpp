@@ -161,20 +161,23 @@ std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<Liquidacao
 {
     std::vector<int> r;
     if (titulos.empty()) return r;
-    QStringList chaves, valores, datas;
+    QStringList chaves, valores, datas, tarifas;
     for (const auto& t : titulos) {
         chaves << QString::number(t.lancamento);
         valores << textoMoedaBaixa(t.recebido);
+        tarifas << textoMoedaBaixa(t.tarifa);
         datas << (t.data.isValid() ? t.data.toString(Qt::ISODate) : QStringLiteral("NULL"));
     }
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("UPDATE receber r SET recebido = 'S', valor_recebido = u.v, data_recebimento = u.d, "
-                                    "tmp_juros = u.v - COALESCE(r.valor, 0) FROM unnest(CAST(:pChaves AS integer[]), "
-                                    "CAST(:pValores AS numeric[]), CAST(:pDatas AS date[])) AS u(l, v, d) WHERE r.lancamento "
-                                    "= u.l AND r.recebido = 'N' RETURNING r.lancamento"),
+                                    "tmp_juros = u.v - COALESCE(r.valor, 0), valor_tarifa_boleto = u.t FROM "
+                                    "unnest(CAST(:pChaves AS integer[]), CAST(:pValores AS numeric[]), CAST(:pDatas AS "
+                                    "date[]), CAST(:pTarifas AS numeric[])) AS u(l, v, d, t) WHERE r.lancamento = u.l AND "
+                                    "r.recebido = 'N' RETURNING r.lancamento"),
                      {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)},
                       {QStringLiteral(":pValores"), funcoes::ListaArray(valores)},
+                      {QStringLiteral(":pTarifas"), funcoes::ListaArray(tarifas)},
                       {QStringLiteral(":pDatas"), funcoes::ListaArray(datas)}});
     while (q.next()) r.push_back(q.value(0).toInt());
     return r;

@@ -70,10 +70,12 @@ struct LiquidacaoBanco {
     int lancamento = 0;
     Currency recebido;
     QDate data;
+    Currency tarifa;  // the bank's tariff of the title, kept in valor_tarifa_boleto
 };
 
 // Settles, in one statement, the open titles the bank received: valor_recebido, data_recebimento,
-// tmp_juros = received - value (positive when more was paid), recebido 'S'; no cash line. The keys
+// tmp_juros = received - value (positive when more was paid, negative for a discount),
+// valor_tarifa_boleto = the bank's tariff, recebido 'S'; no cash line. The keys
 // settled; a title no longer open is left as it is and not among them.
 std::vector<int> LiquidarPeloBanco(QSqlDatabase db, const std::vector<LiquidacaoBanco>& titulos);
 

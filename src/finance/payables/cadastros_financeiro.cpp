@@ -142,6 +142,8 @@ RegistroDeclaracao CadastroContas()
                 banco,
                 campoFinanceiro("codigo_cedente", "Cod. Cedente"),
                 campoFinanceiro("codigo_convenio", "Cod. Convênio"),
+                campoFinanceiro("codigo_transmissao", "Cód. Transmissão"),
+                campoFinanceiro("cnab_remessa", "CNAB da Remessa (240/400, vazio: o da estação)", Editor::Inteiro),
                 campoFinanceiro("nosso_numero_inicial", "Nosso Numero Inicial", Editor::Inteiro),
                 pessoa,
                 campoFinanceiro("cpf_cnpj", "CNPJ / CPF"),

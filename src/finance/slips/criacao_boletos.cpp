@@ -53,6 +53,43 @@ void travarReceberDaCriacao(QSqlDatabase db, const std::vector<ReceberCandidato>
             throw ECriacaoBoleto(QStringLiteral("A conta Nº %1 não existe mais; atualize a lista.").arg(chave));
 }
 
+// The settings typed for the slips each within its column of `boletos` (the widths read from the
+// database), else the field named in Portuguese before anything is written.
+void conferirLargurasDaCriacao(QSqlDatabase db, const AjustesBoleto& a)
+{
+    struct Campo {
+        const char* coluna;
+        const char* nome;
+        QString valor;
+    };
+    const Campo campos[] = {{"mensagem_local_pagamento", "Local de pagamento", a.localPagamento},
+                            {"especie", "Espécie", a.especie},
+                            {"moeda", "Moeda", a.moeda},
+                            {"aceite", "Aceite", a.aceite},
+                            {"carteira", "Carteira", a.carteira},
+                            {"modalidade", "Modalidade", a.modalidade},
+                            {"mensagem", "Mensagem", a.mensagem},
+                            {"instrucao1", "Instrução 1", a.instrucao1},
+                            {"instrucao2", "Instrução 2", a.instrucao2},
+                            {"instrucao3", "Instrução 3", a.instrucao3},
+                            {"layout", "Layout", a.layout}};
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT column_name, character_maximum_length FROM information_schema.columns WHERE "
+                                       "table_schema = current_schema() AND table_name = 'boletos' AND "
+                                       "character_maximum_length IS NOT NULL"));
+    std::map<QString, int> larguras;
+    while (q.next()) larguras[q.value(0).toString().toLower()] = q.value(1).toInt();
+    for (const Campo& c : campos) {
+        const auto l = larguras.find(QLatin1String(c.coluna));
+        if (l != larguras.end() && c.valor.size() > l->second)
+            throw ECriacaoBoleto(QStringLiteral("O campo \"%1\" tem %2 caracteres; o boleto guarda até %3. Corrija e gere "
+                                                "novamente.")
+                                     .arg(QString::fromUtf8(c.nome))
+                                     .arg(c.valor.size())
+                                     .arg(l->second));
+    }
+}
+
 // The slip rows, one per payer of `clientes` in order, in one statement: the settings, the
 // beneficiary from the account and the emitter, the payer from the customer; their keys in order.
 std::vector<int> gravarBoletosDaCriacao(QSqlDatabase db, const PedidoCriacao& p, const std::vector<qint64>& clientes)
@@ -182,6 +219,8 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
     for (const auto& r : p.lista)
         if (!chaves.insert(r.lancamento).second)
             throw ECriacaoBoleto(QStringLiteral("A conta Nº %1 está duas vezes na lista.").arg(r.lancamento));
+
+    conferirLargurasDaCriacao(db, p.ajustes);
 
     // The numbers come from the account's counter before the transaction (committed at once, so
     // stations never wait on it); a run that fails leaves a gap, never a number given twice.

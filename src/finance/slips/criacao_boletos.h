@@ -68,7 +68,8 @@ struct ResultadoCriacao {
 QString PerguntaOutroCliente(const PedidoCriacao& p);
 
 // The run. ECriacaoBoleto with the message to show for an empty list, a missing due date or
-// account, or a receivable received, put on a slip or changed since it was listed.
+// account, a setting longer than its column (the field named), or a receivable received, put on a
+// slip or changed since it was listed.
 ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p);
 
 }  // namespace Boletos

@@ -62,7 +62,7 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
     return e;
 }
 
-QString CodigoInstrucao(const QString& codigo) { return codigo.trimmed().left(2).rightJustified(2, u'0'); }
+QString CodigoInstrucao(const QString& codigo) { return codigo.trimmed().left(2); }
 
 int TipoCobrancaDoBanco(const QString& nomeBanco)
 {
@@ -85,6 +85,7 @@ void MontadorBoleto::Preparar(const QString& nomeBanco, const QString& layout, c
     ced.ContaDigito = c.digitoConta;
     ced.Convenio = c.convenio;
     ced.CodigoCedente = c.codigoCedente;
+    ced.CodigoTransmissao = c.codigoTransmissao.trimmed();
     ced.Cidade = c.cidade;
     ced.UF = c.uf;
     ced.setCNPJCPF(SoDigitos(c.cpfCnpj));

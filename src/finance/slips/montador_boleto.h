@@ -38,6 +38,7 @@ struct Beneficiario {
     bool pessoaFisica = false;
     QString agencia, digitoAgencia, conta, digitoConta, convenio, codigoCedente, cidade, uf, cpfCnpj, bairro, cep,
         complemento, logradouro, nome, telefone, modalidade;
+    QString codigoTransmissao;  // the account's (contas.codigo_transmissao), for the banks whose files carry it
 };
 
 struct Pagador {
@@ -76,7 +77,9 @@ struct Encargos {
 // days (working days for the type 'U'), none for 0.
 Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& vencimento);
 
-// An instruction code trimmed, two characters: "" -> "00", "7" -> "07", a longer one its first two.
+// An instruction code trimmed, as typed: "" stays none, "7" stays "7", a longer one its first two.
+// Each bank's record pads it to its field or reads it as its layout takes it (Santander's and
+// Banrisul's CNAB 240 write-off code is one digit, "00" would be refused there).
 QString CodigoInstrucao(const QString& codigo);
 
 // The bank kind of a bank name ("BANCO DO BRASIL" -> cobBancoDoBrasil); -1 when no kind has it.

@@ -84,6 +84,97 @@ RIDOzLayoutRemessa layoutDaEstacao(QSqlDatabase db, int estacao)
     return v.isValid() && !v.isNull() && v.toInt() == 400 ? c400 : c240;
 }
 
+}  // namespace
+
+RIDOzLayoutRemessa LayoutDoLote(const LoteConta& lote, RIDOzLayoutRemessa daEstacao)
+{
+    return lote.cnab == 400 ? c400 : lote.cnab == 240 ? c240 : daEstacao;
+}
+
+namespace {
+
+// One account's remittance text in memory (the component's refusal as it throws it).
+QByteArray remessaDoLote(RIDOzBoleto& b, const LoteConta& lote, int numero, RIDOzLayoutRemessa layout, TDateTime agora,
+                         QString* nome = nullptr)
+{
+    b.Relogio = [agora] { return agora; };
+    b.LayoutRemessa = LayoutDoLote(lote, layout);
+    MontadorBoleto m(b);
+    MontarLote(m, lote, agora);
+    b.NomeArqRemessa = QString::number(numero) + QStringLiteral(".rem");
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    const QString n = b.GerarRemessaStream(numero, buf);
+    if (nome) *nome = n;
+    return bytes;
+}
+
+QString mensagemDeExcecao(const std::exception& e)
+{
+    if (const auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
+    return QString::fromUtf8(e.what());
+}
+
+// Why the bank refuses one account's file, naming the bank, the account and, when one title alone
+// is refused, that title; empty when it takes it.
+QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora)
+{
+    QString motivo;
+    try {
+        RIDOzBoleto b;
+        remessaDoLote(b, lote, 1, layout, agora);
+        return {};
+    } catch (const EDatabaseError&) {
+        throw;
+    } catch (const std::exception& e) {
+        motivo = mensagemDeExcecao(e);
+    }
+    const QString conta = QStringLiteral("Remessa do banco %1, conta %2 (código %3)")
+                              .arg(lote.nomeBanco.trimmed(), lote.cedente.conta.trimmed())
+                              .arg(lote.conta);
+    if (lote.titulos.size() > 1) {
+        for (const TituloDoBoleto& t : lote.titulos) {
+            LoteConta um = lote;
+            um.titulos = {t};
+            try {
+                RIDOzBoleto b;
+                remessaDoLote(b, um, 1, layout, agora);
+            } catch (const EDatabaseError&) {
+                throw;
+            } catch (const std::exception& e) {
+                return conta + QStringLiteral(", título %1 (nosso número %2, boleto %3) não gerada: %4")
+                                   .arg(t.dados.numeroDocumento)
+                                   .arg(t.dados.nossoNumero)
+                                   .arg(t.dados.boleto)
+                                   .arg(mensagemDeExcecao(e));
+            }
+        }
+    } else if (lote.titulos.size() == 1) {
+        const TituloDoBoleto& t = lote.titulos.front();
+        return conta + QStringLiteral(", título %1 (nosso número %2, boleto %3) não gerada: %4")
+                           .arg(t.dados.numeroDocumento)
+                           .arg(t.dados.nossoNumero)
+                           .arg(t.dados.boleto)
+                           .arg(motivo);
+    }
+    return conta + QStringLiteral(" não gerada: ") + motivo;
+}
+
+// The accounts the bank takes; the refusals of the others, each naming its account.
+std::vector<LoteConta> lotesAceitos(const std::vector<LoteConta>& lotes, RIDOzLayoutRemessa layout, TDateTime agora,
+                                    QStringList& recusas)
+{
+    std::vector<LoteConta> r;
+    for (const LoteConta& lote : lotes) {
+        if (lote.titulos.empty()) continue;
+        const QString recusa = recusaDoLote(lote, layout, agora);
+        if (recusa.isEmpty()) r.push_back(lote);
+        else recusas << recusa;
+    }
+    return r;
+}
+
 // The files of every account of the run, the folders named after the banks.
 std::vector<ArquivosDaConta> montarArquivos(const std::vector<LoteConta>& lotes, int numero, RIDOzLayoutRemessa layout,
                                             const QString& raiz, const PedidoRemessa& p)
@@ -94,10 +185,8 @@ std::vector<ArquivosDaConta> montarArquivos(const std::vector<LoteConta>& lotes,
     std::set<QString> pastas;
     for (const LoteConta& lote : lotes) {
         RIDOzBoleto b;
-        b.Relogio = [agora = p.agora] { return agora; };
-        b.LayoutRemessa = layout;
-        MontadorBoleto m(b);
-        MontarLote(m, lote, p.agora);
+        QString nome;
+        QByteArray bytes = remessaDoLote(b, lote, numero, layout, p.agora, &nome);
         QString pasta = PastaDoBanco(lote.nomeBanco);
         if (!pastas.insert(pasta.toUpper()).second) {
             pasta += u'_' + QString::number(lote.conta);
@@ -106,10 +195,7 @@ std::vector<ArquivosDaConta> montarArquivos(const std::vector<LoteConta>& lotes,
         ArquivosDaConta a;
         a.info.conta = lote.conta;
         a.info.titulos = static_cast<int>(lote.titulos.size());
-        b.NomeArqRemessa = QString::number(numero) + QStringLiteral(".rem");
-        QBuffer buf(&a.remessa);
-        buf.open(QIODevice::WriteOnly);
-        const QString nome = b.GerarRemessaStream(numero, buf);
+        a.remessa = std::move(bytes);
         a.info.remessa = raiz + QStringLiteral("/Remessa/") + pasta + u'/' + mesAno + u'/' + QFileInfo(nome).fileName();
         if (p.pdf) {
             auto motor = CriarImpressaoBoleto(b, lote.layout);
@@ -153,10 +239,11 @@ void concluirGravacao(std::vector<std::unique_ptr<QSaveFile>>& arquivos, int num
                                      .arg(f->fileName(), f->errorString()));
 }
 
-ResultadoRemessa resultadoDaRemessa(int numero, const std::vector<ArquivosDaConta>& arquivos)
+ResultadoRemessa resultadoDaRemessa(int numero, const std::vector<ArquivosDaConta>& arquivos, const QStringList& recusas)
 {
     ResultadoRemessa r;
     r.numero = numero;
+    r.recusas = recusas;
     for (const auto& a : arquivos) {
         r.titulos += a.info.titulos;
         r.arquivos.push_back(a.info);
@@ -176,6 +263,7 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
     int numero = 0;
     std::vector<ArquivosDaConta> arquivos;
     std::vector<std::unique_ptr<QSaveFile>> gravacao;
+    QStringList recusas;
     funcoes::EmTransacao(db, [&] {
         gravacao.clear();
         // Remittance numbers and the marks of the slips are serial across stations.
@@ -183,8 +271,13 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         QSqlQuery trava(db);
         funcoes::Executa(trava, QStringLiteral("SELECT lancamento FROM boletos WHERE COALESCE(remessa_gerada, 'N') = 'N' "
                                                "AND excluido = false AND codigo_conta > 0 ORDER BY lancamento FOR UPDATE"));
-        const std::vector<LoteConta> lotes = LerLotes(db, ModoLeitura::Nova);
-        if (contarTitulos(lotes) == 0) throw ERemessaBoleto(QStringLiteral("Não há boletos para gerar a remessa."));
+        const std::vector<LoteConta> todos = LerLotes(db, ModoLeitura::Nova);
+        if (contarTitulos(todos) == 0) throw ERemessaBoleto(QStringLiteral("Não há boletos para gerar a remessa."));
+        // Each account's file is its own unit: one the bank refuses is left out, its slips unmarked,
+        // and named; a run that writes no file takes no remittance number.
+        recusas.clear();
+        const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+        if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
         const QDateTime agora = p.agora.toQDateTime();
         numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (data_gerado, hora_gerado, total_boletos_gerados) "
                                                   "VALUES (:pData, :pHora, 0) RETURNING lancamento"),
@@ -209,18 +302,21 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         gravacao = prepararGravacao(arquivos);
     });
     concluirGravacao(gravacao, numero);
-    return resultadoDaRemessa(numero, arquivos);
+    return resultadoDaRemessa(numero, arquivos, recusas);
 }
 
 ResultadoRemessa remessaRepetida(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayoutRemessa layout, const QString& raiz)
 {
-    const std::vector<LoteConta> lotes = LerLotes(db, ModoLeitura::Repetida, p.repetir);
-    if (contarTitulos(lotes) == 0)
+    const std::vector<LoteConta> todos = LerLotes(db, ModoLeitura::Repetida, p.repetir);
+    if (contarTitulos(todos) == 0)
         throw ERemessaBoleto(QStringLiteral("Nenhum boleto em aberto tem a remessa Nº %1.").arg(p.repetir));
+    QStringList recusas;
+    const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+    if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
     const auto arquivos = montarArquivos(lotes, p.repetir, layout, raiz, p);
     auto gravacao = prepararGravacao(arquivos);
     concluirGravacao(gravacao, p.repetir);
-    return resultadoDaRemessa(p.repetir, arquivos);
+    return resultadoDaRemessa(p.repetir, arquivos, recusas);
 }
 
 // The component of the slips named, with its print engine.
@@ -246,7 +342,7 @@ std::unique_ptr<ImpressaoDosBoletos> montarImpressao(QSqlDatabase db, const std:
 std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRemessa, const std::vector<int>& boletos)
 {
     QString sql = QStringLiteral(
-        "SELECT b.*, c.nome_banco AS c_nome_banco, r.lancamento AS r_lancamento, r.valor AS r_valor, r.vencimento AS "
+        "SELECT b.*, c.nome_banco AS c_nome_banco, c.codigo_transmissao AS c_codigo_transmissao, COALESCE(c.cnab_remessa, 0) AS c_cnab, r.lancamento AS r_lancamento, r.valor AS r_valor, r.vencimento AS "
         "r_vencimento, r.emissao AS r_emissao, r.nosso_numero AS r_nosso_numero, v.numero_parcela AS v_parcela FROM "
         "boletos b JOIN contas c ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento "
         "LEFT JOIN LATERAL (SELECT numero_parcela FROM vendas3 WHERE receber = r.lancamento ORDER BY numero_parcela "
@@ -283,6 +379,8 @@ std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRem
             l.conta = conta;
             l.nomeBanco = textoRemessa(r, "c_nome_banco");
             l.cedente = beneficiarioDaLinha(r);
+            l.cedente.codigoTransmissao = textoRemessa(r, "c_codigo_transmissao");
+            l.cnab = r.value(QStringLiteral("c_cnab")).toInt();
             l.layout = textoRemessa(r, "layout").trimmed();
             lotes.push_back(std::move(l));
         }
@@ -382,10 +480,16 @@ QString PastaBancos(QSqlDatabase db, int estacao, const QString& padrao)
                                             {{QStringLiteral(":pEst"), estacao}}, db)
                               .toString()
                               .trimmed();
-    if (!atual.isEmpty() && QFileInfo(atual).isDir()) return QDir::fromNativeSeparators(atual);
+    // A folder set but not there (an unmounted share) is an error: files written elsewhere would be
+    // lost to whoever sends them, and the setting is the user's to change.
+    if (!atual.isEmpty()) {
+        if (QFileInfo(atual).isDir()) return QDir::fromNativeSeparators(atual);
+        throw ERemessaBoleto(QStringLiteral("A pasta dos arquivos de bancos \"%1\" (parâmetros do boleto) não existe ou "
+                                            "não está acessível: verifique se a unidade está conectada. Nenhuma remessa "
+                                            "foi gerada.")
+                                 .arg(QDir::toNativeSeparators(atual)));
+    }
     if (!QDir().mkpath(padrao)) throw ERemessaBoleto(QStringLiteral("Diretório inválido: %1").arg(padrao));
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_boleto SET path_bancos = :pPath WHERE estacao = :pEst"),
-                        {{QStringLiteral(":pPath"), padrao}, {QStringLiteral(":pEst"), estacao}}, db);
     return padrao;
 }
 

@@ -4,7 +4,7 @@
 // receivable), printed, mailed, deleted, and written to the numbered remittance file of each
 // account with its PDF. A new remittance marks its slips in one transaction under the remittance
 // lock; its files are built in memory first and land on disk only once the marks are committed
-// (a failed run leaves no file). Each account's files go to a folder named by its bank, a bare
+// (a failed run leaves no file). One account's refusal never stops another's file. Each account's files go to a folder named by its bank, a bare
 // folder name; a second account of the same bank name adds "_" + its code.
 
 #include "banking/core/boleto.h"
@@ -39,6 +39,7 @@ struct LoteConta {
     QString nomeBanco;
     Beneficiario cedente;
     QString layout;
+    int cnab = 0;  // the account's remittance layout (contas.cnab_remessa); 0: the station's
     std::vector<TituloDoBoleto> titulos;
     std::vector<int> boletos;  // the slip rows, ascending
 };
@@ -52,6 +53,9 @@ enum class ModoLeitura {
 // The titles per account, in ascending account code.
 std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRemessa = 0,
                                 const std::vector<int>& boletos = {});
+
+// The remittance layout of an account: its own (240 or 400), else the station's.
+RIDOzLayoutRemessa LayoutDoLote(const LoteConta& lote, RIDOzLayoutRemessa daEstacao);
 
 // Fills the component with one account's titles (the builder: bank, layout, beneficiary, charges).
 void MontarLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora);
@@ -69,8 +73,9 @@ void EnviarTitulosPorEmail(RIDOzBoleto& boleto, RIDOzBoletoFCFortes& motor, cons
 // ("BANCO" when nothing is left).
 QString PastaDoBanco(const QString& nomeBanco);
 
-// The station's root folder of slip files (parametros_boleto.path_bancos); a missing or empty
-// one becomes `padrao`, created and written back.
+// The station's root folder of slip files (parametros_boleto.path_bancos); an empty setting uses
+// `padrao`, created; a folder set that does not exist is ERemessaBoleto naming it. The setting is
+// never changed here.
 QString PastaBancos(QSqlDatabase db, int estacao, const QString& padrao);
 
 struct PedidoRemessa {
@@ -91,11 +96,14 @@ struct ResultadoRemessa {
     int numero = 0;
     int titulos = 0;
     std::vector<ArquivoRemessa> arquivos;
+    QStringList recusas;  // the accounts the bank refused, each naming its bank, account and title
 };
 
-// A new remittance or a repeated one. ERemessaBoleto when there is nothing to send, when no slip
-// carries the number to repeat, or with the component's refusal; nothing is marked and no file
-// is left then.
+// A new remittance or a repeated one. Each account's file is its own unit: an account whose file
+// the bank refuses is left out (its slips stay unsent) and named in `recusas`, the others written.
+// ERemessaBoleto when there is nothing to send, when no slip carries the number to repeat, or when
+// every account is refused; nothing is marked, no file is left and no remittance number is used
+// then.
 ResultadoRemessa GerarRemessa(QSqlDatabase db, const PedidoRemessa& p);
 
 // The PDF of the slips named, in memory.

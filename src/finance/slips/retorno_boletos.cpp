@@ -4,6 +4,7 @@
 #include "finance/slips/montador_boleto.h"
 #include "shell/funcoes_sql.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,6 +15,8 @@
 namespace Boletos {
 
 namespace {
+
+QString semBoletoDoRetorno() { return QStringLiteral("Nenhum boleto desta conta tem este título."); }
 
 // A receivable a title points at.
 struct ReceberDoRetorno {
@@ -51,12 +54,16 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
     return r;
 }
 
-qint64 numeroDoTitulo(const RIDOzTitulo& t)
+// The stored title number of a title of the file, by the bank's own rule for its layout.
+qint64 numeroDoTitulo(const RIDOzBoleto& b, const RIDOzTitulo& t)
 {
     bool ok = false;
-    const qint64 n = SoDigitos(t.NossoNumero()).toLongLong(&ok);
+    const qint64 n = b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), b.LayoutRemessa).toLongLong(&ok);
     return ok ? n : 0;
 }
+
+// What the customer paid: the layout's paid field; a reader whose layout has none gives the credit.
+Currency valorPagoDoTitulo(const RIDOzTitulo& t) { return t.ValorPago > Currency() ? t.ValorPago : t.ValorRecebido; }
 
 // The receivables of the account's live slips by title number, for every number of the file at once.
 std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db, int conta,
@@ -126,6 +133,28 @@ LinhaRetorno linhaDoRetorno(const RIDOzTitulo& t, const ReceberDoRetorno& r, con
 
 }  // namespace
 
+bool ResultadoRetorno::Completo() const { return avisos.isEmpty() && desconhecidos == 0; }
+
+QString MensagemDoRetorno(const ResultadoRetorno& r)
+{
+    if (r.baixadas > 0 && r.Completo()) return QStringLiteral("Contas á receber atualizadas com sucesso!");
+    QStringList m;
+    m << (r.baixadas > 0 ? QStringLiteral("%1 conta(s) á receber baixada(s); confira o que o arquivo não baixou:").arg(r.baixadas)
+                         : QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
+    if (r.desconhecidos > 0)
+        m << QStringLiteral("%1 título(s) pago(s) que nenhum boleto desta conta tem (veja a lista).").arg(r.desconhecidos);
+    int repetidos = 0;
+    for (const LinhaRetorno& l : r.linhas)
+        if (!l.baixada && !l.situacao.isEmpty() && l.situacao != semBoletoDoRetorno())
+            ++repetidos;
+    if (repetidos > 0) m << QStringLiteral("%1 conta(s) já recebida(s) ou repetida(s) no arquivo, não baixada(s).").arg(repetidos);
+    if (!r.avisos.isEmpty()) {
+        m << QStringLiteral("Avisos da leitura (linhas ignoradas ou corrigidas):");
+        m << r.avisos;
+    }
+    return m.join(QStringLiteral("\r\n"));
+}
+
 bool EhLiquidacao(RIDOzTipoOcorrencia tipo)
 {
     switch (tipo) {
@@ -171,6 +200,7 @@ void RetornoBoletos::ConfigurarConta(int conta)
         b.digitoConta = t("digito_conta");
         b.convenio = t("codigo_convenio");
         b.codigoCedente = t("codigo_cedente");
+        b.codigoTransmissao = t("codigo_transmissao");
         b.cidade = t("nome_cidade");
         b.uf = t("nome_estado");
         b.cpfCnpj = t("cpf_cnpj");
@@ -198,19 +228,33 @@ void RetornoBoletos::LerArquivo(const QString& caminho)
 {
     if (m_conta <= 0) throw ERetornoBoleto(QStringLiteral("Selecione um Banco para importar o arquivo de remessa"));
     m_lido = false;
+    const QFileInfo fi(caminho);
+    const QString nome = QDir::toNativeSeparators(fi.absoluteFilePath());
+    if (!fi.isFile()) throw ERetornoBoleto(QStringLiteral("O arquivo de retorno %1 não foi encontrado.").arg(nome));
+    if (fi.size() == 0)
+        throw ERetornoBoleto(QStringLiteral("O arquivo de retorno %1 está vazio (0 bytes): não há títulos para baixar.").arg(nome));
     try {
-        const QFileInfo fi(caminho);
         m_boleto->NomeArqRetorno = fi.fileName();
         m_boleto->DirArqRetorno = fi.absolutePath();
         m_boleto->LerRetorno();
     } catch (const Exception& e) {
         m_boleto->ListadeBoletos().Clear();
-        throw ERetornoBoleto(QStringLiteral("Arquivo retorno inválido.\r") + e.Message());
+        throw ERetornoBoleto(QStringLiteral("Arquivo retorno inválido.\r") + nome + QStringLiteral(": ") + e.Message());
+    }
+    if (m_boleto->ListadeBoletos().Count() == 0) {
+        QString motivo = QStringLiteral("O arquivo de retorno %1 não tem nenhum título (só cabeçalho e trailer): nada "
+                                        "a baixar.")
+                             .arg(nome);
+        if (!m_boleto->AvisosRetorno().isEmpty())
+            motivo += QStringLiteral("\r") + m_boleto->AvisosRetorno().join(QStringLiteral("\r"));
+        throw ERetornoBoleto(motivo);
     }
     m_lido = true;
 }
 
 int RetornoBoletos::Titulos() const { return m_lido ? m_boleto->ListadeBoletos().Count() : 0; }
+
+QStringList RetornoBoletos::Avisos() const { return m_lido ? m_boleto->AvisosRetorno() : QStringList(); }
 
 ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
 {
@@ -224,12 +268,12 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         std::vector<qint64> numeros;
         for (int i = 0; i < titulos.Count(); ++i) {
             const RIDOzTitulo& t = *titulos[i];
-            if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || t.ValorRecebido <= Currency()) {
+            if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || valorPagoDoTitulo(t) <= Currency()) {
                 ++res.ignorados;
                 continue;
             }
             pagos.push_back(&t);
-            if (const qint64 n = numeroDoTitulo(t); n > 0) numeros.push_back(n);
+            if (const qint64 n = numeroDoTitulo(*m_boleto, t); n > 0) numeros.push_back(n);
         }
         const auto porNumero = receberPorNumero(m_db, m_conta, numeros);
         std::vector<GrupoDoRetorno> grupos;
@@ -237,7 +281,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         for (const RIDOzTitulo* t : pagos) {
             GrupoDoRetorno g;
             g.titulo = t;
-            const auto it = porNumero.find(numeroDoTitulo(*t));
+            const auto it = porNumero.find(numeroDoTitulo(*m_boleto, *t));
             g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
             for (const auto& r : g.receber) chaves.insert(r.lancamento);
             grupos.push_back(std::move(g));
@@ -262,10 +306,12 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 LinhaRetorno l;
                 l.nossoNumero = t.NossoNumero();
                 l.documento = t.NumeroDocumento;
-                l.valorRecebido = t.ValorRecebido;
+                l.valorRecebido = valorPagoDoTitulo(t);
+                l.tarifa = t.ValorDespesaCobranca;
                 l.dataRecebimento = data;
-                l.situacao = QStringLiteral("Nenhum boleto desta conta tem este título.");
+                l.situacao = semBoletoDoRetorno();
                 res.linhas.push_back(l);
+                ++res.desconhecidos;
                 continue;
             }
             QString situacao;
@@ -276,14 +322,15 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
             }
             for (const auto& r : g.receber) usados.insert(r.lancamento);
             // A list slip's receivables at their values, the last taking what the bank paid beyond them.
-            Currency resto = t.ValorRecebido;
+            Currency resto = valorPagoDoTitulo(t);
             for (size_t i = 0; i < g.receber.size(); ++i) {
                 const ReceberDoRetorno& r = g.receber[i];
                 LinhaRetorno l = linhaDoRetorno(t, r, data);
                 const bool ultimo = i + 1 == g.receber.size();
                 l.valorRecebido = ultimo ? resto : r.valor;
+                if (ultimo) l.tarifa = t.ValorDespesaCobranca;
                 resto -= r.valor;
-                if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data});
+                if (situacao.isEmpty()) liquidar.push_back({r.lancamento, l.valorRecebido, data, l.tarifa});
                 else l.situacao = situacao;
                 l.baixada = situacao.isEmpty();
                 res.linhas.push_back(l);
@@ -293,6 +340,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         Financeiro::LiquidarPeloBanco(m_db, liquidar);
         res.baixadas = static_cast<int>(liquidar.size());
     });
+    res.avisos = m_boleto->AvisosRetorno();
     return res;
 }
 

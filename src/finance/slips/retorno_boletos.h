@@ -2,10 +2,13 @@
 // The bank's return file of one account: read by the slip engine configured for that account (a
 // file of another bank or another beneficiary is refused before anything), then, in one
 // transaction, each liquidated title settles the receivables of the account's live slip that
-// carries its title number (or, for a sale's slip, the document-instalment "1234-2"): the
-// receivable at the amount paid, a list slip's receivables at their values with the last taking
-// the difference. A title already received, or named twice in the file, is listed and not settled;
-// other occurrences and titles paid with zero change nothing.
+// carries its title number (the bank class maps the number its file gives back to the stored one;
+// else, for a sale's slip, the document-instalment "1234-2"): the receivable at the amount the
+// customer paid (not the bank's net credit), a list slip's receivables at their values with the
+// last taking the difference and the bank's tariff. A title already received, or named twice in
+// the file, is listed and not settled; other occurrences and titles paid with zero change nothing.
+// What the reader skipped or mended comes back with the result: such a file never reads as a
+// plain success.
 
 #include "banking/core/boleto.h"
 #include "platform/currency.h"
@@ -14,6 +17,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -29,6 +33,7 @@ public:
 struct LinhaRetorno {
     QString cliente, documento, abc, nossoNumero;
     Currency valor, valorRecebido;
+    Currency tarifa;  // the bank's tariff of the title (on the last receivable of a list slip)
     QDate dataRecebimento;
     bool baixada = false;
     QString situacao;  // why it was not settled
@@ -38,7 +43,15 @@ struct ResultadoRetorno {
     std::vector<LinhaRetorno> linhas;
     int baixadas = 0;   // receivables settled
     int ignorados = 0;  // titles of other occurrences or paid with zero
+    QStringList avisos; // the lines the reader skipped or mended, with the reason
+    int desconhecidos = 0;  // paid titles no slip of the account carries
+    // True when every paid title was settled and no line was skipped.
+    bool Completo() const;
 };
+
+// What the window says after an import: plain success only when every paid title was settled and
+// no line was skipped; otherwise the counts, the unknown titles and every skipped line.
+QString MensagemDoRetorno(const ResultadoRetorno& r);
 
 // Whether an occurrence of the return is a liquidation (the only kind that settles).
 bool EhLiquidacao(RIDOzTipoOcorrencia tipo);
@@ -51,10 +64,13 @@ public:
     // The component set for the account: bank, beneficiary. ERetornoBoleto when it cannot be.
     void ConfigurarConta(int conta);
     int Conta() const { return m_conta; }
-    // Reads the file into the component's titles. ERetornoBoleto without an account, or with
-    // "Arquivo retorno inválido." and the engine's reason.
+    // Reads the file into the component's titles. ERetornoBoleto without an account, for a missing
+    // or empty file and a file without titles (naming it), or with "Arquivo retorno inválido." and
+    // the engine's reason.
     void LerArquivo(const QString& caminho);
     int Titulos() const;
+    // What the read skipped or mended, by line.
+    QStringList Avisos() const;
     // Settles what the file reports paid.
     ResultadoRetorno Confirmar(const QDate& hoje);
 

@@ -11,12 +11,13 @@
 
 namespace report {
 
-// ItfBoleto: interleaved 2 of 5 drawn from the symbology's own pattern table (the encoder draws only
-// 3:1), no check digit and no quiet zone, one module a narrow element and kRazaoItfBoleto modules a
-// wide one. The bank-slip barcode standard allows wide elements of 2 to 3 narrow ones; the slip
-// layouts ask for 2, inside that range (its least), so a 44-digit code is 316 modules across.
+// ItfBoleto: interleaved 2 of 5 drawn from the symbology's own pattern table, no check digit and no
+// quiet zone, one module a narrow element and kRazaoItfBoleto modules a wide one. The bank-slip
+// barcode standard allows wide elements of 2 to 3 narrow ones, but readers of ITF want at least 2.2
+// at the narrow widths a slip's box gives (2:1 scaled into it measured 2.08 on paper): 3:1, so a
+// 44-digit code is 405 modules across.
 enum class TipoCodigoBarras { Code128, Ean13, Ean8, Itf, ItfBoleto };
-constexpr int kRazaoItfBoleto = 2;
+constexpr int kRazaoItfBoleto = 3;
 
 struct Modulos {
     int largura = 0;        // modules across

@@ -183,8 +183,9 @@ TEST(BoletosEncargos, ChargesOfTheSettings)
         EXPECT_EQ(e.dataProtesto, c.dataProtesto) << c.nome;
         EXPECT_EQ(e.multa, D(c.multa)) << c.nome;
     }
-    EXPECT_EQ(CodigoInstrucao(QString()), "00");
-    EXPECT_EQ(CodigoInstrucao(QStringLiteral(" 7 ")), "07");
+    // as typed: each bank's record pads it to its own field
+    EXPECT_EQ(CodigoInstrucao(QString()), "");
+    EXPECT_EQ(CodigoInstrucao(QStringLiteral(" 7 ")), "7");
     EXPECT_EQ(CodigoInstrucao(QStringLiteral("123")), "12");
     EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("BANCO DO BRASIL")), cobBancoDoBrasil);
     EXPECT_EQ(TipoCobrancaDoBanco(QStringLiteral("bradesco sicoob")), cobBradescoSICOOB);
@@ -393,6 +394,7 @@ TEST(BoletosJuros, EachBankFieldBesideItsCodeAmountOrRate)
     Beneficiario ced = beneficiarioDeJuros();
     ced.codigoCedente = QStringLiteral("12345");
     ced.modalidade = QStringLiteral("1");
+    ced.codigoTransmissao = QStringLiteral("1234567890");  // Bic's files carry it
     for (const Banco& banco : bancos) {
         RIDOzBoleto b;
         MontadorBoleto m(b);

@@ -147,8 +147,9 @@ TEST(BoletosDaVenda, TitlesOfEveryLiveRowWithTheirOwnCharges)
         EXPECT_EQ(t1.PercentualMulta, Decimal());  // a fine of 2 % with no days: none, nor interest
         EXPECT_EQ(t1.ValorMoraJuros, Currency());
         EXPECT_TRUE(t1.DataProtesto() == TDateTime());
-        EXPECT_EQ(t1.Instrucao1, sv("01"));
-        EXPECT_EQ(t1.Instrucao2, sv("00"));
+        // the codes as typed: each bank's record pads them to its own field
+        EXPECT_EQ(t1.Instrucao1, sv("1"));
+        EXPECT_EQ(t1.Instrucao2, sv(""));
         EXPECT_EQ(t1.Instrucao3, sv("12"));
         EXPECT_EQ(t1.Aceite, atSim);
         EXPECT_EQ(t1.Sacado.CEP, sv("01234567"));

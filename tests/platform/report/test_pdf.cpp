@@ -182,7 +182,8 @@ TEST(Pdf, CodigosDeBarrasEQRDecodificam)
         {"code128 44", TipoCodigoBarras::Code128, chave44, QRectF(20, 20, 420, 50), chave44},
         {"code128 36 pequeno", TipoCodigoBarras::Code128, chave36, QRectF(20, 20, 144, 33), chave36},
         {"itf 44", TipoCodigoBarras::Itf, chave44, QRectF(20, 20, 500, 50), chave44},
-        {"itf do boleto, 1 ponto o elemento estreito", TipoCodigoBarras::ItfBoleto, chave44, QRectF(20, 20, 316, 50), chave44},
+        {"itf do boleto, 1 ponto o elemento estreito", TipoCodigoBarras::ItfBoleto, chave44, QRectF(20, 20, 405, 50), chave44},
+        {"itf do boleto na caixa dos leiautes", TipoCodigoBarras::ItfBoleto, chave44, QRectF(20, 20, 316, 50), chave44},
         {"ean13", TipoCodigoBarras::Ean13, QStringLiteral("789100031550"), QRectF(20, 20, 200, 60), QStringLiteral("7891000315507")},
         {"ean8", TipoCodigoBarras::Ean8, QStringLiteral("1234567"), QRectF(20, 20, 150, 60), QStringLiteral("12345670")},
     };
@@ -204,16 +205,16 @@ TEST(Pdf, CodigosDeBarrasEQRDecodificam)
     }
     // subset C: 44 digits in 277 modules
     EXPECT_EQ(codificarBarras(TipoCodigoBarras::Code128, chave44).largura, 277);
-    // the slip's ITF: narrow elements one module, wide ones two; "00" is nnWWn over nnWWn after the
+    // the slip's ITF: narrow elements one module, wide ones three; "00" is nnWWn over nnWWn after the
     // start's four narrow elements, and the stop is a wide bar, a narrow space and a narrow bar
     const Modulos itf = codificarBarras(TipoCodigoBarras::ItfBoleto, QStringLiteral("00"));
     ASSERT_TRUE(itf.ok());
-    EXPECT_EQ(itf.largura, 4 + 14 + 4);
+    EXPECT_EQ(itf.largura, 4 + 18 + 5);
     const QVector<QRect> esperadas{QRect(0, 0, 1, 1),  QRect(2, 0, 1, 1),  QRect(4, 0, 1, 1),
-                                   QRect(6, 0, 1, 1),  QRect(8, 0, 2, 1),  QRect(12, 0, 2, 1),
-                                   QRect(16, 0, 1, 1), QRect(18, 0, 2, 1), QRect(21, 0, 1, 1)};
+                                   QRect(6, 0, 1, 1),  QRect(8, 0, 3, 1),  QRect(14, 0, 3, 1),
+                                   QRect(20, 0, 1, 1), QRect(22, 0, 3, 1), QRect(26, 0, 1, 1)};
     EXPECT_EQ(itf.barras, esperadas);
-    EXPECT_EQ(codificarBarras(TipoCodigoBarras::ItfBoleto, chave44).largura, 316);
+    EXPECT_EQ(codificarBarras(TipoCodigoBarras::ItfBoleto, chave44).largura, 405);
     EXPECT_FALSE(codificarBarras(TipoCodigoBarras::ItfBoleto, QStringLiteral("123")).ok());
 
     const QString acentos = QStringLiteral("Ação fiscal: São João – R$ 1,00");

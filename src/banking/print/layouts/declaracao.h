@@ -35,6 +35,14 @@ struct Caixa {
     int comprimentoDesde = 0;
 };
 
+// A box's caption and content as printed: the caption's height and font, where the content starts
+// and its font (a box too short for both shares its height between them).
+struct AlturasCaixa {
+    double legenda = 9, pxLegenda = 8, topo = 10, px = 12;
+    bool curta = false;  // shared its height
+};
+AlturasCaixa AlturasDaCaixa(const Caixa &c);
+
 struct Rotulo {
     const char *nome;
     double x, y, w, h;

@@ -35,10 +35,12 @@ double CanhotoBoleto(Banda &b, const OpcoesCanhoto &o)
     const double h = o.linha, x = o.x, w = o.largura;
     double y = o.y;
     std::vector<Caixa> &c = b.caixas;
-    c.push_back({NomeGuardado(QByteArray(o.parcela) + "_caixa"), x, y, w, h, "Parcela", nullptr});
-    c.push_back({o.parcela, x, y, w / 2, h, nullptr, &C::parcela, o.px, false, Alinhamento::Esquerda, false, nullptr, false});
-    c.back().y += h * 0.38;
-    c.push_back({o.totalParcelas, x + w / 2, y + h * 0.38, w / 2, h * 0.62, nullptr, &C::totalParcelas, o.px, false, Alinhamento::Esquerda,
+    c.push_back({NomeGuardado(QByteArray(o.parcela) + "_caixa"), x, y, w, h, "Parcela", nullptr, o.px});
+    // the instalment under its caption, wherever a short row puts the caption's end
+    const AlturasCaixa legenda = AlturasDaCaixa(c.back());
+    const double abaixo = legenda.curta ? std::max(h * 0.38, legenda.topo) : h * 0.38;
+    c.push_back({o.parcela, x, y + abaixo, w / 2, h - abaixo, nullptr, &C::parcela, o.px, false, Alinhamento::Esquerda, false, nullptr, false});
+    c.push_back({o.totalParcelas, x + w / 2, y + abaixo, w / 2, h - abaixo, nullptr, &C::totalParcelas, o.px, false, Alinhamento::Esquerda,
                  false, nullptr, false});
     y += h;
     c.push_back({o.vencimento, x, y, w, h, "Vencimento", &C::vencimento, o.px, true, Alinhamento::Direita});
@@ -145,21 +147,23 @@ double GradeCompensacao(Banda &b, const OpcoesGrade &o)
 }
 
 void MotivosEntrega(Banda &b, double x, double y, double largura, const char *titulo, const char *recebemos,
-                    const char *caracteristicas)
+                    const char *caracteristicas, double primeiraAssinatura, double entreAssinaturas)
 {
     static const char *const motivos[] = {"[   ] Mudou-se", "[   ] Ausente", "[   ] Não existe nº. indicado",
                                           "[   ] Recusado", "[   ] Não procurado", "[   ] Endereço insuficiente",
                                           "[   ] Desconhecido", "[   ] Falecido", "[   ] Outros (anotar no verso)"};
     const double direita = x + largura * 0.52;
     b.textos.push_back({NomeGuardado(QByteArray("lblMotivoEntrega") + b.nome), x, y, largura * 0.5, 10, titulo});
+    // three columns in the room left of the receipt's signatures, each motive whole in its column
+    const double coluna = (direita - x - 6) / 3;
     for (int i = 0; i < 9; ++i)
-        b.textos.push_back({NomeGuardado("lblMotivo" + QByteArray::number(i + 1) + b.nome), x + 4 + (i / 3) * largura * 0.17,
-                            y + 12 + (i % 3) * 12.0, largura * 0.17, 10, motivos[i]});
+        b.textos.push_back({NomeGuardado("lblMotivo" + QByteArray::number(i + 1) + b.nome), x + 4 + (i / 3) * coluna,
+                            y + 12 + (i % 3) * 12.0, coluna, 10, motivos[i], 7});
     const double w = x + largura - direita;
     b.textos.push_back({NomeGuardado(QByteArray("lblRecebemos") + b.nome), direita, y, w, 10, recebemos});
     b.textos.push_back({NomeGuardado(QByteArray("lblCaracteristicas") + b.nome), direita, y + 11, w, 10, caracteristicas});
     for (int k = 0; k < 2; ++k) {
-        const double yl = y + 38 + 24 * k;
+        const double yl = y + primeiraAssinatura + entreAssinaturas * k;
         b.textos.push_back({NomeGuardado("lblData" + QByteArray::number(k + 1) + b.nome), direita, yl + 2, 60, 10, "Data"});
         b.textos.push_back({NomeGuardado("lblAssinatura" + QByteArray::number(k + 1) + b.nome), direita + 70, yl + 2, w - 70, 10, "Assinatura"});
         b.reguas.push_back({direita, yl, direita + 60, yl, 0.5});

@@ -68,7 +68,8 @@ struct OpcoesCanhoto {
 double CanhotoBoleto(Banda &b, const OpcoesCanhoto &o);
 
 // "Motivo de nao entrega" over its nine check boxes, the receipt's date and signature lines.
+// The signature rows' lines at y + `primeiraAssinatura` and that + `entreAssinaturas`.
 void MotivosEntrega(Banda &b, double x, double y, double largura, const char *titulo, const char *recebemos,
-                    const char *caracteristicas);
+                    const char *caracteristicas, double primeiraAssinatura = 38, double entreAssinaturas = 24);
 
 }  // namespace LayoutsBoleto

@@ -29,7 +29,7 @@ Banda reciboTopo()
         {"txtOrientacoesBancoRecTop1", 576, 94, 170, 70, nullptr, &C::orientacoes, 8, false, Alinhamento::Esquerda, true, nullptr, false},
     });
     MotivosEntrega(b, 0, 120, 574, "Motivo de não entrega. (Para uso da empresa entregadora)", "Recebemos o Título / Ausente",
-                   "com as caracteristícas acima");
+                   "com as caracteristícas acima", 22, 14);  // both signature rows above the rule at 170
     b.reguas.push_back({0, 170, 746, 170, 0.5});
     CabecalhoBanco(b, "imgBancoRecTop1", "txtNumeroBancoRecTop1", 0, 29, 118, 174);
     b.caixas.push_back({"txtLinhaDigitavelRecTop", 230, 192, 516, 20, nullptr, &C::linhaDigitavel, 15, true, Alinhamento::Direita,

@@ -150,10 +150,15 @@ void mostrarRemessaBoletos(const ResultadoRemessa& r)
 {
     QStringList arquivos;
     for (const auto& a : r.arquivos) arquivos << QDir::toNativeSeparators(a.remessa);
-    funcoes::Aviso(QStringLiteral("Remessa gera com sucesso !\r\nRemessa Nº %1: %2 boleto(s).\r\n%3")
-                       .arg(r.numero)
-                       .arg(r.titulos)
-                       .arg(arquivos.join(QStringLiteral("\r\n"))));
+    const QString gerada = QStringLiteral("Remessa Nº %1: %2 boleto(s).\r\n%3")
+                               .arg(r.numero)
+                               .arg(r.titulos)
+                               .arg(arquivos.join(QStringLiteral("\r\n")));
+    if (r.recusas.isEmpty()) funcoes::Aviso(QStringLiteral("Remessa gera com sucesso !\r\n") + gerada);
+    else
+        funcoes::Alerta(gerada + QStringLiteral("\r\n\r\nContas não geradas (seus boletos continuam para a próxima "
+                                                "remessa):\r\n") +
+                        r.recusas.join(QStringLiteral("\r\n")));
 }
 
 PedidoRemessa pedidoDoFormulario(int estacao)
@@ -361,24 +366,33 @@ void TFrmLerArquivoRetornoBoletos::ConfirmarClick()
     baixas->clear();
     const QStringList titulos{QStringLiteral("Cliente"),        QStringLiteral("Documento"),
                               QStringLiteral("Valor"),          QStringLiteral("Valor Recebido"),
-                              QStringLiteral("ABC"),            QStringLiteral("Data Recebimento"),
-                              QStringLiteral("Nosso Número"),   QStringLiteral("Situação")};
+                              QStringLiteral("Tarifa"),         QStringLiteral("ABC"),
+                              QStringLiteral("Data Recebimento"), QStringLiteral("Nosso Número"),
+                              QStringLiteral("Situação")};
     baixas->setColumnCount(static_cast<int>(titulos.size()));
     baixas->setHorizontalHeaderLabels(titulos);
-    baixas->setRowCount(static_cast<int>(r.linhas.size()));
-    Currency soma;
-    for (int i = 0; i < static_cast<int>(r.linhas.size()); ++i) {
-        const LinhaRetorno& l = r.linhas[static_cast<size_t>(i)];
-        if (l.baixada) soma += l.valorRecebido;
-        const QStringList c{l.cliente, l.documento, moedaDosBoletos(l.valor), moedaDosBoletos(l.valorRecebido), l.abc,
-                            l.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy")), l.nossoNumero,
-                            l.baixada ? QStringLiteral("Baixada") : l.situacao};
-        for (int k = 0; k < c.size(); ++k) baixas->setItem(i, k, new QTableWidgetItem(c[k]));
+    // every title of the file, then every line the reader skipped or mended, with the reason
+    baixas->setRowCount(static_cast<int>(r.linhas.size() + r.avisos.size()));
+    Currency soma, tarifas;
+    int linha = 0;
+    for (const LinhaRetorno& l : r.linhas) {
+        if (l.baixada) {
+            soma += l.valorRecebido;
+            tarifas += l.tarifa;
+        }
+        const QStringList c{l.cliente, l.documento, moedaDosBoletos(l.valor), moedaDosBoletos(l.valorRecebido),
+                            moedaDosBoletos(l.tarifa), l.abc, l.dataRecebimento.toString(QStringLiteral("dd/MM/yyyy")),
+                            l.nossoNumero, l.baixada ? QStringLiteral("Baixada") : l.situacao};
+        for (int k = 0; k < c.size(); ++k) baixas->setItem(linha, k, new QTableWidgetItem(c[k]));
+        ++linha;
+    }
+    for (const QString& a : r.avisos) {
+        baixas->setItem(linha, static_cast<int>(titulos.size()) - 1, new QTableWidgetItem(QStringLiteral("Aviso do arquivo: ") + a));
+        ++linha;
     }
     baixas->resizeColumnsToContents();
-    total->setText(QStringLiteral("Total recebido: ") + moedaDosBoletos(soma));
-    if (r.baixadas > 0) funcoes::Aviso(QStringLiteral("Contas á receber atualizadas com sucesso!"));
-    else funcoes::Alerta(QStringLiteral("Nenhuma conta á receber foi baixada por este arquivo."));
+    total->setText(QStringLiteral("Total recebido: %1 - Tarifas: %2").arg(moedaDosBoletos(soma), moedaDosBoletos(tarifas)));
+    funcoes::Aviso(MensagemDoRetorno(r));
 }
 
 // ---- paid-slip listing ----

@@ -1,0 +1,682 @@
+// The round trip a shop lives with its bank, on a real database through the slip desk: receivables
+// → slips → the remittance the desk writes → the bank's return file answering it → import. Each
+// return is a real bank file (tests/finance/slips/retornos, see its README) whose header and
+// records are kept, with our titles put into a liquidation record as the bank's file carries
+// them: the nosso número as our remittance wrote it, the face value, the amount paid, interest,
+// discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
+// registration answer for one of ours and a line the reader must skip.
+#include "finance/slips/criacao_boletos.h"
+#include "finance/slips/montador_boleto.h"
+#include "finance/slips/remessa_boletos.h"
+#include "finance/slips/retorno_boletos.h"
+#include "finance/slips/ui/frm_boletos.h"
+#include "platform/messagebox.h"
+#include "platform/cp1252.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+#include "support/valores.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QLabel>
+#include <QTableWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Boletos;
+
+namespace {
+
+QSqlDatabase bancoRb()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("retorno_bancos_teste"));
+    return db;
+}
+
+QVariant valorRb(const QString& sql, const funcoes::Parametros& p = {}) { return funcoes::ValorSQL(sql, p, bancoRb()); }
+void sqlRb(const QString& sql, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(sql, p, bancoRb()); }
+
+QString linhaRb(const QString& sql, const funcoes::Parametros& p = {})
+{
+    QSqlQuery q(bancoRb());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, sql, p);
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+        r << c.join(u'|');
+    }
+    return r.join(u' ');
+}
+
+// A bank account as a bank's return header states the beneficiary.
+struct ContaRb {
+    const char *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *convenio, *cedente, *cnpj;
+    const char* transmissao = "";
+};
+
+int inserirContaRb(const ContaRb& c, qint64 inicial)
+{
+    const auto t = [](const char* s) { return QString::fromLatin1(s); };
+    return valorRb(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
+                                  "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, nome_cidade, nome_estado, "
+                                  "nosso_numero_inicial, codigo_transmissao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
+                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr) RETURNING codigo"),
+                   {{QStringLiteral(":b"), t(c.banco)},
+                    {QStringLiteral(":a"), t(c.agencia)},
+                    {QStringLiteral(":da"), t(c.digitoAgencia)},
+                    {QStringLiteral(":n"), t(c.conta)},
+                    {QStringLiteral(":dc"), t(c.digitoConta)},
+                    {QStringLiteral(":ced"), t(c.cedente)},
+                    {QStringLiteral(":conv"), t(c.convenio)},
+                    {QStringLiteral(":cnpj"), t(c.cnpj)},
+                    {QStringLiteral(":i"), inicial},
+                    {QStringLiteral(":tr"), t(c.transmissao)}})
+        .toInt();
+}
+
+void estacaoRb(int cnab, const QString& pasta)
+{
+    sqlRb(QStringLiteral("DELETE FROM parametros_boleto WHERE estacao = 1"));
+    sqlRb(QStringLiteral("INSERT INTO parametros_boleto (estacao, cnab, path_bancos, carteira) VALUES (1, :c, :p, '09')"),
+          {{QStringLiteral(":c"), cnab}, {QStringLiteral(":p"), pasta}});
+    sqlRb(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1"));
+    sqlRb(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_razaosocial, emitente_nomefantasia, "
+                         "emitente_logradouro, emitente_bairro, emitente_cep, emitente_telefone) VALUES (1, 1, "
+                         "'PADARIA SAO JOAO LTDA', 'PADARIA SAO JOAO', 'RUA A', 'CENTRO', '01310-100', '1133334444')"));
+    sqlRb(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, endereco, numero, bairro, nome_cidade, "
+                         "nome_estado, cep, email) VALUES (700, 'JOSE DA SILVA', 'F', '123.456.789-09', 'RUA DAS FLORES', "
+                         "'10', 'CENTRO', 'CAMPINAS', 'SP', '13010-050', 'jose@exemplo.com.br') ON CONFLICT DO NOTHING"));
+}
+
+int receberRb(const char* valor)
+{
+    return valorRb(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, "
+                                  "recebido, gerar_boleto, historico) VALUES (700, 'JOSE DA SILVA', '2024-04-10', "
+                                  "'2024-05-10', '1/1', CAST(:x AS numeric), 'N', 'N', 'VENDA A PRAZO') RETURNING lancamento"),
+                   {{QStringLiteral(":x"), QString::fromLatin1(valor)}})
+        .toInt();
+}
+
+// One slip per receivable on the account, in the receivables' order.
+void criarBoletosRb(int conta, const std::vector<int>& receber, const char* carteira)
+{
+    PedidoCriacao p;
+    const auto lista = Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}});
+    for (int r : receber)
+        for (const auto& c : lista)
+            if (c.lancamento == r) p.lista.push_back(c);
+    ASSERT_EQ(p.lista.size(), receber.size());
+    p.umBoleto = false;
+    p.vencimento = QDate(2024, 5, 10);
+    p.ajustes = PadroesDaEstacao(bancoRb(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QString::fromLatin1(carteira);
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    CriarBoletos(bancoRb(), p);
+}
+
+QStringList linhasRb(const QString& caminho, bool* crlf = nullptr)
+{
+    QFile f(caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << caminho.toStdString();
+    const QString texto = Cp1252::decode(f.readAll());
+    if (crlf) *crlf = texto.contains(QStringLiteral("\r\n"));
+    QStringList l = texto.split(QRegularExpression(QStringLiteral("\r?\n")));
+    if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+    return l;
+}
+
+// A bank's real file of tests/finance/slips/retornos, or (a path) one of the bank tests' own fixtures
+// made from the layout.
+QString fixtureRb(const char* nome)
+{
+    const QString raiz = qEnvironmentVariable("QVR_SOURCE_DIR");
+    if (QLatin1String(nome).contains(u'/')) return raiz + u'/' + QLatin1String(nome);
+    return raiz + QStringLiteral("/tests/finance/slips/retornos/") + QLatin1String(nome);
+}
+
+// A text placed at a 1-based position, the line widened with blanks when the bank cut it short.
+void porRb(QString& linha, int pos, const QString& texto)
+{
+    if (linha.size() < pos - 1 + texto.size()) linha = linha.leftJustified(pos - 1 + static_cast<int>(texto.size()), u' ');
+    linha.replace(pos - 1, texto.size(), texto);
+}
+
+QString centavosRb(Currency v, int largura) { return QString::number(v.roundTo(2).raw() / 100).rightJustified(largura, u'0'); }
+
+// What a title of ours gets in the return.
+struct PagamentoRb {
+    Currency face, pago, juros, desconto, tarifa;
+    QString ocorrencia;  // empty: the template's own (a liquidation)
+};
+
+// How one bank's file carries a title.
+struct CasoRb {
+    const char* nome;
+    int cnab;
+    const char* fixture;
+    ContaRb conta;
+    const char* carteira;
+    int remPos, remLen;  // the nosso número in our remittance's detail (400) or segment P (240)
+    int retPos;          // ... and in the return's detail (400) or segment T (240), same width
+    int modelo;          // 0-based index of the return's liquidation line (400) or its segment T (240)
+    int pagoPos = 254;   // CNAB 400: where the paid amount goes (13 digits)
+    bool pagoLiquido = false;  // CNAB 400: that field holds the amount less the tariff
+    std::vector<std::pair<int, const char*>> cabecalho = {};  // header edits: our CNPJ where the bank's is no CNPJ
+    const char* liquidacao = nullptr;  // the liquidation code, when the file has no liquidation line to copy
+    int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
+    const char* detalhe400 = nullptr;  // how our remittance's CNAB 400 details begin; nullptr: "1" (or "7")
+    int facePos = 153;  // CNAB 400: where the face value goes (13 digits)
+    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go
+};
+
+// A copy of the template line(s) carrying one title.
+QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString& nn, PagamentoRb p)
+{
+    if (p.ocorrencia.isEmpty() && k.liquidacao) p.ocorrencia = QString::fromLatin1(k.liquidacao);
+    if (k.cnab == 400) {
+        QString l = arquivo[k.modelo];
+        porRb(l, k.retPos, nn);
+        porRb(l, k.facePos, centavosRb(p.face, 13));
+        porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
+        porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
+        porRb(l, k.jurosPos, centavosRb(p.juros, 13));
+        if (!p.ocorrencia.isEmpty()) porRb(l, 109, p.ocorrencia);
+        return {l};
+    }
+    QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
+    porRb(t, k.retPos, nn);
+    porRb(t, 82, centavosRb(p.face, 15));
+    porRb(t, k.tarifaPos ? k.tarifaPos : 199, centavosRb(p.tarifa, 15));
+    if (!p.ocorrencia.isEmpty()) porRb(t, 16, p.ocorrencia);
+    porRb(u, 18, centavosRb(p.juros, 15));
+    porRb(u, 33, centavosRb(p.desconto, 15));
+    porRb(u, 78, centavosRb(p.pago, 15));
+    porRb(u, 93, centavosRb(p.pago - p.tarifa, 15));
+    return {t, u};
+}
+
+// The nosso número of each title, as our remittance wrote it, in the order of the titles.
+QStringList numerosDaRemessaRb(const CasoRb& k, const QStringList& remessa)
+{
+    QStringList r;
+    for (const QString& l : remessa) {
+        const bool detalhe = k.cnab == 400 ? (k.detalhe400 ? l.startsWith(QLatin1String(k.detalhe400))
+                                                          : l.startsWith(u'1') || l.startsWith(u'7'))
+                                           : l.size() >= 14 && l.at(7) == u'3' && l.at(13) == u'P';
+        if (detalhe) r << l.mid(k.remPos - 1, k.remLen);
+    }
+    return r;
+}
+
+const std::vector<CasoRb>& casosRb()
+{
+    static const std::vector<CasoRb> casos = {
+        // The 240 file's header names a CNPJ that fails its check digits: ours goes in its place.
+        {"Sicredi 240", 240, "CNAB240SICREDI.CRT",
+         {"SICRED", "0390", "0", "4146", "8", "", "04346", "11.222.333/0001-81"}, "1", 38, 9, 38, 2, 254, false,
+         {{19, "11222333000181"}}, "06"},
+        {"Banrisul 400", 400, "CNAB400BANRISUL.RET", {"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, "1", 63, 10, 63,
+         1},
+        {"Banco do Brasil 400, convênio de 7", 400, "CBR64310.RET",
+         {"BANCO DO BRASIL", "3325", "1", "28935", "3", "1622420", "1622420", "11.222.333/0001-81"}, "17", 71, 10, 71, 1},
+        {"Banco do Brasil 240", 240, "CNAB240.RET",
+         {"BANCO DO BRASIL", "1234", "5", "5432", "1", "1999957", "", "35.643.899/0001-45"}, "17", 38, 20, 38, 2},
+        {"Santander 240", 240, "CNAB240SANTANDER.RET",
+         {"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", "316380130028625"}, "101",
+         45, 13, 41, 4, 254, false, {}, nullptr, 194},
+        {"Itaú 400", 400, "CNAB400ITAU.RET", {"ITAU", "0730", "0", "03511", "0", "", "", "16.733.872/0001-07"}, "109", 63, 8,
+         63, 1, 254, true},
+        {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
+         {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", ""}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
+        {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
+         {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
+        // the bank tests' own files, made from the layouts
+        {"Banco do Brasil 400, convênio de 6", 400, "tests/banking/bancobrasil/retorno400.ret",
+         {"BANCO DO BRASIL", "3333", "4", "5555", "6", "123456", "123456", "11.222.333/0001-81"}, "18", 63, 11, 63, 2},
+        {"Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
+         {"BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Itaú 240", 240, "tests/banking/itau/retorno240.ret",
+         {"ITAU", "0057", "", "12345", "", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
+        {"Caixa 400", 400, "tests/banking/caixa/retorno400.ret",
+         {"CAIXA ECONOMICA", "1234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 59, 15, 59, 2},
+        {"Caixa 240", 240, "tests/banking/caixa/retorno240.ret",
+         {"CAIXA ECONOMICA", "01234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 43, 15, 42, 4},
+        {"Santander 400", 400, "tests/banking/santander/retorno400.ret",
+         {"SANTANDER", "1234", "0", "123", "9", "", "123456789", "11.222.333/0001-81", "12340012345678"}, "101", 63, 8, 63, 2},
+        {"Alfa 400", 400, "tests/banking/alfa/retorno400.ret", {"BANCO ALFA", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Cresol 400", 400, "tests/banking/cresol/retorno400.ret", {"BANCO CRESOL", "1234", "5", "12345", "6", "987654", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"MoneyPlus 400", 400, "tests/banking/moneyplus/retorno400.ret", {"MONEY PLUS", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Sisprime 400", 400, "tests/banking/sisprime/retorno400.ret", {"UNIPRIME NORTE PR", "1234", "5", "12345", "6", "445566", "445566", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Uniprime 400", 400, "tests/banking/uniprime/retorno400.ret", {"UNIPRIME", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Cecred 400", 400, "tests/banking/cecred/retorno400.ret",
+         {"BANCO CECRED", "0101", "5", "123456", "7", "", "000042", "11.222.333/0001-81"}, "01", 64, 17, 64, 3},
+        {"Cecred 240", 240, "tests/banking/cecred/retorno240.ret",
+         {"BANCO CECRED", "00101", "5", "123456", "7", "10203", "", "11.222.333/0001-81"}, "01", 38, 17, 38, 5},
+        {"Safra 400", 400, "tests/banking/safra/retorno400.ret",
+         {"BANCO SAFRA", "01234", "4", "12345", "6", "", "00000004455667", "11.222.333/0001-81"}, "1", 63, 9, 63, 2},
+    };
+    return casos;
+}
+
+std::string linhasDoResultadoRb(const ResultadoRetorno& res)
+{
+    std::string d;
+    for (const auto& l : res.linhas)
+        d += (l.nossoNumero + u' ' + l.valorRecebido.toString() + u' ' + l.situacao).toStdString() + "\n";
+    return d + res.avisos.join(u'\n').toStdString() + "\n";
+}
+
+}  // namespace
+
+TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
+{
+    for (const CasoRb& k : casosRb()) {
+        SCOPED_TRACE(k.nome);
+        QTemporaryDir pasta;
+        estacaoRb(k.cnab, pasta.path());
+        sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        const int conta = inserirContaRb(k.conta, 5000);
+        // A paid with interest, B with a discount, C only registered by the bank.
+        const int a = receberRb("100.00"), b = receberRb("80.00"), c = receberRb("50.00");
+        criarBoletosRb(conta, {a, b, c}, k.carteira);
+        PedidoRemessa pr;
+        pr.estacao = 1;
+        pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+        pr.pdf = false;
+        ResultadoRemessa rem;
+        try {
+            rem = GerarRemessa(bancoRb(), pr);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(rem.arquivos.size(), 1u);
+        const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
+        const QStringList nn = numerosDaRemessaRb(k, remessa);
+        if (nn.size() != 3) {
+            ADD_FAILURE() << "títulos na remessa: " << nn.size() << "\n" << remessa.join(u'\n').toStdString();
+            continue;
+        }
+
+        bool crlf = true;
+        QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+        for (const auto& [pos, texto] : k.cabecalho) porRb(arquivo[0], pos, QString::fromLatin1(texto));
+        const PagamentoRb pa{C("100.00"), C("103.50"), C("3.50"), C("0.00"), C("2.50"), {}};
+        const PagamentoRb pb{C("80.00"), C("76.00"), C("0.00"), C("4.00"), C("1.90"), {}};
+        const PagamentoRb pc{C("50.00"), C("0.00"), C("0.00"), C("0.00"), C("0.00"), QStringLiteral("02")};
+        const PagamentoRb estranho{C("10.00"), C("10.00"), C("0.00"), C("0.00"), C("0.00"), {}};
+        QStringList nossos = tituloRb(k, arquivo, nn[0], pa) + tituloRb(k, arquivo, nn[1], pb) + tituloRb(k, arquivo, nn[2], pc) +
+                             tituloRb(k, arquivo, QString(nn[0].size(), u'0').replace(nn[0].size() - 3, 3, QStringLiteral("777")),
+                                      estranho);
+        // a line with text past the layout's width: skipped by the reader, and said so
+        nossos << QString(k.cnab, u'0') + QStringLiteral("X");
+        const int depois = k.modelo + (k.cnab == 400 ? 1 : 2);
+        for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(depois, nossos[i]);
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Cp1252::encode(arquivo.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\r\n")));
+        }
+
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(conta);
+        try {
+            ret.LerArquivo(caminho);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(res.baixadas, 2) << linhasDoResultadoRb(res) << "remessa: " << nn.join(u',').toStdString();
+        const auto receber = [&](int l) {
+            return linhaRb(QStringLiteral("SELECT recebido, valor_recebido, tmp_juros, COALESCE(valor_tarifa_boleto, 0) FROM "
+                                          "receber WHERE lancamento = :l"),
+                           {{QStringLiteral(":l"), l}});
+        };
+        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(b), "S|76.00|-4.00|1.90");
+        EXPECT_EQ(receber(c), "N|0|0|0");
+        EXPECT_GE(res.desconhecidos, 1);
+        bool listado = false;
+        for (const auto& l : res.linhas)
+            if (l.situacao == QString::fromUtf8("Nenhum boleto desta conta tem este título.") && l.valorRecebido == C("10.00"))
+                listado = true;
+        EXPECT_TRUE(listado) << linhasDoResultadoRb(res);
+        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(k.cnab)))
+            << res.avisos.join(u'\n').toStdString();
+        EXPECT_FALSE(res.Completo());
+        EXPECT_FALSE(MensagemDoRetorno(res).startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")));
+
+        // The same file again settles nothing.
+        const ResultadoRetorno denovo = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(denovo.baixadas, 0);
+        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+    }
+}
+
+namespace {
+
+// A window's picture into QVR_CAPTURAS, when set.
+void capturarRb(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QCoreApplication::processEvents();
+    w.grab().save(QDir(pasta).filePath(nome));
+}
+
+PedidoRemessa pedidoRb(const QString& padrao = {})
+{
+    PedidoRemessa p;
+    p.estacao = 1;
+    p.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    p.pastaPadrao = padrao;
+    p.pdf = false;
+    return p;
+}
+
+int ultimaRemessaRb() { return valorRb(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(); }
+
+}  // namespace
+
+// Each account's remittance is its own unit: the bank's refusal of one (Santander without its
+// transmission code) names bank, account and title and leaves that account's slips for the next run,
+// while the others are written (Banrisul's 240 write-off code taken as typed); a run whose every
+// account is refused uses no remittance number.
+TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
+{
+    QTemporaryDir pasta;
+    estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const ContaRb santander{"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", ""};
+    const int sa = inserirContaRb(santander, 100);
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, 200);
+    const int bs = inserirContaRb({"BANRISUL", "0100", "", "1234567", "8", "", "123456789", "11.222.333/0001-81"}, 300);
+    const int rs = receberRb("10.00"), rb = receberRb("20.00"), rr = receberRb("30.00");
+    criarBoletosRb(sa, {rs}, "101");
+    criarBoletosRb(br, {rb}, "09");
+    criarBoletosRb(bs, {rr}, "1");
+
+    const ResultadoRemessa r = GerarRemessa(bancoRb(), pedidoRb());
+    ASSERT_EQ(r.arquivos.size(), 2u);
+    EXPECT_EQ(r.arquivos[0].conta, br);
+    EXPECT_EQ(r.arquivos[1].conta, bs);
+    ASSERT_EQ(r.recusas.size(), 1);
+    EXPECT_TRUE(r.recusas[0].startsWith(QStringLiteral("Remessa do banco SANTANDER, conta 13002862 (código %1), título ").arg(sa)))
+        << r.recusas[0].toStdString();
+    EXPECT_TRUE(r.recusas[0].contains(QString::fromUtf8("informe o código de transmissão da conta"))) << r.recusas[0].toStdString();
+    const auto remetido = [](int receber) {
+        return linhaRb(QStringLiteral("SELECT b.remessa_gerada FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                      "b.lancamento WHERE r.lancamento = :l"),
+                       {{QStringLiteral(":l"), receber}});
+    };
+    EXPECT_EQ(remetido(rs), "N");
+    EXPECT_EQ(remetido(rb), "S");
+    EXPECT_EQ(remetido(rr), "S");
+    const int numero = r.numero;
+    EXPECT_EQ(ultimaRemessaRb(), numero);
+
+    // Only Santander left and still without its code: refused whole, no number taken.
+    try {
+        GerarRemessa(bancoRb(), pedidoRb());
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("código de transmissão"))) << e.what();
+    }
+    EXPECT_EQ(ultimaRemessaRb(), numero);
+
+    // The code typed in the account: written into the file's header, the next number taken.
+    sqlRb(QStringLiteral("UPDATE contas SET codigo_transmissao = '316380130028625' WHERE codigo = :c"),
+          {{QStringLiteral(":c"), sa}});
+    const ResultadoRemessa r2 = GerarRemessa(bancoRb(), pedidoRb());
+    EXPECT_EQ(r2.numero, numero + 1);
+    ASSERT_EQ(r2.arquivos.size(), 1u);
+    EXPECT_TRUE(r2.recusas.isEmpty());
+    const QStringList l = linhasRb(r2.arquivos[0].remessa);
+    ASSERT_GE(l.size(), 2);
+    EXPECT_EQ(l[0].mid(32, 15), "316380130028625");
+    EXPECT_EQ(remetido(rs), "S");
+}
+
+// The station's slip folder set but missing (an unmounted share) is an error naming it; nothing is
+// written elsewhere and the setting is left as it was.
+TEST(BoletosRemessaContas, AMissingSlipFolderIsAnErrorAndTheSettingStays)
+{
+    QTemporaryDir pasta;
+    const QString sumida = pasta.filePath(QStringLiteral("compartilhamento/bancos"));
+    estacaoRb(400, sumida);
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = inserirContaRb({"BRADESCO", "1467", "0", "29669", "P", "", "4540691", "12.095.870/0001-70"}, 0);
+    criarBoletosRb(conta, {receberRb("15.00")}, "09");
+    const int antes = ultimaRemessaRb();
+    try {
+        GerarRemessa(bancoRb(), pedidoRb(pasta.filePath(QStringLiteral("padrao"))));
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(sumida))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("não existe ou não está acessível"))) << e.what();
+    }
+    EXPECT_EQ(valorRb(QStringLiteral("SELECT path_bancos FROM parametros_boleto WHERE estacao = 1")).toString(), sumida);
+    EXPECT_FALSE(QFileInfo::exists(pasta.filePath(QStringLiteral("padrao"))));
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+}
+
+// An empty file and a file of header and trailer only are refused naming the file; a file the
+// reader skipped lines of never reads as a plain success.
+TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSkippedLines)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int conta = inserirContaRb({"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, 0);
+    RetornoBoletos ret(bancoRb(), 1);
+    ret.ConfigurarConta(conta);
+    const QString vazio = pasta.filePath(QStringLiteral("vazio.ret"));
+    QFile(vazio).open(QIODevice::WriteOnly);
+    const QStringList banrisul = linhasRb(fixtureRb("CNAB400BANRISUL.RET"));
+    const QString so = pasta.filePath(QStringLiteral("so-cabecalho.ret"));
+    {
+        QFile f(so);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(banrisul.first() + QStringLiteral("\r\n") + banrisul.last() + QStringLiteral("\r\n")));
+    }
+    struct Caso {
+        const char* nome;
+        QString caminho;
+        const char* motivo;
+    } casos[] = {{"0 bytes", vazio, "está vazio (0 bytes)"},
+                 {"só cabeçalho", so, "não tem nenhum título (só cabeçalho e trailer)"},
+                 {"inexistente", pasta.filePath(QStringLiteral("nada.ret")), "não foi encontrado"}};
+    for (const Caso& c : casos) {
+        try {
+            ret.LerArquivo(c.caminho);
+            ADD_FAILURE() << c.nome << ": aceito";
+        } catch (const ERetornoBoleto& e) {
+            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(c.caminho))) << c.nome << ": " << e.what();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.motivo))) << c.nome << ": " << e.what();
+        }
+        EXPECT_EQ(ret.Titulos(), 0) << c.nome;
+    }
+
+    ResultadoRetorno r;
+    r.baixadas = 2;
+    EXPECT_EQ(MensagemDoRetorno(r), QString::fromUtf8("Contas á receber atualizadas com sucesso!"));
+    r.avisos << QString::fromUtf8("Linha 4: texto além da posição 400, linha ignorada");
+    const QString m = MensagemDoRetorno(r);
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8("2 conta(s) á receber baixada(s); confira o que o arquivo não baixou:")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(r.avisos[0]));
+    r.avisos.clear();
+    r.desconhecidos = 1;
+    EXPECT_TRUE(MensagemDoRetorno(r).contains(QString::fromUtf8("1 título(s) pago(s) que nenhum boleto desta conta tem")));
+    r.baixadas = 0;
+    EXPECT_TRUE(MensagemDoRetorno(r).startsWith(QString::fromUtf8("Nenhuma conta á receber foi baixada por este arquivo.")));
+}
+
+// An account of twelve digits (Citibank's), a two-digit agency digit (a Sicredi post) and a payer's
+// e-mail as long as the customer register takes go onto the slip and the title-number counter as
+// they are.
+TEST(BoletosLarguras, TwelveDigitAccountAndTwoDigitAgencyDigitStored)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int citi = inserirContaRb({"CITIBANK", "0001", "1", "123456789012", "3", "", "1234567", "11.222.333/0001-81"}, 0);
+    const int sicredi = inserirContaRb({"SICRED", "0390", "12", "41468", "8", "", "04346", "11.222.333/0001-81"}, 0);
+    const int a = receberRb("10.00"), b = receberRb("11.00");
+    criarBoletosRb(citi, {a}, "100");
+    criarBoletosRb(sicredi, {b}, "1");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT numero_conta, digito_agencia FROM nosso_numero WHERE numero_conta IN "
+                                     "('123456789012', '41468') ORDER BY numero_conta")),
+              "123456789012|1 41468|12");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT b.cedente_digito_agencia FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                     "b.lancamento WHERE r.lancamento = :l"),
+                      {{QStringLiteral(":l"), b}}),
+              "12");
+    const QString email = QString(48, u'a') + QStringLiteral("@exemplo.com");  // 60 characters
+    sqlRb(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, cpf, email) VALUES (701, 'ANA', 'F', '123.456.789-09', :e) "
+                         "ON CONFLICT (codigo) DO UPDATE SET email = EXCLUDED.email"),
+          {{QStringLiteral(":e"), email}});
+    const int e = valorRb(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, abc, valor, "
+                                         "recebido, gerar_boleto) VALUES (701, 'ANA', '2024-04-10', '2024-05-10', '1/1', "
+                                         "12.00, 'N', 'N') RETURNING lancamento"))
+                      .toInt();
+    criarBoletosRb(citi, {e}, "100");
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT b.sacado_email FROM boletos b JOIN receber r ON r.boleto_referencia = b.lancamento "
+                                     "WHERE r.lancamento = :l"),
+                      {{QStringLiteral(":l"), e}}),
+              email);
+}
+
+// A setting typed longer than the slip keeps is refused naming the field, before a title number is
+// taken or a row written.
+TEST(BoletosLarguras, ASettingLongerThanItsColumnIsNamedAndNothingWritten)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int conta = inserirContaRb({"BRADESCO", "1467", "0", "29669", "P", "", "4540691", "12.095.870/0001-70"}, 0);
+    const int a = receberRb("10.00");
+    const QString antes = linhaRb(QStringLiteral("SELECT count(*) FROM boletos")) + u' ' +
+                          linhaRb(QStringLiteral("SELECT count(*) FROM nosso_numero"));
+    PedidoCriacao p;
+    for (const auto& c : Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}}))
+        if (c.lancamento == a) p.lista.push_back(c);
+    ASSERT_EQ(p.lista.size(), 1u);
+    p.umBoleto = false;
+    p.ajustes = PadroesDaEstacao(bancoRb(), 1);
+    p.ajustes.codigoConta = conta;
+    p.ajustes.carteira = QStringLiteral("0909");
+    p.estacao = 1;
+    p.hoje = QDate(2024, 4, 30);
+    try {
+        CriarBoletos(bancoRb(), p);
+        ADD_FAILURE() << "criou";
+    } catch (const ECriacaoBoleto& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O campo \"Carteira\" tem 4 caracteres; o boleto guarda até 3. Corrija e gere novamente."));
+    }
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT count(*) FROM boletos")) + u' ' +
+                  linhaRb(QStringLiteral("SELECT count(*) FROM nosso_numero")),
+              antes);
+    EXPECT_EQ(linhaRb(QStringLiteral("SELECT gerar_boleto FROM receber WHERE lancamento = :l"), {{QStringLiteral(":l"), a}}), "N");
+}
+
+// As a new user meets it, through the windows: a Santander account sending CNAB 240 and a Bradesco
+// account on the station's CNAB 400, one remittance run writing both files; then Santander's return
+// file read in the return window, its titles settled and the line it could not read listed.
+TEST(BoletosJanelas, TwoAccountsTwoLayoutsOneRunThenTheReturnWindowListsASkippedLine)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const CasoRb* santander = nullptr;
+    for (const CasoRb& k : casosRb())
+        if (QLatin1String(k.nome) == QLatin1String("Santander 240")) santander = &k;
+    ASSERT_NE(santander, nullptr);
+    const int sa = inserirContaRb(santander->conta, 7000);
+    sqlRb(QStringLiteral("UPDATE contas SET cnab_remessa = 240 WHERE codigo = :c"), {{QStringLiteral(":c"), sa}});
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "39669", "P", "", "4540691", "12.095.870/0001-70"}, 7100);
+    const int a = receberRb("100.00"), b = receberRb("80.00"), c = receberRb("25.00");
+    criarBoletosRb(sa, {a, b}, santander->carteira);
+    criarBoletosRb(br, {c}, "09");
+
+    platform::ScriptedMessageBox caixas;
+    {
+        TFrmGerarBoletos desk(bancoRb(), 1);
+        desk.resize(1000, 600);
+        desk.show();
+        caixas.answer(true);  // "Deseja gerar a remessa ?"
+        desk.ConfirmarClick();
+        capturarRb(desk, QStringLiteral("remessa.png"));
+    }
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
+    QStringList arquivos;
+    for (QDirIterator it(pasta.path() + QStringLiteral("/Remessa"), {QStringLiteral("*.rem")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        arquivos << it.next();
+    arquivos.sort();
+    ASSERT_EQ(arquivos.size(), 2) << arquivos.join(u' ').toStdString();
+    const QString remSantander = arquivos.filter(QStringLiteral("/SANTANDER/")).value(0);
+    const QString remBradesco = arquivos.filter(QStringLiteral("/BRADESCO/")).value(0);
+    EXPECT_EQ(linhasRb(remSantander).value(0).size(), 240);
+    EXPECT_EQ(linhasRb(remBradesco).value(0).size(), 400);
+
+    // The bank answers: both Santander titles paid, and a line it wrote past the width.
+    const QStringList nn = numerosDaRemessaRb(*santander, linhasRb(remSantander));
+    ASSERT_EQ(nn.size(), 2);
+    bool crlf = true;
+    QStringList arquivo = linhasRb(fixtureRb(santander->fixture), &crlf);
+    const QStringList nossos = tituloRb(*santander, arquivo, nn[0], {C("100.00"), C("100.00"), {}, {}, C("2.00"), {}}) +
+                               tituloRb(*santander, arquivo, nn[1], {C("80.00"), C("81.20"), C("1.20"), {}, C("2.00"), {}}) +
+                               QStringList{QString(240, u'0') + QStringLiteral("X")};
+    for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(santander->modelo + 2, nossos[i]);
+    const QString caminho = pasta.filePath(QStringLiteral("RETORNO-SANTANDER.RET"));
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(arquivo.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    }
+    TFrmLerArquivoRetornoBoletos ret(bancoRb(), 1);
+    ret.resize(1200, 600);
+    ret.show();
+    ret.banco->setCurrentIndex(ret.banco->findData(sa));
+    ret.LerArquivo(caminho);
+    EXPECT_FALSE(ret.caminho->text().isEmpty()) << caixas.last().text.toStdString();
+    ret.ConfirmarClick();
+    capturarRb(ret, QStringLiteral("retorno.png"));
+    const auto receber = [&](int l) {
+        return linhaRb(QStringLiteral("SELECT recebido, valor_recebido, tmp_juros, valor_tarifa_boleto FROM receber WHERE "
+                                      "lancamento = :l"),
+                       {{QStringLiteral(":l"), l}});
+    };
+    EXPECT_EQ(receber(a), "S|100.00|0.00|2.00");
+    EXPECT_EQ(receber(b), "S|81.20|1.20|2.00");
+    EXPECT_EQ(receber(c), "N|0|0|0");
+    QStringList situacoes;
+    for (int i = 0; i < ret.baixas->rowCount(); ++i)
+        if (auto* it = ret.baixas->item(i, ret.baixas->columnCount() - 1)) situacoes << it->text();
+    EXPECT_TRUE(situacoes.filter(QString::fromUtf8("Aviso do arquivo: Linha")).join(u' ').contains(
+        QString::fromUtf8("texto além da posição 240, linha ignorada")))
+        << situacoes.join(u'|').toStdString();
+    EXPECT_EQ(situacoes.count(QStringLiteral("Baixada")), 2);
+    EXPECT_FALSE(caixas.last().text.startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8("texto além da posição 240"))) << caixas.last().text.toStdString();
+}
