@@ -43,6 +43,7 @@
 #include "products/estoque.h"
 #include "products/ui/registro.h"
 #include "sales/posting/ultima_venda.h"
+#include "exchange/ui/registro.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "sales/fiscal/emissor_fiscal.h"
@@ -131,6 +132,14 @@ public:
         // A thread of its own with its own connection; the shared one only answers whether to run.
         UFuncoesCaixa::ProtecaoTelaExecute(banco_.Conexao(), banco_.Configuracao());
     }
+    // The backup of the close path and the daily export to the central server.
+    bool BackupInstalado() override { return true; }
+    void EfetuarBackup() override { exchange_ui::EfetuarBackupAoFechar(banco_.Conexao()); }
+    bool ExportarDados(const QString& servidor) override
+    {
+        return exchange_ui::ExportarDadosDiario(banco_.Conexao(), funcoes::NumeroEstacao(), servidor, janela);
+    }
+    QWidget* janela = nullptr;
 
 private:
     TBancoDados& banco_;
@@ -144,6 +153,11 @@ public:
     QString UsuarioLogin() override { return uc_.Login(); }
     int RamoAtividade() override { return shell::RamoAtividade(); }
     void FecharTelaVendas() override { shell::FecharForm(QStringLiteral("TFrmInclusaoVendas")); }
+    void LigarExportacaoDados() override
+    {
+        if (ligarExportacao) ligarExportacao();
+    }
+    std::function<void()> ligarExportacao;
     bool Reabriu() override { return reabriu_; }
     void DefinirReabriu(bool reabriu) override { reabriu_ = reabriu; }
 
@@ -313,7 +327,15 @@ int main(int argc, char** argv)
             });
         };
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
+        hostMenu->janela = janela.get();
         janela->host = hostMenu.get();
+        exchange_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
+                                          [] { return UFuncoesCaixa::vTurno; },
+                                          {[&] {
+                                               janela->PermiteFecharSemPerguntar = true;
+                                               janela->close();
+                                           },
+                                           [&](const QString& f) { return janela->CarregarPlanoFundo(f); }});
         hostFiscal.janela = janela.get();
         if (hostFiscal.sondaPendente) janela->SondaNFCe().Iniciar();
         hostMenu->aoTrocarEmpresa = [&] {
@@ -330,6 +352,7 @@ int main(int argc, char** argv)
             });
         };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
+        hostCaixa->ligarExportacao = [&] { janela->TimerExportaDados()->start(); };
         UFuncoesCaixa::DefinirHost(hostCaixa.get());
         servicos = std::make_unique<ServicosRegistros>(*acesso, banco);
         registries::SetShell(servicos.get());
@@ -360,6 +383,8 @@ int main(int argc, char** argv)
             return false;
         janela->AposLogin();
         janela->FormShow();
+        // a restore run by qvr-backup started this instance: its outcome, once
+        QTimer::singleShot(0, janela.get(), [] { exchange_ui::MostrarResultadoRestauracao(); });
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {

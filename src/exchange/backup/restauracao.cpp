@@ -374,7 +374,7 @@ QString ProgramaBackup()
     if (QFileInfo(aoLado).isExecutable()) return aoLado;
     // the build tree keeps it in its own folder
     const QString build = QDir(QCoreApplication::applicationDirPath())
-                              .filePath(QStringLiteral("../exchange/backup/tool/qvr-backup"));
+                              .filePath(QStringLiteral("../exchange/qvr-backup"));
     if (QFileInfo(build).isExecutable()) return QDir::cleanPath(build);
     return QStandardPaths::findExecutable(QStringLiteral("qvr-backup"));
 }

@@ -199,3 +199,42 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
 }
 
 }  // namespace exchange
+
+namespace exchange {
+
+namespace {
+ProdutoTransferencia produtoDe(const QSqlQuery& q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString(), Decimal::fromString(q.value(2).toString()),
+            Decimal::fromString(q.value(3).toString()), Decimal::fromString(q.value(4).toString())};
+}
+const QString kSelectProdutos = QStringLiteral(
+    "select codigo, nome, coalesce(custo, 0)::text, coalesce(preco_vista, 0)::text, coalesce(estoque, 0)::text from produtos ");
+}  // namespace
+
+std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QSqlQuery q(db);
+    bool numero = false;
+    const qint64 codigo = t.toLongLong(&numero);
+    if (t.isEmpty()) funcoes::Executa(q, kSelectProdutos + QStringLiteral("order by nome, codigo"));
+    else if (numero)
+        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}});
+    else
+        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where nome like :pNome order by nome, codigo"),
+                         {{QStringLiteral(":pNome"), QLatin1Char('%') + t + QLatin1Char('%')}});
+    std::vector<ProdutoTransferencia> r;
+    while (q.next()) r.push_back(produtoDe(q));
+    return r;
+}
+
+std::optional<ProdutoTransferencia> ProdutoTransferenciaPorCodigo(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, kSelectProdutos + QStringLiteral("where codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}});
+    if (!q.next()) return std::nullopt;
+    return produtoDe(q);
+}
+
+}  // namespace exchange

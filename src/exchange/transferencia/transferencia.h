@@ -84,3 +84,17 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
                          const std::vector<LinhaTransferencia>& linhas, const QDate& hoje);
 
 }  // namespace exchange
+
+namespace exchange {
+
+struct ProdutoTransferencia {
+    qint64 codigo = 0;
+    QString nome;
+    Decimal custo, precoVista, estoque;
+};
+// The search of the sending page: blank lists all by name; a number finds the code; other text the
+// names that contain it (bound). Ordered by name, then code.
+std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db, const QString& texto);
+std::optional<ProdutoTransferencia> ProdutoTransferenciaPorCodigo(QSqlDatabase db, qint64 codigo);
+
+}  // namespace exchange
