@@ -329,13 +329,6 @@ int main(int argc, char** argv)
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         hostMenu->janela = janela.get();
         janela->host = hostMenu.get();
-        exchange_ui::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
-                                          [] { return UFuncoesCaixa::vTurno; },
-                                          {[&] {
-                                               janela->PermiteFecharSemPerguntar = true;
-                                               janela->close();
-                                           },
-                                           [&](const QString& f) { return janela->CarregarPlanoFundo(f); }});
         hostFiscal.janela = janela.get();
         if (hostFiscal.sondaPendente) janela->SondaNFCe().Iniciar();
         hostMenu->aoTrocarEmpresa = [&] {

@@ -152,6 +152,20 @@ bool TFrmEfetuarBackup::IniciarClick()
         return false;
     }
     mensagem->setText(kMsgSucesso);
+    if (enviarFtp) {
+        mensagem->setText(QStringLiteral("Transferindo para o Servidor FTP"));
+        pintar();
+        const platform::ResultadoFtp f = enviarFtp(resultado_.arquivo, resultado_.nomeZip);
+        detalhes->appendPlainText((f.ok ? QStringLiteral("OK: FTP") : QStringLiteral("FALHA: FTP - ")) + f.erro);
+        if (!f.ok) {
+            mensagem->setText(QStringLiteral("Backup gravado; a transferência para o servidor FTP falhou."));
+            funcoes::Erro(QStringLiteral("Não foi possível se conectar ao servidor remoto, verifique os dados da conexão e tente "
+                                         "novamente mais tarde.") +
+                          u'\r' + QStringLiteral("Erro: ") + f.erro);
+            return false;
+        }
+        mensagem->setText(QStringLiteral("Transferência Realizada Com Sucesso!"));
+    }
     if (CheckBox1->isChecked() && CheckBox1->isEnabled() && aoDesligar) {
         mensagem->setText(QStringLiteral("O Computador está sendo Desligado...!"));
         aoDesligar(desligar_);

@@ -7,6 +7,7 @@
 
 #include "exchange/backup/backup.h"
 #include "exchange/backup/restauracao.h"
+#include "platform/ftp/ftp.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     // Called after a successful run with the shutdown box ticked: the program closes and the
     // command runs once it has (the program sets it).
     std::function<void(const ComandoDesligar&)> aoDesligar;
+    // The upload of the archive after a successful run (the program sets it when the station's
+    // FTP user and password are longer than three characters).
+    std::function<platform::ResultadoFtp(const QString& arquivo, const QString& nome)> enviarFtp;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -7,6 +7,7 @@
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
+#include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
@@ -57,6 +58,24 @@ exchange::TFrmEfetuarBackup* novoBackup(QSqlDatabase db, QWidget* pai)
         o,
         exchange::DestinosIniciais(o.pastaDados, parametro("backup_caminho"), parametro("backup_caminho2"), parametro("backup_caminho3")),
         exchange::ComandoDesligar::Ler(), pai);
+    // the upload runs only for a station with its FTP account; the server is an installation setting
+    const QString usuario = parametro("backup_usuario").trimmed();
+    QString senha;
+    try {
+        senha = platform::Segredos::revelar(parametro("backup_senha")).trimmed();
+    } catch (const std::exception& e) {
+        funcoes::Alerta(QString::fromUtf8(e.what()));
+    }
+    if (usuario.size() > 3 && senha.size() > 3) {
+        platform::OpcoesFtp ftp;
+        ftp.host = platform::Settings::value(QStringLiteral("Backup"), QStringLiteral("ServidorFTP")).toString();
+        ftp.porta = platform::Settings::value(QStringLiteral("Backup"), QStringLiteral("PortaFTP"), 21).toInt();
+        ftp.exigirTls = platform::Settings::value(QStringLiteral("Backup"), QStringLiteral("ExigirTLS"), false).toBool();
+        ftp.arquivoCA = platform::Settings::value(QStringLiteral("Backup"), QStringLiteral("ArquivoCA")).toString();
+        ftp.usuario = usuario;
+        ftp.senha = senha;
+        f->enviarFtp = [ftp](const QString& arquivo, const QString& nome) { return platform::EnviarFtp(ftp, arquivo, nome); };
+    }
     return f;
 }
 
