@@ -328,8 +328,12 @@ TEST_F(Restauracao, OutraConexaoRecusada)
 {
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("rest_outra"), &alvo);
     QSqlDatabase minha = qvrtest::openConnection(QStringLiteral("rest_minha"), &alvo);
+    // a connection of this program's own (same machine, same name) is not another station
+    EXPECT_EQ(OutrasConexoes(minha), QStringList{});
+    exec(outra, QStringLiteral("set application_name = 'estacao 2'"));
     const QStringList c = OutrasConexoes(minha);
     EXPECT_EQ(c.size(), 1);
+    EXPECT_TRUE(c.value(0).contains(QStringLiteral("estacao 2")));
     EXPECT_TRUE(MensagemOutrasConexoes(c).contains(alvo.user));
     minha.close();
     // the tool meets the same connection at the swap: refused there too, nothing changed

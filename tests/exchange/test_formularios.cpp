@@ -5,14 +5,20 @@
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
 #include "exchange/ui/frm_transfere_produtos.h"
+#include "exchange/ui/registro.h"
+#include "shell/principal/tarefas/tarefas.h"
 #include "platform/messagebox.h"
+#include "platform/report/saida.h"
+#include "reports/formdeclarado.h"
 #include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
 #include "support/https/https_standin.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QDir>
 #include <QKeyEvent>
@@ -31,6 +37,13 @@ using funcoes::ValorSQL;
 
 namespace {
 
+qvrtest::StandinOptions semTlsForms()
+{
+    qvrtest::StandinOptions o;
+    o.tls = false;
+    return o;
+}
+
 QSqlDatabase bancoForms() { return QSqlDatabase::database(QStringLiteral("forms")); }
 
 void capturaExchange(QWidget* w, const char* nome)
@@ -45,7 +58,9 @@ void capturaExchange(QWidget* w, const char* nome)
 void digitar(QWidget* w, const QString& texto)
 {
     for (QChar c : texto) {
-        const int tecla = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : (c == u'?' ? Qt::Key_Question : Qt::Key_unknown);
+        int tecla = Qt::Key_unknown;
+        if (c.isLetterOrNumber() && c.unicode() < 128) tecla = c.toUpper().unicode();
+        else if (c == u'?') tecla = Qt::Key_Question;
         QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(w, &p);
         QKeyEvent r(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
@@ -103,6 +118,20 @@ TEST_F(Formularios, BackupPelaJanela)
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("pg_dump"))) << caixas.last().text.toStdString();
 }
 
+TEST_F(Formularios, SimAoFecharGravaUmBackup)
+{
+    const QByteArray antes = qgetenv("QVR_DATA_DIR");
+    qputenv("QVR_DATA_DIR", tmp.filePath(QStringLiteral("programa")).toUtf8());
+    bool rodou = false;
+    caixas.answer(true);
+    EXPECT_TRUE(shell::OfereceBackup(false, QString(), [](const QString& p) { return funcoes::Pergunta(p); },
+                                     [&] { rodou = exchange_ui::EfetuarBackupAoFechar(bancoForms()); }));
+    qputenv("QVR_DATA_DIR", antes);
+    EXPECT_EQ(caixas.shown().at(0).text, shell::kPerguntaBackup);
+    EXPECT_TRUE(rodou);
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("programa/BACKUP"))).entryList({QStringLiteral("Backup*.zip")}).size(), 1);
+}
+
 TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
 {
     OpcoesRestauracao o;
@@ -134,6 +163,7 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     f.caminho_backup->setText(sql.fileName());
     // this test program's other connections use the database: refused, naming them
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
+    ExecuteSQL(QStringLiteral("set application_name = 'estacao 2'"), outra);
     caixas.clear();
     EXPECT_FALSE(f.incluirClick());
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("outras conexões"))) << caixas.last().text.toStdString();
@@ -193,6 +223,21 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_EQ(ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString(),
               QStringLiteral("0.500"));
     capturaExchange(&f, "exchange_transferencia");
+    // the movements of the day: the send listed, nothing received
+    report::HostSaidaRoteiro saida;
+    auto* rel = static_cast<relatorios::FormDeclarado*>(f.relatorio);
+    f.paginas->setCurrentIndex(2);
+    rel->de->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    rel->ate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    caixas.clear();
+    rel->confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum registro encontrado!!"));
+    for (QRadioButton* r : rel->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Saída")) r->setChecked(true);
+    caixas.clear();
+    rel->confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(saida.visualizados.size(), 1u);
     // the same store's file is refused on receiving
     f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
     EXPECT_FALSE(f.CarregarClick());
@@ -205,10 +250,14 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     for (int i = 1; i <= 21; ++i)
         ExecuteSQL(QStringLiteral("insert into clientes (codigo, nome, celular) values (:c, :n, '(17)9912-3456')"),
                    {{":c", i}, {":n", QStringLiteral("CLIENTE %1").arg(i)}}, bancoForms());
-    qvrtest::HttpsStandin gateway{qvrtest::StandinOptions{false}};
+    qvrtest::HttpsStandin gateway{semTlsForms()};
     gateway.start();
     gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>S</ind_sucesso><msg_retorno/></retorno>"});
-    ContaSMS conta{QString::fromStdString(gateway.baseUrl()), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("1"), QString()};
+    ContaSMS conta;
+    conta.endereco = QString::fromStdString(gateway.baseUrl());
+    conta.usuario = QStringLiteral("u");
+    conta.senha = QStringLiteral("p");
+    conta.codigo = QStringLiteral("1");
     TFrmSMS f(bancoForms(), [conta] { return conta; });
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     f.show();

@@ -15,6 +15,21 @@ using funcoes::ValorSQL;
 
 namespace {
 
+qvrtest::StandinOptions semTls()
+{
+    qvrtest::StandinOptions o;
+    o.tls = false;
+    return o;
+}
+
+MensagemSMS mensagemSms(const QString& celular, const QString& texto)
+{
+    MensagemSMS m;
+    m.celular = celular;
+    m.texto = texto;
+    return m;
+}
+
 QSqlDatabase bancoSms() { return QSqlDatabase::database(QStringLiteral("sms")); }
 
 std::string resposta(const char* sucesso, const char* msg)
@@ -35,14 +50,14 @@ protected:
         conta.codigo = QStringLiteral("778");
         ExecuteSQL(QStringLiteral("delete from smsenviados; delete from receber; delete from clientes"), bancoSms());
     }
-    qvrtest::HttpsStandin gateway{qvrtest::StandinOptions{false}};
+    qvrtest::HttpsStandin gateway{semTls()};
     ContaSMS conta;
 };
 
 TEST_F(Sms, ChavesEmOrdemTelefoneEmDigitosBrancosComoBrancos)
 {
     gateway.enqueue({200, "", {{"Content-Type", "text/xml"}}, resposta("S", "ok")});
-    MensagemSMS m{QStringLiteral("(17)9912-3456"), QStringLiteral("Feliz aniversario, 10% off!")};
+    const MensagemSMS m = mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("Feliz aniversario, 10% off!"));
     const RespostaSMS r = EnviarSMS(conta, m);
     ASSERT_TRUE(r.respondeu) << r.mensagem.toStdString();
     EXPECT_TRUE(r.enviado);
@@ -61,7 +76,10 @@ TEST_F(Sms, ChavesEmOrdemTelefoneEmDigitosBrancosComoBrancos)
     EXPECT_EQ(q.queryItemValue(QStringLiteral("data")), QString());
 
     gateway.enqueue({200, "", {}, resposta("S", "ok")});
-    MensagemSMS agendada{QStringLiteral("(17)9912-3456"), QStringLiteral("oi"), false, QDate(2024, 3, 5), QTime(9, 7)};
+    MensagemSMS agendada = mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("oi"));
+    agendada.imediato = false;
+    agendada.data = QDate(2024, 3, 5);
+    agendada.hora = QTime(9, 7);
     EnviarSMS(conta, agendada);
     const QUrlQuery q2(QUrl(QString::fromStdString("http://x" + gateway.requests()[1].target)));
     EXPECT_EQ(q2.queryItemValue(QStringLiteral("enviarimediato")), QStringLiteral("N"));
@@ -85,7 +103,7 @@ TEST_F(Sms, RespostasDoGatewayENenhumaSenhaNaMensagem)
     };
     for (const Caso& c : casos) {
         gateway.enqueue(c.resposta);
-        const RespostaSMS r = EnviarSMS(conta, {QStringLiteral("(17)9912-3456"), QStringLiteral("x")});
+        const RespostaSMS r = EnviarSMS(conta, mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("x")));
         EXPECT_EQ(r.respondeu, c.respondeu) << r.mensagem.toStdString();
         EXPECT_EQ(r.enviado, c.enviado);
         EXPECT_TRUE(r.mensagem.contains(c.mensagem)) << r.mensagem.toStdString();
@@ -93,7 +111,7 @@ TEST_F(Sms, RespostasDoGatewayENenhumaSenhaNaMensagem)
         EXPECT_FALSE(r.mensagem.contains(QStringLiteral("getsmsc"))) << r.mensagem.toStdString();
     }
     // the log takes the accepted message only, with the phone as typed
-    const MensagemSMS m{QStringLiteral("(17)9912-3456"), QStringLiteral("ola")};
+    const MensagemSMS m = mensagemSms(QStringLiteral("(17)9912-3456"), QStringLiteral("ola"));
     RegistrarSMS(bancoSms(), m, QStringLiteral("JOSE"), QDate(2024, 3, 5), QTime(10, 0));
     EXPECT_EQ(ValorSQL(QStringLiteral("select celular || '|' || mensagem from smsenviados"), {}, bancoSms()).toString(),
               QStringLiteral("(17)9912-3456|ola"));

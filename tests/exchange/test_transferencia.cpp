@@ -21,6 +21,17 @@ const QDate kHoje(2024, 3, 5);
 
 Decimal dec(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
 
+LinhaTransferencia linha(qint64 codigo, const QString& nome, const char* qtd, const char* custo, const char* preco)
+{
+    LinhaTransferencia l;
+    l.codigo = codigo;
+    l.nome = nome;
+    l.qtd = dec(qtd);
+    l.custo = dec(custo);
+    l.precoVista = dec(preco);
+    return l;
+}
+
 class Transferencia : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -51,8 +62,7 @@ protected:
     static UFuncoesProdutos::Sessao sessao() { return {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")}; }
     std::vector<LinhaTransferencia> envio() const
     {
-        return {{1, QStringLiteral("ARROZ ÇÃO"), dec("2.5"), dec("10.50"), dec("12")},
-                {2, QStringLiteral("FEIJÃO"), dec("3"), dec("7"), dec("12.25")}};
+        return {linha(1, QStringLiteral("ARROZ ÇÃO"), "2.5", "10.50", "12"), linha(2, QStringLiteral("FEIJÃO"), "3", "7", "12.25")};
     }
     static inline QSqlDatabase lojaA, lojaB;
     QTemporaryDir tmp;

@@ -93,9 +93,13 @@ QStringList OutrasConexoes(QSqlDatabase db)
 {
     QSqlQuery q(db);
     QStringList r;
-    if (!q.exec(QStringLiteral("select usename, coalesce(host(client_addr), 'local'), application_name from pg_stat_activity "
-                               "where datname = current_database() and pid <> pg_backend_pid() and backend_type = 'client backend' "
-                               "order by pid")))
+    // This program's own worker connections come from this machine under its name and end with it;
+    // another program still connected there is met again by the swap, which then changes nothing.
+    if (!q.exec(QStringLiteral("select a.usename, coalesce(host(a.client_addr), 'local'), a.application_name from pg_stat_activity a, "
+                               "(select client_addr, application_name from pg_stat_activity where pid = pg_backend_pid()) eu "
+                               "where a.datname = current_database() and a.pid <> pg_backend_pid() and a.backend_type = 'client backend' "
+                               "and not (a.client_addr is not distinct from eu.client_addr and a.application_name = eu.application_name) "
+                               "order by a.pid")))
         throw std::runtime_error(q.lastError().text().toStdString());
     while (q.next()) {
         QString t = QStringLiteral("%1 em %2").arg(q.value(0).toString(), q.value(1).toString());
@@ -359,6 +363,7 @@ bool IniciarRestauracao(const QString& ferramenta, const PedidoRestauracao& p, Q
     proc.setArguments(ArgumentosRestauracao(p));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kVariavelSenhaRestauracao), p.opcoes.conexao.senha);
+    for (const auto& [k, v] : p.ambiente) env.insert(k, v);
     proc.setProcessEnvironment(env);
     proc.setStandardOutputFile(QProcess::nullDevice());
     proc.setStandardErrorFile(QDir(PastaBackup(p.opcoes.pastaDados)).filePath(QStringLiteral("restauracao.log")));

@@ -11,6 +11,8 @@
 #include "exchange/backup/ferramentas_pg.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,8 @@ struct ArquivoRestauracao {
 ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const FerramentasPg& ferramentas,
                                                const QString& pastaTrabalho);
 
-// The other sessions on this connection's database ("usuário em máquina (programa)"), this one left out.
+// The other sessions on this connection's database ("usuário em máquina (programa)"): this one and the
+// ones of the same machine and program name (this program's own workers) left out.
 QStringList OutrasConexoes(QSqlDatabase db);
 QString MensagemOutrasConexoes(const QStringList& conexoes);
 
@@ -89,6 +92,9 @@ struct PedidoRestauracao {
     qint64 aguardarPid = 0;
     QString programa;            // started again at the end (empty: none)
     QStringList argumentos;
+    // Variables the restarted program finds in its environment (a password taken out of its
+    // arguments at start-up travels this way, as in the program's own restart).
+    QList<QPair<QString, QString>> ambiente;
 };
 // qvr-backup's arguments for the request (no password among them).
 QStringList ArgumentosRestauracao(const PedidoRestauracao& p);

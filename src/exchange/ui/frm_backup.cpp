@@ -87,6 +87,7 @@ QWidget* TFrmEfetuarBackup::painelPastas()
         (*campos[i])->setObjectName(QString::fromLatin1(nomes[i]));
         auto* b = new QPushButton(QStringLiteral("..."));
         b->setObjectName(QString::fromLatin1(nomes[i]) + QStringLiteral("_procurar"));
+        b->setFixedWidth(36);
         QLineEdit* campo = *campos[i];
         connect(b, &QPushButton::clicked, this, [this, campo] { escolherPasta(campo); });
         g->addWidget(campo, i + 1, 0);
@@ -97,6 +98,7 @@ QWidget* TFrmEfetuarBackup::painelPastas()
     caminho_BD->setObjectName(QStringLiteral("caminho_BD"));
     caminho_BD->setReadOnly(true);
     g->addWidget(caminho_BD, 5, 0, 1, 2);
+    g->setColumnStretch(0, 1);
     return w;
 }
 
@@ -190,6 +192,8 @@ TFrmRestauraBkp::TFrmRestauraBkp(QSqlDatabase db, OpcoesRestauracao base, QWidge
     caminho_backup = new QLineEdit;
     caminho_backup->setObjectName(QStringLiteral("caminho_backup"));
     auto* procurar = new QPushButton(QStringLiteral("..."));
+    procurar->setFixedWidth(36);
+    l->setColumnStretch(0, 1);
     l->addWidget(caminho_backup, 1, 0);
     l->addWidget(procurar, 1, 1);
     incluir = new QPushButton(QStringLiteral("Restaurar Backup do Sistema"));
@@ -257,6 +261,7 @@ bool TFrmRestauraBkp::incluirClick()
         p.aguardarPid = QCoreApplication::applicationPid();
         p.programa = QCoreApplication::applicationFilePath();
         p.argumentos = QCoreApplication::arguments().mid(1);
+        p.ambiente = ambienteReinicio;
         QString erro;
         if (!iniciar || !iniciar(p, &erro)) {
             funcoes::Erro(erro);

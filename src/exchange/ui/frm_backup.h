@@ -85,6 +85,7 @@ public:
     std::function<void()> fecharPrograma;
     // The restore program started (tests replace it); default: IniciarRestauracao with qvr-backup.
     std::function<bool(const PedidoRestauracao&, QString* erro)> iniciar;
+    QList<QPair<QString, QString>> ambienteReinicio;  // see PedidoRestauracao::ambiente
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

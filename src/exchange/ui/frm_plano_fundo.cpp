@@ -23,6 +23,8 @@ TFrmBackup::TFrmBackup(QSqlDatabase db, int estacao, QWidget* parent) : QWidget(
     caminho_papel_de_parede = new QLineEdit;
     caminho_papel_de_parede->setObjectName(QStringLiteral("caminho_papel_de_parede"));
     auto* procurar = new QPushButton(QStringLiteral("..."));
+    procurar->setFixedWidth(36);
+    g->setColumnStretch(0, 1);
     g->addWidget(caminho_papel_de_parede, 1, 0);
     g->addWidget(procurar, 1, 1);
     cxButton1 = new QPushButton(QStringLiteral("Salvar Configurações"));

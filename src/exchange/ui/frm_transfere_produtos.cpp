@@ -1,5 +1,7 @@
 #include "exchange/ui/frm_transfere_produtos.h"
 
+#include "exchange/ui/relatorio_transferencias.h"
+#include "reports/formdeclarado.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -37,6 +39,7 @@ TFrmTransfereProdutos::TFrmTransfereProdutos(QSqlDatabase db, UFuncoesProdutos::
     paginas = new QTabWidget;
     paginas->addTab(paginaExportar(), QStringLiteral("Exportar"));
     paginas->addTab(paginaImportar(), QStringLiteral("Importar"));
+    paginas->addTab(paginaRelatorio(), QStringLiteral("Relatório "));
     l->addWidget(paginas);
     escolherArquivoSalvar = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Arquivo de Transferencia"), QString(), QStringLiteral("Arquivo Texto (*.txt)"));
@@ -110,6 +113,13 @@ QWidget* TFrmTransfereProdutos::paginaImportar()
     recebimento->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     g->addWidget(recebimento, 2, 0, 1, 2);
     return w;
+}
+
+QWidget* TFrmTransfereProdutos::paginaRelatorio()
+{
+    relatorio = relatorios::criarFormDeclarado(RelatorioTransferencias(), db_);
+    relatorio->setAttribute(Qt::WA_DeleteOnClose, false);
+    return relatorio;
 }
 
 void TFrmTransfereProdutos::ligar()

@@ -35,6 +35,7 @@ public:
     QLineEdit* caminhoImporta;
     QPushButton* Carregar;
     QPushButton* Importar;
+    QWidget* relatorio;  // the movements of a period (a report form of its own on the third page)
 
     void Pesquisar();
     void AdicionarLista();
@@ -50,6 +51,7 @@ public:
 private:
     QWidget* paginaExportar();
     QWidget* paginaImportar();
+    QWidget* paginaRelatorio();
     void ligar();
     void mostrarEnvio();
     void mostrarRecebimento();

@@ -9,6 +9,7 @@
 #include "platform/exception.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
+#include "shell/bancodados.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -129,6 +130,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         o.versaoServidor = exchange::VersaoServidor(db);
         auto* f = new exchange::TFrmRestauraBkp(db, o);
         f->fecharPrograma = host.fecharSemPerguntar;
+        if (const auto senha = TBancoDados::SenhaRecolhida())
+            f->ambienteReinicio.append({QString::fromLatin1(TBancoDados::kVariavelSenhaReinicio), *senha});
         return shell::Aberta{f, true};
     });
     r.Registrar(QStringLiteral("TFrmBackup"), [conexao, estacao, host] {
