@@ -124,6 +124,17 @@ TEST_F(Backup, CopiasConferidasERestauracaoIgualAoOriginal)
     EXPECT_EQ(zips(PastaBackup(dados)), QStringList{r.nomeZip});
     QString erro;
     EXPECT_EQ(EntradasZip(r.arquivo, &erro).value_or(QStringList{}), QStringList{kEntradaBackup});
+    // an independent reader finds one whole Deflate entry
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z"), QStringLiteral("-v"), r.arquivo});
+    unzip.waitForFinished(30000);
+    const QString lista = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_EQ(unzip.exitCode(), 0);
+    EXPECT_TRUE(lista.contains(QStringLiteral("compression method:                             deflated"))) << lista.toStdString();
+    QProcess teste;
+    teste.start(QStringLiteral("unzip"), {QStringLiteral("-t"), r.arquivo});
+    teste.waitForFinished(30000);
+    EXPECT_EQ(teste.exitCode(), 0) << teste.readAllStandardOutput().toStdString();
     ASSERT_EQ(r.copias.size(), 2);
     for (const QString& c : r.copias) EXPECT_EQ(ImpressaoArquivo(c), ImpressaoArquivo(r.arquivo)) << c.toStdString();
     EXPECT_EQ(zips(tmp.filePath(QStringLiteral("d1"))), QStringList{r.nomeZip});

@@ -12,6 +12,7 @@
 #include "reports/formdeclarado.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "apoio_exchange.h"
 #include "support/https/https_standin.h"
 #include "support/testdb.h"
 
@@ -37,12 +38,6 @@ using funcoes::ValorSQL;
 
 namespace {
 
-qvrtest::StandinOptions semTlsForms()
-{
-    qvrtest::StandinOptions o;
-    o.tls = false;
-    return o;
-}
 
 QSqlDatabase bancoForms() { return QSqlDatabase::database(QStringLiteral("forms")); }
 
@@ -250,7 +245,7 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     for (int i = 1; i <= 21; ++i)
         ExecuteSQL(QStringLiteral("insert into clientes (codigo, nome, celular) values (:c, :n, '(17)9912-3456')"),
                    {{":c", i}, {":n", QStringLiteral("CLIENTE %1").arg(i)}}, bancoForms());
-    qvrtest::HttpsStandin gateway{semTlsForms()};
+    qvrtest::HttpsStandin gateway{exchange_teste::SemTls()};
     gateway.start();
     gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>S</ind_sucesso><msg_retorno/></retorno>"});
     ContaSMS conta;

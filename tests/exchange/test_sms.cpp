@@ -2,6 +2,7 @@
 // blanks, the log only for an accepted message, the 21st mark refused, two stations' lists apart.
 #include "exchange/sms/sms.h"
 #include "shell/funcoes_sql.h"
+#include "apoio_exchange.h"
 #include "support/https/https_standin.h"
 #include "support/testdb.h"
 
@@ -15,12 +16,6 @@ using funcoes::ValorSQL;
 
 namespace {
 
-qvrtest::StandinOptions semTls()
-{
-    qvrtest::StandinOptions o;
-    o.tls = false;
-    return o;
-}
 
 MensagemSMS mensagemSms(const QString& celular, const QString& texto)
 {
@@ -50,7 +45,7 @@ protected:
         conta.codigo = QStringLiteral("778");
         ExecuteSQL(QStringLiteral("delete from smsenviados; delete from receber; delete from clientes"), bancoSms());
     }
-    qvrtest::HttpsStandin gateway{semTls()};
+    qvrtest::HttpsStandin gateway{exchange_teste::SemTls()};
     ContaSMS conta;
 };
 

@@ -11,6 +11,21 @@ namespace exchange {
 namespace {
 QString erroZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
 QString parcial(const QString& destino) { return destino + QStringLiteral(".parcial"); }
+
+// Opens an archive; null with *erro (the message given, then libzip's reason) when it cannot.
+zip_t* abrirZip(const QString& arquivo, int modo, const QString& mensagem, QString* erro)
+{
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), modo, &codigo);
+    if (z) return z;
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    if (erro) *erro = mensagem + QStringLiteral(": ") + erroZip(&e);
+    zip_error_fini(&e);
+    return nullptr;
+}
+
+QString naoIntegro(const QString& arquivo) { return QStringLiteral("O arquivo %1 não é um arquivo compactado íntegro").arg(arquivo); }
 }  // namespace
 
 bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const QString& destino, QString* erro)
@@ -21,15 +36,8 @@ bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const Q
         if (erro) *erro = QStringLiteral("O arquivo %1 não existe.").arg(origem);
         return false;
     }
-    int codigo = 0;
-    zip_t* z = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &codigo);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codigo);
-        if (erro) *erro = QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(destino, erroZip(&e));
-        zip_error_fini(&e);
-        return false;
-    }
+    zip_t* z = abrirZip(tmp, ZIP_CREATE | ZIP_TRUNCATE, QStringLiteral("Não foi possível criar o arquivo %1").arg(destino), erro);
+    if (!z) return false;
     bool ok = false;
     zip_source_t* s = zip_source_file(z, QFile::encodeName(origem).constData(), 0, -1);
     if (s) {
@@ -61,15 +69,8 @@ bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const Q
 
 std::optional<QStringList> EntradasZip(const QString& arquivo, QString* erro)
 {
-    int codigo = 0;
-    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codigo);
-        if (erro) *erro = QStringLiteral("O arquivo %1 não é um arquivo compactado íntegro: %2").arg(arquivo, erroZip(&e));
-        zip_error_fini(&e);
-        return std::nullopt;
-    }
+    zip_t* z = abrirZip(arquivo, ZIP_RDONLY | ZIP_CHECKCONS, naoIntegro(arquivo), erro);
+    if (!z) return std::nullopt;
     QStringList nomes;
     const zip_int64_t n = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < n; ++i) nomes << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
@@ -79,15 +80,8 @@ std::optional<QStringList> EntradasZip(const QString& arquivo, QString* erro)
 
 bool ExtrairEntradaUnica(const QString& arquivo, const QString& destino, QString* erro)
 {
-    int codigo = 0;
-    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
-    if (!z) {
-        zip_error_t e;
-        zip_error_init_with_code(&e, codigo);
-        if (erro) *erro = QStringLiteral("O arquivo %1 não é um arquivo compactado íntegro: %2").arg(arquivo, erroZip(&e));
-        zip_error_fini(&e);
-        return false;
-    }
+    zip_t* z = abrirZip(arquivo, ZIP_RDONLY | ZIP_CHECKCONS, naoIntegro(arquivo), erro);
+    if (!z) return false;
     auto falha = [&](const QString& m) {
         if (erro) *erro = m;
         zip_discard(z);
