@@ -190,6 +190,7 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), bancoForms());
     ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (10, 'CAFE', 'UN', 2, 10.5, 15)"),
                bancoForms());
+    report::HostSaidaRoteiro saida;
     TFrmTransfereProdutos f(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
                             QStringLiteral("11.111.111/0001-11"));
     f.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -198,6 +199,8 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     f.show();
     EXPECT_FALSE(f.ExportarClick());
     EXPECT_EQ(caixas.last().text, kMsgListaVazia);
+    EXPECT_FALSE(f.ImprimirLista(false));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum produto incluso na Lista"));
     QTest::keyClicks(f.ChavePesquisa, QStringLiteral("caf"));
     QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
     ASSERT_EQ(f.produtos->rowCount(), 1);
@@ -213,13 +216,19 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_EQ(f.envio->item(0, 4)->text(), QStringLiteral("1,5"));
     caixas.clear();
     caixas.answer(true);
+    caixas.answer(true);  // and the list printed
     EXPECT_TRUE(f.ExportarClick());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja imprimir a Lista?"));
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    // the line's total is its cost times its quantity
+    const QStringList impresso = saida.visualizados[0].textos();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("CAFE"))) << impresso.join(u'|').toStdString();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("15,75"))) << impresso.join(u'|').toStdString();
     EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral(".txt")));
     EXPECT_EQ(ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString(),
               QStringLiteral("0.500"));
     capturaExchange(&f, "exchange_transferencia");
     // the movements of the day: the send listed, nothing received
-    report::HostSaidaRoteiro saida;
     auto* rel = static_cast<relatorios::FormDeclarado*>(f.relatorio);
     f.paginas->setCurrentIndex(2);
     rel->de->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -232,7 +241,7 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     caixas.clear();
     rel->confirmar->click();
     EXPECT_EQ(caixas.count(), 0);
-    EXPECT_EQ(saida.visualizados.size(), 1u);
+    EXPECT_EQ(saida.visualizados.size(), 2u);
     // the same store's file is refused on receiving
     f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
     EXPECT_FALSE(f.CarregarClick());

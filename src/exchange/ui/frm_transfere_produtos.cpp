@@ -89,8 +89,11 @@ QWidget* TFrmTransfereProdutos::paginaExportar()
         envio_.clear();
         mostrarEnvio();
     });
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"));
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirLista(false); });
     g->addWidget(Exportar, 7, 0);
     g->addWidget(limpar, 7, 1);
+    g->addWidget(imprimir, 7, 2);
     return w;
 }
 
@@ -100,18 +103,21 @@ QWidget* TFrmTransfereProdutos::paginaImportar()
     auto* g = new QGridLayout(w);
     Carregar = new QPushButton(QStringLiteral("Carregar Produtos"));
     Importar = new QPushButton(QStringLiteral("Importar Produtos"));
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"));
+    connect(imprimir, &QPushButton::clicked, this, [this] { ImprimirLista(true); });
     g->addWidget(Carregar, 0, 0);
     g->addWidget(Importar, 0, 1);
+    g->addWidget(imprimir, 0, 2);
     caminhoImporta = new QLineEdit;
     caminhoImporta->setReadOnly(true);
-    g->addWidget(caminhoImporta, 1, 0, 1, 2);
+    g->addWidget(caminhoImporta, 1, 0, 1, 3);
     recebimento = new QTableWidget(0, 8);
     recebimento->setObjectName(QStringLiteral("recebimento"));
     recebimento->setHorizontalHeaderLabels({QStringLiteral("Seu Código"), QStringLiteral("Seu Produto"), QStringLiteral("Seu Preço Vista"),
                                             QStringLiteral("Código Importado"), QStringLiteral("Produto Importado"),
                                             QStringLiteral("Custo"), QStringLiteral("Preço Vista"), QStringLiteral("QTD")});
     recebimento->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
-    g->addWidget(recebimento, 2, 0, 1, 2);
+    g->addWidget(recebimento, 2, 0, 1, 3);
     return w;
 }
 
@@ -222,6 +228,21 @@ void TFrmTransfereProdutos::quantidadeEditada(QTableWidgetItem* it)
     mostrarEnvio();
 }
 
+bool TFrmTransfereProdutos::ImprimirLista(bool recebimento)
+{
+    const std::vector<LinhaTransferencia>& l = recebimento ? recebidas_ : envio_;
+    if (l.empty()) {
+        funcoes::Alerta(QStringLiteral("Nenhum produto incluso na Lista"));
+        return false;
+    }
+    const report::ResultadoSaida r = ImprimirListaTransferencia(l, recebimento, empresa);
+    if (!r.erro.isEmpty()) {
+        funcoes::Erro(r.erro);
+        return false;
+    }
+    return true;
+}
+
 bool TFrmTransfereProdutos::ExportarClick()
 {
     if (envio_.empty()) {
@@ -240,6 +261,7 @@ bool TFrmTransfereProdutos::ExportarClick()
         const int n = EnviarTransferencia(estoque, cnpj_, envio_, arquivo, hoje());
         caminhoExporta->setText(arquivo);
         funcoes::Aviso(QStringLiteral("Arquivo Criado com Sucesso! (transferência nº %1)").arg(n));
+        if (funcoes::Pergunta(QStringLiteral("Deseja imprimir a Lista?"))) ImprimirLista(false);
     } catch (const std::exception& e) {
         funcoes::Erro(QStringLiteral("A transferência não foi feita; nada foi alterado.") + u'\r' + funcoes::MensagemErroUsuario(e));
         return false;
@@ -275,6 +297,7 @@ bool TFrmTransfereProdutos::CarregarClick()
         return false;
     }
     mostrarRecebimento();
+    if (funcoes::Pergunta(QStringLiteral("Deseja imprimir a Lista?"))) ImprimirLista(true);
     return true;
 }
 

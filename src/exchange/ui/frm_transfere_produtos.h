@@ -43,6 +43,9 @@ public:
     bool ExportarClick();
     bool CarregarClick();
     bool ImportarClick();
+    // "Imprimir" of each page: the list as it stands.
+    bool ImprimirLista(bool recebimento);
+    QString empresa;  // the company named on the prints
 
     std::function<QString()> escolherArquivoSalvar;
     std::function<QString()> escolherArquivoAbrir;

@@ -143,7 +143,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return shell::Aberta{novaExportacao(conexao(), estacao, parametro("exportadados_servidor"), nullptr), true};
     });
     r.Registrar(QStringLiteral("TFrmTransfereProdutos"), [conexao, estacao, turno] {
-        return shell::Aberta{new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj")), true};
+        auto* f = new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj"));
+        f->empresa = parametro("emitente_nomefantasia");
+        return shell::Aberta{f, true};
     });
     r.Registrar(QStringLiteral("TFrmSMS"), [conexao, estacao] {
         QSqlDatabase db = conexao();
