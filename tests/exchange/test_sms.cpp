@@ -1,12 +1,14 @@
 // SMS at the gateway stand-in on 127.0.0.1: the keys in order, the phone as digits, blanks as
 // blanks, the log only for an accepted message, the 21st mark refused, two stations' lists apart.
 #include "exchange/sms/sms.h"
+#include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "apoio_exchange.h"
 #include "support/https/https_standin.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -139,6 +141,27 @@ TEST_F(Sms, VinteMarcasNoMaximoEListasDeEstacoesSeparadas)
     EXPECT_EQ(estacao1.Linhas().size(), 4u);  // 2, 20, 21, 22
     for (QChar c : QStringLiteral("Az09 ()!#%*,./:;")) EXPECT_TRUE(CaractereAceito(c)) << int(c.unicode());
     for (QChar c : QStringLiteral("ç?-@\n")) EXPECT_FALSE(CaractereAceito(c)) << int(c.unicode());
+}
+
+TEST_F(Sms, ContaDaEstacaoComSenhaProtegida)
+{
+    QTemporaryDir dir;
+    qputenv("QVR_DATA_DIR", dir.path().toUtf8());
+    qputenv("QVR_SETTINGS_DIR", dir.filePath(QStringLiteral("cfg")).toUtf8());
+    ExecuteSQL(QStringLiteral("delete from parametros_sms where estacao = 9"), bancoSms());
+    EXPECT_ANY_THROW(LerContaSMS(bancoSms(), 9));  // no account yet
+    GravarContaSMS(bancoSms(), 9, QStringLiteral("loja@exemplo.com.br"), QStringLiteral("s3nh@"), QStringLiteral("778"));
+    const QString guardada = ValorSQL(QStringLiteral("select senha from parametros_sms where estacao = 9"), {}, bancoSms()).toString();
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("enc:v1:")));
+    EXPECT_FALSE(guardada.contains(QStringLiteral("s3nh@")));
+    EXPECT_ANY_THROW(LerContaSMS(bancoSms(), 9));  // no gateway address
+    platform::Settings::setValue(QStringLiteral("SMS"), QStringLiteral("Servidor"), conta.endereco);
+    const ContaSMS c = LerContaSMS(bancoSms(), 9);
+    qunsetenv("QVR_DATA_DIR");
+    qunsetenv("QVR_SETTINGS_DIR");
+    EXPECT_EQ(c.senha, QStringLiteral("s3nh@"));
+    EXPECT_EQ(c.codigo, QStringLiteral("778"));
+    EXPECT_EQ(c.endereco, conta.endereco);
 }
 
 }  // namespace
