@@ -30,6 +30,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 using namespace exchange;
@@ -267,11 +269,20 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     f.show();
     digitar(f.mensagem, QStringLiteral("Oi? Ação-1"));
     EXPECT_EQ(f.mensagem->toPlainText(), QStringLiteral("Oi Ao1"));
-    QTest::keyClicks(f.celular, QStringLiteral("1799123456"));
+    // a mobile number has eleven digits: all of them reach the gateway and the log; a click past
+    // the blanks of the empty field still lets them be typed
+    QTest::mouseClick(f.celular, Qt::LeftButton, {}, QPoint(f.celular->width() - 5, f.celular->height() / 2));
+    QTest::keyClicks(f.celular, QStringLiteral("17991234567"));
     EXPECT_TRUE(f.Button1Click());
     EXPECT_EQ(caixas.last().text, kMsgSmsEnviado);
     EXPECT_EQ(ValorSQL(QStringLiteral("select celular || '|' || mensagem from smsenviados"), {}, bancoForms()).toString(),
-              QStringLiteral("(17)9912-3456|Oi Ao1"));
+              QStringLiteral("(17)99123-4567|Oi Ao1"));
+    ASSERT_EQ(gateway.requests().size(), 1u);
+    EXPECT_EQ(QUrlQuery(QUrl(QString::fromStdString("http://x" + gateway.requests()[0].target)))
+                  .queryItemValue(QStringLiteral("to")),
+              QStringLiteral("17991234567"));
+    EXPECT_TRUE(f.celular->text().remove(u'(').remove(u')').remove(u'-').trimmed().isEmpty());
+    ExecuteSQL(QStringLiteral("delete from smsenviados"), bancoForms());
     f.cxPageControl1->setCurrentIndex(1);
     f.CarregarLista();
     ASSERT_EQ(f.grade->rowCount(), 21);
@@ -280,9 +291,9 @@ TEST_F(Formularios, SmsTeclasEMarcas)
     EXPECT_EQ(f.grade->item(20, 3)->checkState(), Qt::Unchecked);
     QTest::keyClicks(f.cxMemo1, QStringLiteral("Promo hoje"));
     EXPECT_EQ(f.Button2Click(), 20);
-    EXPECT_EQ(ValorSQL(QStringLiteral("select count(*) from smsenviados"), {}, bancoForms()).toInt(), 21);
+    EXPECT_EQ(ValorSQL(QStringLiteral("select count(*) from smsenviados"), {}, bancoForms()).toInt(), 20);
     f.cxPageControl1->setCurrentIndex(2);
-    EXPECT_EQ(f.log->rowCount(), 21);
+    EXPECT_EQ(f.log->rowCount(), 20);
     capturaExchange(&f, "exchange_sms");
 }
 

@@ -73,7 +73,10 @@ QWidget* TFrmSMS::paginaUnica()
     g->addWidget(new QLabel(QStringLiteral("Celular")), 2, 0);
     celular = new QLineEdit;
     celular->setObjectName(QStringLiteral("celular"));
-    celular->setInputMask(QStringLiteral("(99)9999-9999;_"));
+    // The mask of the original, "(99)9999-9999", holds ten digits: a mobile number has eleven (the
+    // area code and nine digits) and its last digit was dropped. Ten digits are still accepted.
+    celular->setInputMask(QStringLiteral("(99)99999-9999;_"));
+    celular->installEventFilter(this);
     g->addWidget(celular, 2, 1);
     auto* envio = new QGroupBox(QStringLiteral("Envio"));
     auto* el = new QHBoxLayout(envio);
@@ -214,6 +217,12 @@ void TFrmSMS::ligar()
 
 bool TFrmSMS::eventFilter(QObject* o, QEvent* e)
 {
+    // A click past the blanks of an empty phone field left the cursor after the mask, where nothing
+    // can be typed: while no digit is in, the cursor goes to the first blank.
+    if (o == celular && e->type() == QEvent::MouseButtonRelease && DigitosCelular(celular->text()).isEmpty()) {
+        celular->setCursorPosition(0);
+        return false;
+    }
     if ((o == mensagem || o == cxMemo1) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
