@@ -69,6 +69,9 @@ TEST_F(Ftp, EnvioConformeOServidorOferece)
         so.tlsExigido = c.exigidoServidor;
         so.certFile = certificadosFtp().serverCert;
         so.keyFile = certificadosFtp().serverKey;
+        // a slow server: the whole file waits in its socket before it reads; the upload must not
+        // be reset meanwhile (a client closing its TLS data connection with unread records was)
+        so.msAntesDeLer = 300;
         qvrtest::FtpStandin s(so);
         s.start();
         platform::OpcoesFtp o = opcoes(s);
@@ -81,7 +84,7 @@ TEST_F(Ftp, EnvioConformeOServidorOferece)
             const auto a = s.arquivos();
             ASSERT_EQ(a.size(), 1u);
             EXPECT_EQ(a.begin()->first, "Backup5032024140307.zip");
-            EXPECT_TRUE(a.begin()->second == conteudo);
+            EXPECT_TRUE(a.begin()->second == conteudo) << a.begin()->second.size() << " de " << conteudo.size();
             bool passivo = false, binario = false;
             for (const std::string& l : s.comandos()) {
                 if (l == "EPSV" || l == "PASV") passivo = true;

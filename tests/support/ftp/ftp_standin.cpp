@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -182,17 +183,26 @@ void FtpStandin::Impl::atender(int fd)
                 dadosTls = true;
             }
             long long limite;
+            int atrasoLeitura;
             {
                 std::lock_guard<std::mutex> g(m);
                 limite = corte;
                 corte = -1;
+                atrasoLeitura = o.msAntesDeLer;
             }
             std::string corpo;
             char b[16384];
-            bool cortado = false;
+            bool cortado = false, quebrado = false;
+            if (atrasoLeitura > 0) std::this_thread::sleep_for(std::chrono::milliseconds(atrasoLeitura));
             for (;;) {
                 const int n = dados.ler(b, sizeof b);
-                if (n <= 0) break;
+                if (n < 0 || (n == 0 && dados.ssl && SSL_get_error(dados.ssl, n) != SSL_ERROR_ZERO_RETURN)) {
+                    // a reset or a broken TLS stream: what arrived is not the whole file (a real
+                    // server answers 426 and keeps the part)
+                    quebrado = true;
+                    break;
+                }
+                if (n == 0) break;
                 corpo.append(b, static_cast<size_t>(n));
                 if (limite >= 0 && static_cast<long long>(corpo.size()) >= limite) {
                     corpo.resize(static_cast<size_t>(limite));
@@ -216,7 +226,7 @@ void FtpStandin::Impl::atender(int fd)
                 std::lock_guard<std::mutex> g(m);
                 arquivos[arg] = corpo;
             }
-            c.escrever(cortado ? "426 Connection closed; transfer aborted\r\n" : "226 Transfer complete\r\n");
+            c.escrever(cortado || quebrado ? "426 Connection closed; transfer aborted\r\n" : "226 Transfer complete\r\n");
             if (cortado) return;
         } else if (cmd == "RNFR") {
             std::lock_guard<std::mutex> g(m);

@@ -18,6 +18,11 @@ struct FtpStandinOptions {
     bool tlsOferecido = false;
     bool tlsExigido = false;     // USER refused before AUTH TLS
     std::string certFile, keyFile;
+    // A slow server: the data connection is read only this long after it is accepted, so that
+    // everything the client sends is already waiting and anything that resets the connection
+    // meanwhile (a client closing with unread TLS records) loses the tail. A reset or a broken TLS
+    // stream is answered 426, as real servers do.
+    int msAntesDeLer = 0;
 };
 
 class FtpStandin {
