@@ -1,9 +1,9 @@
 #pragma once
 // FTP upload with libcurl: passive mode, binary transfers, the file written as "<nome>.parcial" and
 // renamed to its name only once it arrived whole, so a cut leaves nothing under the final name.
-// TLS is used whenever the server offers it (AUTH TLS on the control and the data connection) and
-// required when the options say so (TLS 1.2: see the .cpp); the server's certificate is verified. The credentials travel
-// only in the protocol: no message this client gives names the password.
+// TLS (1.2: see the .cpp) is used whenever the server offers it (AUTH TLS on the control and the
+// data connection) and required when the options say so; the server's certificate is verified. The
+// credentials travel only in the protocol: no message this client gives names the password.
 
 #include <QString>
 
