@@ -187,6 +187,63 @@ TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)
     capturaExchange(&f, "exchange_exportacao");
 }
 
+TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
+{
+    // a second database of the cluster as the central server, with its store row
+    static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentral"), false);
+    QSqlDatabase r = qvrtest::openConnection(QStringLiteral("forms_central"), &central);
+    ExecuteSQL(QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"), r);
+    ExecuteSQL(QStringLiteral("insert into loja (cnpj) values ('1')"), r);
+    const QDate dia(2024, 3, 6);
+    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (901, 1, :d, 'S', 0)"),
+               {{":d", dia}}, bancoForms());
+    // a product, so that the stock snapshot marks the date as exported
+    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (901, 'CHA', 'UN', 1, 1, 2)"),
+               bancoForms());
+    ferramentas::ConfiguracaoCentral c;
+    c.host = central.host;
+    c.porta = central.port;
+    c.banco = central.database;
+    c.usuario = central.user;
+    c.senha = central.password;
+    ComandoDesligar desligar;
+    desligar.programa = QStringLiteral("/bin/true");
+    TFrmExportaDados f(bancoForms(), c, QStringLiteral("1"), desligar);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    int desligamentos = 0;
+    f.aoDesligar = [&](const ComandoDesligar& d) {
+        EXPECT_EQ(d.programa, QStringLiteral("/bin/true"));
+        ++desligamentos;
+    };
+    f.show();
+    f.data_exportacao->setDate(dia);
+    ASSERT_TRUE(f.CheckBox1->isEnabled());
+    f.CheckBox1->setChecked(true);
+    // the first run only creates the tables: no shutdown, the form stays
+    EXPECT_FALSE(f.Button1Click());
+    EXPECT_EQ(caixas.last().text, kMsgTabelasCriadas);
+    QTest::qWait(500);
+    EXPECT_EQ(desligamentos, 0);
+    EXPECT_TRUE(f.isVisible());
+    // the second commits: 200 ms later the shutdown, 200 ms after that the form closes
+    EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    EXPECT_EQ(f.Label2->text(), kMsgExportado);
+    EXPECT_EQ(desligamentos, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(desligamentos, 1, 2000);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("O Computador está sendo Desligado...!"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    // the date already exported: told, no shutdown, the form stays
+    f.show();
+    EXPECT_FALSE(f.Button1Click());
+    EXPECT_EQ(caixas.last().text, kMsgJaExportado);
+    QTest::qWait(500);
+    EXPECT_EQ(desligamentos, 1);
+    EXPECT_TRUE(f.isVisible());
+    ExecuteSQL(QStringLiteral("delete from caixa where numero = 901; delete from produtos_estoque; delete from produtos"), bancoForms());
+}
+
 TEST_F(Formularios, TransferenciaPelaJanela)
 {
     ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), bancoForms());

@@ -20,8 +20,9 @@ namespace {
 void pintarExportacao() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 }  // namespace
 
-TFrmExportaDados::TFrmExportaDados(QSqlDatabase local, ferramentas::ConfiguracaoCentral configuracao, QString cnpj, QWidget* parent)
-    : QWidget(parent), local_(local), cfg_(std::move(configuracao)), cnpj_(std::move(cnpj))
+TFrmExportaDados::TFrmExportaDados(QSqlDatabase local, ferramentas::ConfiguracaoCentral configuracao, QString cnpj,
+                                   ComandoDesligar desligar, QWidget* parent)
+    : QWidget(parent), local_(local), cfg_(std::move(configuracao)), cnpj_(std::move(cnpj)), desligar_(std::move(desligar))
 {
     setObjectName(QStringLiteral("FrmExportaDados"));
     setWindowTitle(QStringLiteral("Exportação de Dados "));
@@ -67,8 +68,13 @@ TFrmExportaDados::TFrmExportaDados(QSqlDatabase local, ferramentas::Configuracao
     g->addWidget(new QLabel(QStringLiteral("Tempo decorrido:")), 6, 0);
     lblTempo = new QLabel(QStringLiteral("00:00:00"));
     g->addWidget(lblTempo, 6, 1);
+    CheckBox1 = new QCheckBox(QStringLiteral("Desligar o Computador ao Concluir?"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setEnabled(desligar_.Configurado());
+    if (!desligar_.Configurado()) CheckBox1->setToolTip(QStringLiteral("Nenhum comando de desligamento configurado (Backup/ComandoDesligar)."));
+    g->addWidget(CheckBox1, 7, 0, 1, 4);
     CheckBox2 = new QCheckBox(QStringLiteral("Exportar Apenas dados do Caixa e Vendas?"));
-    g->addWidget(CheckBox2, 7, 0, 1, 4);
+    g->addWidget(CheckBox2, 8, 0, 1, 4);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     Label6->hide();
@@ -158,6 +164,13 @@ bool TFrmExportaDados::Button1Click()
         Label2->setText(kMsgExportado);
         lblTabela->clear();
         if (!resultado_.diasPresentes.isEmpty()) funcoes::Aviso(resultado_.mensagem);
+        QTimer::singleShot(200, this, [this] {
+            if (CheckBox1->isChecked() && CheckBox1->isEnabled() && aoDesligar) {
+                Label2->setText(QStringLiteral("O Computador está sendo Desligado...!"));
+                aoDesligar(desligar_);
+            }
+            QTimer::singleShot(200, this, [this] { close(); });
+        });
         return true;
     case SituacaoExportacao::SemConexao: Label2->setText(resultado_.mensagem); return false;
     default:

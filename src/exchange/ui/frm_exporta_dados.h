@@ -5,6 +5,7 @@
 // a commit.
 
 #include "exchange/central/exportacao.h"
+#include "exchange/ui/frm_backup.h"
 #include "products/ferramentas/central.h"
 
 #include <QDateTime>
@@ -27,8 +28,10 @@ class TFrmExportaDados : public QWidget {
     Q_OBJECT
 public:
     // configuracao: the central connection's settings (the host is taken from Edit1); cnpj: the
-    // store's emitente_cnpj as stored.
-    TFrmExportaDados(QSqlDatabase local, ferramentas::ConfiguracaoCentral configuracao, QString cnpj, QWidget* parent = nullptr);
+    // store's emitente_cnpj as stored; desligar: the station's shutdown command (the backup's, see
+    // ComandoDesligar): without one the shutdown box stays disabled.
+    TFrmExportaDados(QSqlDatabase local, ferramentas::ConfiguracaoCentral configuracao, QString cnpj,
+                     ComandoDesligar desligar = {}, QWidget* parent = nullptr);
     ~TFrmExportaDados() override;
 
     QLineEdit* Edit1;
@@ -41,8 +44,12 @@ public:
     QProgressBar* ProgressBar1;
     QPushButton* Button1;
     QLabel* lblTempo;
+    QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
     QTimer* Timer1;
+    // Called 200 ms after a committed export with the shutdown box ticked: the program closes and
+    // the command runs once it has (the program sets it). The form closes 200 ms later.
+    std::function<void(const ComandoDesligar&)> aoDesligar;
 
     // The export of the form's date(s); true when it ended in a commit.
     bool Button1Click();
@@ -54,6 +61,7 @@ private:
     QSqlDatabase local_;
     ferramentas::ConfiguracaoCentral cfg_;
     QString cnpj_;
+    ComandoDesligar desligar_;
     QString nomeConexao_;
     ResultadoExportacao resultado_;
     QDateTime inicio_;

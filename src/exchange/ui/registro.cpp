@@ -108,7 +108,7 @@ exchange::TFrmExportaDados* novaExportacao(QSqlDatabase db, int estacao, const Q
     }
     if (!servidor.trimmed().isEmpty()) c.host = servidor.trimmed();
     if (c.host.isEmpty()) c.host = platform::Settings::value(QStringLiteral("Central"), QStringLiteral("ServidorPadrao")).toString();
-    return new exchange::TFrmExportaDados(db, c, parametro("emitente_cnpj"), pai);
+    return new exchange::TFrmExportaDados(db, c, parametro("emitente_cnpj"), exchange::ComandoDesligar::Ler(), pai);
 }
 
 }  // namespace
@@ -139,8 +139,10 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         f->carregarPlanoFundo = host.carregarPlanoFundo;
         return shell::Aberta{f, true};
     });
-    r.Registrar(QStringLiteral("TFrmExportaDados"), [conexao, estacao] {
-        return shell::Aberta{novaExportacao(conexao(), estacao, parametro("exportadados_servidor"), nullptr), true};
+    r.Registrar(QStringLiteral("TFrmExportaDados"), [conexao, estacao, host] {
+        auto* f = novaExportacao(conexao(), estacao, parametro("exportadados_servidor"), nullptr);
+        f->aoDesligar = [host](const exchange::ComandoDesligar& c) { desligarAoSair(c, host); };
+        return shell::Aberta{f, true};
     });
     r.Registrar(QStringLiteral("TFrmTransfereProdutos"), [conexao, estacao, turno] {
         auto* f = new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj"));
