@@ -256,6 +256,13 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     const QString arquivo = tmp.filePath(QStringLiteral("envio"));
     f.escolherArquivoSalvar = [&] { return arquivo; };
     f.show();
+    {
+        // a store without its CNPJ: told, before anything is asked
+        TFrmTransfereProdutos semCnpj(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")}, QString());
+        semCnpj.setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_FALSE(semCnpj.CarregarClick());
+        EXPECT_EQ(caixas.last().text, kMsgSemCnpj);
+    }
     EXPECT_FALSE(f.ExportarClick());
     EXPECT_EQ(caixas.last().text, kMsgListaVazia);
     EXPECT_FALSE(f.ImprimirLista(false));

@@ -158,6 +158,15 @@ TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
               QStringLiteral("10.000,4.000"));
+    // a store without its CNPJ sends nothing: the file would have no sender
+    try {
+        EnviarTransferencia(estA, QStringLiteral("  "), envio(), arquivo, kHoje);
+        ADD_FAILURE() << "sent without a CNPJ";
+    } catch (const ETransferencia& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), kMsgSemCnpj);
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -115,6 +115,7 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
                         const std::function<void(int)>& aposLinha)
 {
     if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
+    if (cnpj.trimmed().isEmpty()) throw ETransferencia(kMsgSemCnpj);
     const QString parcial = arquivo + QStringLiteral(".parcial");
     {
         QFile f(parcial);

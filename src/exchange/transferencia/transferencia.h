@@ -34,6 +34,9 @@ public:
 inline const QString kCabecalhoTransferencia = QStringLiteral("Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|");
 inline const QString kMsgMesmoCnpj = QStringLiteral("Impossivel importação para o mesmo CNPJ de exportação!");
 inline const QString kMsgListaVazia = QStringLiteral("Lista de Produtos Vazia!");
+// A store without its CNPJ would send a file with no sender, which the other store takes for its own.
+inline const QString kMsgSemCnpj =
+    QStringLiteral("O CNPJ desta loja não está informado nos parâmetros (CNPJ do emitente); informe-o antes de transferir produtos.");
 inline const QString kMsgPreenchaProdutos = QStringLiteral("Preencha todos os Seus Produtos!");
 
 struct LinhaTransferencia {

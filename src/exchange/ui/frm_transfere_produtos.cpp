@@ -249,6 +249,10 @@ bool TFrmTransfereProdutos::ExportarClick()
         funcoes::Alerta(kMsgListaVazia);
         return false;
     }
+    if (cnpj_.trimmed().isEmpty()) {
+        funcoes::Alerta(kMsgSemCnpj);
+        return false;
+    }
     if (!funcoes::Pergunta(QStringLiteral("Deseja Criar o arquivo de Transferencia e retirar do Estoque?"))) return false;
     QString arquivo = escolherArquivoSalvar ? escolherArquivoSalvar() : QString();
     if (arquivo.isEmpty()) return false;
@@ -274,6 +278,10 @@ bool TFrmTransfereProdutos::ExportarClick()
 
 bool TFrmTransfereProdutos::CarregarClick()
 {
+    if (cnpj_.trimmed().isEmpty()) {
+        funcoes::Alerta(kMsgSemCnpj);
+        return false;
+    }
     const QString arquivo = escolherArquivoAbrir ? escolherArquivoAbrir() : QString();
     if (arquivo.isEmpty()) return false;
     caminhoImporta->setText(arquivo);
