@@ -24,7 +24,7 @@ PACKAGES=(
   # barcodes, QR codes, spreadsheets
   libzint-dev libqrencode-dev libxlsxwriter-dev
   # tests
-  libgtest-dev libgmock-dev googletest zbar-tools libzbar-dev poppler-utils xvfb xauth
+  libgtest-dev libgmock-dev googletest zbar-tools libzbar-dev poppler-utils xvfb xauth unzip
   # fonts for the offscreen platform and the PDFs
   fonts-dejavu-core fonts-liberation fontconfig
 )

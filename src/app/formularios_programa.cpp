@@ -1,6 +1,8 @@
 #include "app/formularios_programa.h"
 
 #include "cash/contexto_caixa.h"
+#include "exchange/ui/registro.h"
+#include "shell/principal/ui/frmmenu.h"
 #include "cash/estorno/ui/frm_estorno_lancamento.h"
 #include "cash/ferramentas/ui/frm_gerenciamento_caixa.h"
 #include "cash/ferramentas/ui/frm_registros.h"
@@ -404,6 +406,23 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     produtos_ui::servicos().webcam = [](QWidget* pai) { return TFrmWebCam::Capturar(QStringLiteral("P"), pai); };
     etiquetas_ui::RegistrarFormularios(conexao, estacao, [] { return fiscalconfig::EstacaoFiscal().vCaminhoLogo; });
     etiquetas_clientes_ui::RegistrarFormulariosEtiquetasClientes(conexao);
+    // The exchange windows reach the main window open at the time they act.
+    auto janelaPrincipal = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<shell::TFrmMenu*>(w)) return m;
+        return static_cast<shell::TFrmMenu*>(nullptr);
+    };
+    exchange_ui::RegistrarFormularios(conexao, estacao, turno,
+                                      {[janelaPrincipal] {
+                                           if (shell::TFrmMenu* m = janelaPrincipal()) {
+                                               m->PermiteFecharSemPerguntar = true;
+                                               m->close();
+                                           }
+                                       },
+                                       [janelaPrincipal](const QString& f) {
+                                           shell::TFrmMenu* m = janelaPrincipal();
+                                           return m && m->CarregarPlanoFundo(f);
+                                       }});
     ferramentas_ui::RegistrarFormularios(conexao, estacao, std::move(turno));
     orders::condicionais::RegistrarFormulariosCondicional(conexao);
     // The budget and conditional pages print the store's pictures of the fiscal settings.

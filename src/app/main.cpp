@@ -44,6 +44,7 @@
 #include "products/estoque.h"
 #include "products/ui/registro.h"
 #include "sales/posting/ultima_venda.h"
+#include "exchange/ui/registro.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "sales/fiscal/emissor_fiscal.h"
@@ -156,6 +157,14 @@ public:
         // A thread of its own with its own connection; the shared one only answers whether to run.
         UFuncoesCaixa::ProtecaoTelaExecute(banco_.Conexao(), banco_.Configuracao());
     }
+    // The backup of the close path and the daily export to the central server.
+    bool BackupInstalado() override { return true; }
+    void EfetuarBackup() override { exchange_ui::EfetuarBackupAoFechar(banco_.Conexao()); }
+    bool ExportarDados(const QString& servidor) override
+    {
+        return exchange_ui::ExportarDadosDiario(banco_.Conexao(), funcoes::NumeroEstacao(), servidor, janela);
+    }
+    QWidget* janela = nullptr;
 
 private:
     TBancoDados& banco_;
@@ -169,6 +178,11 @@ public:
     QString UsuarioLogin() override { return uc_.Login(); }
     int RamoAtividade() override { return shell::RamoAtividade(); }
     void FecharTelaVendas() override { shell::FecharForm(QStringLiteral("TFrmInclusaoVendas")); }
+    void LigarExportacaoDados() override
+    {
+        if (ligarExportacao) ligarExportacao();
+    }
+    std::function<void()> ligarExportacao;
     bool Reabriu() override { return reabriu_; }
     void DefinirReabriu(bool reabriu) override { reabriu_ = reabriu; }
 
@@ -309,6 +323,7 @@ int main(int argc, char** argv)
             });
         };
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
+        hostMenu->janela = janela.get();
         janela->host = hostMenu.get();
         hostFiscal.janela = janela.get();
         if (hostFiscal.sondaPendente) janela->SondaNFCe().Iniciar();
@@ -326,6 +341,7 @@ int main(int argc, char** argv)
             });
         };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
+        hostCaixa->ligarExportacao = [&] { janela->TimerExportaDados()->start(); };
         UFuncoesCaixa::DefinirHost(hostCaixa.get());
         servicos = std::make_unique<programa::ServicosRegistros>(*acesso, [&banco] { return banco.Conexao(); });
         registries::SetShell(servicos.get());
@@ -356,6 +372,8 @@ int main(int argc, char** argv)
             return false;
         janela->AposLogin();
         janela->FormShow();
+        // a restore run by qvr-backup started this instance: its outcome, once
+        QTimer::singleShot(0, janela.get(), [] { exchange_ui::MostrarResultadoRestauracao(); });
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {

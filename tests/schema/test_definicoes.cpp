@@ -49,7 +49,7 @@ TEST(Definicoes, ContagensPorArquivo)
     };
     const Caso casos[] = {
         {"vendas.tbl", 38, 580}, {"caixa.tbl", 14, 249}, {"financeiro.tbl", 23, 328},
-        {"produtos.tbl", 35, 401}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
+        {"produtos.tbl", 35, 402}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
     for (const TabelaDef& t : dados().Tabelas()) {

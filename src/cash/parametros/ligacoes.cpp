@@ -353,6 +353,7 @@ const std::vector<Pagina>& PaginasMovimentacao()
          {
              TX("email", "Dados do Login: EMAIL", 60),
              SE("senha", "Dados do Login: Senha de Acesso"),
+             TX("codpessoa", "Dados do Login: Código da Conta", 20),  // the gateway request's codpessoa
          },
          "O envio de SMS aos clientes é um serviço cobrado à parte, por mensagem enviada, pela empresa de envio contratada. "
          "Para usá-lo, faça o cadastro na empresa de envio, adquira um pacote de mensagens e informe aqui o e-mail e a "

@@ -38,6 +38,7 @@ ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao, int loj
     c.usuario = platform::Settings::value(kGrupoCentral, QStringLiteral("Usuario")).toString();
     const QString senha = platform::Settings::value(kGrupoCentral, QStringLiteral("Senha")).toString();
     c.senha = platform::Segredos::revelar(senha);
+    c.sslmode = platform::Settings::value(kGrupoCentral, QStringLiteral("SSLMode"), QStringLiteral("prefer")).toString().trimmed();
     const QDate d = QDate::fromString(
         platform::Settings::value(kGrupoCentral, QStringLiteral("DataInicial"), QStringLiteral("03/08/2021")).toString(),
         QStringLiteral("dd/MM/yyyy"));
@@ -59,7 +60,10 @@ QSqlDatabase AbrirConexaoCentral(const ConfiguracaoCentral& cfg, const QString& 
     r.setDatabaseName(cfg.banco);
     r.setUserName(cfg.usuario);
     r.setPassword(cfg.senha);
-    r.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    static const QStringList modos = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                      QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+    const QString ssl = modos.contains(cfg.sslmode) ? cfg.sslmode : QStringLiteral("prefer");
+    r.setConnectOptions(QStringLiteral("connect_timeout=10;sslmode=") + ssl);
     if (cfg.host.trimmed().isEmpty() || !r.open()) throw ECentral(kSemConexaoCentral);
     QSqlQuery q(r);
     if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"))) throw ECentral(kSemConexaoCentral);

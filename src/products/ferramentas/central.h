@@ -29,13 +29,14 @@ public:
 // current store in parametros_nota (ECentral when the store has no row there), the rest from
 // the settings "Central/Porta", "Central/Banco", "Central/Usuario", "Central/Senha" (kept protected)
 // and "Central/DataInicial" (dd/MM/yyyy, default 03/08/2021: entries issued before it are not
-// downloaded).
+// downloaded); "Central/SSLMode" is libpq's sslmode of the connection (default "prefer").
 struct ConfiguracaoCentral {
     QString host;
     int porta = 5432;
     QString banco;
     QString usuario;
     QString senha;
+    QString sslmode = QStringLiteral("prefer");
     QDate inicio = QDate(2021, 8, 3);
 };
 ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao, int loja);

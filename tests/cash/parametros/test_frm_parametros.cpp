@@ -169,6 +169,11 @@ TEST_F(FrmParametrosTeste, MovimentacaoRegrasEMenu)
     f->paginas->setCurrentIndex(9);
     auto* layout = qobject_cast<QComboBox*>(f->paginas->Campo(QStringLiteral("parametros_boleto"), QStringLiteral("layout")));
     escolher(layout, QStringLiteral("Carne"));
+    // the SMS gateway account's code, sent with each message (Part 24.130)
+    auto* codpessoa = qobject_cast<QLineEdit*>(f->paginas->Campo(QStringLiteral("parametros_sms"), QStringLiteral("codpessoa")));
+    ASSERT_TRUE(codpessoa);
+    QTest::keyClicks(codpessoa, QStringLiteral("4711"));
+    QTest::keyClick(codpessoa, Qt::Key_Return);
     captura(f, "parametros_movimentacao");
     QTest::mouseClick(f->confirmar, Qt::LeftButton);
     EXPECT_EQ(menu, 1);
@@ -176,6 +181,7 @@ TEST_F(FrmParametrosTeste, MovimentacaoRegrasEMenu)
               QStringLiteral("SN"));
     EXPECT_EQ(texto("parametros_venda", "codigo_vendedor", 5), QStringLiteral("4242"));
     EXPECT_EQ(texto("parametros_boleto", "layout", 5), QStringLiteral("Carne"));
+    EXPECT_EQ(texto("parametros_sms", "codpessoa", 5), QStringLiteral("4711"));
     EXPECT_EQ(texto("parametros_venda", "pergunta_imprimir_segunda_via", 5), QStringLiteral("true"));
     for (const char* t : {"parametros_gerais_movimento", "parametros_cartao", "parametros_spc", "parametros_sms", "parametros_balanca"})
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM %1 WHERE estacao = 5").arg(QLatin1String(t))).toInt(), 1) << t;

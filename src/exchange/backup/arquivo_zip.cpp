@@ -1,0 +1,165 @@
+#include "exchange/backup/arquivo_zip.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+#include <zlib.h>
+
+namespace exchange {
+
+namespace {
+QString erroZip(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+QString parcial(const QString& destino) { return destino + QStringLiteral(".parcial"); }
+
+// Opens an archive; null with *erro (the message given, then libzip's reason) when it cannot.
+zip_t* abrirZip(const QString& arquivo, int modo, const QString& mensagem, QString* erro)
+{
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), modo, &codigo);
+    if (z) return z;
+    zip_error_t e;
+    zip_error_init_with_code(&e, codigo);
+    if (erro) *erro = mensagem + QStringLiteral(": ") + erroZip(&e);
+    zip_error_fini(&e);
+    return nullptr;
+}
+
+QString naoIntegro(const QString& arquivo) { return QStringLiteral("O arquivo %1 não é um arquivo compactado íntegro").arg(arquivo); }
+}  // namespace
+
+bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const QString& destino, QString* erro)
+{
+    const QString tmp = parcial(destino);
+    QFile::remove(tmp);
+    if (!QFileInfo(origem).isFile()) {
+        if (erro) *erro = QStringLiteral("O arquivo %1 não existe.").arg(origem);
+        return false;
+    }
+    zip_t* z = abrirZip(tmp, ZIP_CREATE | ZIP_TRUNCATE, QStringLiteral("Não foi possível criar o arquivo %1").arg(destino), erro);
+    if (!z) return false;
+    bool ok = false;
+    zip_source_t* s = zip_source_file(z, QFile::encodeName(origem).constData(), 0, -1);
+    if (s) {
+        const zip_int64_t i = zip_file_add(z, nomeEntrada.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (i < 0) zip_source_free(s);
+        else ok = zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 6) == 0;
+    }
+    if (!ok) {
+        if (erro) *erro = QStringLiteral("Não foi possível compactar o backup: %1").arg(erroZip(zip_get_error(z)));
+        zip_discard(z);
+        QFile::remove(tmp);
+        return false;
+    }
+    // the data is written here: a full disk shows now
+    if (zip_close(z) != 0) {
+        if (erro) *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(destino, erroZip(zip_get_error(z)));
+        zip_discard(z);
+        QFile::remove(tmp);
+        return false;
+    }
+    QFile::remove(destino);
+    if (!QFile::rename(tmp, destino)) {
+        if (erro) *erro = QStringLiteral("Não foi possível renomear o arquivo %1.").arg(tmp);
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> EntradasZip(const QString& arquivo, QString* erro)
+{
+    zip_t* z = abrirZip(arquivo, ZIP_RDONLY | ZIP_CHECKCONS, naoIntegro(arquivo), erro);
+    if (!z) return std::nullopt;
+    QStringList nomes;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < n; ++i) nomes << QString::fromUtf8(zip_get_name(z, static_cast<zip_uint64_t>(i), 0));
+    zip_discard(z);
+    return nomes;
+}
+
+bool ExtrairEntradaUnica(const QString& arquivo, const QString& destino, QString* erro)
+{
+    zip_t* z = abrirZip(arquivo, ZIP_RDONLY | ZIP_CHECKCONS, naoIntegro(arquivo), erro);
+    if (!z) return false;
+    auto falha = [&](const QString& m) {
+        if (erro) *erro = m;
+        zip_discard(z);
+        QFile::remove(destino);
+        return false;
+    };
+    if (zip_get_num_entries(z, 0) != 1)
+        return falha(QStringLiteral("O arquivo %1 deveria conter um único backup.").arg(arquivo));
+    zip_file_t* f = zip_fopen_index(z, 0, 0);
+    if (!f) return falha(QStringLiteral("O backup de %1 não pôde ser lido: %2").arg(arquivo, erroZip(zip_get_error(z))));
+    QFile saida(destino);
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        zip_fclose(f);
+        return falha(QStringLiteral("Não foi possível gravar %1: %2").arg(destino, saida.errorString()));
+    }
+    char buf[1 << 16];
+    zip_int64_t lidos;
+    bool ok = true;
+    while ((lidos = zip_fread(f, buf, sizeof buf)) > 0)
+        if (saida.write(buf, lidos) != lidos) {
+            ok = false;
+            break;
+        }
+    // a negative read is a CRC or data error of the entry
+    if (lidos < 0) ok = false;
+    zip_fclose(f);
+    saida.close();
+    if (!ok || saida.error() != QFile::NoError)
+        return falha(QStringLiteral("O backup de %1 está danificado ou incompleto.").arg(arquivo));
+    zip_discard(z);
+    return true;
+}
+
+std::optional<Impressao> ImpressaoArquivo(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    Impressao r;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    QByteArray buf;
+    while (!(buf = f.read(1 << 16)).isEmpty()) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(buf.constData()), static_cast<uInt>(buf.size()));
+        r.tamanho += buf.size();
+    }
+    if (f.error() != QFile::NoError) return std::nullopt;
+    r.crc = static_cast<uint32_t>(crc);
+    return r;
+}
+
+bool CopiarConferindo(const QString& origem, const QString& destino, QString* erro)
+{
+    const QString tmp = parcial(destino);
+    QFile::remove(tmp);
+    auto falha = [&](const QString& m) {
+        if (erro) *erro = m;
+        QFile::remove(tmp);
+        return false;
+    };
+    QFile in(origem);
+    if (!in.open(QIODevice::ReadOnly)) return falha(QStringLiteral("Não foi possível ler %1: %2").arg(origem, in.errorString()));
+    QFile out(tmp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, out.errorString()));
+    QByteArray buf;
+    while (!(buf = in.read(1 << 20)).isEmpty())
+        if (out.write(buf) != buf.size()) {
+            const QString m = out.errorString();
+            out.close();
+            return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, m));
+        }
+    if (!out.flush()) return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, out.errorString()));
+    out.close();
+    const auto a = ImpressaoArquivo(origem);
+    const auto b = ImpressaoArquivo(tmp);
+    if (!a || !b || !(*a == *b)) return falha(QStringLiteral("A cópia em %1 não confere com o original.").arg(destino));
+    QFile::remove(destino);
+    if (!QFile::rename(tmp, destino)) return falha(QStringLiteral("Não foi possível renomear a cópia em %1.").arg(destino));
+    return true;
+}
+
+}  // namespace exchange

@@ -1,0 +1,57 @@
+#pragma once
+// The PostgreSQL client tools the backup and the restore run: found in the configured folder, else
+// in the server version's own bin folder, else on PATH; each run through QProcess with an argument
+// list, the password only in the child's environment (PGPASSWORD), never on a command line or in a
+// file. A run reports its exit status and its error output; while it runs the caller's wait
+// function is called, so a window keeps painting.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace exchange {
+
+// Where and as whom the tools connect.
+struct ConexaoPg {
+    QString host;
+    int porta = 5432;
+    QString usuario;
+    QString senha;
+    QString banco;
+    // The connection arguments of pg_dump, pg_restore and psql (no password among them).
+    QStringList Argumentos() const;
+};
+
+struct ExecucaoFerramenta {
+    bool iniciou = false;
+    int status = -1;       // exit status; -1 when it did not start or crashed
+    QString erros;         // its error output
+    QString saida;         // its standard output (when not redirected to a file)
+    bool Ok() const { return iniciou && status == 0; }
+};
+
+class FerramentasPg {
+public:
+    // pastaConfigurada: caminho_postgres (may be empty); versaoServidor: the server's major version
+    // (0: unknown). The first of these folders that holds pg_dump wins; none: PATH.
+    FerramentasPg(const QString& pastaConfigurada, int versaoServidor);
+    // The folder found, empty when the tools come from PATH.
+    QString Pasta() const { return pasta_; }
+    // The full path of a tool, empty when it exists nowhere.
+    QString Programa(const QString& nome) const;
+    bool Disponivel() const { return !Programa(QStringLiteral("pg_dump")).isEmpty(); }
+
+    // Runs a tool to its end. saidaArquivo: where its standard output goes (empty: kept in memory).
+    // aguardar: called about every 50 ms while it runs.
+    ExecucaoFerramenta Executar(const QString& nome, const QStringList& argumentos, const QString& senha,
+                                const QString& saidaArquivo = QString(),
+                                const std::function<void()>& aguardar = {}) const;
+
+    static QString PastaDaVersao(int versaoServidor);
+
+private:
+    QString pasta_;
+};
+
+}  // namespace exchange

@@ -1,0 +1,241 @@
+#include "exchange/transferencia/transferencia.h"
+
+#include "platform/cp1252.h"
+#include "products/estoque.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace exchange {
+
+namespace {
+constexpr const char* kTrava = "qvr-transfere-produtos";
+
+int proximoNumero(QSqlDatabase db)
+{
+    // two stations never draw one number: the lock holds until the posting ends
+    funcoes::ValorSQL(QStringLiteral("select pg_advisory_xact_lock(hashtext(:pT))"), {{QStringLiteral(":pT"), QLatin1String(kTrava)}}, db);
+    return funcoes::ValorSQL(QStringLiteral("select coalesce(max(numero), 0) + 1 from transfere_produtos"), {}, db).toInt();
+}
+
+void inserirLinha(QSqlDatabase db, int numero, const QDate& hoje, const QString& tipo, qint64 codigo, const QString& nome,
+                  const LinhaTransferencia& l, const QString& hash)
+{
+    funcoes::ExecuteSQL(
+        QStringLiteral("insert into transfere_produtos (numero, data, tipo, codigo_produto, nome_produto, custo, preco_vista, "
+                       "qtd_transferida, hash_arquivo) values (:pNum, :pData, :pTipo, :pCod, :pNome, CAST(:pCusto AS NUMERIC), "
+                       "CAST(:pPreco AS NUMERIC), CAST(:pQtd AS NUMERIC), :pHash)"),
+        {{QStringLiteral(":pNum"), numero},
+         {QStringLiteral(":pData"), hoje},
+         {QStringLiteral(":pTipo"), tipo},
+         {QStringLiteral(":pCod"), codigo},
+         {QStringLiteral(":pNome"), nome.left(100)},
+         {QStringLiteral(":pCusto"), l.custo.toString()},
+         {QStringLiteral(":pPreco"), l.precoVista.toString()},
+         {QStringLiteral(":pQtd"), l.qtd.toString()},
+         {QStringLiteral(":pHash"), hash.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hash)}},
+        db);
+}
+
+Decimal numero(const QString& t, int linha, const char* campo)
+{
+    bool ok = false;
+    // the file's separator is ',' with no thousands mark: a '.' is not a number of this file
+    const Decimal d = t.contains(u'.') ? Decimal() : Decimal::fromString(t.trimmed(), &ok);
+    if (!ok)
+        throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem %2 inválido: \"%3\".").arg(linha).arg(QLatin1String(campo), t));
+    return d;
+}
+}  // namespace
+
+QString NumeroTransferencia(const Decimal& d) { return d.toShortString(QLatin1Char(',')); }
+
+QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTransferencia>& linhas)
+{
+    QString t = cnpj + QStringLiteral("|\r\n") + kCabecalhoTransferencia + QStringLiteral("\r\r\n") + QStringLiteral("\r\r\n");
+    for (const LinhaTransferencia& l : linhas)
+        t += QStringLiteral("%1|%2|%3|%4|%5|\r\r\n")
+                 .arg(l.codigo)
+                 .arg(l.nome, NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo), NumeroTransferencia(l.precoVista));
+    return Cp1252::encode(t);
+}
+
+QString HashArquivo(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
+{
+    ArquivoRecebido a;
+    a.hash = HashArquivo(bytes);
+    QStringList entradas;
+    for (QString linha : Cp1252::decode(bytes).split(u'\n')) {
+        linha.remove(u'\r');
+        for (const QString& p : linha.split(u'\t'))
+            if (!p.isEmpty()) entradas << p;
+    }
+    if (entradas.isEmpty()) throw ETransferencia(QStringLiteral("O arquivo está vazio."));
+    a.cnpj = entradas[0].section(u'|', 0, 0);
+    for (int i = 2; i < entradas.size(); ++i) {
+        const QStringList f = entradas[i].split(u'|');
+        if (f.size() < 5) throw ETransferencia(QStringLiteral("A linha %1 do arquivo não tem os cinco campos.").arg(i + 2));
+        LinhaTransferencia l;
+        bool ok = false;
+        l.codigo = f[0].trimmed().toLongLong(&ok);
+        if (!ok) throw ETransferencia(QStringLiteral("A linha %1 do arquivo tem código inválido: \"%2\".").arg(i + 2).arg(f[0]));
+        l.nome = f[1];
+        l.qtd = numero(f[2], i + 2, "quantidade");
+        l.custo = numero(f[3], i + 2, "custo");
+        l.precoVista = numero(f[4], i + 2, "preço");
+        a.linhas.push_back(l);
+    }
+    return a;
+}
+
+void ProporProdutosLocais(QSqlDatabase db, std::vector<LinhaTransferencia>& linhas)
+{
+    QSqlQuery q(db);
+    for (LinhaTransferencia& l : linhas) {
+        funcoes::Executa(q,
+                         QStringLiteral("select v.codigo, v.nome, v.preco_vista::text from produtos p join produtos v on "
+                                        "v.codigo = p.vincula_transfere where p.codigo = :pCod"),
+                         {{QStringLiteral(":pCod"), l.codigo}});
+        if (!q.next()) continue;
+        l.codigoLocal = q.value(0).toLongLong();
+        l.nomeLocal = q.value(1).toString();
+        l.precoVistaLocal = Decimal::fromString(q.value(2).toString());
+    }
+}
+
+int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString& cnpj,
+                        const std::vector<LinhaTransferencia>& linhas, const QString& arquivo, const QDate& hoje,
+                        const std::function<void(int)>& aposLinha)
+{
+    if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
+    if (cnpj.trimmed().isEmpty()) throw ETransferencia(kMsgSemCnpj);
+    const QString parcial = arquivo + QStringLiteral(".parcial");
+    {
+        QFile f(parcial);
+        const QByteArray bytes = ArquivoTransferencia(cnpj, linhas);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
+            f.remove();
+            throw ETransferencia(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+        }
+    }
+    QSqlDatabase db = estoque.Banco();
+    int n = 0;
+    try {
+        funcoes::EmTransacao(db, [&] {
+            n = proximoNumero(db);
+            for (size_t i = 0; i < linhas.size(); ++i) {
+                const LinhaTransferencia& l = linhas[i];
+                UFuncoesProdutos::Movimento m;
+                m.codigo = l.codigo;
+                m.variacao = Decimal() - l.qtd;
+                m.motivo = QStringLiteral("TRANSFERENCIA DE PRODUTOS (SAIDA)");
+                m.cupom = n;
+                m.ultimaSaida = hoje;
+                estoque.Movimentar(m);
+                inserirLinha(db, n, hoje, QStringLiteral("S"), l.codigo, l.nome, l, QString());
+                if (aposLinha) aposLinha(static_cast<int>(i));
+            }
+        });
+    } catch (...) {
+        QFile::remove(parcial);
+        throw;
+    }
+    QFile::remove(arquivo);
+    if (!QFile::rename(parcial, arquivo))
+        throw ETransferencia(QStringLiteral("A transferência nº %1 foi gravada, mas o arquivo ficou com o nome %2.").arg(n).arg(parcial));
+    return n;
+}
+
+std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("select data, numero from transfere_produtos where tipo = 'E' and hash_arquivo = :pHash "
+                                    "order by numero desc limit 1"),
+                     {{QStringLiteral(":pHash"), hash}});
+    if (!q.next()) return std::nullopt;
+    return ImportacaoAnterior{q.value(0).toDate(), q.value(1).toInt()};
+}
+
+QString PerguntaReimportar(const ImportacaoAnterior& a)
+{
+    return QStringLiteral("Este arquivo já foi importado em %1 (transferência nº %2). Importar de novo?")
+        .arg(a.data.toString(QStringLiteral("dd/MM/yyyy")))
+        .arg(a.numero);
+}
+
+int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const ArquivoRecebido& arquivo,
+                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje)
+{
+    if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
+    for (const LinhaTransferencia& l : linhas)
+        if (l.codigoLocal <= 0) throw ETransferencia(kMsgPreenchaProdutos);
+    QSqlDatabase db = estoque.Banco();
+    int n = 0;
+    funcoes::EmTransacao(db, [&] {
+        n = proximoNumero(db);
+        for (const LinhaTransferencia& l : linhas) {
+            UFuncoesProdutos::Movimento m;
+            m.codigo = l.codigoLocal;
+            m.variacao = l.qtd;
+            m.motivo = QStringLiteral("TRANSFERENCIA DE PRODUTOS (ENTRADA)");
+            m.cupom = n;
+            m.ultimaEntrada = hoje;
+            const UFuncoesProdutos::Resultado r = estoque.Movimentar(m);
+            funcoes::ExecuteSQL(QStringLiteral("update produtos set custo = CAST(:pCusto AS NUMERIC) where codigo = :pCod"),
+                                {{QStringLiteral(":pCusto"), l.custo.toString()}, {QStringLiteral(":pCod"), l.codigoLocal}}, db);
+            funcoes::ExecuteSQL(QStringLiteral("update produtos set vincula_transfere = :pLocal where codigo = :pCod"),
+                                {{QStringLiteral(":pLocal"), l.codigoLocal}, {QStringLiteral(":pCod"), l.codigo}}, db);
+            inserirLinha(db, n, hoje, QStringLiteral("E"), l.codigoLocal, l.nomeLocal.isEmpty() ? r.nome : l.nomeLocal, l, arquivo.hash);
+        }
+    });
+    return n;
+}
+
+}  // namespace exchange
+
+namespace exchange {
+
+namespace {
+ProdutoTransferencia produtoDe(const QSqlQuery& q)
+{
+    return {q.value(0).toLongLong(), q.value(1).toString(), Decimal::fromString(q.value(2).toString()),
+            Decimal::fromString(q.value(3).toString()), Decimal::fromString(q.value(4).toString())};
+}
+const QString kSelectProdutos = QStringLiteral(
+    "select codigo, nome, coalesce(custo, 0)::text, coalesce(preco_vista, 0)::text, coalesce(estoque, 0)::text from produtos ");
+}  // namespace
+
+std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    QSqlQuery q(db);
+    bool numero = false;
+    const qint64 codigo = t.toLongLong(&numero);
+    if (t.isEmpty()) funcoes::Executa(q, kSelectProdutos + QStringLiteral("order by nome, codigo"));
+    else if (numero)
+        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}});
+    else
+        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where nome like :pNome order by nome, codigo"),
+                         {{QStringLiteral(":pNome"), QLatin1Char('%') + t + QLatin1Char('%')}});
+    std::vector<ProdutoTransferencia> r;
+    while (q.next()) r.push_back(produtoDe(q));
+    return r;
+}
+
+std::optional<ProdutoTransferencia> ProdutoTransferenciaPorCodigo(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, kSelectProdutos + QStringLiteral("where codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}});
+    if (!q.next()) return std::nullopt;
+    return produtoDe(q);
+}
+
+}  // namespace exchange

@@ -1,0 +1,103 @@
+#pragma once
+// The store-to-store transfer file and its postings. The file is pipe-separated text in cp1252:
+// the sender's CNPJ, the header, an empty line and one line per product, every line ended CR LF
+// and the header and product lines with one CR more; numbers in their shortest exact form with
+// ',' (2,5 and 10,5 and 3). A send and a receive are each one local transaction: the transfer
+// number is the highest + 1 taken under an advisory lock, stock moves through the stock service
+// (with its history), and the rows are written. A send's file is written under a temporary name
+// and renamed only after the commit (deleted on a rollback). A receive stores the file's SHA-256,
+// so the same file again is recognised before anything is posted.
+
+#include "platform/decimal.h"
+#include "platform/exception.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace UFuncoesProdutos {
+class ServicoEstoque;
+}
+
+namespace exchange {
+
+class ETransferencia : public Exception {
+public:
+    using Exception::Exception;
+};
+
+inline const QString kCabecalhoTransferencia = QStringLiteral("Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|");
+inline const QString kMsgMesmoCnpj = QStringLiteral("Impossivel importação para o mesmo CNPJ de exportação!");
+inline const QString kMsgListaVazia = QStringLiteral("Lista de Produtos Vazia!");
+// A store without its CNPJ would send a file with no sender, which the other store takes for its own.
+inline const QString kMsgSemCnpj =
+    QStringLiteral("O CNPJ desta loja não está informado nos parâmetros (CNPJ do emitente); informe-o antes de transferir produtos.");
+inline const QString kMsgPreenchaProdutos = QStringLiteral("Preencha todos os Seus Produtos!");
+
+struct LinhaTransferencia {
+    qint64 codigo = 0;        // the sender's product
+    QString nome;
+    Decimal qtd;
+    Decimal custo;
+    Decimal precoVista;
+    // on a receive: the local product that takes the goods
+    qint64 codigoLocal = 0;
+    QString nomeLocal;
+    Decimal precoVistaLocal;
+};
+
+// The number as the file writes it: shortest exact form, ',' as the separator.
+QString NumeroTransferencia(const Decimal& d);
+QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTransferencia>& linhas);
+
+struct ArquivoRecebido {
+    QString cnpj;
+    std::vector<LinhaTransferencia> linhas;
+    QString hash;  // SHA-256 of the bytes, hex
+};
+// ETransferencia naming the line when a code or a number does not convert.
+ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes);
+QString HashArquivo(const QByteArray& bytes);
+
+// The local products a receive proposes: a local product of the sender's code with a link
+// (vincula_transfere) gives the linked product, its name and cash price.
+void ProporProdutosLocais(QSqlDatabase db, std::vector<LinhaTransferencia>& linhas);
+
+// A send: stock out, rows 'S', the file at `arquivo` once committed. Returns the transfer number.
+// aposLinha: called inside the transaction after each line (tests make it fail).
+int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString& cnpj,
+                        const std::vector<LinhaTransferencia>& linhas, const QString& arquivo, const QDate& hoje,
+                        const std::function<void(int)>& aposLinha = {});
+
+struct ImportacaoAnterior {
+    QDate data;
+    int numero = 0;
+};
+std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash);
+QString PerguntaReimportar(const ImportacaoAnterior& a);
+
+// A receive: stock in, cost and last entry set, the link stored, rows 'E' with the file's hash.
+// Every line must have its local product (ETransferencia kMsgPreenchaProdutos).
+int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const ArquivoRecebido& arquivo,
+                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje);
+
+}  // namespace exchange
+
+namespace exchange {
+
+struct ProdutoTransferencia {
+    qint64 codigo = 0;
+    QString nome;
+    Decimal custo, precoVista, estoque;
+};
+// The search of the sending page: blank lists all by name; a number finds the code; other text the
+// names that contain it (bound). Ordered by name, then code.
+std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db, const QString& texto);
+std::optional<ProdutoTransferencia> ProdutoTransferenciaPorCodigo(QSqlDatabase db, qint64 codigo);
+
+}  // namespace exchange

@@ -1,0 +1,237 @@
+// The central-server export against a second database of the cluster: the first run creates the
+// tables, the second copies the day, the third refuses; a connection cut mid-copy leaves nothing
+// and a rerun copies once; two runs of one day at once copy once; the CNPJ is trimmed for the
+// look-up, the checks and the rows alike.
+#include "exchange/central/exportacao.h"
+#include "products/ferramentas/central.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace exchange;
+using funcoes::ExecuteSQL;
+
+namespace {
+
+const QDate kDia(2024, 3, 5);
+const QString kCnpj = QStringLiteral("12.345.678/0001-90");
+
+QSqlDatabase local() { return QSqlDatabase::database(QStringLiteral("central_local")); }
+QSqlDatabase remoto() { return QSqlDatabase::database(QStringLiteral("central_remoto")); }
+
+QString valorC(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql) || !q.next()) return QStringLiteral("<%1>").arg(q.lastError().text());
+    return q.value(0).toString();
+}
+
+int contar(const QString& tabela, const QString& cnpj = kCnpj)
+{
+    return valorC(remoto(), QStringLiteral("select count(*) from %1 where cnpj = '%2'").arg(tabela, cnpj)).toInt();
+}
+
+class Central : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qvrtest::openConnection(QStringLiteral("central_local"));
+        static int n = 0;
+        banco = qvrtest::createDatabase(QStringLiteral("central%1").arg(n++), false);
+    }
+    void SetUp() override
+    {
+        QSqlDatabase r = qvrtest::openConnection(QStringLiteral("central_remoto"), &banco);
+        QSqlQuery q(r);
+        q.exec(QStringLiteral("drop table if exists loja, estoqueconsolidado, vendasconsolidado, itensconsolidado, "
+                              "caimov1consolidado, caixaconsolidado"));
+        ExecuteSQL(QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"), r);
+        ExecuteSQL(QStringLiteral("insert into loja (cnpj) values (:c)"), {{":c", kCnpj}}, r);
+        ExecuteSQL(QStringLiteral("delete from vendas2; delete from vendas1; delete from caimov1; delete from caixa; "
+                                  "delete from produtos_estoque; delete from produtos"),
+                   local());
+        for (int i = 1; i <= 3; ++i)
+            ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista, preco_prazo) values "
+                                      "(:c, :n, 'KG', 10.5, 2.25, 4.5, 5)"),
+                       {{":c", 7890000000000LL + i}, {":n", QStringLiteral("PRODUTO Ç %1").arg(i)}}, local());
+        caixa(1, 1, kDia, QStringLiteral("S"));
+        for (int v = 1; v <= 2; ++v) {
+            ExecuteSQL(QStringLiteral("insert into vendas1 (numero, estacao, np, emissao, tipo, nome_cliente, nome_vendedor, total, "
+                                      "sub_total) values (:n, 1, 'P', :d, 'V', 'JOÃO', 'ANA', 12.5, null)"),
+                       {{":n", v}, {":d", kDia}}, local());
+            ExecuteSQL(QStringLiteral("insert into vendas2 (numero, codigo_produto, nome_produto, un, custo_un, valor_un, valor_total, "
+                                      "qtd) values (:n, 7890000000001, 'PRODUTO Ç 1', 'KG', 2.25, 5, 12.5, 2.5)"),
+                       {{":n", v}}, local());
+        }
+        ExecuteSQL(QStringLiteral("insert into caimov1 (estacao, numero, data, operacao, total, historico) values "
+                                  "(1, 1, :d, 'V', 25, E'linha\\tcom tab')"),
+                   {{":d", kDia}}, local());
+    }
+    static void caixa(int numero, int estacao, const QDate& data, const QString& fechado)
+    {
+        ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (:n, :e, :d, :f, 100)"),
+                   {{":n", numero}, {":e", estacao}, {":d", data}, {":f", fechado}}, local());
+    }
+    static ResultadoExportacao exportar(const QString& cnpj = kCnpj, HostExportacao h = {})
+    {
+        return ExportarDia(local(), remoto(), cnpj, kDia, h);
+    }
+    static inline qvrtest::DbParams banco;
+};
+
+TEST_F(Central, PrimeiraCriaSegundaCopiaTerceiraRecusa)
+{
+    ResultadoExportacao r = exportar();
+    EXPECT_EQ(r.situacao, SituacaoExportacao::TabelasCriadas);
+    EXPECT_EQ(r.mensagem, kMsgTabelasCriadas);
+    EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 0);
+
+    QStringList etapas;
+    HostExportacao h;
+    h.etapa = [&](const QString& a, const QString& b) { etapas << a + b; };
+    const int viagens = qvrtest::Viagens(remoto(), [&] { r = exportar(kCnpj, h); });
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_EQ(r.linhas.at(QStringLiteral("EstoqueConsolidado")), 3);
+    EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 3);
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("itensconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("caimov1consolidado")), 1);
+    EXPECT_EQ(contar(QStringLiteral("caixaconsolidado")), 1);
+    // quantities keep their decimals; codes as wide as the product key; text and nulls as they were
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select qtd::text || '|' || codigo_produto from itensconsolidado limit 1")),
+              QStringLiteral("2.500|7890000000001"));
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select nome from estoqueconsolidado order by codigo limit 1")), QStringLiteral("PRODUTO Ç 1"));
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select historico from caimov1consolidado")), QStringLiteral("linha\tcom tab"));
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select sub_total::text from vendasconsolidado limit 1")), QStringLiteral("0.00"));
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select count(*) from vendasconsolidado where data = '2024-03-05' and emissao = '2024-03-05'")),
+              QStringLiteral("2"));
+    EXPECT_TRUE(etapas.contains(QStringLiteral("Transferindo dados da Tabela Produtos")));
+    // a statement per table and a few around them, whatever the number of rows
+    EXPECT_LE(viagens, 30);
+    EXPECT_EQ(ferramentas::DatasTransferidas(remoto(), kCnpj, kDia.addDays(-1), kDia.addDays(1)), QList<QDate>{kDia});
+
+    r = exportar();
+    EXPECT_EQ(r.situacao, SituacaoExportacao::JaExportado);
+    EXPECT_EQ(r.mensagem, kMsgJaExportado);
+    EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 3);
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+}
+
+TEST_F(Central, FalhasAntesDeCopiar)
+{
+    ExecuteSQL(QStringLiteral("delete from caixa"), local());
+    EXPECT_EQ(exportar().situacao, SituacaoExportacao::SemCaixa);
+    EXPECT_EQ(exportar(QStringLiteral("99.999.999/0001-99")).situacao, SituacaoExportacao::LojaAusente);
+    EXPECT_EQ(exportar(QStringLiteral("99.999.999/0001-99")).mensagem, kMsgLojaAusente);
+}
+
+TEST_F(Central, CnpjComBrancosUmValorSo)
+{
+    exportar();  // creates
+    const QString comBrancos = kCnpj + QStringLiteral("   ");
+    ASSERT_TRUE(exportar(comBrancos).Ok());
+    EXPECT_EQ(exportar(comBrancos).situacao, SituacaoExportacao::JaExportado);
+    EXPECT_EQ(exportar(kCnpj).situacao, SituacaoExportacao::JaExportado);
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+}
+
+TEST_F(Central, ConexaoCortadaNoMeioNadaFicaEONovoCopiaUmaVez)
+{
+    exportar();
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("central_corte"), &banco);
+    const QString pid = valorC(remoto(), QStringLiteral("select pg_backend_pid()"));
+    HostExportacao h;
+    h.aposTabela = [&](const QString& t) {
+        if (t == QLatin1String("ITENSCONSOLIDADO")) valorC(outra, QStringLiteral("select pg_terminate_backend(%1)").arg(pid));
+    };
+    const ResultadoExportacao r = exportar(kCnpj, h);
+    EXPECT_EQ(r.situacao, SituacaoExportacao::Falha);
+    EXPECT_TRUE(r.mensagem.startsWith(kMsgErroExportar)) << r.mensagem.toStdString();
+    for (const char* t : {"estoqueconsolidado", "vendasconsolidado", "itensconsolidado"})
+        EXPECT_EQ(valorC(outra, QStringLiteral("select count(*) from %1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+    qvrtest::openConnection(QStringLiteral("central_remoto"), &banco);
+    ASSERT_TRUE(exportar().Ok());
+    EXPECT_EQ(contar(QStringLiteral("itensconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("caixaconsolidado")), 1);
+}
+
+TEST_F(Central, DuasExecucoesDoMesmoDiaUmaCopia)
+{
+    exportar();
+    std::atomic<int> exportados{0}, repetidos{0};
+    auto rodar = [&](int i) {
+        const QString nl = QStringLiteral("par_local_%1").arg(i), nr = QStringLiteral("par_remoto_%1").arg(i);
+        {
+            QSqlDatabase l = qvrtest::openConnection(nl);
+            QSqlDatabase r = qvrtest::openConnection(nr, &banco);
+            const ResultadoExportacao x = ExportarDia(l, r, kCnpj, kDia, {});
+            if (x.Ok()) ++exportados;
+            else if (x.situacao == SituacaoExportacao::JaExportado) ++repetidos;
+            l.close();
+            r.close();
+        }
+        QSqlDatabase::removeDatabase(nl);
+        QSqlDatabase::removeDatabase(nr);
+    };
+    std::thread a(rodar, 1), b(rodar, 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(exportados.load(), 1);
+    EXPECT_EQ(repetidos.load(), 1);
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+}
+
+TEST_F(Central, CaixasAbertosSoAteADataEAntesDeHoje)
+{
+    const QDate hoje = kDia.addDays(1);
+    caixa(2, 2, kDia, QStringLiteral("N"));
+    caixa(3, 1, kDia.addDays(-3), QStringLiteral("N"));
+    caixa(4, 1, hoje, QStringLiteral("N"));
+    caixa(5, 1, hoje.addDays(5), QStringLiteral("N"));
+    for (bool sim : {false, true}) {
+        SCOPED_TRACE(sim);
+        HostExportacao h;
+        h.hoje = hoje;
+        QStringList perguntas;
+        h.pergunta = [&](const QString& p) {
+            perguntas << p;
+            return sim;
+        };
+        const ResultadoExportacao r = exportar(kCnpj, h);
+        EXPECT_EQ(perguntas, QStringList{kPerguntaFecharCaixas});
+        if (sim)
+            EXPECT_EQ(r.caixasFechados, (QStringList{QStringLiteral("Caixa 3 da estação 1 de 02/03/2024"),
+                                                     QStringLiteral("Caixa 2 da estação 2 de 05/03/2024")}));
+        else EXPECT_TRUE(r.caixasFechados.isEmpty());
+        EXPECT_EQ(valorC(local(), QStringLiteral("select string_agg(numero || fechado, ',' order by numero) from caixa")),
+                  sim ? QStringLiteral("1S,2S,3S,4N,5N") : QStringLiteral("1S,2N,3N,4N,5N"));
+    }
+}
+
+TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
+{
+    HostExportacao h;
+    EXPECT_EQ(ExportarCaixaVendas(local(), remoto(), kCnpj, kDia, kDia, h).situacao, SituacaoExportacao::TabelasCriadas);
+    ExecuteSQL(QStringLiteral("insert into caimov1 (estacao, numero, data, operacao, total) values (1, 2, :d, 'V', 3)"),
+               {{":d", kDia.addDays(1)}}, local());
+    ResultadoExportacao r = ExportarCaixaVendas(local(), remoto(), kCnpj, kDia, kDia, h);
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    r = ExportarCaixaVendas(local(), remoto(), kCnpj + u' ', kDia.addDays(-1), kDia.addDays(1), h);
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_EQ(r.diasPresentes, QList<QDate>{kDia});
+    EXPECT_EQ(r.diasCopiados, (QList<QDate>{kDia.addDays(-1), kDia.addDays(1)}));
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("05/03/2024")));
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+    EXPECT_EQ(contar(QStringLiteral("caimov1consolidado")), 2);
+    // the stock snapshot is not part of this mode
+    EXPECT_TRUE(valorC(remoto(), QStringLiteral("select count(*) from estoqueconsolidado")).startsWith(u'<'));
+}
+
+}  // namespace

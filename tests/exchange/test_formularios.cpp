@@ -1,0 +1,384 @@
+// The exchange windows offscreen: keys and clicks, the messages answered by the scripted box, the
+// rows checked; bad input gets a clear message and loses nothing. PNGs go to QVR_CAPTURAS.
+#include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_exporta_dados.h"
+#include "exchange/ui/frm_plano_fundo.h"
+#include "exchange/ui/frm_sms.h"
+#include "exchange/ui/frm_transfere_produtos.h"
+#include "exchange/ui/registro.h"
+#include "shell/principal/tarefas/tarefas.h"
+#include "platform/messagebox.h"
+#include "platform/report/saida.h"
+#include "reports/formdeclarado.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+#include "apoio_exchange.h"
+#include "support/https/https_standin.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+
+QSqlDatabase bancoForms() { return QSqlDatabase::database(QStringLiteral("forms")); }
+
+void capturaExchange(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// Typed as the keyboard would, accented letters included.
+void digitar(QWidget* w, const QString& texto)
+{
+    for (QChar c : texto) {
+        int tecla = Qt::Key_unknown;
+        if (c.isLetterOrNumber() && c.unicode() < 128) tecla = c.toUpper().unicode();
+        else if (c == u'?') tecla = Qt::Key_Question;
+        QKeyEvent p(QEvent::KeyPress, tecla, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &p);
+        QKeyEvent r(QEvent::KeyRelease, tecla, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &r);
+    }
+}
+
+class Formularios : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        qvrtest::openConnection(QStringLiteral("forms"));
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(bancoForms());
+    }
+    ConexaoPg conexao() const
+    {
+        const qvrtest::DbParams& p = qvrtest::testDb();
+        return {p.host, p.port, p.user, p.password, p.database};
+    }
+    platform::ScriptedMessageBox caixas;
+    QTemporaryDir tmp;
+};
+
+TEST_F(Formularios, BackupPelaJanela)
+{
+    OpcoesBackup o;
+    o.conexao = conexao();
+    o.pastaDados = tmp.filePath(QStringLiteral("dados"));
+    TFrmEfetuarBackup f(o, DestinosIniciais(o.pastaDados, QString(), QString(), QString()), ComandoDesligar{});
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    EXPECT_EQ(f.caminho_backup->text(), PastaBackup(o.pastaDados));
+    EXPECT_FALSE(f.CheckBox1->isEnabled());  // no shutdown command configured
+    // a blank first folder: told, the field focused, nothing written
+    f.caminho_backup->clear();
+    QTest::mouseClick(f.Iniciar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, kMsgPastaVazia);
+    EXPECT_TRUE(QDir(PastaBackup(o.pastaDados)).entryList({QStringLiteral("*.zip")}).isEmpty());
+    QTest::keyClicks(f.caminho_backup, PastaBackup(o.pastaDados));
+    f.mostradetalhe->setChecked(true);
+    EXPECT_TRUE(f.IniciarClick());
+    EXPECT_EQ(f.mensagem->text(), kMsgSucesso);
+    EXPECT_TRUE(f.Iniciar->isEnabled());
+    EXPECT_EQ(QDir(PastaBackup(o.pastaDados)).entryList({QStringLiteral("*.zip")}).size(), 1);
+    EXPECT_TRUE(f.detalhes->toPlainText().contains(QStringLiteral("pg_dump")));
+    capturaExchange(&f, "exchange_backup");
+    // a wrong password: the error box names the dump's failure
+    o.conexao.senha = QStringLiteral("errada");
+    TFrmEfetuarBackup g(o, {PastaBackup(o.pastaDados)}, ComandoDesligar{});
+    g.setAttribute(Qt::WA_DeleteOnClose, false);
+    caixas.clear();
+    EXPECT_FALSE(g.IniciarClick());
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("pg_dump"))) << caixas.last().text.toStdString();
+}
+
+TEST_F(Formularios, SimAoFecharGravaUmBackup)
+{
+    const QByteArray antes = qgetenv("QVR_DATA_DIR");
+    qputenv("QVR_DATA_DIR", tmp.filePath(QStringLiteral("programa")).toUtf8());
+    bool rodou = false;
+    caixas.answer(true);
+    EXPECT_TRUE(shell::OfereceBackup(false, QString(), [](const QString& p) { return funcoes::Pergunta(p); },
+                                     [&] { rodou = exchange_ui::EfetuarBackupAoFechar(bancoForms()); }));
+    qputenv("QVR_DATA_DIR", antes);
+    EXPECT_EQ(caixas.shown().at(0).text, shell::kPerguntaBackup);
+    EXPECT_TRUE(rodou);
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("programa/BACKUP"))).entryList({QStringLiteral("Backup*.zip")}).size(), 1);
+}
+
+TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
+{
+    OpcoesRestauracao o;
+    o.conexao = conexao();
+    o.pastaDados = tmp.filePath(QStringLiteral("dados"));
+    TFrmRestauraBkp f(bancoForms(), o);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    bool fechou = false;
+    std::optional<PedidoRestauracao> pedido;
+    f.fecharPrograma = [&] { fechou = true; };
+    f.iniciar = [&](const PedidoRestauracao& p, QString*) {
+        pedido = p;
+        return true;
+    };
+    f.show();
+    EXPECT_FALSE(f.incluirClick());
+    EXPECT_EQ(caixas.last().text, kMsgArquivoVazio);
+    QFile ruim(tmp.filePath(QStringLiteral("ruim.zip")));
+    ruim.open(QIODevice::WriteOnly);
+    ruim.write("PK\x03\x04 cortado");
+    ruim.close();
+    f.caminho_backup->setText(ruim.fileName());
+    EXPECT_FALSE(f.incluirClick());
+    EXPECT_FALSE(fechou);
+    QFile sql(tmp.filePath(QStringLiteral("ok.sql")));
+    sql.open(QIODevice::WriteOnly);
+    sql.write("select 1;\n");
+    sql.close();
+    f.caminho_backup->setText(sql.fileName());
+    // this test program's other connections use the database: refused, naming them
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
+    ExecuteSQL(QStringLiteral("set application_name = 'estacao 2'"), outra);
+    caixas.clear();
+    EXPECT_FALSE(f.incluirClick());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("outras conexões"))) << caixas.last().text.toStdString();
+    EXPECT_FALSE(pedido.has_value());
+    outra.close();
+    capturaExchange(&f, "exchange_restauracao");
+}
+
+TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)
+{
+    ferramentas::ConfiguracaoCentral c;
+    c.host = QStringLiteral("127.0.0.1");
+    c.porta = 1;
+    TFrmExportaDados f(bancoForms(), c, QStringLiteral("1"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    f.CheckBox2->setChecked(true);
+    EXPECT_EQ(f.Label4->text(), QStringLiteral("Data inicial"));
+    EXPECT_TRUE(f.data_final->isVisible());
+    EXPECT_FALSE(f.Button1Click());
+    EXPECT_EQ(f.Label2->text(), kMsgSemConexaoCentral);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(f.Button1->isEnabled());
+    capturaExchange(&f, "exchange_exportacao");
+}
+
+TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
+{
+    // a second database of the cluster as the central server, with its store row
+    static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentral"), false);
+    QSqlDatabase r = qvrtest::openConnection(QStringLiteral("forms_central"), &central);
+    ExecuteSQL(QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"), r);
+    ExecuteSQL(QStringLiteral("insert into loja (cnpj) values ('1')"), r);
+    const QDate dia(2024, 3, 6);
+    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (901, 1, :d, 'S', 0)"),
+               {{":d", dia}}, bancoForms());
+    // a product, so that the stock snapshot marks the date as exported
+    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (901, 'CHA', 'UN', 1, 1, 2)"),
+               bancoForms());
+    ferramentas::ConfiguracaoCentral c;
+    c.host = central.host;
+    c.porta = central.port;
+    c.banco = central.database;
+    c.usuario = central.user;
+    c.senha = central.password;
+    ComandoDesligar desligar;
+    desligar.programa = QStringLiteral("/bin/true");
+    TFrmExportaDados f(bancoForms(), c, QStringLiteral("1"), desligar);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    int desligamentos = 0;
+    f.aoDesligar = [&](const ComandoDesligar& d) {
+        EXPECT_EQ(d.programa, QStringLiteral("/bin/true"));
+        ++desligamentos;
+    };
+    f.show();
+    f.data_exportacao->setDate(dia);
+    ASSERT_TRUE(f.CheckBox1->isEnabled());
+    f.CheckBox1->setChecked(true);
+    // the first run only creates the tables: no shutdown, the form stays
+    EXPECT_FALSE(f.Button1Click());
+    EXPECT_EQ(caixas.last().text, kMsgTabelasCriadas);
+    QTest::qWait(500);
+    EXPECT_EQ(desligamentos, 0);
+    EXPECT_TRUE(f.isVisible());
+    // the second commits: 200 ms later the shutdown, 200 ms after that the form closes
+    EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    EXPECT_EQ(f.Label2->text(), kMsgExportado);
+    EXPECT_EQ(desligamentos, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(desligamentos, 1, 2000);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("O Computador está sendo Desligado...!"));
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    // the date already exported: told, no shutdown, the form stays
+    f.show();
+    EXPECT_FALSE(f.Button1Click());
+    EXPECT_EQ(caixas.last().text, kMsgJaExportado);
+    QTest::qWait(500);
+    EXPECT_EQ(desligamentos, 1);
+    EXPECT_TRUE(f.isVisible());
+    ExecuteSQL(QStringLiteral("delete from caixa where numero = 901; delete from produtos_estoque; delete from produtos"), bancoForms());
+}
+
+TEST_F(Formularios, TransferenciaPelaJanela)
+{
+    ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (10, 'CAFE', 'UN', 2, 10.5, 15)"),
+               bancoForms());
+    report::HostSaidaRoteiro saida;
+    TFrmTransfereProdutos f(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
+                            QStringLiteral("11.111.111/0001-11"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    const QString arquivo = tmp.filePath(QStringLiteral("envio"));
+    f.escolherArquivoSalvar = [&] { return arquivo; };
+    f.show();
+    {
+        // a store without its CNPJ: told, before anything is asked
+        TFrmTransfereProdutos semCnpj(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")}, QString());
+        semCnpj.setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_FALSE(semCnpj.CarregarClick());
+        EXPECT_EQ(caixas.last().text, kMsgSemCnpj);
+    }
+    EXPECT_FALSE(f.ExportarClick());
+    EXPECT_EQ(caixas.last().text, kMsgListaVazia);
+    EXPECT_FALSE(f.ImprimirLista(false));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum produto incluso na Lista"));
+    QTest::keyClicks(f.ChavePesquisa, QStringLiteral("caf"));
+    QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    f.produtos->setCurrentCell(0, 0);
+    f.AdicionarLista();
+    ASSERT_EQ(f.envio->rowCount(), 1);
+    // more than the stock: asked; No puts the quantity back
+    caixas.answer(false);
+    f.envio->item(0, 4)->setText(QStringLiteral("3"));
+    EXPECT_EQ(f.envio->item(0, 4)->text(), QStringLiteral("1"));
+    f.envio->item(0, 4)->setText(QStringLiteral("1,5"));
+    f.envio->item(0, 4)->setText(QStringLiteral("abc"));  // refused, kept
+    EXPECT_EQ(f.envio->item(0, 4)->text(), QStringLiteral("1,5"));
+    caixas.clear();
+    caixas.answer(true);
+    caixas.answer(true);  // and the list printed
+    EXPECT_TRUE(f.ExportarClick());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja imprimir a Lista?"));
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    // the line's total is its cost times its quantity
+    const QStringList impresso = saida.visualizados[0].textos();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("CAFE"))) << impresso.join(u'|').toStdString();
+    EXPECT_TRUE(impresso.contains(QStringLiteral("15,75"))) << impresso.join(u'|').toStdString();
+    EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral(".txt")));
+    EXPECT_EQ(ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString(),
+              QStringLiteral("0.500"));
+    capturaExchange(&f, "exchange_transferencia");
+    // the movements of the day: the send listed, nothing received
+    auto* rel = static_cast<relatorios::FormDeclarado*>(f.relatorio);
+    f.paginas->setCurrentIndex(2);
+    rel->de->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    rel->ate->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    caixas.clear();
+    rel->confirmar->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhum registro encontrado!!"));
+    for (QRadioButton* r : rel->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Saída")) r->setChecked(true);
+    caixas.clear();
+    rel->confirmar->click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(saida.visualizados.size(), 2u);
+    // the same store's file is refused on receiving
+    f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
+    EXPECT_FALSE(f.CarregarClick());
+    EXPECT_EQ(caixas.last().text, kMsgMesmoCnpj);
+}
+
+TEST_F(Formularios, SmsTeclasEMarcas)
+{
+    ExecuteSQL(QStringLiteral("delete from smsenviados; delete from receber; delete from clientes"), bancoForms());
+    for (int i = 1; i <= 21; ++i)
+        ExecuteSQL(QStringLiteral("insert into clientes (codigo, nome, celular) values (:c, :n, '(17)9912-3456')"),
+                   {{":c", i}, {":n", QStringLiteral("CLIENTE %1").arg(i)}}, bancoForms());
+    qvrtest::HttpsStandin gateway{exchange_teste::SemTls()};
+    gateway.start();
+    gateway.setDefault({200, "", {}, "<retorno><ind_sucesso>S</ind_sucesso><msg_retorno/></retorno>"});
+    ContaSMS conta;
+    conta.endereco = QString::fromStdString(gateway.baseUrl());
+    conta.usuario = QStringLiteral("u");
+    conta.senha = QStringLiteral("p");
+    conta.codigo = QStringLiteral("1");
+    TFrmSMS f(bancoForms(), [conta] { return conta; });
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    digitar(f.mensagem, QStringLiteral("Oi? Ação-1"));
+    EXPECT_EQ(f.mensagem->toPlainText(), QStringLiteral("Oi Ao1"));
+    // a mobile number has eleven digits: all of them reach the gateway and the log; a click past
+    // the blanks of the empty field still lets them be typed
+    QTest::mouseClick(f.celular, Qt::LeftButton, {}, QPoint(f.celular->width() - 5, f.celular->height() / 2));
+    QTest::keyClicks(f.celular, QStringLiteral("17991234567"));
+    EXPECT_TRUE(f.Button1Click());
+    EXPECT_EQ(caixas.last().text, kMsgSmsEnviado);
+    EXPECT_EQ(ValorSQL(QStringLiteral("select celular || '|' || mensagem from smsenviados"), {}, bancoForms()).toString(),
+              QStringLiteral("(17)99123-4567|Oi Ao1"));
+    ASSERT_EQ(gateway.requests().size(), 1u);
+    EXPECT_EQ(QUrlQuery(QUrl(QString::fromStdString("http://x" + gateway.requests()[0].target)))
+                  .queryItemValue(QStringLiteral("to")),
+              QStringLiteral("17991234567"));
+    EXPECT_TRUE(f.celular->text().remove(u'(').remove(u')').remove(u'-').trimmed().isEmpty());
+    ExecuteSQL(QStringLiteral("delete from smsenviados"), bancoForms());
+    f.cxPageControl1->setCurrentIndex(1);
+    f.CarregarLista();
+    ASSERT_EQ(f.grade->rowCount(), 21);
+    for (int i = 0; i < 21; ++i) f.grade->item(i, 3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(caixas.last().text, kMsgMaximoSms);
+    EXPECT_EQ(f.grade->item(20, 3)->checkState(), Qt::Unchecked);
+    QTest::keyClicks(f.cxMemo1, QStringLiteral("Promo hoje"));
+    EXPECT_EQ(f.Button2Click(), 20);
+    EXPECT_EQ(ValorSQL(QStringLiteral("select count(*) from smsenviados"), {}, bancoForms()).toInt(), 20);
+    f.cxPageControl1->setCurrentIndex(2);
+    EXPECT_EQ(f.log->rowCount(), 20);
+    capturaExchange(&f, "exchange_sms");
+}
+
+TEST_F(Formularios, PlanoDeFundoCriaALinhaDaEstacao)
+{
+    ExecuteSQL(QStringLiteral("delete from parametros_backup where estacao = 77"), bancoForms());
+    TFrmBackup f(bancoForms(), 77);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QString carregado;
+    f.carregarPlanoFundo = [&](const QString& c) {
+        carregado = c;
+        return true;
+    };
+    f.caminho_papel_de_parede->setText(QStringLiteral("/tmp/fundo.png"));
+    caixas.answer(false);
+    EXPECT_FALSE(f.cxButton1Click());
+    caixas.answer(true);
+    EXPECT_TRUE(f.cxButton1Click());
+    EXPECT_EQ(carregado, QStringLiteral("/tmp/fundo.png"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("select caminho_papel_de_parede from parametros_backup where estacao = 77"), {}, bancoForms()).toString(),
+              QStringLiteral("/tmp/fundo.png"));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The transfer between two stores' databases: the file's bytes, the stock and rows on both sides,
+// the link remembered, a failed send that changes nothing and leaves no file, the same file twice.
+#include "exchange/transferencia/transferencia.h"
+#include "platform/cp1252.h"
+#include "products/estoque.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace exchange;
+using funcoes::ExecuteSQL;
+using funcoes::ValorSQL;
+
+namespace {
+
+const QDate kHoje(2024, 3, 5);
+
+Decimal dec(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+LinhaTransferencia linha(qint64 codigo, const QString& nome, const char* qtd, const char* custo, const char* preco)
+{
+    LinhaTransferencia l;
+    l.codigo = codigo;
+    l.nome = nome;
+    l.qtd = dec(qtd);
+    l.custo = dec(custo);
+    l.precoVista = dec(preco);
+    return l;
+}
+
+class Transferencia : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        lojaA = qvrtest::openConnection(QStringLiteral("transf_a"));
+        static const qvrtest::DbParams b = qvrtest::createDatabase(QStringLiteral("transf_b"));
+        lojaB = qvrtest::openConnection(QStringLiteral("transf_b"), &b);
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(lojaA);
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(lojaB);
+    }
+    void SetUp() override
+    {
+        for (QSqlDatabase db : {lojaA, lojaB})
+            ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), db);
+        produto(lojaA, 1, "ARROZ ÇÃO", "10", "10.50");
+        produto(lojaA, 2, "FEIJÃO", "4", "7");
+        produto(lojaB, 1, "ARROZ DA LOJA B", "1", "1");
+        produto(lojaB, 500, "FEIJÃO B", "0", "1");
+    }
+    static void produto(QSqlDatabase db, qint64 c, const char* nome, const char* estoque, const char* custo)
+    {
+        ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (:c, :n, 'UN', "
+                                  "CAST(:e AS NUMERIC), CAST(:k AS NUMERIC), 12)"),
+                   {{":c", c}, {":n", QString::fromUtf8(nome)}, {":e", QString::fromLatin1(estoque)}, {":k", QString::fromLatin1(custo)}},
+                   db);
+    }
+    static QString texto(QSqlDatabase db, const QString& sql) { return ValorSQL(sql, {}, db).toString(); }
+    static UFuncoesProdutos::Sessao sessao() { return {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")}; }
+    std::vector<LinhaTransferencia> envio() const
+    {
+        return {linha(1, QStringLiteral("ARROZ ÇÃO"), "2.5", "10.50", "12"), linha(2, QStringLiteral("FEIJÃO"), "3", "7", "12.25")};
+    }
+    static inline QSqlDatabase lojaA, lojaB;
+    QTemporaryDir tmp;
+};
+
+TEST_F(Transferencia, ArquivoByteAByte)
+{
+    const QByteArray esperado = Cp1252::encode(QStringLiteral("12.345.678/0001-90|\r\n"
+                                                              "Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|\r\r\n"
+                                                              "\r\r\n"
+                                                              "1|ARROZ ÇÃO|2,5|10,5|12|\r\r\n"
+                                                              "2|FEIJÃO|3|7|12,25|\r\r\n"));
+    const QByteArray feito = ArquivoTransferencia(QStringLiteral("12.345.678/0001-90"), envio());
+    EXPECT_EQ(feito, esperado);
+    EXPECT_TRUE(feito.contains("\xC7\xC3"));  // cp1252, not UTF-8
+    const ArquivoRecebido lido = LerArquivoTransferencia(feito);
+    EXPECT_EQ(lido.cnpj, QStringLiteral("12.345.678/0001-90"));
+    ASSERT_EQ(lido.linhas.size(), 2u);
+    EXPECT_EQ(lido.linhas[0].nome, QStringLiteral("ARROZ ÇÃO"));
+    EXPECT_EQ(lido.linhas[0].qtd, dec("2.5"));
+    EXPECT_EQ(lido.linhas[0].custo, dec("10.5"));
+    EXPECT_EQ(lido.linhas[1].precoVista, dec("12.25"));
+    // no product line: nothing to load
+    EXPECT_TRUE(LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("1"), {})).linhas.empty());
+    for (const char* ruim : {"X|A|1|1|1|", "1|A|1.5|1|1|", "1|A|1|1|"}) {
+        SCOPED_TRACE(ruim);
+        EXPECT_THROW(LerArquivoTransferencia(QByteArray("1|\r\nh\r\r\n\r\r\n") + ruim + "\r\r\n"), ETransferencia);
+    }
+}
+
+TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
+{
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("transf.txt"));
+    EXPECT_EQ(EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), envio(), arquivo, kHoje), 1);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".parcial")));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3), ',' order by codigo) from produtos")),
+              QStringLiteral("1=7.500,2=1.000"));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(numero || tipo || codigo_produto || ':' || qtd_transferida, ',' order by "
+                                          "codigo_produto) from transfere_produtos")),
+              QStringLiteral("1S1:2.500,1S2:3.000"));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from produtos_estoque")), QStringLiteral("2"));
+
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ArquivoRecebido a = LerArquivoTransferencia(bytes);
+    std::vector<LinhaTransferencia> linhas = a.linhas;
+    ProporProdutosLocais(lojaB, linhas);
+    EXPECT_EQ(linhas[0].codigoLocal, 0);
+    UFuncoesProdutos::ServicoEstoque estB(lojaB, sessao());
+    EXPECT_THROW(ReceberTransferencia(estB, a, linhas, kHoje), ETransferencia);  // a line without its product
+    linhas[0].codigoLocal = 1;
+    linhas[1].codigoLocal = 500;
+    EXPECT_EQ(ReceberTransferencia(estB, a, linhas, kHoje), 1);
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3) || '/' || custo::numeric(14,2) || '/' "
+                                          "|| coalesce(ultima_entrada::text, '-'), ',' order by codigo) from produtos")),
+              QStringLiteral("1=3.500/10.50/2024-03-05,500=3.000/7.00/2024-03-05"));
+    // the link is kept where the sender's code exists here: product 2 has no row in store B
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select coalesce(vincula_transfere::text, '-') from produtos where codigo = 1")), QStringLiteral("1"));
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from transfere_produtos where tipo = 'E' and hash_arquivo = '%1'").arg(a.hash)),
+              QStringLiteral("2"));
+
+    // the same file again: recognised, with its date and number
+    const auto antes = ArquivoJaImportado(lojaB, HashArquivo(bytes));
+    ASSERT_TRUE(antes.has_value());
+    EXPECT_EQ(PerguntaReimportar(*antes),
+              QStringLiteral("Este arquivo já foi importado em 05/03/2024 (transferência nº 1). Importar de novo?"));
+    EXPECT_FALSE(ArquivoJaImportado(lojaA, HashArquivo(bytes)).has_value());
+    std::vector<LinhaTransferencia> denovo = a.linhas;
+    ProporProdutosLocais(lojaB, denovo);
+    EXPECT_EQ(denovo[0].codigoLocal, 1);
+    EXPECT_EQ(denovo[0].nomeLocal, QStringLiteral("ARROZ DA LOJA B"));
+    EXPECT_EQ(denovo[1].codigoLocal, 0);
+}
+
+TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)
+{
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("falha.txt"));
+    EXPECT_ANY_THROW(EnviarTransferencia(estA, QStringLiteral("1"), envio(), arquivo, kHoje, [](int i) {
+        if (i == 1) throw ETransferencia(QStringLiteral("corte"));
+    }));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".parcial")));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+              QStringLiteral("10.000,4.000"));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+    // a product that does not exist: the same
+    std::vector<LinhaTransferencia> l = envio();
+    l[1].codigo = 999;
+    EXPECT_ANY_THROW(EnviarTransferencia(estA, QStringLiteral("1"), l, arquivo, kHoje));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+              QStringLiteral("10.000,4.000"));
+    // a store without its CNPJ sends nothing: the file would have no sender
+    try {
+        EnviarTransferencia(estA, QStringLiteral("  "), envio(), arquivo, kHoje);
+        ADD_FAILURE() << "sent without a CNPJ";
+    } catch (const ETransferencia& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), kMsgSemCnpj);
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+}
+
+}  // namespace
