@@ -653,6 +653,13 @@ void RegistrarBancoBrasil()
 
 RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBrasil()) {}
 
+RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
+    : RIDOzBancoClass(owner, std::move(declaracao))
+{
+}
+
+std::shared_ptr<const DeclaracaoBanco> RIDOzBancoBrasil::DeclaracaoBrasil() { return declaracaoBrasil(); }
+
 bool RIDOzBancoBrasil::ModoAPI() const { return fpAOwner->TipoCobranca() == cobBancoDoBrasilAPI; }
 
 void RIDOzBancoBrasil::EhObrigatorioAgenciaDV() const

@@ -9,6 +9,11 @@
 class RIDOzBancoBrasil : public RIDOzBancoClass {
 public:
     explicit RIDOzBancoBrasil(RIDOzBanco *owner);
+    // For the banks that issue Banco do Brasil's slips under a declaration of their own.
+    RIDOzBancoBrasil(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
+
+    // The declaration of the bank, for those that start from it.
+    static std::shared_ptr<const DeclaracaoBanco> DeclaracaoBrasil();
 
     // The API mode prefixes the full nosso número with "000" and asks for no check digits.
     bool ModoAPI() const;

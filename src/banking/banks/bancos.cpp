@@ -31,6 +31,7 @@ void RegistrarBancoBTGPactual();
 void RegistrarBancoMercantil();
 void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
+void RegistrarBancoPenseBank();
 
 void RegistrarBancosConstruidos()
 {
@@ -64,4 +65,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoMercantil();
     RegistrarBancoBic();
     RegistrarBancoBradescoSICOOB();
+    RegistrarBancoPenseBank();
 }
