@@ -32,6 +32,7 @@ void RegistrarBancoMercantil();
 void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
 void RegistrarBancoPenseBank();
+void RegistrarBancoBanestes();
 
 void RegistrarBancosConstruidos()
 {
@@ -66,4 +67,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBic();
     RegistrarBancoBradescoSICOOB();
     RegistrarBancoPenseBank();
+    RegistrarBancoBanestes();
 }
