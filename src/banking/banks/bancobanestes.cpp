@@ -1,6 +1,7 @@
 #include "banking/banks/bancobanestes.h"
 
 #include "banking/banks/asbace.h"
+#include "banking/banks/asbace400.h"
 #include "banking/banks/bancobradesco.h"
 #include "banking/banks/comum.h"
 #include "banking/banks/retornobanco.h"
@@ -14,13 +15,9 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-const RIDOzBancoBanestes &banestes(C c) { return static_cast<const RIDOzBancoBanestes &>(c.banco); }
 QString data8Banestes(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-QString data6Banestes(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
-QString comandoBanestes(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
 QString mensagemBanestes(C c, int n) { return c.titulo->Mensagem.value(n - 1); }
 QString nossoNumeroBanestes(C c) { return c.titulo->NossoNumero() + c.banco.CalcularDigitoVerificador(*c.titulo); }
-bool protestaBanestes(const RIDOzTitulo &t) { return t.DataProtesto() > TDateTime() && t.DataProtesto() > t.Vencimento(); }
 bool descontoSemData(RIDOzTipoDesconto t) { return t == tdNaoConcederDesconto || t == tdCancelamentoDesconto; }
 QString inscricao240Banestes(RIDOzPessoa p) { return p == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); }
 
@@ -262,108 +259,28 @@ QList<RegistroCnab> rodape240Banestes()
     return {l, a};
 }
 
-// CNAB 400
-RegistroCnab cabecalho400Banestes()
+// The CNAB 400 of the ASBACE banks with Banestes's own: its account code, the nosso número with its
+// two digits, "0" and an amount a day or "1" and a rate a month, the carteira's code, five motives at
+// 319 and the received value less the expense.
+const LayoutAsbace400 &layout400Banestes()
 {
-    RegistroCnab r{QStringLiteral("Banestes 400: header"), 400, true, {}, {}};
-    r.campos = {
-        Fixo(1, 26, QStringLiteral("01REMESSA01COBRANCA")),
-        Numerico(27, 11, QStringLiteral("código da conta"), [](C c) { return banestes(c).CodigoConta400(); }, true),
-        Brancos(38, 9),
-        Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
-        Fixo(77, 18, QStringLiteral("021BANESTES")),
-        Texto(95, 6, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyy")); }),
-        Brancos(101, 294), Fixo(395, 6, QStringLiteral("000001")),
-    };
-    return r;
-}
-
-QString instrucoes400Banestes(C c)
-{
-    const RIDOzTitulo &t = *c.titulo;
-    if (protestaBanestes(t)) {
-        const int dias = DiasEntre(t.Vencimento(), t.DataProtesto());
-        if (dias > 99) throw RecusaTitulo(c, QStringLiteral("o valor \"%1\" do campo dias de protesto não cabe em 2 posições").arg(dias));
-        return QStringLiteral("P6") + QString::number(dias).rightJustified(2, u'0');
-    }
-    const auto dois = [&c](const QString &s, const char *nome) {
-        const QString v = s.trimmed().rightJustified(2, u'0');
-        if (v.size() > 2) throw RecusaTitulo(c, QStringLiteral("o valor \"%1\" do campo %2 não cabe em 2 posições").arg(v, QLatin1String(nome)));
-        return v;
-    };
-    return dois(t.Instrucao1, "instrução 1") + dois(t.Instrucao2, "instrução 2");
-}
-
-QString agencia400Banestes(C c, bool agencia)
-{
-    switch (c.cedente.ResponEmissao) {
-    case tbCliEmite:
-    case tbBancoNaoReemite: return agencia ? QStringLiteral("00501") : QStringLiteral("01");
-    case tbBancoEmite:
-    case tbBancoReemite: return agencia ? QStringLiteral("00000") : QStringLiteral("21");
-    default: throw RecusaTitulo(c, QStringLiteral("a emissão escolhida não tem código no CNAB 400 do Banestes"));
-    }
-}
-
-RegistroCnab detalhe400Banestes()
-{
-    RegistroCnab r{QStringLiteral("Banestes 400: detalhe"), 400, true, {Fixo(1, 1, QStringLiteral("1"))}, {}};
-    r.campos += QList<CampoRegistro>{
-        Texto(2, 2, QStringLiteral("tipo de inscrição"), [](C c) {
-            return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
-        Numerico(4, 14, QStringLiteral("CNPJ/CPF do beneficiário"), [](C c) { return OnlyNumber(c.cedente.CNPJCPF()); }, true),
-        Numerico(18, 11, QStringLiteral("código da conta"), [](C c) { return banestes(c).CodigoConta400(); }, true),
-        Brancos(29, 9),
-        Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-        Numerico(63, 10, QStringLiteral("nosso número"), nossoNumeroBanestes, true),
-        Texto(73, 1, QStringLiteral("multa"), [](C c) { return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("1") : QStringLiteral("0"); }),
-        // the layout has no amount code: a fine held as an amount is written as its rate
-        Numerico(74, 9, QStringLiteral("percentual da multa"), [](C c) { return PercentualX100(RIDOzBancoBradesco::MultaPercentual(*c.titulo)); }, true),
-        Brancos(83, 6), Fixo(89, 4, QStringLiteral("0000")),
-        Texto(93, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
-            if (a.CNPJCPF.trimmed().isEmpty()) return QStringLiteral("0");
-            return a.Pessoa == pFisica ? QStringLiteral("1") : a.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("9"); }),
-        Numerico(94, 14, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(108, 1, QStringLiteral("carteira"), carteiraArquivoBanestes),
-        Texto(109, 2, QStringLiteral("comando"), comandoBanestes),
-        Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return data6Banestes(c.titulo->Vencimento()); }),
-        Fixo(127, 3, QStringLiteral("000")),
-        Numerico(130, 10, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
-        Fixo(140, 3, QStringLiteral("021")),
-        Texto(143, 5, QStringLiteral("agência cobradora"), [](C c) { return agencia400Banestes(c, true); }),
-        Texto(148, 2, QStringLiteral("emissão"), [](C c) { return agencia400Banestes(c, false); }),
-        Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return data6Banestes(c.titulo->DataDocumento); }),
-        Texto(157, 4, QStringLiteral("instruções"), instrucoes400Banestes),
-        Texto(161, 1, QStringLiteral("tipo dos juros"), [](C c) { return c.titulo->CodigoMoraJuros == cjValorDia ? QStringLiteral("0") : QStringLiteral("1"); }),
-        // "0" an amount a day, "1" a rate a month
-        Numerico(162, 12, QStringLiteral("juros"), [](C c) {
+    static const LayoutAsbace400 l = [] {
+        LayoutAsbace400 l;
+        l.banco = QStringLiteral("Banestes 400");
+        l.numero = QStringLiteral("021");
+        l.nome = QStringLiteral("BANESTES");
+        l.codigoConta = [](const RIDOzBancoClass &b) { return static_cast<const RIDOzBancoBanestes &>(b).CodigoConta400(); };
+        l.codigoComDigito = true;
+        l.nossoNumero = nossoNumeroBanestes;
+        l.tipoJuros = [](C c) { return c.titulo->CodigoMoraJuros == cjValorDia ? QStringLiteral("0") : QStringLiteral("1"); };
+        l.juros = [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            return t.CodigoMoraJuros == cjValorDia ? TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(t)) : PercentualX100(RIDOzBancoClass::TaxaMoraJurosMes(t)); }, true),
-        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
-            const TDateTime d = c.titulo->DataDesconto;
-            return d < TDateTime::encodeDate(2000, 1, 1) ? QStringLiteral("000000") : data6Banestes(d); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
-        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("tipo do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
-            return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("99"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 40, QStringLiteral("nome do pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + c.titulo->Sacado.Numero; }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        // the CEP's eight digits (a hyphen would push its last digit out)
-        Texto(327, 8, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }),
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
-        Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return mensagemBanestes(c, 1); }),
-        Fixo(392, 3, QStringLiteral("000")),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
-    };
-    return r;
+            return t.CodigoMoraJuros == cjValorDia ? TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(t)) : PercentualX100(RIDOzBancoClass::TaxaMoraJurosMes(t)); };
+        l.carteira = carteiraArquivoBanestes;
+        l.recebidoMenosDespesa = true;
+        return l;
+    }();
+    return l;
 }
 
 std::shared_ptr<const DeclaracaoBanco> declaracaoBanestes()
@@ -392,7 +309,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBanestes()
             return b.Cedente().Agencia() + u'/' + b.Cedente().Conta();
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("banestes"));
-        d->layouts.append(LayoutEscrito(c400, {detalhe400Banestes()}, {cabecalho400Banestes()}));
+        d->layouts.append(LayoutEscrito(c400, {DetalheAsbace400(layout400Banestes())}, {CabecalhoAsbace400(layout400Banestes())}));
         LayoutBanco l240 = LayoutEscrito(c240, {segmentoPBanestes(), segmentoQBanestes(), segmentoRBanestes(), segmentoSBanestes()},
                                          cabecalho240Banestes(), rodape240Banestes());
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
@@ -419,21 +336,6 @@ QString especie240LidaBanestes(int n)
                                         "NPR", "TM", "TS", "NS", "RC", "FAT", "ND", "AP", "ME", "PC", "NF", "DD"};
     if (n >= 1 && n <= 24) return QLatin1String(lista[n - 1]);
     return n == 32 ? QStringLiteral("BDP") : QString();
-}
-
-QString especie400LidaBanestes(const QString &s)
-{
-    if (s.trimmed().isEmpty()) return QStringLiteral("99");
-    switch (LeituraRetorno::Inteiro(s)) {
-    case 1: case 21: return QStringLiteral("DM");
-    case 2: case 22: return QStringLiteral("NP");
-    case 3: case 23: return QStringLiteral("NS");
-    case 4: case 24: return QStringLiteral("CS");
-    case 5: case 25: return QStringLiteral("RC");
-    case 10: case 30: return QStringLiteral("LC");
-    case 11: case 31: return QStringLiteral("DS");
-    default: return QStringLiteral("DV");
-    }
 }
 
 RIDOzPessoa pessoaLidaBanestes(const QString &c)
@@ -541,64 +443,7 @@ void RIDOzBancoBanestes::LerRetorno240(LeituraRetorno &leitura) const
         [&](RIDOzTitulo &t, const QString &linha) { LerCampos(camposU, linha, t, leitura); });
 }
 
-void RIDOzBancoBanestes::LerRetorno400(LeituraRetorno &leitura) const
-{
-    const RIDOzBoleto &b = Boleto();
-    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
-    const QString header = leitura.Linhas().value(0), primeira = leitura.Linhas().value(1);
-    // The header's account code is the account from its second digit and the account's digit; it
-    // has no agency: the configured one stays.
-    const QString codigoConta = OnlyNumber(header.mid(26, 11)).rightJustified(11, u'0');
-    ca.Conta = codigoConta.left(10);
-    ca.ContaDigito = codigoConta.right(1);
-    ca.Agencia = Cedente().Agencia();
-    ca.AgenciaDigito = Cedente().AgenciaDigito;
-    ca.CodigoCedente = Cedente().CodigoCedente;
-    if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
-    const bool fisica = LeituraRetorno::Inteiro(primeira.mid(1, 2)) == 1;
-    ca.TipoInscricao = fisica ? pFisica : pJuridica;
-    ca.CNPJCPF = fisica ? primeira.mid(6, 11) : primeira.mid(3, 14);
-    if (!b.LeCedenteRetorno) {
-        if (OnlyNumber(ca.CNPJCPF).toLongLong() != OnlyNumber(Cedente().CNPJCPF()).toLongLong())
-            throw Exception(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-        // against the account code the remittance writes, not the bare account
-        if (codigoConta.toLongLong() != CodigoConta400().toLongLong())
-            throw Exception(QStringLiteral("Agencia\\Conta do arquivo inválido"));
-    }
-
-    using L = LeituraCampo;
-    using T = RIDOzTitulo;
-    using V = ValorLido;
-    using R = LeituraRetorno;
-    static const QList<CampoRetorno> campos = {
-        {38, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; t.DataCredito = v.data; t.DataBaixa = v.data; }},
-        {174, 2, L::Texto, false, [](T &t, const V &v, R &) { t.EspecieDoc = especie400LidaBanestes(v.texto); }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {156, 10, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {63, 8, L::Texto, false, [](T &t, const V &v, R &l) { t.setNossoNumeroComLargura(v.texto, l.TamanhoNossoNumero); }},
-        {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {83, 2, L::Texto, false, [](T &t, const V &v, R &) { t.CodigoLiquidacao = v.texto; }},
-    };
-    LerDetalhes400(*this, leitura, campos, [this](RIDOzTitulo &t, const QString &linha, int) {
-        t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
-        for (int p = 318; p <= 326; p += 2) {
-            QString m = linha.mid(p, 2);
-            if (m.trimmed().isEmpty()) m = QStringLiteral("00");
-            t.MotivoRejeicaoComando.append(m);
-            if (m != QLatin1String("00"))
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
-        }
-    });
-}
+void RIDOzBancoBanestes::LerRetorno400(LeituraRetorno &leitura) const { LerRetornoAsbace400(*this, leitura, layout400Banestes()); }
 
 void RegistrarBancoBanestes()
 {
