@@ -33,6 +33,7 @@ void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
 void RegistrarBancoPenseBank();
 void RegistrarBancoBanestes();
+void RegistrarBancoBanese();
 
 void RegistrarBancosConstruidos()
 {
@@ -68,4 +69,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBradescoSICOOB();
     RegistrarBancoPenseBank();
     RegistrarBancoBanestes();
+    RegistrarBancoBanese();
 }
