@@ -34,6 +34,7 @@ void RegistrarBancoBradescoSICOOB();
 void RegistrarBancoPenseBank();
 void RegistrarBancoBanestes();
 void RegistrarBancoBanese();
+void RegistrarBancoABCBrasil();
 
 void RegistrarBancosConstruidos()
 {
@@ -70,4 +71,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoPenseBank();
     RegistrarBancoBanestes();
     RegistrarBancoBanese();
+    RegistrarBancoABCBrasil();
 }
