@@ -35,6 +35,7 @@ void RegistrarBancoPenseBank();
 void RegistrarBancoBanestes();
 void RegistrarBancoBanese();
 void RegistrarBancoABCBrasil();
+void RegistrarBancoBrasilSICOOB();
 
 void RegistrarBancosConstruidos()
 {
@@ -72,4 +73,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBanestes();
     RegistrarBancoBanese();
     RegistrarBancoABCBrasil();
+    RegistrarBancoBrasilSICOOB();
 }
