@@ -36,6 +36,7 @@ void RegistrarBancoBanestes();
 void RegistrarBancoBanese();
 void RegistrarBancoABCBrasil();
 void RegistrarBancoBrasilSICOOB();
+void RegistrarBancoAmazonia();
 
 void RegistrarBancosConstruidos()
 {
@@ -74,4 +75,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBanese();
     RegistrarBancoABCBrasil();
     RegistrarBancoBrasilSICOOB();
+    RegistrarBancoAmazonia();
 }
