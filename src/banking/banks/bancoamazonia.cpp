@@ -1,5 +1,6 @@
 #include "banking/banks/bancoamazonia.h"
 
+#include "banking/banks/bancobrasil.h"
 #include "banking/banks/comum.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -194,8 +195,10 @@ RegistroCnab segmentoRAmazonia()
     const auto multa = [](const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); };
     r.campos += QList<CampoRegistro>{
         Zeros(18, 48),
-        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) { return multa(*c.titulo) ? QStringLiteral("2") : QStringLiteral("0"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [multa](C c) { return multa(*c.titulo) ? data8Amazonia(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+        // "1" a fine held as an amount (in cents), "2" a rate; dated by the fine's own date
+        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) {
+            return !multa(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [multa](C c) { return multa(*c.titulo) ? data8Amazonia(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
         Numerico(75, 15, QStringLiteral("multa"), [multa](C c) { return multa(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(90, 110), Zeros(200, 32), Brancos(232, 9),
     };
@@ -380,8 +383,9 @@ void RIDOzBancoAmazonia::LerRetorno240(LeituraRetorno &leitura) const
     LerSegmentos240(leitura, l.seletor,
         [&](RIDOzTitulo &t, const QString &linha) {
             LerCampos(camposT, linha, t, leitura);
-            // the file's twenty digits, the bank's width left as it is
-            t.setNossoNumeroComLargura(OnlyNumber(linha.mid(convenio6 ? 43 : 37, 20)), 20);
+            // 38-57, or 44-57 under a convênio of six (never into the carteira and document after it); the
+            // bank's width left as it is
+            t.setNossoNumeroComLargura(OnlyNumber(convenio6 ? linha.mid(43, 14) : linha.mid(37, 20)), 20);
             DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(15, 2)), t, leitura);
             for (int i = 0; i < 5; ++i) {
                 const QString m = linha.mid(213 + 2 * i, 2);
@@ -393,60 +397,15 @@ void RIDOzBancoAmazonia::LerRetorno240(LeituraRetorno &leitura) const
         [&](RIDOzTitulo &t, const QString &linha) { LerCampos(camposU, linha, t, leitura); });
 }
 
+// Banco do Brasil's two convênio forms: the number of 11 (63-73) under a convênio of up to six, of
+// 20 (71-80) under a longer one.
 void RIDOzBancoAmazonia::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const bool pos7 = Cedente().Convenio.trimmed().size() >= 7;
-    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
-    const QStringList &linhas = leitura.Linhas();
-    const QString header = linhas.value(0);
-    ca.Agencia = header.mid(26, 4).trimmed();
-    ca.AgenciaDigito = header.mid(30, 1).trimmed();
-    ca.Conta = header.mid(31, 8).trimmed();
-    ca.ContaDigito = header.mid(39, 1).trimmed();
-    ca.CodigoCedente = ca.Convenio = (pos7 ? header.mid(149, 7) : header.mid(40, 6)).trimmed();
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(100, 7));
-    if (const TDateTime d = leitura.DataDDMMAA(header.mid(94, 6)); d > TDateTime()) leitura.DataArquivo = d;
-    // the account as a number: the header's eight positions against an account of seven
-    ValidarDadosRetorno(ca.Agencia, QString::number(OnlyNumber(ca.Conta).toLongLong()), false, QString());
-
-    using L = LeituraCampo;
-    using T = RIDOzTitulo;
-    using V = ValorLido;
-    using R = LeituraRetorno;
-    static const QList<CampoRetorno> comuns = {
-        {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
-        {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {147, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {107, 2, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {182, 7, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {189, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
+    RIDOzBancoBrasil::FormasConvenio400 f;
+    f.nossoNumero = [](RIDOzTitulo &t, const QString &linha, bool sete, const QString &) {
+        t.setNossoNumeroComLargura(OnlyNumber(sete ? linha.mid(70, 10) : linha.mid(62, 11)), sete ? 20 : 11);
     };
-    LerDetalhes400(leitura,
-        [pos7](const QString &linha) { return linha.startsWith(u'1') || (pos7 && linha.startsWith(u'7')); },
-        [&](RIDOzTitulo &t, const QString &linha) {
-            LerCampos(comuns, linha, t, leitura);
-            t.SeuNumero = linha.mid(pos7 ? 38 : 37, 25);
-            t.setNossoNumeroComLargura(OnlyNumber(pos7 ? linha.mid(70, 10) : linha.mid(62, 11)), pos7 ? 20 : 11);
-            const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-            DefinirOcorrenciaLida(*this, codigo, t, leitura);
-            if (QList<int>{5, 6, 7, 8, 15, 46}.contains(codigo)) {
-                t.CodigoLiquidacao = pos7 ? linha.mid(108, 2) : QString::number(codigo);
-                t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
-            }
-            if (codigo >= 2 && codigo <= 10) {
-                const QString m = linha.mid(pos7 ? 86 : 80, 2);
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
-            }
-        });
+    RIDOzBancoBrasil::LerRetornoConvenio400(*this, leitura, f);
 }
 
 void RegistrarBancoAmazonia()

@@ -1,5 +1,6 @@
 #include "banking/banks/bancobrasilsicoob.h"
 
+#include "banking/banks/bancobradesco.h"
 #include "banking/banks/comum.h"
 #include "banking/core/banco.h"
 #include "banking/core/boleto.h"
@@ -75,7 +76,7 @@ RegistroCnab segmentoPBBSICOOB()
         Brancos(18, 23),
         Numerico(41, 17, QStringLiteral("nosso número"), [](C c) { return bancoBBSICOOB(c).FormataNossoNumero(*c.titulo); }, true),
         Fixo(58, 1, QStringLiteral("9")),
-        Texto(59, 2, QStringLiteral("espécie"), [](C c) { return especieBBSICOOB(*c.titulo); }),
+        CampoRegistro{59, 2, FormatoCampo::Brancos, QStringLiteral("espécie"), [](C c) { return especieBBSICOOB(*c.titulo); }, {}, true},
         Fixo(61, 2, QStringLiteral("2 ")),
         direitaBBSICOOB(63, 15, "seu número", [](C c) { return c.titulo->SeuNumero; }),
         Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8BBSICOOB(c.titulo->Vencimento()); }),
@@ -84,11 +85,16 @@ RegistroCnab segmentoPBBSICOOB()
         Texto(107, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
         Brancos(108, 2),
         Texto(110, 8, QStringLiteral("data de processamento"), [](C c) { return data8BBSICOOB(c.titulo->DataProcessamento); }),
+        // one charge: the fine ("3", a percentage: one held as an amount converted) or the interest ("2");
+        // a title with both is refused, neither being dropped
         Texto(118, 1, QStringLiteral("código da cobrança"), [](C c) {
-            return multaBBSICOOB(*c.titulo) ? QStringLiteral("3") : jurosBBSICOOB(*c.titulo) ? QStringLiteral("2") : QStringLiteral("1"); }),
+            const RIDOzTitulo &t = *c.titulo;
+            if (multaBBSICOOB(t) && jurosBBSICOOB(t))
+                throw RecusaTitulo(c, QStringLiteral("o título tem multa e juros; o segmento P do %1 leva um dos dois").arg(c.banco.Nome()));
+            return multaBBSICOOB(t) ? QStringLiteral("3") : jurosBBSICOOB(t) ? QStringLiteral("2") : QStringLiteral("1"); }),
         Numerico(119, 15, QStringLiteral("valor da cobrança"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
-            if (multaBBSICOOB(t)) return PercentualX100(t.PercentualMulta);
+            if (multaBBSICOOB(t)) return PercentualX100(RIDOzBancoBradesco::MultaPercentual(t));
             return jurosBBSICOOB(t) ? TextoCentavos(t.ValorMoraJuros) : QString(); }, true),
         Fixo(134, 9, QStringLiteral("000000000")),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {

@@ -113,6 +113,7 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     a.ValorMoraJuros = Valor("0.05");
     a.DataMoraJuros = Data(2024, 5, 11);
     a.PercentualMulta = Decimal::fromString(u"2");
+    a.DataMulta = Data(2024, 5, 12);
     a.ValorDesconto = Valor("12.34");
     a.setDataProtesto(Data(2024, 5, 20));
     RIDOzTitulo &d = x.titulo("8", "1000.00", "001");
@@ -124,6 +125,8 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     d.Sacado.Pessoa = pJuridica;
     d.Sacado.CNPJCPF = QStringLiteral("11.222.333/0001-81");
     d.OcorrenciaOriginal.Tipo = toRemessaDispensarJuros;
+    d.MultaValorFixo = true;
+    d.PercentualMulta = Decimal::fromString(u"50");
     const QStringList l = LinhasRemessa(x.b, 9);
     ASSERT_EQ(l.size(), 2 + 2 * 3 + 2);
     for (const QString &s : l) EXPECT_EQ(s.size(), 240);
@@ -149,7 +152,7 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(qa, 74, 80), QStringLiteral("Rua das Flores 10 ap 3").leftJustified(40) + QStringLiteral("Umarizal").leftJustified(15) +
                                    QStringLiteral("66055000") + QStringLiteral("Belem").leftJustified(15) + QStringLiteral("PA"));
     EXPECT_EQ(Pos(qa, 154, 16), QStringLiteral("0") + QString(15, u'0'));
-    EXPECT_EQ(Pos(l[4], 66, 24), QStringLiteral("2") + QStringLiteral("11052024") + QStringLiteral("000000000000200"));
+    EXPECT_EQ(Pos(l[4], 66, 24), QStringLiteral("2") + QStringLiteral("12052024") + QStringLiteral("000000000000200")) << "a rate dated by the fine's date";
     EXPECT_EQ(Pos(l[4], 200, 41), QString(32, u'0') + QString(9, u' '));
     const QString &pd = l[5];
     EXPECT_EQ(Pos(pd, 16, 2), "31");
@@ -158,7 +161,7 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(pd, 142, 9), QStringLiteral("3") + QStringLiteral("00000000"));
     EXPECT_EQ(Pos(pd, 221, 7), "2033030") << "protest 3 days after; write-off 30 days after under code 31";
     EXPECT_EQ(Pos(l[6], 18, 16), QStringLiteral("2011222333000181"));
-    EXPECT_EQ(Pos(l[7], 66, 24), QStringLiteral("0") + QStringLiteral("00000000") + QString(15, u'0'));
+    EXPECT_EQ(Pos(l[7], 66, 24), QStringLiteral("1") + QStringLiteral("00000000") + QStringLiteral("000000000005000")) << "an amount; no fine date: zeros";
     EXPECT_EQ(Pos(l[8], 1, 23), QStringLiteral("00300015") + QString(9, u' ') + QStringLiteral("000008"));
     EXPECT_EQ(Pos(l[9], 1, 35), QStringLiteral("00399999") + QString(9, u' ') + QStringLiteral("000001000010000003"));
     EXPECT_EQ(d.EspecieDoc, "XY");
@@ -218,6 +221,14 @@ TEST(AmazoniaRetorno, Cnab240Fixture)
     EXPECT_EQ(x.b.NumeroArquivo, 17);
     EXPECT_EQ(x.b.Banco().BancoClass()->Perfil().TamanhoMaximoNossoNum, 16) << "the bank keeps its width";
     EXPECT_EQ(x.b.Cedente().Nome, QString::fromUtf8("Padaria São João Ltda")) << "the file's beneficiary kept apart";
+
+    // under a convênio of six the number is 44-57, the carteira and document after it untouched
+    QuadroAmazonia seis;
+    seis.b.Cedente().Convenio = QStringLiteral("123456");
+    ASSERT_EQ(LerRetornoDe(seis.b, Trocar(retornoAmazonia("retorno240.ret"), 3, 38, "999999")), QString());
+    EXPECT_EQ(seis.b.ListadeBoletos()[0]->NossoNumero(), "00000000000000000001");
+    EXPECT_EQ(seis.b.ListadeBoletos()[0]->Carteira(), "002");
+    EXPECT_EQ(seis.b.ListadeBoletos()[0]->NumeroDocumento.trimmed(), "DOC-1");
 
     QuadroAmazonia lido;
     lido.b.LeCedenteRetorno = true;

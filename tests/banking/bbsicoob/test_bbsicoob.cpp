@@ -117,7 +117,6 @@ TEST(BBSICOOBRemessa, Cnab240ByPosition)
     QuadroBBSICOOB x;
     x.b.LayoutRemessa = c240;
     RIDOzTitulo &a = x.titulo("1", "150.75");
-    a.ValorMoraJuros = Valor("0.05");
     a.PercentualMulta = Decimal::fromString(u"2");
     a.ValorDesconto = Valor("12.34");
     a.DataDesconto = Data(2024, 5, 5);
@@ -148,7 +147,7 @@ TEST(BBSICOOBRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(pa, 41, 22), QStringLiteral("12345678900000001") + QStringLiteral("9022 "));
     EXPECT_EQ(Pos(pa, 63, 15), QStringLiteral("SEU-1").rightJustified(15));
     EXPECT_EQ(Pos(pa, 78, 40), QStringLiteral("10052024") + QStringLiteral("000000000015075") + QStringLiteral("000000N  02052024"));
-    EXPECT_EQ(Pos(pa, 118, 25), QStringLiteral("3") + QStringLiteral("000000000000200") + QStringLiteral("000000000")) << "the fine before the interest";
+    EXPECT_EQ(Pos(pa, 118, 25), QStringLiteral("3") + QStringLiteral("000000000000200") + QStringLiteral("000000000")) << "a fine";
     EXPECT_EQ(Pos(pa, 143, 23), QStringLiteral("05052024") + QStringLiteral("000000000001234"));
     EXPECT_EQ(Pos(pa, 196, 45), QStringLiteral("NF-1").rightJustified(25) + QStringLiteral("000") + QStringLiteral("000009") + QString(11, u'0'));
     const QString &qa = l[2];
@@ -174,6 +173,19 @@ TEST(BBSICOOBRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(l[5], 221, 3), "000");
     EXPECT_EQ(Pos(l[7], 1, 46), QStringLiteral("00000005") + QString(9, u' ') + QStringLiteral("000008") + QStringLiteral("00000000000145075") + QStringLiteral("000000"));
     EXPECT_EQ(x.b.MontarRemessa(9), x.b.MontarRemessa(9));
+
+    // a fine held as an amount as its percentage; a fine with interest, a species of three letters refused
+    QuadroBBSICOOB m;
+    m.b.LayoutRemessa = c240;
+    RIDOzTitulo &fixa = m.titulo("1", "200.00");
+    fixa.MultaValorFixo = true;
+    fixa.PercentualMulta = Decimal::fromString(u"5");
+    EXPECT_EQ(Pos(LinhasRemessa(m.b)[1], 118, 16), QStringLiteral("3") + QStringLiteral("000000000000250")) << "5.00 on 200.00: 2.5%";
+    fixa.ValorMoraJuros = Valor("0.10");
+    EXPECT_TRUE(falhaBBSICOOB(m.b).contains(QStringLiteral("multa e juros"))) << falhaBBSICOOB(m.b);
+    fixa.ValorMoraJuros = Currency();
+    fixa.EspecieDoc = QStringLiteral("DMI");
+    EXPECT_TRUE(falhaBBSICOOB(m.b).contains(QStringLiteral("DMI"))) << falhaBBSICOOB(m.b);
 
     // a protest of 100 days; a nosso número that does not fit; CNAB 400
     QuadroBBSICOOB p;
