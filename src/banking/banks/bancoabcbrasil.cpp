@@ -222,23 +222,13 @@ RegistroCnab segmentoQABC()
 RegistroCnab segmentoRABC()
 {
     RegistroCnab r{QStringLiteral("ABC Brasil 240: segmento R"), 240, false, inicioSegmentoABC(QStringLiteral("R")), {}};
-    const auto multa = [](const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); };
-    r.campos += QList<CampoRegistro>{
-        Zeros(18, 48),
-        // "1" an amount (in cents), "2" a rate (four decimals)
-        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) {
-            return !multa(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [multa](C c) {
-            const RIDOzTitulo &t = *c.titulo;
-            if (!multa(t)) return QStringLiteral("00000000");
-            return data8ABC(t.DataMulta > TDateTime() ? t.DataMulta : t.Vencimento().addDays(1)); }),
-        Numerico(75, 15, QStringLiteral("multa"), [multa](C c) {
-            const RIDOzTitulo &t = *c.titulo;
-            if (!multa(t)) return QString();
-            if (t.MultaValorFixo) return PercentualX100(t.PercentualMulta);
-            return QString::number(static_cast<qlonglong>((t.PercentualMulta * 10000).roundTo(0).wholeUnits())); }, true),
-        Brancos(90, 151),
-    };
+    r.campos += Zeros(18, 48);
+    // an amount in cents, a rate with four decimals
+    r.campos += MultaSegmentoR240([](C c) {
+        const RIDOzTitulo &t = *c.titulo;
+        if (t.MultaValorFixo) return PercentualX100(t.PercentualMulta);
+        return QString::number(static_cast<qlonglong>((t.PercentualMulta * 10000).roundTo(0).wholeUnits())); });
+    r.campos += Brancos(90, 151);
     return r;
 }
 
@@ -444,13 +434,8 @@ void RIDOzBancoABCBrasil::LerRetorno240(LeituraRetorno &leitura) const
         {149, 40, L::Aparado, false, [](T &t, const V &v, R &) { t.Sacado.NomeSacado = v.texto; }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
-    static const QList<CampoRetorno> camposU = [] {
-        QList<CampoRetorno> u = CamposSegmentoU240();
-        // the bank states the amount paid alone: it is also the amount received
-        for (CampoRetorno &c : u)
-            if (c.inicio == 93) c = {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }};
-        return u;
-    }();
+    // the bank states the amount paid alone: it is also the amount received
+    static const QList<CampoRetorno> camposU = CamposSegmentoU240RecebidoPago();
     const LayoutBanco &l = *Layout(c240);
     LerSegmentos240(leitura, l.seletor,
         [&](RIDOzTitulo &t, const QString &linha) {

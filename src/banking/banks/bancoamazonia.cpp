@@ -192,16 +192,10 @@ RegistroCnab segmentoQAmazonia()
 RegistroCnab segmentoRAmazonia()
 {
     RegistroCnab r{QStringLiteral("Amazônia 240: segmento R"), 240, false, inicioSegmentoAmazonia(QStringLiteral("R"), 3), {}};
-    const auto multa = [](const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); };
-    r.campos += QList<CampoRegistro>{
-        Zeros(18, 48),
-        // "1" a fine held as an amount (in cents), "2" a rate; dated by the fine's own date
-        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) {
-            return !multa(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [multa](C c) { return multa(*c.titulo) ? data8Amazonia(c.titulo->DataMulta) : QStringLiteral("00000000"); }),
-        Numerico(75, 15, QStringLiteral("multa"), [multa](C c) { return multa(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
-        Brancos(90, 110), Zeros(200, 32), Brancos(232, 9),
-    };
+    r.campos += Zeros(18, 48);
+    // dated by the fine's own date (zeros without one)
+    r.campos += MultaSegmentoR240({}, true);
+    r.campos += QList<CampoRegistro>{Brancos(90, 110), Zeros(200, 32), Brancos(232, 9)};
     return r;
 }
 
@@ -368,17 +362,7 @@ void RIDOzBancoAmazonia::LerRetorno240(LeituraRetorno &leitura) const
         {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
     };
-    static const QList<CampoRetorno> camposU = {
-        {18, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
-        {33, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {48, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
-        {63, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},
-        {78, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorRecebido = v.valor; }},
-        {108, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrasDespesas = v.valor; }},
-        {123, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
-        {138, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
-        {146, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
-    };
+    static const QList<CampoRetorno> camposU = CamposSegmentoU240RecebidoPago();
     const LayoutBanco &l = *Layout(c240);
     LerSegmentos240(leitura, l.seletor,
         [&](RIDOzTitulo &t, const QString &linha) {

@@ -195,16 +195,9 @@ RegistroCnab segmentoQBanese()
 RegistroCnab segmentoRBanese()
 {
     RegistroCnab r{QStringLiteral("Banese 240: segmento R"), 240, false, inicioSegmentoBanese(QStringLiteral("R")), {}};
-    const auto multa = [](const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); };
+    r.campos += Zeros(18, 48);
+    r.campos += MultaSegmentoR240();
     r.campos += QList<CampoRegistro>{
-        Zeros(18, 48),
-        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) {
-            return !multa(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [multa](C c) {
-            const RIDOzTitulo &t = *c.titulo;
-            if (!multa(t)) return QStringLiteral("00000000");
-            return data8Banese(t.DataMulta > TDateTime() ? t.DataMulta : t.Vencimento().addDays(1)); }),
-        Numerico(75, 15, QStringLiteral("multa"), [](C c) { return PercentualX100(c.titulo->PercentualMulta); }, true),
         Brancos(90, 110), Zeros(200, 17), Zeros(217, 12), Brancos(229, 2), Fixo(231, 1, QStringLiteral("0")), Brancos(232, 9),
     };
     return r;
