@@ -348,12 +348,14 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoABC()
 // The motive group of an occurrence's code: the member the table files the group under.
 RIDOzTipoOcorrencia grupoMotivoABC(const QString &codigo, bool *achou)
 {
-    *achou = true;
-    if (QStringList{"02", "03", "26", "30"}.contains(codigo)) return toRetornoRegistroConfirmado;
-    if (codigo == QLatin1String("28")) return toRetornoDebitoTarifas;
-    if (QStringList{"06", "09", "17"}.contains(codigo)) return toRetornoLiquidado;
-    *achou = false;
-    return toRetornoOutrasOcorrencias;
+    static const QHash<QString, RIDOzTipoOcorrencia> grupos = {
+        {"02", toRetornoRegistroConfirmado}, {"03", toRetornoRegistroConfirmado}, {"26", toRetornoRegistroConfirmado},
+        {"30", toRetornoRegistroConfirmado}, {"28", toRetornoDebitoTarifas},      {"06", toRetornoLiquidado},
+        {"09", toRetornoLiquidado},          {"17", toRetornoLiquidado},
+    };
+    const auto it = grupos.constFind(codigo);
+    *achou = it != grupos.constEnd();
+    return *achou ? *it : toRetornoOutrasOcorrencias;
 }
 
 }  // namespace
