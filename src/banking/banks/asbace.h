@@ -6,3 +6,10 @@
 #include <QString>
 
 QString CalculaDigitosChaveASBACE(const QString &digitos);
+
+// The 25-digit key of a 23-digit base closed by its pair; a base that is not 23 digits (an account
+// with a hyphen, a modality of two characters) is refused, naming the bank and the base: a key of
+// another width would make a barcode of another width.
+QString FecharChaveASBACE(const QString &base, const QString &nomeBanco);
+// A key as the slip prints it: groups of four separated by blanks (4 4 4 4 4 4 1).
+QString AgruparChaveASBACE(const QString &chave);

@@ -656,6 +656,13 @@ void RegistrarBancoBrasil()
 
 RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBrasil()) {}
 
+RIDOzBancoBrasil::RIDOzBancoBrasil(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
+    : RIDOzBancoClass(owner, std::move(declaracao))
+{
+}
+
+std::shared_ptr<const DeclaracaoBanco> RIDOzBancoBrasil::DeclaracaoBrasil() { return declaracaoBrasil(); }
+
 bool RIDOzBancoBrasil::ModoAPI() const { return fpAOwner->TipoCobranca() == cobBancoDoBrasilAPI; }
 
 void RIDOzBancoBrasil::EhObrigatorioAgenciaDV() const
@@ -786,27 +793,41 @@ void RIDOzBancoBrasil::LerRetorno240(LeituraRetorno &leitura) const
 
 void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
 {
+    FormasConvenio400 f;
+    f.motivosAcima85 = true;
+    f.nossoNumero = [this](RIDOzTitulo &t, const QString &linha, bool sete, const QString &convenio) {
+        // The width by the file's convênio (the beneficiary is taken over only after the read).
+        const int largura = LarguraNossoNumero(convenio, t.Carteira(), QString());
+        t.setNossoNumeroComLargura(sete ? linha.mid(70, 10) : largura == 11 ? linha.mid(62, 11) : linha.mid(68, 5), largura);
+    };
+    LerRetornoConvenio400(*this, leitura, f);
+}
+
+void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const FormasConvenio400 &formas)
+{
     const QStringList &linhas = leitura.Linhas();
-    const RIDOzBoleto &b = Boleto();
+    const RIDOzBoleto &b = banco.Boleto();
     const QString header = linhas.value(0);
-    CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
+    CedenteArquivo &ca = LerCabecalhoRetorno400(banco, leitura);
 
     ca.Agencia = header.mid(26, 4).trimmed();
     ca.AgenciaDigito = header.mid(30, 1).trimmed();
     ca.Conta = header.mid(31, 8).trimmed();
     ca.ContaDigito = header.mid(39, 1).trimmed();
-    ca.CNPJCPF = Cedente().CNPJCPF();  // the header has none: the configured one stays
-    ca.TipoInscricao = Cedente().TipoInscricao();
+    ca.CNPJCPF = banco.Cedente().CNPJCPF();  // the header has none: the configured one stays
+    ca.TipoInscricao = banco.Cedente().TipoInscricao();
     leitura.NumeroArquivo = LeituraRetorno::Inteiro(header.mid(100, 7));
     if (LeituraRetorno::Inteiro(header.mid(94, 6)) > 0) leitura.DataArquivo = leitura.DataDDMMAA(header.mid(94, 6));
     // The convênio of the file: 41-46, or 150-156 when those hold none.
     const QString curto = header.mid(40, 6).trimmed();
     const QString convenioArquivo = LeituraRetorno::Inteiro(curto) != 0 ? curto : header.mid(149, 7).trimmed();
     ca.Convenio = ca.CodigoCedente = convenioArquivo;
-    ValidarDadosRetorno(ca.Agencia, ca.Conta, false, QString());
+    // The account as a number: the header's eight positions against an account held in fewer.
+    banco.ValidarDadosRetorno(ca.Agencia, ca.Conta.size() > banco.Perfil().TamanhoConta ? QString::number(VIRaUtil::OnlyNumber(ca.Conta).toLongLong()) : ca.Conta,
+                              false, QString());
 
-    const QString convenioBrasil = (b.LeCedenteRetorno ? convenioArquivo : Cedente().Convenio).trimmed();
-    const bool sete = convenioBrasil.size() >= 7;
+    const QString convenio = (b.LeCedenteRetorno ? convenioArquivo : banco.Cedente().Convenio).trimmed();
+    const bool sete = convenio.size() >= 7;
     const QList<CampoRetorno> campos = campos400Brasil(sete);
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
@@ -819,12 +840,12 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
         RIDOzTitulo &t = *leitura.NovoTitulo();
         LerCampos(campos, linha, t, leitura);
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
-        DefinirOcorrenciaLida(*this, codigo, t, leitura);
+        DefinirOcorrenciaLida(banco, codigo, t, leitura);
         if (QList<int>{5, 6, 7, 8, 15, 46}.contains(codigo)) {
             t.CodigoLiquidacao = sete ? linha.mid(108, 2) : QString::number(codigo);
-            t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+            t.CodigoLiquidacaoDescricao = banco.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
         }
-        if ((codigo >= 2 && codigo <= 10) || (!sete && codigo >= 85)) {
+        if ((codigo >= 2 && codigo <= 10) || (formas.motivosAcima85 && !sete && codigo >= 85)) {
             const QString motivo = linha.mid(sete ? 86 : 80, 2);
             bool numerico = false;
             const int m = motivo.trimmed().toInt(&numerico);
@@ -833,11 +854,9 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
                 leitura.Avisar(i + 1, QStringLiteral("motivo \"%1\" do título não é numérico, ignorado").arg(motivo));
             } else {
                 t.MotivoRejeicaoComando.append(motivo);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numerico ? m : 0));
+                t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numerico ? m : 0));
             }
         }
-        // The width by the file's convênio (the beneficiary is taken over only after the read).
-        const int largura = LarguraNossoNumero(convenioBrasil, t.Carteira(), QString());
-        t.setNossoNumeroComLargura(sete ? linha.mid(70, 10) : largura == 11 ? linha.mid(62, 11) : linha.mid(68, 5), largura);
+        formas.nossoNumero(t, linha, sete, convenio);
     }
 }

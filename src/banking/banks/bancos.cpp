@@ -31,6 +31,12 @@ void RegistrarBancoBTGPactual();
 void RegistrarBancoMercantil();
 void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
+void RegistrarBancoPenseBank();
+void RegistrarBancoBanestes();
+void RegistrarBancoBanese();
+void RegistrarBancoABCBrasil();
+void RegistrarBancoBrasilSICOOB();
+void RegistrarBancoAmazonia();
 
 void RegistrarBancosConstruidos()
 {
@@ -64,4 +70,10 @@ void RegistrarBancosConstruidos()
     RegistrarBancoMercantil();
     RegistrarBancoBic();
     RegistrarBancoBradescoSICOOB();
+    RegistrarBancoPenseBank();
+    RegistrarBancoBanestes();
+    RegistrarBancoBanese();
+    RegistrarBancoABCBrasil();
+    RegistrarBancoBrasilSICOOB();
+    RegistrarBancoAmazonia();
 }

@@ -632,3 +632,13 @@ void RIDOzBancoSantander::LerRetorno240(LeituraRetorno &leitura) const
             }
         });
 }
+
+RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
+    : RIDOzBancoClass(owner, std::move(declaracao))
+{
+}
+
+RegistroCnab RIDOzBancoSantander::Cabecalho400() { return cabecalho400Santander(); }
+RegistroCnab RIDOzBancoSantander::Detalhe400() { return detalhe400Santander(); }
+RegistroCnab RIDOzBancoSantander::Mensagem400(int linha) { return mensagem400Santander(linha); }
+RegistroCnab RIDOzBancoSantander::Rodape400() { return rodape400Santander(); }

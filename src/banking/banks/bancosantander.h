@@ -27,4 +27,12 @@ public:
     void GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
     void LerRetorno240(LeituraRetorno &leitura) const override;
+
+    // For the banks that write Santander's CNAB 400 under a declaration of their own: the records,
+    // a bank's differences put over them (ComCampos).
+    RIDOzBancoSantander(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
+    static RegistroCnab Cabecalho400();
+    static RegistroCnab Detalhe400();
+    static RegistroCnab Mensagem400(int linha);
+    static RegistroCnab Rodape400();
 };

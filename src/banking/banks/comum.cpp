@@ -282,3 +282,28 @@ void MotivosSegmentoT240(const RIDOzBancoClass &banco, const QString &linha, RID
         t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
     }
 }
+
+QList<CampoRetorno> CamposSegmentoU240RecebidoPago()
+{
+    QList<CampoRetorno> u = CamposSegmentoU240();
+    for (CampoRetorno &c : u)
+        if (c.inicio == 93)
+            c = {78, 15, LeituraCampo::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }};
+    return u;
+}
+
+QList<CampoRegistro> MultaSegmentoR240(FonteCampo valor, bool semDataZeros)
+{
+    using C = const ContextoRegistro &;
+    const auto multa = [](const RIDOzTitulo &t) { return t.PercentualMulta > Decimal(); };
+    if (!valor) valor = [](C c) { return PercentualX100(c.titulo->PercentualMulta); };
+    return {
+        Texto(66, 1, QStringLiteral("código da multa"), [multa](C c) {
+            return !multa(*c.titulo) ? QStringLiteral("0") : c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [multa, semDataZeros](C c) {
+            const RIDOzTitulo &t = *c.titulo;
+            const TDateTime d = !multa(t) ? TDateTime() : t.DataMulta > TDateTime() ? t.DataMulta : semDataZeros ? TDateTime() : t.Vencimento().addDays(1);
+            return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }),
+        Numerico(75, 15, QStringLiteral("multa"), [multa, valor](C c) { return multa(*c.titulo) ? valor(c) : QString(); }, true),
+    };
+}

@@ -87,3 +87,10 @@ QList<CampoRetorno> CamposValores400();
 // The payer of a CNAB 240 segment Q, positions 18 to 153: inscription type (the bank's), CNPJ/CPF,
 // name, address, district, CEP, city and state.
 QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo);
+// The common segment U with the amount received read at 78-92, beside the amount paid (for the banks
+// whose U leaves 93-107 out).
+QList<CampoRetorno> CamposSegmentoU240RecebidoPago();
+// The fine of a CNAB 240 segment R, positions 66 to 89: its code ("0" none, "1" an amount, "2" a
+// rate), its date (without one the day after the due date, or with `semDataZeros` zeros; zeros
+// without a fine) and its figure from `valor` (by default the amount or rate times 100).
+QList<CampoRegistro> MultaSegmentoR240(FonteCampo valor = {}, bool semDataZeros = false);

@@ -722,6 +722,42 @@ TEST(BoletosRetorno, SettlesTheAccountsLiveSlipsOnce)
               "S|151.75");
 }
 
+TEST(BoletosRetorno, BanestesReceivableToRemittanceAndAReturnSettlesItOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(240, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '12345'"));
+    // The beneficiary of the bank's return fixture; its first number is 2, the fixture's liquidated title.
+    const int conta = contaBol("BANESTES", "12", 1, "12345");
+    const int rec = receberBol(clienteBol(511), "150.75", QDate(2024, 5, 10));
+    PedidoCriacao p = pedidoBol(conta, {rec}, false, "11");
+    p.ajustes.modalidade = QStringLiteral("2");  // the one character of the bank's key
+    CriarBoletos(bancoBol(), p);
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    EXPECT_EQ(res.titulos, 1);
+    EXPECT_TRUE(QFileInfo(res.arquivos[0].pdf).size() > 1000) << "the slip's PDF";
+    const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 240);
+    EXPECT_EQ(l[0].left(3), "021");
+    EXPECT_EQ(l[2].mid(13, 1), "P");
+    EXPECT_EQ(l[2].mid(37, 8), "00000002");
+    EXPECT_EQ(l[2].mid(85, 15), "000000000015075");
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
+
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/banestes/retorno240.ret"));
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|150.75");
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
 TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 {
     QTemporaryDir pasta;
