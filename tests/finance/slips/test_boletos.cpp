@@ -754,7 +754,8 @@ TEST(BoletosRetorno, BanestesReceivableToRemittanceAndAReturnSettlesItOnce)
     ret.ConfigurarConta(conta);
     ret.LerArquivo(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/banestes/retorno240.ret"));
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
-    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|150.75");
+    // Settled at what the payer paid (151.75); the bank's 1.00 expense is the slip's tariff.
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
 }
 
