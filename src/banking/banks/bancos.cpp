@@ -31,6 +31,8 @@ void RegistrarBancoBTGPactual();
 void RegistrarBancoMercantil();
 void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
+void RegistrarBancoPine();
+void RegistrarBancoPineBradesco();
 
 void RegistrarBancosConstruidos()
 {
@@ -64,4 +66,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoMercantil();
     RegistrarBancoBic();
     RegistrarBancoBradescoSICOOB();
+    RegistrarBancoPine();
+    RegistrarBancoPineBradesco();
 }
