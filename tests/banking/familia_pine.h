@@ -99,7 +99,7 @@ struct FamiliaPine {
         for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
             const RIDOzTitulo &t = *b.ListadeBoletos()[i];
             s += t.NossoNumero() + t.Carteira() + t.Mensagem.join(u'|') + t.Informativo.join(u'|') + t.Instrucao1 + t.Instrucao2 +
-                 QString::number(t.ListaDadosNFe().size()) + t.EspecieDoc + NomeMembro(t.OcorrenciaOriginal.Tipo);
+                 QString::number(t.ListaDadosNFe().size()) + t.EspecieDoc + t.ValorDocumento().toString(2) + NomeMembro(t.OcorrenciaOriginal.Tipo);
         }
         return s;
     }
@@ -113,10 +113,10 @@ void ConferirRemessaRepetida(F &x, int numero)
     const QByteArray primeira = x.b.MontarRemessa(numero);
     EXPECT_EQ(x.b.MontarRemessa(numero), primeira);
     RIDOzTitulo &ultimo = *x.b.ListadeBoletos()[x.b.ListadeBoletos().Count() - 1];
-    const QString especie = ultimo.EspecieDoc;
-    ultimo.EspecieDoc = QStringLiteral("DMI");
+    const Currency valor = ultimo.ValorDocumento();
+    ultimo.setValorDocumento(Valor("100000000000.00"));
     EXPECT_THROW(x.b.MontarRemessa(numero), Exception);
-    ultimo.EspecieDoc = especie;
+    ultimo.setValorDocumento(valor);
     EXPECT_EQ(x.b.MontarRemessa(numero), primeira);
     EXPECT_EQ(x.estado(), antes);
 }

@@ -305,6 +305,18 @@ void RIDOzBancoPine::GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRem
     execucao.ContarTitulo(t);
 }
 
+QString RIDOzBancoPine::ComandoDoBanco(const ContextoRegistro &c)
+{
+    const RIDOzTipoOcorrencia tipo = c.titulo->OcorrenciaOriginal.Tipo;
+    bool achou = false;
+    const QString codigo = c.banco.Declaracao().tabela->Valor(TabelaCodigos::tRemessa, c400, QString::number(static_cast<int>(tipo)), &achou);
+    if (!achou)
+        throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando de remessa no banco %2").arg(NomeMembro(tipo), c.banco.Nome()));
+    return codigo;
+}
+
+QString RIDOzBancoPine::CodigoCedenteArquivo(const QString &header, const QString &) const { return header.mid(26, 20).trimmed(); }
+
 void RIDOzBancoPine::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &) const
 {
     const RIDOzBoleto &b = Boleto();
@@ -313,36 +325,47 @@ void RIDOzBancoPine::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRet
         throw Exception(QStringLiteral("Código da Empresa do arquivo inválido ") + ca.CodigoCedente + QStringLiteral(" c:") + b.Cedente().CodigoCedente);
 }
 
-void RIDOzBancoPine::LerNossoNumero(const QString &linha, RIDOzTitulo &t, LeituraRetorno &leitura) const
+void RIDOzBancoPine::LerNossoNumero(const QString &linha, RIDOzTitulo &t, LeituraRetorno &) const
 {
-    t.setNossoNumeroComLargura(linha.mid(62, 10), leitura.TamanhoNossoNumero ? leitura.TamanhoNossoNumero : Perfil().TamanhoMaximoNossoNum);
+    t.setNossoNumeroComLargura(linha.mid(62, 10), Perfil().TamanhoMaximoNossoNum);
 }
 
-bool RIDOzBancoPine::LinhaValida(const QString &, LeituraRetorno &) const { return true; }
-
-void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
+bool RIDOzBancoPine::LerCaracteristica(QChar c, RIDOzTitulo &t) const
 {
-    const QStringList &linhas = leitura.Linhas();
-    leitura.LinhaAtual = 1;
-    const QString header = linhas.value(0);
-    if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeRetorno());
-    CedenteArquivo &ca = leitura.Cedente;
-    ca.lido = true;
-    ca.CodigoCedente = header.mid(26, 20).trimmed();
-    ca.Nome = header.mid(46, 30).trimmed();
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(QStringView(header).mid(108, 5));
-    leitura.DataArquivo = leitura.DataDDMMAA(QStringView(header).mid(94, 6));
-    // The beneficiary's inscription of the first title line, before any title is handed over.
-    for (int i = 1; i + 1 < linhas.size(); ++i) {
-        if (!linhas[i].startsWith(u'1')) continue;
-        const bool pessoa = linhas[i].mid(1, 2) == QLatin1String("01");
-        ca.TipoInscricao = pessoa ? pFisica : pJuridica;
-        ca.CNPJCPF = pessoa ? linhas[i].mid(6, 11) : linhas[i].mid(3, 14);
-        break;
-    }
-    ConferirCedenteArquivo(ca, leitura);
+    t.CaracTitulo = CaracteristicaRetorno(c);
+    return true;
+}
 
+QString RIDOzBancoPine::EspecieRetornoPine(int codigo)
+{
+    switch (codigo) {
+    case 1: return QStringLiteral("DM");
+    case 2: return QStringLiteral("NP");
+    case 3: return QStringLiteral("CH");
+    case 4: return QStringLiteral("LC");
+    case 5: return QStringLiteral("RE");
+    case 8: return QStringLiteral("AS");
+    case 12: return QStringLiteral("DS");
+    case 31: return QStringLiteral("CD");
+    default: return QStringLiteral("OU");
+    }
+}
+
+QString RIDOzBancoPine::EspecieRetorno(int codigo, const QString &) const { return EspecieRetornoPine(codigo); }
+
+void RIDOzBancoPine::LerMotivos(const QString &linha, int ocorrencia, RIDOzTitulo &t) const
+{
+    if (ocorrencia != 3 && ocorrencia != 15 && ocorrencia != 16) return;
+    for (int p = 377; p < 387; p += 2) {
+        const int motivo = LeituraRetorno::Inteiro(QStringView(linha).mid(p, 2));
+        if (motivo <= 0) continue;
+        t.MotivoRejeicaoComando.append(linha.mid(p, 2));
+        t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
+    }
+}
+
+const QList<CampoRetorno> &RIDOzBancoPine::CamposRetornoPine()
+{
     using L = LeituraCampo;
     using T = RIDOzTitulo;
     using V = ValorLido;
@@ -356,43 +379,52 @@ void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
         {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
         {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
         {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
+        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) {
+             t.ValorMoraJuros = v.valor;
+             t.ValorRecebido = t.ValorPago + v.valor; }},
     };
+    return campos;
+}
+
+void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
+{
+    const QStringList &linhas = leitura.Linhas();
+    leitura.LinhaAtual = 1;
+    const QString header = linhas.value(0);
+    if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeRetorno());
+    QString primeiro;
+    for (int i = 1; i + 1 < linhas.size() && primeiro.isEmpty(); ++i)
+        if (linhas[i].startsWith(u'1')) primeiro = linhas[i];
+    CedenteArquivo &ca = leitura.Cedente;
+    ca.lido = true;
+    ca.Nome = header.mid(46, 30).trimmed();
+    ca.CodigoCedente = CodigoCedenteArquivo(header, primeiro);
+    leitura.NumeroArquivo = LeituraRetorno::Inteiro(QStringView(header).mid(108, 5));
+    leitura.DataArquivo = leitura.DataDDMMAA(QStringView(header).mid(94, 6));
+    // The beneficiary's inscription of the first title line, checked before any title is handed over.
+    const bool pessoa = primeiro.mid(1, 2) == QLatin1String("01");
+    ca.TipoInscricao = pessoa ? pFisica : pJuridica;
+    ca.CNPJCPF = primeiro.isEmpty() ? QString() : pessoa ? primeiro.mid(6, 11) : primeiro.mid(3, 14);
+    ConferirCedenteArquivo(ca, leitura);
+
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
-        if (!LinhaValida(linha, leitura)) {
+        if (!LerCaracteristica(linha.size() > 107 ? linha[107] : QChar(u' '), t)) {
+            leitura.Avisar(leitura.LinhaAtual, QStringLiteral("característica \"%1\" do título inválida, linha ignorada").arg(linha.mid(107, 1)));
             leitura.DescartarUltimoTitulo();
             return;
         }
         const QStringView v(linha);
-        LerCampos(campos, linha, t, leitura);
+        LerCampos(CamposRetorno(), linha, t, leitura);
         LerNossoNumero(linha, t, leitura);
-        t.CaracTitulo = CaracteristicaRetorno(linha.size() > 107 ? linha[107] : QChar());
         const int ocorrencia = LeituraRetorno::Inteiro(v.mid(108, 2));
         DefinirOcorrenciaLida(*this, ocorrencia, t, leitura);
         if (v.mid(146, 2) != u"00" && LeituraRetorno::Inteiro(v.mid(146, 6)) != 0) t.setVencimento(leitura.DataDDMMAA(v.mid(146, 6)));
-        t.EspecieDoc = [](int codigo) {
-            switch (codigo) {
-            case 1: return QStringLiteral("DM");
-            case 2: return QStringLiteral("NP");
-            case 3: return QStringLiteral("CH");
-            case 4: return QStringLiteral("LC");
-            case 5: return QStringLiteral("RE");
-            case 8: return QStringLiteral("AS");
-            case 12: return QStringLiteral("DS");
-            case 31: return QStringLiteral("CD");
-            default: return QStringLiteral("OU");
-            }
-        }(LeituraRetorno::Inteiro(v.mid(173, 2)));
-        t.ValorRecebido = t.ValorPago + t.ValorMoraJuros;
+        t.EspecieDoc = EspecieRetorno(LeituraRetorno::Inteiro(v.mid(173, 2)), t.EspecieDoc);
         if (v.mid(385, 2) != u"00" && LeituraRetorno::Inteiro(v.mid(385, 6)) != 0) t.DataCredito = leitura.DataDDMMAA(v.mid(385, 6));
-        if (LeMotivos(ocorrencia))
-            for (int p = 377; p < 387; p += 2) {
-                const int motivo = LeituraRetorno::Inteiro(v.mid(p, 2));
-                if (motivo <= 0) continue;
-                t.MotivoRejeicaoComando.append(linha.mid(p, 2));
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo));
-            }
+        LerMotivos(linha, ocorrencia, t);
     });
+    if (leitura.TotalTitulos() == 0) leitura.Avisar(linhas.size(), QStringLiteral("arquivo sem títulos"));
 }
 
 void RegistrarBancoPine()

@@ -43,17 +43,30 @@ public:
     void GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemessa &execucao) const override;
     void LerRetorno400(LeituraRetorno &leitura) const override;
 
+    // The fields of a title line (Pine's: document, carteira, dates, value and amounts, the amount
+    // received as paid plus interest).
+    static const QList<CampoRetorno> &CamposRetornoPine();
+    // Pine's species of a return code ("OU" for a code it does not list).
+    static QString EspecieRetornoPine(int codigo);
+    // The command of a title, refused when the bank has no code for it.
+    static QString ComandoDoBanco(const ContextoRegistro &c);
+
 protected:
     // The text after the file's name refusing another bank's file.
     virtual QString NomeRetorno() const { return QStringLiteral("Banco Pine"); }
-    // The file's beneficiary against the configured one (header and first title line): CNPJ/CPF and
-    // company code, unless the component takes the file's.
+    // The beneficiary code of a return file (Pine: header 27-46).
+    virtual QString CodigoCedenteArquivo(const QString &header, const QString &primeiro) const;
+    // The file's beneficiary against the configured one: CNPJ/CPF and company code, unless the
+    // component takes the file's.
     virtual void ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &leitura) const;
+    virtual const QList<CampoRetorno> &CamposRetorno() const { return CamposRetornoPine(); }
     // The nosso número of a title line.
     virtual void LerNossoNumero(const QString &linha, RIDOzTitulo &t, LeituraRetorno &leitura) const;
-    // True when the occurrence's motives are read (Pine: 03, 15 and 16).
-    virtual bool LeMotivos(int ocorrencia) const { return ocorrencia == 3 || ocorrencia == 15 || ocorrencia == 16; }
-    // False for a title line the bank's layout does not allow (noted and skipped); Pine reads any
-    // characteristic, a member may demand a digit at 108.
-    virtual bool LinhaValida(const QString &linha, LeituraRetorno &leitura) const;
+    // The characteristic at 108 into the title; false for a line the bank's layout does not allow
+    // (noted and skipped). Pine reads any character, one it does not list as tcDireta.
+    virtual bool LerCaracteristica(QChar c, RIDOzTitulo &t) const;
+    virtual QString EspecieRetorno(int codigo, const QString &atual) const;
+    // The motives of a title line (Pine: occurrences 03, 15 and 16, five codes from 378 read as
+    // numbers, described by number).
+    virtual void LerMotivos(const QString &linha, int ocorrencia, RIDOzTitulo &t) const;
 };

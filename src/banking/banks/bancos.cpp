@@ -33,6 +33,8 @@ void RegistrarBancoBic();
 void RegistrarBancoBradescoSICOOB();
 void RegistrarBancoPine();
 void RegistrarBancoPineBradesco();
+void RegistrarBancoOriginal();
+void RegistrarBancoIndustrialBrasil();
 
 void RegistrarBancosConstruidos()
 {
@@ -68,4 +70,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoBradescoSICOOB();
     RegistrarBancoPine();
     RegistrarBancoPineBradesco();
+    RegistrarBancoOriginal();
+    RegistrarBancoIndustrialBrasil();
 }
