@@ -276,8 +276,8 @@ TEST(Remessa, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
     b.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
-    b.Banco().setTipoCobranca(cobBancoPine);
-    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoPine"))) << mensagem();
+    b.Banco().setTipoCobranca(cobBanestes);
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoBanestes"))) << mensagem();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
