@@ -417,7 +417,7 @@ void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
         const QStringView v(linha);
         LerCampos(CamposRetorno(), linha, t, leitura);
         LerNossoNumero(linha, t, leitura);
-        const int ocorrencia = LeituraRetorno::Inteiro(v.mid(108, 2));
+        const int ocorrencia = CodigoOcorrencia(linha);
         DefinirOcorrenciaLida(*this, ocorrencia, t, leitura);
         if (v.mid(146, 2) != u"00" && LeituraRetorno::Inteiro(v.mid(146, 6)) != 0) t.setVencimento(leitura.DataDDMMAA(v.mid(146, 6)));
         t.EspecieDoc = EspecieRetorno(LeituraRetorno::Inteiro(v.mid(173, 2)), t.EspecieDoc);

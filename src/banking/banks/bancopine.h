@@ -66,6 +66,8 @@ protected:
     // (noted and skipped). Pine reads any character, one it does not list as tcDireta.
     virtual bool LerCaracteristica(QChar c, RIDOzTitulo &t) const;
     virtual QString EspecieRetorno(int codigo, const QString &atual) const;
+    // The occurrence code of a title line (Pine: 109-110).
+    virtual int CodigoOcorrencia(const QString &linha) const { return LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2)); }
     // The motives of a title line (Pine: occurrences 03, 15 and 16, five codes from 378 read as
     // numbers, described by number).
     virtual void LerMotivos(const QString &linha, int ocorrencia, RIDOzTitulo &t) const;

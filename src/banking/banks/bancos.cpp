@@ -35,6 +35,8 @@ void RegistrarBancoPine();
 void RegistrarBancoPineBradesco();
 void RegistrarBancoOriginal();
 void RegistrarBancoIndustrialBrasil();
+void RegistrarBancoFibra();
+void RegistrarBancoDaycoval();
 
 void RegistrarBancosConstruidos()
 {
@@ -72,4 +74,6 @@ void RegistrarBancosConstruidos()
     RegistrarBancoPineBradesco();
     RegistrarBancoOriginal();
     RegistrarBancoIndustrialBrasil();
+    RegistrarBancoFibra();
+    RegistrarBancoDaycoval();
 }
