@@ -37,6 +37,7 @@ void RegistrarBancoOriginal();
 void RegistrarBancoIndustrialBrasil();
 void RegistrarBancoFibra();
 void RegistrarBancoDaycoval();
+void RegistrarBancoRendimento();
 
 void RegistrarBancosConstruidos()
 {
@@ -76,4 +77,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoIndustrialBrasil();
     RegistrarBancoFibra();
     RegistrarBancoDaycoval();
+    RegistrarBancoRendimento();
 }
