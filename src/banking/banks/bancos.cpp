@@ -38,6 +38,7 @@ void RegistrarBancoIndustrialBrasil();
 void RegistrarBancoFibra();
 void RegistrarBancoDaycoval();
 void RegistrarBancoRendimento();
+void RegistrarBancoVotorantim();
 
 void RegistrarBancosConstruidos()
 {
@@ -78,4 +79,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoFibra();
     RegistrarBancoDaycoval();
     RegistrarBancoRendimento();
+    RegistrarBancoVotorantim();
 }
