@@ -400,7 +400,7 @@ void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
     ca.lido = true;
     ca.Nome = header.mid(46, 30).trimmed();
     ca.CodigoCedente = CodigoCedenteArquivo(header, primeiro);
-    leitura.NumeroArquivo = LeituraRetorno::Inteiro(QStringView(header).mid(108, 5));
+    leitura.NumeroArquivo = NumeroArquivoRetorno(header);
     leitura.DataArquivo = leitura.DataDDMMAA(QStringView(header).mid(94, 6));
     // The beneficiary's inscription of the first title line, checked before any title is handed over.
     const bool pessoa = primeiro.mid(1, 2) == QLatin1String("01");

@@ -59,6 +59,8 @@ protected:
     // The file's beneficiary against the configured one: CNPJ/CPF and company code, unless the
     // component takes the file's.
     virtual void ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &leitura) const;
+    // The file's number in its header (Pine: 109-113).
+    virtual int NumeroArquivoRetorno(const QString &header) const { return LeituraRetorno::Inteiro(QStringView(header).mid(108, 5)); }
     virtual const QList<CampoRetorno> &CamposRetorno() const { return CamposRetornoPine(); }
     // The nosso número of a title line.
     virtual void LerNossoNumero(const QString &linha, RIDOzTitulo &t, LeituraRetorno &leitura) const;

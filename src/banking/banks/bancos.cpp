@@ -39,6 +39,7 @@ void RegistrarBancoFibra();
 void RegistrarBancoDaycoval();
 void RegistrarBancoRendimento();
 void RegistrarBancoVotorantim();
+void RegistrarBancoC6();
 
 void RegistrarBancosConstruidos()
 {
@@ -80,4 +81,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoDaycoval();
     RegistrarBancoRendimento();
     RegistrarBancoVotorantim();
+    RegistrarBancoC6();
 }
