@@ -62,14 +62,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoC6()
         p.TamanhoCarteira = 2;
         p.LayoutVersaoArquivo = 22;
         p.LayoutVersaoLote = 0;
-        p.ModuloMultiplicadorInicial = 2;
-        p.ModuloMultiplicadorFinal = 7;
-        RegraDigito r;
-        r.inicial = 2;
-        r.final = 7;
-        r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("P")}};
-        d->digitoNossoNumero = r;
-        d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira() + t->NossoNumero(); };
+        RIDOzBancoC6::DeclararDigito(*d);
         // A carteira of other than two digits makes the field other than 25 digits, and the barcode is refused.
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             const RIDOzCedente &c = b.Cedente();
@@ -83,23 +76,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoC6()
             return b.Cedente().Agencia() + u'/' + b.Cedente().CodigoCedente;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("c6"));
-        const RegistroCnab cabecalho{QStringLiteral("C6 400: header"), 400, true, {
-            Fixo(1, 11, QStringLiteral("01REMESSA01")), Fixo(12, 8, QStringLiteral("COBRANCA")), Brancos(20, 7),
-            Numerico(27, 12, QStringLiteral("código do beneficiário"), [](C c) { return c.cedente.CodigoCedente; }, true),
-            Brancos(39, 8),
-            Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
-            Fixo(77, 3, QStringLiteral("336")), Brancos(80, 15),
-            Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaC6(c.execucao.Agora()); }),
-            Brancos(101, 8),
-            Numerico(109, 12, QStringLiteral("conta"), [](C c) {
-                return c.cedente.Modalidade == QLatin1String("2") ? QString() : c.cedente.Conta() + c.cedente.ContaDigito; }, true),
-            Brancos(121, 266),
-            Numerico(387, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.execucao.NumeroRemessa); }, true),
-            Fixo(395, 6, QStringLiteral("000001")),
-        }, {}};
         LayoutBanco l = LayoutEscrito(c400, {RIDOzBancoC6::Detalhe710(QStringLiteral("C6 710: detalhe tipo 1")),
                                              RIDOzBancoC6::Mensagem400C6(QStringLiteral("C6 400: mensagens tipo 2"))},
-                                      {cabecalho}, {RIDOzBancoPine::Trailer400(QStringLiteral("C6 400: trailer"))});
+                                      {RIDOzBancoC6::Cabecalho400C6(QStringLiteral("C6 400: header"))}, {RIDOzBancoPine::Trailer400(QStringLiteral("C6 400: trailer"))});
         l.larguraDetalhe = 710;
         d->layouts.append(l);
         return d;
@@ -114,6 +93,24 @@ RIDOzBancoC6::RIDOzBancoC6(RIDOzBanco *owner) : RIDOzBancoPine(owner, declaracao
 RIDOzBancoC6::RIDOzBancoC6(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
     : RIDOzBancoPine(owner, std::move(declaracao))
 {
+}
+
+RegistroCnab RIDOzBancoC6::Cabecalho400C6(const QString &nome)
+{
+    return RegistroCnab{nome, 400, true, {
+        Fixo(1, 11, QStringLiteral("01REMESSA01")), Fixo(12, 8, QStringLiteral("COBRANCA")), Brancos(20, 7),
+        Numerico(27, 12, QStringLiteral("código do beneficiário"), [](C c) { return c.cedente.CodigoCedente; }, true),
+        Brancos(39, 8),
+        Texto(47, 30, QStringLiteral("nome do beneficiário"), [](C c) { return c.cedente.Nome; }),
+        Numerico(77, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }, true), Brancos(80, 15),
+        Texto(95, 6, QStringLiteral("data"), [](C c) { return ddmmaaC6(c.execucao.Agora()); }),
+        Brancos(101, 8),
+        Numerico(109, 12, QStringLiteral("conta"), [](C c) {
+            return c.cedente.Modalidade == QLatin1String("2") ? QString() : c.cedente.Conta() + c.cedente.ContaDigito; }, true),
+        Brancos(121, 266),
+        Numerico(387, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.execucao.NumeroRemessa); }, true),
+        Fixo(395, 6, QStringLiteral("000001")),
+    }, {}};
 }
 
 QString RIDOzBancoC6::TextoMensagem(const RIDOzTitulo &t)
@@ -243,13 +240,27 @@ RegistroCnab RIDOzBancoC6::Mensagem400C6(const QString &nome)
     return r;
 }
 
-QString RIDOzBancoC6::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
+void RIDOzBancoC6::DeclararDigito(DeclaracaoBanco &d)
+{
+    d.perfil.ModuloMultiplicadorInicial = 2;
+    d.perfil.ModuloMultiplicadorFinal = 7;
+    RegraDigito r;
+    r.inicial = 2;
+    r.final = 7;
+    r.porResto = {{0, QStringLiteral("0")}, {1, QStringLiteral("P")}};
+    d.digitoNossoNumero = r;
+    d.documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->Carteira() + t->NossoNumero(); };
+}
+
+QString RIDOzBancoC6::MotivoC6(const RIDOzBancoClass &banco, RIDOzTipoOcorrencia tipo, int codigo)
 {
     // The member's own list first; a code it does not hold, or a member without a list, reads the
     // list by code alone (the table's group of the members without one).
-    const QString proprio = DescricaoMotivo(Tabela(), tipo, codigo, 4);
-    return proprio.isEmpty() ? DescricaoMotivo(Tabela(), toRetornoOutrasOcorrencias, codigo, 4) : proprio;
+    const QString proprio = DescricaoMotivo(*banco.Declaracao().tabela, tipo, codigo, 4);
+    return proprio.isEmpty() ? DescricaoMotivo(*banco.Declaracao().tabela, toRetornoOutrasOcorrencias, codigo, 4) : proprio;
 }
+
+QString RIDOzBancoC6::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const { return MotivoC6(*this, tipo, codigo); }
 
 QString RIDOzBancoC6::GerarRegistroHeader240(int, ExecucaoRemessa &) const { throw Exception(kSem240C6); }
 

@@ -12,7 +12,9 @@ public:
     explicit RIDOzBancoC6(RIDOzBanco *owner);
     RIDOzBancoC6(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
 
-    // The detail of 710 positions and the message record, under the member's names.
+    // The header (the bank's number at 77-79), the detail of 710 positions and the message record,
+    // under the member's names.
+    static RegistroCnab Cabecalho400C6(const QString &nome);
     static RegistroCnab Detalhe710(const QString &nome);
     static RegistroCnab Mensagem400C6(const QString &nome);
     // The title's message lines trimmed and joined by one blank.
@@ -20,6 +22,10 @@ public:
     // The fine as a percentage: a fixed amount over the title's value (0 for a value of 0).
     static Decimal ConverterMultaPercentual(const RIDOzTitulo &t);
     static QString ConverterTipoPagamento(TTipo_Pagamento tipo);
+    // The modulus-11 digit (weights 2 to 7, remainder 1 "P", 0 "0") over carteira and nosso número.
+    static void DeclararDigito(DeclaracaoBanco &d);
+    // A reason of four digits: the member's own list, then the list by code alone.
+    static QString MotivoC6(const RIDOzBancoClass &banco, RIDOzTipoOcorrencia tipo, int codigo);
 
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoPine::CodMotivoRejeicaoToDescricao;

@@ -40,6 +40,7 @@ void RegistrarBancoDaycoval();
 void RegistrarBancoRendimento();
 void RegistrarBancoVotorantim();
 void RegistrarBancoC6();
+void RegistrarBancoPefisa();
 
 void RegistrarBancosConstruidos()
 {
@@ -82,4 +83,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoRendimento();
     RegistrarBancoVotorantim();
     RegistrarBancoC6();
+    RegistrarBancoPefisa();
 }
