@@ -41,6 +41,7 @@ void RegistrarBancoRendimento();
 void RegistrarBancoVotorantim();
 void RegistrarBancoC6();
 void RegistrarBancoPefisa();
+void RegistrarBancoBS2();
 
 void RegistrarBancosConstruidos()
 {
@@ -84,4 +85,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoVotorantim();
     RegistrarBancoC6();
     RegistrarBancoPefisa();
+    RegistrarBancoBS2();
 }
