@@ -42,6 +42,7 @@ void RegistrarBancoVotorantim();
 void RegistrarBancoC6();
 void RegistrarBancoPefisa();
 void RegistrarBancoBS2();
+void RegistrarBancoSofisaSantander();
 
 void RegistrarBancosConstruidos()
 {
@@ -86,4 +87,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoC6();
     RegistrarBancoPefisa();
     RegistrarBancoBS2();
+    RegistrarBancoSofisaSantander();
 }
