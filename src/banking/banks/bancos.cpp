@@ -43,6 +43,7 @@ void RegistrarBancoC6();
 void RegistrarBancoPefisa();
 void RegistrarBancoBS2();
 void RegistrarBancoSofisaSantander();
+void RegistrarBancoSofisaItau();
 
 void RegistrarBancosConstruidos()
 {
@@ -88,4 +89,5 @@ void RegistrarBancosConstruidos()
     RegistrarBancoPefisa();
     RegistrarBancoBS2();
     RegistrarBancoSofisaSantander();
+    RegistrarBancoSofisaItau();
 }

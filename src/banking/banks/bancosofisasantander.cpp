@@ -57,55 +57,11 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSofisaSantander()
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("sofisasantander"));
 
-        const RegistroCnab cabecalho = ComCampos(RIDOzBancoPine::Cabecalho400(QString(), QStringLiteral("637"), QStringLiteral("BANCO SOFISA SA")),
-                                                 QStringLiteral("Sofisa Santander 400: header"), {
-            Texto(27, 20, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao; })});
-        const RegistroCnab detalhe = ComCampos(RIDOzBancoPine::Detalhe400(QString()), QStringLiteral("Sofisa Santander 400: detalhe tipo 1"), {
-            Texto(18, 20, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao.trimmed(); }),
-            Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-            Zeros(63, 11),
-            Numerico(74, 12, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
-            Texto(86, 1, QStringLiteral("dígito do nosso número"), [](C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }),
-            Brancos(87, 3),
-            Texto(90, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
-            Numerico(91, 13, QStringLiteral("multa"), [](C c) {
-                const RIDOzTitulo &t = *c.titulo;
-                return (t.PercentualMulta * (t.MultaValorFixo ? 100 : 10000)).roundABNT(0).toString(0); }, true),
-            Numerico(104, 2, QStringLiteral("dias da multa"), [](C c) { return diasDepoisSofisa(c, c.titulo->DataMulta, QStringLiteral("o prazo da multa")); }, true),
-            Brancos(106, 2),
-            Numerico(108, 1, QStringLiteral("carteira"), [](C c) { return RIDOzBancoSofisaSantander::CodigoCarteira(*c.titulo); }, true),
-            Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
-            Fixo(140, 3, QStringLiteral("033")),
-            Numerico(143, 5, QStringLiteral("agência"), [](C c) {
-                return RIDOzBancoSofisaSantander::CodigoCarteira(*c.titulo) == QLatin1String("5") ? OnlyNumber(c.cedente.Agencia() + c.cedente.AgenciaDigito) : QString(); }, true),
-            Texto(148, 2, QStringLiteral("espécie"), [](C c) {
-                const QString especie = c.titulo->EspecieDoc.trimmed();
-                bool achou = false;
-                const QString codigo = c.banco.Declaracao().tabela->Especie(c400, especie, &achou);
-                if (achou) return codigo;
-                if (especie.size() != 2) throw RecusaTitulo(c, QStringLiteral("a espécie \"%1\" não tem as 2 posições do campo").arg(especie));
-                return especie; }),
-            Fixo(150, 1, QStringLiteral("N")),
-            Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return RIDOzBancoSofisaSantander::Instrucoes(*c.titulo).value(0); }, true),
-            Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return RIDOzBancoSofisaSantander::Instrucoes(*c.titulo).value(1); }, true),
-            Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSofisa(c.titulo->DataDesconto); }),
-            Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-                switch (c.titulo->Sacado.Pessoa) {
-                case pFisica: return QStringLiteral("01");
-                case pJuridica: return QStringLiteral("02");
-                case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
-                default: return QStringLiteral("99");
-                } }),
-            Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-            Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
-            Texto(352, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-            Brancos(382, 10),
-            Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return diasDepoisSofisa(c, c.titulo->DataProtesto(), QStringLiteral("o prazo de protesto")); }, true),
-        });
         d->layouts.append(LayoutEscrito(c400, {
-            detalhe,
+            RIDOzBancoSofisaSantander::Detalhe400Sofisa(QStringLiteral("Sofisa Santander 400: detalhe tipo 1")),
             RIDOzBancoPine::Mensagem400(QStringLiteral("Sofisa Santander 400: mensagens tipo 2"), 5, [](const RIDOzTitulo &t) { return t.Mensagem; }),
-        }, {cabecalho}, {RIDOzBancoPine::Trailer400(QStringLiteral("Sofisa Santander 400: trailer"))}));
+        }, {RIDOzBancoSofisaSantander::Cabecalho400Sofisa(QStringLiteral("Sofisa Santander 400: header"))},
+           {RIDOzBancoPine::Trailer400(QStringLiteral("Sofisa Santander 400: trailer"))}));
         return d;
     }();
     return d;
@@ -114,6 +70,58 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSofisaSantander()
 }  // namespace
 
 RIDOzBancoSofisaSantander::RIDOzBancoSofisaSantander(RIDOzBanco *owner) : RIDOzBancoPine(owner, declaracaoSofisaSantander()) {}
+
+RegistroCnab RIDOzBancoSofisaSantander::Cabecalho400Sofisa(const QString &nome)
+{
+    return ComCampos(RIDOzBancoPine::Cabecalho400(QString(), QStringLiteral("637"), QStringLiteral("BANCO SOFISA SA")), nome, {
+        Texto(27, 20, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao; })});
+}
+
+RegistroCnab RIDOzBancoSofisaSantander::Detalhe400Sofisa(const QString &nome)
+{
+    return ComCampos(RIDOzBancoPine::Detalhe400(QString()), nome, {
+        Texto(18, 20, QStringLiteral("código de transmissão"), [](C c) { return c.cedente.CodigoTransmissao.trimmed(); }),
+        Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
+        Zeros(63, 11),
+        Numerico(74, 12, QStringLiteral("nosso número"), [](C c) { return c.titulo->NossoNumero(); }, true),
+        Texto(86, 1, QStringLiteral("dígito do nosso número"), [](C c) { return c.banco.CalcularDigitoVerificador(*c.titulo); }),
+        Brancos(87, 3),
+        Texto(90, 1, QStringLiteral("código da multa"), [](C c) { return c.titulo->PercentualMulta > Decimal() ? QStringLiteral("2") : QStringLiteral("0"); }),
+        Numerico(91, 13, QStringLiteral("multa"), [](C c) {
+            const RIDOzTitulo &t = *c.titulo;
+            return (t.PercentualMulta * (t.MultaValorFixo ? 100 : 10000)).roundABNT(0).toString(0); }, true),
+        Numerico(104, 2, QStringLiteral("dias da multa"), [](C c) { return diasDepoisSofisa(c, c.titulo->DataMulta, QStringLiteral("o prazo da multa")); }, true),
+        Brancos(106, 2),
+        Numerico(108, 1, QStringLiteral("carteira"), [](C c) { return RIDOzBancoSofisaSantander::CodigoCarteira(*c.titulo); }, true),
+        Texto(111, 10, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }),
+        Numerico(140, 3, QStringLiteral("banco"), [](C c) { return QString::number(c.banco.Numero()); }, true),
+        Numerico(143, 5, QStringLiteral("agência"), [](C c) {
+            return RIDOzBancoSofisaSantander::CodigoCarteira(*c.titulo) == QLatin1String("5") ? OnlyNumber(c.cedente.Agencia() + c.cedente.AgenciaDigito) : QString(); }, true),
+        Texto(148, 2, QStringLiteral("espécie"), [](C c) {
+            const QString especie = c.titulo->EspecieDoc.trimmed();
+            bool achou = false;
+            const QString codigo = c.banco.Declaracao().tabela->Especie(c400, especie, &achou);
+            if (achou) return codigo;
+            if (especie.size() != 2) throw RecusaTitulo(c, QStringLiteral("a espécie \"%1\" não tem as 2 posições do campo").arg(especie));
+            return especie; }),
+        Fixo(150, 1, QStringLiteral("N")),
+        Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return RIDOzBancoSofisaSantander::Instrucoes(*c.titulo).value(0); }, true),
+        Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return RIDOzBancoSofisaSantander::Instrucoes(*c.titulo).value(1); }, true),
+        Texto(174, 6, QStringLiteral("data do desconto"), [](C c) { return ddmmaaSofisa(c.titulo->DataDesconto); }),
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
+            switch (c.titulo->Sacado.Pessoa) {
+            case pFisica: return QStringLiteral("01");
+            case pJuridica: return QStringLiteral("02");
+            case pNenhum: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do pagador não foi informado"));
+            default: return QStringLiteral("99");
+            } }),
+        Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Texto(275, 40, QStringLiteral("endereço"), [](C c) { return c.titulo->Sacado.Logradouro + u' ' + c.titulo->Sacado.Numero; }),
+        Texto(352, 30, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Brancos(382, 10),
+        Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return diasDepoisSofisa(c, c.titulo->DataProtesto(), QStringLiteral("o prazo de protesto")); }, true),
+    });
+}
 
 QString RIDOzBancoSofisaSantander::CodigoCarteira(const RIDOzTitulo &t)
 {

@@ -11,6 +11,10 @@ class RIDOzBancoSofisaSantander : public RIDOzBancoPine {
 public:
     explicit RIDOzBancoSofisaSantander(RIDOzBanco *owner);
 
+    // The header (637, "BANCO SOFISA SA", the transmission code at 27-46) and the detail of both
+    // Sofisa banks.
+    static RegistroCnab Cabecalho400Sofisa(const QString &nome);
+    static RegistroCnab Detalhe400Sofisa(const QString &nome);
     // The carteira code of the detail: 101 is 4, 102 is 5, 201 is 6, any other number as it is.
     static QString CodigoCarteira(const RIDOzTitulo &t);
     // The two instructions the detail writes: "06" put in the first empty one (else the second)
