@@ -784,6 +784,52 @@ TEST(BoletosPine, ReceivablesToRemittanceToReturnSettledOnce)
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
 }
 
+TEST(BoletosC6, ReceivablesToRemittanceOf710ToReturnSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BANCO C6", "0001", 0, "1234567");
+    const int cli = clienteBol(521);
+    const int a = receberBol(cli, "150.75", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false, "10"));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].size(), 400);
+    EXPECT_EQ(l[1].size(), 710) << "the detail with its extension";
+    EXPECT_EQ(l[2].size(), 400);
+    EXPECT_EQ(l[0].mid(26, 12), "000004455667");
+    EXPECT_EQ(l[1].mid(17, 12), "000004455667");
+    const QString nn = l[1].mid(63, 10);
+    EXPECT_EQ(nn, "0000000001");
+    EXPECT_EQ(l[1].mid(106, 2), "10");
+
+    // The bank's return fixture, made this beneficiary's and this title's settlement.
+    QStringList linhas = Cp1252::decode([] {
+        QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/c6/retorno400.ret"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll(); }()).split(QStringLiteral("\r\n"));
+    for (int i = 1; i < 7; ++i)
+        if (linhas[i].startsWith(u'1')) linhas[i].replace(17, 20, QStringLiteral("4455667").leftJustified(20));
+    linhas[3].replace(62, 10, nn);
+    const QString arquivo = pasta.filePath(QStringLiteral("c6.ret"));
+    QFile out(arquivo);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+    out.close();
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(arquivo);
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(a)), "S|101.50");
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
 TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 {
     QTemporaryDir pasta;
