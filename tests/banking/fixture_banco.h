@@ -169,14 +169,16 @@ inline QStringList ResumoTitulos(const RIDOzBoleto &b)
     return r;
 }
 
-// Every record the bank declares covers its layout's width exactly.
+// Every record the bank declares covers its layout's width exactly (a title's record of a wider
+// detail: the detail's width, or the layout's for a record beside it, as a message record).
 inline void ConferirRegistrosDeclarados(const RIDOzBancoClass &banco)
 {
     int n = 0;
     for (const LayoutBanco &l : banco.Declaracao().layouts)
         for (const auto *grupo : {&l.cabecalho, &l.detalhe, &l.rodape})
             for (const RegistroCnab &r : *grupo) {
-                EXPECT_EQ(r.largura, grupo == &l.detalhe && l.larguraDetalhe ? l.larguraDetalhe : l.largura) << r.nome;
+                const bool maisLargo = grupo == &l.detalhe && l.larguraDetalhe && r.largura != l.largura;
+                EXPECT_EQ(r.largura, maisLargo ? l.larguraDetalhe : l.largura) << r.nome;
                 EXPECT_EQ(r.conferir(), QString()) << banco.Perfil().Classe << ": " << r.nome;
                 ++n;
             }

@@ -50,7 +50,9 @@ TEST(Registros, EveryDeclaredRecordIsContiguousAndExact)
         for (const LayoutBanco &l : banco.Declaracao().layouts)
             for (const auto *grupo : {&l.cabecalho, &l.detalhe, &l.rodape})
                 for (const RegistroCnab &r : *grupo) {
-                    EXPECT_EQ(r.largura, grupo == &l.detalhe && l.larguraDetalhe ? l.larguraDetalhe : l.largura) << r.nome;
+                    // A record beside a wider detail (a message record) has the layout's width.
+                    const bool maisLargo = grupo == &l.detalhe && l.larguraDetalhe && r.largura != l.largura;
+                    EXPECT_EQ(r.largura, maisLargo ? l.larguraDetalhe : l.largura) << r.nome;
                     EXPECT_EQ(r.conferir(), QString()) << banco.Perfil().Classe << ": " << r.nome;
                     ++conferidos;
                 }
@@ -276,8 +278,8 @@ TEST(Remessa, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
     b.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
-    b.Banco().setTipoCobranca(cobBancoPine);
-    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoPine"))) << mensagem();
+    b.Banco().setTipoCobranca(cobBanestes);
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoBanestes"))) << mensagem();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

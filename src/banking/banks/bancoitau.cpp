@@ -468,6 +468,13 @@ void RegistrarBancoItau()
 
 RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoItau()) {}
 
+RIDOzBancoItau::RIDOzBancoItau(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao)
+    : RIDOzBancoClass(owner, std::move(declaracao))
+{
+}
+
+std::shared_ptr<const DeclaracaoBanco> RIDOzBancoItau::DeclaracaoItau() { return declaracaoItau(); }
+
 QString RIDOzBancoItau::ConverteEspecieDoc(int codigo)
 {
     static const QHash<int, QString> m = {{0, "99"}, {1, "DM"}, {2, "NP"}, {3, "NS"}, {4, "ME"}, {5, "RC"}, {6, "CT"}, {7, "CS"},

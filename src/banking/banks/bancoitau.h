@@ -9,6 +9,9 @@
 class RIDOzBancoItau : public RIDOzBancoClass {
 public:
     explicit RIDOzBancoItau(RIDOzBanco *owner);
+    // A bank on Itaú's slip and reader under a declaration of its own.
+    RIDOzBancoItau(RIDOzBanco *owner, std::shared_ptr<const DeclaracaoBanco> declaracao);
+    static std::shared_ptr<const DeclaracaoBanco> DeclaracaoItau();
 
     // The species abbreviation of a return record's numeric species.
     static QString ConverteEspecieDoc(int codigo);

@@ -37,6 +37,19 @@ void RegistrarBancoBanese();
 void RegistrarBancoABCBrasil();
 void RegistrarBancoBrasilSICOOB();
 void RegistrarBancoAmazonia();
+void RegistrarBancoPine();
+void RegistrarBancoPineBradesco();
+void RegistrarBancoOriginal();
+void RegistrarBancoIndustrialBrasil();
+void RegistrarBancoFibra();
+void RegistrarBancoDaycoval();
+void RegistrarBancoRendimento();
+void RegistrarBancoVotorantim();
+void RegistrarBancoC6();
+void RegistrarBancoPefisa();
+void RegistrarBancoBS2();
+void RegistrarBancoSofisaSantander();
+void RegistrarBancoSofisaItau();
 
 void RegistrarBancosConstruidos()
 {
@@ -76,4 +89,17 @@ void RegistrarBancosConstruidos()
     RegistrarBancoABCBrasil();
     RegistrarBancoBrasilSICOOB();
     RegistrarBancoAmazonia();
+    RegistrarBancoPine();
+    RegistrarBancoPineBradesco();
+    RegistrarBancoOriginal();
+    RegistrarBancoIndustrialBrasil();
+    RegistrarBancoFibra();
+    RegistrarBancoDaycoval();
+    RegistrarBancoRendimento();
+    RegistrarBancoVotorantim();
+    RegistrarBancoC6();
+    RegistrarBancoPefisa();
+    RegistrarBancoBS2();
+    RegistrarBancoSofisaSantander();
+    RegistrarBancoSofisaItau();
 }

@@ -412,9 +412,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoSantander()
         return b.LayoutAtual() == c400 ? t->NossoNumero().right(7).rightJustified(7, u'0') : t->NossoNumero();
     };
     d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-        return QStringLiteral("9") + b.Cedente().CodigoCedente.trimmed().rightJustified(7, u'0').left(7) +
-               OnlyNumber(campoNossoNumeroSantander(b, *t)).rightJustified(13, u'0').left(13) + u'0' +
-               b.Cedente().Modalidade.trimmed().rightJustified(3, u'0').left(3);
+        return RIDOzBancoSantander::CampoLivre(b.Cedente(), OnlyNumber(campoNossoNumeroSantander(b, *t)));
     };
     d->provedores.insert(QStringLiteral("MontarCampoNossoNumero"), [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return campoNossoNumeroSantander(b, *t); });
     d->provedores.insert(QStringLiteral("MontarCampoCarteira"), [](const RIDOzBancoClass &, const RIDOzTitulo *t) {
@@ -457,6 +455,12 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSantander()
 void RegistrarBancoSantander()
 {
     RegistrarBanco(cobSantander, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoSantander>(b); });
+}
+
+QString RIDOzBancoSantander::CampoLivre(const RIDOzCedente &c, const QString &nossoNumeroComDigito)
+{
+    return QStringLiteral("9") + c.CodigoCedente.trimmed().rightJustified(7, u'0').left(7) + nossoNumeroComDigito.rightJustified(13, u'0').left(13) + u'0' +
+           c.Modalidade.trimmed().rightJustified(3, u'0').left(3);
 }
 
 RIDOzBancoSantander::RIDOzBancoSantander(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoSantander()) {}

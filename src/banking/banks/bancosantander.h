@@ -14,6 +14,9 @@ public:
     static QString CarteiraEfetiva(const RIDOzTitulo &t);
     QString DefineCarteira(const RIDOzTitulo &t) const;
     static QString CodEspecieDocToTipo(int codigo);
+    // The free field: "9", the beneficiary code in 7, the nosso número with its digit in 13, "0" and
+    // the modality in 3.
+    static QString CampoLivre(const RIDOzCedente &c, const QString &nossoNumeroComDigito);
     // The protest fields of a title, worked out on copies of its instructions: CNAB 240 protest code,
     // days and write-off code; CNAB 400 the protest period and the two instructions written.
     struct Instrucoes {

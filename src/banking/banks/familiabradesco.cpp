@@ -243,7 +243,7 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
                     throw Exception(QStringLiteral("motivo \"%1\" não é um código do banco").arg(motivos.last()));
             }
             DefinirOcorrenciaLida(*this, codigo, t, leitura);
-            LerCampos(CamposRetorno400(), linha, t, leitura);
+            LerCampos(CamposTitulo400(), linha, t, leitura);
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
             t.setCarteira(CarteiraRetorno400(linha));
             if (codigo == 19) {

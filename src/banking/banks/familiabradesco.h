@@ -71,6 +71,8 @@ protected:
     virtual bool MotivoValido(const QString &codigo) const;
     // Adds one motive (code and its text) of a CNAB 400 detail.
     virtual void AdicionarMotivo(RIDOzTitulo &t, const QString &codigo) const;
+    // The fields of a CNAB 400 title line the bank reads (the family's).
+    virtual const QList<CampoRetorno> &CamposTitulo400() const { return CamposRetorno400(); }
     // The carteira of a CNAB 400 title line (22-24).
     virtual QString CarteiraRetorno400(const QString &linha) const { return linha.mid(21, 3); }
     // The title lines of a CNAB 400 return, once its header is read: each line "1" a title with its

@@ -38,6 +38,8 @@ const QStringList kColunasCedente = {
     QStringLiteral("AgenciaDigito"), QStringLiteral("Conta"), QStringLiteral("ContaDigito"), QStringLiteral("Modalidade"),
     QStringLiteral("Convenio"), QStringLiteral("TipoInscricao"), QStringLiteral("CNPJCPF"), QStringLiteral("ResponEmissao"),
     QStringLiteral("Operacao"), QStringLiteral("DigitoVerificadorAgenciaConta"),
+    // the bank's file layout version, where its digit or records depend on it
+    QStringLiteral("LayoutVersaoArquivo"),
 };
 const QStringList kColunasTitulo = {
     QStringLiteral("Carteira"), QStringLiteral("Vencimento"), QStringLiteral("DataDocumento"), QStringLiteral("ValorDocumento"),
@@ -97,6 +99,12 @@ RIDOzTitulo &aplicarLinha(RIDOzBoleto &b, const Tabela &t, const QStringList &li
     };
     const auto tem = [&](const QString &coluna) { return t.colunas.contains(coluna); };
     b.Banco().setTipoCobranca(tipoCobranca(valor(QStringLiteral("TipoCobranca"))));
+    if (tem(QStringLiteral("LayoutVersaoArquivo"))) {
+        bool ok = false;
+        const int versao = valor(QStringLiteral("LayoutVersaoArquivo")).trimmed().toInt(&ok);
+        if (!ok) throw Exception(QStringLiteral("LayoutVersaoArquivo \"%1\" não é um número").arg(valor(QStringLiteral("LayoutVersaoArquivo"))));
+        b.Banco().setLayoutVersaoArquivo(versao);
+    }
     RIDOzCedente &c = b.Cedente();
     if (tem(QStringLiteral("TipoInscricao")))
         c.setTipoInscricao(valor(QStringLiteral("TipoInscricao")).trimmed().compare(QLatin1String("pFisica"), Qt::CaseInsensitive) == 0 ? pFisica : pJuridica);

@@ -759,6 +759,115 @@ TEST(BoletosRetorno, BanestesReceivableToRemittanceAndAReturnSettlesItOnce)
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
 }
 
+// A bank on Pine's records through the desk: receivables, their slips, the remittance (its row and
+// the engine's file), the slip's PDF with a barcode a reader takes, and a return made from the bank's
+// fixture settling the receivable once.
+TEST(BoletosPine, ReceivablesToRemittanceToReturnSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BANCO PINE", "0001", 0, "123456");
+    const int cli = clienteBol(520);
+    const int a = receberBol(cli, "150.75", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false, "112"));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
+    const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+    ASSERT_EQ(l.size(), 3);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 400);
+    EXPECT_EQ(l[0].mid(76, 18), "643BANCO PINE     ");
+    const QString nn = l[1].mid(62, 10), dv = l[1].mid(72, 1);
+    EXPECT_EQ(nn, "0000000001");
+    EXPECT_EQ(l[1].mid(120, 22), "1005240000000015075643");
+
+    // The slip's barcode as a reader takes it from the PDF: Pine's number, the value, the free field.
+    QProcess png;
+    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), res.arquivos[0].pdf,
+                                           pasta.filePath(QStringLiteral("pagina"))});
+    ASSERT_TRUE(png.waitForFinished(60000));
+    const QStringList paginas = QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")});
+    ASSERT_EQ(paginas.size(), 1);
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), pasta.filePath(paginas[0])});
+    ASSERT_TRUE(zbar.waitForFinished(60000));
+    const QString lido = QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+    EXPECT_EQ(lido.left(4), "6439");
+    EXPECT_EQ(lido.mid(9, 10), "0000015075");
+    EXPECT_EQ(lido.mid(19), QStringLiteral("0001112") + QStringLiteral("0000000") + nn + dv);
+
+    // The bank's return fixture, made this beneficiary's and this title's settlement.
+    QStringList linhas = Cp1252::decode([] {
+        QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/pine/retorno400.ret"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll(); }()).split(QStringLiteral("\r\n"));
+    linhas[0].replace(26, 20, QStringLiteral("4455667").leftJustified(20));
+    linhas[3].replace(62, 10, nn);
+    const QString arquivo = pasta.filePath(QStringLiteral("pine.ret"));
+    QFile out(arquivo);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+    out.close();
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(arquivo);
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(a)), "S|101.50");
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
+TEST(BoletosC6, ReceivablesToRemittanceOf710ToReturnSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BANCO C6", "0001", 0, "1234567");
+    const int cli = clienteBol(521);
+    const int a = receberBol(cli, "150.75", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false, "10"));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].size(), 400);
+    EXPECT_EQ(l[1].size(), 710) << "the detail with its extension";
+    EXPECT_EQ(l[2].size(), 400);
+    EXPECT_EQ(l[0].mid(26, 12), "000004455667");
+    EXPECT_EQ(l[1].mid(17, 12), "000004455667");
+    const QString nn = l[1].mid(63, 10);
+    EXPECT_EQ(nn, "0000000001");
+    EXPECT_EQ(l[1].mid(106, 2), "10");
+
+    // The bank's return fixture, made this beneficiary's and this title's settlement.
+    QStringList linhas = Cp1252::decode([] {
+        QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/c6/retorno400.ret"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll(); }()).split(QStringLiteral("\r\n"));
+    for (int i = 1; i < 7; ++i)
+        if (linhas[i].startsWith(u'1')) linhas[i].replace(17, 20, QStringLiteral("4455667").leftJustified(20));
+    linhas[3].replace(62, 10, nn);
+    const QString arquivo = pasta.filePath(QStringLiteral("c6.ret"));
+    QFile out(arquivo);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+    out.close();
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(arquivo);
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(a)), "S|101.50");
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
 TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)
 {
     QTemporaryDir pasta;
