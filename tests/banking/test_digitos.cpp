@@ -186,13 +186,13 @@ TEST(Barcode, RefusesWhatDoesNotFit)
     t2.setValorDocumento(Valor("10"));
     EXPECT_THROW(nu.Banco().MontarCodigoBarras(t2), Exception);
     // A registry member whose layouts are not built refuses, naming itself.
-    nu.Banco().setTipoCobranca(cobBanestes);
+    nu.Banco().setTipoCobranca(cobCrediSIS);
     try {
         nu.Banco().MontarCodigoBarras(t2);
         FAIL();
     } catch (const Exception &e) {
-        EXPECT_TRUE(e.Message().contains("Banestes")) << e.what();
-        EXPECT_TRUE(e.Message().contains("RIDOzBancoBanestes")) << e.what();
+        EXPECT_TRUE(e.Message().contains("CrediSIS")) << e.what();
+        EXPECT_TRUE(e.Message().contains("RIDOzBancoCredisis")) << e.what();
     }
 }
 

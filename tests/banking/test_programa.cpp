@@ -31,14 +31,14 @@ TEST(QvrBoleto, RowsFilesAndCalls)
     QTemporaryDir dir;
     const QString tsv = dir.filePath(QStringLiteral("titulos.tsv"));
     escreverPrograma(tsv, "TipoCobranca\tNome\tAgencia\tAgenciaDigito\tConta\tContaDigito\tCarteira\tVencimento\tValorDocumento\tNossoNumero\n"
-                  "cobBanestes\tPadaria\t1234\t1\t5678\t9\t1\t2024-05-10\t150.75\t123\n"
+                  "cobCrediSIS\tPadaria\t1234\t1\t5678\t9\t1\t2024-05-10\t150.75\t123\n"
                   "cobQueNaoExiste\tPadaria\t1\t1\t1\t1\t1\t2024-05-10\t1.00\t1\n"
                   "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-30\t1.00\t1\n"
                   "748\tPadaria\t1\t1\t1\t1\t1\t2024-02-10\t1,00\t1\n");
     const QString pasta = dir.filePath(QStringLiteral("saida"));
     ExecucaoPrograma e = rodarPrograma({QStringLiteral("calcular"), tsv, pasta});
     EXPECT_EQ(e.codigo, 2) << e.saida << e.erro;
-    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 2: O banco Banestes (RIDOzBancoBanestes"))) << e.saida;
+    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 2: O banco CrediSIS (RIDOzBancoCredisis"))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca \"cobQueNaoExiste\" desconhecido"))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 4: Vencimento \"2024-02-30\""))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 5: ValorDocumento \"1,00\""))) << e.saida;

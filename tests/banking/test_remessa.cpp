@@ -278,8 +278,8 @@ TEST(Remessa, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
     b.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
-    b.Banco().setTipoCobranca(cobBanestes);
-    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoBanestes"))) << mensagem();
+    b.Banco().setTipoCobranca(cobCrediSIS);
+    EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoCredisis"))) << mensagem();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -212,7 +212,7 @@ TEST(Retorno, RecognitionAndBank)
     BoletoTeste leCedente;
     leCedente.boleto.LeCedenteRetorno = true;
     const struct { const char *banco; const char *mensagem; } naoSuportados[] = {
-        {"021", "O arquivo de retorno é do banco 021, que esta versão não suporta: O banco Banestes (RIDOzBancoBanestes, número 021)"},
+        {"097", "O arquivo de retorno é do banco 097, que esta versão não suporta: O banco CrediSIS (RIDOzBancoCredisis, número 097)"},
         {"555", "O arquivo de retorno é do banco 555, que esta versão não suporta"},
     };
     for (const auto &n : naoSuportados) {
@@ -283,8 +283,8 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();
     const QString antes = outro.boleto.Cedente().CNPJCPF();
-    EXPECT_TRUE(lerRetorno(outro.boleto, arquivoRetorno({header400Retorno(QStringLiteral("021")), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")),
-                                           trailer400Retorno()})).contains(QStringLiteral("RIDOzBancoBanestes")));
+    EXPECT_TRUE(lerRetorno(outro.boleto, arquivoRetorno({header400Retorno(QStringLiteral("097")), detalhe400Retorno(QStringLiteral("06"), QStringLiteral("1")),
+                                           trailer400Retorno()})).contains(QStringLiteral("RIDOzBancoCredisis")));
     EXPECT_EQ(outro.boleto.Banco().Numero(), 999);
     EXPECT_EQ(outro.boleto.Banco().TipoCobranca(), 900);
     EXPECT_EQ(outro.boleto.Cedente().CNPJCPF(), antes);
