@@ -139,7 +139,7 @@ TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
     // a note not on credit has no trade bill; one on credit goes to the report's output
     janela.Localizar(4161);
     janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Esta nota não é a prazo, impossivel gerar duplicata!"));
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET tipo = 1 WHERE numero = 4162; UPDATE nota1 SET tipo = 1 WHERE numero = 4161"),
                         db);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES (4161, 1, current_date, 25)"), db);

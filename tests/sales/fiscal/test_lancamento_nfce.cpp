@@ -200,6 +200,9 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
     EXPECT_EQ(comptest::errosEsquema(canc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
               QStringLiteral("97.00"));
+    // the fiscal journal says so too, with the cancellation's event; the earlier document stays issued
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1 41:CANCELADO:%2").arg(r.numero).arg(r2.numero));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT xml_retorno FROM nfce_documentos WHERE numero = 41")).toUtf8(), canc);
 }
 
 // The document carries the parameters of the station in the emitter's store, not another store's

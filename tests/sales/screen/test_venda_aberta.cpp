@@ -822,7 +822,7 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
         VendaAberta& v = abrir();
         EXPECT_TRUE(v.VendaRecuperada());
         EXPECT_EQ(textos(caixas),
-                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")});
+                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")});
         EXPECT_EQ(v.Itens().size(), 5u);
         EXPECT_EQ(v.Cabecalho().totais.total, M("22.50"));
         v.IncluirProduto(QStringLiteral("101"));

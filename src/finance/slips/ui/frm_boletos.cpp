@@ -150,7 +150,7 @@ void mostrarRemessaBoletos(const ResultadoRemessa& r)
 {
     QStringList arquivos;
     for (const auto& a : r.arquivos) arquivos << QDir::toNativeSeparators(a.remessa);
-    funcoes::Aviso(QStringLiteral("Remessa gera com sucesso !\r\nRemessa Nº %1: %2 boleto(s).\r\n%3")
+    funcoes::Aviso(QStringLiteral("Remessa gerada com sucesso !\r\nRemessa Nº %1: %2 boleto(s).\r\n%3")
                        .arg(r.numero)
                        .arg(r.titulos)
                        .arg(arquivos.join(QStringLiteral("\r\n"))));

@@ -1084,7 +1084,7 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
         return;
     }
     if (m_nota->PerguntaAoFechar()) {
-        const bool sim = funcoes::Pergunta(QStringLiteral("Está nota Ainda não Foi Gerada, Deseja Salva-la e termina-la mais Tarde?"));
+        const bool sim = funcoes::Pergunta(QStringLiteral("Esta nota ainda não foi gerada, deseja salvá-la e terminá-la mais tarde?"));
         if (!Mostrar(m_nota->ResponderFechamento(sim))) {
             e->ignore();
             return;

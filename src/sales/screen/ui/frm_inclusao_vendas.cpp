@@ -49,6 +49,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QAction>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1072,7 +1074,11 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride && TeclaDaTela(static_cast<QKeyEvent*>(e))) {
+    // The screen's own commands win over the main window's entries bound to the same keys (Ctrl+F6
+    // is the last item's total here and the protocol look-up there): the key comes to the screen as
+    // a key press instead of an ambiguous shortcut that runs neither.
+    if (e->type() == QEvent::ShortcutOverride &&
+        (TeclaDaTela(static_cast<QKeyEvent*>(e)) || comandoDaTecla(static_cast<QKeyEvent*>(e)))) {
         e->accept();
         return true;
     }
@@ -1598,7 +1604,7 @@ void TFrmInclusaoVendas::ConsultarLimite()
 void TFrmInclusaoVendas::CancelarVenda()
 {
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar a venda?"))) return;
-    if (venda_->LimparVenda()) venda_->IniciarVenda(false);
+    if (venda_->AbandonarVenda()) venda_->IniciarVenda(false);
     codigo_->setFocus();
 }
 
@@ -1619,6 +1625,16 @@ void TFrmInclusaoVendas::PagtosClick()
     Atualizar();
     codigo_->setFocus();
     if (vNumeroMesa > 0) close();
+}
+
+QAction* TFrmInclusaoVendas::comandoDaTecla(const QKeyEvent* k) const
+{
+    if (!opcoes_ || k->modifiers() == Qt::NoModifier) return nullptr;
+    const QKeySequence tecla(k->keyCombination());
+    for (QAction* a : opcoes_->actions())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut().matches(tecla) == QKeySequence::ExactMatch)
+            return a;
+    return nullptr;
 }
 
 void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
@@ -1660,6 +1676,10 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
         case Qt::Key_F12: opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); return;
         default: break;
         }
+    }
+    if (QAction* a = comandoDaTecla(e)) {
+        a->trigger();
+        return;
     }
     QWidget::keyPressEvent(e);
 }
@@ -1728,6 +1748,10 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
 
         if (TeclaDaTela(k)) {
             keyPressEvent(k);
+            return true;
+        }
+        if (QAction* a = comandoDaTecla(k)) {
+            a->trigger();
             return true;
         }
     }
