@@ -173,6 +173,8 @@ void TFrmGerarBoletos::ConfirmarClick()
     try {
         mostrarRemessaBoletos(GerarRemessa(db_, pedidoDoFormulario(estacao_)));
         Recarregar();
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
         Recarregar();
@@ -196,6 +198,8 @@ void TFrmGerarBoletos::GerarRemessaNovamenteClick()
         PedidoRemessa p = pedidoDoFormulario(estacao_);
         p.repetir = n;
         mostrarRemessaBoletos(GerarRemessa(db_, p));
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -210,6 +214,8 @@ void TFrmGerarBoletos::ImprimirClick()
     }
     try {
         ImprimirBoletos(db_, {boleto}, agoraDosBoletos());
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -240,6 +246,8 @@ void TFrmGerarBoletos::EmailClick()
                               platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());
         EnviarBoletoPorEmail(db_, boleto, para, assunto, mensagem, servico, agoraDosBoletos());
         funcoes::Aviso(QStringLiteral("E-mail enviado com sucesso!"));
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -257,6 +265,8 @@ void TFrmGerarBoletos::ExcluirClick()
         const QString venda = PerguntaExclusaoVenda(db_, boleto);
         if (!venda.isEmpty() && !funcoes::Pergunta(venda)) return;
         ExcluirBoleto(db_, boleto, UFuncoesCaixa::Host().UsuarioNome(), UFuncoesCaixa::RelogioNegocio::Agora());
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
