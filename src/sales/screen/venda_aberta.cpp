@@ -473,6 +473,13 @@ void VendaAberta::novoCabecalho()
     int vendedor = 0;
     if (UFuncoesCaixa::vCodigoVendedorCaixa >= 1) vendedor = UFuncoesCaixa::vCodigoVendedorCaixa;
     else if (par_.iniciarCodigoVendedor) vendedor = par_.codigoVendedor;
+    // No seller set for the station: the one linked to the logged user, as the cash opening takes it
+    // (a walk-in sale needs no seller typed where the user sells alone).
+    if (vendedor <= 0 && UFuncoesCaixa::Host().UsuarioId() > 0) {
+        const auto v = Q(db_, QStringLiteral("SELECT codigo FROM vendedores WHERE ucuserid = $1::integer ORDER BY codigo LIMIT 1"),
+                         {QString::number(UFuncoesCaixa::Host().UsuarioId())});
+        if (!v.vazio()) vendedor = TxtAberto(v.linhas[0][0]).toInt();
+    }
     const int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
     // The names of the default customer and seller, in one round trip.
     const auto nomes = Q(db_, QStringLiteral("SELECT (SELECT nome FROM clientes WHERE codigo = $1::integer), "

@@ -145,6 +145,29 @@ TEST_F(VendaAbertaTeste, NovaVendaComClienteEVendedorDoParametro)
     EXPECT_EQ(caixas.count(), 0);
 }
 
+// A station that sets no seller: the sale takes the seller linked to the logged user; with none
+// linked it stays without one (the payment then names where to register it).
+TEST_F(VendaAbertaTeste, SemVendedorNoParametroOVendedorDoUsuario)
+{
+    platform::ScriptedMessageBox caixas;
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        int UsuarioId() override { return 7; }
+    } usuario;
+    UFuncoesCaixa::DefinirHost(&usuario);
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N' WHERE estacao = 3;"
+                              "INSERT INTO vendedores (codigo, nome, comissao, ucuserid) VALUES (4, 'MARIA', 0, 7)"),
+               bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor FROM tmpvendas1_3")),
+              QStringLiteral("4|MARIA"));
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE vendedores SET ucuserid = NULL"), bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_vendedor, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
 // Each way a typed text finds its product, the quantity before an asterisk, the scale label's value.
 TEST_F(VendaAbertaTeste, CodigoReferenciaEtiquetaEBarrasDeGrade)
 {
