@@ -14,6 +14,7 @@
 #include "registries/ui/formregistro.h"
 #include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -1051,7 +1052,7 @@ void TFrmInclusaoVendas::puxarOrigem()
         try {
             PuxarOrdemServico(*venda_, n);
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
     }
     Atualizar();
@@ -1162,7 +1163,7 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
         try {
             c.acao(*this);
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
         return true;
     }
@@ -1178,7 +1179,7 @@ void TFrmInclusaoVendas::IncluirCodigo()
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     codigo_->setFocus();
 }
@@ -1618,7 +1619,7 @@ void TFrmInclusaoVendas::PagtosClick()
     try {
         if (pagar) pagar(*this);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     pagto_->setEnabled(true);
     pagto_->setText(QStringLiteral("[Alt + P] - Pagto"));
