@@ -50,12 +50,24 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 {
     if (externo_)
         return *externo_;
+    // A configuration saved since (the CSC typed in the fiscal parameters, another certificate)
+    // reaches the next document at once: the component is configured again from it, its state kept.
+    const auto atual = fiscalconfig::ConfiguracaoAtual();
     if (!nfce_) {
         auto c = std::make_unique<RIDOzNFe>();
         fiscalconfig::ConfigurarNFCeVenda(*c);
         if (ajuste_)
             ajuste_(*c);
         nfce_ = std::move(c);
+        configNFCe_ = atual;
+    } else if (atual != configNFCe_ && atual &&
+               (!configNFCe_ || !(atual->nfce == configNFCe_->nfce) || atual->erro != configNFCe_->erro)) {
+        fiscalconfig::ConfigurarNFCeVenda(*nfce_);
+        if (ajuste_)
+            ajuste_(*nfce_);
+        configNFCe_ = atual;
+    } else if (atual) {
+        configNFCe_ = atual;
     }
     return *nfce_;
 }
