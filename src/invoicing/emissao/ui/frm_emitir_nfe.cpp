@@ -1203,8 +1203,20 @@ FormularioEmissaoNFe::~FormularioEmissaoNFe()
 
 TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
 {
-    if (m_form)
+    // The one instance is never handed back hidden: one left out of sight is shown again.
+    if (m_form) {
+        if (!m_form->isVisible()) {
+            if (m_barraVisivel)
+                m_barraVisivel(false);
+            if (m_mostrar)
+                m_mostrar(m_form);
+            else
+                m_form->showMaximized();
+            if (!m_form->isVisible())
+                m_form->show();
+        }
         return m_form;
+    }
     m_form = new TFrmEmitirNFE(m_criar());
     m_form->setAttribute(Qt::WA_DeleteOnClose);
     m_form->aoGravar = [this](int numero) {
