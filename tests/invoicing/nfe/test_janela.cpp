@@ -32,6 +32,9 @@ TEST_F(MesaNFeJanela, ListaBotoesTransmissaoEPendencias)
     auto m = mesa(*nfe);
     TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
     janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    // it fits the counter's 1366 wide screen, "Resolver pendências" within it
+    EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_LE(janela.sizeHint().width(), 1340);
     ASSERT_EQ(janela.Grade()->rowCount(), 2);
     EXPECT_EQ(janela.Grade()->item(1, 0)->text(), QStringLiteral("4152"));
     EXPECT_EQ(janela.Grade()->item(1, 0)->background().color(), QColor(255, 191, 0));
