@@ -153,7 +153,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                            "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
                            "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
                            "true") +
-            filtro + QStringLiteral(" ORDER BY t.valor_total, t.pk"),
+            filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
         numero);
     for (const auto& x : r.linhas) {
         ItemNFCe it;

@@ -230,6 +230,10 @@ TEST_F(LancamentoNFCe, EmitenteDaLojaAtualERelidoQuandoMuda)
     const ResultadoLancamento r1 = Lancar(bancoNFCe(), pedido());
     ASSERT_TRUE(r1.lancado) << qPrintable(r1.mensagem);
     EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<xNome>LOJA DOIS LTDA</xNome>"))) << qPrintable(gerado(r1.numero));
+    // the items in the order the screen listed them (the 30,00 coffee first, then the 10,00 sugar)
+    const QString xml1 = gerado(r1.numero);
+    ASSERT_GE(xml1.indexOf(QStringLiteral("<cProd>101</cProd>")), 0);
+    EXPECT_LT(xml1.indexOf(QStringLiteral("<cProd>101</cProd>")), xml1.indexOf(QStringLiteral("<cProd>102</cProd>")));
     EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<vOutro>1.00</vOutro><vNF>"))) << qPrintable(gerado(r1.numero));
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT sum(valor_acrescimo_rateado)::numeric(14,2)::text FROM vendas2 WHERE "
                                        "numero = %1")
