@@ -480,7 +480,14 @@ void VendaAberta::novoCabecalho()
                          {QString::number(UFuncoesCaixa::Host().UsuarioId())});
         if (!v.vazio()) vendedor = TxtAberto(v.linhas[0][0]).toInt();
     }
-    const int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
+    int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
+    // No customer set for the station: the walk-in customer, the one registered as CONSUMIDOR (a cash
+    // sale needs no customer typed; a credit sale to it stays refused).
+    if (cliente <= 0) {
+        const auto c = Q(db_, QStringLiteral("SELECT codigo FROM clientes WHERE upper(trim(nome)) = 'CONSUMIDOR' ORDER BY "
+                                             "codigo LIMIT 1"));
+        if (!c.vazio()) cliente = TxtAberto(c.linhas[0][0]).toInt();
+    }
     // The names of the default customer and seller, in one round trip.
     const auto nomes = Q(db_, QStringLiteral("SELECT (SELECT nome FROM clientes WHERE codigo = $1::integer), "
                                              "(SELECT nome FROM vendedores WHERE codigo = $2::integer)"),

@@ -168,6 +168,25 @@ TEST_F(VendaAbertaTeste, SemVendedorNoParametroOVendedorDoUsuario)
     UFuncoesCaixa::DefinirHost(nullptr);
 }
 
+// No customer set for the station: a new sale starts with the walk-in customer (CONSUMIDOR) when one
+// is registered, else with none.
+TEST_F(VendaAbertaTeste, SemClienteNoParametroOConsumidor)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_cliente = 'N' WHERE estacao = 3"), bancoVA());
+    const QString nome = textoVA(QStringLiteral("SELECT nome FROM clientes WHERE codigo = 1"));
+    ASSERT_EQ(nome, QStringLiteral("CONSUMIDOR"));
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_3")),
+              QStringLiteral("1|CONSUMIDOR"));
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET nome = 'ANA' WHERE codigo = 1"), bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET nome = 'CONSUMIDOR' WHERE codigo = 1"), bancoVA());
+}
+
 // Each way a typed text finds its product, the quantity before an asterisk, the scale label's value.
 TEST_F(VendaAbertaTeste, CodigoReferenciaEtiquetaEBarrasDeGrade)
 {
