@@ -208,6 +208,8 @@ void TFrmFechamentoCaixa::ConfirmarClick()
                                                       registro_.numero, registro_.data, *linha, DescricaoOutros->text(),
                                                       Host().UsuarioNome()),
                                 i.setaImpressora, i.outraImpressora);
+        else if (const QString m = i.SemImpressao(QStringLiteral("O fechamento")); !m.isEmpty())
+            funcoes::Aviso(m);
         if (p.Logico(QStringLiteral("fechamento_email")))
             EnviarFechamentoEmail(db_, p.Texto(QStringLiteral("email_enviar_fechamento")), registro_.numero,
                                   registro_.data, *linha);
@@ -297,6 +299,8 @@ void TFrmFechamentoCaixaSimples::ConfirmarClick()
                             ComprovanteFechamentoSimples(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
                                                          registro_.numero, registro_.data, *linha, d),
                             i.setaImpressora, i.outraImpressora);
+    else if (const QString m = i.SemImpressao(QStringLiteral("O fechamento")); !m.isEmpty())
+        funcoes::Aviso(m);
     AposFechamento();
     funcoes::Aviso(QStringLiteral("Caixa Fechado !"));
     close();

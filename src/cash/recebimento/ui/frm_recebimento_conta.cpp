@@ -535,10 +535,8 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
     if (!texto) {
         // Asked for and nothing can print it: told so, never asked to print "again".
         if (perguntar)
-            funcoes::Alerta(QStringLiteral("O recibo não foi impresso: a Impressora De Recibos desta estação (%1) não "
-                                           "imprime recibos. Escolha \"04 - Genérico\" nos parâmetros do Caixa; o recibo "
-                                           "pode ser impresso depois pelo módulo imprimir Recibo.")
-                                .arg(impressora));
+            funcoes::Alerta(UFuncoesCaixa::ImpressoraCaixa::De(parametros_).SemImpressao(QStringLiteral("O recibo")) +
+                            QStringLiteral(" O recibo pode ser impresso depois pelo módulo imprimir Recibo."));
         return;
     }
     try {
