@@ -87,6 +87,14 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
     if (!d.mensagem.isEmpty())
         return d;
     RIDOzNFe& nfe = NFCe();
+    // Without the CSC the authority refuses every document: said before a number is taken, naming
+    // where it is typed.
+    if (nfe.Configuracoes().Geral().CSC().trimmed().isEmpty() || nfe.Configuracoes().Geral().IdCSC().trimmed().isEmpty()) {
+        d.mensagem = QStringLiteral("A NFC-e não foi emitida: falta o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\"). "
+                                    "Informe-os em Configurações > Parâmetros Gerais, página Fiscal/NFCe; valem na próxima "
+                                    "venda.");
+        return d;
+    }
     const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
     for (int reconstrucao = 0;; ++reconstrucao) {
         const NumeroNFCe num =

@@ -299,6 +299,21 @@ TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
     EXPECT_TRUE(e.mensagem.contains(QStringLiteral("NFCE Offline"))) << qPrintable(e.mensagem);
 }
 
+// A station without its CSC: the sale is refused before a number is taken, naming where the CSC is typed.
+TEST_F(LancamentoNFCe, SemCscRecusadaAntesDoNumeroDizOndeInformar)
+{
+    abrir();
+    nfe->Configuracoes().Geral().SetCSC(QString());
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    nfe->Configuracoes().Geral().SetCSC(comptest::kCSC);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("falta o CSC"))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Fiscal/NFCe"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+}
+
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
 {
     abrir();
