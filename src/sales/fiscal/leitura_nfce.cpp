@@ -18,7 +18,8 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
                                      "emitente_complemento, emitente_bairro, emitente_cidade, emitente_uf, "
                                      "COALESCE(emitente_cod_cidade, 0)::integer, COALESCE(serie_nfce, 1), "
                                      "COALESCE(nfce_ambiente, 1), COALESCE(NULLIF(trim(geral_regimecrt), ''), '0'), "
-                                     "COALESCE(numero_inicial_nfce, 0), xmin::text, COALESCE(sat_versao, '') FROM parametros_nota WHERE estacao = "
+                                     "COALESCE(numero_inicial_nfce, 0), xmin::text, COALESCE(sat_versao, ''), "
+                                     "NULLIF(trim(geral_regimecrt), '') IS NOT NULL FROM parametros_nota WHERE estacao = "
                                      "$1::integer AND loja = $2::integer"),
                       {N(estacao), N(loja)});
     lido = EmitenteLidoNFCe{};
@@ -46,6 +47,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
     lido.numeroInicial = Int(e[16]);
     lido.versao = Txt(e[17]);
     em.versaoSAT = Txt(e[18]).trimmed();
+    em.crtInformado = Txt(e[19]) == QLatin1String("t") || Txt(e[19]) == QLatin1String("true") || Txt(e[19]) == QLatin1String("1");
     lido.estacao = estacao;
     lido.loja = loja;
 }

@@ -314,6 +314,22 @@ TEST_F(LancamentoNFCe, SemCscRecusadaAntesDoNumeroDizOndeInformar)
     EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
 }
 
+// The emitter's tax regime left empty: refused before a number is taken, naming where it is chosen
+// (it was taken as Simples Nacional without a word).
+TEST_F(LancamentoNFCe, SemCrtRecusadaAntesDoNumeroDizOndeEscolher)
+{
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = NULL WHERE estacao = 1"), bancoNFCe());
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = '2' WHERE estacao = 1"), bancoNFCe());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Regime Tributário - CRT"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    const ResultadoLancamento depois = Lancar(bancoNFCe(), pedido());
+    EXPECT_TRUE(depois.lancado) << qPrintable(depois.mensagem);
+}
+
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
 {
     abrir();
