@@ -1,6 +1,7 @@
 // The program's entry: the application object, then the start-up sequence.
 #include "app/formularios_programa.h"
 #include "banking/print/fabrica.h"
+#include "invoicing/config/tabelas/atualizador.h"
 #include "invoicing/nfe/formulario_nfe.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
@@ -374,6 +375,15 @@ int main(int argc, char** argv)
         janela->FormShow();
         // a restore run by qvr-backup started this instance: its outcome, once
         QTimer::singleShot(0, janela.get(), [] { exchange_ui::MostrarResultadoRestauracao(); });
+        // a fresh database blocks the fiscal sales until the NCM table is imported: said at once
+        QTimer::singleShot(0, janela.get(), [&banco] {
+            try {
+                if (const QString aviso = fiscalconfig::AvisoTabelaNcmVazia(banco.Conexao()); !aviso.isEmpty())
+                    funcoes::Aviso(aviso);
+            } catch (const std::exception& e) {
+                UFuncoesMensagens::Erro(funcoes::MensagemErroUsuario(e));
+            }
+        });
         return true;
     };
     passos.liberarJanelaPrincipal = [&] {

@@ -35,6 +35,7 @@
 #include <QSqlError>
 #include <QObject>
 #include <QToolBar>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -253,6 +254,11 @@ public:
     {
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
+        // The keys of the list, shown where it is used.
+        const QString item = tipo_ == nfeitens::TipoGradeItens::Servicos ? QStringLiteral("Serviço") : QStringLiteral("Produto");
+        auto* teclas = new QLabel(QStringLiteral("[F2] - Incluir %1    [F3] - Excluir %1").arg(item), this);
+        teclas->setObjectName(QStringLiteral("teclas_itens"));
+        l->addWidget(teclas);
     }
     void Carregar() override
     {

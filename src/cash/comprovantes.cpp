@@ -202,7 +202,16 @@ ImpressoraCaixa ImpressoraCaixa::De(const LinhaParametros& p)
     i.cfg = {p.Texto(QStringLiteral("porta")), p.Inteiro(QStringLiteral("numero_linhas_pular"))};
     i.setaImpressora = p.Logico(QStringLiteral("seta_impressora_padrao"));
     i.outraImpressora = p.Texto(QStringLiteral("outra_impressora"));
+    i.nome = p.Texto(QStringLiteral("impressora")).trimmed();
     return i;
+}
+
+QString ImpressoraCaixa::SemImpressao(const QString& oQue) const
+{
+    if (generica || nome.isEmpty() || nome.startsWith(QLatin1String("00"))) return {};
+    return QStringLiteral("%1 não foi impresso: a Impressora De Recibos desta estação (%2) não imprime os comprovantes do "
+                          "caixa. Escolha \"04 - Genérico\" nos parâmetros do Caixa.")
+        .arg(oQue, nome);
 }
 
 bool ImprimirComprovante(const QString& titulo, const Escritas& escritas, bool setaImpressora,

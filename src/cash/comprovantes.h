@@ -62,7 +62,11 @@ struct ImpressoraCaixa {
     ConfigComprovante cfg;
     bool setaImpressora = false;
     QString outraImpressora;
+    QString nome;  // the setting as chosen ("01 - Padrão Windows"); empty: none chosen
     static ImpressoraCaixa De(const LinhaParametros& parametros);
+    // What the cashier is told when `oQue` ("O fechamento") is not printed because the chosen printer
+    // prints no cash vouchers; empty when it prints them, or when none is wanted ("00", none chosen).
+    QString SemImpressao(const QString& oQue) const;
 };
 
 // Prints the writes as one document titled titulo, after switching to outraImpressora when

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace UFuncoesCaixa {
 
 const QString kCaixaAberto = QStringLiteral("O caixa já está aberto!");
@@ -417,8 +419,18 @@ TotaisCaixa CalcularTotais(QSqlDatabase db, const RegistroCaixa& reg, const QDat
                        "AND V1.LANCADO = 'S' AND V2.ESTACAO = :E AND V2.DATA_DEVOLUCAO BETWEEN :De AND :Ate AND "
                        "V2.DEVOLVIDO = 'S'"),
         periodo, db));
-    t[QStringLiteral("venda_credito_compra_gerado")] = creditoDevolucao;
-    t[QStringLiteral("credito_compra_gerado")] += creditoDevolucao;
+    // A return's credit out of a card payment is on its item and added to the sale's header as well:
+    // the header's figure without it is what the sales themselves gave (change turned into credit),
+    // and the returns' sum is added once. The total is then the two figures shown beside it, as the
+    // closings report adds them.
+    const Currency creditoCartaoDevolvido = Moeda(funcoes::ValorSQL(
+        QStringLiteral("SELECT SUM(V2.CREDITO_CARTAO_GERADO) FROM VENDAS1 V1 JOIN VENDAS2 V2 ON V2.NUMERO = V1.NUMERO "
+                       "WHERE V1.NUMERO_CAIXA = :pNumCaixa AND V1.TIPO = 'V' AND V1.LANCADO = 'S'"),
+        caixa, db));
+    t[QStringLiteral("venda_credito_compra_gerado")] +=
+        creditoDevolucao - std::min(creditoCartaoDevolvido, t[QStringLiteral("venda_credito_compra_gerado")]);
+    t[QStringLiteral("credito_compra_gerado")] =
+        t[QStringLiteral("venda_credito_compra_gerado")] + t[QStringLiteral("receb_credito_compra_gerado")];
 
     t[QStringLiteral("total_venda_prazo")] = Moeda(funcoes::ValorSQL(
         QStringLiteral("SELECT SUM(TOTAL) FROM VENDAS1 WHERE NUMERO_CAIXA = :pNumCaixa AND TIPO = 'P' AND LANCADO = 'S'"),

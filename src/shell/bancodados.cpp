@@ -35,6 +35,11 @@ namespace {
 const QString kSecao = QStringLiteral("BancoDados");
 const QString kMsgConectar = QStringLiteral("Erro no momento de conectar com o servidor, verifique! ");
 const QString kMsgReconectar = QStringLiteral("Erro no momento de reconectar com o servidor, verifique! ");
+const QString kMsgSeguirSemServidor = QStringLiteral(
+    "O servidor do banco de dados está inacessível. O programa continua aberto e refaz a conexão sozinho assim que o "
+    "servidor voltar; a venda em andamento fica guardada. Até lá, nada que precise do banco de dados é gravado.");
+const QString kMsgConexaoRestabelecida =
+    QStringLiteral("A conexão com o servidor do banco de dados foi restabelecida. O trabalho pode continuar.");
 
 std::atomic<int> g_seqConexao{0};
 
@@ -418,6 +423,15 @@ bool TBancoDados::DataModuleCreate()
 void TBancoDados::TimerTimer()
 {
     QSqlDatabase db = Conexao();
+    if (semServidor_) {
+        // quietly, once a tick, until the server answers again
+        QString erro;
+        if (!Conectar(&erro)) return;
+        semServidor_ = false;
+        funcoes::ConexaoReaberta(Conexao());
+        funcoes::Aviso(kMsgConexaoRestabelecida);
+        return;
+    }
     if (!db.isOpen()) return;
     // A posting in progress owns the connection; a probe inside it would be refused after a
     // failed statement and would tell nothing.
@@ -436,8 +450,10 @@ void TBancoDados::TimerTimer()
             funcoes::ConexaoReaberta(Conexao());
             return;
         }
-        funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? ExplicarErro(e1.Message(), config_, pasta_) : erro2));
-        Encerrar(statusFalha_);
+        funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? ExplicarErro(e1.Message(), config_, pasta_) : erro2) +
+                      u'\r' + kMsgSeguirSemServidor);
+        semServidor_ = true;
+        timer_->start();
     }
 }
 

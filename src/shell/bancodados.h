@@ -100,8 +100,11 @@ public:
     // The cause of a connection error in Portuguese, then the driver's text on one line.
     static QString ExplicarErro(const QString& textoDriver, const ConfiguracaoConexao& c,
                                 const QString& pastaDados = QString());
-    // The keep-alive of every 10 seconds.
+    // The keep-alive of every 10 seconds. A lost connection is said once in Portuguese and
+    // reconnected at once; a server still away leaves the program up (the open sale stays in its
+    // work tables) and each later tick tries again, saying so when the connection is back.
     void TimerTimer();
+    bool SemServidor() const { return semServidor_; }
     QTimer* Timer() const { return timer_; }
 
     // The next number of the column among the store's rows, taken under a lock keyed by table,
@@ -119,8 +122,8 @@ public:
     // Users of the user-access component (id, name), read after every connect.
     const std::vector<std::pair<int, QString>>& TabUsuario() const { return usuarios_; }
 
-    // For tests and embedding: how the process ends after a fatal connection error, and the
-    // pause before the one reconnect.
+    // For tests and embedding: how the process ends after a failed first connection, and the
+    // pause before the first reconnect.
     std::function<void(int)> Encerrar;
     int EsperaReconexaoMs = 5000;
 
@@ -137,6 +140,7 @@ private:
     QTimer* timer_ = nullptr;
     std::vector<std::pair<int, QString>> usuarios_;
     bool sequenciasProntas_ = false;  // the table of number series is known to exist
+    bool semServidor_ = false;        // the server went away and the keep-alive is reconnecting
     int statusFalha_ = 1;
 };
 

@@ -133,9 +133,11 @@ TEST_F(Programa, EveryMenuEntryOfABuiltFormOpensIt)
 TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
 {
     // the menu entries of the registered child forms, and the cash register's
-    QStringList entradas;
+    QStringList entradas, largas;
     for (const shell::LinhaMenu& m : shell::MenuPrincipal()) {
         if (m.classes.isEmpty()) continue;
+        // windows of lists read side by side open wide enough to read them
+        if (m.classes.front() == QLatin1String("TFrmDevolucaoCondicionalPorProduto")) largas << m.componente;
         const bool caixa = janela->comandos.count(m.componente) && m.pai == QLatin1String("Caixa1");
         if (caixa || (!janela->comandos.count(m.componente) && shell::Formularios().Tem(m.classes.front())))
             entradas << m.componente;
@@ -162,6 +164,7 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
                 if (!s->isVisible()) continue;
                 EXPECT_TRUE(area.contains(s->geometry())) << "frame " << s->geometry().x() << ',' << s->geometry().y()
                                                           << ' ' << s->width() << 'x' << s->height();
+                if (largas.contains(e)) EXPECT_GE(s->width(), 900);
                 for (QPushButton* b : s->findChildren<QPushButton*>()) {
                     const QString t = b->text().remove(u'&');
                     if (!b->isVisibleTo(s) || !(t == QLatin1String("Confirmar") || t == QLatin1String("Gravar")))

@@ -125,6 +125,55 @@ struct Formas : ::testing::Test {
 
 }  // namespace
 
+// The opening typed at once, as the cashier does: the digits replace the "0,00" the form shows.
+TEST_F(Formas, TheOpeningAmountTypedAtOnceReplacesTheZero)
+{
+    platform::ScriptedMessageBox caixas;
+    menu.clicar(kMenuAbertura);
+    ASSERT_NE(FrmAberturaCaixa, nullptr);
+    TFrmAberturaCaixa* f = FrmAberturaCaixa;
+    QWidget* alvo = f->focusWidget();
+    ASSERT_EQ(alvo, f->valores[0]);
+    QTest::keyClicks(alvo, s("100"));
+    EXPECT_EQ(f->valores[0]->text(), s("100"));
+    EXPECT_EQ(f->total->Valor(), R("100"));
+    // Enter moves on to the next amount, whose "0,00" is replaced the same way
+    QTest::keyClick(alvo, Qt::Key_Return);
+    processa();
+    ASSERT_EQ(f->focusWidget(), f->valores[1]);
+    QTest::keyClicks(f->focusWidget(), s("5,5"));
+    EXPECT_EQ(f->total->Valor(), R("105.50"));
+    f->confirmar->click();
+    processa();
+    const int n = valor(s("SELECT MAX(numero) FROM caixa WHERE fechado = 'N'")).toInt();
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(Moeda(valor(s("SELECT abertura_dinheiro FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("100"));
+    EXPECT_EQ(Moeda(valor(s("SELECT abertura_total FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("105.50"));
+}
+
+// The cash sales' and the receipts' totals show in two groups of the closing: each figure is the
+// same in both, the one the rows add up to.
+TEST_F(Formas, TheClosingShowsEachTotalTheSameWherever)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("100");
+    ASSERT_GT(n, 0);
+    funcoes::ExecuteSQL(s("INSERT INTO vendas1 (emissao, tipo, lancado, numero_caixa, estacao, total, dinheiro) VALUES "
+                          "(:d, 'V', 'S', :n, 1, 152.42, 152.42)"),
+                        {{s(":d"), kHoje}, {s(":n"), n}}, conexao());
+    funcoes::ExecuteSQL(s("INSERT INTO caimov1 (numero, data, operacao, estacao, estornado, total, dinheiro) VALUES "
+                          "(:n, :d, 'R', 1, 'N', 10, 10)"),
+                        {{s(":d"), kHoje}, {s(":n"), n}}, conexao());
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    std::map<QString, QStringList> mostrados;
+    for (CampoValor* c : FrmFechamentoCaixa->findChildren<CampoValor*>()) mostrados[c->objectName()] << c->text();
+    EXPECT_EQ(mostrados[s("venda_total")], (QStringList{s("152,42"), s("152,42")}));
+    EXPECT_EQ(mostrados[s("receb_total")], (QStringList{s("10,00"), s("10,00")}));
+    EXPECT_EQ(Moeda(valor(s("SELECT venda_total FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("152.42"));
+    EXPECT_EQ(Moeda(valor(s("SELECT receb_total FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("10"));
+}
+
 TEST_F(Formas, ANewUsersDayFromTheMenu)
 {
     platform::ScriptedMessageBox caixas;
@@ -256,6 +305,41 @@ TEST_F(Formas, ARefusedMailLoginIsReportedAndTheRegisterStillCloses)
     }
     EXPECT_TRUE(relatado);
     EXPECT_TRUE(servidor->messages().empty());
+}
+
+// A station whose receipt printer prints no cash vouchers: the closing says it was not printed and
+// where the printer is chosen, and prints nothing; "00 - Não Imprimir Recibo" says nothing.
+TEST_F(Formas, AClosingNotPrintedIsSaidSo)
+{
+    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET fechamento_simples = 'S', impressora = '01 - Padrão Windows'"),
+                        conexao());
+    {
+        platform::ScriptedMessageBox caixas;
+        abrir("80");
+        const auto antes = vales().size();
+        menu.clicar(kMenuFechamento);
+        ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
+        FrmFechamentoCaixaSimples->confirmar->click();
+        processa();
+        QStringList textos;
+        for (const auto& c : caixas.shown()) textos << c.text;
+        EXPECT_TRUE(textos.contains(s("O fechamento não foi impresso: a Impressora De Recibos desta estação (01 - Padrão "
+                                      "Windows) não imprime os comprovantes do caixa. Escolha \"04 - Genérico\" nos "
+                                      "parâmetros do Caixa.")))
+            << qPrintable(textos.join(u'|'));
+        EXPECT_EQ(caixas.last().text, s("Caixa Fechado !"));
+        EXPECT_EQ(vales().size(), antes);
+    }
+    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET impressora = '00 - Não Imprimir Recibo'"), conexao());
+    {
+        platform::ScriptedMessageBox caixas;
+        abrir("80");
+        menu.clicar(kMenuFechamento);
+        ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
+        FrmFechamentoCaixaSimples->confirmar->click();
+        processa();
+        for (const auto& c : caixas.shown()) EXPECT_FALSE(c.text.contains(s("não foi impresso"))) << qPrintable(c.text);
+    }
 }
 
 TEST_F(Formas, TheSimpleClosingAndAClearedReopening)

@@ -79,7 +79,7 @@ TEST(TotalizaCaixa, EveryColumnOfOneStationsDay)
         {s("receb_dinheiro"), "25"},      {s("receb_cartao"), "10"},         {s("receb_troco"), "5"},
         {s("receb_credito_compra_utilizado"), "4"},                          {s("venda_total"), "170"},
         {s("venda_dinheiro"), "50"},      {s("venda_cheque_pre"), "40"},     {s("venda_cartao"), "80"},
-        {s("venda_troco"), "10"},         {s("venda_credito_compra_gerado"), "7"},
+        {s("venda_troco"), "10"},         {s("venda_credito_compra_gerado"), "10"},
         {s("venda_credito_compra_utilizado"), "5"},                          {s("dinheiro"), "188"},
         {s("cheque_bom"), "-5"},          {s("cheque_pre"), "40"},           {s("cartao"), "95"},
         {s("troco"), "15"},               {s("fechamento"), "183"},          {s("adiantamento"), "20"},
@@ -101,6 +101,29 @@ TEST(TotalizaCaixa, EveryColumnOfOneStationsDay)
     // a second run updates the one row of the list
     ASSERT_TRUE(TotalizaCaixa(conexao(), n, 1));
     EXPECT_EQ(valor(s("SELECT COUNT(*) FROM tab_caixa_sincronizar")).toInt(), 1);
+}
+
+// A card sale returned for store credit: the credit is on the item and on the sale's header; the
+// closing counts it once, and its total is the sales' and the receipts' figures added.
+TEST(TotalizaCaixa, CardCreditOfAReturnCountsOnce)
+{
+    limpar();
+    const int n = registro(kHoje, 1, "N", 1, "100");
+    const int venda = inserir(s("vendas1"), s("numero"),
+                              {{s("emissao"), kHoje}, {s("tipo"), s("V")}, {s("lancado"), s("S")}, {s("numero_caixa"), n},
+                               {s("estacao"), 1}, {s("total"), s("24.90")}, {s("cartao"), s("24.90")},
+                               {s("tipo_cartao"), s("C")}, {s("credito_compra_gerado"), s("24.90")}})
+                          .toInt();
+    inserir(s("vendas2"), s("numero"), {{s("numero"), venda}, {s("devolvido"), s("S")}, {s("data_devolucao"), kHoje},
+                                        {s("credito_compra_gerado"), s("24.90")}, {s("credito_cartao_gerado"), s("24.90")},
+                                        {s("estacao"), 1}});
+    ASSERT_TRUE(TotalizaCaixa(conexao(), n, 1));
+    const auto reg = LerRegistro(conexao(), n, 1);
+    ASSERT_TRUE(reg);
+    EXPECT_EQ(reg->valores[s("venda_credito_compra_gerado")], R("24.90"));
+    EXPECT_EQ(reg->valores[s("receb_credito_compra_gerado")], R("0"));
+    EXPECT_EQ(reg->valores[s("credito_compra_gerado")], R("24.90"));
+    EXPECT_EQ(Moeda(valor(s("SELECT credito_compra_gerado FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("24.90"));
 }
 
 TEST(TotalizaCaixa, ClosedOrMissingRegisterIsNotWritten)

@@ -54,7 +54,8 @@ TEST_F(Clientes, NewRowDefaults)
     EXPECT_EQ(c().Texto(QStringLiteral("sexo")), QStringLiteral("M"));
     EXPECT_EQ(c().Texto(QStringLiteral("credito")), QStringLiteral("P"));
     EXPECT_EQ(c().Texto(QStringLiteral("spc")), QStringLiteral("N"));
-    EXPECT_EQ(c().Valor(QStringLiteral("contribuinte_icms")).toInt(), 1);
+    // a private person: no ICMS contributor (an NF-e for a CPF as contributor is refused by the authority)
+    EXPECT_EQ(c().Valor(QStringLiteral("contribuinte_icms")).toInt(), 9);
     EXPECT_EQ(c().Valor(QStringLiteral("codigo_pais")).toInt(), 1058);
     EXPECT_EQ(c().TextoLista(QStringLiteral("codigo_pais")).toUpper(), QStringLiteral("BRASIL"));
     EXPECT_EQ(c().Valor(QStringLiteral("data_cadastro")).toDate(), kHojeClientes);
@@ -65,6 +66,10 @@ TEST_F(Clientes, NewRowDefaults)
     EXPECT_FALSE(c().Habilitado(QStringLiteral("fantasia")));
     c().SetValor(QStringLiteral("pessoa"), QStringLiteral("J"));
     EXPECT_EQ(c().FocoPedido(), QStringLiteral("cnpj"));
+    EXPECT_EQ(c().Valor(QStringLiteral("contribuinte_icms")).toInt(), 1);  // a company: a contributor by default
+    c().SetValor(QStringLiteral("pessoa"), QStringLiteral("F"));
+    EXPECT_EQ(c().Valor(QStringLiteral("contribuinte_icms")).toInt(), 9);
+    c().SetValor(QStringLiteral("pessoa"), QStringLiteral("J"));
     EXPECT_TRUE(c().Habilitado(QStringLiteral("cnpj")));
     EXPECT_FALSE(c().Habilitado(QStringLiteral("cpf")));
     EXPECT_EQ(c().OpcoesPesquisa().size(), 37);

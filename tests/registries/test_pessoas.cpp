@@ -66,6 +66,11 @@ TEST_F(Pessoas, SellerStartsWithTheWorkingHourDefaults)
     c.SetValor(QStringLiteral("cnpj"), QStringLiteral("11.111.111/1111-11"));
     EXPECT_TRUE(c.Valor(QStringLiteral("cnpj")).isNull());
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("CNPJ inválido !")});
+    // a seller without a name is not saved, the name asked for
+    mensagens();
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Informe o Nome do vendedor !")});
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("nome"));
     // the secrets are neither searched nor listed
     EXPECT_EQ(c.OpcaoDaColuna(QStringLiteral("senha")), -1);
     for (const auto& g : c.ColunasGrade()) EXPECT_FALSE(g.coluna.startsWith(QLatin1String("senha")));

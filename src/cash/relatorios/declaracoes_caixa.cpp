@@ -302,10 +302,12 @@ Declaracao Vendas()
             "v.emissao)::numeric / NULLIF(COUNT(*), 0)) AS prazo_medio, SUM(COALESCE(v3.valor, 0)) AS parcelas FROM vendas3 v3 "
             "WHERE v3.numero = v.numero) p ON true WHERE v.lancado = 'S' {GrupoCupom} AND (v.emissao BETWEEN :pDe AND :pAte "
             "{listar_vendas}) {caixa} {turno} ORDER BY v.emissao, v.numero")}};
-    v.colunas = {ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("numero"), 18, Alinhamento::Direita),
+    // The emission's date and time whole ("dd/mm/yyyy hh:mm:ss"): the number and document columns
+    // give it the room.
+    v.colunas = {ColunaRelatorio(QStringLiteral("Lançamento"), QStringLiteral("numero"), 16, Alinhamento::Direita),
                  ColunaRelatorio(QStringLiteral("Tipo"), QStringLiteral("tipo"), 20),
-                 ColunaRelatorio(QStringLiteral("Documento"), QStringLiteral("documento"), 16, Alinhamento::Direita),
-                 ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao_hora"), 30),
+                 ColunaRelatorio(QStringLiteral("Documento"), QStringLiteral("documento"), 14, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao_hora"), 34),
                  ColunaRelatorio(QStringLiteral("Código"), QStringLiteral("codigo_cliente"), 14, Alinhamento::Direita),
                  ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 44),
                  dinheiroCaixa("Sub-Total", "sub_total", 20),

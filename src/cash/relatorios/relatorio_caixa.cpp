@@ -47,7 +47,7 @@ void TFrmRelatorioCaixa::consultar()
         filtrar(QStringLiteral("c"), QStringLiteral("data"), QStringLiteral("ORDER BY c.data, c.lancamento"));
     } else if (op == QLatin1String("R")) {
         obsComDoisPontos = false;
-        tituloFixo = QStringLiteral("Relatório De ");
+        tituloFixo = QStringLiteral("Relatório De Recebimentos");
         // Posted cash sales and receipts of accounts side by side: either list is enough to print.
         m.add(QStringLiteral(
             "SELECT x.* FROM (SELECT 'VENDA' AS origem, numero AS documento, emissao AS data, codigo_cliente, "
@@ -63,7 +63,7 @@ void TFrmRelatorioCaixa::consultar()
                 QStringLiteral("ORDER BY x.data, x.estacao, x.turno, x.origem DESC, x.documento"));
     } else {
         obsComDoisPontos = false;
-        tituloFixo = QStringLiteral("Relatório De ");
+        tituloFixo = QStringLiteral("Relatório De Fechamentos");
         m.add(QStringLiteral("SELECT c.data, c.estacao, c.turno, COALESCE(c.abertura_total, 0.00) AS abertura_total, "
                              "COALESCE(c.suprim_total, 0.00) AS suprim_total, COALESCE(c.sangria_total, 0.00) AS "
                              "sangria_total, COALESCE(c.venda_total, 0.00) AS venda_total, COALESCE(c.dinheiro, 0.00) AS "

@@ -89,7 +89,9 @@ bool TFrmAberturaCaixa::Preparar()
         QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }
+    // the amounts were written after the form showed: "100" typed at once replaces the "0,00"
     valores[0]->setFocus();
+    valores[0]->selectAll();
     return true;
 }
 

@@ -34,7 +34,9 @@ struct Campo {
 
 QString u8(const char* t) { return QString::fromUtf8(t); }
 
-// A group of read-only amounts.
+// A group of read-only amounts. A column shown in two groups (the cash sales' total under
+// "Fechamento Geral" and under "Totalizadores Vendas") is one figure: every field of it is filled
+// from the same row (campos keeps the first field of each column).
 void grupo(QWidget* dono, QFormLayout* destino, const char* titulo, std::initializer_list<Campo> lista,
            std::map<QString, CampoValor*>& campos, std::map<QString, QLabel*>* rotulos = nullptr)
 {
@@ -44,10 +46,19 @@ void grupo(QWidget* dono, QFormLayout* destino, const char* titulo, std::initial
         auto* v = new CampoValor(u8(c.coluna), g, true);
         auto* l = new QLabel(u8(c.rotulo), g);
         f->addRow(l, v);
-        campos[u8(c.coluna)] = v;
+        campos.emplace(u8(c.coluna), v);
         if (rotulos) (*rotulos)[u8(c.coluna)] = l;
     }
     destino->addRow(g);
+}
+
+// Every amount field of the form, each shown with its column's value.
+void preencher(QWidget* form, const TotaisCaixa& valores)
+{
+    for (CampoValor* w : form->findChildren<CampoValor*>()) {
+        const auto v = valores.Valores().find(w->objectName());
+        if (v != valores.Valores().end()) w->DefinirValor(v->second);
+    }
 }
 
 const QString kGrupoLegendas = QStringLiteral("PAFechamentoCaixa");
@@ -150,6 +161,7 @@ void TFrmFechamentoCaixa::mostrar(const RegistroCaixa& r)
 {
     registro_ = r;
     for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
+    preencher(this, r.valores);
     turno->setText(QString::number(vTurno));
 }
 
@@ -196,6 +208,8 @@ void TFrmFechamentoCaixa::ConfirmarClick()
                                                       registro_.numero, registro_.data, *linha, DescricaoOutros->text(),
                                                       Host().UsuarioNome()),
                                 i.setaImpressora, i.outraImpressora);
+        else if (const QString m = i.SemImpressao(QStringLiteral("O fechamento")); !m.isEmpty())
+            funcoes::Aviso(m);
         if (p.Logico(QStringLiteral("fechamento_email")))
             EnviarFechamentoEmail(db_, p.Texto(QStringLiteral("email_enviar_fechamento")), registro_.numero,
                                   registro_.data, *linha);
@@ -243,6 +257,7 @@ void TFrmFechamentoCaixaSimples::mostrar(const RegistroCaixa& r, Currency d)
 {
     registro_ = r;
     for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
+    preencher(this, r.valores);
     desconto->DefinirValor(d);
 }
 
@@ -284,6 +299,8 @@ void TFrmFechamentoCaixaSimples::ConfirmarClick()
                             ComprovanteFechamentoSimples(i.cfg, EmpresaComprovante::Ler(db_), RelogioNegocio::Agora(),
                                                          registro_.numero, registro_.data, *linha, d),
                             i.setaImpressora, i.outraImpressora);
+    else if (const QString m = i.SemImpressao(QStringLiteral("O fechamento")); !m.isEmpty())
+        funcoes::Aviso(m);
     AposFechamento();
     funcoes::Aviso(QStringLiteral("Caixa Fechado !"));
     close();

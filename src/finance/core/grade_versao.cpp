@@ -124,7 +124,14 @@ bool ModeloGradeVersao::setData(const QModelIndex& i, const QVariant& v, int rol
     const QString texto = v.toString().trimmed();
     QVariant valor = texto.isEmpty() ? QVariant() : QVariant(texto.toUpper());
     if (!texto.isEmpty() && col.tipo == TipoColunaGrade::Data) {
-        const QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        // Typed with or without the slashes, the year with four digits or two (this century).
+        QDate d = QDate::fromString(texto, QStringLiteral("dd/MM/yyyy"));
+        const QString digitos = QString(texto).remove(QLatin1Char('/'));
+        if (!d.isValid() && digitos.size() == 8) d = QDate::fromString(digitos, QStringLiteral("ddMMyyyy"));
+        if (!d.isValid() && digitos.size() == 6) {
+            d = QDate::fromString(digitos, QStringLiteral("ddMMyy"));
+            if (d.isValid()) d = d.addYears(100);
+        }
         if (!d.isValid()) {
             funcoes::Alerta(QStringLiteral("Data inválida em \"%1\" !").arg(titulo));
             return false;

@@ -5,8 +5,11 @@
 #include "platform/currency.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -97,6 +100,14 @@ void previaSaldos(ControladorRegistro& c, QSqlDatabase db)
 }
 
 // The accounts and the first date a saved or deleted entry touched, walked under the accounts' locks.
+QString digitosConta(const QString& t)
+{
+    QString d;
+    for (QChar ch : t)
+        if (ch.isDigit()) d += ch;
+    return d;
+}
+
 void caminharRazao(QSqlDatabase db, std::vector<std::pair<int, QDate>> contas)
 {
     std::vector<int> chaves;
@@ -157,11 +168,28 @@ RegistroDeclaracao CadastroContas()
     d.dependentes = {{QStringLiteral("lancamentos_banco"), QStringLiteral("codigo_conta"), QStringLiteral("lançamentos bancários")},
                      {QStringLiteral("pagamentos3"), QStringLiteral("codigo_conta"), QStringLiteral("pagamentos de contas")},
                      {QStringLiteral("boletos"), QStringLiteral("codigo_conta"), QStringLiteral("boletos")}};
+    // A new account offers the company's own name and CNPJ (the beneficiary its slips print), and
+    // the person type goes with the document: a slip never says "CPF:" over an empty field.
     d.aoIncluir = [](ControladorRegistro& c) {
         c.SetValor(QStringLiteral("data"), agoraFinanceiro().date());
         c.SetValor(QStringLiteral("pessoa"), QStringLiteral("F"));
+        QSqlQuery q(c.Banco());
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT COALESCE(emitente_razaosocial, ''), COALESCE(emitente_cnpj, '') FROM "
+                                        "parametros_nota ORDER BY (estacao = :pEst) DESC, estacao LIMIT 1"),
+                         {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}});
+        if (!q.next()) return;
+        const QString nome = q.value(0).toString().trimmed(), documento = q.value(1).toString().trimmed();
+        if (!nome.isEmpty()) c.SetValor(QStringLiteral("nome_conta"), nome.left(60));
+        if (!documento.isEmpty()) {
+            c.SetValor(QStringLiteral("cpf_cnpj"), documento);
+            c.SetValor(QStringLiteral("pessoa"), digitosConta(documento).size() == 14 ? QStringLiteral("J") : QStringLiteral("F"));
+        }
     };
     d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
+        const QString documento = digitosConta(c.Valor(QStringLiteral("cpf_cnpj")).toString());
+        if (documento.size() == 14) c.SetValor(QStringLiteral("pessoa"), QStringLiteral("J"));
+        else if (documento.size() == 11) c.SetValor(QStringLiteral("pessoa"), QStringLiteral("F"));
         c.SetValor(QStringLiteral("nome_estado"), c.Valor(QStringLiteral("codigo_estado")).isNull()
                                                       ? QString()
                                                       : c.TextoLista(QStringLiteral("codigo_estado")));

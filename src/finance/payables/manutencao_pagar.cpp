@@ -1,5 +1,7 @@
 #include "finance/payables/manutencao_pagar.h"
 
+#include "cash/contexto_caixa.h"
+#include "platform/currency.h"
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
@@ -61,11 +63,66 @@ bool ColunaEditavel(const QString& coluna, bool pagamentoManual, bool linhaPaga)
     return true;
 }
 
-int IncluirPagar(QSqlDatabase db)
+std::pair<int, QString> CodigoDoTexto(QSqlDatabase db, const QString& tabela, const QString& texto, const QString& rotulo)
 {
-    // Bound, so the key comes back through a prepared statement.
-    return funcoes::ValorSQL(QStringLiteral("INSERT INTO pagar (pago) VALUES (:pPago) RETURNING lancamento"),
-                             {{QStringLiteral(":pPago"), QStringLiteral("N")}}, db)
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o %1 !").arg(rotulo));
+    bool numero = false;
+    t.toInt(&numero);
+    QSqlQuery q(db);
+    if (numero) {
+        funcoes::Executa(q, QStringLiteral("SELECT codigo, nome FROM %1 WHERE codigo = CAST(:pCod AS integer)").arg(tabela),
+                         {{QStringLiteral(":pCod"), t}});
+        if (!q.next()) throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
+        return {q.value(0).toInt(), q.value(1).toString()};
+    }
+    // The name as typed, else the only one beginning so.
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo, nome FROM %1 WHERE upper(nome) = upper(:pNome) OR upper(nome) LIKE "
+                                    "upper(:pInicio) ORDER BY (upper(nome) = upper(:pNome)) DESC, codigo LIMIT 3")
+                         .arg(tabela),
+                     {{QStringLiteral(":pNome"), t},
+                      {QStringLiteral(":pInicio"), QString(t).replace(QLatin1Char('%'), QString()) + QLatin1Char('%')}});
+    std::vector<std::pair<int, QString>> achados;
+    while (q.next()) achados.emplace_back(q.value(0).toInt(), q.value(1).toString());
+    if (achados.empty())
+        throw Financeiro::EManutencaoRecusada(
+            QStringLiteral("Nenhum %1 com o nome \"%2\". Tecle [F6] para pesquisar.").arg(rotulo, t));
+    if (achados.size() > 1 && achados[0].second.compare(t, Qt::CaseInsensitive) != 0)
+        throw Financeiro::EManutencaoRecusada(
+            QStringLiteral("Mais de um %1 começa com \"%2\". Digite o nome inteiro ou tecle [F6] para pesquisar.")
+                .arg(rotulo, t));
+    return achados.front();
+}
+
+int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta)
+{
+    const auto fornecedor = CodigoDoTexto(db, QStringLiteral("fornecedores"), conta.fornecedor, QStringLiteral("fornecedor"));
+    const QString documento = conta.documento.trimmed();
+    if (documento.isEmpty()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o Documento !"));
+    bool numero = false;
+    documento.toInt(&numero);
+    if (!numero)
+        throw Financeiro::EManutencaoRecusada(
+            QStringLiteral("O Documento é guardado como número: digite só os algarismos (o resto vai no Histórico)."));
+    if (!conta.vencimento.isValid()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o Vencimento !"));
+    bool ok = false;
+    const Currency valor = Currency::fromString(conta.valor.trimmed(), &ok);
+    if (!ok || !(valor > Currency())) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe um Valor maior que zero !"));
+    const QDate emissao = conta.emissao.isValid() ? conta.emissao : UFuncoesCaixa::RelogioNegocio::Hoje();
+    const QString historico = conta.historico.trimmed().toUpper();
+    return funcoes::ValorSQL(
+               QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, documento, emissao, vencimento, valor, "
+                              "tmp_valor, pago, historico) VALUES (:pCod, :pNome, CAST(:pDoc AS integer), :pEmi, :pVen, "
+                              "CAST(:pVal AS numeric), CAST(:pVal AS numeric), 'N', :pHist) RETURNING lancamento"),
+               {{QStringLiteral(":pCod"), fornecedor.first},
+                {QStringLiteral(":pNome"), fornecedor.second},
+                {QStringLiteral(":pDoc"), documento},
+                {QStringLiteral(":pEmi"), emissao},
+                {QStringLiteral(":pVen"), conta.vencimento},
+                {QStringLiteral(":pVal"), valor.toString(2)},
+                {QStringLiteral(":pHist"), historico.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(historico)}},
+               db)
         .toInt();
 }
 
@@ -74,17 +131,35 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
 {
     const ColunaPagar* c = colunaPagar(coluna);
     if (!c) throw Financeiro::EManutencaoRecusada(QStringLiteral("A coluna %1 não pode ser alterada.").arg(coluna));
+    // What a payable needs to be paid stays: the supplier, the document, the due date and the value.
+    static const struct {
+        const char* coluna;
+        const char* rotulo;
+    } kObrigatorias[] = {{"codigo_fornecedor", "o Fornecedor"}, {"documento", "o Documento"},
+                         {"vencimento", "o Vencimento"},       {"valor", "o Valor"}};
+    const bool vazio = valor.isNull() || valor.toString().trimmed().isEmpty();
+    for (const auto& o : kObrigatorias)
+        if (vazio && QLatin1String(o.coluna) == QLatin1String(c->nome))
+            throw Financeiro::EManutencaoRecusada(
+                QStringLiteral("Uma conta a pagar precisa de fornecedor, documento, vencimento e valor: informe %1 !")
+                    .arg(QLatin1String(o.rotulo)));
+    QVariant valorGravado = valor;
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
     const NomeDoCodigoPagar* codigo = nullptr;
     for (const auto& n : kNomesPagar) {
         if (QLatin1String(n.coluna) != QLatin1String(c->nome)) continue;
-        if (valor.isNull() || valor.toString().isEmpty()) {
+        if (vazio) {
             sets += QStringLiteral(", %1 = NULL").arg(QLatin1String(n.nome));
             break;
         }
         bool numero = false;
-        valor.toString().toInt(&numero);
-        if (!numero) throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
+        valor.toString().trimmed().toInt(&numero);
+        // A name typed in the code's cell: the one row it names.
+        if (!numero)
+            valorGravado = CodigoDoTexto(db, QLatin1String(n.tabela), valor.toString(),
+                                         QLatin1String(n.tabela) == QLatin1String("fornecedores") ? QStringLiteral("fornecedor")
+                                                                                                  : QStringLiteral("despesa"))
+                               .first;
         // The name is read by the write itself: an unknown code writes nothing.
         codigo = &n;
         sets += QStringLiteral(", %1 = nome_codigo.nome").arg(QLatin1String(n.nome));
@@ -93,12 +168,12 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Fina
         sets += QStringLiteral(", data_pagto = NULL, valor_pago = NULL");
     if (!codigo) return Financeiro::GravarCelulaVersao(db, QStringLiteral("pagar"), linha, sets, valor);
     auto gravada = Financeiro::GravarCelulaVersao(
-        db, QStringLiteral("pagar"), linha, sets, valor, QStringLiteral("lancamento"),
+        db, QStringLiteral("pagar"), linha, sets, valorGravado, QStringLiteral("lancamento"),
         QStringLiteral("(SELECT nome FROM %1 WHERE codigo = CAST(:pValor AS integer)) nome_codigo").arg(QLatin1String(codigo->tabela)));
     // Nothing written: the code is unknown, or the row changed since shown.
     if (!gravada && !funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM %1 WHERE codigo = CAST(:pValor AS integer)")
                                            .arg(QLatin1String(codigo->tabela)),
-                                       {{QStringLiteral(":pValor"), valor}}, db)
+                                       {{QStringLiteral(":pValor"), valorGravado}}, db)
                          .isValid())
         throw Financeiro::EManutencaoRecusada(kCodigoNaoEncontrado);
     return gravada;

@@ -1,6 +1,6 @@
 #pragma once
 // The payables maintenance over the table pagar: the listing by due-date period or by supplier, the
-// insert of an empty payable, the write of one cell over the row as it was listed (a code writes its
+// insert of a whole payable (supplier, document, due date and value), the write of one cell over the row as it was listed (a code writes its
 // name too; "Pago" back to 'N' clears the payment's date and amount) and the delete, refused while a
 // valid cash payment, a valid payment batch or a goods receipt names the payable.
 
@@ -28,11 +28,27 @@ QString SqlFornecedor();
 // and amount only on a paid row.
 bool ColunaEditavel(const QString& coluna, bool pagamentoManual, bool linhaPaga);
 
-// Inserts an open payable with only its defaults; its key.
-int IncluirPagar(QSqlDatabase db);
+// A payable as typed in the window that adds one.
+struct NovaContaPagar {
+    QString fornecedor;  // the supplier's code, or its name (the start of it, when only one begins so)
+    QString documento;
+    QDate emissao, vencimento;  // an empty emission: today's business date
+    QString valor;              // as typed: "1.234,56"
+    QString historico;
+};
+
+// The row of `tabela` (fornecedores, despesas) a typed code or name names: its code and name.
+// EManutencaoRecusada naming `rotulo` when none does, or when the name fits more than one.
+std::pair<int, QString> CodigoDoTexto(QSqlDatabase db, const QString& tabela, const QString& texto, const QString& rotulo);
+
+// Inserts an open payable whole, in one statement; EManutencaoRecusada naming the first field missing
+// or wrong (supplier, document, due date, a value above zero), nothing written. Its key.
+int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta);
 
 // Writes one cell; the row's new version, nullopt when the row changed or went since it was read.
-// A supplier or expense code no row has: EManutencaoRecusada(kCodigoNaoEncontrado), nothing written.
+// A supplier or expense code no row has: EManutencaoRecusada(kCodigoNaoEncontrado), nothing written;
+// a name typed in a code column stands for the one row it names. The supplier, the document, the due
+// date and the value cannot be emptied (refused naming the column).
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Financeiro::LinhaVersao& linha, const QString& coluna,
                                     const QVariant& valor);
 

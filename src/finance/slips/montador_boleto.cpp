@@ -160,6 +160,19 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
     return t;
 }
 
+QString FaltaNoBeneficiario(const Beneficiario& b, int conta)
+{
+    const QString onde = QStringLiteral(" da conta %1: informe-o em Cadastro De Contas.").arg(conta);
+    if (b.nome.trimmed().isEmpty()) return QStringLiteral("O boleto não pode ser gerado sem o nome do beneficiário") + onde;
+    const QString documento = SoDigitos(b.cpfCnpj);
+    const bool zeros = documento.count(u'0') == documento.size();
+    if ((documento.size() != 11 && documento.size() != 14) || zeros)
+        return QStringLiteral("O boleto não pode ser gerado sem o CNPJ/CPF do beneficiário") + onde;
+    if (b.pessoaFisica != (documento.size() == 11))
+        return QStringLiteral("O boleto não pode ser gerado: a Pessoa do beneficiário não corresponde ao seu CNPJ/CPF") + onde;
+    return {};
+}
+
 Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c)
 {
     Beneficiario b;

@@ -110,6 +110,11 @@ private:
 // The beneficiary of a sale's slip batch.
 Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c);
 
+// What a slip or a remittance of the account cannot go without and the beneficiary lacks (the
+// name, a CPF of 11 or a CNPJ of 14 digits agreeing with its person type), named with the window
+// that supplies it; empty when the beneficiary is whole.
+QString FaltaNoBeneficiario(const Beneficiario& b, int conta);
+
 // The sale posting's slip component over the builder: Preparar sets the batch's bank, layout and
 // beneficiary and empties the list of titles.
 class ComponenteBoletoVenda : public UFuncoesVendas::ComponenteBoleto {

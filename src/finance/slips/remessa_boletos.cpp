@@ -431,6 +431,8 @@ std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRem
 
 void MontarLote(MontadorBoleto& m, const LoteConta& lote, TDateTime agora)
 {
+    // a slip or remittance without the beneficiary's identity is refused before anything is built
+    if (const QString falta = FaltaNoBeneficiario(lote.cedente, lote.conta); !falta.isEmpty()) throw ERemessaBoleto(falta);
     m.Preparar(lote.nomeBanco, lote.layout, lote.cedente);
     for (const auto& t : lote.titulos) m.Adicionar(t.ajustes, t.dados, agora);
 }

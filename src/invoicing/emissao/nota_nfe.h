@@ -110,7 +110,7 @@ public:
     // The posting check (Lancar): "ok" or the refusal; writes only the recomputed totals.
     RespostaNFe Lancar();
 
-    // Closing: the question is due ("Está nota Ainda não Foi Gerada...").
+    // Closing: the question is due ("Esta nota ainda não foi gerada...").
     bool PerguntaAoFechar() const { return m_editando && !m_transmitir; }
     // The last generation's question was answered yes: the form closes and hands the note back.
     bool TransmissaoPedida() const { return m_transmitir; }

@@ -45,6 +45,10 @@ RespostaNFe NotaNFe::Lancar()
                                     > 0;
     if (Valor(QStringLiteral("codigo_cliente")).isNull() || Valor(QStringLiteral("codigo_cliente")).toInt() == 0)
         return RespostaNFe::Nao(QStringLiteral("Código Do Cliente não Foi informado !"), PaginaNFe::Principal, CampoNFe::CodigoCliente);
+    if (Texto(QStringLiteral("natureza")).trimmed().isEmpty())
+        return RespostaNFe::Nao(QStringLiteral("Natureza Da Operação não informada ! Escolha uma na lista; se a lista estiver "
+                                               "vazia, cadastre-a em Cadastro > Natureza Operação."),
+                                PaginaNFe::Principal);
     if (ContarItens() == 0)
         return RespostaNFe::Nao(QStringLiteral("Nota Sem Produtos !"), PaginaNFe::Principal, CampoNFe::CodigoProduto);
     const Currency total = Moeda(QStringLiteral("valor_nota"));

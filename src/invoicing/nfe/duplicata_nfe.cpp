@@ -40,7 +40,7 @@ Duplicatas MontarDuplicatas(QSqlDatabase db, LojaNFe loja, int numero, const QSt
                                          + loja.Condicao(),
                                      pNota);
     if (nota->quantidade() == 0 || valorDuplicata(nota, "tipo").trimmed() != QLatin1String("1")) {
-        out.recusa = QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!");
+        out.recusa = QStringLiteral("Esta nota não é a prazo, impossivel gerar duplicata!");
         return out;
     }
     const int lojaNota = nota->valor(0, QStringLiteral("loja")).toInt();

@@ -54,7 +54,13 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
         const bool baixado = l[2].value_or(QString()) == QLatin1String("S");
         if (l[3].value_or(QString()) == QLatin1String("S"))
             return;
-        const bool baixar = autorizada && !baixado;
+        std::vector<std::pair<qint64, Decimal>> itens;
+        if (autorizada && !baixado)
+            for (const QString& x : l[4].value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                itens.emplace_back(x.section(QLatin1Char(' '), 0, 0).toLongLong(), Decimal::fromString(x.section(QLatin1Char(' '), 1, 1)));
+        // the mark says stock was taken: a note none of whose CFOPs moves stock is not marked, so
+        // the mark never claims a movement that did not happen
+        const bool baixar = !itens.empty();
         if (!mesma || baixar) {
             QStringList sets;
             funcoes::Parametros p{{QStringLiteral(":pNumero"), numero}};
@@ -79,9 +85,6 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
             res.gravada = true;
         }
         if (baixar) {
-            std::vector<std::pair<qint64, Decimal>> itens;
-            for (const QString& x : l[4].value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                itens.emplace_back(x.section(QLatin1Char(' '), 0, 0).toLongLong(), Decimal::fromString(x.section(QLatin1Char(' '), 1, 1)));
             res.itensBaixados = Movimentar(itens, numero, -1, QStringLiteral("Saída por NF-e %1").arg(numero));
         }
         if (AntesDeConfirmar)

@@ -47,6 +47,9 @@ FrmDevolucaoCondicionalPorProduto::FrmDevolucaoCondicionalPorProduto(QSqlDatabas
     : QWidget(parent), db_(db)
 {
     setWindowTitle(QStringLiteral("Devolução de Condicional - Produtos"));
+    // The lists of the taken and returned goods, each with its columns, are read at a width that
+    // shows them (and still fits a 1024x768 screen).
+    setMinimumSize(960, 520);
     auto* v = new QVBoxLayout(this);
     paginas = new QStackedWidget(this);
     v->addWidget(paginas);

@@ -27,7 +27,7 @@ namespace Entrada {
 const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
-const QString kNotaJaExiste = QStringLiteral("Está nota já Existe, Favor Verifique");
+const QString kNotaJaExiste = QStringLiteral("Esta nota já Existe, Favor Verifique");
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");

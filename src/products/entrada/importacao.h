@@ -24,7 +24,7 @@ namespace Entrada {
 
 extern const QString kArquivoInvalido;  // "O arquivo selecionado é inválido. Verifique!!!"
 extern const QString kOutraEmpresa;     // issued to someone else
-extern const QString kNotaJaExiste;     // "Está nota já Existe, Favor Verifique"
+extern const QString kNotaJaExiste;     // "Esta nota já Existe, Favor Verifique"
 extern const QString kUmaNotaPorEntrada;  // a file of several notes compared with one typed entry
 
 // What the checks say of one document.

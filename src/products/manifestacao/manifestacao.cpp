@@ -294,7 +294,7 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
     return nome;
 }
 
-const QString kJaNaLista = QStringLiteral("Está nota já consta na Lista, Selecione-a e Manifeste-se sobre ela");
+const QString kJaNaLista = QStringLiteral("Esta nota já consta na Lista, Selecione-a e Manifeste-se sobre ela");
 
 QString ImportarXml(QSqlDatabase db, RIDOzNFe& nfe, const QString& arquivo, const QDate& hoje,
                     const std::function<void(NotaFiscal&)>& conferir)

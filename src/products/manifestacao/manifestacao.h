@@ -62,7 +62,7 @@ QString Baixar(QSqlDatabase db, RIDOzNFe& nfe, int pk, int cUF, const QString& c
 // afterwards); the file's path. EManifestacao with the authority's reason when nothing came.
 QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& chave, const QString& pasta);
 
-extern const QString kJaNaLista;  // "Está nota já consta na Lista, Selecione-a e Manifeste-se sobre ela"
+extern const QString kJaNaLista;  // "Esta nota já consta na Lista, Selecione-a e Manifeste-se sobre ela"
 
 // A note's XML file added to the list ("XML Importado"), after `conferir` (the goods receipt's
 // checks of the note, throwing its refusal) let it through; a key already listed (in any period) is

@@ -120,7 +120,7 @@ const DefCampo kCampos[] = {
     {"cest", "CEST", Tipo::Texto, 2},
     {"codigo_perfil_fiscal", "Perfil Fiscal NFe", Tipo::Texto, 2},
     {"codigo_perfil_fiscal_sat", "Perfil Fiscal(SAT-NFCe)", Tipo::Texto, 2},
-    {"codigo_ean", "Código GETIN", Tipo::Texto, 2},
+    {"codigo_ean", "Código GTIN", Tipo::Texto, 2},
     {"genero", "Genero", Tipo::Texto, 2},
     {"produto_especifico", "Produto Específico?", Tipo::SN, 2},
     {"codigo_anp", "Código ANP", Tipo::Inteiro, 2},
@@ -672,7 +672,7 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     auto* fotoP = botao(p, "FotoP", "Foto");
     fotoP->setToolTip(QStringLiteral("Abrir foto salva no computador !"));
     auto* webCam = botao(p, "WebCam", "WebCam");
-    webCam->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
+    webCam->setToolTip(QStringLiteral("Capturar foto da WebCam !"));
     formas[0]->addRow(m_foto);
     formas[0]->addRow(fotoP, webCam);
     const auto pedirAlteracao = [this]() {

@@ -207,6 +207,9 @@ RegistroDeclaracao CadastroVendedores()
         else if (coluna == QLatin1String("cpf") || coluna == QLatin1String("cnpj")) conferirDocumentoVendedor(c, coluna);
     };
     d.validar = [](ControladorRegistro& c) -> std::optional<Recusa> {
+        // A seller is a person the sales, the receipts and the commissions name.
+        if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
+            return Recusa{QStringLiteral("Informe o Nome do vendedor !"), QStringLiteral("nome")};
         const QString numero = c.Texto(kSenhaIdentificador).trimmed();
         if (!numero.isEmpty() && (!somenteDigitosVendedor(numero) || numero.size() > kMaxSenhaIdentificador))
             return Recusa{QStringLiteral("A senha de identificação deve ter só números (no máximo 15)."), kSenhaIdentificador};

@@ -257,7 +257,8 @@ RegistroDeclaracao CadastroClientes::declaracao()
         c.SetValor(QStringLiteral("sexo"), QStringLiteral("M"));
         c.SetValor(QStringLiteral("credito"), QStringLiteral("P"));
         c.SetValor(QStringLiteral("spc"), QStringLiteral("N"));
-        c.SetValor(QStringLiteral("contribuinte_icms"), 1);
+        // A private person (the new row's kind) is no ICMS contributor; a company is, unless told otherwise.
+        c.SetValor(QStringLiteral("contribuinte_icms"), 9);
         c.SetValor(QStringLiteral("codigo_pais"), 1058);
         c.SetValor(QStringLiteral("data_cadastro"), hoje_());
         c.SetExtra(QStringLiteral("credito_antigo"), QVariant());
@@ -282,8 +283,13 @@ RegistroDeclaracao CadastroClientes::declaracao()
     d.aoMudarValor = [](ControladorRegistro& c, const QString& coluna) {
         if (coluna == QLatin1String("pessoa")) {
             const QString p = c.Texto(coluna);
-            if (p == QLatin1String("F")) c.Focar(QStringLiteral("cpf"));
-            else if (p == QLatin1String("J")) c.Focar(QStringLiteral("cnpj"));
+            if (p == QLatin1String("F")) {
+                c.SetValor(QStringLiteral("contribuinte_icms"), 9);
+                c.Focar(QStringLiteral("cpf"));
+            } else if (p == QLatin1String("J")) {
+                if (c.Valor(QStringLiteral("contribuinte_icms")).toInt() == 9) c.SetValor(QStringLiteral("contribuinte_icms"), 1);
+                c.Focar(QStringLiteral("cnpj"));
+            }
         } else if (coluna == QLatin1String("codigo_estado")) {
             c.SetValor(QStringLiteral("nome_estado"), c.TextoLista(coluna).trimmed());
             c.SetValor(QStringLiteral("codigo_cidade"), QVariant());

@@ -59,7 +59,7 @@ void complementarVendedores(FormRegistro* f)
     f->Legenda()->setText(QStringLiteral("Senha de identificação: cada vendedor recebe a sua; não há senha padrão."));
     f->AdicionarAcao(QStringLiteral("WebCam"), [&c] {
         if (emEdicaoCadastro(c)) webcamCadastro(c, QStringLiteral("V"));
-    })->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
+    })->setToolTip(QStringLiteral("Capturar foto da WebCam !"));
     auto* pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("GradeHorarios"));
     auto* l = new QVBoxLayout(pagina);
@@ -157,7 +157,7 @@ void complementarAnimais(FormRegistro* f)
     QObject::connect(f->PaginasCadastro(), &QTabWidget::currentChanged, pagina, atualizar);
     f->AdicionarAcao(QStringLiteral("WebCam"), [&c] {
         if (emEdicaoCadastro(c)) webcamCadastro(c, QStringLiteral("A"));
-    })->setToolTip(QStringLiteral("Capturar foto da WebCan !"));
+    })->setToolTip(QStringLiteral("Capturar foto da WebCam !"));
 }
 
 void complementarReceitas(FormRegistro* f)

@@ -68,7 +68,7 @@ FormCliente::FormCliente(std::shared_ptr<CadastroClientes> cad, QWidget* parent)
         const QString arquivo = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("JPG (*.jpg *.jpeg)"));
         if (!arquivo.isEmpty()) cad_->CarregarFoto(arquivo);
     });
-    AdicionarAcao(QStringLiteral("Capturar foto da WebCan !"), [this] { cad_->WebCam(); });
+    AdicionarAcao(QStringLiteral("Capturar foto da WebCam !"), [this] { cad_->WebCam(); });
     AdicionarAcao(QStringLiteral("Ficha do Cliente"), [this] { cad_->FichaCliente(); })->setObjectName(QStringLiteral("ConsultaCadastroCliente"));
     total_ = new QLineEdit;
     total_->setObjectName(QStringLiteral("TotalClientes"));

@@ -50,12 +50,24 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 {
     if (externo_)
         return *externo_;
+    // A configuration saved since (the CSC typed in the fiscal parameters, another certificate)
+    // reaches the next document at once: the component is configured again from it, its state kept.
+    const auto atual = fiscalconfig::ConfiguracaoAtual();
     if (!nfce_) {
         auto c = std::make_unique<RIDOzNFe>();
         fiscalconfig::ConfigurarNFCeVenda(*c);
         if (ajuste_)
             ajuste_(*c);
         nfce_ = std::move(c);
+        configNFCe_ = atual;
+    } else if (atual != configNFCe_ && atual &&
+               (!configNFCe_ || !(atual->nfce == configNFCe_->nfce) || atual->erro != configNFCe_->erro)) {
+        fiscalconfig::ConfigurarNFCeVenda(*nfce_);
+        if (ajuste_)
+            ajuste_(*nfce_);
+        configNFCe_ = atual;
+    } else if (atual) {
+        configNFCe_ = atual;
     }
     return *nfce_;
 }
@@ -75,6 +87,14 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
     if (!d.mensagem.isEmpty())
         return d;
     RIDOzNFe& nfe = NFCe();
+    // Without the CSC the authority refuses every document: said before a number is taken, naming
+    // where it is typed.
+    if (nfe.Configuracoes().Geral().CSC().trimmed().isEmpty() || nfe.Configuracoes().Geral().IdCSC().trimmed().isEmpty()) {
+        d.mensagem = QStringLiteral("A NFC-e não foi emitida: falta o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\"). "
+                                    "Informe-os em Configurações > Parâmetros Gerais, página Fiscal/NFCe; valem na próxima "
+                                    "venda.");
+        return d;
+    }
     const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
     for (int reconstrucao = 0;; ++reconstrucao) {
         const NumeroNFCe num =

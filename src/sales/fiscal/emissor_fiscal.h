@@ -75,8 +75,8 @@ public:
     // holds the SAT lease (fiscalconfig::ArrendamentoSAT) while it talks to the device.
     RIDOzSAT& SAT() const;
 
-    // The sale's NFC-e component, configured on first use; throws when the station's
-    // configuration has not been loaded yet.
+    // The sale's NFC-e component, configured on first use and again whenever the station's
+    // configuration was replaced; throws when it has not been loaded yet.
     RIDOzNFe& NFCe() const;
 
     // The store whose parameters the documents carry: the configuration's in force (its own
@@ -92,7 +92,7 @@ private:
     mutable std::shared_ptr<RIDOzSATExtrato> extrato_;
     mutable std::shared_ptr<RIDOzNFeDANFCeFortes> danfce_;
     // The configuration each of them was configured from.
-    mutable std::shared_ptr<const fiscalconfig::ConfiguracaoFiscal> configSAT_, configExtrato_, configRecibo_;
+    mutable std::shared_ptr<const fiscalconfig::ConfiguracaoFiscal> configSAT_, configExtrato_, configRecibo_, configNFCe_;
     RIDOzSAT* satExterno_ = nullptr;
     // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
     // and its fate. Holds the lease.

@@ -18,7 +18,8 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
                                      "emitente_complemento, emitente_bairro, emitente_cidade, emitente_uf, "
                                      "COALESCE(emitente_cod_cidade, 0)::integer, COALESCE(serie_nfce, 1), "
                                      "COALESCE(nfce_ambiente, 1), COALESCE(NULLIF(trim(geral_regimecrt), ''), '0'), "
-                                     "COALESCE(numero_inicial_nfce, 0), xmin::text, COALESCE(sat_versao, '') FROM parametros_nota WHERE estacao = "
+                                     "COALESCE(numero_inicial_nfce, 0), xmin::text, COALESCE(sat_versao, ''), "
+                                     "NULLIF(trim(geral_regimecrt), '') IS NOT NULL FROM parametros_nota WHERE estacao = "
                                      "$1::integer AND loja = $2::integer"),
                       {N(estacao), N(loja)});
     lido = EmitenteLidoNFCe{};
@@ -46,6 +47,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
     lido.numeroInicial = Int(e[16]);
     lido.versao = Txt(e[17]);
     em.versaoSAT = Txt(e[18]).trimmed();
+    em.crtInformado = Txt(e[19]) == QLatin1String("t") || Txt(e[19]) == QLatin1String("true") || Txt(e[19]) == QLatin1String("1");
     lido.estacao = estacao;
     lido.loja = loja;
 }
@@ -153,7 +155,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                            "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
                            "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
                            "true") +
-            filtro + QStringLiteral(" ORDER BY t.valor_total, t.pk"),
+            filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
         numero);
     for (const auto& x : r.linhas) {
         ItemNFCe it;

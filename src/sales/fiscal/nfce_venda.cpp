@@ -329,6 +329,10 @@ QString DocumentoDestinatarioVenda(const QString& cpfCnpj)
 
 QString VerificarNFCeVenda(const EmitenteNFCe& emitente, const std::vector<ItemNFCe>& itens, bool contingencia)
 {
+    // Taken as Simples Nacional it would issue the store's documents under a regime nobody chose.
+    if (!emitente.crtInformado)
+        return QStringLiteral("O Regime Tributário - CRT do emitente não foi informado: escolha-o em Configurações > "
+                              "Parâmetros Gerais (página da NF-e) antes de emitir a NFC-e.");
     for (const ItemNFCe& it : itens) {
         QString erro = ErroItemNFCeVenda(emitente, it, contingencia);
         if (!erro.isEmpty())

@@ -23,6 +23,7 @@ struct EmitenteNFCe {
     int serie = 1;
     bool homologacao = true;  // NFCE_AMBIENTE non-zero
     int regimeCRT = 0;        // GERAL_REGIMECRT: 0 Simples Nacional, 1 above the limit, 2 normal
+    bool crtInformado = true;  // false: the row leaves the regime empty (the NFC-e is refused naming it)
     bool imprimirSenha = false;
     int ramoAtividade = 1;  // 3 restaurant, 4 pharmacy, 5 fuel station
     TinfRespTec responsavelTecnico;

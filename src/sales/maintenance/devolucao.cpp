@@ -21,6 +21,9 @@ QString Nd(qint64 n) { return QString::number(n); }
 Currency Arred(const Decimal& d) { return d.toCurrency(Decimal::Rounding::ABNT); }
 
 const QString kCanceladaDevolucao = QStringLiteral("Operação cancelada pelo usuário, Devolução não efetuada!");
+const QString kDevolucaoCartaoSemCredito =
+    QStringLiteral("Devolução não efetuada: o valor pago em cartão não é devolvido em dinheiro. Estorne-o na operadora "
+                   "do cartão ou gere o Crédito de Compra.");
 
 // The lines of one item's lots and grid cells in the operation text.
 QString textoLotesGrades(const EstadoDevolucao& e, qint64 pk, const std::map<qint64, QString>& cores,
@@ -271,9 +274,16 @@ PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& e, AtendenteDevolucao& a
                     d.texto += linhaCredito(Dv(" DE "), x);
                     x = Currency();
                 } else if (cartao > Currency() && creditoCartaoVenda < cartao) {
+                    // The part paid by card is not paid out of the drawer; after a "Não" it becomes
+                    // credit only when the cashier says so, else the return stops with nothing written.
+                    const Currency c = std::min(x, cartao - creditoCartaoVenda);
+                    if (!at.Pergunta(Dv("R$ ") + Fmt(c) + Dv(" desta venda foi pago em cartão e não é devolvido em dinheiro.\r"
+                                                             "Deseja gerar Crédito de Compra com esse valor?"))) {
+                        plano.erro = kDevolucaoCartaoSemCredito;
+                        return plano;
+                    }
                     outroCliente();
                     registroCredito(item);
-                    const Currency c = std::min(x, cartao - creditoCartaoVenda);
                     d.credito = d.creditoCartao = c;
                     x -= c;
                     plano.creditoTotal += c;

@@ -670,10 +670,8 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
         return false;
     };
     const auto& cab = venda_.Cabecalho();
-    if (cab.codigoCliente <= 0)
-        return recusa(QStringLiteral("CLiente não informado! Favor informe o cliente"), CampoPagamento::Nenhum);
-    if (cab.codigoVendedor <= 0)
-        return recusa(QStringLiteral("Vendedor não informado! Favor informe o vendedor"), CampoPagamento::Nenhum);
+    if (cab.codigoCliente <= 0) return recusa(TelaVenda::kClienteNaoInformado, CampoPagamento::Nenhum);
+    if (cab.codigoVendedor <= 0) return recusa(TelaVenda::kVendedorNaoInformado, CampoPagamento::Nenhum);
     if (venda_.vSAT) {
         if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
             return recusa(kMensagemLimiteSAT, CampoPagamento::Nenhum);
@@ -714,7 +712,9 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
         if (temEntrada_ && t.troco.roundABNT(2).isNegative())
             return recusa(QStringLiteral("Entrada não pode deixar débito!"), CampoPagamento::Dinheiro, true);
         if (parcelas_.empty())
-            return recusa(QStringLiteral("Parcelamento não informado !"), CampoPagamento::ListaParcelas, true);
+            return recusa(QStringLiteral("Parcelamento não informado !\rEscolha um plano na lista de parcelas; os planos "
+                                         "são cadastrados em Cadastro > Parcelas > Fichário De Parcelas."),
+                          CampoPagamento::ListaParcelas, true);
         Currency soma;
         for (const Parcela& p : parcelas_) soma = soma + p.valor;
         if (soma.roundABNT(2).toString(2) != total_.roundABNT(2).toString(2))

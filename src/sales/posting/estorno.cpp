@@ -298,6 +298,13 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     Q(db, QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = $1::integer"),
       {n});
     Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
+    // The fiscal journal follows the document the authority cancelled (its event saved on the sale
+    // before this transaction), so the resend pass and the reports no longer count it as issued.
+    Q(db,
+      QStringLiteral("UPDATE nfce_documentos d SET situacao = 'CANCELADO', xml_retorno = v.xml_cancelado, "
+                     "atualizado = CURRENT_TIMESTAMP FROM vendas1 v WHERE v.numero = $1::integer AND d.modelo = 65 "
+                     "AND d.chave = v.chave_nfce AND COALESCE(v.xml_cancelado, '') <> '' AND d.situacao <> 'CANCELADO'"),
+      {n});
     return condicionais;
 }
 

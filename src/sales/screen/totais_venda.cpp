@@ -147,12 +147,21 @@ std::optional<QString> TextoCashBack(Currency total)
     return QStringLiteral("Valor CashBack a ser gerado R$ ") + total.toStringBR(2, true);
 }
 
+// The refusals name where the missing value comes from: the look-up of the field, and the
+// registry a new shop fills first.
+const QString kClienteNaoInformado = QStringLiteral(
+    "Cliente não informado! Favor informe o cliente\r(F6 no código do cliente pesquisa; os clientes são cadastrados em "
+    "Cadastro > Clientes > Cadastro De Clientes, e o cliente inicial da venda nos parâmetros de vendas)");
+const QString kVendedorNaoInformado = QStringLiteral(
+    "Vendedor não informado! Favor informe o Vendedor\r(F6 no código do vendedor pesquisa; os vendedores são "
+    "cadastrados em Cadastro > Vendedores > Cadastro De Vendedores, onde se vincula o vendedor ao usuário)");
+
 std::optional<Recusa> VerificaPagamento(const DadosPagamento& d)
 {
     if (d.codigoCliente.trimmed().isEmpty())
-        return Recusa{QStringLiteral("Cliente não informado! Favor informe o cliente"), Foco::Cliente};
+        return Recusa{kClienteNaoInformado, Foco::Cliente};
     if (d.codigoVendedor.trimmed().isEmpty())
-        return Recusa{QStringLiteral("Vendedor não informado! Favor informe o Vendedor"), Foco::Vendedor};
+        return Recusa{kVendedorNaoInformado, Foco::Vendedor};
     if (d.mecanicoVisivel && d.codigoMecanico.trimmed().isEmpty())
         return Recusa{QStringLiteral("Mecânico não informado! Favor informe o imecânico"), Foco::Mecanico};
     if (d.exigeObs && d.obs.trimmed().isEmpty())

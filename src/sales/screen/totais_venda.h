@@ -138,6 +138,10 @@ struct DadosPagamento {
     std::vector<ItemFarmaciaPopular> farmaciaPopular;
 };
 
+// The refusals of a sale without customer or seller, naming where each comes from.
+extern const QString kClienteNaoInformado;
+extern const QString kVendedorNaoInformado;
+
 // The first check of the payment command that fails, in the command's order.
 std::optional<Recusa> VerificaPagamento(const DadosPagamento& d);
 

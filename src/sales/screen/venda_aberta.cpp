@@ -7,6 +7,7 @@
 #include "products/estoque.h"
 #include "platform/pg/pgdireto.h"
 #include "sales/screen/puxar_venda.h"
+#include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -344,6 +345,31 @@ bool VendaAberta::LimparVenda()
         funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
         return false;
     }
+    esvaziar();
+    return true;
+}
+
+bool VendaAberta::AbandonarVenda()
+{
+    try {
+        funcoes::EmTransacao(db_, [&] {
+            for (const ItemAberto& it : itens_)
+                if (it.codigoProduto != 0) registrarExclusao(it);
+            UFuncoesVendas::LimparTabelasTMP(t_, db_);
+        });
+    } catch (const Exception& e) {
+        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + e.Message());
+        return false;
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    esvaziar();
+    return true;
+}
+
+void VendaAberta::esvaziar()
+{
     itens_.clear();
     grade_.clear();
     lote_.clear();
@@ -352,7 +378,6 @@ bool VendaAberta::LimparVenda()
     cabGravado_.clear();
     recuperada_ = false;
     mudou();
-    return true;
 }
 
 bool VendaAberta::IniciarVenda(bool avisar)
@@ -368,7 +393,7 @@ bool VendaAberta::IniciarVenda(bool avisar)
         itens_.erase(vazio, itens_.end());
     }
     if ((!itens_.empty() || !servicos_.empty()) && avisar &&
-        funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")))
+        funcoes::Pergunta(QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")))
         recuperada_ = true;
     if (recuperada_) {
         const auto h = Q(db_, QStringLiteral("SELECT emissao, tipo, np, COALESCE(codigo_cliente, 0), nome_cliente, "
@@ -448,7 +473,21 @@ void VendaAberta::novoCabecalho()
     int vendedor = 0;
     if (UFuncoesCaixa::vCodigoVendedorCaixa >= 1) vendedor = UFuncoesCaixa::vCodigoVendedorCaixa;
     else if (par_.iniciarCodigoVendedor) vendedor = par_.codigoVendedor;
-    const int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
+    // No seller set for the station: the one linked to the logged user, as the cash opening takes it
+    // (a walk-in sale needs no seller typed where the user sells alone).
+    if (vendedor <= 0 && UFuncoesCaixa::Host().UsuarioId() > 0) {
+        const auto v = Q(db_, QStringLiteral("SELECT codigo FROM vendedores WHERE ucuserid = $1::integer ORDER BY codigo LIMIT 1"),
+                         {QString::number(UFuncoesCaixa::Host().UsuarioId())});
+        if (!v.vazio()) vendedor = TxtAberto(v.linhas[0][0]).toInt();
+    }
+    int cliente = par_.iniciarCodigoCliente ? par_.codigoCliente : 0;
+    // No customer set for the station: the walk-in customer, the one registered as CONSUMIDOR (a cash
+    // sale needs no customer typed; a credit sale to it stays refused).
+    if (cliente <= 0) {
+        const auto c = Q(db_, QStringLiteral("SELECT codigo FROM clientes WHERE upper(trim(nome)) = 'CONSUMIDOR' ORDER BY "
+                                             "codigo LIMIT 1"));
+        if (!c.vazio()) cliente = TxtAberto(c.linhas[0][0]).toInt();
+    }
     // The names of the default customer and seller, in one round trip.
     const auto nomes = Q(db_, QStringLiteral("SELECT (SELECT nome FROM clientes WHERE codigo = $1::integer), "
                                              "(SELECT nome FROM vendedores WHERE codigo = $2::integer)"),
@@ -1037,15 +1076,20 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
       {QString::number(it.codigoProduto)});
     std::erase_if(grade_, [&](const LinhaGradeAberta& g) { return g.codigoProduto == it.codigoProduto; });
     std::erase_if(lote_, [&](const LinhaLoteAberta& l) { return l.codigoProduto == it.codigoProduto; });
+    registrarExclusao(it);
+    totalizar();
+    GravarCabecalho();
+    mudou();
+    return true;
+}
+
+void VendaAberta::registrarExclusao(const ItemAberto& it)
+{
     Q(db_, QStringLiteral("INSERT INTO logexclusoesvenda (codigo_vendedor, nome_vendedor, codigo_produto, nome_produto, "
                           "usuario, estacao) VALUES ($1, $2, $3, $4, $5, $6)"),
       {InteiroOuNulo(cab_.codigoVendedor), TextoOuNulo(cab_.nomeVendedor.left(45)), InteiroOuNulo(it.codigoProduto),
        TextoOuNulo(it.nome.left(45)), TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(45)),
        QString::number(t_.estacao)});
-    totalizar();
-    GravarCabecalho();
-    mudou();
-    return true;
 }
 
 void VendaAberta::ExcluirItemSemPerguntar(int linha)

@@ -179,6 +179,9 @@ public:
     bool IniciarVenda(bool avisar);
     // Empties the open sale (a failure is shown; returns false).
     bool LimparVenda();
+    // The sale given up by the cashier (Alt+F3): each of its items is logged as a deleted one, as an
+    // item cancelled alone is, and the sale emptied, in one transaction.
+    bool AbandonarVenda();
 
     // ---- items ----
     ResultadoItem IncluirProduto(const QString& texto);
@@ -321,6 +324,8 @@ private:
     void gravarItem(ItemAberto& it);
     void precoPorComprimento(int linha);
     void excluirItemBanco(const ItemAberto& it);
+    void registrarExclusao(const ItemAberto& it);
+    void esvaziar();
     // The post rule of the row (a manager asked when the discount passes the limit), then its write
     // and the totals. False when a refused release left the row without the discount.
     void postar(ItemAberto& it);

@@ -103,7 +103,15 @@ Currency EditorValor::Valor() const
 
 bool EditorValor::Valido() const { return LerValorDigitado(text(), Currency::kScale, negativo_).has_value(); }
 
-void EditorValor::DefinirValor(Currency v) { setText(v.toStringBR(casas_, true)); }
+void EditorValor::DefinirValor(Currency v)
+{
+    // A form that fills its fields after showing them (the opening's amounts read once the window is
+    // up) would leave the cursor after "0,00" in the field that already has the focus, and the
+    // digits typed next would be refused: a field whose whole text was selected stays so.
+    const bool inteiro = hasFocus() && (text().isEmpty() || selectedText() == text());
+    setText(v.toStringBR(casas_, true));
+    if (inteiro) selectAll();
+}
 
 QString EditorValor::MensagemInvalido() const
 {

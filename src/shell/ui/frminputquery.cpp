@@ -2,6 +2,7 @@
 
 #include "platform/currency.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 
 #include <QDate>
@@ -36,6 +37,11 @@ TFrmInputQuery::TFrmInputQuery(QWidget* parent) : QDialog(parent)
     painel_ = new QVBoxLayout(PanelPrincipal);
     painel_->setContentsMargins(0, 0, 0, 0);
     l->addWidget(PanelPrincipal);
+    aviso_ = new QLabel;
+    aviso_->setObjectName(QStringLiteral("aviso"));
+    aviso_->setStyleSheet(QStringLiteral("color: #b00000"));
+    aviso_->setWordWrap(true);
+    l->addWidget(aviso_);
     l->addLayout(funcoes::BotoesConfirmarCancelar(*this));
     setFixedWidth(430);
 }
@@ -64,15 +70,68 @@ QLineEdit* TFrmInputQuery::adicionar(int i, const QString& prompt, int tipo, con
         e->setValidator(new QIntValidator(1, 999999999, e));
     else if (tipo == 3)
         e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setProperty("rotulo", prompt.trimmed());
+    e->setProperty("tipo", tipo);
     e->installEventFilter(this);
     painel_->addWidget(e);
+    // the first value is typed at once, without a click
+    if (!primeiro_) {
+        primeiro_ = e;
+        e->setFocus();
+    }
     return e;
+}
+
+void TFrmInputQuery::DefinirConferencia(const QVector<int>& tipos, int casas)
+{
+    tipos_ = tipos;
+    casas_ = casas;
+}
+
+void TFrmInputQuery::accept()
+{
+    if (!tipos_.isEmpty()) {
+        const int i = primeiroInvalido(tipos_, nullptr, casas_);
+        if (i >= 0) {
+            QLineEdit* e = editor(i, tipos_[i]);
+            const QString rotulo = e ? e->property("rotulo").toString() : QString();
+            const QString texto = tipos_[i] == 3 ? QStringLiteral("Data inválida em \"%1\" !").arg(rotulo)
+                                                 : QStringLiteral("Informe um valor maior que zero em \"%1\" !").arg(rotulo);
+            aviso_->setText(texto);
+            funcoes::Alerta(texto);
+            if (e) {
+                e->setFocus();
+                e->selectAll();
+            }
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+void TFrmInputQuery::keyPressEvent(QKeyEvent* e)
+{
+    // Enter on a focused button presses it, as the user reaching it by Enter expects
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) {
+            b->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }
 
 QLineEdit* TFrmInputQuery::editor(int i, int tipo) const { return findChild<QLineEdit*>(nomeEditor(i, tipo)); }
 
 bool TFrmInputQuery::lerValores(const QVector<int>& tipos, QStringList& valores, int casas) const
 {
+    return primeiroInvalido(tipos, &valores, casas) < 0;
+}
+
+int TFrmInputQuery::primeiroInvalido(const QVector<int>& tipos, QStringList* saida, int casas) const
+{
+    QStringList descarte;
+    QStringList& valores = saida ? *saida : descarte;
     for (int i = 0; i < tipos.size(); ++i) {
         const QLineEdit* e = editor(i, tipos[i]);
         if (!e)
@@ -82,35 +141,45 @@ bool TFrmInputQuery::lerValores(const QVector<int>& tipos, QStringList& valores,
             bool ok = false;
             const qlonglong n = e->text().trimmed().toLongLong(&ok);
             if (!ok || n == 0)
-                return false;
+                return i;
             valor = e->text().trimmed();
         } else if (tipos[i] == 2) {
             const auto lido = funcoes::LerValorDigitado(e->text(), casas, true);
             if (!lido || *lido == Currency())
-                return false;
+                return i;
             const Currency c = *lido;
             valor = c.toStringBR(casas, false);
         } else {
             const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
             if (!d.isValid())
-                return false;
+                return i;
             valor = d.toString(QStringLiteral("dd/MM/yyyy"));
         }
         while (valores.size() <= i)
             valores << QString();
         valores[i] = valor;
     }
-    return true;
+    return -1;
 }
 
 bool TFrmInputQuery::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(e)->key();
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        const int k = tecla->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
+        // a letter in a number or an amount: refused, and said so
+        const int tipo = o->property("tipo").toInt();
+        const QString t = tecla->text();
+        if ((tipo == 1 || tipo == 2) && t.size() == 1 && t[0].isLetter()) {
+            aviso_->setText(QStringLiteral("Somente números são aceitos em \"%1\".").arg(o->property("rotulo").toString()));
+            return true;
+        }
+        if (!t.isEmpty() && t[0].isPrint())
+            aviso_->clear();
     }
     return QDialog::eventFilter(o, e);
 }
@@ -124,6 +193,7 @@ bool InputQueryForm(const QString& caption, const QStringList& prompts, const QS
     f.setWindowTitle(caption);
     for (int i = 0; i < prompts.size(); ++i)
         f.adicionar(i, prompts[i], i < tipos.size() ? tipos[i] : 0, mascara, casas);
+    f.DefinirConferencia(tipos.mid(0, prompts.size()), casas);
     f.adjustSize();
     if (ExecutarModal(f) != QDialog::Accepted)
         return false;

@@ -316,3 +316,54 @@ TEST_F(FormasRecebimento, TituloRecebidoEmOutroCaixaNaoEPagoDuasVezes)
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Documento 501/1/2"))) << caixas.last().text.toStdString();
     EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 0);
 }
+
+// A station whose receipt printer prints no receipts ("01 - Padrão Windows"): the cashier who asks
+// for the receipt is told it was not printed and where to choose one, and is not asked to print it
+// "again"; "00 - Não Imprimir Recibo" asks nothing at all.
+TEST_F(FormasRecebimento, SemImpressoraDeReciboDizQueNaoImprimiuENaoPedeDeNovo)
+{
+    struct Caso {
+        const char* impressora;
+        bool pergunta;
+    };
+    platform::CaptureSink impressos;
+    for (const Caso c : {Caso{"01 - Padrão Windows", true}, Caso{"00 - Não Imprimir Recibo", false}}) {
+        limparRec();
+        UFuncoesCaixa::vNumeroCaixa = caixaAberto();
+        clienteRec(1);
+        tituloRec(1, 501, "1/2", "100,00", 10);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = :p WHERE estacao = 1"),
+                            {{QStringLiteral(":p"), QString::fromUtf8(c.impressora)}}, conexaoRec());
+        platform::ScriptedMessageBox caixas;
+        menu.entradas.at(kMenuRecebimento)();
+        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        ASSERT_NE(f, nullptr);
+        teclas(f->codigo_cliente, "1");
+        f->abrir_conta->click();
+        f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(0, 0));
+        f->baixar_total->click();
+        const Currency total = f->total_recebido->Valor();
+        f->mostrarPagamento = [total](TFrmRecebimentoConta2& d) {
+            teclas(d.dinheiro, total.toStringBR(2, false).toUtf8().constData());
+            d.ConfirmarClick();
+            return d.Confirma;
+        };
+        caixas.answer(true);  // "Deseja imprimir o Recibo?"
+        f->fechar_conta->click();
+        QStringList textos;
+        for (const auto& m : caixas.shown()) textos << m.text;
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1)
+            << c.impressora << qPrintable(textos.join('|'));
+        EXPECT_EQ(textos.contains(QStringLiteral("Deseja imprimir o Recibo?")), c.pergunta) << qPrintable(textos.join('|'));
+        for (const QString& t : textos) EXPECT_FALSE(t.contains(QStringLiteral("novamente"))) << qPrintable(t);
+        if (c.pergunta) {
+            ASSERT_FALSE(textos.isEmpty());
+            EXPECT_TRUE(textos.last().startsWith(QStringLiteral("O recibo não foi impresso"))) << qPrintable(textos.last());
+            EXPECT_TRUE(textos.last().contains(QStringLiteral("01 - Padrão Windows")));
+        }
+        EXPECT_TRUE(impressos.jobs().empty());
+        f->close();
+        QApplication::processEvents();
+        delete FrmRecebimentoConta;  // the next case opens it afresh, on the register opened for it
+    }
+}

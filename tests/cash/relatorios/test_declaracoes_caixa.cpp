@@ -6,6 +6,8 @@
 #include "cash/apoio_caixa.h"
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "platform/decimal.h"
+#include "platform/report/fontes.h"
+#include "platform/report/modelo.h"
 #include "platform/report/relatorio.h"
 #include "support/imprime_qstring.h"
 #include "support/legendas_declaradas.h"
@@ -273,6 +275,24 @@ TEST_F(DeclaracoesCaixaTeste, AuditoriaPorOperacaoESupervisor)
     for (int i = 1; i <= 13; ++i) nada[QStringLiteral("operacao%1").arg(i)] = QStringLiteral("N");
     EXPECT_TRUE(executarDeclaracao(d, conexao(), valores(d, nada)).vazio());
     EXPECT_EQ(d.variantes.front().mensagemSemRegistros, QStringLiteral("Nenhuma informação no período selecionado!"));
+}
+
+// The sales report prints the emission's time whole (it showed "00:30:2"), its columns still within
+// the landscape page.
+TEST_F(DeclaracoesCaixaTeste, VendasMostraAHoraInteiraNaPagina)
+{
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    double total = 0;
+    bool achou = false;
+    for (const ColunaRelatorio& c : d.variantes.front().colunas) {
+        total += c.larguraMm;
+        if (c.expressao != QLatin1String("emissao_hora")) continue;
+        achou = true;
+        EXPECT_LE(report::larguraTexto(QStringLiteral("28/12/2026 00:30:25"), report::Fonte::arial(9)),
+                  report::mm(c.larguraMm) - report::mm(1));
+    }
+    EXPECT_TRUE(achou);
+    EXPECT_LE(total, 277.0);  // A4 landscape within 10 mm margins
 }
 
 TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)

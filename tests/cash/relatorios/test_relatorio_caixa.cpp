@@ -126,6 +126,11 @@ TEST_F(RelatorioCaixaTeste, CadaRelatorioComSeusTotais)
         ASSERT_TRUE(f->linhas);
         EXPECT_EQ(f->linhas->quantidade(), c.linhas);
         EXPECT_EQ(documentoCaixa(saida.visualizados.back(), QStringLiteral("totais")), c.totais);
+        // the receipts and the closings say which report they are, not a bare "Relatório De "
+        if (c.opcao >= 2)
+            EXPECT_TRUE(saida.visualizados.back().textos().contains(
+                c.opcao == 2 ? QStringLiteral("Relatório De Recebimentos") : QStringLiteral("Relatório De Fechamentos")))
+                << qPrintable(saida.visualizados.back().textos().join(u'|'));
     }
 }
 

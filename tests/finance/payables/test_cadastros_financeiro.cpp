@@ -58,7 +58,7 @@ protected:
         c.Abrir();
         EXPECT_TRUE(c.Incluir());
         c.SetValor(QStringLiteral("codigo_conta"), 1);
-        EXPECT_EQ(c.Texto(QStringLiteral("nome_conta")), QStringLiteral("CONTA MOVIMENTO"));
+        EXPECT_EQ(c.Valor(QStringLiteral("nome_conta")).toString(), QStringLiteral("CONTA MOVIMENTO"));
         c.SetValor(QStringLiteral("data"), data);
         c.SetValor(QStringLiteral("data_cheque"), data);
         c.SetValor(QStringLiteral("debito_credito"), QString::fromLatin1(tipo));
@@ -167,6 +167,26 @@ TEST_F(CadastrosFinanceiroTeste, LancamentoDePagamentoSoLeituraEUsosRecusamExclu
 
 // A save takes the accounts' lock before it writes the entry's row, as a payment does (accounts
 // first): the hook runs in the save's transaction and another station cannot take the account meanwhile.
+// A new account offers the company's name and CNPJ, its person type following the document.
+TEST_F(CadastrosFinanceiroTeste, ContaNovaOfereceNomeECnpjDaEmpresa)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota; INSERT INTO parametros_nota (estacao, "
+                                       "emitente_razaosocial, emitente_cnpj) VALUES (1, 'PADARIA SAO JOAO LTDA', "
+                                       "'11.222.333/0001-81'); SELECT setval(pg_get_serial_sequence('contas', 'codigo'), 100)"),
+                        conexaoCadFin());
+    ControladorRegistro c(CadastroContas(), conexaoCadFin());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    EXPECT_EQ(c.Valor(QStringLiteral("nome_conta")).toString(), QStringLiteral("PADARIA SAO JOAO LTDA"));
+    EXPECT_EQ(c.Valor(QStringLiteral("cpf_cnpj")).toString(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(c.Valor(QStringLiteral("pessoa")).toString(), QStringLiteral("J"));
+    // a CPF typed over it makes it a person's account
+    c.SetValor(QStringLiteral("cpf_cnpj"), QStringLiteral("123.456.789-09"));
+    ASSERT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+    EXPECT_EQ(textoCadFin(QStringLiteral("SELECT pessoa || '|' || cpf_cnpj FROM contas WHERE nome_conta = 'PADARIA SAO JOAO LTDA'")),
+              QStringLiteral("F|123.456.789-09"));
+}
+
 TEST_F(CadastrosFinanceiroTeste, ContaTravadaAntesDoLancamento)
 {
     const int codigo = lancar("C", "200", true, QDate(2026, 4, 1));

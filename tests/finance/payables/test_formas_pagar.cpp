@@ -12,9 +12,11 @@
 #include "platform/messagebox.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -282,12 +284,124 @@ TEST_F(FormasPagar, ManutencaoGravaCelulaSobreALinhaComoMostradaERecusaExclusoes
     QTest::keyClick(&f, Qt::Key_F3);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir este registro?"));
     EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE lancamento = 1"), QStringLiteral("0"));
-    // F2: an open payable with only its defaults, listed for its cells to be filled.
+    // F2 given up: nothing written (a payable is written only whole, by its own window).
+    funcoes::gExecutarModal = [](QDialog&) { return int(QDialog::Rejected); };
     QTest::keyClick(&f, Qt::Key_F2);
-    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE pago = 'N' AND codigo_fornecedor IS NULL"), QStringLiteral("1"));
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar"), QStringLiteral("2"));
+}
+
+// F2 in the maintenance: the new payable's window, typed as a user types it. Enter walks the fields;
+// a payable missing its supplier or with a document that is no number is refused naming the field,
+// the window kept and nothing written; the supplier found by the start of its name, the dates typed
+// as digits only. In the grid a name in the supplier's code, a due date without slashes, and no
+// emptying of what a payable needs; Ctrl+A inside the grid reaches no entry of the window around.
+TEST_F(FormasPagar, ContaNovaSoInteiraPelasTeclasEAGradeGuardaOQueAContaPrecisa)
+{
+    fixtureFormasPagar();
+    platform::ScriptedMessageBox caixas;
+    ManutencaoPagar::TFrmManutencaoContasPagar f(conexaoFormasPagar());
+    f.resize(1100, 600);
+    f.show();
+    f.Ini->setText(QStringLiteral("01/04/2026"));
+    f.Ate->setText(QStringLiteral("30/04/2026"));
+    f.AbrirPeriodo();
+    QStringList avisosNoDialogo;
+    QString focoAposRecusa1, focoAposRecusa2;
+    QString textoEmissao;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& n = dynamic_cast<ManutencaoPagar::TFrmNovaContaPagar&>(d);
+        n.show();
+        n.activateWindow();
+        QApplication::processEvents();
+        auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        auto digita = [](const char* t) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(t)); };
+        // Enter down every field, all empty: refused at the last, the supplier named.
+        for (int i = 0; i < 6; ++i) tecla(Qt::Key_Return);
+        avisosNoDialogo << caixas.last().text;
+        focoAposRecusa1 = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        digita("distrib");
+        tecla(Qt::Key_Return);
+        digita("NF301");
+        tecla(Qt::Key_Return);
+        textoEmissao = n.Emissao->text();
+        tecla(Qt::Key_Return);
+        digita("30042026");
+        tecla(Qt::Key_Return);
+        digita("150,00");
+        tecla(Qt::Key_Return);
+        digita("nota 301");
+        tecla(Qt::Key_Return);
+        avisosNoDialogo << caixas.last().text;
+        focoAposRecusa2 = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        n.Documento->selectAll();
+        digita("301");
+        n.Confirmar->setFocus();
+        tecla(Qt::Key_Return);
+        return n.result();
+    };
+    QTest::keyClick(&f, Qt::Key_F2);
+    funcoes::gExecutarModal = nullptr;
+    ASSERT_EQ(avisosNoDialogo.size(), 2);
+    EXPECT_EQ(avisosNoDialogo[0], QStringLiteral("Informe o fornecedor !"));
+    EXPECT_EQ(focoAposRecusa1, QStringLiteral("Fornecedor"));
+    EXPECT_TRUE(avisosNoDialogo[1].contains(QStringLiteral("Documento"))) << qPrintable(avisosNoDialogo[1]);
+    EXPECT_EQ(focoAposRecusa2, QStringLiteral("Documento"));
+    EXPECT_EQ(textoEmissao, QStringLiteral("15/04/2026"));
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar"), QStringLiteral("4"));
+    EXPECT_EQ(textoPagar("SELECT string_agg(codigo_fornecedor || '|' || nome_fornecedor || '|' || documento || '|' || "
+                         "emissao || '|' || vencimento || '|' || valor || '|' || pago || '|' || historico, ',') FROM pagar "
+                         "WHERE lancamento > 3"),
+              QStringLiteral("7|DISTRIBUIDORA SOL|301|2026-04-15|2026-04-30|150.00|N|NOTA 301"));
+    auto* m = f.modelo;
     const int novo = textoPagar("SELECT max(lancamento) FROM pagar").toInt();
-    EXPECT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->Lancamento(f.GridPagar->currentIndex().row()), novo);
+
+    // The grid: a supplier's name in the code's cell, a date typed without slashes, and what a payable
+    // needs cannot be emptied.
+    const int r = m->LinhaDe(novo);
+    const auto celula = [&](const char* coluna) { return m->index(r, m->Coluna(coluna)); };
+    execPagar("INSERT INTO fornecedores (codigo, nome) VALUES (8, 'ATACADO LUA') ON CONFLICT DO NOTHING");
+    EXPECT_TRUE(m->setData(celula("codigo_fornecedor"), QStringLiteral("atacado lua"), Qt::EditRole));
+    EXPECT_EQ(textoPagar("SELECT codigo_fornecedor || '|' || nome_fornecedor FROM pagar WHERE lancamento = (SELECT "
+                         "max(lancamento) FROM pagar)"),
+              QStringLiteral("8|ATACADO LUA"));
+    f.GridPagar->setCurrentIndex(celula("vencimento"));
+    f.GridPagar->edit(celula("vencimento"));
+    auto* editor = f.GridPagar->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("05052026"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(textoPagar("SELECT vencimento FROM pagar WHERE lancamento = (SELECT max(lancamento) FROM pagar)"),
+              QStringLiteral("2026-05-05"));
+    for (const char* coluna : {"valor", "codigo_fornecedor", "documento", "vencimento"}) {
+        EXPECT_FALSE(m->setData(m->index(m->LinhaDe(novo), m->Coluna(coluna)), QString(), Qt::EditRole)) << coluna;
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Uma conta a pagar precisa de fornecedor"))) << coluna;
+    }
+    EXPECT_EQ(textoPagar("SELECT count(*) FROM pagar WHERE valor IS NULL OR codigo_fornecedor IS NULL OR documento IS "
+                         "NULL OR vencimento IS NULL"),
+              QStringLiteral("0"));
+
+    // Ctrl+A inside the grid: none of the window's entries bound to it runs.
+    int disparos = 0;
+    QAction atalho(QStringLiteral("Vendas"), &f);
+    atalho.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    f.addAction(&atalho);
+    QObject::connect(&atalho, &QAction::triggered, [&disparos] { ++disparos; });
+    f.activateWindow();
+    f.GridPagar->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.GridPagar, Qt::Key_A, Qt::ControlModifier);
+    f.GridPagar->edit(m->index(m->LinhaDe(novo), m->Coluna("historico")));
+    if (auto* e = f.GridPagar->viewport()->findChild<QLineEdit*>()) QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(disparos, 0);
+    // Outside the grid the entry still runs.
+    f.pesquisar->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f.pesquisar, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(disparos, 1);
 }
 
 // The station's sale settings hide the with/without invoice column when the button is turned off.

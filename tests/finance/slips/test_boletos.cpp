@@ -611,6 +611,49 @@ TEST(BoletosRemessa, Cnab400FileByPositionFolderAndNameThenRepeated)
     }
 }
 
+// A slip of an account without the beneficiary's identity is neither remitted nor printed: the
+// refusal names the field and the window that supplies it, and no remittance is written.
+TEST(BoletosRemessa, BeneficiaryWithoutIdentityIsRefusedNamingTheField)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "66666");
+    const int cli = clienteBol(504);
+    const int a = receberBol(cli, "24.90", QDate(2024, 5, 10));
+    const ResultadoCriacao c = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 3, 15, 10, 30);
+    r.pastaPadrao = pasta.filePath(QStringLiteral("padrao"));
+    struct Caso {
+        const char* documento;
+        const char* pessoa;
+        const char* nome;
+        const char* recusa;
+    } casos[] = {{"", "F", "PADARIA SAO JOAO LTDA", "sem o CNPJ/CPF do beneficiário da conta %1"},
+                 {"00000000000000", "J", "PADARIA SAO JOAO LTDA", "sem o CNPJ/CPF do beneficiário da conta %1"},
+                 {"11222333000181", "F", "PADARIA SAO JOAO LTDA", "a Pessoa do beneficiário não corresponde ao seu CNPJ/CPF"},
+                 {"11222333000181", "J", "", "sem o nome do beneficiário da conta %1"}};
+    const int ultima = valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt();
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.recusa);
+        sqlBol(QStringLiteral("UPDATE boletos SET cedente_cpf_cnpj = '%1', cedente_pessoa = '%2', cedente_nome = '%3' WHERE "
+                              "lancamento = %4")
+                   .arg(QLatin1String(k.documento), QLatin1String(k.pessoa), QLatin1String(k.nome))
+                   .arg(c.boletos.at(0)));
+        try {
+            GerarRemessa(bancoBol(), r);
+            ADD_FAILURE() << "aceito";
+        } catch (const ERemessaBoleto& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(k.recusa).arg(conta))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().endsWith(QStringLiteral("informe-o em Cadastro De Contas."))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(), ultima);
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c.boletos[0])), "N");
+    }
+}
+
 TEST(BoletosRemessa, Cnab240AndAFailedRunLeavesNoFile)
 {
     QTemporaryDir pasta;

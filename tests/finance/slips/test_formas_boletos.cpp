@@ -136,7 +136,7 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     capturarForma(mesa, QStringLiteral("gerar-boletos.png"));
     caixas.answer(true);
     QTest::mouseClick(mesa.confirmar, Qt::LeftButton);
-    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gerada com sucesso !"))) << caixas.last().text.toStdString();
     EXPECT_EQ(mesa.naoGerados->text(), "Boletos que não foram gerados: 0");
     EXPECT_EQ(contarForma(QStringLiteral("SELECT COUNT(*) FROM boletos WHERE remessa_gerada = 'S' AND excluido = false")), 1);
 }

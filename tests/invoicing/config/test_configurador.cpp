@@ -151,6 +151,15 @@ TEST(Configurador, PadroesGravadosUmaVezESegundaRodadaNaoGrava)
     EXPECT_EQ(e.cfg->Gravacoes(), gravadas);
 }
 
+// A new station's row issues its NFC-e normally (not in offline contingency) until told otherwise.
+TEST(Configurador, LinhaNovaEmiteNFCeNormal)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 77"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (77, 1)"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nfce_formaemissao FROM parametros_nota WHERE estacao = 77")).toInt(), 0);
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 77"));
+}
+
 TEST(Configurador, NFeDaLinhaFalaComAAutoridadeEMailChegaAoServidor)
 {
     RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });

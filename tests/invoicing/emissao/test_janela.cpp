@@ -225,4 +225,29 @@ TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
     EXPECT_EQ(formulario.Aberto(), nullptr);
 }
 
+// The one instance left hidden (its window closed around it, or hidden by the program) is shown again
+// by the next opening instead of being handed back out of sight.
+TEST_F(EmissaoJanela, FormularioEscondidoVoltaAAparecerNaProximaAbertura)
+{
+    platform::ScriptedMessageBox caixas;
+    int mostrados = 0;
+    FormularioEmissaoNFe formulario([this] { return nota(1); },
+                                    [&mostrados](QWidget* w) {
+                                        ++mostrados;
+                                        w->show();
+                                    },
+                                    [](bool) {});
+    ASSERT_TRUE(formulario.AbrirVazio());
+    TFrmEmitirNFE* f = formulario.Aberto();
+    ASSERT_NE(f, nullptr);
+    f->hide();
+    ASSERT_TRUE(formulario.AbrirVazio());
+    EXPECT_EQ(formulario.Aberto(), f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(mostrados, 2);
+    caixas.answer(true);
+    f->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 }  // namespace

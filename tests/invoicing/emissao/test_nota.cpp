@@ -169,6 +169,12 @@ TEST_F(EmissaoNota, RecusasDoSalvarNaoMudamNada)
              funcoes::ExecuteSQL(QStringLiteral("UPDATE nota2 SET valor_total = 0 WHERE numero = :pN AND loja = 1"), {{QStringLiteral(":pN"), n.Numero()}}, n.Conexao());
          },
          "Nota Sem Valor !", PaginaNFe::Nenhuma, CampoNFe::Nenhum},
+        // no nature of operation (a fresh database has none, or it was never chosen): named, with the window that
+        // registers one
+        {"sem natureza", 0, [](NotaNFe& n, emissaotest::Emissao&) { n.Definir(QStringLiteral("natureza"), QString()); },
+         "Natureza Da Operação não informada ! Escolha uma na lista; se a lista estiver vazia, cadastre-a em Cadastro > "
+         "Natureza Operação.",
+         PaginaNFe::Principal, CampoNFe::Nenhum},
         {"debito", 0, [](NotaNFe& n, emissaotest::Emissao&) { n.DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(60)); },
          "Nota A Vista não Pode Deixar Débito!", PaginaNFe::AVista, CampoNFe::Dinheiro},
         {"prazo sem parcelas", 0, [](NotaNFe& n, emissaotest::Emissao&) { n.DefinirTipoPagamento(QStringLiteral("1"), PaginaNFe::Valores); },

@@ -22,7 +22,7 @@ TEST_F(MesaNFeDuplicata, UmaPorParcelaNaOrdemDasChaves)
 
     const nfedesk::Duplicatas nao = nfedesk::MontarDuplicatas(db, nfedesk::LojaNFe{1}, 4112);
     EXPECT_FALSE(nao.relatorio);
-    EXPECT_EQ(nao.recusa, QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!"));
+    EXPECT_EQ(nao.recusa, QStringLiteral("Esta nota não é a prazo, impossivel gerar duplicata!"));
 
     const nfedesk::Duplicatas d = nfedesk::MontarDuplicatas(db, nfedesk::LojaNFe{1}, 4111);
     ASSERT_TRUE(d.relatorio) << qPrintable(d.recusa);

@@ -32,6 +32,9 @@ TEST_F(MesaNFeJanela, ListaBotoesTransmissaoEPendencias)
     auto m = mesa(*nfe);
     TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
     janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
+    // it fits the counter's 1366 wide screen, "Resolver pendências" within it
+    EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_LE(janela.sizeHint().width(), 1340);
     ASSERT_EQ(janela.Grade()->rowCount(), 2);
     EXPECT_EQ(janela.Grade()->item(1, 0)->text(), QStringLiteral("4152"));
     EXPECT_EQ(janela.Grade()->item(1, 0)->background().color(), QColor(255, 191, 0));
@@ -139,7 +142,7 @@ TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
     // a note not on credit has no trade bill; one on credit goes to the report's output
     janela.Localizar(4161);
     janela.Acao(QStringLiteral("Gerar Duplicata"))->click();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Está nota não é a prazo, impossivel gerar duplicata!"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Esta nota não é a prazo, impossivel gerar duplicata!"));
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET tipo = 1 WHERE numero = 4162; UPDATE nota1 SET tipo = 1 WHERE numero = 4161"),
                         db);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES (4161, 1, current_date, 25)"), db);

@@ -132,6 +132,24 @@ TEST_F(MesaNFeTransmissao, AutorizadaNaAutoridadeNaoEhEnviada)
     EXPECT_EQ(movimentos(), 1);
 }
 
+TEST_F(MesaNFeTransmissao, NotaSemCfopQueBaixaNaoSeDizBaixada)
+{
+    // every item of a CFOP that moves no stock: authorised, and the row does not claim stock taken
+    const QString chave = gerada(3006, 1, 77777777);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota2 SET cfop = 5949 WHERE numero = 3006"), db);
+    auto m = mesa(*nfe, 1);
+    const ResultadoNFe r = m.Transmitir(3006);
+    ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(coluna(3006, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
+    EXPECT_EQ(coluna(3006, 1, QStringLiteral("chave_nfe")).toString(), chave);
+    EXPECT_EQ(coluna(3006, 1, QStringLiteral("estoque_baixado")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+    EXPECT_EQ(movimentos(), 0);
+    // consulting it again moves nothing either
+    EXPECT_EQ(m.Consultar(3006).tipo, ResultadoNFe::Tipo::SemAlteracao);
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+}
+
 TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
 {
     gerada(3006, 1, 77777777);

@@ -259,7 +259,7 @@ protected:
                             bancoDesk());
         DeskEntrada::SetUp();
         funcoes::ExecuteSQL(
-            QStringLiteral("DELETE FROM parcelas WHERE descricao = '30/60/90';"
+            QStringLiteral("DELETE FROM parcelas;"
                            "INSERT INTO parcelas (descricao, parc1, parc2, parc3) VALUES ('30/60/90', 30, 60, 90);"
                            "DELETE FROM despesas WHERE codigo = 8; INSERT INTO despesas (codigo, nome) VALUES (8, "
                            "'MERCADORIAS');"

@@ -200,6 +200,9 @@ TEST_F(LancamentoNFCe, AutorizadaGravadaComAVendaEEstornoCancela)
     EXPECT_EQ(comptest::errosEsquema(canc, QStringLiteral("procEventoCancNFe_v1.00.xsd")), QString());
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 101")),
               QStringLiteral("97.00"));
+    // the fiscal journal says so too, with the cancellation's event; the earlier document stays issued
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1 41:CANCELADO:%2").arg(r.numero).arg(r2.numero));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT xml_retorno FROM nfce_documentos WHERE numero = 41")).toUtf8(), canc);
 }
 
 // The document carries the parameters of the station in the emitter's store, not another store's
@@ -227,6 +230,10 @@ TEST_F(LancamentoNFCe, EmitenteDaLojaAtualERelidoQuandoMuda)
     const ResultadoLancamento r1 = Lancar(bancoNFCe(), pedido());
     ASSERT_TRUE(r1.lancado) << qPrintable(r1.mensagem);
     EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<xNome>LOJA DOIS LTDA</xNome>"))) << qPrintable(gerado(r1.numero));
+    // the items in the order the screen listed them (the 30,00 coffee first, then the 10,00 sugar)
+    const QString xml1 = gerado(r1.numero);
+    ASSERT_GE(xml1.indexOf(QStringLiteral("<cProd>101</cProd>")), 0);
+    EXPECT_LT(xml1.indexOf(QStringLiteral("<cProd>101</cProd>")), xml1.indexOf(QStringLiteral("<cProd>102</cProd>")));
     EXPECT_TRUE(gerado(r1.numero).contains(QStringLiteral("<vOutro>1.00</vOutro><vNF>"))) << qPrintable(gerado(r1.numero));
     EXPECT_EQ(textoNFCe(QStringLiteral("SELECT sum(valor_acrescimo_rateado)::numeric(14,2)::text FROM vendas2 WHERE "
                                        "numero = %1")
@@ -290,6 +297,37 @@ TEST_F(LancamentoNFCe, SemRespostaLancaEmContingenciaComOPar)
     const ResultadoEstorno e = Estornar(bancoNFCe(), estorno(r.numeroSemRetorno));
     EXPECT_FALSE(e.estornado);
     EXPECT_TRUE(e.mensagem.contains(QStringLiteral("NFCE Offline"))) << qPrintable(e.mensagem);
+}
+
+// A station without its CSC: the sale is refused before a number is taken, naming where the CSC is typed.
+TEST_F(LancamentoNFCe, SemCscRecusadaAntesDoNumeroDizOndeInformar)
+{
+    abrir();
+    nfe->Configuracoes().Geral().SetCSC(QString());
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    nfe->Configuracoes().Geral().SetCSC(comptest::kCSC);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("falta o CSC"))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Fiscal/NFCe"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+}
+
+// The emitter's tax regime left empty: refused before a number is taken, naming where it is chosen
+// (it was taken as Simples Nacional without a word).
+TEST_F(LancamentoNFCe, SemCrtRecusadaAntesDoNumeroDizOndeEscolher)
+{
+    abrir();
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = NULL WHERE estacao = 1"), bancoNFCe());
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET geral_regimecrt = '2' WHERE estacao = 1"), bancoNFCe());
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Regime Tributário - CRT"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM nfce_documentos")), 0);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    const ResultadoLancamento depois = Lancar(bancoNFCe(), pedido());
+    EXPECT_TRUE(depois.lancado) << qPrintable(depois.mensagem);
 }
 
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)

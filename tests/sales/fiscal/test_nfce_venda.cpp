@@ -7,9 +7,15 @@
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "platform/exception.h"
+#include "platform/segredos.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "support/testdb.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/nfce_venda.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <chrono>
 
@@ -383,6 +389,44 @@ TEST(EmissorFiscalEstacaoTeste, FlagsDaEstacaoEComponenteSoComConfiguracao)
     fiscalconfig::EstacaoFiscal().vNFCe = false;
     EXPECT_FALSE(e.NFCeAtiva());
     EXPECT_THROW(e.NFCe(), DURIvOReDedodadur);
+}
+
+// The CSC typed in the fiscal parameters of a running station reaches the next NFC-e: the sale's
+// component, configured already, is configured again from the saved row, without a restart.
+TEST(EmissorFiscalEstacaoTeste, CscGravadoChegaANotaSeguinteSemReiniciar)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("csc_nfce"));
+    auto sql = [&db](const QString& texto) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(texto)) << qPrintable(q.lastError().text());
+    };
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) SELECT 1, 1 WHERE NOT EXISTS (SELECT 1 FROM "
+                       "parametros_nota WHERE estacao = 1 AND loja = 1)"));
+    sql(QStringLiteral("UPDATE parametros_nota SET utilizar_nfce = 'N', utilizar_sat = 'N', certificado_numserie = NULL, "
+                       "certificado_caminho = NULL, nfce_idcsc = '000001', csc_nfce = '%1' WHERE estacao = 1")
+            .arg(platform::Segredos::proteger(QStringLiteral("CSC-PRIMEIRO"))));
+    struct Host : fiscalconfig::HostConfiguracaoFiscal {
+        QStringList textos;
+        void Alerta(const QString& t) override { textos << t; }
+        void Aviso(const QString& t) override { textos << t; }
+    } host;
+    shell::TDMGerais dm;
+    dm.DataModuleCreate(db, 1);
+    fiscalconfig::TConfiguradorFiscal cfg(dm, &host);
+    cfg.Registrar();
+
+    EmissorFiscalEstacao e;
+    EXPECT_EQ(e.NFCe().Configuracoes().Geral().CSC(), QStringLiteral("CSC-PRIMEIRO"));
+    RIDOzNFe* componente = &e.NFCe();
+
+    sql(QStringLiteral("UPDATE parametros_nota SET nfce_idcsc = '000002', csc_nfce = '%1' WHERE estacao = 1")
+            .arg(platform::Segredos::proteger(QStringLiteral("CSC-SEGUNDO"))));
+    dm.ParametrosNFE().Abrir(db, 1);
+    dm.Atualizar();
+    EXPECT_EQ(&e.NFCe(), componente);  // the same component, its journal kept
+    EXPECT_EQ(e.NFCe().Configuracoes().Geral().CSC(), QStringLiteral("CSC-SEGUNDO"));
+    EXPECT_EQ(e.NFCe().Configuracoes().Geral().IdCSC(), QStringLiteral("000002"));
+    EXPECT_TRUE(host.textos.isEmpty()) << qPrintable(host.textos.join(QLatin1Char('\n')));
 }
 
 }  // namespace

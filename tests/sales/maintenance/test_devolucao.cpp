@@ -233,7 +233,7 @@ TEST_F(Devolucao, CardCreditThenCashRefundSplit)
     exec(t("UPDATE vendas1 SET credito_compra_gerado = 20 WHERE numero = :pn"), {{t(":pn"), n}});
     MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
     Atendente a;
-    a.respostas = {true, false, false};  // confirm; no store credit; not for another customer
+    a.respostas = {true, false, true, false};  // confirm; no store credit; the card's part as credit; not for another customer
     Currency pedido;
     a.divisao = [&](Currency x) {
         pedido = x;
@@ -264,6 +264,26 @@ TEST_F(Devolucao, CardCreditThenCashRefundSplit)
     EXPECT_FALSE(e.estornado);
     EXPECT_EQ(e.mensagem, t("Data da devolução Diferente da data atual, impossível efetuar o estorno!"));
     EXPECT_TRUE(qvrtest::Diferencas(antes, qvrtest::Retratar(banco())).isEmpty());
+}
+
+// "Não" to the store credit and "Não" to the card's part as credit: no credit is made behind the
+// cashier's back, nor is card money paid out of the drawer; the return stops, nothing written.
+TEST_F(Devolucao, CardPartRefusedAsCreditStopsTheReturn)
+{
+    const int n = venda("V", {{7001, "1", "24.90", "24.90"}}, "24.90");
+    MarcarDevolucao(banco(), itens(n)[0], Decimal::fromInt(1));
+    const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco());
+    Atendente a;
+    a.respostas = {true, false, false};  // confirm; no store credit; not the card's part either
+    const auto r = devolver(n, a);
+    EXPECT_FALSE(r.devolvida);
+    EXPECT_TRUE(r.mensagem.contains(t("o valor pago em cartão não é devolvido em dinheiro"))) << r.mensagem.toStdString();
+    ASSERT_EQ(a.perguntas.size(), 3);
+    EXPECT_TRUE(a.perguntas[2].startsWith(t("R$ 24,90 desta venda foi pago em cartão"))) << a.perguntas[2].toStdString();
+    EXPECT_TRUE(a.avisos.isEmpty());
+    EXPECT_EQ(credito(), t("0.00"));
+    const QStringList dif = qvrtest::Diferencas(antes, qvrtest::Retratar(banco()));
+    EXPECT_TRUE(dif.isEmpty()) << dif.join(u'\n').toStdString();
 }
 
 TEST_F(Devolucao, RefusalsAndCancelledSplitWriteNothing)
@@ -555,7 +575,7 @@ TEST_F(Devolucao, CardCreditLeavesTheSaleHeaderOnTheReversal)
         const qvrtest::ColunasFora fora{{t("produtos"), {t("ultima_saida")}}};
         const qvrtest::RetratoBanco antes = qvrtest::Retratar(banco(), fora);
         Atendente a;
-        a.respostas = {true, false, false};  // confirm; no store credit; not for another customer
+        a.respostas = {true, false, true, false};  // confirm; no store credit; the card's part as credit; not for another customer
         const auto r = devolver(n, a);
         ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
         EXPECT_EQ(txt(cabecalho, {{t(":pn"), n}}), t(c.creditoDepois));
@@ -577,7 +597,7 @@ TEST_F(Devolucao, CardCreditLeavesTheSaleHeaderOnTheReversal)
         // returned again: the same card credit, the same refund
         MarcarDevolucao(banco(), pk, Decimal::fromInt(1));
         Atendente d;
-        d.respostas = {true, false, false};
+        d.respostas = {true, false, true, false};
         ASSERT_TRUE(devolver(n, d).devolvida);
         EXPECT_EQ(txt(cabecalho, {{t(":pn"), n}}), t(c.creditoDepois));
         EXPECT_EQ(credito(), t(c.cliente));

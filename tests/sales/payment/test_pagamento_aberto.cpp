@@ -22,16 +22,19 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -766,6 +769,109 @@ TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
     QTest::keyClick(t->Grade(), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(pagamentos, 2);
     EXPECT_FALSE(pagar->isVisible());
+}
+
+// The scanner's keys come at once: right after the screen opens inside the main window, and right
+// after a sale is paid and emptied, the first code read goes into the sale (nothing waits for the
+// screen to settle).
+TEST_F(PagamentoTeste, OPrimeiroCodigoLidoAoAbrirEAoTerminarAVendaEntra)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    int pagamentos = 0;
+    t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas& tela) {
+        // the payment dialog shown modal and closed, the sale posted and the screen emptied
+        QDialog d(&tela);
+        QTimer::singleShot(0, &d, &QDialog::accept);
+        d.exec();
+        ++pagamentos;
+        tela.Venda().LimparVenda();
+        tela.Venda().IniciarVenda(false);
+    };
+    const auto ler = [](const char* codigo) {
+        QWidget* alvo = QApplication::focusWidget();
+        ASSERT_NE(alvo, nullptr) << "no field takes the keys";
+        QTest::keyClicks(alvo, QString::fromLatin1(codigo));
+        QTest::keyClick(alvo, Qt::Key_Return);
+    };
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    ler("301");
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 301);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_EQ(pagamentos, 1);
+    ASSERT_TRUE(t->Venda().Itens().empty());
+    ler("302");
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
+    EXPECT_TRUE(caixas.shown().empty());
+}
+
+// A sale given up (Alt+F3, answered Yes) leaves its items in the deletion log, as an item cancelled
+// alone does; answered No, nothing changes.
+TEST_F(PagamentoTeste, VendaAbandonadaDeixaOsItensNoRegistroDeExclusoes)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    for (const char* codigo : {"301", "302"}) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QString::fromLatin1(codigo));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    ASSERT_EQ(tela->Venda().Itens().size(), 2u);
+    caixas.answer(false);
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3, Qt::AltModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente cancelar a venda?"));
+    EXPECT_EQ(tela->Venda().Itens().size(), 2u);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM logexclusoesvenda")), QStringLiteral("0"));
+    caixas.answer(true);
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3, Qt::AltModifier);
+    EXPECT_TRUE(tela->Venda().Itens().empty());
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM tmpvendas2_4")), QStringLiteral("0"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || '|' || nome_produto || '|' || codigo_vendedor || '|' || "
+                                     "estacao || '|' || (data = CURRENT_DATE), ',' ORDER BY codigo_produto) FROM logexclusoesvenda")),
+              QStringLiteral("301|ARROZ|1|4|true,302|FEIJAO|1|4|true"));
+}
+
+// A key the main window's menu binds too (Ctrl+F6, "Pesquisar Protocolo" there) runs the screen's
+// command while the screen has the focus, instead of an ambiguous shortcut that runs neither.
+TEST_F(PagamentoTeste, AtalhoDaTelaTambemNoMenuPrincipalRodaODaTela)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    QMenu* vendas = principal.menuBar()->addMenu(QStringLiteral("&Vendas"));
+    QAction* protocolo = vendas->addAction(QStringLiteral("Pesquisar Protocolo"));
+    protocolo->setShortcut(QKeySequence(QStringLiteral("Ctrl+F6")));
+    int protocolos = 0;
+    QObject::connect(protocolo, &QAction::triggered, [&protocolos] { ++protocolos; });
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    ASSERT_TRUE(ativar(&principal));
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QCoreApplication::processEvents();
+    t->EditCodigoProduto()->setFocus();
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    QString titulo;
+    funcoes::gExecutarModal = [&titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        if (auto* e = d.findChild<QLineEdit*>(QStringLiteral("CURRENCY_0"))) e->setText(QStringLiteral("40"));
+        return int(QDialog::Accepted);
+    };
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_F6, Qt::ControlModifier);
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(titulo, QStringLiteral("Alterar valor total"));
+    EXPECT_EQ(protocolos, 0);
+    EXPECT_EQ(t->Venda().Cabecalho().totais.total, MP("40.00"));
 }
 
 // A window opened from the menu while the screen fills the area comes in front of it and stays

@@ -142,8 +142,12 @@ TEST(TotaisVenda, ComandoDePagamento)
         void (*muda)(DadosPagamento&);
         const char* mensagem;
     } casos[] = {
-        {[](DadosPagamento& d) { d.codigoCliente = QStringLiteral("  "); }, "Cliente não informado! Favor informe o cliente"},
-        {[](DadosPagamento& d) { d.codigoVendedor.clear(); }, "Vendedor não informado! Favor informe o Vendedor"},
+        {[](DadosPagamento& d) { d.codigoCliente = QStringLiteral("  "); },
+         "Cliente não informado! Favor informe o cliente\r(F6 no código do cliente pesquisa; os clientes são cadastrados em "
+         "Cadastro > Clientes > Cadastro De Clientes, e o cliente inicial da venda nos parâmetros de vendas)"},
+        {[](DadosPagamento& d) { d.codigoVendedor.clear(); },
+         "Vendedor não informado! Favor informe o Vendedor\r(F6 no código do vendedor pesquisa; os vendedores são "
+         "cadastrados em Cadastro > Vendedores > Cadastro De Vendedores, onde se vincula o vendedor ao usuário)"},
         {[](DadosPagamento& d) { d.mecanicoVisivel = true; }, "Mecânico não informado! Favor informe o imecânico"},
         {[](DadosPagamento& d) { d.exigeObs = true; },
          "As observações não foram preenchidas! Favor preencher as observações!"},

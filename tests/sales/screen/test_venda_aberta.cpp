@@ -145,6 +145,48 @@ TEST_F(VendaAbertaTeste, NovaVendaComClienteEVendedorDoParametro)
     EXPECT_EQ(caixas.count(), 0);
 }
 
+// A station that sets no seller: the sale takes the seller linked to the logged user; with none
+// linked it stays without one (the payment then names where to register it).
+TEST_F(VendaAbertaTeste, SemVendedorNoParametroOVendedorDoUsuario)
+{
+    platform::ScriptedMessageBox caixas;
+    struct Usuario : UFuncoesCaixa::HostCaixa {
+        int UsuarioId() override { return 7; }
+    } usuario;
+    UFuncoesCaixa::DefinirHost(&usuario);
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N' WHERE estacao = 3;"
+                              "INSERT INTO vendedores (codigo, nome, comissao, ucuserid) VALUES (4, 'MARIA', 0, 7)"),
+               bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor FROM tmpvendas1_3")),
+              QStringLiteral("4|MARIA"));
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE vendedores SET ucuserid = NULL"), bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_vendedor, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
+    UFuncoesCaixa::DefinirHost(nullptr);
+}
+
+// No customer set for the station: a new sale starts with the walk-in customer (CONSUMIDOR) when one
+// is registered, else with none.
+TEST_F(VendaAbertaTeste, SemClienteNoParametroOConsumidor)
+{
+    platform::ScriptedMessageBox caixas;
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_cliente = 'N' WHERE estacao = 3"), bancoVA());
+    const QString nome = textoVA(QStringLiteral("SELECT nome FROM clientes WHERE codigo = 1"));
+    ASSERT_EQ(nome, QStringLiteral("CONSUMIDOR"));
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM tmpvendas1_3")),
+              QStringLiteral("1|CONSUMIDOR"));
+    venda.reset();
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET nome = 'ANA' WHERE codigo = 1"), bancoVA());
+    abrir();
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM tmpvendas1_3")), QStringLiteral("0"));
+    ExecuteSQL(QStringLiteral("UPDATE clientes SET nome = 'CONSUMIDOR' WHERE codigo = 1"), bancoVA());
+}
+
 // Each way a typed text finds its product, the quantity before an asterisk, the scale label's value.
 TEST_F(VendaAbertaTeste, CodigoReferenciaEtiquetaEBarrasDeGrade)
 {
@@ -822,7 +864,7 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
         VendaAberta& v = abrir();
         EXPECT_TRUE(v.VendaRecuperada());
         EXPECT_EQ(textos(caixas),
-                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recupera-la?")});
+                  QStringList{QStringLiteral("Existe uma venda anterior não finalizada, deseja tentar recuperá-la?")});
         EXPECT_EQ(v.Itens().size(), 5u);
         EXPECT_EQ(v.Cabecalho().totais.total, M("22.50"));
         v.IncluirProduto(QStringLiteral("101"));

@@ -102,7 +102,7 @@ TEST(DadosPassos, ContagensDasListas)
     for (const AlteracaoTipo& a : tipos) juntos += a.junto.size();
     EXPECT_EQ(juntos, 4);  // UN_ENTRADA goes with UN; the sheet's last three invoice remarks with the first
 
-    EXPECT_EQ(LerPadroes(arquivo("padroes.txt")).size(), 13);
+    EXPECT_EQ(LerPadroes(arquivo("padroes.txt")).size(), 14);
     EXPECT_EQ(LerRenomes(arquivo("renomes.txt")).size(), 7);
     const QList<ItemObsoleto> obsoletos = LerObsoletos(arquivo("obsoletos.txt"));
     std::map<ItemObsoleto::Tipo, int> porObsoleto;
@@ -129,7 +129,7 @@ TEST(DadosPassos, SementesNaOrdemComSuasLinhas)
         {"TIPO_RECEITA", 5},          {"TAB_CEST", 2}, {"SITUACAO", 8},        {"SITUACAO_SERVICO", 3},
         {"UNIDADE_MEDIDA", 16},       {"NUMEROS", 0},  {"tab_status_agenda", 8}, {"Especies", 11},
         {"CIDADES", 0},               {"CFOP", 0},     {"configuracao_cfop", 1}, {"", 0},
-        {"MARCAS_VEICULOS", 34},      {"TAB_TIPOS_COBRANCAS_PERIODO", 3},
+        {"MARCAS_VEICULOS", 34},      {"TAB_TIPOS_COBRANCAS_PERIODO", 3}, {"PARCELAS", 1},
     };
     ASSERT_EQ(s.size(), int(std::size(esperado)));
     for (int i = 0; i < s.size(); ++i) {
@@ -210,6 +210,20 @@ TEST(DadosPassos, PadraoDoLeiauteNovo)
     EXPECT_EQ(it->valor, QStringLiteral("'4.00'"));
     EXPECT_EQ(it->teste, PadraoColuna::Teste::Era);
     EXPECT_EQ(it->argumento, QStringLiteral("'3.10'"));
+}
+
+// A station's NFC-e is issued normally unless it chooses otherwise: the column that defaulted to the
+// offline contingency defaults to normal emission.
+TEST(DadosPassos, NFCeNormalPorPadrao)
+{
+    const QList<PadraoColuna> p = LerPadroes(arquivo("padroes.txt"));
+    const auto it = std::find_if(p.begin(), p.end(), [](const PadraoColuna& x) {
+        return x.coluna.compare(QLatin1String("nfce_formaemissao"), Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(it, p.end());
+    EXPECT_EQ(it->valor, QStringLiteral("0"));
+    EXPECT_EQ(it->teste, PadraoColuna::Teste::Era);
+    EXPECT_EQ(it->argumento, QStringLiteral("1"));
 }
 
 TEST(ReferenciaPassos, RegraDoNome)

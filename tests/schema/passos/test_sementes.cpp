@@ -16,7 +16,8 @@ namespace {
 
 const char* const kTabelas[] = {"TAB_STATUS_INVENTARIO", "PAISES", "TIPO_DOCUMENTO", "TIPO_PERDA", "TIPO_RECEITA", "TAB_CEST",
                                 "SITUACAO", "SITUACAO_SERVICO", "UNIDADE_MEDIDA", "NUMEROS", "tab_status_agenda", "Especies",
-                                "CIDADES", "CFOP", "CONFIGURACAO_CFOP", "MARCAS_VEICULOS", "TAB_TIPOS_COBRANCAS_PERIODO"};
+                                "CIDADES", "CFOP", "CONFIGURACAO_CFOP", "MARCAS_VEICULOS", "TAB_TIPOS_COBRANCAS_PERIODO",
+                                "PARCELAS"};
 
 class Sementes : public PassoTeste {
 protected:
@@ -48,6 +49,7 @@ const std::map<QString, int> kNovas{
     {QStringLiteral("numeros"), 99999},           {QStringLiteral("tab_status_agenda"), 8}, {QStringLiteral("especies"), 11},
     {QStringLiteral("cidades"), 5572},            {QStringLiteral("cfop"), 619},        {QStringLiteral("configuracao_cfop"), 1},
     {QStringLiteral("marcas_veiculos"), 34},      {QStringLiteral("tab_tipos_cobrancas_periodo"), 3},
+    {QStringLiteral("parcelas"), 1},  // the plan a new customer defaults to: a fresh database sells on credit
 };
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(BancoDadosDb, FailedFirstConnectionShowsTheMessageAndEnds)
     EXPECT_TRUE(mensagens_.last().text.startsWith("Erro no momento de conectar com o servidor, verifique! \r"));
 }
 
-TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
+TEST_F(BancoDadosDb, KeepAliveReconnectsFailsAnInterruptedPostingAndOutlivesTheServer)
 {
     Encerramento e;
     auto b = novo(e);
@@ -185,7 +185,7 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     EXPECT_THROW(SalvaTransaction(b->Conexao()), EDatabaseError);
     EXPECT_EQ(ValorSQL("SELECT count(*) FROM kv", {}, b->Conexao()).toInt(), 0);
 
-    // The server stays away: a second message and the end of the process.
+    // The server stays away: a second message, and the program stays up trying again each tick.
     escreveBdIni(dir_.path(), qvrtest::bancoVazio(), 1);
     mensagens_.clear();
     derruba();
@@ -193,7 +193,21 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsOnceAndFailsAnInterruptedPosting)
     ASSERT_EQ(mensagens_.count(), 2);
     EXPECT_TRUE(mensagens_.shown()[1].text.startsWith("Erro no momento de reconectar com o servidor, verifique! \r"));
     EXPECT_TRUE(mensagens_.shown()[1].text.contains("não aceitou a conexão na porta 1")) << mensagens_.shown()[1].text.toStdString();
-    EXPECT_EQ(e.vezes, 1);
+    EXPECT_TRUE(mensagens_.shown()[1].text.endsWith("Até lá, nada que precise do banco de dados é gravado."));
+    EXPECT_EQ(e.vezes, 0);
+    EXPECT_TRUE(b->SemServidor());
+    EXPECT_TRUE(b->Timer()->isActive());
+    b->TimerTimer();  // still away: nothing more is said
+    EXPECT_EQ(mensagens_.count(), 2);
+    // back: the next tick reconnects and says so
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio());
+    b->TimerTimer();
+    ASSERT_EQ(mensagens_.count(), 3);
+    EXPECT_EQ(mensagens_.last().text,
+              "A conexão com o servidor do banco de dados foi restabelecida. O trabalho pode continuar.");
+    EXPECT_FALSE(b->SemServidor());
+    EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
+    EXPECT_EQ(e.vezes, 0);
 }
 
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)

@@ -9,7 +9,10 @@
 #include "shell/traducao_qt.h"
 #include "shell/funcoes_sql.h"
 
+#include "platform/messagebox.h"
+
 #include <QApplication>
+#include <QTest>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -156,6 +159,38 @@ TEST(InputQuery, FormaCurtaEEnterPassaAoProximo)
     QApplication::sendEvent(b, &esc);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+// Driven by keys as a cashier types: the first field takes them at once, a letter is refused and
+// named, Enter reaches "Confirmar" and presses it, and a missing value keeps the dialog open saying so.
+TEST(InputQuery, PrimeiroCampoComFocoEnterConfirmaERecusaDizPorque)
+{
+    platform::ScriptedMessageBox caixas;
+    Modal m([&](QDialog& d) {
+        auto& f = static_cast<TFrmInputQuery&>(d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        QApplication::processEvents();
+        QLineEdit* campo = f.editor(0, 2);
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+        EXPECT_EQ(campo->text(), QString());
+        EXPECT_EQ(f.Aviso()->text(), QStringLiteral("Somente números são aceitos em \"Quantidade\"."));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()) != nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible()) << "an empty quantity is not confirmed";
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Informe um valor maior que zero em \"Quantidade\" !"));
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        return f.result();
+    });
+    QString valor;
+    EXPECT_TRUE(funcoes::InputQueryForm(QStringLiteral("Alterar quantidade"), QStringLiteral("Quantidade "), 2, valor));
+    EXPECT_EQ(valor, QStringLiteral("3,00"));
 }
 
 TEST(FrmErro, MostraAMensagemEEscFecha)

@@ -527,8 +527,18 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
 {
     const bool perguntar = parametros_.Texto(QStringLiteral("pergunta_imprime_recibo")).trimmed().toUpper() ==
                            QLatin1String("S");
+    const QString impressora = parametros_.Texto(QStringLiteral("impressora")).trimmed();
+    // "00 - Não Imprimir Recibo" (or none chosen): nothing to ask.
+    if (impressora.isEmpty() || impressora.left(2) == QLatin1String("00")) return;
     if (perguntar && !funcoes::Pergunta(QStringLiteral("Deseja imprimir o Recibo?"))) return;
-    const bool texto = parametros_.Texto(QStringLiteral("impressora")).left(2) == QLatin1String("04");
+    const bool texto = impressora.left(2) == QLatin1String("04");
+    if (!texto) {
+        // Asked for and nothing can print it: told so, never asked to print "again".
+        if (perguntar)
+            funcoes::Alerta(UFuncoesCaixa::ImpressoraCaixa::De(parametros_).SemImpressao(QStringLiteral("O recibo")) +
+                            QStringLiteral(" O recibo pode ser impresso depois pelo módulo imprimir Recibo."));
+        return;
+    }
     try {
         const ConfigRecibo cfg = ConfigRecibo::De(parametros_);
         const EmpresaRecibo empresa = EmpresaRecibo::Ler(db_);
@@ -541,12 +551,12 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
                                                  reimpressao ? ModeloRecibo::Reimpressao : ModeloRecibo::Recebimento);
             return UFuncoesCaixa::ImprimirComprovante(windowTitle(), e, seta, outra);
         };
-        if (texto && !imprimir(false, parametros_.Logico(QStringLiteral("seta_impressora_padrao")))) return;
+        if (!imprimir(false, parametros_.Logico(QStringLiteral("seta_impressora_padrao")))) return;
         if (!perguntar) return;
         const QString pergunta = QStringLiteral("Deseja imprimir  novamente???");
         const bool de_novo = parametros_.Logico(QStringLiteral("foco_botao_nao")) ? funcoes::perguntaNao(pergunta)
                                                                                    : funcoes::Pergunta(pergunta);
-        if (de_novo && texto) imprimir(true, true);
+        if (de_novo) imprimir(true, true);
     } catch (const std::exception&) {
         funcoes::Alerta(QStringLiteral(
             "Não Foi Possível imprimir a Venda! Caso Deseje imprimir, acesse o imódulo imprimir Recibo!"));

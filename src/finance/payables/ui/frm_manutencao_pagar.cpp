@@ -8,8 +8,11 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/editor_valor.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,13 +32,13 @@ using Financeiro::TipoColunaGrade;
 const std::vector<Financeiro::ColunaGrade>& gradeManutPagar()
 {
     static const std::vector<Financeiro::ColunaGrade> g = {
-        {"Lançamento", "lancamento", TipoColunaGrade::Texto},   {"Código", "codigo_fornecedor", TipoColunaGrade::Inteiro},
+        {"Lançamento", "lancamento", TipoColunaGrade::Texto},   {"Código", "codigo_fornecedor", TipoColunaGrade::Texto},
         {"Fornecedor", "nome_fornecedor", TipoColunaGrade::Texto}, {"Documento", "documento", TipoColunaGrade::Inteiro},
         {"ABC", "abc", TipoColunaGrade::Texto},                 {"Nota?", "possui_nota", TipoColunaGrade::Texto},
         {"Emissão", "emissao", TipoColunaGrade::Data},          {"Vencimento", "vencimento", TipoColunaGrade::Data},
         {"Valor", "valor", TipoColunaGrade::Valor},             {"Pago", "pago", TipoColunaGrade::Texto},
         {"Data Pagto", "data_pagto", TipoColunaGrade::Data},    {"Valor Pago", "valor_pago", TipoColunaGrade::Valor},
-        {"Histórico", "historico", TipoColunaGrade::Texto},     {"Código", "codigo_despesa", TipoColunaGrade::Inteiro},
+        {"Histórico", "historico", TipoColunaGrade::Texto},     {"Código", "codigo_despesa", TipoColunaGrade::Texto},
         {"Despesa", "nome_despesa", TipoColunaGrade::Texto}};
     return g;
 }
@@ -53,6 +56,132 @@ bool textoSimPagar(const QVariant& v)
 }
 
 }  // namespace
+
+TFrmNovaContaPagar::TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("FrmNovaContaPagar"));
+    setWindowTitle(QStringLiteral("Nova Conta A Pagar"));
+    auto* f = new QFormLayout;
+    Fornecedor = new QLineEdit(this);
+    Fornecedor->setObjectName(QStringLiteral("Fornecedor"));
+    Fornecedor->setPlaceholderText(QStringLiteral("código ou nome - [F6] pesquisa"));
+    NomeFornecedor = new QLabel(this);
+    Documento = new QLineEdit(this);
+    Documento->setObjectName(QStringLiteral("Documento"));
+    Emissao = new QLineEdit(this);
+    Emissao->setObjectName(QStringLiteral("Emissao"));
+    Vencimento = new QLineEdit(this);
+    Vencimento->setObjectName(QStringLiteral("Vencimento"));
+    // Digits only: the mask puts the slashes.
+    for (QLineEdit* e : {Emissao, Vencimento}) e->setInputMask(QStringLiteral("99/99/9999;_"));
+    Emissao->setText(UFuncoesCaixa::RelogioNegocio::Hoje().toString(QStringLiteral("dd/MM/yyyy")));
+    Valor = new funcoes::EditorValor(QStringLiteral("Valor"), this);
+    Valor->setObjectName(QStringLiteral("Valor"));
+    Historico = new QLineEdit(this);
+    Historico->setObjectName(QStringLiteral("Historico"));
+    Historico->setMaxLength(60);
+    f->addRow(QStringLiteral("Fornecedor"), Fornecedor);
+    f->addRow(QString(), NomeFornecedor);
+    f->addRow(QStringLiteral("Documento"), Documento);
+    f->addRow(QStringLiteral("Emissão"), Emissao);
+    f->addRow(QStringLiteral("Vencimento"), Vencimento);
+    f->addRow(QStringLiteral("Valor"), Valor);
+    f->addRow(QStringLiteral("Histórico"), Historico);
+    Confirmar = new QPushButton(QStringLiteral("Confirmar"), this);
+    Confirmar->setObjectName(QStringLiteral("Confirmar"));
+    Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    for (QPushButton* b : {Confirmar, Cancelar}) b->setAutoDefault(false);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(Confirmar);
+    botoes->addWidget(Cancelar);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addLayout(botoes);
+    connect(Confirmar, &QPushButton::clicked, this, &TFrmNovaContaPagar::ConfirmarClick);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Fornecedor, &QLineEdit::editingFinished, this, [this] {
+        NomeFornecedor->clear();
+        if (Fornecedor->text().trimmed().isEmpty()) return;
+        try {
+            NomeFornecedor->setText(
+                CodigoDoTexto(db_, QStringLiteral("fornecedores"), Fornecedor->text(), QStringLiteral("fornecedor")).second);
+        } catch (const Financeiro::EManutencaoRecusada& e) {
+            NomeFornecedor->setText(e.Message());
+        }
+    });
+    Fornecedor->setFocus();
+}
+
+void TFrmNovaContaPagar::pesquisarFornecedor()
+{
+    const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("fornecedores"), QStringLiteral("nome"),
+                                                    QStringLiteral("Pesquisa De Fornecedores"),
+                                                    QStringLiteral("FrmNovaContaPagarFornecedor"), this);
+    if (!r) return;
+    Fornecedor->setText(r->value(QStringLiteral("codigo")).toString());
+    NomeFornecedor->setText(r->value(QStringLiteral("nome")).toString());
+    Documento->setFocus();
+}
+
+void TFrmNovaContaPagar::ConfirmarClick()
+{
+    NovaContaPagar c;
+    c.fornecedor = Fornecedor->text();
+    c.documento = Documento->text();
+    const auto data = [](const QLineEdit* e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); };
+    c.emissao = data(Emissao);
+    c.vencimento = data(Vencimento);
+    if (!Valor->Valido()) {
+        funcoes::Alerta(Valor->MensagemInvalido());
+        Valor->setFocus();
+        return;
+    }
+    c.valor = Valor->Valor().toString(2);
+    c.historico = Historico->text();
+    if (!Emissao->text().remove(QLatin1Char('/')).trimmed().isEmpty() && !c.emissao.isValid()) {
+        funcoes::Alerta(QStringLiteral("Data inválida em \"Emissão\" !"));
+        Emissao->setFocus();
+        return;
+    }
+    if (!Vencimento->text().remove(QLatin1Char('/')).trimmed().isEmpty() && !c.vencimento.isValid()) {
+        funcoes::Alerta(QStringLiteral("Data inválida em \"Vencimento\" !"));
+        Vencimento->setFocus();
+        return;
+    }
+    try {
+        lancamento_ = IncluirContaPagar(db_, c);
+    } catch (const Financeiro::EManutencaoRecusada& e) {
+        funcoes::Alerta(e.Message());
+        const QString m = e.Message();
+        QWidget* campo = m.contains(QStringLiteral("ornecedor")) || m == kCodigoNaoEncontrado ? static_cast<QWidget*>(Fornecedor)
+                         : m.contains(QStringLiteral("Documento"))                             ? Documento
+                         : m.contains(QStringLiteral("Vencimento"))                            ? Vencimento
+                                                                                               : static_cast<QWidget*>(Valor);
+        campo->setFocus();
+        return;
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    accept();
+}
+
+void TFrmNovaContaPagar::keyPressEvent(QKeyEvent* e)
+{
+    QWidget* foco = focusWidget();
+    if (e->key() == Qt::Key_F6 && foco == Fornecedor) {
+        pesquisarFornecedor();
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (foco == Confirmar || foco == Historico) ConfirmarClick();
+        else if (foco == Cancelar) reject();
+        else focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
 
 ModeloPagar::ModeloPagar(QSqlDatabase db, QObject* parent)
     : Financeiro::ModeloGradeVersao(db, QStringLiteral("pagar"), gradeManutPagar(), parent)
@@ -165,10 +294,13 @@ void TFrmManutencaoContasPagar::AbrirFornecedor(int codigoFornecedor, int lancam
 
 void TFrmManutencaoContasPagar::IncluirClick()
 {
-    const int lanc = IncluirPagar(db_);
-    AbrirPeriodo(lanc);
-    Focar(lanc, 1);
-    GridPagar->edit(GridPagar->currentIndex());
+    // Written only whole, by its own window: a row the grid would fill cell by cell could be left
+    // holding only its number.
+    TFrmNovaContaPagar d(db_, this);
+    if (funcoes::ExecutarModal(d) != QDialog::Accepted || d.Lancamento() == 0) return;
+    AbrirPeriodo(d.Lancamento());
+    Focar(d.Lancamento(), 1);
+    GridPagar->setFocus();
 }
 
 void TFrmManutencaoContasPagar::ExcluirClick()
@@ -235,6 +367,21 @@ void TFrmManutencaoContasPagar::pesquisarCodigo()
         QStringLiteral("FrmManutencaoContasPagar") + coluna, this);
     if (!r || !modelo->setData(i, r->value(QStringLiteral("codigo")), Qt::EditRole)) return;
     if (fornecedor) GridPagar->setCurrentIndex(modelo->index(i.row(), modelo->Coluna("documento")));
+}
+
+bool TFrmManutencaoContasPagar::event(QEvent* e)
+{
+    // Inside the grid and its cell editors the keys are the grid's: the main window's entries bound
+    // to Ctrl+key (Ctrl+A opens the sale screen) do not fire from here.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        QWidget* foco = QApplication::focusWidget();
+        if ((k->modifiers() & Qt::ControlModifier) && foco && (foco == GridPagar || GridPagar->isAncestorOf(foco))) {
+            e->accept();
+            return true;
+        }
+    }
+    return QWidget::event(e);
 }
 
 void TFrmManutencaoContasPagar::keyPressEvent(QKeyEvent* e)

@@ -1,18 +1,24 @@
 #pragma once
 // "Manutenção De Contas A Pagar": the payables of a due-date period (or of one supplier) in an
-// editable grid; a cell is written at once and only over the row as it was listed; insert and delete
-// by the keys, a delete refused while a payment or a goods receipt names the payable; the goods of a
+// editable grid; a cell is written at once and only over the row as it was listed; a payable added
+// whole through its own window (F2), deleted by F3, a delete refused while a payment or a goods receipt names the payable; the goods of a
 // payable's receipt on a page of their own.
 
 #include "finance/core/grade_versao.h"
 
+#include <QDialog>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
+
+namespace funcoes {
+class EditorValor;
+}
 
 namespace ManutencaoPagar {
 
@@ -22,6 +28,30 @@ class ModeloPagar : public Financeiro::ModeloGradeVersao {
 public:
     explicit ModeloPagar(QSqlDatabase db, QObject* parent = nullptr);
     bool pagamentoManual = false;
+};
+
+// "Nova Conta A Pagar": the supplier by code, name or F6, the document, the emission and due dates
+// (typed as digits only), the value and the history; Enter goes to the next field, and on the last or
+// on "Confirmar" writes the payable whole. A refusal names the field and keeps the window open with
+// the cursor on it. Accepted: Lancamento() is the new payable's key.
+class TFrmNovaContaPagar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent = nullptr);
+    QLineEdit *Fornecedor, *Documento, *Emissao, *Vencimento, *Historico;
+    funcoes::EditorValor* Valor;
+    QLabel* NomeFornecedor;
+    QPushButton *Confirmar, *Cancelar;
+    int Lancamento() const { return lancamento_; }
+    void ConfirmarClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void pesquisarFornecedor();
+    QSqlDatabase db_;
+    int lancamento_ = 0;
 };
 
 class TFrmManutencaoContasPagar : public QWidget {
@@ -46,6 +76,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     bool editando() const;

@@ -154,7 +154,7 @@ void mostrarRemessaBoletos(const ResultadoRemessa& r)
                                .arg(r.numero)
                                .arg(r.titulos)
                                .arg(arquivos.join(QStringLiteral("\r\n")));
-    if (r.recusas.isEmpty()) funcoes::Aviso(QStringLiteral("Remessa gera com sucesso !\r\n") + gerada);
+    if (r.recusas.isEmpty()) funcoes::Aviso(QStringLiteral("Remessa gerada com sucesso !\r\n") + gerada);
     else
         funcoes::Alerta(gerada + QStringLiteral("\r\n\r\nContas não geradas (seus boletos continuam para a próxima "
                                                 "remessa):\r\n") +
@@ -178,6 +178,8 @@ void TFrmGerarBoletos::ConfirmarClick()
     try {
         mostrarRemessaBoletos(GerarRemessa(db_, pedidoDoFormulario(estacao_)));
         Recarregar();
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
         Recarregar();
@@ -201,6 +203,8 @@ void TFrmGerarBoletos::GerarRemessaNovamenteClick()
         PedidoRemessa p = pedidoDoFormulario(estacao_);
         p.repetir = n;
         mostrarRemessaBoletos(GerarRemessa(db_, p));
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -215,6 +219,8 @@ void TFrmGerarBoletos::ImprimirClick()
     }
     try {
         ImprimirBoletos(db_, {boleto}, agoraDosBoletos());
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -245,6 +251,8 @@ void TFrmGerarBoletos::EmailClick()
                               platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());
         EnviarBoletoPorEmail(db_, boleto, para, assunto, mensagem, servico, agoraDosBoletos());
         funcoes::Aviso(QStringLiteral("E-mail enviado com sucesso!"));
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }
@@ -262,6 +270,8 @@ void TFrmGerarBoletos::ExcluirClick()
         const QString venda = PerguntaExclusaoVenda(db_, boleto);
         if (!venda.isEmpty() && !funcoes::Pergunta(venda)) return;
         ExcluirBoleto(db_, boleto, UFuncoesCaixa::Host().UsuarioNome(), UFuncoesCaixa::RelogioNegocio::Agora());
+    } catch (const ERemessaBoleto& e) {
+        funcoes::Alerta(e.Message());
     } catch (const std::exception& e) {
         funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado: ") + funcoes::MensagemErroUsuario(e));
     }

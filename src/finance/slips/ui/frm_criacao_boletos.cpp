@@ -308,7 +308,7 @@ TFrmCriaListaBoletos::TFrmCriaListaBoletos(QSqlDatabase db, int estacao, std::fu
     v->addLayout(filtro);
     v->addWidget(new QLabel(QStringLiteral("Contas à Receber"), this));
     v->addWidget(contas, 2);
-    v->addWidget(new QLabel(QStringLiteral("Lista de boletos que seram gerados"), this));
+    v->addWidget(new QLabel(QStringLiteral("Lista de boletos que serão gerados"), this));
     v->addWidget(lista, 1);
     v->addLayout(modo);
     v->addLayout(botoes);

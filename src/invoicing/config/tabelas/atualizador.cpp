@@ -4,6 +4,7 @@
 #include "platform/download.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
+#include "shell/funcoes_sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,6 +37,14 @@ void EnderecosAtualizacao::Gravar() const
     platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("EnderecoTabelaNCM"), ncm);
     platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("EnderecoSchemas"), esquemas);
     platform::Settings::setValue(kGrupoAtualizacao, QStringLiteral("ArquivoCAAtualizacao"), arquivoCA);
+}
+
+QString AvisoTabelaNcmVazia(QSqlDatabase db)
+{
+    if (funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM ncm)"), {}, db).toBool()) return {};
+    return QStringLiteral("A tabela NCM está vazia: as vendas com NFC-e e as NF-e serão recusadas até que ela seja "
+                          "importada.\rImporte-a em Utilitários > Atualizar Tabelas (\"Online\", ou \"Selecionar "
+                          "Arquivo\" com o arquivo da tabela IBPT do seu estado).");
 }
 
 AtualizadorTabelas::AtualizadorTabelas(QSqlDatabase db, QString pastaDados, EnderecosAtualizacao enderecos)
@@ -101,7 +110,10 @@ ResultadoAtualizacao AtualizadorTabelas::importar(const TabelaIbpt& tabela, cons
 ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmArquivo(const QString& arquivo, const ProgressoNcm& progresso)
 {
     QFile f(arquivo);
-    if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    if (arquivo.isEmpty()) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
     return importar(LerTabelaIbpt(f.readAll()), progresso);
 }
 
@@ -112,7 +124,17 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, c
     const QString base = comBarraAtualizacao(enderecos_.ncm);
     QString erro;
     const QString arquivoVersao = pasta + QStringLiteral("/VersaoTabelaNCM.txt");
-    if (enderecos_.ncm.isEmpty() || !baixar(base + QStringLiteral("Version.txt"), arquivoVersao, &erro)) return {};
+    // "Online" always answers: without an address, or when the server is out of reach, it says why
+    // and where else the table comes from
+    const QString outroCaminho = QStringLiteral("\rPara importar um arquivo da tabela IBPT, escolha \"Selecionar Arquivo\".");
+    if (enderecos_.ncm.isEmpty())
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                QStringLiteral("O endereço da tabela NCM para a atualização online não está configurado "
+                                               "(chave EnderecoTabelaNCM do grupo Fiscal em QVR.ini).") + outroCaminho);
+    if (!baixar(base + QStringLiteral("Version.txt"), arquivoVersao, &erro))
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                QStringLiteral("Não foi possível consultar a versão da tabela NCM em %1: %2").arg(base, erro)
+                                    + outroCaminho);
     QFile fv(arquivoVersao);
     const QString versao = fv.open(QIODevice::ReadOnly) ? QString::fromUtf8(fv.readLine()).trimmed() : QString();
     if (versao.isEmpty())

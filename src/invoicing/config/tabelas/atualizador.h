@@ -34,6 +34,11 @@ struct ResultadoAtualizacao {
     bool ok = false;
 };
 
+// Said once the main window is up on a database whose NCM table is still empty (a fresh one): the
+// NFC-e sales and the NF-e are refused until the table is imported, and where to import it. Empty
+// when the table has rows.
+QString AvisoTabelaNcmVazia(QSqlDatabase db);
+
 class AtualizadorTabelas {
 public:
     AtualizadorTabelas(QSqlDatabase db, QString pastaDados, EnderecosAtualizacao enderecos);

@@ -283,6 +283,10 @@ struct PassosPreenchimento {
                 }
             }
         }
+        // A sale to someone who pays no ICMS inside the country ends with that buyer: the authority
+        // refuses a note that says otherwise, whatever the form's "consumidor" was left at.
+        if (dest.indIEDest == inNaoContribuinte && ide.idDest != doExterior)
+            ide.indFinal = cfConsumidorFinal;
     }
 
     // the four note amounts spread by one rule over the product items

@@ -1084,7 +1084,7 @@ void TFrmEmitirNFE::closeEvent(QCloseEvent* e)
         return;
     }
     if (m_nota->PerguntaAoFechar()) {
-        const bool sim = funcoes::Pergunta(QStringLiteral("Está nota Ainda não Foi Gerada, Deseja Salva-la e termina-la mais Tarde?"));
+        const bool sim = funcoes::Pergunta(QStringLiteral("Esta nota ainda não foi gerada, deseja salvá-la e terminá-la mais tarde?"));
         if (!Mostrar(m_nota->ResponderFechamento(sim))) {
             e->ignore();
             return;
@@ -1203,8 +1203,20 @@ FormularioEmissaoNFe::~FormularioEmissaoNFe()
 
 TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
 {
-    if (m_form)
+    // The one instance is never handed back hidden: one left out of sight is shown again.
+    if (m_form) {
+        if (!m_form->isVisible()) {
+            if (m_barraVisivel)
+                m_barraVisivel(false);
+            if (m_mostrar)
+                m_mostrar(m_form);
+            else
+                m_form->showMaximized();
+            if (!m_form->isVisible())
+                m_form->show();
+        }
         return m_form;
+    }
     m_form = new TFrmEmitirNFE(m_criar());
     m_form->setAttribute(Qt::WA_DeleteOnClose);
     m_form->aoGravar = [this](int numero) {

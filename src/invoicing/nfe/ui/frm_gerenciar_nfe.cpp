@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QDateEdit>
 #include <QFont>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -105,7 +106,14 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
     raiz->addWidget(m_grade);
 
-    auto* botoes = new QHBoxLayout;
+    // The desk's buttons in two rows of seven: in one row they made the window wider than a 1366
+    // screen and hid the last of them.
+    auto* botoes = new QGridLayout;
+    int posicao = 0;
+    const auto colocar = [botoes, &posicao](QPushButton* p) {
+        botoes->addWidget(p, posicao / 7, posicao % 7);
+        ++posicao;
+    };
     const std::map<BotaoNFe, void (TFrmGerenciarNFE::*)()> acoes = {
         {bTransmitir, &TFrmGerenciarNFE::Transmitir},     {bConsultaSefaz, &TFrmGerenciarNFE::ConsultarSefaz},
         {bCancelar, &TFrmGerenciarNFE::Cancelar},         {bInutilizar, &TFrmGerenciarNFE::Inutilizar},
@@ -117,7 +125,7 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
         auto* p = new QPushButton(QString::fromUtf8(b.legenda), this);
         const auto acao = acoes.at(b.botao);
         connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
-        botoes->addWidget(p);
+        colocar(p);
         m_botoes[b.botao] = p;
     }
     m_emitir = new QPushButton(QStringLiteral("Emitir"), this);
@@ -125,11 +133,11 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     connect(m_emitir, &QPushButton::clicked, this, [this] { Emitir(); });
     connect(m_editar, &QPushButton::clicked, this, [this] { EditarNota(); });
     connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] { EditarNota(); });
-    botoes->addWidget(m_emitir);
-    botoes->addWidget(m_editar);
+    colocar(m_emitir);
+    colocar(m_editar);
     m_resolver = new QPushButton(QStringLiteral("Resolver pendências"), this);
     connect(m_resolver, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
-    botoes->addWidget(m_resolver);
+    colocar(m_resolver);
     raiz->addLayout(botoes);
 
     auto* acoesNota = new QHBoxLayout;

@@ -296,7 +296,7 @@ void TFrmGerenciarNFSE::EnviarPorEmail()
 
 void TFrmGerenciarNFSE::CancelarNota()
 {
-    if (!UFuncoesMensagens::Pergunta(QStringLiteral("Tem Certeza que deseja Cancelar Está nota?"))) return;
+    if (!UFuncoesMensagens::Pergunta(QStringLiteral("Tem Certeza que deseja Cancelar esta nota?"))) return;
     if (!municipioTexto(LerEmitenteNFSe(db_, estacao_))) {
         const int n = NumeroSelecionado();
         if (n <= 0) {

@@ -14,6 +14,7 @@
 #include "registries/ui/formregistro.h"
 #include "sales/posting/lancamento.h"
 #include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -50,6 +51,8 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
+#include <QAction>
+#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1050,7 +1053,7 @@ void TFrmInclusaoVendas::puxarOrigem()
         try {
             PuxarOrdemServico(*venda_, n);
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
     }
     Atualizar();
@@ -1073,7 +1076,11 @@ void TFrmInclusaoVendas::showEvent(QShowEvent* e)
 
 bool TFrmInclusaoVendas::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride && TeclaDaTela(static_cast<QKeyEvent*>(e))) {
+    // The screen's own commands win over the main window's entries bound to the same keys (Ctrl+F6
+    // is the last item's total here and the protocol look-up there): the key comes to the screen as
+    // a key press instead of an ambiguous shortcut that runs neither.
+    if (e->type() == QEvent::ShortcutOverride &&
+        (TeclaDaTela(static_cast<QKeyEvent*>(e)) || comandoDaTecla(static_cast<QKeyEvent*>(e)))) {
         e->accept();
         return true;
     }
@@ -1157,7 +1164,7 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
         try {
             c.acao(*this);
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
         return true;
     }
@@ -1173,7 +1180,7 @@ void TFrmInclusaoVendas::IncluirCodigo()
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     codigo_->setFocus();
 }
@@ -1608,7 +1615,7 @@ void TFrmInclusaoVendas::Suspender()
 void TFrmInclusaoVendas::CancelarVenda()
 {
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente cancelar a venda?"))) return;
-    if (venda_->LimparVenda()) venda_->IniciarVenda(false);
+    if (venda_->AbandonarVenda()) venda_->IniciarVenda(false);
     codigo_->setFocus();
 }
 
@@ -1622,13 +1629,23 @@ void TFrmInclusaoVendas::PagtosClick()
     try {
         if (pagar) pagar(*this);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     pagto_->setEnabled(true);
     pagto_->setText(QStringLiteral("[Alt + P] - Pagto"));
     Atualizar();
     codigo_->setFocus();
     if (vNumeroMesa > 0) close();
+}
+
+QAction* TFrmInclusaoVendas::comandoDaTecla(const QKeyEvent* k) const
+{
+    if (!opcoes_ || k->modifiers() == Qt::NoModifier) return nullptr;
+    const QKeySequence tecla(k->keyCombination());
+    for (QAction* a : opcoes_->actions())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut().matches(tecla) == QKeySequence::ExactMatch)
+            return a;
+    return nullptr;
 }
 
 void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
@@ -1670,6 +1687,10 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
         case Qt::Key_F12: opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); return;
         default: break;
         }
+    }
+    if (QAction* a = comandoDaTecla(e)) {
+        a->trigger();
+        return;
     }
     QWidget::keyPressEvent(e);
 }
@@ -1738,6 +1759,10 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
 
         if (TeclaDaTela(k)) {
             keyPressEvent(k);
+            return true;
+        }
+        if (QAction* a = comandoDaTecla(k)) {
+            a->trigger();
             return true;
         }
     }

@@ -21,7 +21,9 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QSpinBox;
@@ -212,6 +214,8 @@ protected:
 private:
     // The documents pulled into the open sale by the origin's fields (each cleared once done).
     void puxarOrigem();
+    // The options menu's command bound to the key, if any.
+    QAction* comandoDaTecla(const QKeyEvent* k) const;
 
     QSqlDatabase db_;
     bool iniciada_ = false;

@@ -121,6 +121,16 @@ TEST_F(Atualizador, DownloadsTheVersionAndTheStatesTable)
     EXPECT_EQ(QDir(pasta.filePath(QStringLiteral("TabelaNCM"))).entryList(QDir::Files).size(), 2);  // no temporary left
 }
 
+// A fresh database's empty NCM table is named at the start, with where to import it.
+TEST_F(Atualizador, AnEmptyNcmTableIsSaidWithWhereToImportIt)
+{
+    EXPECT_EQ(fiscalconfig::AvisoTabelaNcmVazia(db), QString());
+    funcoes::ExecuteSQL(QStringLiteral("delete from ncm"), db);
+    const QString aviso = fiscalconfig::AvisoTabelaNcmVazia(db);
+    EXPECT_TRUE(aviso.startsWith(QStringLiteral("A tabela NCM está vazia"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Utilitários > Atualizar Tabelas"))) << aviso.toStdString();
+}
+
 TEST_F(Atualizador, FailedDownloadsChangeNothing)
 {
     // a server whose certificate the configured bundle does not trust: the version never arrives
@@ -128,7 +138,18 @@ TEST_F(Atualizador, FailedDownloadsChangeNothing)
     e.arquivoCA = QString::fromStdString(certsAtualizador().otherCert);
     const ResultadoAtualizacao recusado = AtualizadorTabelas(db, pasta.path(), e).AtualizarNcmOnline(QStringLiteral("SP"));
     EXPECT_FALSE(recusado.ok);
-    EXPECT_EQ(recusado.caixa, ResultadoAtualizacao::Caixa::Nenhuma);
+    EXPECT_EQ(recusado.caixa, ResultadoAtualizacao::Caixa::Alerta);
+    EXPECT_TRUE(recusado.mensagem.startsWith(QStringLiteral("Não foi possível consultar a versão da tabela NCM em ")))
+        << recusado.mensagem.toStdString();
+    EXPECT_TRUE(recusado.mensagem.endsWith(QStringLiteral("escolha \"Selecionar Arquivo\".")));
+    // no address configured: said so, with the other way to the table
+    auto semEndereco = enderecos;
+    semEndereco.ncm.clear();
+    const ResultadoAtualizacao semServidor =
+        AtualizadorTabelas(db, pasta.path(), semEndereco).AtualizarNcmOnline(QStringLiteral("SP"));
+    EXPECT_FALSE(semServidor.ok);
+    EXPECT_EQ(semServidor.caixa, ResultadoAtualizacao::Caixa::Alerta);
+    EXPECT_TRUE(semServidor.mensagem.contains(QStringLiteral("EnderecoTabelaNCM"))) << semServidor.mensagem.toStdString();
     // the table missing on the server
     responder(200, "26.1.A");
     responder(404, "nao ha");

@@ -210,10 +210,10 @@ std::vector<CasoGeracao> casosGeracao()
                  {{QStringLiteral("emit/CRT"), QStringLiteral("2")},
                   {QStringLiteral("ICMS00/CST"), QStringLiteral("00")},
                   {QStringLiteral("ICMS00/vBC"), QStringLiteral("100.00")}}});
-    const auto partilha = [](G& g, int n, const char* data) {
+    const auto partilha = [](G& g, int n, const char* data, const char* consumidor = "'1 - Consumidor Final'") {
         auto& t = g;
         t.nota(n, {{QStringLiteral("codigo_cliente"), QStringLiteral("9102")},
-                   {QStringLiteral("consumidor"), QStringLiteral("'1 - Consumidor Final'")},
+                   {QStringLiteral("consumidor"), QLatin1String(consumidor)},
                    {QStringLiteral("emissao"), QStringLiteral("'%1'").arg(QLatin1String(data))},
                    {QStringLiteral("data_saida"), QStringLiteral("'%1'").arg(QLatin1String(data))}});
         t.item(n, {{QStringLiteral("cfop"), QStringLiteral("6102")}, {QStringLiteral("icms"), QStringLiteral("12")},
@@ -227,6 +227,12 @@ std::vector<CasoGeracao> casosGeracao()
                   {QStringLiteral("ICMSTot/vICMSUFDest"), QStringLiteral("6.00")},
                   {QStringLiteral("ide/idDest"), QStringLiteral("2")},
                   {QStringLiteral("dest/CPF"), QStringLiteral("12345678909")}}});
+    // a private person left at "0 - Normal": the note still goes out to a final consumer
+    c.push_back({"pessoa física não contribuinte com consumidor Normal",
+                 [partilha](G& g, int n) { partilha(g, n, "2016-07-01", "'0 - Normal'"); },
+                 {{QStringLiteral("ide/indFinal"), QStringLiteral("1")},
+                  {QStringLiteral("dest/indIEDest"), QStringLiteral("9")},
+                  {QStringLiteral("#det/imposto/ICMSUFDest"), QStringLiteral("1")}}});
     c.push_back({"interestadual a consumidor final em 30/06/2016", [partilha](G& g, int n) { partilha(g, n, "2016-06-30"); },
                  {{QStringLiteral("#det/imposto/ICMSUFDest"), QStringLiteral("0")}}});
     c.push_back({"destinatário no exterior", [](G& g, int n) {
@@ -238,6 +244,7 @@ std::vector<CasoGeracao> casosGeracao()
                      t.fechar(n);
                  },
                  {{QStringLiteral("ide/idDest"), QStringLiteral("3")},
+                  {QStringLiteral("ide/indFinal"), QStringLiteral("0")},
                   {QStringLiteral("dest/idEstrangeiro"), QStringLiteral("P1234567")},
                   {QStringLiteral("enderDest/UF"), QStringLiteral("EX")},
                   {QStringLiteral("dest/indIEDest"), QStringLiteral("9")},
@@ -267,6 +274,7 @@ std::vector<CasoGeracao> casosGeracao()
     };
     c.push_back({"placa na mesma UF", [placa](G& g, int n) { placa(g, n, "9101"); },
                  {{QStringLiteral("veicTransp/placa"), QStringLiteral("ABC1D23")},
+                  {QStringLiteral("ide/indFinal"), QStringLiteral("0")},
                   {QStringLiteral("transporta/CNPJ"), QStringLiteral("11444777000161")},
                   {QStringLiteral("vol/pesoB"), QStringLiteral("11.250")}}});
     c.push_back({"placa em operação interestadual", [placa](G& g, int n) { placa(g, n, "9102"); },

@@ -37,7 +37,7 @@ TFrmAtualizaTabelas::TFrmAtualizaTabelas(QSqlDatabase db, std::function<QString(
     auto* ln = new QVBoxLayout(ncm);
     auto* tipo = new QGroupBox(QStringLiteral("Tipo Atualização"), ncm);
     auto* lt = new QHBoxLayout(tipo);
-    arquivo_ = new QRadioButton(QStringLiteral("Selecinar Arquivo"), tipo);
+    arquivo_ = new QRadioButton(QStringLiteral("Selecionar Arquivo"), tipo);
     online_ = new QRadioButton(QStringLiteral("Online"), tipo);
     online_->setChecked(true);
     lt->addWidget(arquivo_);

@@ -20,7 +20,7 @@ class TFrmAtualizaTabelas : public QWidget {
 public:
     TFrmAtualizaTabelas(QSqlDatabase db, std::function<QString()> uf, std::function<QString()> pastaNfce, QWidget* parent = nullptr);
 
-    // The file dialog of "Selecinar Arquivo" (replaced by the tests); empty: cancelled.
+    // The file dialog of "Selecionar Arquivo" (replaced by the tests); empty: cancelled.
     std::function<QString()> EscolherArquivo;
 
     void BtnAtualizaNCMClick();
