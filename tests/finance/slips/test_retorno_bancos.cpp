@@ -228,7 +228,7 @@ const std::vector<CasoRb>& casosRb()
         {"Sicredi 240", 240, "CNAB240SICREDI.CRT",
          {"SICRED", "0390", "0", "4146", "8", "", "04346", "11.222.333/0001-81"}, "1", 38, 9, 38, 2, 254, false,
          {{19, "11222333000181"}}, "06"},
-        {"Banrisul 400", 400, "CNAB400BANRISUL.RET", {"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, "1", 63, 10, 63,
+        {"Banrisul 400", 400, "CNAB400BANRISUL.RET", {"BANRISUL", "0000", "", "0", "", "", "000000000", "11.222.333/0001-81"}, "1", 63, 10, 63,
          1},
         {"Banco do Brasil 400, convênio de 7", 400, "CBR64310.RET",
          {"BANCO DO BRASIL", "3325", "1", "28935", "3", "1622420", "1622420", "11.222.333/0001-81"}, "17", 71, 10, 71, 1},
@@ -241,7 +241,7 @@ const std::vector<CasoRb>& casosRb()
          63, 1, 254, true},
         {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
          {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
-        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", ""}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
+        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", "11.222.333/0001-81"}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
         {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
          {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
         // the bank tests' own files, made from the layouts
@@ -484,7 +484,7 @@ TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSk
 {
     QTemporaryDir pasta;
     estacaoRb(400, pasta.path());
-    const int conta = inserirContaRb({"BANRISUL", "0000", "", "0", "", "", "000000000", ""}, 0);
+    const int conta = inserirContaRb({"BANRISUL", "0000", "", "0", "", "", "000000000", "11.222.333/0001-81"}, 0);
     RetornoBoletos ret(bancoRb(), 1);
     ret.ConfigurarConta(conta);
     const QString vazio = pasta.filePath(QStringLiteral("vazio.ret"));
@@ -625,7 +625,7 @@ TEST(BoletosJanelas, TwoAccountsTwoLayoutsOneRunThenTheReturnWindowListsASkipped
         desk.ConfirmarClick();
         capturarRb(desk, QStringLiteral("remessa.png"));
     }
-    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gera com sucesso !"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Remessa gerada com sucesso !"))) << caixas.last().text.toStdString();
     QStringList arquivos;
     for (QDirIterator it(pasta.path() + QStringLiteral("/Remessa"), {QStringLiteral("*.rem")}, QDir::Files,
                          QDirIterator::Subdirectories);
