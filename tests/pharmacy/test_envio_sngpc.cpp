@@ -4,6 +4,7 @@
 // the validation answer read in memory; the environment chooses the address; no password is told.
 #include "pharmacy/sngpc/envio_sngpc.h"
 #include "pharmacy/sngpc/mensagem_sngpc.h"
+#include "pharmacy/sngpc/monitor_sngpc.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -206,6 +207,140 @@ TEST_F(Envio, DuasEstacoesDoisPeriodos)
     EXPECT_EQ(periodos[1].de, QDate(2026, 12, 12));
     EXPECT_EQ(periodos[1].ate, QDate(2026, 12, 18));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 3);
+}
+
+// A movement row of the week 06/12 to 11/12 sent with hash H1.
+int linhaMovimento(const char* mensagem = "")
+{
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem) "
+                                            "VALUES ('2026-12-06', '2026-12-11', '2026-12-19', 'H1', :m) RETURNING pk"),
+                             {{QStringLiteral(":m"), QString::fromUtf8(mensagem)}}, conexao())
+        .toInt();
+}
+
+TEST_F(Envio, ConsultaGuardaAValidacao)
+{
+    struct Caso {
+        const char* resposta;
+        bool alterado;
+        const char* data;      // stored afterwards ("": null)
+        const char* mensagem;  // stored afterwards
+        const char* aceito;
+        const char* executada;
+    };
+    const Caso casos[] = {
+        {"<r><cabecalho><DATAVALIDACAO>07/12/2026</DATAVALIDACAO><MENSAGEMVALIDACAO></MENSAGEMVALIDACAO></cabecalho></r>", true,
+         "2026-12-07", "ARQUIVO ACEITO COM SUCESSO!", "S", "S"},
+        {"<r><cabecalho><DATAVALIDACAO>2026-12-08</DATAVALIDACAO><MENSAGEMVALIDACAO>Lote inválido[NOVA_LINHA]venda 57"
+         "</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "2026-12-08", "Lote invalido\r\nvenda 57", "N", "S"},
+        {"<r><cabecalho><DATAVALIDACAO></DATAVALIDACAO><MENSAGEMVALIDACAO>Em processamento</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "", "Em processamento", "N", "N"},
+        {"<r><cabecalho><DATAVALIDACAO>31/02/2026</DATAVALIDACAO></cabecalho></r>", false, "", "nota antiga", "N", "N"},
+        {"<r><semcabecalho/></r>", false, "", "nota antiga", "N", "N"},
+        {"isto não é xml", false, "", "nota antiga", "N", "N"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+        const int pk = linhaMovimento("nota antiga");
+        servico.setRespostaConsulta(QString::fromUtf8(c.resposta));
+        ClienteSNGPC cl = cliente();
+        const ResultadoConsulta r = Consultar(conexao(), cl, destino(), pk);
+        EXPECT_EQ(r.alterado, c.alterado);
+        if (!c.alterado) EXPECT_FALSE(r.aviso.isEmpty());
+        QSqlQuery q(conexao());
+        funcoes::Executa(q, QStringLiteral("SELECT data_validacao, mensagem, aceito, validacao_exeutada FROM log_transmissao_sngpc"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull() ? QString() : q.value(0).toDate().toString(Qt::ISODate), QString::fromUtf8(c.data));
+        EXPECT_EQ(q.value(1).toString(), QString::fromUtf8(c.mensagem).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")));
+        EXPECT_EQ(q.value(2).toString(), QString::fromLatin1(c.aceito));
+        EXPECT_EQ(q.value(3).toString(), QString::fromLatin1(c.executada));
+    }
+    EXPECT_EQ(servico.erros(), QStringList());
+    // an inventory row is looked at on the agency's site
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    ClienteSNGPC cl = cliente();
+    EXPECT_THROW(Consultar(conexao(), cl, destino(), inv), ERecusaEnvio);
+}
+
+TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
+{
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    const int mov = linhaMovimento(std::string(990, 'x').c_str());
+    ClienteSNGPC cl = cliente();
+    ResultadoEnvio r = Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado) << r.registro.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.hash, MD5Base64Arquivo(r.arquivoZip));
+    EXPECT_EQ(r.registro.at(3), QStringLiteral("Hash do arquivo: ") + r.hash.toLower());
+    const QString nota = QStringLiteral(" |||||| - ARQUIVO FOI REEnviADO COM O Hashidentificação.: ") + r.hash;
+    const QString mensagem = valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString();
+    // the old text no longer fits beside the note: it goes whole
+    EXPECT_EQ(mensagem, nota);
+    EXPECT_EQ(valor(QStringLiteral("SELECT de || ' ' || ate || ' ' || proxima_data_transmissao || ' ' || inventario FROM "
+                                   "log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toString(),
+              QStringLiteral("2026-12-06 2026-12-11 2026-12-19 N"));
+    // notes gather while they fit; a text past the column drops its oldest part at a note's start
+    EXPECT_EQ(AcrescentarNota(QString(950, u'y') + nota, nota), nota + nota);
+    r = Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado);
+    const QString depois = valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString();
+    EXPECT_LE(depois.size(), 1000);
+    EXPECT_TRUE(depois.startsWith(nota)) << depois.toStdString();
+    EXPECT_TRUE(depois.endsWith(r.hash));
+
+    r = Reenviar(conexao(), cl, destino(), inv, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado);
+    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial201226.xml"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito || validacao_exeutada || data_validacao FROM log_transmissao_sngpc WHERE pk = %1")
+                        .arg(inv)).toString(),
+              QStringLiteral("NS2026-12-20"));
+    EXPECT_EQ(servico.erros(), QStringList());
+
+    // after a new opening of the inventory the old book is gone: its periods are not sent again
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem, inventario, aceito) "
+                       "VALUES ('2026-12-21', '2026-12-21', '2026-12-28', 'INVENTARIO ABERTO PARA LANÇAMENTOS', "
+                       "'INVENTARIO ABERTO PARA LANÇAMENTOS', 'S', 'S')"));
+    const auto antes = qvrtest::Retratar(conexao());
+    const size_t recebidos = servico.recebidos().size();
+    EXPECT_THROW(Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 22)), ERecusaEnvio);
+    EXPECT_EQ(servico.recebidos().size(), recebidos);
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+}
+
+TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)
+{
+    sql(QStringLiteral("UPDATE parametros_nota SET senha_inventario = :s, inventario_confirmado = 'N' WHERE estacao IN (91, 92)"),
+        {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("inv-1"))}});
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 93"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, inventario_confirmado) VALUES (93, 3, 'N')"));
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    const auto antes = qvrtest::Retratar(conexao());
+    try {
+        AceitarInventario(conexao(), destino(), inv, QStringLiteral("errada"));
+        ADD_FAILURE();
+    } catch (const ERecusaEnvio& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    }
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+    AceitarInventario(conexao(), destino(), inv, QStringLiteral("inv-1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito FROM log_transmissao_sngpc WHERE pk = %1").arg(inv)).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(estacao || inventario_confirmado, ',' ORDER BY estacao) FROM parametros_nota "
+                                   "WHERE estacao IN (91, 92, 93)")).toString(),
+              QStringLiteral("91S,92S,93N"));
+    EXPECT_THROW(AceitarInventario(conexao(), destino(), inv, QStringLiteral("inv-1")), ERecusaEnvio);
+    const int mov = linhaMovimento();
+    EXPECT_THROW(AceitarInventario(conexao(), destino(), mov, QStringLiteral("inv-1")), ERecusaEnvio);
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 93"));
+}
+
+TEST(NotasDoLog, AsMaisAntigasSaem)
+{
+    EXPECT_EQ(AcrescentarNota(QStringLiteral("abc"), QStringLiteral("def"), 10), QStringLiteral("abcdef"));
+    EXPECT_EQ(AcrescentarNota(QStringLiteral("abcdefgh"), QStringLiteral("XYZ"), 10), QStringLiteral("bcdefghXYZ"));
 }
 
 TEST(EnderecoSNGPC, OAmbienteEscolheOEndereco)

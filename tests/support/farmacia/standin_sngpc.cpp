@@ -138,7 +138,7 @@ StandinReply StandinSNGPC::atender(const StandinRequest& r)
         zip_close(z);
         if (!uma || !deflate || a.entrada.contains(QLatin1Char('/'))) return recusar(QStringLiteral("Arq: uma entrada Deflate de nome simples"));
         auto md5 = [](const QByteArray& b) { return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex().toUpper()); };
-        if (a.hash != md5(a.zip) && a.hash != md5(a.xml)) return recusar(QStringLiteral("hash não confere: ") + a.hash);
+        if (a.hash != md5(a.zip) && a.hash != md5(a.xml) && a.hash != md5(a.zip.toBase64())) return recusar(QStringLiteral("hash não confere: ") + a.hash);
         std::lock_guard l(trava_);
         recebidos_.push_back(a);
     }

@@ -2,7 +2,7 @@
 // The health agency's SNGPC service stood in on 127.0.0.1 (plain HTTP, SOAP 1.1 document/literal):
 // it checks each call's SOAPAction (namespace + operation), its element namespace and its argument
 // names in order, opens `Arq` as a zip (one entry, Deflate, a bare name) and checks the hash against
-// the zip or its entry, records every file it took, and answers what the test sets. A protocol
+// the zip, its entry or the zip's Base64 text (a resend), records every file it took, and answers what the test sets. A protocol
 // fault is answered as a SOAP fault and kept in erros().
 
 #include "support/https/https_standin.h"
