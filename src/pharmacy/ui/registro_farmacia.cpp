@@ -1,0 +1,72 @@
+#include "pharmacy/ui/registro_farmacia.h"
+
+#include "pharmacy/ui/frm_farmacia_popular.h"
+#include "pharmacy/ui/frm_sngpc.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/parametros/dmgerais.h"
+#include "shell/ui/modal.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace farmacia::ui {
+
+namespace {
+
+// The store whose parameter row the station holds (1 when none).
+int lojaAtual()
+{
+    shell::TDMGerais* dm = shell::DMGerais();
+    if (!dm || dm->ParametrosNFE().Vazio()) return 1;
+    const int loja = dm->ParametrosNFE().Valor(QStringLiteral("loja")).toInt();
+    return loja > 0 ? loja : 1;
+}
+
+QString pedirSenhaSngpc()
+{
+    QDialog d;
+    d.setWindowTitle(QStringLiteral("Senha SNGPC"));
+    auto* v = new QVBoxLayout(&d);
+    v->addWidget(new QLabel(QStringLiteral("Digite a senha do SNGPC")));
+    auto* senha = new QLineEdit;
+    senha->setEchoMode(QLineEdit::Password);
+    v->addWidget(senha);
+    v->addLayout(funcoes::BotoesConfirmarCancelar(d));
+    return funcoes::ExecutarModal(d) == QDialog::Accepted ? senha->text() : QString();
+}
+
+ContextoSNGPC contextoSngpc(QSqlDatabase db, int estacao)
+{
+    ContextoSNGPC c;
+    c.db = db;
+    c.destino.estacao = estacao;
+    c.destino.loja = lojaAtual();
+    c.senha = pedirSenhaSngpc;
+    return c;
+}
+
+}  // namespace
+
+void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    auto& f = shell::Formularios();
+    f.Registrar(QStringLiteral("TFrmGeraSngpc"), [conexao, estacao] {
+        return shell::Aberta{new TFrmGeraSngpc(contextoSngpc(conexao(), estacao)), true};
+    });
+    f.Registrar(QStringLiteral("TFrmGerainventario"), [conexao, estacao] {
+        return shell::Aberta{new TFrmGerainventario(contextoSngpc(conexao(), estacao)), true};
+    });
+    f.Registrar(QStringLiteral("TFrmStatusTransmissao"), [conexao, estacao] {
+        return shell::Aberta{new TFrmStatusTransmissao(contextoSngpc(conexao(), estacao)), true};
+    });
+    f.Registrar(QStringLiteral("TFrmEstornoFP"), [conexao, estacao] {
+        return shell::Aberta{new TFrmEstornoFP(ContextoFPDaEstacao(conexao(), estacao, lojaAtual())), true};
+    });
+    f.Registrar(QStringLiteral("TFrmReimprimeCupomFP"), [conexao, estacao] {
+        return shell::Aberta{new TFrmReimprimeCupomFP(ContextoFPDaEstacao(conexao(), estacao, lojaAtual())), true};
+    });
+}
+
+}  // namespace farmacia::ui

@@ -1,0 +1,250 @@
+// The pharmacy's windows over their rooms: the movement sending proposes the period and closes once
+// the service took it; the monitor colours the log, says an inventory row is checked on the site,
+// and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
+// first and reverses at the service; the reprint sends the coupon to the printer; the classes are
+// registered by name.
+#include "pharmacy/ui/frm_farmacia_popular.h"
+#include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/ui/registro_farmacia.h"
+#include "pharmacy/sngpc/cliente_sngpc.h"
+#include "pharmacy/sngpc/monitor_sngpc.h"
+#include "platform/messagebox.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/ferramentas/ferramentas.h"
+#include "support/farmacia/standin_fp.h"
+#include "support/farmacia/standin_sngpc.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace farmacia::ui;
+
+namespace {
+
+QSqlDatabase conexao()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("formularios_farmacia"));
+    return db;
+}
+void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
+QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
+
+void processa()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+QPushButton* botao(QWidget* w, const QString& texto)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+
+const QString kSenhaServico = QStringLiteral("segredo-123");
+
+class JanelasSngpc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("SNGPCHomologacao"), servico.url());
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc; DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; "
+                           "DELETE FROM vendas2_sngpc; DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario; "
+                           "DELETE FROM parametros_nota WHERE estacao = 93"));
+        sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, cpf_responsavel, email_transmissao, "
+                           "senha_transmissao, sngpc_ambiente, situacao_inventario, inventario_confirmado, senha_inventario) "
+                           "VALUES (93, 2, '11.222.333/0001-81', '123.456.789-09', 'farmaceutico@exemplo.com.br', :s, 'H', 'S', "
+                           "'N', :i)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(kSenhaServico)},
+             {QStringLiteral(":i"), platform::Segredos::proteger(QStringLiteral("inv-77"))}});
+        sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario) "
+                           "VALUES ('2026-12-05', '2026-12-05', '2026-12-12', 'H0', 'S')"));
+    }
+
+    ContextoSNGPC contexto()
+    {
+        ContextoSNGPC c;
+        c.db = conexao();
+        c.destino = {93, 2, pasta.path()};
+        c.hoje = [] { return QDate(2026, 12, 20); };
+        c.senha = [this] { return senha; };
+        return c;
+    }
+
+    qvrtest::StandinSNGPC servico;
+    QTemporaryDir pasta;
+    platform::ScriptedMessageBox caixas;
+    QString senha;
+};
+
+TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
+{
+    QPointer<TFrmGeraSngpc> f = new TFrmGeraSngpc(contexto());
+    f->show();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório"));
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 6));
+    EXPECT_EQ(f->Ate()->date(), QDate(2026, 12, 11));
+    // refused by the service: the pane says it, a box too, the window stays, nothing written
+    servico.setRespostaEnvio(QStringLiteral("Hash já recebido anteriormente"));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Registro()->toPlainText().contains(QStringLiteral("Hash já recebido anteriormente")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("ATENÇÃO!! Arquivo  NÃO foi Enviado, verifique."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 1);
+    servico.setRespostaEnvio(QStringLiteral("Arquivo recebido com sucesso"));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    EXPECT_FALSE(f);  // closed and freed
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(),
+              QDate(2026, 12, 19));
+}
+
+TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
+{
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario, aceito) "
+                       "VALUES ('2026-12-06', '2026-12-11', '2026-12-19', 'H1', 'N', 'S'), "
+                       "('2026-12-20', '2026-12-20', '2026-12-27', 'H2', 'S', 'N')"));
+    auto* f = new TFrmStatusTransmissao(contexto());
+    f->show();
+    processa();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("H1"));
+    EXPECT_EQ(g->item(1, 5)->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("06/12/2026"));
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(192, 220, 192));
+    EXPECT_EQ(g->item(2, 3)->background().color(), QColor(255, 202, 202));
+    EXPECT_TRUE(g->item(2, 3)->font().bold());
+    // opened on an inventory row: checked on the agency's site, at once
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, farmacia::sngpc::kMsgInventarioNoSite);
+    EXPECT_EQ(f->Consultas(), 0);
+    // the acceptance: a wrong password changes nothing
+    caixas.clear();
+    caixas.answer(true);
+    senha = QStringLiteral("errada");
+    f->AceitarInventario();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
+              QStringLiteral("N"));
+    caixas.answer(true);
+    senha = QStringLiteral("inv-77");
+    f->AceitarInventario();
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito FROM log_transmissao_sngpc WHERE hash = 'H2'")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(f->Grade()->item(2, 5)->text(), QStringLiteral("Sim"));
+    // a movement row is consulted at the service
+    f->Grade()->setCurrentCell(1, 0);
+    f->Consultar();
+    EXPECT_EQ(f->Consultas(), 1);
+    EXPECT_EQ(servico.operacoes().last(), QStringLiteral("ConsultaDadosArquivoSNGPC"));
+    f->close();
+    processa();
+}
+
+TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
+{
+    RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
+    for (const char* c : {"TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+        EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
+}
+
+class JanelasFP : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.credenciais(QStringLiteral("farm01"), QStringLiteral("fp-senha"));
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("FPHomologacao"), servico.url());
+        sql(QStringLiteral("DELETE FROM farmacia_popular; DELETE FROM parametros_nota WHERE estacao = 93; "
+                           "DELETE FROM vendas2 WHERE numero IN (4401, 4402, 4403); DELETE FROM vendas1 WHERE numero IN (4401, 4402, 4403); "
+                           "DELETE FROM vendedores WHERE codigo = 9301"));
+        sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, farmaciapopular_modo, farmaciapopular_usuario, "
+                           "farmaciapopular_senha) VALUES (93, 2, '11.222.333/0001-81', 'H', 'farm01', :s)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("fp-senha"))}});
+        sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, cpf, senhafp) VALUES (9301, 'ANA', '529.982.247-25', :s)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("vend-1"))}});
+        sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4401, 9301), (4402, 9301), (4403, 9301)"));
+        sql(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, qtd, fp, qtd_comprimidos) VALUES (4402, 7891234567895, 1, 'S', 30)"));
+        sql(QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, estornada, data_emissao, numero_autorizacao, "
+                           "cupom_vinculado) VALUES (4401, 'S', 'S', '2026-12-01', 'A1', 'VELHO'), "
+                           "(4402, 'S', 'N', '2026-12-09', 'A2', 'FARMACIA@AUT A2'), (4403, 'S', 'N', '2026-11-20', 'A3', '')"));
+    }
+
+    ContextoFP contexto()
+    {
+        ContextoFP c = ContextoFPDaEstacao(conexao(), 93, 2);
+        c.hoje = [] { return QDate(2026, 12, 10); };
+        c.imprimir = [this](const QStringList& linhas, const QString& titulo) {
+            impressos.push_back({titulo, linhas});
+            return true;
+        };
+        return c;
+    }
+
+    qvrtest::StandinFP servico;
+    platform::ScriptedMessageBox caixas;
+    std::vector<std::pair<QString, QStringList>> impressos;
+};
+
+TEST_F(JanelasFP, EstornoDaSemanaMaisRecentePrimeiro)
+{
+    auto* f = new TFrmEstornoFP(contexto());
+    f->show();
+    QTableWidget* g = f->Lista()->Grade();
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 3));
+    ASSERT_EQ(g->rowCount(), 1);  // 01/12 and 20/11 are before the week
+    f->De()->setDate(QDate(2026, 11, 1));
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("4401"));
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    g->setCurrentCell(0, 0);
+    servico.codigoEstorno(QStringLiteral("01E"));
+    QPushButton* b = botao(f, QStringLiteral("Estornar Venda no DataSus"));
+    ASSERT_TRUE(b);
+    b->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Estorno Efetuado com Sucesso"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT estornada FROM farmacia_popular WHERE numero_cupom = 4402")).toString(),
+              QStringLiteral("S"));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(b->text(), QStringLiteral("Estornar Venda no DataSus"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    f->close();
+}
+
+TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
+{
+    auto* f = new TFrmReimprimeCupomFP(contexto());
+    f->show();
+    QTableWidget* g = f->Lista()->Grade();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    ASSERT_TRUE(f->Reimprimir());
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].first, QStringLiteral("Reimpressão de Cupom Vinculado "));
+    EXPECT_EQ(impressos[0].second, (QStringList{QStringLiteral("FARMACIA"), QStringLiteral("AUT A2")}));
+    EXPECT_EQ(botao(f, QStringLiteral("Reimprimir Cupom Vinculado"))->isEnabled(), true);
+    f->close();
+}
+
+}  // namespace
