@@ -5,6 +5,7 @@
 // registered by name.
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/ui/lista_movimentos.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "pharmacy/sngpc/cliente_sngpc.h"
 #include "pharmacy/sngpc/monitor_sngpc.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -162,7 +164,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
 TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
 {
     RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
-    for (const char* c : {"TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+    for (const char* c : {"TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
         EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
 }
 
@@ -245,6 +247,113 @@ TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
     EXPECT_EQ(impressos[0].second, (QStringList{QStringLiteral("FARMACIA"), QStringLiteral("AUT A2")}));
     EXPECT_EQ(botao(f, QStringLiteral("Reimprimir Cupom Vinculado"))->isEnabled(), true);
     f->close();
+}
+
+class Listas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sql(QStringLiteral("DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; DELETE FROM vendas2_sngpc; "
+                           "DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario"));
+    }
+    static QDate hoje() { return QDate(2026, 12, 10); }
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
+{
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Grade();
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    EXPECT_FALSE(f->BotaoEstornar()->isEnabled());
+    f->Incluir();
+    ASSERT_EQ(g->rowCount(), 1);
+    const int l = f->LancamentoAtual();
+    EXPECT_GT(l, 0);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Entrada de medicamentos,  nº Lancamento.: ") + QString::number(l));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(g->item(0, 4)->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0xCA, 0xCA));
+    EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
+    // typed straight in, saved as it changes
+    g->item(0, 1)->setText(QStringLiteral("11.222.333/0001-81"));
+    g->item(0, 2)->setText(QStringLiteral("557"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT cnpj || '/' || numeronotafiscal FROM entrada1_sngpc")).toString(),
+              QStringLiteral("11.222.333/0001-81/557"));
+    g->item(0, 3)->setText(QStringLiteral("31/02/2026"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Valor inválido para \"Dta Nota Fiscal\": 31/02/2026"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("10/12/2026"));
+    // without items: refused, stays unposted
+    f->Lancar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Está entrada não contem  nenhum produto!"));
+    sql(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, codigo_barra, nrm, quantidade, validade, lote, classe_terapeutica, "
+                       "un, nome_produto, apresentacao) VALUES (:c, 789, '1004701250013', 5, '2027-05-31', 'L1', 1, 1, 'AMOX', 'CX')"),
+        {{QStringLiteral(":c"), l}});
+    QTest::keyClick(g, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE nrm = '1004701250013'")).toInt(), 5);
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_TRUE(g->item(0, 0)->font().bold());
+    EXPECT_FALSE(g->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    EXPECT_TRUE(f->BotaoEstornar()->isEnabled());
+    // a posted entry is not deleted, and not asked about
+    caixas.clear();
+    f->Excluir();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Entrada lançada, impossivel excluir!"));
+    QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Estornado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE nrm = '1004701250013'")).toInt(), 0);
+    EXPECT_TRUE(f->BotaoLancar()->isEnabled());
+    // posted by another station meanwhile: the typed cell is refused, the list read again
+    sql(QStringLiteral("UPDATE entrada1_sngpc SET lancado = 'S'"));
+    g->item(0, 1)->setText(QStringLiteral("99"));
+    EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    f->close();
+}
+
+TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Perdas"));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("10/12/2026"));
+    g->item(0, 1)->setText(QStringLiteral("1004701250013"));
+    g->item(0, 3)->setText(QString(21, QLatin1Char('X')));
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('X'))));
+    g->item(0, 3)->setText(QStringLiteral("L1"));
+    g->item(0, 4)->setText(QStringLiteral("1"));
+    g->item(0, 5)->setText(QStringLiteral("3,00"));
+    g->item(0, 7)->setText(QStringLiteral("3"));
+    f->Lancar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 7);
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Perdas"));
+    f->close();
+
+    sql(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, lancado, "
+                       "uso_medicamento, nome_comprador) VALUES (5, 'R1', '2026-12-01', '2026-12-02', 'N', 1, 'JOSE')"));
+    auto* s = new ListaMovimentos(conexao(), ListaSaidas(), hoje);
+    s->show();
+    ASSERT_EQ(s->Grade()->rowCount(), 1);
+    EXPECT_EQ(s->Grade()->item(0, 2)->text(), QStringLiteral("JOSE"));
+    EXPECT_FALSE(s->Grade()->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(s->BotaoLancar()->isEnabled());
+    EXPECT_TRUE(s->windowTitle().startsWith(QStringLiteral("Saida de medicamentos,  nº Lancamento.: ")));
+    s->close();
 }
 
 }  // namespace

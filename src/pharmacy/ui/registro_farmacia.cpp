@@ -2,6 +2,7 @@
 
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/ui/lista_movimentos.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/ui/modal.h"
@@ -61,6 +62,15 @@ void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int est
     f.Registrar(QStringLiteral("TFrmStatusTransmissao"), [conexao, estacao] {
         return shell::Aberta{new TFrmStatusTransmissao(contextoSngpc(conexao(), estacao)), true};
     });
+    const std::pair<const char*, const DeclaracaoLista& (*)()> listas[] = {
+        {"TFrmManutencaoEntradasMedicamentos", &ListaEntradas},
+        {"TFrmManutencaoSaidaMedicamentos", &ListaSaidas},
+        {"TFrmManutencaoPerdas", &ListaPerdas},
+    };
+    for (const auto& [classe, declaracao] : listas) {
+        auto decl = declaracao;
+        f.Registrar(QLatin1String(classe), [conexao, decl] { return shell::Aberta{new ListaMovimentos(conexao(), decl()), true}; });
+    }
     f.Registrar(QStringLiteral("TFrmEstornoFP"), [conexao, estacao] {
         return shell::Aberta{new TFrmEstornoFP(ContextoFPDaEstacao(conexao(), estacao, lojaAtual())), true};
     });
