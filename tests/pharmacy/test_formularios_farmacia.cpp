@@ -3,6 +3,7 @@
 // and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
 // first and reverses at the service; the reprint sends the coupon to the printer; the classes are
 // registered by name.
+#include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
 #include "pharmacy/ui/lista_movimentos.h"
@@ -20,7 +21,9 @@
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -164,7 +167,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
 TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
 {
     RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
-    for (const char* c : {"TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+    for (const char* c : {"TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
         EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
 }
 
@@ -354,6 +357,46 @@ TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
     EXPECT_TRUE(s->BotaoLancar()->isEnabled());
     EXPECT_TRUE(s->windowTitle().startsWith(QStringLiteral("Saida de medicamentos,  nº Lancamento.: ")));
     s->close();
+}
+
+TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA'), ('1004701250013', 'L2', 4, 1, 1, 'AMOXICILINA')"));
+    sql(QStringLiteral("INSERT INTO perdas (nrm, lote, qtd, data_perda, motivo_perda, lancado, un) VALUES "
+                       "('1004701250013', 'L1', 2, '2026-12-05', 3, 'S', 1), ('1004701250013', 'L2', 1, '2026-10-05', 3, 'N', 1)"));
+    sql(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, datanotafiscal, cnpj, dta_recebe, lancado) VALUES "
+                       "(11, '2026-12-01', 'A', '2026-10-01', 'N'), (12, '2026-10-01', 'B', '2026-12-01', 'S')"));
+    TFrmConsulltaMovimentacao f(conexao(), QDate(2026, 12, 10));
+    QTableWidget* g = f.Grade();
+    // entries by invoice date
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("Lançamento"));
+    EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QStringLiteral("Data Nota"));
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11"));
+    EXPECT_EQ(g->item(0, 5)->text(), QStringLiteral("NÃO"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0xCA, 0xCA));
+    // losses: the medicine's two lots give one row; the expiry reason by its text
+    f.Escolha()->button(2)->click();
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->columnCount(), 8);
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("VENCIMENTO"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    f.De()->setDate(QDate(2026, 9, 1));
+    EXPECT_EQ(g->rowCount(), 2);
+    QString classe;
+    int lancamento = 0;
+    f.abrirLista = [&](const QString& c, int l) { classe = c, lancamento = l; };
+    emit g->cellDoubleClicked(1, 0);
+    EXPECT_EQ(classe, QStringLiteral("TFrmManutencaoPerdas"));
+    EXPECT_EQ(lancamento, f.LancamentoDaLinha(1));
+    auto* lista = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    EXPECT_EQ(lista->Grade()->rowCount(), 2);
+    lista->SomenteLancamento(lancamento);
+    ASSERT_EQ(lista->Grade()->rowCount(), 1);
+    EXPECT_EQ(lista->LancamentoAtual(), lancamento);
+    lista->close();
 }
 
 }  // namespace

@@ -185,6 +185,12 @@ void ListaMovimentos::Carregar()
     irPara(0);
 }
 
+void ListaMovimentos::SomenteLancamento(int lancamento)
+{
+    somente_ = lancamento;
+    irPara(lancamento);
+}
+
 void ListaMovimentos::irPara(int lancamento)
 {
     carregando_ = true;
@@ -193,8 +199,11 @@ void ListaMovimentos::irPara(int lancamento)
     for (const C& c : d_.colunas) colunas << c.coluna;
     try {
         QSqlQuery q(db_);
-        funcoes::Executa(q, QStringLiteral("SELECT COALESCE(m.lancado, 'N'), %1 FROM %2 m ORDER BY m.lancamento")
-                                .arg(colunas.join(QStringLiteral(", ")), QString::fromLatin1(Descricao(d_.tipo).tabela)));
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT COALESCE(m.lancado, 'N'), %1 FROM %2 m WHERE (:pS = 0 OR m.lancamento = :pS) "
+                                        "ORDER BY m.lancamento")
+                             .arg(colunas.join(QStringLiteral(", ")), QString::fromLatin1(Descricao(d_.tipo).tabela)),
+                         {{QStringLiteral(":pS"), somente_}});
         QFont negrito = grade_->font();
         negrito.setBold(true);
         int alvo = -1;

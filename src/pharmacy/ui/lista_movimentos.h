@@ -51,7 +51,9 @@ public:
     QTableWidget* Grade() const { return grade_; }
     QPushButton* BotaoLancar() const { return lancar_; }
     QPushButton* BotaoEstornar() const { return estornar_; }
-    void Carregar();  // the cursor on the last row (or on `lancamento` when given)
+    void Carregar();  // the cursor on the last row
+    // Only that movement (the movement query's double click); 0 shows them all again.
+    void SomenteLancamento(int lancamento);
     void Incluir();
     void Excluir();
     void Lancar();
@@ -72,6 +74,7 @@ private:
     QTableWidget* grade_;
     QPushButton *incluir_, *excluir_, *lancar_, *estornar_;
     bool carregando_ = false;
+    int somente_ = 0;
 };
 
 }  // namespace farmacia::ui

@@ -1,5 +1,6 @@
 #include "pharmacy/ui/registro_farmacia.h"
 
+#include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
 #include "pharmacy/ui/lista_movimentos.h"
@@ -71,6 +72,15 @@ void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int est
         auto decl = declaracao;
         f.Registrar(QLatin1String(classe), [conexao, decl] { return shell::Aberta{new ListaMovimentos(conexao(), decl()), true}; });
     }
+    f.Registrar(QStringLiteral("TFrmConsulltaMovimentacao"), [conexao] {
+        auto* c = new TFrmConsulltaMovimentacao(conexao());
+        c->abrirLista = [](const QString& classe, int lancamento) {
+            shell::AbrirForm(classe, shell::vUserControl(), QString(), [lancamento](QWidget* w) {
+                if (auto* l = qobject_cast<ListaMovimentos*>(w)) l->SomenteLancamento(lancamento);
+            });
+        };
+        return shell::Aberta{c, true};
+    });
     f.Registrar(QStringLiteral("TFrmEstornoFP"), [conexao, estacao] {
         return shell::Aberta{new TFrmEstornoFP(ContextoFPDaEstacao(conexao(), estacao, lojaAtual())), true};
     });
