@@ -3,6 +3,7 @@
 // and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
 // first and reverses at the service; the reprint sends the coupon to the printer; the classes are
 // registered by name.
+#include "pharmacy/ui/cadastro_inventario.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
@@ -11,6 +12,7 @@
 #include "pharmacy/sngpc/cliente_sngpc.h"
 #include "pharmacy/sngpc/monitor_sngpc.h"
 #include "platform/messagebox.h"
+#include "registries/controlador.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -167,7 +169,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
 TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
 {
     RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
-    for (const char* c : {"TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+    for (const char* c : {"TFrmCadastrOinventario", "TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
         EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
 }
 
@@ -397,6 +399,61 @@ TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
     ASSERT_EQ(lista->Grade()->rowCount(), 1);
     EXPECT_EQ(lista->LancamentoAtual(), lancamento);
     lista->close();
+}
+
+TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
+{
+    sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9301, 9302, 9303)"));
+    sql(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, nrm, apresentacao, un, classe_terapeutica) VALUES "
+                       "(9301, 'AMOXICILINA 500MG', true, '1004701250013', 'CX 21 CAPS', 'CX', 1), "
+                       "(9302, 'INATIVO', false, '1', 'X', 'FR', 2), (9303, 'XAROPE', true, '2', 'FR 100ML', 'UN', 2)"));
+    registries::ControladorRegistro c(CadastroInventario(), conexao());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("data_inventario"));
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    EXPECT_EQ(c.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+    EXPECT_EQ(c.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA 500MG"));
+    EXPECT_EQ(c.Valor(QStringLiteral("un")).toInt(), 1);
+    EXPECT_EQ(c.Valor(QStringLiteral("classe_terapeutica")).toInt(), 1);
+    // an inactive product's code clears the identification
+    c.SetValor(QStringLiteral("codigo_barra"), 9302);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(c.Texto(QStringLiteral("nrm")).isEmpty());
+    EXPECT_TRUE(c.Texto(QStringLiteral("codigo_barra")).isEmpty());
+    // a unit neither CX nor FR leaves the choice
+    c.SetValor(QStringLiteral("un"), 1);
+    c.SetValor(QStringLiteral("codigo_barra"), 9303);
+    EXPECT_EQ(c.Valor(QStringLiteral("un")).toInt(), 1);
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    // the checks in order
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Preencha a data inventario!!"));
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Preencha o  nº do Lote!!"));
+    c.SetValor(QStringLiteral("lote"), QString(21, QLatin1Char('L')));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("10"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('L'))));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L1"));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario WHERE nrm = '1004701250013' AND lote = 'L1'")).toInt(), 1);
+    // a second line of the pair is refused by name, nothing written
+    ASSERT_TRUE(c.Incluir());
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L1"));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("3"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLinhaInventario(conexao(), QStringLiteral("1004701250013"), QStringLiteral("L1"), 0));
+    EXPECT_TRUE(c.Editando());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 1);
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L2"));
+    EXPECT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "pharmacy/ui/registro_farmacia.h"
 
+#include "pharmacy/ui/cadastro_inventario.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
 #include "pharmacy/ui/lista_movimentos.h"
+#include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/ui/modal.h"
@@ -54,6 +57,10 @@ ContextoSNGPC contextoSngpc(QSqlDatabase db, int estacao)
 void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int estacao)
 {
     auto& f = shell::Formularios();
+    f.Registrar(QStringLiteral("TFrmCadastrOinventario"), [conexao] {
+        return shell::Aberta{
+            new registries::FormRegistro(std::make_shared<registries::ControladorRegistro>(CadastroInventario(), conexao())), true};
+    });
     f.Registrar(QStringLiteral("TFrmGeraSngpc"), [conexao, estacao] {
         return shell::Aberta{new TFrmGeraSngpc(contextoSngpc(conexao(), estacao)), true};
     });
