@@ -7,6 +7,7 @@
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/ui/itens_movimento.h"
 #include "pharmacy/ui/lista_movimentos.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "pharmacy/sngpc/cliente_sngpc.h"
@@ -454,6 +455,65 @@ TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
     c.SetValor(QStringLiteral("lote"), QStringLiteral("L2"));
     EXPECT_TRUE(c.Salvar());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
+}
+
+TEST_F(Listas, ItensDaEntradaEDaSaida)
+{
+    sql(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, lote, quantidade, classe_terapeutica, un, descricao, apresentacao) "
+                       "VALUES (9301, '1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA', 'CX 21')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal) VALUES (1) RETURNING lancamento")).toInt();
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, false, QStringLiteral("Entrada"));
+        ASSERT_TRUE(f.Incluir());
+        f.Grade()->item(0, 0)->setText(QStringLiteral("9301"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("AMOXICILINA"));
+        EXPECT_EQ(f.Texto(QStringLiteral("un")), QStringLiteral("1"));
+        EXPECT_FALSE(f.Sair());
+        EXPECT_EQ(caixas.last().text,
+                  QStringLiteral("Não Foi Possível Executar A Operação Pois Existe uma inclusão que Está Em Andamento !"));
+        EXPECT_FALSE(f.Salvar());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("QTD não foi Preenchida!"));
+        f.Definir(QStringLiteral("quantidade"), QStringLiteral("4,5"));
+        f.Definir(QStringLiteral("lote"), QStringLiteral("L9"));
+        EXPECT_FALSE(f.Salvar());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Validade não foi Preenchida!"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31/05/2027"));
+        ASSERT_TRUE(f.Salvar());
+        EXPECT_FALSE(f.Incluindo());
+        EXPECT_EQ(f.Grade()->rowCount(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT quantidade::text FROM entrada2_sngpc")).toString(), QStringLiteral("4.50"));
+        EXPECT_TRUE(f.Sair());
+    }
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Entrada, e), QStringLiteral("Lancado com sucesso!"));
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, true, QStringLiteral("Entrada"));
+        EXPECT_FALSE(f.Incluir());  // a posted entry's items are only shown
+        EXPECT_EQ(f.Grade()->rowCount(), 1);
+    }
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, uso_medicamento) VALUES (5, 1) RETURNING lancamento")).toInt();
+    ItensMovimento s(conexao(), ItensSaida(), v, false, QStringLiteral("Saida"));
+    ASSERT_TRUE(s.Incluir());
+    s.Grade()->item(0, 0)->setText(QStringLiteral("1004701250013"));
+    s.Grade()->item(0, 4)->setText(QStringLiteral("LX"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O lote não foi encontrado !"));
+    EXPECT_TRUE(s.Texto(QStringLiteral("lote")).isEmpty());
+    s.Grade()->item(0, 4)->setText(QStringLiteral("L1"));
+    EXPECT_EQ(s.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(s.Texto(QStringLiteral("uso_prolongado")), QStringLiteral("N"));
+    s.Grade()->item(0, 3)->setText(QStringLiteral("11"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Quantidade maior que a do inventario, impossivel prosseguir!"));
+    EXPECT_TRUE(s.Texto(QStringLiteral("qtd")).isEmpty());
+    s.Grade()->item(0, 3)->setText(QStringLiteral("3"));
+    ASSERT_TRUE(s.Salvar());
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Venda, v), QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE lote = 'L1'")).toInt(), 7);
+    // posted meanwhile: the dialog's delete is refused, nothing deleted
+    s.Grade()->setCurrentCell(0, 0);
+    caixas.answer(true);
+    s.Excluir();
+    EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM vendas2_sngpc")).toInt(), 1);
 }
 
 }  // namespace

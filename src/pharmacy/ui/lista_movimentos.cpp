@@ -1,6 +1,8 @@
 #include "pharmacy/ui/lista_movimentos.h"
 
+#include "pharmacy/ui/itens_movimento.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/modal.h"
 #include "shell/mensagens.h"
 
 #include <QColor>
@@ -30,7 +32,8 @@ const DeclaracaoLista& ListaEntradas()
                                     {QStringLiteral("Dta Rec. Nota Fiscal"), QStringLiteral("dta_recebe"), C::Data, true}},
                                    true,
                                    true,
-                                   {QStringLiteral("datanotafiscal"), QStringLiteral("dta_recebe")}};
+                                   {QStringLiteral("datanotafiscal"), QStringLiteral("dta_recebe")},
+                                   &ItensEntrada()};
     return d;
 }
 
@@ -50,7 +53,8 @@ const DeclaracaoLista& ListaSaidas()
          {QStringLiteral("Dta Prescrição"), QStringLiteral("data_prescricao"), C::Data, false}},
         false,
         false,
-        {}};
+        {},
+        &ItensSaida()};
     return d;
 }
 
@@ -133,10 +137,12 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     auto* barra = new QHBoxLayout;
     incluir_ = new QPushButton(QStringLiteral("[F2] - Incluir"));
     excluir_ = new QPushButton(QStringLiteral("[F3] - Excluir"));
+    produtos_ = new QPushButton(QStringLiteral("[F9] - Produtos"));
+    produtos_->setVisible(d_.itens != nullptr);
     lancar_ = new QPushButton(QStringLiteral("[Ctrl + L] - Lançar"));
     estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estonar"));
     incluir_->setVisible(d_.incluiNaLista);
-    for (QPushButton* b : {incluir_, excluir_, lancar_, estornar_}) {
+    for (QPushButton* b : {incluir_, excluir_, produtos_, lancar_, estornar_}) {
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b);
     }
@@ -144,6 +150,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     v->addLayout(barra);
     connect(incluir_, &QPushButton::clicked, this, &ListaMovimentos::Incluir);
     connect(excluir_, &QPushButton::clicked, this, &ListaMovimentos::Excluir);
+    connect(produtos_, &QPushButton::clicked, this, &ListaMovimentos::Produtos);
     connect(lancar_, &QPushButton::clicked, this, &ListaMovimentos::Lancar);
     connect(estornar_, &QPushButton::clicked, this, &ListaMovimentos::Estornar);
     connect(grade_, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior, int) {
@@ -165,6 +172,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     };
     atalho(QKeySequence(Qt::Key_F2), &ListaMovimentos::Incluir, incluir_);
     atalho(QKeySequence(Qt::Key_F3), &ListaMovimentos::Excluir, excluir_);
+    atalho(QKeySequence(Qt::Key_F9), &ListaMovimentos::Produtos, produtos_);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &ListaMovimentos::Lancar, lancar_);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &ListaMovimentos::Estornar, estornar_);
     resize(760, 420);
@@ -255,6 +263,7 @@ void ListaMovimentos::aoMudarLinha()
     lancar_->setEnabled(l > 0 && !lancado);
     estornar_->setEnabled(l > 0 && lancado);
     excluir_->setEnabled(l > 0);
+    produtos_->setEnabled(l > 0);
     if (!d_.prefixoLegenda.isEmpty()) setWindowTitle(l > 0 ? d_.prefixoLegenda + QString::number(l) : d_.titulo);
 }
 
@@ -342,6 +351,19 @@ void ListaMovimentos::Excluir()
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
     Carregar();
+}
+
+void ListaMovimentos::Produtos()
+{
+    const int l = LancamentoAtual();
+    if (l <= 0 || !d_.itens) return;
+    try {
+        ItensMovimento f(db_, *d_.itens, l, lancadoAtual(), d_.prefixoLegenda + QString::number(l), this);
+        funcoes::ExecutarModal(f);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    irPara(l);
 }
 
 void ListaMovimentos::Lancar()

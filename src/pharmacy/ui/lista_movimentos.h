@@ -20,6 +20,8 @@ class QTableWidgetItem;
 
 namespace farmacia::ui {
 
+struct DeclaracaoItens;
+
 struct ColunaMovimento {
     enum Tipo { Texto, Data, Inteiro, Numero };
     QString rotulo;
@@ -37,6 +39,7 @@ struct DeclaracaoLista {
     bool incluiNaLista = false;  // a new movement is a new row of the list
     // The columns a new movement starts with besides its defaults (today for the date columns).
     QStringList datasDeHoje;
+    const DeclaracaoItens* itens = nullptr;  // F9's items dialog (nullptr: the header is the item)
 };
 
 const DeclaracaoLista& ListaEntradas();
@@ -58,6 +61,7 @@ public:
     void Excluir();
     void Lancar();
     void Estornar();
+    void Produtos();  // the current movement's items, modal
     int LancamentoAtual() const;
 
 protected:
@@ -72,7 +76,7 @@ private:
     const DeclaracaoLista& d_;
     std::function<QDate()> hoje_;
     QTableWidget* grade_;
-    QPushButton *incluir_, *excluir_, *lancar_, *estornar_;
+    QPushButton *incluir_, *excluir_, *produtos_, *lancar_, *estornar_;
     bool carregando_ = false;
     int somente_ = 0;
 };
