@@ -3,6 +3,7 @@
 // and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
 // first and reverses at the service; the reprint sends the coupon to the printer; the classes are
 // registered by name.
+#include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/cadastro_inventario.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
@@ -514,6 +515,78 @@ TEST_F(Listas, ItensDaEntradaEDaSaida)
     s.Excluir();
     EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM vendas2_sngpc")).toInt(), 1);
+}
+
+TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
+{
+    sql(QStringLiteral("DELETE FROM medicos WHERE nome LIKE 'DR TESTE%'"));
+    sql(QStringLiteral("INSERT INTO medicos (nome, uf, crm, rms) VALUES ('DR TESTE CRM', 'sp', 45678, NULL), "
+                       "('DR TESTE RMS', 'MG', NULL, 777)"));
+    CabecalhoSaida f(conexao(), 0, QDate(2026, 12, 10));
+    EXPECT_EQ(f.Texto(QStringLiteral("data_venda")), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uso_medicamento")), QStringLiteral("1"));
+    EXPECT_EQ(f.Conselhos(), (QStringList{QStringLiteral("CRO"), QStringLiteral("CRM")}));
+    EXPECT_FALSE(f.PacienteVisivel());
+    f.Definir(QStringLiteral("tipo_receita"), QStringLiteral("5"));
+    EXPECT_EQ(f.Conselhos(), (QStringList{QStringLiteral("CRO"), QStringLiteral("CRM"), QStringLiteral("CRMV"), QStringLiteral("RMS")}));
+    EXPECT_TRUE(f.PacienteVisivel());
+    f.Definir(QStringLiteral("uso_medicamento"), QStringLiteral("2"));
+    EXPECT_EQ(f.Conselhos(), QStringList{QStringLiteral("CRO")} << QStringLiteral("CRM") << QStringLiteral("CRMV"));
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().size(), 52);
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().count(QStringLiteral("CRC")), 1);
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().at(33), QStringLiteral("CRCI"));
+    // the registration number: a CRM first, then an RMS, else cleared
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("777"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE RMS"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("MG"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("45678"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE CRM"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("SP"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("1"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(f.Texto(QStringLiteral("nome_prescritor")).isEmpty());
+    // the checks in order
+    EXPECT_FALSE(f.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nº receita não foi Preenchido!"));
+    f.Definir(QStringLiteral("numero_receita"), QStringLiteral("R77"));
+    f.Definir(QStringLiteral("conselho_profissional"), QStringLiteral("CRMV"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("45678"));
+    f.ProcurarPrescritor();
+    f.Definir(QStringLiteral("nome_comprador"), QStringLiteral("jose"));
+    f.Definir(QStringLiteral("tipo_doc_comprador"), QStringLiteral("2"));
+    f.Definir(QStringLiteral("nro_doc_comprador"), QStringLiteral("123"));
+    f.Definir(QStringLiteral("orgao_exp_docto"), QStringLiteral("SSP"));
+    EXPECT_FALSE(f.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("UF Emissão Documento não foi Preenchido!"));
+    f.Definir(QStringLiteral("uf_emissao_docto"), QStringLiteral("SP"));
+    // kind 5 for animal use: no patient needed
+    ASSERT_TRUE(f.Salvar());
+    const int l = f.Lancamento();
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome_comprador || '/' || uso_medicamento || '/' || lancado FROM vendas1_sngpc")).toString(),
+              QStringLiteral("JOSE/2/N"));
+    // the same sale for human use needs the patient
+    CabecalhoSaida g(conexao(), l, QDate(2026, 12, 10));
+    EXPECT_EQ(g.Texto(QStringLiteral("numero_receita")), QStringLiteral("R77"));
+    g.Definir(QStringLiteral("uso_medicamento"), QStringLiteral("1"));
+    EXPECT_FALSE(g.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Paciente não foi informado!"));
+    g.Definir(QStringLiteral("paciente"), QStringLiteral("maria"));
+    g.Definir(QStringLiteral("idade"), QStringLiteral("30"));
+    g.Definir(QStringLiteral("unidade_idade"), QStringLiteral("1"));
+    EXPECT_FALSE(g.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Sexo não foi Selecionado!"));
+    g.Definir(QStringLiteral("sexo"), QStringLiteral("2"));
+    ASSERT_TRUE(g.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT paciente || '/' || sexo FROM vendas1_sngpc")).toString(), QStringLiteral("MARIA/2"));
+    // a posted sale's header only closes
+    sql(QStringLiteral("UPDATE vendas1_sngpc SET lancado = 'S', paciente = 'X'"));
+    CabecalhoSaida h(conexao(), l, QDate(2026, 12, 10));
+    h.Definir(QStringLiteral("paciente"), QStringLiteral("OUTRA"));
+    EXPECT_TRUE(h.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT paciente FROM vendas1_sngpc")).toString(), QStringLiteral("X"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pharmacy/ui/lista_movimentos.h"
 
+#include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/itens_movimento.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
@@ -33,7 +34,8 @@ const DeclaracaoLista& ListaEntradas()
                                    true,
                                    true,
                                    {QStringLiteral("datanotafiscal"), QStringLiteral("dta_recebe")},
-                                   &ItensEntrada()};
+                                   &ItensEntrada(),
+                                   {}};
     return d;
 }
 
@@ -54,7 +56,11 @@ const DeclaracaoLista& ListaSaidas()
         false,
         false,
         {},
-        &ItensSaida()};
+        &ItensSaida(),
+        [](QSqlDatabase db, int lancamento, QDate hoje, QWidget* pai) {
+            CabecalhoSaida f(db, lancamento, hoje, pai);
+            return funcoes::ExecutarModal(f) == QDialog::Accepted ? f.Lancamento() : 0;
+        }};
     return d;
 }
 
@@ -75,7 +81,9 @@ const DeclaracaoLista& ListaPerdas()
                                     {QStringLiteral("Motivo"), QStringLiteral("motivo_perda"), C::Inteiro, true}},
                                    true,
                                    true,
-                                   {QStringLiteral("data_perda")}};
+                                   {QStringLiteral("data_perda")},
+                                   nullptr,
+                                   {}};
     return d;
 }
 
@@ -141,7 +149,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     produtos_->setVisible(d_.itens != nullptr);
     lancar_ = new QPushButton(QStringLiteral("[Ctrl + L] - Lançar"));
     estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estonar"));
-    incluir_->setVisible(d_.incluiNaLista);
+    incluir_->setVisible(d_.incluiNaLista || d_.cabecalho);
     for (QPushButton* b : {incluir_, excluir_, produtos_, lancar_, estornar_}) {
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b);
@@ -158,6 +166,12 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     });
     connect(grade_, &QTableWidget::itemChanged, this, &ListaMovimentos::aoMudarCelula);
     connect(grade_, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (d_.cabecalho && LancamentoAtual() > 0) {
+            const int l = LancamentoAtual();
+            d_.cabecalho(db_, l, hoje_(), this);
+            irPara(l);
+            return;
+        }
         if (d_.editaNaGrade && lancadoAtual()) {
             funcoes::Alerta(QStringLiteral("Esta entrada já foi lançada e por isso não pode ser alterada!"));
             funcoes::Aviso(QStringLiteral("Para altera-la bansta estorna-la, lembrando que  nao pode haverinenhuma saida desta nota!"));
@@ -305,6 +319,10 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
 
 void ListaMovimentos::Incluir()
 {
+    if (d_.cabecalho) {
+        if (const int l = d_.cabecalho(db_, 0, hoje_(), this)) irPara(l);
+        return;
+    }
     if (!d_.incluiNaLista) return;
     QStringList cols, vals;
     funcoes::Parametros p;

@@ -7,6 +7,7 @@
 
 #include "pharmacy/livro/lancamento_livro.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ struct DeclaracaoLista {
     // The columns a new movement starts with besides its defaults (today for the date columns).
     QStringList datasDeHoje;
     const DeclaracaoItens* itens = nullptr;  // F9's items dialog (nullptr: the header is the item)
+    // The header's own dialog (a new movement when `lancamento` is 0): the launch number saved, or 0.
+    std::function<int(QSqlDatabase, int lancamento, QDate hoje, QWidget* pai)> cabecalho;
 };
 
 const DeclaracaoLista& ListaEntradas();
