@@ -80,11 +80,6 @@ const char* tipoXsd(T t)
     }
 }
 
-struct Liberar {
-    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
-};
-using Doc = std::unique_ptr<xmlDoc, Liberar>;
-
 QString txt(const xmlChar* c) { return c ? QString::fromUtf8(reinterpret_cast<const char*>(c)) : QString(); }
 
 QString conteudo(xmlNodePtr n)
@@ -98,6 +93,12 @@ QString conteudo(xmlNodePtr n)
 QString local(const QString& qnome) { return qnome.section(QLatin1Char(':'), -1); }
 
 }  // namespace
+
+// The documents of the coder and decoder (named: the classes holding them are the header's friends).
+struct LiberarDocFP {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using Doc = std::unique_ptr<xmlDoc, LiberarDocFP>;
 
 const TipoFP* TipoDeclarado(const QString& nome)
 {

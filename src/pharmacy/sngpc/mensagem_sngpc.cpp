@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace farmacia::sngpc {
 
@@ -171,11 +172,16 @@ void lerConjunto(QSqlDatabase db, const Conjunto& c, const funcoes::Parametros& 
     q.setForwardOnly(true);
     funcoes::Executa(q, QString::fromUtf8(c.sql), p);
     QList<QSqlRecord> linhas;
+    QHash<int, QList<QSqlRecord>>* itens = c.deItens ? &d.porMovimento[QString::fromLatin1(c.nome)] : nullptr;
+    int lancamento = -1;
     while (q.next()) {
-        if (c.deItens)
-            d.porMovimento[QString::fromLatin1(c.nome)][q.record().value(QStringLiteral("lancamento")).toInt()].append(q.record());
-        else
-            linhas.append(q.record());
+        QSqlRecord r = q.record();
+        if (itens) {
+            if (lancamento < 0) lancamento = r.indexOf(QStringLiteral("lancamento"));
+            (*itens)[r.value(lancamento).toInt()].append(std::move(r));
+        } else {
+            linhas.append(std::move(r));
+        }
     }
     d.linhas.insert(QString::fromLatin1(c.nome), linhas);
     d.nomes.insert(QString::fromLatin1(c.nome), QString::fromUtf8(c.movimento));
@@ -196,7 +202,10 @@ using DocPtr = std::unique_ptr<xmlDoc, DocDeleter>;
 
 class Construtor {
 public:
-    Construtor(std::span<const No> nos, const Dados& dados) : nos_(nos), dados_(dados) {}
+    Construtor(std::span<const No> nos, const Dados& dados)
+        : nos_(nos), dados_(dados), indice_(nos.size(), -2), chave_(nos.size(), -2)
+    {
+    }
 
     DocPtr construir(int* movimentos)
     {
@@ -226,22 +235,35 @@ private:
         return j;
     }
 
-    QString coluna(const QSqlRecord* linha, const char* nome) const
+    // The column of a node in its rows, looked up once: a node only ever reads rows of the set that
+    // encloses it, which share one layout.
+    int indiceDe(size_t i, const QSqlRecord& linha, const char* nome)
+    {
+        if (indice_[i] == -2) indice_[i] = linha.indexOf(QString::fromLatin1(nome));
+        return indice_[i];
+    }
+
+    QString coluna(size_t i, const QSqlRecord* linha, const char* nome)
     {
         if (!linha) return {};
-        const QVariant v = linha->value(QString::fromLatin1(nome));
+        const int c = indiceDe(i, *linha, nome);
+        const QVariant v = c >= 0 ? linha->value(c) : QVariant();
         return v.isNull() ? QString() : v.toString();
     }
 
-    QString valor(const No& no, const QSqlRecord* linha, const QString& movimento) const
+    QString valor(size_t i, const QSqlRecord* linha, const QString& movimento)
     {
+        const No& no = nos_[i];
         QString v;
         QVariant bruto;
         switch (no.fonte) {
         case F::Constante: return QString::fromLatin1(no.valor);
         case F::Mensagem: v = dados_.mensagem.value(QString::fromLatin1(no.valor)); break;
         default:
-            if (linha) bruto = linha->value(QString::fromLatin1(no.valor));
+            if (linha) {
+                const int c = indiceDe(i, *linha, no.valor);
+                if (c >= 0) bruto = linha->value(c);
+            }
             v = bruto.isNull() ? QString() : bruto.toString();
         }
         switch (no.formato) {
@@ -290,8 +312,11 @@ private:
                     xmlNodePtr e = novo(pai, no.nome, nullptr);
                     QString mov = movimento;
                     if (!nomeMov.isEmpty()) {
-                        const QString chave = r.contains(QStringLiteral("lancamento")) ? r.value(QStringLiteral("lancamento")).toString()
-                                                                                         : r.value(QStringLiteral("pk")).toString();
+                        if (chave_[i] == -2) {
+                            chave_[i] = r.indexOf(QStringLiteral("lancamento"));
+                            if (chave_[i] < 0) chave_[i] = r.indexOf(QStringLiteral("pk"));
+                        }
+                        const QString chave = chave_[i] >= 0 ? r.value(chave_[i]).toString() : QString();
                         mov = nomeMov.arg(chave);
                         nomeDoNo_[e] = mov;
                         ++movimentos_;
@@ -299,12 +324,12 @@ private:
                     filhos(e, i + 1, nivel + 1, &r, mov);
                 }
             } else if (no.fonte == F::Grupo) {
-                if (!no.seNaoVazio || !coluna(linha, no.seNaoVazio).isEmpty()) {
+                if (!no.seNaoVazio || !coluna(i, linha, no.seNaoVazio).isEmpty()) {
                     xmlNodePtr e = novo(pai, no.nome, nullptr);
                     filhos(e, i + 1, nivel + 1, linha, movimento);
                 }
             } else {
-                const QString texto = valor(no, linha, movimento);
+                const QString texto = valor(i, linha, movimento);
                 novo(pai, no.nome, &texto);
             }
             i = fim;
@@ -317,6 +342,8 @@ private:
     xmlNsPtr ns_ = nullptr;
     int movimentos_ = 0;
     std::map<xmlNodePtr, QString> nomeDoNo_;
+    std::vector<int> indice_;  // per node: its column in its rows (-2 not looked up yet, -1 none)
+    std::vector<int> chave_;   // per repeated node: the column naming its rows
 };
 
 // The schema set, compiled once per folder and kept.
