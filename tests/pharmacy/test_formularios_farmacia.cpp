@@ -171,7 +171,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
 TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
 {
     RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
-    for (const char* c : {"TFrmCadastrOinventario", "TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+    for (const char* c : {"TFrmImportaArquivoABCFarma", "TFrmCadastrOinventario", "TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
         EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
 }
 

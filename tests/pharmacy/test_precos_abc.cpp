@@ -5,12 +5,18 @@
 // statements a medicine, a broken page ending the import with what came before kept, the password
 // kept protected.
 #include "pharmacy/precos/importacao_abc.h"
+#include "pharmacy/ui/frm_importa_abc.h"
+#include "platform/messagebox.h"
 #include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "support/farmacia/standin_precos.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +144,24 @@ TEST_F(Importacao, PaginaQuebradaParaComOAnteriorGuardado)
     ClienteABC outro(LerContaABC());
     EXPECT_THROW(outro.Pagina(1), EImportacaoABC);
     EXPECT_EQ(servico.erros(), QStringList{QStringLiteral("conta recusada")});
+}
+
+TEST_F(Importacao, JanelaMostraOProgressoEOResultado)
+{
+    platform::ScriptedMessageBox caixas;
+    auto* f = new farmacia::ui::TFrmImportaArquivoABCFarma(conexao());
+    EXPECT_TRUE(f->Mesclar()->isChecked());
+    f->Mesclar()->setChecked(false);
+    ASSERT_TRUE(f->Confirmar());
+    EXPECT_EQ(f->TextoProgresso()->text(), QStringLiteral("Progresso:   5/5"));
+    EXPECT_EQ(f->Progresso()->value(), 5);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Importação Concluída Com Sucesso !")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 502")).toString(), QStringLiteral("DIPIRONA"));
+    // an account without address: told, nothing imported
+    platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCUrl"), QString());
+    EXPECT_FALSE(f->Confirmar());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não está configurado")));
+    f->close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "pharmacy/ui/cadastro_inventario.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
+#include "pharmacy/ui/frm_importa_abc.h"
 #include "pharmacy/ui/frm_sngpc.h"
 #include "pharmacy/ui/lista_movimentos.h"
 #include "registries/controlador.h"
@@ -88,6 +89,8 @@ void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int est
         };
         return shell::Aberta{c, true};
     });
+    f.Registrar(QStringLiteral("TFrmImportaArquivoABCFarma"),
+                [conexao] { return shell::Aberta{new TFrmImportaArquivoABCFarma(conexao()), true}; });
     f.Registrar(QStringLiteral("TFrmEstornoFP"), [conexao, estacao] {
         return shell::Aberta{new TFrmEstornoFP(ContextoFPDaEstacao(conexao(), estacao, lojaAtual())), true};
     });
