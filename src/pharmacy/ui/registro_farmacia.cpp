@@ -1,6 +1,7 @@
 #include "pharmacy/ui/registro_farmacia.h"
 
 #include "pharmacy/ui/cadastro_inventario.h"
+#include "pharmacy/ui/farmacia_popular_venda.h"
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 #include "pharmacy/ui/frm_farmacia_popular.h"
 #include "pharmacy/ui/frm_importa_abc.h"
@@ -57,6 +58,8 @@ ContextoSNGPC contextoSngpc(QSqlDatabase db, int estacao)
 
 void RegistrarFormulariosFarmacia(std::function<QSqlDatabase()> conexao, int estacao)
 {
+    // the sale screen's programme request and confirmation, and the sale print's linked coupon
+    LigarFarmaciaPopularVenda(lojaAtual);
     auto& f = shell::Formularios();
     f.Registrar(QStringLiteral("TFrmCadastrOinventario"), [conexao] {
         return shell::Aberta{

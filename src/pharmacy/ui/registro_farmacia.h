@@ -1,6 +1,6 @@
 #pragma once
 // The pharmacy's windows registered by class name, for the main window's menu and its gated SNGPC
-// commands.
+// commands; and the popular-pharmacy programme on the sale screen and in the sale print.
 
 #include <QSqlDatabase>
 
