@@ -139,9 +139,9 @@ TEST_F(Popular, SolicitacaoComFigurasEAssinatura)
     EXPECT_EQ(s.coSolicitacao, QStringLiteral("1"));
     EXPECT_EQ(s.itens[0].autorizacao, QStringLiteral("Pré Autorizado"));
     EXPECT_EQ(s.itens[1].autorizacao, QStringLiteral("Não Autorizado"));
-    // 24,00 over 2 units: 12,00 each, 60 tablets asked
-    EXPECT_EQ(s.itens[0].valorDatasus, Decimal::fromString(u"648"));
-    EXPECT_EQ(s.itens[0].valorPaciente, Decimal::fromString(u"72"));
+    // 24,00 over 2 units: 12,00 sent as the sale price; the stand-in's programme pays 90% of it
+    EXPECT_EQ(s.itens[0].valorDatasus, Decimal::fromString(u"10.8"));
+    EXPECT_EQ(s.itens[0].valorPaciente, Decimal::fromString(u"1.2"));
     const auto chamadas = servico.chamadas();
     ASSERT_EQ(chamadas.size(), 1u);
     const ObjetoFP& in0 = chamadas[0].in0;

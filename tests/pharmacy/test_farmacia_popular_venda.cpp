@@ -11,6 +11,8 @@
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "products/estoque.h"
+#include "sales/payment/pagamento_aberto.h"
+#include "sales/screen/farmacia_popular_tela.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/screen/totais_venda.h"
 #include "sales/screen/venda_aberta.h"
@@ -67,7 +69,10 @@ protected:
             "DELETE FROM parametros_venda WHERE estacao = 94; DELETE FROM parametros_produtos WHERE estacao = 94; "
             "DELETE FROM parametros_balanca WHERE estacao = 94; DELETE FROM parametros_gerais_movimento WHERE estacao = 94; "
             "DELETE FROM produtos WHERE codigo IN (7891234567895, 7890000000017); DELETE FROM vendedores WHERE codigo = 9401; "
-            "DELETE FROM medicos WHERE codigo = 9401; DELETE FROM clientes WHERE codigo = 9401"));
+            "DELETE FROM medicos WHERE codigo = 9401; DELETE FROM clientes WHERE codigo = 9401; DELETE FROM caixa WHERE estacao = 94"));
+        sqlFP(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (94, '2026-12-10', 'N', 94, 1)"));
+        UFuncoesCaixa::vNumeroCaixa = 94;
+        UFuncoesCaixa::vTurno = 1;
         sqlFP(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, farmaciapopular_modo, farmaciapopular_usuario, "
                              "farmaciapopular_senha) VALUES (94, 2, '11.222.333/0001-81', 'H', 'farm01', :s)"),
               {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("fp-senha"))}});
@@ -109,7 +114,11 @@ protected:
         return c;
     }
 
-    void TearDown() override { venda.reset(); }
+    void TearDown() override
+    {
+        TelaVenda::FarmaciaPopularTela().confirmar = {};
+        venda.reset();
+    }
 
     qvrtest::StandinFP servico;
     QTemporaryDir pasta;
@@ -192,6 +201,60 @@ TEST_F(VendaFP, SolicitacaoRecusadaNaoGuardaNada)
     EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
     EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
     EXPECT_FALSE(ConfirmarFPVenda(v, 1, contexto()));
+}
+
+// The payment posts the sale and then hands it, with the number it got, to the programme's
+// confirmation; a confirmation that throws is told and the sale stays posted.
+TEST_F(VendaFP, PagamentoConfirmaDepoisDoLancamento)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    v.DefinirDataPrescricao(kHojeFP.addDays(-10));
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto()));
+    // 12,00 of tablets: the programme's 10,80 off what the patient pays
+    EXPECT_EQ(v.Itens()[0].linha.valorTotal, Currency::fromString(QStringLiteral("12.00")));
+    EXPECT_EQ(v.Cabecalho().totais.subTotal, Currency::fromString(QStringLiteral("1.20")));
+    EXPECT_EQ(v.Cabecalho().totais.subtotalDatasus, Currency::fromString(QStringLiteral("10.80")));
+    QList<int> numeros;
+    bool falhar = false;
+    TelaVenda::FarmaciaPopularTela().confirmar = [&](TelaVenda::VendaAberta& venda, int numero) {
+        numeros << numero;
+        if (falhar) throw std::runtime_error("sem resposta");
+        ConfirmarFPVenda(venda, numero, contexto());
+    };
+    auto pagar = [&] {
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [](PagamentoVenda::PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(v, c);
+    };
+    const auto r = pagar();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    ASSERT_EQ(numeros, QList<int>{r.numero});
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT numero_cupom || '|' || autorizada FROM farmacia_popular")),
+              QString::number(r.numero) + QStringLiteral("|S"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT dinheiro::numeric(14,2)::text FROM vendas1 WHERE numero = %1").arg(r.numero)), QStringLiteral("1.20"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
+    EXPECT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(v.Itens().empty());
+
+    // the next one: the confirmation fails, the sale stays posted and the cashier is told
+    v.Parametros().ramoAtividade = 4;  // the next sale reads its parameters again; the test's segment is set by hand
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    v.DefinirDataPrescricao(kHojeFP.addDays(-10));
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+    falhar = true;
+    const auto r2 = pagar();
+    ASSERT_TRUE(r2.lancado);
+    EXPECT_EQ(numeros.size(), 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE numero = %1").arg(r2.numero)), QStringLiteral("1"));
 }
 
 }  // namespace

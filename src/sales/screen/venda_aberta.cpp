@@ -1131,6 +1131,7 @@ void VendaAberta::DefinirAutorizacaoFP(int linha, const QString& autorizacao, Cu
     it.autorizacao = autorizacao;
     it.valorPaciente = valorPaciente;
     it.valorDatasus = valorDatasus;
+    if (autorizacao.startsWith(QStringLiteral("Pré"))) it.linha.valorTotal = valorPaciente + valorDatasus;
     gravarItem(it);
     totalizar();
     GravarCabecalho();

@@ -212,7 +212,8 @@ public:
     // The prescribed dosage, only stored.
     void AlterarPosologia(int linha, Decimal posologia);
     // The programme's answer for the row: its authorisation text, the patient's and the programme's
-    // shares; the totals follow.
+    // shares. An authorised row's total becomes the two shares together, so the sale's total (less
+    // the programme's share) is what the patient pays; the totals follow.
     void DefinirAutorizacaoFP(int linha, const QString& autorizacao, Currency valorPaciente, Currency valorDatasus);
 
     // ---- grid and lot distributions of the item at `linha` ----

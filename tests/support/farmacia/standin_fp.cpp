@@ -54,7 +54,8 @@ StandinReply StandinFP::atender(const StandinRequest& r)
         QList<ObjetoFP> meds;
         for (const ObjetoFP& m : in0.lista(QStringLiteral("arrMedicamentoDTO"))) {
             const bool recusado = recusados_.contains(m.texto(QStringLiteral("coCodigoBarra")));
-            const Decimal total = m.numero(QStringLiteral("vlPrecoVenda")) * m.numero(QStringLiteral("qtSolicitada"));
+            // the line's value taken as its sale price (one box); the programme pays 90% of it
+            const Decimal total = m.numero(QStringLiteral("vlPrecoVenda"));
             const Decimal ms = recusado ? Decimal() : (total * Decimal::fromString(u"0.9")).roundTo(2);
             meds << ObjetoFP(QStringLiteral("MedicamentoDTO"))
                         .texto(QStringLiteral("coCodigoBarra"), m.texto(QStringLiteral("coCodigoBarra")))
