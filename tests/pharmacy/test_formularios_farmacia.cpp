@@ -20,6 +20,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "support/farmacia/standin_fp.h"
 #include "support/farmacia/standin_sngpc.h"
 #include "support/imprime_qstring.h"
@@ -28,13 +29,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +329,42 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_FALSE(f->BotaoLancar()->isEnabled());
     f->close();
+}
+
+// F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.
+TEST_F(Listas, PesquisaDaEntradaPelaNota)
+{
+    sql(QStringLiteral("INSERT INTO entrada1_sngpc (lancamento, cnpj, numeronotafiscal, datanotafiscal, dta_recebe) VALUES "
+                       "(9101, '1', 100, '2026-12-01', '2026-12-01'), (9102, '2', 557, '2026-12-02', '2026-12-02'), "
+                       "(9103, '3', 557, '2026-12-03', '2026-12-03'), (9104, '4', 900, '2026-12-04', '2026-12-04')"));
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->LancamentoAtual(), 9104);
+    bool escolheu = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Entradas"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("557"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) {
+            p->Grade()->setCurrentIndex(p->Modelo()->index(p->Modelo()->rowCount() - 1, 0));
+            escolheu = true;
+            p->accept();
+        } else {
+            p->reject();
+        }
+    });
+    QTest::keyClick(f->Grade(), Qt::Key_F6);
+    EXPECT_TRUE(escolheu);
+    EXPECT_EQ(f->LancamentoAtual(), 9102);
+    // the sales and losses have no find
+    f->close();
+    ListaMovimentos perdas(conexao(), ListaPerdas(), hoje);
+    const auto botoes = perdas.findChildren<QPushButton*>();
+    for (QPushButton* b : botoes) EXPECT_FALSE(b->text() == QStringLiteral("[F6] - Pesquisar") && !b->isHidden());
 }
 
 TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)

@@ -3,9 +3,11 @@
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/itens_movimento.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
 #include "shell/mensagens.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QHBoxLayout>
@@ -35,7 +37,8 @@ const DeclaracaoLista& ListaEntradas()
                                    true,
                                    {QStringLiteral("datanotafiscal"), QStringLiteral("dta_recebe")},
                                    &ItensEntrada(),
-                                   {}};
+                                   {},
+                                   true};
     return d;
 }
 
@@ -149,8 +152,10 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     produtos_->setVisible(d_.itens != nullptr);
     lancar_ = new QPushButton(QStringLiteral("[Ctrl + L] - Lançar"));
     estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estonar"));
+    pesquisar_ = new QPushButton(QStringLiteral("[F6] - Pesquisar"));
+    pesquisar_->setVisible(d_.pesquisaNota);
     incluir_->setVisible(d_.incluiNaLista || d_.cabecalho);
-    for (QPushButton* b : {incluir_, excluir_, produtos_, lancar_, estornar_}) {
+    for (QPushButton* b : {incluir_, excluir_, pesquisar_, produtos_, lancar_, estornar_}) {
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b);
     }
@@ -159,6 +164,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     connect(incluir_, &QPushButton::clicked, this, &ListaMovimentos::Incluir);
     connect(excluir_, &QPushButton::clicked, this, &ListaMovimentos::Excluir);
     connect(produtos_, &QPushButton::clicked, this, &ListaMovimentos::Produtos);
+    connect(pesquisar_, &QPushButton::clicked, this, &ListaMovimentos::Pesquisar);
     connect(lancar_, &QPushButton::clicked, this, &ListaMovimentos::Lancar);
     connect(estornar_, &QPushButton::clicked, this, &ListaMovimentos::Estornar);
     connect(grade_, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior, int) {
@@ -187,6 +193,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     atalho(QKeySequence(Qt::Key_F2), &ListaMovimentos::Incluir, incluir_);
     atalho(QKeySequence(Qt::Key_F3), &ListaMovimentos::Excluir, excluir_);
     atalho(QKeySequence(Qt::Key_F9), &ListaMovimentos::Produtos, produtos_);
+    atalho(QKeySequence(Qt::Key_F6), &ListaMovimentos::Pesquisar, pesquisar_);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_L), &ListaMovimentos::Lancar, lancar_);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_E), &ListaMovimentos::Estornar, estornar_);
     resize(760, 420);
@@ -200,6 +207,37 @@ void ListaMovimentos::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void ListaMovimentos::Pesquisar()
+{
+    if (!d_.pesquisaNota) return;
+    // not while a cell is being typed (its editor lives on the grid's viewport)
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco && foco->parentWidget() == grade_->viewport()) return;
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("entrada1_sngpc");
+    c.chave = QStringLiteral("numeronotafiscal");
+    c.colunaPesquisa = QStringLiteral("numeronotafiscal");
+    c.colunas = QStringLiteral("numeronotafiscal, datanotafiscal, dta_recebe, cnpj");
+    c.descricoes = {QStringLiteral("Nº Lanc."), QStringLiteral("Emissão"), QStringLiteral("Data Rec."), QStringLiteral("CNPJ")};
+    c.titulo = QStringLiteral("Pesquisa De Entradas");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmManutencaoEntradasMedicamentosEntradas");
+    const auto escolhido = shell::ExecutarPesquisa(db_, c, this);
+    if (!escolhido) return;
+    IrParaNota(escolhido->value(QStringLiteral("numeronotafiscal")).toLongLong());
+}
+
+void ListaMovimentos::IrParaNota(qint64 numeroNota)
+{
+    const int l = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MIN(lancamento), 0) FROM entrada1_sngpc WHERE numeronotafiscal = :pN"),
+                                    {{QStringLiteral(":pN"), numeroNota}}, db_)
+                      .toInt();
+    if (l <= 0) return;
+    somente_ = 0;
+    irPara(l);
 }
 
 void ListaMovimentos::Carregar()

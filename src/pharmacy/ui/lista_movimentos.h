@@ -43,6 +43,7 @@ struct DeclaracaoLista {
     const DeclaracaoItens* itens = nullptr;  // F9's items dialog (nullptr: the header is the item)
     // The header's own dialog (a new movement when `lancamento` is 0): the launch number saved, or 0.
     std::function<int(QSqlDatabase, int lancamento, QDate hoje, QWidget* pai)> cabecalho;
+    bool pesquisaNota = false;  // F6 finds an entry by its invoice number
 };
 
 const DeclaracaoLista& ListaEntradas();
@@ -65,6 +66,9 @@ public:
     void Lancar();
     void Estornar();
     void Produtos();  // the current movement's items, modal
+    // F6: the look-up of the entries; the list moves to the first entry of the invoice chosen.
+    void Pesquisar();
+    void IrParaNota(qint64 numeroNota);
     int LancamentoAtual() const;
 
 protected:
@@ -79,7 +83,7 @@ private:
     const DeclaracaoLista& d_;
     std::function<QDate()> hoje_;
     QTableWidget* grade_;
-    QPushButton *incluir_, *excluir_, *produtos_, *lancar_, *estornar_;
+    QPushButton *incluir_, *excluir_, *produtos_, *lancar_, *estornar_, *pesquisar_;
     bool carregando_ = false;
     int somente_ = 0;
 };
