@@ -562,7 +562,7 @@ TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
 {
     sql(QStringLiteral("DELETE FROM medicos WHERE nome LIKE 'DR TESTE%'"));
     sql(QStringLiteral("INSERT INTO medicos (nome, uf, crm, rms) VALUES ('DR TESTE CRM', 'sp', 45678, NULL), "
-                       "('DR TESTE RMS', 'MG', NULL, 777)"));
+                       "('DR TESTE RMS', 'MG', NULL, 777), ('DR TESTE ZERO', 'rj', 0, 888)"));
     CabecalhoSaida f(conexao(), 0, QDate(2026, 12, 10));
     EXPECT_EQ(f.Texto(QStringLiteral("data_venda")), QStringLiteral("10/12/2026"));
     EXPECT_EQ(f.Texto(QStringLiteral("uso_medicamento")), QStringLiteral("1"));
@@ -589,6 +589,23 @@ TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
     f.ProcurarPrescritor();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
     EXPECT_TRUE(f.Texto(QStringLiteral("nome_prescritor")).isEmpty());
+    // by the look-up (keyed by the CRM): the RMS of a prescriber whose CRM is 0
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Médicos"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("DR TESTE ZERO"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    f.PesquisarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE ZERO"));
+    EXPECT_EQ(f.Texto(QStringLiteral("nro_reg_profissional")), QStringLiteral("888"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("RJ"));
+    f.Definir(QStringLiteral("nome_prescritor"), QString());
+    f.Definir(QStringLiteral("nro_reg_profissional"), QString());
     // the checks in order
     EXPECT_FALSE(f.Salvar());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nº receita não foi Preenchido!"));

@@ -2,13 +2,18 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSqlRecord>
+#include <QStyle>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -159,6 +164,15 @@ CabecalhoSaida::CabecalhoSaida(QSqlDatabase db, int lancamento, QDate hoje, QWid
     connect(abandonar, &QPushButton::clicked, this, &QDialog::reject);
     connect(static_cast<QLineEdit*>(campos_.at(QStringLiteral("nro_reg_profissional"))), &QLineEdit::editingFinished, this,
             &CabecalhoSaida::ProcurarPrescritor);
+    {
+        auto* registro = static_cast<QLineEdit*>(campos_.at(QStringLiteral("nro_reg_profissional")));
+        QAction* pesquisa = registro->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::TrailingPosition);
+        pesquisa->setToolTip(QStringLiteral("Pesquisa De Médicos (F6)"));
+        connect(pesquisa, &QAction::triggered, this, &CabecalhoSaida::PesquisarPrescritor);
+        auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), registro);
+        f6->setContext(Qt::WidgetShortcut);
+        connect(f6, &QShortcut::activated, this, &CabecalhoSaida::PesquisarPrescritor);
+    }
 
     if (lancamento_ > 0) {
         QStringList cols;
@@ -253,6 +267,28 @@ void CabecalhoSaida::conselhos(bool mudouTipo)
     for (const QString& c : l) cb->addItem(c, c);
     cb->setCurrentIndex(std::max(0, cb->findText(atual)));
     paciente_->setHidden(tipo != 5);
+}
+
+void CabecalhoSaida::PesquisarPrescritor()
+{
+    if (lancado_) return;
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("medicos");
+    c.chave = QStringLiteral("crm");
+    c.colunaPesquisa = QStringLiteral("nome");
+    c.colunas = QStringLiteral("crm, nome, uf, rms");
+    c.descricoes = {QStringLiteral("CRM"), QStringLiteral("Nome"), QStringLiteral("UF"), QStringLiteral("RMS")};
+    c.titulo = QStringLiteral("Pesquisa De Médicos");
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmSaidaMedicamentosMedicos");
+    const auto m = shell::ExecutarPesquisa(db_, c, this);
+    if (!m) return;
+    Definir(QStringLiteral("nome_prescritor"), m->value(QStringLiteral("nome")).toString());
+    const qint64 crm = m->value(QStringLiteral("crm")).toLongLong();
+    const qint64 rms = m->value(QStringLiteral("rms")).toLongLong();
+    if (crm >= 1) Definir(QStringLiteral("nro_reg_profissional"), QString::number(crm));
+    else if (rms > 0) Definir(QStringLiteral("nro_reg_profissional"), QString::number(rms));
+    Definir(QStringLiteral("uf_conselho"), m->value(QStringLiteral("uf")).toString().trimmed().toUpper());
 }
 
 void CabecalhoSaida::ProcurarPrescritor()

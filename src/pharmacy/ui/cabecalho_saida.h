@@ -33,6 +33,8 @@ public:
     QStringList Conselhos() const;
     bool PacienteVisivel() const;
     void ProcurarPrescritor();  // the typed registration number
+    // The prescriber's look-up (the registration's button or F6): name, CRM (else RMS) and state.
+    void PesquisarPrescritor();
 
     static const QStringList& OrgaosExpedidores();
 
