@@ -360,11 +360,54 @@ TEST_F(Listas, PesquisaDaEntradaPelaNota)
     QTest::keyClick(f->Grade(), Qt::Key_F6);
     EXPECT_TRUE(escolheu);
     EXPECT_EQ(f->LancamentoAtual(), 9102);
-    // the sales and losses have no find
     f->close();
-    ListaMovimentos perdas(conexao(), ListaPerdas(), hoje);
-    const auto botoes = perdas.findChildren<QPushButton*>();
-    for (QPushButton* b : botoes) EXPECT_FALSE(b->text() == QStringLiteral("[F6] - Pesquisar") && !b->isHidden());
+    // the sales have no find
+    ListaMovimentos saidas(conexao(), ListaSaidas(), hoje);
+    for (QPushButton* b : saidas.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text() == QStringLiteral("[F6] - Pesquisar") && !b->isHidden());
+}
+
+// F6 on a loss: the medicine from the inventory, its number, lot and unit, the quantity opened.
+TEST_F(Listas, PerdaPelaPesquisaDeMedicamentos)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA'), ('1004701250099', 'L9', 4, 2, 2, 'DIAZEPAM')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Medicamentos"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("DIAZ"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(g, Qt::Key_F6);
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || un FROM perdas")).toString(),
+              QStringLiteral("1004701250099|L9|2"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("DIAZEPAM"));
+    EXPECT_EQ(g->currentColumn(), 5);
+    // a posted loss is not changed by the look-up
+    sql(QStringLiteral("UPDATE perdas SET lancado = 'S'"));
+    f->Carregar();
+    bool aberta = false;
+    QTimer::singleShot(0, [&aberta] {
+        if (auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget())) {
+            aberta = true;
+            p->reject();
+        }
+    });
+    f->Pesquisar();
+    QTest::qWait(10);
+    EXPECT_FALSE(aberta);
+    f->close();
 }
 
 TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)

@@ -86,7 +86,9 @@ const DeclaracaoLista& ListaPerdas()
                                    true,
                                    {QStringLiteral("data_perda")},
                                    nullptr,
-                                   {}};
+                                   {},
+                                   false,
+                                   true};
     return d;
 }
 
@@ -153,7 +155,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     lancar_ = new QPushButton(QStringLiteral("[Ctrl + L] - Lançar"));
     estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estonar"));
     pesquisar_ = new QPushButton(QStringLiteral("[F6] - Pesquisar"));
-    pesquisar_->setVisible(d_.pesquisaNota);
+    pesquisar_->setVisible(d_.pesquisaNota || d_.pesquisaMedicamento);
     incluir_->setVisible(d_.incluiNaLista || d_.cabecalho);
     for (QPushButton* b : {incluir_, excluir_, pesquisar_, produtos_, lancar_, estornar_}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -211,10 +213,17 @@ void ListaMovimentos::keyPressEvent(QKeyEvent* e)
 
 void ListaMovimentos::Pesquisar()
 {
-    if (!d_.pesquisaNota) return;
-    // not while a cell is being typed (its editor lives on the grid's viewport)
+    // a cell being typed (its editor lives on the grid's viewport): the medicine's look-up belongs to
+    // the cell, so what was typed is kept first; the entries' find waits for the cell
     const QWidget* foco = QApplication::focusWidget();
-    if (foco && foco->parentWidget() == grade_->viewport()) return;
+    const bool digitando = foco && foco->parentWidget() == grade_->viewport();
+    if (d_.pesquisaMedicamento) {
+        if (digitando) grade_->setFocus();
+        pesquisarMedicamento();
+        return;
+    }
+    if (digitando) return;
+    if (!d_.pesquisaNota) return;
     shell::ConfigPesquisa c;
     c.tabela = QStringLiteral("entrada1_sngpc");
     c.chave = QStringLiteral("numeronotafiscal");
@@ -228,6 +237,49 @@ void ListaMovimentos::Pesquisar()
     const auto escolhido = shell::ExecutarPesquisa(db_, c, this);
     if (!escolhido) return;
     IrParaNota(escolhido->value(QStringLiteral("numeronotafiscal")).toLongLong());
+}
+
+void ListaMovimentos::pesquisarMedicamento()
+{
+    const int lancamento = LancamentoAtual();
+    if (lancamento <= 0 || lancadoAtual()) return;
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("inventario");
+    c.chave = QStringLiteral("nrm");
+    c.colunaPesquisa = QStringLiteral("descricao");
+    c.colunas = QStringLiteral("descricao, lote, nrm, un, apresentacao");
+    c.descricoes = {QStringLiteral("Nome, Lote, Nº Reg. Medicamentos, UN, Apresentação")};
+    c.titulo = QStringLiteral("Pesquisa De Medicamentos");
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmManutencaoPerdasMedicamentos");
+    const auto m = shell::ExecutarPesquisa(db_, c, this);
+    if (!m) return;
+    try {
+        QSqlQuery q(db_);
+        funcoes::Executa(q,
+                         QStringLiteral("UPDATE %1 SET nrm = :pN, lote = :pLo, un = :pU WHERE lancamento = :pL AND "
+                                        "COALESCE(lancado, 'N') = 'N'")
+                             .arg(QString::fromLatin1(Descricao(d_.tipo).tabela)),
+                         {{QStringLiteral(":pN"), m->value(QStringLiteral("nrm"))},
+                          {QStringLiteral(":pLo"), m->value(QStringLiteral("lote"))},
+                          {QStringLiteral(":pU"), m->value(QStringLiteral("un"))},
+                          {QStringLiteral(":pL"), lancamento}});
+        if (q.numRowsAffected() != 1) {
+            funcoes::Alerta(kMsgAlteradoOutraEstacao);
+            irPara(lancamento);
+            return;
+        }
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+        return;
+    }
+    irPara(lancamento);
+    for (size_t k = 0; k < d_.colunas.size(); ++k)
+        if (d_.colunas[k].coluna == QLatin1String("qtd") && grade_->currentRow() >= 0) {
+            QTableWidgetItem* qtd = grade_->item(grade_->currentRow(), int(k));
+            grade_->setCurrentItem(qtd);
+            grade_->editItem(qtd);
+        }
 }
 
 void ListaMovimentos::IrParaNota(qint64 numeroNota)

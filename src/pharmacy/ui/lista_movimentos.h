@@ -43,7 +43,8 @@ struct DeclaracaoLista {
     const DeclaracaoItens* itens = nullptr;  // F9's items dialog (nullptr: the header is the item)
     // The header's own dialog (a new movement when `lancamento` is 0): the launch number saved, or 0.
     std::function<int(QSqlDatabase, int lancamento, QDate hoje, QWidget* pai)> cabecalho;
-    bool pesquisaNota = false;  // F6 finds an entry by its invoice number
+    bool pesquisaNota = false;         // F6 finds an entry by its invoice number
+    bool pesquisaMedicamento = false;  // F6 fills the current row's medicine from the inventory
 };
 
 const DeclaracaoLista& ListaEntradas();
@@ -66,7 +67,9 @@ public:
     void Lancar();
     void Estornar();
     void Produtos();  // the current movement's items, modal
-    // F6: the look-up of the entries; the list moves to the first entry of the invoice chosen.
+    // F6: the look-up of the entries, the list moving to the first entry of the invoice chosen; or
+    // (losses) the look-up of the medicines, the unposted current row taking its number, lot and
+    // unit, the quantity opened for typing.
     void Pesquisar();
     void IrParaNota(qint64 numeroNota);
     int LancamentoAtual() const;
@@ -76,6 +79,7 @@ protected:
 
 private:
     void aoMudarLinha();
+    void pesquisarMedicamento();
     void aoMudarCelula(QTableWidgetItem* item);
     void irPara(int lancamento);
     bool lancadoAtual() const;
