@@ -174,8 +174,13 @@ void lerConjunto(QSqlDatabase db, const Conjunto& c, const funcoes::Parametros& 
     QList<QSqlRecord> linhas;
     QHash<int, QList<QSqlRecord>>* itens = c.deItens ? &d.porMovimento[QString::fromLatin1(c.nome)] : nullptr;
     int lancamento = -1;
+    // the columns read once; each row fills a copy of them (a record of the driver per row costs
+    // its field descriptions again)
+    const QSqlRecord modelo = q.record();
+    const int colunas = modelo.count();
     while (q.next()) {
-        QSqlRecord r = q.record();
+        QSqlRecord r = modelo;
+        for (int k = 0; k < colunas; ++k) r.setValue(k, q.value(k));
         if (itens) {
             if (lancamento < 0) lancamento = r.indexOf(QStringLiteral("lancamento"));
             (*itens)[r.value(lancamento).toInt()].append(std::move(r));
