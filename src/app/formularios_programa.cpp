@@ -42,6 +42,7 @@
 #include "orders/comum/imagens_loja.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/frm_relatorio_condicional.h"
+#include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
 #include "products/entrada/importacao.h"
@@ -431,6 +432,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return orders::ImagensLoja{e.vCaminhoLogo, e.vCaminhoMarcaDagua};
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
+    farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
         auto* f = new registries::FormRegistro(

@@ -92,6 +92,26 @@ void PassoCorrecoes::GaranteLinhaZero(ContextoMigracao& ctx)
     }
 }
 
+bool PassoCorrecoes::MotivoVencimentoAntigo(const ContextoMigracao& ctx)
+{
+    for (const char* tabela : {"TIPO_PERDA", "PERDAS"}) {
+        if (!funcoes::TabelaExiste(QString::fromLatin1(tabela), ctx.db)) continue;
+        const QString sql = QString::fromLatin1(tabela) == QLatin1String("PERDAS")
+                                ? QStringLiteral("SELECT 1 FROM perdas WHERE motivo_perda = 39 LIMIT 1")
+                                : QStringLiteral("SELECT 1 FROM tipo_perda WHERE valor = 39 LIMIT 1");
+        if (funcoes::ValorSQL(sql, {}, ctx.db).isValid()) return true;
+    }
+    return false;
+}
+
+void PassoCorrecoes::CorrigeMotivoVencimento(ContextoMigracao& ctx)
+{
+    if (funcoes::TabelaExiste(QStringLiteral("TIPO_PERDA"), ctx.db))
+        ctx.Executar(QStringLiteral("UPDATE tipo_perda SET valor = 3 WHERE valor = 39"));
+    if (funcoes::TabelaExiste(QStringLiteral("PERDAS"), ctx.db))
+        ctx.Executar(QStringLiteral("UPDATE perdas SET motivo_perda = 3 WHERE motivo_perda = 39"));
+}
+
 bool PassoCorrecoes::FormasPagamentoDesatualizadas(const ContextoMigracao& ctx)
 {
     const TabelaCatalogo* t = ctx.catalogo.tabela(QStringLiteral("tab_grupos_formas_pagamentos"));
@@ -152,9 +172,16 @@ QList<int> PassoCorrecoes::SincronizaFormasPagamento(ContextoMigracao& ctx)
 
 bool PassoCorrecoes::Pendente(ContextoMigracao& ctx, QStringList* motivos)
 {
-    if (!FormasPagamentoDesatualizadas(ctx)) return false;
-    if (motivos) *motivos << QStringLiteral("grupos de formas de pagamento de outra versão que a do programa");
-    return true;
+    bool pendente = false;
+    if (FormasPagamentoDesatualizadas(ctx)) {
+        pendente = true;
+        if (motivos) *motivos << QStringLiteral("grupos de formas de pagamento de outra versão que a do programa");
+    }
+    if (MotivoVencimentoAntigo(ctx)) {
+        pendente = true;
+        if (motivos) *motivos << QStringLiteral("motivo de perda de medicamento 39 (vencimento) em vez de 3");
+    }
+    return pendente;
 }
 
 void PassoCorrecoes::Executar(ContextoMigracao& ctx)
@@ -164,6 +191,7 @@ void PassoCorrecoes::Executar(ContextoMigracao& ctx)
     CorrigeCidades(ctx, false);
     AtualizaVersaoWebservice(ctx);
     GaranteLinhaZero(ctx);
+    CorrigeMotivoVencimento(ctx);
     SincronizaFormasPagamento(ctx);
 }
 

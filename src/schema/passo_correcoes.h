@@ -36,6 +36,10 @@ public:
     static void CompletaPerfisFiscais(ContextoMigracao& ctx);
     static void AtualizaVersaoWebservice(ContextoMigracao& ctx);
     static void GaranteLinhaZero(ContextoMigracao& ctx);
+    // The loss reason "VENCIMENTO" was stored as 39, a code the health agency's report refuses: 3 in
+    // the reasons and in the losses.
+    static void CorrigeMotivoVencimento(ContextoMigracao& ctx);
+    static bool MotivoVencimentoAntigo(const ContextoMigracao& ctx);
     // Only when a stored group carries another version than the built-in list. Methods beyond the
     // built-in list that other rows still refer to stay; their ids are returned.
     static QList<int> SincronizaFormasPagamento(ContextoMigracao& ctx);

@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/pg/pgdireto.h"
+#include "sales/screen/farmacia_popular_tela.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
@@ -840,7 +841,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     d.subTotal = cab.totais.subTotal;
     d.subtotalDatasus = cab.totais.subtotalDatasus;
     d.ramoAtividade = venda.Parametros().ramoAtividade;
-    for (const auto& it : venda.Itens()) d.farmaciaPopular.push_back({it.fp, QString()});
+    for (const auto& it : venda.Itens()) d.farmaciaPopular.push_back({it.fp, it.autorizacao});
     if (const auto r = TelaVenda::VerificaPagamento(d)) {
         MostrarRecusaPagamento(*r);
         res.mensagem = r->mensagem;
@@ -925,6 +926,15 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     }
     funcoes::Aviso(r.mensagem.isEmpty() ? QStringLiteral("Venda lançada com sucesso!") : r.mensagem);
     if (!r.aviso.isEmpty()) funcoes::Aviso(r.aviso);
+    // The programme's confirmation, after the commit with the sale's own number.
+    if (venda.Parametros().ramoAtividade == 4 && TelaVenda::FarmaciaPopularTela().confirmar &&
+        std::any_of(venda.Itens().begin(), venda.Itens().end(), [](const TelaVenda::ItemAberto& i) { return i.fp; })) {
+        try {
+            TelaVenda::FarmaciaPopularTela().confirmar(venda, r.numero);
+        } catch (const std::exception&) {
+            funcoes::Alerta(QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
+        }
+    }
     if (vista) {
         if (c.abrirGaveta) c.abrirGaveta();
         else UFuncoesCaixa::AbrirGavetaCaixa(db);

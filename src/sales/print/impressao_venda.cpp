@@ -106,6 +106,17 @@ void ExtrasImpressao::Boletos(QSqlDatabase db, int numero)
     ::Boletos::ImprimirBoletosVenda(db, numero, proprio, pedido);
 }
 
+std::function<void(QSqlDatabase, int, int)>& ImpressaoFarmaciaPopular()
+{
+    static std::function<void(QSqlDatabase, int, int)> f;
+    return f;
+}
+
+void ExtrasImpressao::FarmaciaPopular(int numero)
+{
+    if (ImpressaoFarmaciaPopular()) ImpressaoFarmaciaPopular()(contexto.db, contexto.estacao, numero);
+}
+
 void ExtrasImpressao::Relatorio(int numero, bool previa)
 {
     if (!contexto.ajustes) return;

@@ -7,6 +7,9 @@
 #include "sales/posting/lancamento.h"
 #include "sales/print/dados_venda.h"
 
+#include <QSqlDatabase>
+
+#include <functional>
 #include <memory>
 
 namespace Boletos {
@@ -63,10 +66,15 @@ public:
 
     virtual void Fiscal(int numero) { (void)numero; }
     virtual void Relatorio(int numero, bool previa);
-    virtual void FarmaciaPopular(int numero) { (void)numero; }
+    // The linked coupon of a popular-pharmacy sale (ImpressaoFarmaciaPopular, when the program set it).
+    virtual void FarmaciaPopular(int numero);
     virtual void Etiqueta(int numero, const QString& impressora);
     virtual void Boletos(QSqlDatabase db, int numero);
 };
+
+// What prints a sale's popular-pharmacy linked coupon (database, station, sale number); the pharmacy
+// sets it. Empty: nothing is printed.
+std::function<void(QSqlDatabase, int, int)>& ImpressaoFarmaciaPopular();
 
 class ImpressoraVenda : public ImpressaoVenda {
 public:

@@ -31,8 +31,8 @@ const QString kColunasItemAberto = QStringLiteral(
     "valor_icms, tipo, ml, num_item, rateio_desconto, fp, qtd_comprimidos, valor_fp, valor_datasus, "
     "comissao_tabela_preco, nome_tabela_preco, descricao_completa_linha, numero_condicional1, pk_condicional2, "
     "pk_orcamentos2, numero_orcamentos1, puxou_orcamento, historico, numero_os1, pk_os2, comprimento, "
-    "qtd_comprimento, qtd_prescrita, puxou_condicional");
-constexpr int kNumColunasItemAberto = 47;
+    "qtd_comprimento, qtd_prescrita, puxou_condicional, autorizacao, valor_paciente");
+constexpr int kNumColunasItemAberto = 49;
 
 Valor TextoOuNulo(const QString& s) { return s.isEmpty() ? Valor() : Valor(s); }
 Valor InteiroOuNulo(qint64 n) { return n == 0 ? Valor() : Valor(QString::number(n)); }
@@ -97,7 +97,9 @@ std::vector<Valor> ValoresItemAberto(const ItemAberto& it)
             DecAberto(it.comprimento),
             DecAberto(it.qtdComprimento),
             DecAberto(it.qtdPrescrita),
-            it.puxouCondicional ? QStringLiteral("true") : QStringLiteral("false")};
+            it.puxouCondicional ? QStringLiteral("true") : QStringLiteral("false"),
+            TextoOuNulo(it.autorizacao.left(30)),
+            MoedaAberta(it.valorPaciente)};
 }
 
 ItemAberto LerItemAberto(const std::vector<Valor>& l)
@@ -153,6 +155,8 @@ ItemAberto LerItemAberto(const std::vector<Valor>& l)
     it.qtdComprimento = DecLido(l[i++]);
     it.qtdPrescrita = DecLido(l[i++]);
     it.puxouCondicional = SimLido(l[i++]);
+    it.autorizacao = TxtAberto(l[i++]);
+    it.valorPaciente = MoedaLida(l[i++]);
     return it;
 }
 
@@ -1162,6 +1166,20 @@ void VendaAberta::AlterarPosologia(int linha, Decimal posologia)
     if (linha < 0 || linha >= int(itens_.size())) return;
     itens_[size_t(linha)].qtdPrescrita = posologia;
     gravarItem(itens_[size_t(linha)]);
+}
+
+void VendaAberta::DefinirAutorizacaoFP(int linha, const QString& autorizacao, Currency valorPaciente, Currency valorDatasus)
+{
+    if (linha < 0 || linha >= int(itens_.size())) return;
+    ItemAberto& it = itens_[size_t(linha)];
+    it.autorizacao = autorizacao;
+    it.valorPaciente = valorPaciente;
+    it.valorDatasus = valorDatasus;
+    if (autorizacao.startsWith(QStringLiteral("Pré"))) it.linha.valorTotal = valorPaciente + valorDatasus;
+    gravarItem(it);
+    totalizar();
+    GravarCabecalho();
+    mudou();
 }
 
 bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)

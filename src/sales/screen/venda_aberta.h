@@ -77,6 +77,10 @@ struct ItemAberto {
     Decimal comprimento, qtdComprimento;  // a piece's length and the pieces of a length-measured row
     Decimal qtdPrescrita;                 // the programme row's prescribed dosage
     Currency valorIcms, valorFp, valorDatasus, comissaoTabelaPreco;
+    // The popular-pharmacy programme's answer for the row ("Pré Autorizado", "Não Autorizado") and
+    // the patient's share.
+    QString autorizacao;
+    Currency valorPaciente;
     int codigoCfop = 0;
     QString cfop, cstIcms, cstPis, cstCofins, cstIpi, nomeTabelaPreco, historico, descricaoCompleta;
     int numeroCondicional1 = 0, pkCondicional2 = 0, pkOrcamentos2 = 0, numeroOrcamentos1 = 0;
@@ -210,6 +214,10 @@ public:
     void AlterarQtdComprimidos(int linha, Decimal comprimidos);
     // The prescribed dosage, only stored.
     void AlterarPosologia(int linha, Decimal posologia);
+    // The programme's answer for the row: its authorisation text, the patient's and the programme's
+    // shares. An authorised row's total becomes the two shares together, so the sale's total (less
+    // the programme's share) is what the patient pays; the totals follow.
+    void DefinirAutorizacaoFP(int linha, const QString& autorizacao, Currency valorPaciente, Currency valorDatasus);
 
     // ---- grid and lot distributions of the item at `linha` ----
     bool IncluirGrade(int linha, int tamanho, int cor, int qtd);

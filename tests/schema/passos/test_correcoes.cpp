@@ -120,6 +120,22 @@ TEST_F(Correcoes, LinhaZeroDeCoresETamanhos)
     EXPECT_EQ(Valor(QStringLiteral("SELECT nome FROM tamanhos WHERE codigo = 0")).toString(), QStringLiteral("U"));
 }
 
+TEST_F(Correcoes, MotivoDePerdaVencimentoTres)
+{
+    EXPECT_FALSE(PassoCorrecoes::MotivoVencimentoAntigo(ctx));
+    PassoCorrecoes::CorrigeMotivoVencimento(ctx);  // without the tables: nothing to do
+    for (const char* t : {"TIPO_PERDA", "PERDAS"}) TabelaDefinida(QString::fromLatin1(t));
+    Sql(QStringLiteral("INSERT INTO tipo_perda (codigo, perda, valor) VALUES (2, 'AVARIA', 2), (3, 'VENCIMENTO', 39)"));
+    Sql(QStringLiteral("INSERT INTO perdas (nrm, lote, qtd, motivo_perda) VALUES ('1', 'A', 1, 39), ('1', 'B', 1, 2)"));
+    EXPECT_TRUE(PassoCorrecoes::MotivoVencimentoAntigo(ctx));
+    for (int vez = 0; vez < 2; ++vez) PassoCorrecoes::CorrigeMotivoVencimento(ctx);
+    EXPECT_FALSE(PassoCorrecoes::MotivoVencimentoAntigo(ctx));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(codigo || '=' || valor, ' ' ORDER BY codigo) FROM tipo_perda")).toString(),
+              QStringLiteral("2=2 3=3"));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(lote || '=' || motivo_perda, ' ' ORDER BY lote) FROM perdas")).toString(),
+              QStringLiteral("A=3 B=2"));
+}
+
 TEST_F(Correcoes, FormasDaMesmaVersaoFicamComoEstao)
 {
     formasDaVersao(QStringLiteral("1"));

@@ -1,6 +1,7 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 
 #include "cash/funcoes_caixa.h"
+#include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/paginas_item.h"
 #include "sales/screen/pedido_web.h"
@@ -148,7 +149,11 @@ std::optional<Decimal> LerValor(const QString& texto)
 const std::vector<ComandoTela>& ComandosTelaVenda()
 {
     static const std::vector<ComandoTela> c = {
-        {"SolicitaoFarmciaPopular1", "Solicitação &farmácia popular", "F1", true, &Indisponivel},
+        {"SolicitaoFarmciaPopular1", "Solicitação &farmácia popular", "F1", true,
+         [](TFrmInclusaoVendas& f) {
+             if (FarmaciaPopularTela().solicitar) FarmaciaPopularTela().solicitar(f);
+             else Indisponivel(f);
+         }},
         {"PuxarCondicionais", "Puxar &condicionais", "F4", true,
          [](TFrmInclusaoVendas& f) {
              PuxarCondicional(f.Venda(), f.vNumeroCondicional);

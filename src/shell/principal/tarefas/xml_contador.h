@@ -4,6 +4,8 @@
 // mailed to parametros_nota.CONTADOR_EMAIL once a month and kind; RELATORIO_AUTOMATICO keeps the
 // kinds already sent in the month (NOME '1', '2', '3').
 
+#include "platform/zip/compactacao.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QSqlDatabase>
@@ -33,8 +35,7 @@ struct ArquivoXml {
 std::vector<ArquivoXml> ArquivosXML(QSqlDatabase db, int tipo, const PeriodoXml& p);
 // The archive of a kind and period in the base folder.
 QString ArquivoZipXML(const QString& base, int tipo, const PeriodoXml& p);
-// Packs the files into one archive (bare names, Deflate), replacing an archive of the same name.
-bool CompactarArquivos(const QString& zip, const QStringList& arquivos, QString* erro);
+// CompactarArquivos (the archive of the files, bare names, Deflate): platform/zip/compactacao.h.
 
 // Hands the archive to the mail sender: true when it took it.
 using EnviarArquivoXml = std::function<bool(const QString& destinatario, const QString& assunto, const QString& corpo,

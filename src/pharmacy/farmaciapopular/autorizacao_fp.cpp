@@ -1,0 +1,237 @@
+#include "pharmacy/farmaciapopular/autorizacao_fp.h"
+
+#include "pharmacy/farmaciapopular/estorno_fp.h"
+#include "platform/settings.h"
+#include "platform/validador.h"
+#include "shell/funcoes_sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace farmacia::popular {
+
+namespace {
+
+QString sem(QString s, const char* caracteres)
+{
+    for (const char* c = caracteres; *c; ++c) s.remove(QLatin1Char(*c));
+    return s;
+}
+
+QString numeroFP(const Decimal& d) { return d.toStringBR(2); }
+
+ObjetoFP medicamentoResposta(const ObjetoFP& m)
+{
+    ObjetoFP n(QStringLiteral("MedicamentoDTO"));
+    for (const char* c : {"inAutorizacaoMedicamento", "coCodigoBarra"}) n.texto(QLatin1String(c), m.texto(QLatin1String(c)));
+    for (const char* c : {"qtPrescrita", "qtSolicitada", "qtAutorizada", "vlPrecoVenda", "vlPrecoSubsidiadoMS",
+                          "vlPrecoSubsidiadoPaciente"})
+        n.numero(QLatin1String(c), m.numero(QLatin1String(c)));
+    return n;
+}
+
+void linhasMedicamento(QStringList& t, const ObjetoFP& m)
+{
+    t << QStringLiteral("in autorizacao medicamento") + m.texto(QStringLiteral("inAutorizacaoMedicamento"))
+      << QStringLiteral("codigo de barra") + m.texto(QStringLiteral("coCodigoBarra"))
+      << QStringLiteral("qt. prescrita : ") + numeroFP(m.numero(QStringLiteral("qtPrescrita")))
+      << QStringLiteral("qt. solicitada : ") + numeroFP(m.numero(QStringLiteral("qtSolicitada")))
+      << QStringLiteral("qtautorizada : ") + numeroFP(m.numero(QStringLiteral("qtAutorizada")))
+      << QStringLiteral("vl preco venda: ") + numeroFP(m.numero(QStringLiteral("vlPrecoVenda")))
+      << QStringLiteral("vl. preco sub. ims.:") + numeroFP(m.numero(QStringLiteral("vlPrecoSubsidiadoMS")))
+      << QStringLiteral("vl. preco paciente: ") + numeroFP(m.numero(QStringLiteral("vlPrecoSubsidiadoPaciente")));
+}
+
+QString emitenteCnpj(QSqlDatabase db, int estacao, int loja)
+{
+    return sem(funcoes::ValorSQL(QStringLiteral("SELECT emitente_cnpj FROM parametros_nota WHERE estacao = :pE AND loja = :pL"),
+                                 {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":pL"), loja}}, db)
+                   .toString(),
+               "./-");
+}
+
+QString estrelas() { return QString(47, QLatin1Char('*')); }
+
+}  // namespace
+
+QStringList RecusasDataReceita(const QDate& receita, const QDate& hoje)
+{
+    QStringList r;
+    if (!receita.isValid())
+        r << QStringLiteral("O Campo Data da Prescrição é de preenchimento Obrigatório para Vendas no Programa Farmacia Popular!");
+    if (!receita.isValid() || receita < hoje.addDays(-180)) r << QStringLiteral("A Data da Receita não pode Superar 180 Dias!");
+    return r;
+}
+
+QString AssinaturaEstacao(const QString& cpf, const QString& cnpj, const QString& crm, const QString& uf, const QDate& receita)
+{
+    const QString programa = platform::Settings::value(QStringLiteral("Farmacia"), QStringLiteral("FPProgramaAssinatura")).toString();
+    const QString caminho = QFileInfo(programa).isAbsolute() ? programa : QDir(QCoreApplication::applicationDirPath()).filePath(programa);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setWorkingDirectory(QFileInfo(caminho).absolutePath());
+    p.start(caminho, {QStringLiteral("--solicitacao"), cpf, cnpj, crm, uf, receita.toString(QStringLiteral("dd/MM/yyyy"))});
+    if (programa.isEmpty() || !p.waitForStarted(10000)) throw EServicoFP(QStringLiteral("Could not execute command line!"));
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return QString::fromLocal8Bit(p.readAll()).trimmed();
+}
+
+QString ProximoCodigoSolicitacao(QSqlDatabase db, int loja)
+{
+    QString codigo;
+    funcoes::EmTransacao(db, [&] {
+        codigo = funcoes::ValorSQL(QStringLiteral("INSERT INTO farmacia_popular_contador (loja, ultimo) VALUES (:pL, 1) "
+                                                  "ON CONFLICT (loja) DO UPDATE SET ultimo = farmacia_popular_contador.ultimo + 1 "
+                                                  "RETURNING ultimo"),
+                                   {{QStringLiteral(":pL"), loja}}, db)
+                     .toString();
+    });
+    return codigo;
+}
+
+void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje)
+{
+    const CredenciaisFP cred = LerCredenciais(db, s.estacao, s.loja, s.codigoVendedor);
+    const QString cpf = sem(s.cpfPaciente, "./-").trimmed();
+    if (!VIRaValidador::ValidarCPF(cpf).isEmpty())
+        throw EServicoFP(QStringLiteral("Para Solicitar um medicamento Pelo Programa Farmacia popular o CPF do Paciente é Obrigatório"));
+    if (s.itens.isEmpty()) throw EServicoFP(QStringLiteral("Nenhum Produto incluido Está marcado como Participante do Programa Farmacia popular"));
+    const QString cnpj = cliente.Endereco().producao ? emitenteCnpj(db, s.estacao, s.loja) : CnpjTeste();
+    if (s.coSolicitacao.isEmpty()) s.coSolicitacao = ProximoCodigoSolicitacao(db, s.loja);
+    QList<ObjetoFP> meds;
+    for (const ItemSolicitacao& i : s.itens)
+        meds << ObjetoFP(QStringLiteral("MedicamentoDTO"))
+                    .texto(QStringLiteral("coCodigoBarra"), i.codigoBarra)
+                    .numero(QStringLiteral("qtPrescrita"), i.prescrita)
+                    .numero(QStringLiteral("qtSolicitada"), i.comprimidos)
+                    .numero(QStringLiteral("vlPrecoVenda"), i.qtd.isZero() ? Decimal() : i.valorFp / i.qtd);
+    const ObjetoFP pedido = ObjetoFP(QStringLiteral("SolicitacaoDTO"))
+                                .lista(QStringLiteral("arrMedicamentoDTO"), meds)
+                                .texto(QStringLiteral("coSolicitacaoFarmacia"), s.coSolicitacao)
+                                .texto(QStringLiteral("dnaEstacao"), AssinaturaEstacao(cpf, cnpj, s.crm.trimmed(), s.ufCrm.trimmed(), s.dataReceita))
+                                .dataHora(QStringLiteral("dtEmissaoReceita"), QDateTime(s.dataReceita, QTime(1, 0)))
+                                .texto(QStringLiteral("nuCnpj"), cnpj)
+                                .texto(QStringLiteral("nuCpf"), cpf)
+                                .texto(QStringLiteral("nuCrm"), s.crm.trimmed())
+                                .texto(QStringLiteral("sgUfCrm"), s.ufCrm.trimmed());
+    (void)hoje;
+    const ObjetoFP r = cliente.Chamar(QStringLiteral("executarSolicitacao"), pedido, cred);
+    QStringList texto;
+    const QString codigo = r.texto(QStringLiteral("inAutorizacaoSolicitacao"));
+    s.autorizada = codigo == QLatin1String("00S");
+    if (!s.autorizada) {
+        texto << QStringLiteral("Codigo retornado : ") + codigo + QStringLiteral("\rMensagem         : ") +
+                     r.texto(QStringLiteral("descMensagemErro")) + QStringLiteral("\rNr. autorizacao  : ") +
+                     r.texto(QStringLiteral("nuAutorizacao"));
+    } else {
+        s.statusSolicitacao = r.texto(QStringLiteral("descMensagemErro"));
+        s.nuAutorizacao = r.texto(QStringLiteral("nuAutorizacao"));
+    }
+    const QList<ObjetoFP> resposta = r.lista(QStringLiteral("arrMedicamentoDTO"));
+    for (qsizetype k = 0; k < s.itens.size() && k < resposta.size(); ++k) {
+        ItemSolicitacao& i = s.itens[k];
+        const ObjetoFP& m = resposta[k];
+        i.valorPaciente = m.numero(QStringLiteral("vlPrecoSubsidiadoPaciente"));
+        i.valorDatasus = m.numero(QStringLiteral("vlPrecoSubsidiadoMS"));
+        i.codigoMedicamento = m.texto(QStringLiteral("inAutorizacaoMedicamento"));
+        i.autorizacao = i.codigoMedicamento.left(4) == QLatin1String("00SM") ? QStringLiteral("Pré Autorizado")
+                                                                           : QStringLiteral("Não Autorizado");
+        texto << QStringLiteral("Código de barra: ") + i.codigoBarra
+              << QStringLiteral("Medicamento : ") + i.codigoMedicamento
+              << QStringLiteral("Qtd. Prescrita : %1 Qtd. Solicitada : %2 Qtd. Autorizada : %3")
+                     .arg(numeroFP(m.numero(QStringLiteral("qtPrescrita"))), numeroFP(m.numero(QStringLiteral("qtSolicitada"))),
+                          numeroFP(m.numero(QStringLiteral("qtAutorizada"))))
+              << QStringLiteral("Preco venda: %1 Preco Sub. imS.:%2 Preco Paciente: %3")
+                     .arg(numeroFP(m.numero(QStringLiteral("vlPrecoVenda"))), numeroFP(i.valorDatasus), numeroFP(i.valorPaciente))
+              << QString(40, QLatin1Char('-'));
+    }
+    s.texto = texto.join(QStringLiteral("\r\n"));
+}
+
+Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s, int numeroVenda, const QDate& hoje)
+{
+    Confirmacao c;
+    if (!s.autorizada) return c;
+    const CredenciaisFP cred = LerCredenciais(db, s.estacao, s.loja, s.codigoVendedor);
+    const QString cupom = QString::number(numeroVenda);
+    QStringList t;
+    t << estrelas() << QStringLiteral("*   EnviAR CONFIRMAÇÃO PARA O WEBSERVICE!!!!  *") << estrelas() << QString();
+    const ObjetoFP conf = cliente.Chamar(QStringLiteral("confirmarAutorizacao"),
+                                         ObjetoFP(QStringLiteral("ConfirmacaoDTO"))
+                                             .texto(QStringLiteral("coSolicitacaoFarmacia"), s.coSolicitacao)
+                                             .texto(QStringLiteral("nuAutorizacao"), s.nuAutorizacao)
+                                             .texto(QStringLiteral("nuCupomFiscal"), cupom),
+                                         cred);
+    t << QStringLiteral(" coSolicitacaoFarmacia    : ") + conf.texto(QStringLiteral("coSolicitacaoFarmacia"))
+      << QStringLiteral(" descMensagemErro         : ") + conf.texto(QStringLiteral("descMensagemErro"))
+      << QStringLiteral(" nAutorizacaoSolicitacao : ") + conf.texto(QStringLiteral("inAutorizacaoSolicitacao"))
+      << QStringLiteral("  noPessoa                 : ") + conf.texto(QStringLiteral("noPessoa"))
+      << QStringLiteral("  nuAutorizacao            : ") + conf.texto(QStringLiteral("nuAutorizacao"))
+      << QStringLiteral("  nuCupomFiscal            : ") + conf.texto(QStringLiteral("nuCupomFiscal"))
+      << QStringLiteral(" statusConfirmacao        : ") + conf.texto(QStringLiteral("statusConfirmacao")) << QString();
+    QList<ObjetoFP> meds;
+    for (const ObjetoFP& m : conf.lista(QStringLiteral("arrMedicamentoDTO"))) {
+        meds << medicamentoResposta(m);
+        linhasMedicamento(t, m);
+    }
+    const QString codigo = conf.texto(QStringLiteral("inAutorizacaoSolicitacao"));
+    if (codigo != QLatin1String("00A") && codigo != QLatin1String("01A")) {
+        t << QStringLiteral("ERRO: Solicitação não Confirmada!");
+        c.texto = t.join(QStringLiteral("\r\n"));
+        return c;
+    }
+    t << estrelas() << QStringLiteral("*      DADOS DO RETORNO DO WEBSERVICE!!!!     *") << estrelas() << QString()
+      << QStringLiteral("Código de solicitação : ") + conf.texto(QStringLiteral("coSolicitacaoFarmacia"))
+      << QStringLiteral("Data de Confirmação   : ") + hoje.toString(QStringLiteral("dd/MM/yy"))
+      << QStringLiteral("Status da Confirmação : ") + conf.texto(QStringLiteral("statusConfirmacao"))
+      << QStringLiteral("Cupom Fiscal          : ") + conf.texto(QStringLiteral("nuCupomFiscal"))
+      << QStringLiteral("Mensagem de Erro      : ") + conf.texto(QStringLiteral("descMensagemErro"))
+      << QStringLiteral("Nome do paciente      : ") + conf.texto(QStringLiteral("noPessoa"));
+    const ObjetoFP rec = cliente.Chamar(QStringLiteral("confirmarRecebimento"),
+                                        ObjetoFP(QStringLiteral("RecebimentoDTO"))
+                                            .lista(QStringLiteral("arrMedicamentoDTO"), meds)
+                                            .texto(QStringLiteral("nuAutorizacao"), s.nuAutorizacao)
+                                            .texto(QStringLiteral("nuCupomFiscal"), cupom),
+                                        cred);
+    for (const ObjetoFP& m : meds) {
+        t << QString(40, QLatin1Char('-')) << QStringLiteral("Confirmação Recebimento") << QString(40, QLatin1Char('-'));
+        linhasMedicamento(t, m);
+    }
+    t << rec.texto(QStringLiteral("mensagemRetorno")) << rec.texto(QStringLiteral("codigoRetorno"))
+      << rec.texto(QStringLiteral("statusRecebimento"));
+    c.confirmada = true;
+    c.texto = t.join(QStringLiteral("\r\n"));
+    c.cupom = LinhasCupomVinculado(rec.texto(QStringLiteral("cupomVinculado")));
+    if (c.cupom.isEmpty()) return c;
+    QSaveFile f(ArquivoCupomFP(s.estacao));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(c.cupom.join(QStringLiteral("\r\n")).toUtf8());
+        f.commit();
+    }
+    try {
+        funcoes::EmTransacao(db, [&] {
+            QSqlQuery q(db);
+            funcoes::Executa(q,
+                             QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, data_emissao, cpf_paciente, "
+                                            "numero_autorizacao, cupom_vinculado) VALUES (:pN, 'S', :pD, :pCPF, :pA, :pC)"),
+                             {{QStringLiteral(":pN"), numeroVenda},
+                              {QStringLiteral(":pD"), hoje},
+                              {QStringLiteral(":pCPF"), sem(s.cpfPaciente, "./-").trimmed()},
+                              {QStringLiteral(":pA"), rec.texto(QStringLiteral("nuAutorizacao"))},
+                              {QStringLiteral(":pC"), c.cupom.join(QStringLiteral("\r\n"))}});
+        });
+    } catch (const std::exception& e) {
+        c.erroRegistro = QStringLiteral("A venda %1 foi autorizada pelo Farmácia Popular, mas o registro da autorização "
+                                        "não foi gravado: %2")
+                             .arg(numeroVenda)
+                             .arg(funcoes::MensagemErroUsuario(e));
+    }
+    return c;
+}
+
+}  // namespace farmacia::popular

@@ -1,0 +1,127 @@
+#include "pharmacy/sngpc/envio_sngpc.h"
+
+#include "pharmacy/sngpc/mensagem_sngpc.h"
+#include "platform/segredos.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+namespace farmacia::sngpc {
+
+namespace {
+
+const QString kEnviado = QStringLiteral("Arquivo Enviado com sucesso.");
+const QString kNaoEnviado = QStringLiteral("ATENÇÃO!! Arquivo  NÃO foi Enviado, verifique.");
+
+// The end of every sending: the user checked, the file sent, the answer told.
+void transmitir(ClienteSNGPC& cliente, const Emitente& emitente, ResultadoEnvio& r, const QString& hashMostrado)
+{
+    const QString senha = platform::Segredos::revelar(emitente.senha);
+    const QByteArray bytes = [&] {
+        QFile f(r.arquivoZip);
+        if (!f.open(QIODevice::ReadOnly)) throw EServicoSNGPC(QStringLiteral("Não foi possível ler ") + r.arquivoZip);
+        return f.readAll();
+    }();
+    r.registro << QStringLiteral("Usuário e Senha: ") + cliente.ValidarUsuario(emitente.usuario, senha);
+    r.registro << QStringLiteral("Hash do arquivo: ") + hashMostrado;
+    r.resposta = cliente.EnviaArquivoSNGPC(emitente.usuario, senha, bytes, r.hash);
+    r.registro << QString() << r.resposta << QString();
+    r.enviado = RecebidoComSucesso(r.resposta);
+    r.registro << (r.enviado ? kEnviado : kNaoEnviado);
+    if (!r.enviado) r.aviso = kNaoEnviado;
+}
+
+void registrarLog(QSqlDatabase db, const Periodo& p, const QDate& proxima, const QString& hash, bool inventario)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario) "
+                                    "VALUES (:pDE, :pATE, :pPROX, :pHASH, :pINV)"),
+                     {{QStringLiteral(":pDE"), p.de},
+                      {QStringLiteral(":pATE"), p.ate},
+                      {QStringLiteral(":pPROX"), proxima},
+                      {QStringLiteral(":pHASH"), hash},
+                      {QStringLiteral(":pINV"), inventario ? QStringLiteral("S") : QStringLiteral("N")}});
+}
+
+QString pastaDe(const DestinoEnvio& d) { return d.pasta.isEmpty() ? PastaEnviados() : d.pasta; }
+
+}  // namespace
+
+std::optional<Periodo> ProporPeriodo(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT inventario, proxima_data_transmissao FROM log_transmissao_sngpc "
+                                       "ORDER BY pk DESC LIMIT 1"));
+    if (!q.next() || q.value(1).isNull()) return std::nullopt;
+    const QDate proxima = q.value(1).toDate();
+    const bool inventario = q.value(0).toString() == QLatin1String("S");
+    return Periodo{proxima.addDays(inventario ? -6 : -7), proxima.addDays(-1)};
+}
+
+ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,
+                               std::optional<Periodo> periodo)
+{
+    if (periodo && (!periodo->de.isValid() || !periodo->ate.isValid())) throw ERecusaEnvio(QStringLiteral("Período incorreto!"));
+    const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
+    if (!periodo) periodo = ProporPeriodo(db);
+    if (!periodo) throw ERecusaEnvio(QStringLiteral("Nenhuma transmissão registrada: confirme o inventário antes de enviar o SNGPC."));
+    ResultadoEnvio r;
+    r.periodo = *periodo;
+    const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
+    const Mensagem m = MontarMovimento(db, emitente, r.periodo.de, r.periodo.ate);
+    const ArquivosMensagem a = Gravar(m, pastaDe(destino));
+    r.arquivoXml = a.xml;
+    r.arquivoZip = a.zip;
+    r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase + QStringLiteral(".xml")
+               << QString();
+    try {
+        r.hash = MD5Arquivo(a.zip);
+        transmitir(cliente, emitente, r, r.hash);
+    } catch (const std::exception&) {
+        r.enviado = false;
+        r.aviso = kMsgProblemaConexao;
+        r.registro << kMsgProblemaConexao;
+        return r;
+    }
+    if (r.enviado)
+        funcoes::EmTransacao(db, [&] { registrarLog(db, r.periodo, r.periodo.ate.addDays(8), r.hash, false); });
+    return r;
+}
+
+ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, const QDate& hoje)
+{
+    const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
+    ResultadoEnvio r;
+    r.periodo = {hoje, hoje};
+    const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
+    const Mensagem m = MontarInventario(db, emitente, hoje);
+    try {
+        const ArquivosMensagem a = Gravar(m, pastaDe(destino));
+        r.arquivoXml = a.xml;
+        r.arquivoZip = a.zip;
+        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase +
+                          QStringLiteral(".xml")
+                   << QString();
+        // the inventory is identified by its XML's hash, shown in lower case
+        r.hash = MD5Arquivo(a.xml);
+        transmitir(cliente, emitente, r, r.hash.toLower());
+    } catch (const std::exception&) {
+        r.enviado = false;
+        r.aviso = kMsgProblemaConexao;
+        r.registro << kMsgProblemaConexao;
+        return r;
+    }
+    if (r.enviado) {
+        funcoes::EmTransacao(db, [&] {
+            registrarLog(db, r.periodo, hoje.addDays(7), r.hash, true);
+            QSqlQuery q(db);
+            funcoes::Executa(q, QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'S' WHERE estacao = :pE AND loja = :pL"),
+                             {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}});
+        });
+    }
+    return r;
+}
+
+}  // namespace farmacia::sngpc

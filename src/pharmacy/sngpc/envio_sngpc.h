@@ -1,0 +1,63 @@
+#pragma once
+// The first sending of an SNGPC message: the movement message of a period (normally the week after
+// the last one logged) and the initial inventory. A sending holds the store's advisory lock from the
+// proposal of its period to its log row, so two stations sending at once report two periods; the
+// log row (and, for the inventory, the station's situacao_inventario) is written in one transaction
+// only after the service accepted the file. What the service answered is told line by line for the
+// window's log pane.
+
+#include "pharmacy/sngpc/cliente_sngpc.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QStringList>
+
+#include <optional>
+
+namespace farmacia::sngpc {
+
+// A sending refused before anything was sent (the message for an Alerta).
+class ERecusaEnvio : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct Periodo {
+    QDate de;
+    QDate ate;
+};
+
+// The period after the last logged one: after an inventory its next date - 6 to its next date - 1,
+// after a period its next date - 7 to its next date - 1. None when nothing is logged.
+std::optional<Periodo> ProporPeriodo(QSqlDatabase db);
+
+struct ResultadoEnvio {
+    bool enviado = false;   // the service took the file and the log row is written
+    QStringList registro;   // the lines of the log pane, in order
+    QString resposta;       // the service's answer
+    QString hash;
+    QString arquivoXml;
+    QString arquivoZip;
+    Periodo periodo;
+    QString aviso;          // the box to show when not sent (refusal or connection problem)
+};
+
+struct DestinoEnvio {
+    int estacao = 1;
+    int loja = 1;
+    QString pasta;  // sending folder (empty: arquivos_Enviados of the data folder)
+};
+
+// The movement message of the period (nullopt: the proposal, taken under the lock). ERecusaEnvio
+// ("Período incorreto!", an unconfigured address) before anything is sent; a message the schema set
+// refuses throws EMensagemSNGPC naming the movement, nothing sent.
+ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,
+                               std::optional<Periodo> periodo);
+
+// The initial inventory of the day (the lines with stock).
+ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, const QDate& hoje);
+
+// The advisory-lock class of the sendings (key: the store).
+inline constexpr int kFilaEnvioSNGPC = 0x51565003;
+
+}  // namespace farmacia::sngpc

@@ -1,0 +1,11 @@
+#include "sales/screen/farmacia_popular_tela.h"
+
+namespace TelaVenda {
+
+ServicosFarmaciaPopular& FarmaciaPopularTela()
+{
+    static ServicosFarmaciaPopular s;
+    return s;
+}
+
+}  // namespace TelaVenda

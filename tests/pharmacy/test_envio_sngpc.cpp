@@ -1,0 +1,386 @@
+// The SNGPC sendings at the stand-in service: the success prefix decides the log row; the period
+// chain after the inventory; the inventory's confirmation writes its row and the station's state
+// together; a refusal or a lost service writes nothing; two stations sending report two periods;
+// the validation answer read in memory; the environment chooses the address; no password is told.
+#include "pharmacy/sngpc/envio_sngpc.h"
+#include "pharmacy/sngpc/mensagem_sngpc.h"
+#include "pharmacy/sngpc/monitor_sngpc.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+#include "support/farmacia/standin_sngpc.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace farmacia::sngpc;
+
+namespace {
+
+QSqlDatabase conexao()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("envio_teste"));
+    return db;
+}
+
+void sql(const QString& texto, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(texto, p, conexao()); }
+QVariant valor(const QString& texto) { return funcoes::ValorSQL(texto, {}, conexao()); }
+
+const QString kSenha = QStringLiteral("segredo-123");
+
+class Envio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("SNGPCHomologacao"), servico.url());
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc; DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; "
+                           "DELETE FROM vendas2_sngpc; DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario; "
+                           "DELETE FROM parametros_nota WHERE estacao IN (91, 92)"));
+        for (int estacao : {91, 92})
+            sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, cpf_responsavel, email_transmissao, "
+                               "senha_transmissao, sngpc_ambiente, situacao_inventario) VALUES (:e, 2, '11.222.333/0001-81', "
+                               "'123.456.789-09', ' farmaceutico@exemplo.com.br ', :s, 'H', 'A')"),
+                {{QStringLiteral(":e"), estacao}, {QStringLiteral(":s"), platform::Segredos::proteger(kSenha)}});
+        sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un) VALUES "
+                           "('1004701250013', 'L1', 10, 1, 1), ('1004701250014', 'L2', 0, 1, 1)"));
+    }
+
+    // The inventory sent on 05/12/2026 (next date 12/12/2026).
+    void inventarioEnviado()
+    {
+        sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario) "
+                           "VALUES ('2026-12-05', '2026-12-05', '2026-12-12', 'H0', 'S')"));
+    }
+
+    ClienteSNGPC cliente() { return ClienteSNGPC(EnderecoDoAmbiente(QStringLiteral("H"))); }
+    DestinoEnvio destino(int estacao = 91) { return DestinoEnvio{estacao, 2, pasta.path()}; }
+
+    qvrtest::StandinSNGPC servico;
+    QTemporaryDir pasta;
+};
+
+TEST_F(Envio, OPrefixoDeSucessoDecideORegistro)
+{
+    const std::pair<const char*, bool> casos[] = {
+        {"Arquivo recebido com sucesso", true},
+        {"Arquivo recebido com sucesso. Protocolo 77", true},
+        {"arquivo recebido com sucesso", false},
+        {"Arquivo recebido com sucess", false},
+        {"", false},
+        {"Hash já recebido anteriormente", false},
+    };
+    for (const auto& [resposta, aceito] : casos) {
+        SCOPED_TRACE(resposta);
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+        inventarioEnviado();
+        servico.setRespostaEnvio(QString::fromUtf8(resposta));
+        const auto antes = qvrtest::Retratar(conexao());
+        ClienteSNGPC c = cliente();
+        const ResultadoEnvio r = EnviarMovimento(conexao(), c, destino(), std::nullopt);
+        EXPECT_EQ(r.enviado, aceito);
+        EXPECT_EQ(RecebidoComSucesso(QString::fromUtf8(resposta)), aceito);
+        EXPECT_EQ(r.resposta, QString::fromUtf8(resposta));
+        if (aceito) {
+            EXPECT_EQ(r.registro.last(), QStringLiteral("Arquivo Enviado com sucesso."));
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
+        } else {
+            EXPECT_EQ(r.aviso, QStringLiteral("ATENÇÃO!! Arquivo  NÃO foi Enviado, verifique."));
+            EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+        }
+    }
+    EXPECT_EQ(servico.erros(), QStringList());
+}
+
+TEST_F(Envio, CadeiaDePeriodosDepoisDoInventario)
+{
+    inventarioEnviado();
+    auto p = ProporPeriodo(conexao());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->de, QDate(2026, 12, 6));
+    EXPECT_EQ(p->ate, QDate(2026, 12, 11));
+    ClienteSNGPC c = cliente();
+    ResultadoEnvio r = EnviarMovimento(conexao(), c, destino(), std::nullopt);
+    ASSERT_TRUE(r.enviado) << r.registro.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(QFileInfo(r.arquivoZip).fileName(), QStringLiteral("sngpc_061226a111226.zip"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(),
+              QDate(2026, 12, 19));
+    EXPECT_EQ(valor(QStringLiteral("SELECT hash FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toString(), r.hash);
+    EXPECT_EQ(r.hash, MD5Arquivo(r.arquivoZip));
+    p = ProporPeriodo(conexao());
+    EXPECT_EQ(p->de, QDate(2026, 12, 12));
+    EXPECT_EQ(p->ate, QDate(2026, 12, 18));
+    // what the service took: the zip as written, the user without blanks, the password revealed
+    const auto recebidos = servico.recebidos();
+    ASSERT_EQ(recebidos.size(), 1u);
+    EXPECT_EQ(recebidos[0].entrada, QStringLiteral("sngpc_061226a111226.xml"));
+    EXPECT_EQ(recebidos[0].email, QStringLiteral("farmaceutico@exemplo.com.br"));
+    EXPECT_EQ(recebidos[0].senha, kSenha);
+    EXPECT_EQ(r.registro.first(), QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\sngpc_061226a111226.xml"));
+    EXPECT_EQ(r.registro.at(2), QStringLiteral("Usuário e Senha: Usuário validado com sucesso"));
+    EXPECT_EQ(r.registro.at(3), QStringLiteral("Hash do arquivo: ") + r.hash);
+    for (const QString& linha : r.registro) EXPECT_FALSE(linha.contains(kSenha));
+    EXPECT_EQ(servico.operacoes(), (QStringList{QStringLiteral("ValidarUsuario"), QStringLiteral("EnviaArquivoSNGPC")}));
+    EXPECT_EQ(servico.erros(), QStringList());
+}
+
+TEST_F(Envio, InventarioConfirmadoComOEstadoDaEstacao)
+{
+    ClienteSNGPC c = cliente();
+    const ResultadoEnvio r = ConfirmarInventario(conexao(), c, destino(), QDate(2026, 12, 5));
+    ASSERT_TRUE(r.enviado);
+    EXPECT_EQ(r.hash, MD5Arquivo(r.arquivoXml));
+    EXPECT_EQ(r.registro.at(3), QStringLiteral("Hash do arquivo: ") + r.hash.toLower());
+    QSqlQuery q(conexao());
+    funcoes::Executa(q, QStringLiteral("SELECT de, ate, proxima_data_transmissao, hash, inventario FROM log_transmissao_sngpc"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), QDate(2026, 12, 5));
+    EXPECT_EQ(q.value(1).toDate(), QDate(2026, 12, 5));
+    EXPECT_EQ(q.value(2).toDate(), QDate(2026, 12, 12));
+    EXPECT_EQ(q.value(3).toString(), r.hash);
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("S"));
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao_inventario FROM parametros_nota WHERE estacao = 91")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao_inventario FROM parametros_nota WHERE estacao = 92")).toString(), QStringLiteral("A"));
+    ASSERT_EQ(servico.recebidos().size(), 1u);
+    EXPECT_EQ(servico.recebidos()[0].entrada, QStringLiteral("sngpc_inventario_inicial051226.xml"));
+    EXPECT_EQ(servico.erros(), QStringList());
+}
+
+TEST_F(Envio, ServicoForaDoArNadaEscrito)
+{
+    inventarioEnviado();
+    servico.stop();
+    const auto antes = qvrtest::Retratar(conexao());
+    ClienteSNGPC c = cliente();
+    const ResultadoEnvio r = EnviarMovimento(conexao(), c, destino(), std::nullopt);
+    EXPECT_FALSE(r.enviado);
+    EXPECT_EQ(r.aviso, QStringLiteral("ATENÇÃO!! Problema ao conectar com o serviço Ainvisa"));
+    const ResultadoEnvio i = ConfirmarInventario(conexao(), c, destino(), QDate(2026, 12, 5));
+    EXPECT_FALSE(i.enviado);
+    EXPECT_EQ(i.aviso, r.aviso);
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+}
+
+TEST_F(Envio, PeriodoEmBrancoRecusado)
+{
+    inventarioEnviado();
+    ClienteSNGPC c = cliente();
+    try {
+        EnviarMovimento(conexao(), c, destino(), Periodo{QDate(), QDate(2026, 12, 11)});
+        ADD_FAILURE();
+    } catch (const ERecusaEnvio& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Período incorreto!"));
+    }
+    EXPECT_TRUE(servico.operacoes().isEmpty());
+}
+
+// Two stations pressing "Confirmar" at once: the second waits for the first's log row and reports
+// the period after it.
+TEST_F(Envio, DuasEstacoesDoisPeriodos)
+{
+    inventarioEnviado();
+    std::vector<Periodo> periodos(2);
+    std::vector<std::thread> estacoes;
+    for (int k = 0; k < 2; ++k)
+        estacoes.emplace_back([&, k] {
+            const QString nome = QStringLiteral("envio_estacao_%1").arg(k);
+            {
+                QSqlDatabase db = qvrtest::openConnection(nome);
+                ClienteSNGPC c(EnderecoDoAmbiente(QStringLiteral("H")));
+                QTemporaryDir p;
+                periodos[k] = EnviarMovimento(db, c, DestinoEnvio{91 + k, 2, p.path()}, std::nullopt).periodo;
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (auto& t : estacoes) t.join();
+    std::sort(periodos.begin(), periodos.end(), [](const Periodo& a, const Periodo& b) { return a.de < b.de; });
+    EXPECT_EQ(periodos[0].de, QDate(2026, 12, 6));
+    EXPECT_EQ(periodos[0].ate, QDate(2026, 12, 11));
+    EXPECT_EQ(periodos[1].de, QDate(2026, 12, 12));
+    EXPECT_EQ(periodos[1].ate, QDate(2026, 12, 18));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 3);
+}
+
+// A movement row of the week 06/12 to 11/12 sent with hash H1.
+int linhaMovimento(const char* mensagem = "")
+{
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem) "
+                                            "VALUES ('2026-12-06', '2026-12-11', '2026-12-19', 'H1', :m) RETURNING pk"),
+                             {{QStringLiteral(":m"), QString::fromUtf8(mensagem)}}, conexao())
+        .toInt();
+}
+
+TEST_F(Envio, ConsultaGuardaAValidacao)
+{
+    struct Caso {
+        const char* resposta;
+        bool alterado;
+        const char* data;      // stored afterwards ("": null)
+        const char* mensagem;  // stored afterwards
+        const char* aceito;
+        const char* executada;
+    };
+    const Caso casos[] = {
+        {"<r><cabecalho><DATAVALIDACAO>07/12/2026</DATAVALIDACAO><MENSAGEMVALIDACAO></MENSAGEMVALIDACAO></cabecalho></r>", true,
+         "2026-12-07", "ARQUIVO ACEITO COM SUCESSO!", "S", "S"},
+        {"<r><cabecalho><DATAVALIDACAO>2026-12-08</DATAVALIDACAO><MENSAGEMVALIDACAO>Lote inválido[NOVA_LINHA]venda 57"
+         "</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "2026-12-08", "Lote invalido\r\nvenda 57", "N", "S"},
+        {"<r><cabecalho><DATAVALIDACAO></DATAVALIDACAO><MENSAGEMVALIDACAO>Em processamento</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "", "Em processamento", "N", "N"},
+        {"<r><cabecalho><DATAVALIDACAO>31/02/2026</DATAVALIDACAO></cabecalho></r>", false, "", "nota antiga", "N", "N"},
+        {"<r><semcabecalho/></r>", false, "", "nota antiga", "N", "N"},
+        {"isto não é xml", false, "", "nota antiga", "N", "N"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+        const int pk = linhaMovimento("nota antiga");
+        servico.setRespostaConsulta(QString::fromUtf8(c.resposta));
+        ClienteSNGPC cl = cliente();
+        const ResultadoConsulta r = Consultar(conexao(), cl, destino(), pk);
+        EXPECT_EQ(r.alterado, c.alterado);
+        if (!c.alterado) EXPECT_FALSE(r.aviso.isEmpty());
+        QSqlQuery q(conexao());
+        funcoes::Executa(q, QStringLiteral("SELECT data_validacao, mensagem, aceito, validacao_exeutada FROM log_transmissao_sngpc"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).isNull() ? QString() : q.value(0).toDate().toString(Qt::ISODate), QString::fromUtf8(c.data));
+        EXPECT_EQ(q.value(1).toString(), QString::fromUtf8(c.mensagem).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")));
+        EXPECT_EQ(q.value(2).toString(), QString::fromLatin1(c.aceito));
+        EXPECT_EQ(q.value(3).toString(), QString::fromLatin1(c.executada));
+    }
+    EXPECT_EQ(servico.erros(), QStringList());
+    // an inventory row is looked at on the agency's site
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    ClienteSNGPC cl = cliente();
+    EXPECT_THROW(Consultar(conexao(), cl, destino(), inv), ERecusaEnvio);
+}
+
+TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
+{
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    const int mov = linhaMovimento(std::string(990, 'x').c_str());
+    ClienteSNGPC cl = cliente();
+    ResultadoEnvio r = Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado) << r.registro.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.hash, MD5Base64Arquivo(r.arquivoZip));
+    EXPECT_EQ(r.registro.at(3), QStringLiteral("Hash do arquivo: ") + r.hash.toLower());
+    const QString nota = QStringLiteral(" |||||| - ARQUIVO FOI REEnviADO COM O Hashidentificação.: ") + r.hash;
+    const QString mensagem = valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString();
+    // the old text no longer fits beside the note: it goes whole
+    EXPECT_EQ(mensagem, nota);
+    EXPECT_EQ(valor(QStringLiteral("SELECT de || ' ' || ate || ' ' || proxima_data_transmissao || ' ' || inventario FROM "
+                                   "log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toString(),
+              QStringLiteral("2026-12-06 2026-12-11 2026-12-19 N"));
+    // notes gather while they fit; a text past the column drops its oldest part at a note's start
+    EXPECT_EQ(AcrescentarNota(QString(950, u'y') + nota, nota), nota + nota);
+    r = Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado);
+    const QString depois = valor(QStringLiteral("SELECT mensagem FROM log_transmissao_sngpc WHERE pk = %1").arg(mov)).toString();
+    EXPECT_LE(depois.size(), 1000);
+    EXPECT_TRUE(depois.startsWith(nota)) << depois.toStdString();
+    EXPECT_TRUE(depois.endsWith(r.hash));
+
+    r = Reenviar(conexao(), cl, destino(), inv, QDate(2026, 12, 20));
+    ASSERT_TRUE(r.enviado);
+    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial201226.xml"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito || validacao_exeutada || data_validacao FROM log_transmissao_sngpc WHERE pk = %1")
+                        .arg(inv)).toString(),
+              QStringLiteral("NS2026-12-20"));
+    EXPECT_EQ(servico.erros(), QStringList());
+
+    // after a new opening of the inventory the old book is gone: its periods are not sent again
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem, inventario, aceito) "
+                       "VALUES ('2026-12-21', '2026-12-21', '2026-12-28', 'INVENTARIO ABERTO PARA LANÇAMENTOS', "
+                       "'INVENTARIO ABERTO PARA LANÇAMENTOS', 'S', 'S')"));
+    const auto antes = qvrtest::Retratar(conexao());
+    const size_t recebidos = servico.recebidos().size();
+    EXPECT_THROW(Reenviar(conexao(), cl, destino(), mov, QDate(2026, 12, 22)), ERecusaEnvio);
+    EXPECT_EQ(servico.recebidos().size(), recebidos);
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+}
+
+TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)
+{
+    sql(QStringLiteral("UPDATE parametros_nota SET senha_inventario = :s, inventario_confirmado = 'N' WHERE estacao IN (91, 92)"),
+        {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("inv-1"))}});
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 93"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, inventario_confirmado) VALUES (93, 3, 'N')"));
+    inventarioEnviado();
+    const int inv = valor(QStringLiteral("SELECT MAX(pk) FROM log_transmissao_sngpc")).toInt();
+    const auto antes = qvrtest::Retratar(conexao());
+    try {
+        AceitarInventario(conexao(), destino(), inv, QStringLiteral("errada"));
+        ADD_FAILURE();
+    } catch (const ERecusaEnvio& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    }
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
+    AceitarInventario(conexao(), destino(), inv, QStringLiteral("inv-1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito FROM log_transmissao_sngpc WHERE pk = %1").arg(inv)).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(estacao || inventario_confirmado, ',' ORDER BY estacao) FROM parametros_nota "
+                                   "WHERE estacao IN (91, 92, 93)")).toString(),
+              QStringLiteral("91S,92S,93N"));
+    EXPECT_THROW(AceitarInventario(conexao(), destino(), inv, QStringLiteral("inv-1")), ERecusaEnvio);
+    const int mov = linhaMovimento();
+    EXPECT_THROW(AceitarInventario(conexao(), destino(), mov, QStringLiteral("inv-1")), ERecusaEnvio);
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 93"));
+}
+
+TEST(NotasDoLog, AsMaisAntigasSaem)
+{
+    EXPECT_EQ(AcrescentarNota(QStringLiteral("abc"), QStringLiteral("def"), 10), QStringLiteral("abcdef"));
+    EXPECT_EQ(AcrescentarNota(QStringLiteral("abcdefgh"), QStringLiteral("XYZ"), 10), QStringLiteral("bcdefghXYZ"));
+}
+
+TEST(EnderecoSNGPC, OAmbienteEscolheOEndereco)
+{
+    platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("SNGPCProducao"), QStringLiteral("http://127.0.0.1:1/p"));
+    platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("SNGPCHomologacao"), QStringLiteral("http://127.0.0.1:1/h"));
+    EXPECT_EQ(EnderecoDoAmbiente(QStringLiteral("P")).url, QStringLiteral("http://127.0.0.1:1/p"));
+    for (const char* a : {"H", "", "p"}) EXPECT_EQ(EnderecoDoAmbiente(QString::fromLatin1(a)).url, QStringLiteral("http://127.0.0.1:1/h"));
+    platform::Settings::remove(QStringLiteral("Farmacia"), QStringLiteral("SNGPCProducao"));
+    EXPECT_THROW(EnderecoDoAmbiente(QStringLiteral("P")), EServicoSNGPC);
+}
+
+TEST(RetornoConsulta, RespostasDaValidacao)
+{
+    struct Caso {
+        const char* resposta;
+        bool cabecalho;
+        const char* data;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"<r><cabecalho><DATAVALIDACAO>07/12/2026</DATAVALIDACAO><MENSAGEMVALIDACAO>Arquivo validado[NOVA_LINHA]sem erros"
+         "</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "07/12/2026", "Arquivo validado\r\nsem erros"},
+        {"<r><cabecalho><DATAVALIDACAO>2026-12-07</DATAVALIDACAO><MENSAGEMVALIDACAO>Validação concluída, não há "
+         "inconsistências</MENSAGEMVALIDACAO></cabecalho></r>",
+         true, "2026-12-07", "Validacao concluida, nao ha inconsistencias"},
+        {"<r><cabecalho><DATAVALIDACAO>07/12/2026</DATAVALIDACAO></cabecalho></r>", true, "07/12/2026", ""},
+        {"<r><cabecalho><DATAVALIDACAO></DATAVALIDACAO><MENSAGEMVALIDACAO></MENSAGEMVALIDACAO></cabecalho></r>", true, "", ""},
+        {"<r><outro/></r>", false, "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.resposta);
+        const RetornoConsulta r = LeRetornoConsultaSNGPC(QString::fromUtf8(c.resposta));
+        EXPECT_EQ(r.temCabecalho, c.cabecalho);
+        EXPECT_EQ(r.dataValidacao, QString::fromUtf8(c.data));
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_THROW(LeRetornoConsultaSNGPC(QString()), EServicoSNGPC);
+    EXPECT_EQ(TiraAcentos(QStringLiteral("ÁÉÍÓÚàèìòùâêîôûäëïöüãõñçÇ")), QStringLiteral("AEIOUaeiouaeiouaeiouaoncC"));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The popular-pharmacy programme on the open sale at its stand-in: the prescription date checked
+// before anything is sent; the request gives the programme items their answer (written to the
+// station's work rows, the totals following) and keeps the accepted request in the station's row;
+// the payment refuses an item not authorised; the confirmation after the commit with the sale's
+// number records the coupon, prints it and forgets the request; a sale printed again prints its
+// stored coupon, a reversed one nothing.
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "pharmacy/ui/farmacia_popular_venda.h"
+#include "platform/messagebox.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "products/estoque.h"
+#include "sales/payment/pagamento_aberto.h"
+#include "sales/screen/farmacia_popular_tela.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/screen/totais_venda.h"
+#include "sales/screen/venda_aberta.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/farmacia/standin_fp.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace farmacia::ui;
+
+namespace {
+
+constexpr int kEstacaoFP = 94;
+const QDate kHojeFP(2026, 12, 10);
+
+QSqlDatabase bancoFP()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("fp_venda"));
+    return db;
+}
+void sqlFP(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, bancoFP()); }
+QString textoFP(const QString& t) { return funcoes::ValorSQL(t, {}, bancoFP()).toString(); }
+
+class VendaFP : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(bancoFP());
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeFP, QTime(10, 0)); });
+        funcoes::vParametrosEstacao = QString::number(kEstacaoFP);
+        ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP()).isEmpty());
+    }
+    void SetUp() override
+    {
+        servico.credenciais(QStringLiteral("farm01"), QStringLiteral("fp-senha"));
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("FPHomologacao"), servico.url());
+        programa = pasta.filePath(QStringLiteral("assina.sh"));
+        QFile f(programa);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\necho \"DNA|$2\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("FPProgramaAssinatura"), programa);
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+        sqlFP(QStringLiteral(
+            "DELETE FROM farmacia_popular; DELETE FROM farmacia_popular_solicitacao; DELETE FROM parametros_nota WHERE estacao = 94; "
+            "DELETE FROM parametros_venda WHERE estacao = 94; DELETE FROM parametros_produtos WHERE estacao = 94; "
+            "DELETE FROM parametros_balanca WHERE estacao = 94; DELETE FROM parametros_gerais_movimento WHERE estacao = 94; "
+            "DELETE FROM produtos WHERE codigo IN (7891234567895, 7890000000017); DELETE FROM vendedores WHERE codigo = 9401; "
+            "DELETE FROM medicos WHERE codigo = 9401; DELETE FROM clientes WHERE codigo = 9401; DELETE FROM caixa WHERE estacao = 94"));
+        sqlFP(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (94, '2026-12-10', 'N', 94, 1)"));
+        UFuncoesCaixa::vNumeroCaixa = 94;
+        UFuncoesCaixa::vTurno = 1;
+        sqlFP(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, farmaciapopular_modo, farmaciapopular_usuario, "
+                             "farmaciapopular_senha) VALUES (94, 2, '11.222.333/0001-81', 'H', 'farm01', :s)"),
+              {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("fp-senha"))}});
+        sqlFP(QStringLiteral("INSERT INTO vendedores (codigo, nome, cpf, senhafp, comissao) VALUES (9401, 'ANA', '529.982.247-25', :s, 0)"),
+              {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("vend-1"))}});
+        sqlFP(QStringLiteral(
+            "INSERT INTO clientes (codigo, nome, cpf, pontos, credito_compra) VALUES (9401, 'PACIENTE', '111.444.777-35', 0, 0);"
+            "INSERT INTO medicos (codigo, nome, uf, crm) VALUES (9401, 'DRA LIMA', 'SP', 12345);"
+            "INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, permitir_produto_sem_estoque, iniciar_codigo_cliente, "
+            "codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, permite_qtd_negativa) VALUES (94, 'V', 'S', 'S', 9401, 'S', "
+            "9401, false);"
+            "INSERT INTO parametros_produtos (estacao) VALUES (94);"
+            "INSERT INTO parametros_balanca (estacao, modelo) VALUES (94, 'Toledo');"
+            "INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) VALUES (94, 'A');"
+            "INSERT INTO produtos (codigo, nome, un, estoque, ponto_pedido, ativo, preco_vista, preco_prazo, custo, ncm, fp, "
+            "qtd_fracionada, preco_farmaciapopular) VALUES "
+            "(7891234567895, 'LOSARTANA', 'CX', 100, 0, true, 30.00, 30.00, 10, '30049099', 'S', 30, 0.40), "
+            "(7890000000017, 'METFORMINA', 'CX', 100, 0, true, 20.00, 20.00, 8, '30049099', 'S', 30, 0.30)"));
+    }
+
+    TelaVenda::VendaAberta& abrir()
+    {
+        venda = std::make_unique<TelaVenda::VendaAberta>(bancoFP(), kEstacaoFP);
+        EXPECT_TRUE(venda->Abrir());
+        venda->IniciarVenda(false);
+        venda->Parametros().ramoAtividade = 4;
+        return *venda;
+    }
+
+    ContextoFPVenda contexto()
+    {
+        ContextoFPVenda c = ContextoFPVendaPadrao(2);
+        c.hoje = [] { return kHojeFP; };
+        c.mostrar = [this](const QString& t) { mostrados << t; };
+        c.imprimir = [this](const QStringList& linhas, int) {
+            impressos << linhas;
+            return true;
+        };
+        return c;
+    }
+
+    void TearDown() override
+    {
+        TelaVenda::FarmaciaPopularTela().confirmar = {};
+        venda.reset();
+    }
+
+    qvrtest::StandinFP servico;
+    QTemporaryDir pasta;
+    QString programa;
+    std::unique_ptr<TelaVenda::VendaAberta> venda;
+    QStringList mostrados;
+    QList<QStringList> impressos;
+};
+
+TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    v.IncluirProduto(QStringLiteral("7890000000017"));
+    ASSERT_EQ(v.Itens().size(), 2u);
+    ASSERT_TRUE(v.Itens()[0].fp);
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    // a prescription over 180 days old: said, nothing sent
+    v.DefinirDataPrescricao(kHojeFP.addDays(-181));
+    EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A Data da Receita não pode Superar 180 Dias!"));
+    EXPECT_TRUE(servico.chamadas().empty());
+    v.DefinirDataPrescricao(kHojeFP.addDays(-180));
+    servico.recusarMedicamento(QStringLiteral("7890000000017"));
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+    EXPECT_EQ(v.Itens()[0].autorizacao, QStringLiteral("Pré Autorizado"));
+    EXPECT_EQ(v.Itens()[1].autorizacao, QStringLiteral("Não Autorizado"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(COALESCE(autorizacao, '-'), '|' ORDER BY num_item) FROM tmpvendas2_94")),
+              QStringLiteral("Pré Autorizado|Não Autorizado"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT co_solicitacao || '|' || nu_autorizacao || '|' || cpf_paciente FROM "
+                                     "farmacia_popular_solicitacao WHERE estacao = 94")),
+              QStringLiteral("1|0000123|111.444.777-35"));
+    ASSERT_EQ(mostrados.size(), 1);
+    // the payment refuses the item the programme did not authorise
+    TelaVenda::DadosPagamento d;
+    d.ramoAtividade = 4;
+    d.itens = 2;
+    d.subTotal = Currency::fromInt(1);
+    d.codigoCliente = d.codigoVendedor = QStringLiteral("9401");
+    for (const auto& it : v.Itens()) d.farmaciaPopular.push_back({it.fp, it.autorizacao});
+    const auto recusa = TelaVenda::VerificaPagamento(d);
+    ASSERT_TRUE(recusa);
+    EXPECT_TRUE(recusa->mensagem.startsWith(QStringLiteral("Existe um Produto Que não foi autorizado")));
+    d.farmaciaPopular.pop_back();
+    EXPECT_FALSE(TelaVenda::VerificaPagamento(d));
+
+    // after the commit, with the sale's number
+    const auto c = ConfirmarFPVenda(v, 4321, contexto());
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->confirmada);
+    EXPECT_TRUE(c->erroRegistro.isEmpty());
+    EXPECT_EQ(servico.chamadas().back().operacao, QStringLiteral("confirmarRecebimento"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT numero_cupom || '|' || autorizada || '|' || cpf_paciente FROM farmacia_popular")),
+              QStringLiteral("4321|S|11144477735"));
+    ASSERT_EQ(impressos.size(), 1);
+    EXPECT_EQ(impressos[0], (QStringList{QStringLiteral("FARMACIA POPULAR"), QStringLiteral("AUTORIZACAO 0000123"), QStringLiteral("OBRIGADO")}));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
+    // nothing left to confirm twice
+    EXPECT_FALSE(ConfirmarFPVenda(v, 4321, contexto()));
+
+    // the sale printed again prints its coupon; reversed, nothing
+    ImprimirCupomDaVenda(bancoFP(), kEstacaoFP, 4321, contexto());
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_EQ(impressos[1], impressos[0]);
+    sqlFP(QStringLiteral("UPDATE farmacia_popular SET estornada = 'S'"));
+    ImprimirCupomDaVenda(bancoFP(), kEstacaoFP, 4321, contexto());
+    EXPECT_EQ(impressos.size(), 2);
+}
+
+TEST_F(VendaFP, SolicitacaoRecusadaNaoGuardaNada)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    EXPECT_FALSE(SolicitarFPVenda(v, contexto()));  // no prescription date: both date messages
+    EXPECT_EQ(caixas.count(), 2);
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    sqlFP(QStringLiteral("UPDATE parametros_nota SET farmaciapopular_usuario = 'outro' WHERE estacao = 94"));
+    EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
+    EXPECT_FALSE(ConfirmarFPVenda(v, 1, contexto()));
+}
+
+// The payment posts the sale and then hands it, with the number it got, to the programme's
+// confirmation; a confirmation that throws is told and the sale stays posted.
+TEST_F(VendaFP, PagamentoConfirmaDepoisDoLancamento)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    v.DefinirDataPrescricao(kHojeFP.addDays(-10));
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto()));
+    // 12,00 of tablets: the programme's 10,80 off what the patient pays
+    EXPECT_EQ(v.Itens()[0].linha.valorTotal, Currency::fromString(QStringLiteral("12.00")));
+    EXPECT_EQ(v.Cabecalho().totais.subTotal, Currency::fromString(QStringLiteral("1.20")));
+    EXPECT_EQ(v.Cabecalho().totais.subtotalDatasus, Currency::fromString(QStringLiteral("10.80")));
+    QList<int> numeros;
+    bool falhar = false;
+    TelaVenda::FarmaciaPopularTela().confirmar = [&](TelaVenda::VendaAberta& venda, int numero) {
+        numeros << numero;
+        if (falhar) throw std::runtime_error("sem resposta");
+        ConfirmarFPVenda(venda, numero, contexto());
+    };
+    auto pagar = [&] {
+        PagamentoVenda::ContextoPagamento c;
+        c.abrirGaveta = [] {};
+        c.dialogo = [](PagamentoVenda::PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(v, c);
+    };
+    const auto r = pagar();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    ASSERT_EQ(numeros, QList<int>{r.numero});
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT numero_cupom || '|' || autorizada FROM farmacia_popular")),
+              QString::number(r.numero) + QStringLiteral("|S"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT dinheiro::numeric(14,2)::text FROM vendas1 WHERE numero = %1").arg(r.numero)), QStringLiteral("1.20"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao")), QStringLiteral("0"));
+    EXPECT_EQ(impressos.size(), 1);
+    EXPECT_TRUE(v.Itens().empty());
+
+    // the next one: the confirmation fails, the sale stays posted and the cashier is told
+    v.Parametros().ramoAtividade = 4;  // the next sale reads its parameters again; the test's segment is set by hand
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    v.DefinirDataPrescricao(kHojeFP.addDays(-10));
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+    falhar = true;
+    const auto r2 = pagar();
+    ASSERT_TRUE(r2.lancado);
+    EXPECT_EQ(numeros.size(), 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE numero = %1").arg(r2.numero)), QStringLiteral("1"));
+}
+
+}  // namespace

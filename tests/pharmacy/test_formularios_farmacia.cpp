@@ -1,0 +1,693 @@
+// The pharmacy's windows over their rooms: the movement sending proposes the period and closes once
+// the service took it; the monitor colours the log, says an inventory row is checked on the site,
+// and accepts the inventory only with the SNGPC password; the reversal lists the last week newest
+// first and reverses at the service; the reprint sends the coupon to the printer; the classes are
+// registered by name.
+#include "pharmacy/ui/cabecalho_saida.h"
+#include "pharmacy/ui/cadastro_inventario.h"
+#include "pharmacy/ui/frm_consulta_movimentacao.h"
+#include "pharmacy/ui/frm_farmacia_popular.h"
+#include "pharmacy/ui/frm_sngpc.h"
+#include "pharmacy/ui/itens_movimento.h"
+#include "pharmacy/ui/lista_movimentos.h"
+#include "pharmacy/ui/registro_farmacia.h"
+#include "pharmacy/sngpc/cliente_sngpc.h"
+#include "pharmacy/sngpc/monitor_sngpc.h"
+#include "platform/messagebox.h"
+#include "registries/controlador.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
+#include "shell/principal/ferramentas/ferramentas.h"
+#include "shell/principal/ui/frmpesquisa.h"
+#include "support/farmacia/standin_fp.h"
+#include "support/farmacia/standin_sngpc.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace farmacia::ui;
+
+namespace {
+
+QSqlDatabase conexao()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("formularios_farmacia"));
+    return db;
+}
+void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
+QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
+
+void processa()
+{
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+QPushButton* botao(QWidget* w, const QString& texto)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+
+const QString kSenhaServico = QStringLiteral("segredo-123");
+
+class JanelasSngpc : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("SNGPCHomologacao"), servico.url());
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc; DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; "
+                           "DELETE FROM vendas2_sngpc; DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario; "
+                           "DELETE FROM parametros_nota WHERE estacao = 93"));
+        sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, cpf_responsavel, email_transmissao, "
+                           "senha_transmissao, sngpc_ambiente, situacao_inventario, inventario_confirmado, senha_inventario) "
+                           "VALUES (93, 2, '11.222.333/0001-81', '123.456.789-09', 'farmaceutico@exemplo.com.br', :s, 'H', 'S', "
+                           "'N', :i)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(kSenhaServico)},
+             {QStringLiteral(":i"), platform::Segredos::proteger(QStringLiteral("inv-77"))}});
+        sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario) "
+                           "VALUES ('2026-12-05', '2026-12-05', '2026-12-12', 'H0', 'S')"));
+    }
+
+    ContextoSNGPC contexto()
+    {
+        ContextoSNGPC c;
+        c.db = conexao();
+        c.destino = {93, 2, pasta.path()};
+        c.hoje = [] { return QDate(2026, 12, 20); };
+        c.senha = [this] { return senha; };
+        return c;
+    }
+
+    qvrtest::StandinSNGPC servico;
+    QTemporaryDir pasta;
+    platform::ScriptedMessageBox caixas;
+    QString senha;
+};
+
+TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
+{
+    QPointer<TFrmGeraSngpc> f = new TFrmGeraSngpc(contexto());
+    f->show();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório"));
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 6));
+    EXPECT_EQ(f->Ate()->date(), QDate(2026, 12, 11));
+    // refused by the service: the pane says it, a box too, the window stays, nothing written
+    servico.setRespostaEnvio(QStringLiteral("Hash já recebido anteriormente"));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Registro()->toPlainText().contains(QStringLiteral("Hash já recebido anteriormente")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("ATENÇÃO!! Arquivo  NÃO foi Enviado, verifique."));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 1);
+    servico.setRespostaEnvio(QStringLiteral("Arquivo recebido com sucesso"));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    EXPECT_FALSE(f);  // closed and freed
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(),
+              QDate(2026, 12, 19));
+}
+
+TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
+{
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario, aceito) "
+                       "VALUES ('2026-12-06', '2026-12-11', '2026-12-19', 'H1', 'N', 'S'), "
+                       "('2026-12-20', '2026-12-20', '2026-12-27', 'H2', 'S', 'N')"));
+    auto* f = new TFrmStatusTransmissao(contexto());
+    f->show();
+    processa();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("H1"));
+    EXPECT_EQ(g->item(1, 5)->text(), QStringLiteral("Sim"));
+    EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("06/12/2026"));
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(192, 220, 192));
+    EXPECT_EQ(g->item(2, 3)->background().color(), QColor(255, 202, 202));
+    EXPECT_TRUE(g->item(2, 3)->font().bold());
+    // opened on an inventory row: checked on the agency's site, at once
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, farmacia::sngpc::kMsgInventarioNoSite);
+    EXPECT_EQ(f->Consultas(), 0);
+    // the acceptance: a wrong password changes nothing
+    caixas.clear();
+    caixas.answer(true);
+    senha = QStringLiteral("errada");
+    f->AceitarInventario();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
+              QStringLiteral("N"));
+    caixas.answer(true);
+    senha = QStringLiteral("inv-77");
+    f->AceitarInventario();
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito FROM log_transmissao_sngpc WHERE hash = 'H2'")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
+              QStringLiteral("S"));
+    EXPECT_EQ(f->Grade()->item(2, 5)->text(), QStringLiteral("Sim"));
+    // a movement row is consulted at the service
+    f->Grade()->setCurrentCell(1, 0);
+    f->Consultar();
+    EXPECT_EQ(f->Consultas(), 1);
+    EXPECT_EQ(servico.operacoes().last(), QStringLiteral("ConsultaDadosArquivoSNGPC"));
+    f->close();
+    processa();
+}
+
+TEST(JanelasFarmacia, ClassesRegistradasPeloNome)
+{
+    RegistrarFormulariosFarmacia([] { return conexao(); }, 93);
+    for (const char* c : {"TFrmImportaArquivoABCFarma", "TFrmCadastrOinventario", "TFrmConsulltaMovimentacao", "TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas", "TFrmGeraSngpc", "TFrmGerainventario", "TFrmStatusTransmissao", "TFrmEstornoFP", "TFrmReimprimeCupomFP"})
+        EXPECT_TRUE(shell::Formularios().Tem(QLatin1String(c))) << c;
+}
+
+class JanelasFP : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.credenciais(QStringLiteral("farm01"), QStringLiteral("fp-senha"));
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("FPHomologacao"), servico.url());
+        sql(QStringLiteral("DELETE FROM farmacia_popular; DELETE FROM parametros_nota WHERE estacao = 93; "
+                           "DELETE FROM vendas2 WHERE numero IN (4401, 4402, 4403); DELETE FROM vendas1 WHERE numero IN (4401, 4402, 4403); "
+                           "DELETE FROM vendedores WHERE codigo = 9301"));
+        sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, farmaciapopular_modo, farmaciapopular_usuario, "
+                           "farmaciapopular_senha) VALUES (93, 2, '11.222.333/0001-81', 'H', 'farm01', :s)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("fp-senha"))}});
+        sql(QStringLiteral("INSERT INTO vendedores (codigo, nome, cpf, senhafp) VALUES (9301, 'ANA', '529.982.247-25', :s)"),
+            {{QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("vend-1"))}});
+        sql(QStringLiteral("INSERT INTO vendas1 (numero, codigo_vendedor) VALUES (4401, 9301), (4402, 9301), (4403, 9301)"));
+        sql(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, qtd, fp, qtd_comprimidos) VALUES (4402, 7891234567895, 1, 'S', 30)"));
+        sql(QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, estornada, data_emissao, numero_autorizacao, "
+                           "cupom_vinculado) VALUES (4401, 'S', 'S', '2026-12-01', 'A1', 'VELHO'), "
+                           "(4402, 'S', 'N', '2026-12-09', 'A2', 'FARMACIA@AUT A2'), (4403, 'S', 'N', '2026-11-20', 'A3', '')"));
+    }
+
+    ContextoFP contexto()
+    {
+        ContextoFP c = ContextoFPDaEstacao(conexao(), 93, 2);
+        c.hoje = [] { return QDate(2026, 12, 10); };
+        c.imprimir = [this](const QStringList& linhas, const QString& titulo) {
+            impressos.push_back({titulo, linhas});
+            return true;
+        };
+        return c;
+    }
+
+    qvrtest::StandinFP servico;
+    platform::ScriptedMessageBox caixas;
+    std::vector<std::pair<QString, QStringList>> impressos;
+};
+
+TEST_F(JanelasFP, EstornoDaSemanaMaisRecentePrimeiro)
+{
+    auto* f = new TFrmEstornoFP(contexto());
+    f->show();
+    QTableWidget* g = f->Lista()->Grade();
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 3));
+    ASSERT_EQ(g->rowCount(), 1);  // 01/12 and 20/11 are before the week
+    f->De()->setDate(QDate(2026, 11, 1));
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("4401"));
+    EXPECT_EQ(g->item(1, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    g->setCurrentCell(0, 0);
+    servico.codigoEstorno(QStringLiteral("01E"));
+    QPushButton* b = botao(f, QStringLiteral("Estornar Venda no DataSus"));
+    ASSERT_TRUE(b);
+    b->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Estorno Efetuado com Sucesso"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT estornada FROM farmacia_popular WHERE numero_cupom = 4402")).toString(),
+              QStringLiteral("S"));
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_EQ(b->text(), QStringLiteral("Estornar Venda no DataSus"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    f->close();
+}
+
+TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
+{
+    auto* f = new TFrmReimprimeCupomFP(contexto());
+    f->show();
+    QTableWidget* g = f->Lista()->Grade();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->currentRow(), 0);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("4402"));
+    ASSERT_TRUE(f->Reimprimir());
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].first, QStringLiteral("Reimpressão de Cupom Vinculado "));
+    EXPECT_EQ(impressos[0].second, (QStringList{QStringLiteral("FARMACIA"), QStringLiteral("AUT A2")}));
+    EXPECT_EQ(botao(f, QStringLiteral("Reimprimir Cupom Vinculado"))->isEnabled(), true);
+    f->close();
+}
+
+class Listas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sql(QStringLiteral("DELETE FROM entrada2_sngpc; DELETE FROM entrada1_sngpc; DELETE FROM vendas2_sngpc; "
+                           "DELETE FROM vendas1_sngpc; DELETE FROM perdas; DELETE FROM inventario"));
+    }
+    static QDate hoje() { return QDate(2026, 12, 10); }
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
+{
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Grade();
+    EXPECT_EQ(g->rowCount(), 0);
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    EXPECT_FALSE(f->BotaoEstornar()->isEnabled());
+    f->Incluir();
+    ASSERT_EQ(g->rowCount(), 1);
+    const int l = f->LancamentoAtual();
+    EXPECT_GT(l, 0);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Entrada de medicamentos,  nº Lancamento.: ") + QString::number(l));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(g->item(0, 4)->text(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0xCA, 0xCA));
+    EXPECT_FALSE(g->item(0, 0)->flags() & Qt::ItemIsEditable);
+    // typed straight in, saved as it changes
+    g->item(0, 1)->setText(QStringLiteral("11.222.333/0001-81"));
+    g->item(0, 2)->setText(QStringLiteral("557"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT cnpj || '/' || numeronotafiscal FROM entrada1_sngpc")).toString(),
+              QStringLiteral("11.222.333/0001-81/557"));
+    g->item(0, 3)->setText(QStringLiteral("31/02/2026"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Valor inválido para \"Dta Nota Fiscal\": 31/02/2026"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("10/12/2026"));
+    // without items: refused, stays unposted
+    f->Lancar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Está entrada não contem  nenhum produto!"));
+    sql(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, codigo_barra, nrm, quantidade, validade, lote, classe_terapeutica, "
+                       "un, nome_produto, apresentacao) VALUES (:c, 789, '1004701250013', 5, '2027-05-31', 'L1', 1, 1, 'AMOX', 'CX')"),
+        {{QStringLiteral(":c"), l}});
+    QTest::keyClick(g, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE nrm = '1004701250013'")).toInt(), 5);
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_TRUE(g->item(0, 0)->font().bold());
+    EXPECT_FALSE(g->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    EXPECT_TRUE(f->BotaoEstornar()->isEnabled());
+    // a posted entry is not deleted, and not asked about
+    caixas.clear();
+    f->Excluir();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Entrada lançada, impossivel excluir!"));
+    QTest::keyClick(g, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Estornado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE nrm = '1004701250013'")).toInt(), 0);
+    EXPECT_TRUE(f->BotaoLancar()->isEnabled());
+    // posted by another station meanwhile: the typed cell is refused, the list read again
+    sql(QStringLiteral("UPDATE entrada1_sngpc SET lancado = 'S'"));
+    g->item(0, 1)->setText(QStringLiteral("99"));
+    EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    f->close();
+}
+
+// F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.
+TEST_F(Listas, PesquisaDaEntradaPelaNota)
+{
+    sql(QStringLiteral("INSERT INTO entrada1_sngpc (lancamento, cnpj, numeronotafiscal, datanotafiscal, dta_recebe) VALUES "
+                       "(9101, '1', 100, '2026-12-01', '2026-12-01'), (9102, '2', 557, '2026-12-02', '2026-12-02'), "
+                       "(9103, '3', 557, '2026-12-03', '2026-12-03'), (9104, '4', 900, '2026-12-04', '2026-12-04')"));
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    EXPECT_EQ(f->LancamentoAtual(), 9104);
+    bool escolheu = false;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Entradas"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("557"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() > 0) {
+            p->Grade()->setCurrentIndex(p->Modelo()->index(p->Modelo()->rowCount() - 1, 0));
+            escolheu = true;
+            p->accept();
+        } else {
+            p->reject();
+        }
+    });
+    QTest::keyClick(f->Grade(), Qt::Key_F6);
+    EXPECT_TRUE(escolheu);
+    EXPECT_EQ(f->LancamentoAtual(), 9102);
+    f->close();
+    // the sales have no find
+    ListaMovimentos saidas(conexao(), ListaSaidas(), hoje);
+    for (QPushButton* b : saidas.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text() == QStringLiteral("[F6] - Pesquisar") && !b->isHidden());
+}
+
+// F6 on a loss: the medicine from the inventory, its number, lot and unit, the quantity opened.
+TEST_F(Listas, PerdaPelaPesquisaDeMedicamentos)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA'), ('1004701250099', 'L9', 4, 2, 2, 'DIAZEPAM')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Medicamentos"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("DIAZ"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(g, Qt::Key_F6);
+    EXPECT_EQ(valor(QStringLiteral("SELECT nrm || '|' || lote || '|' || un FROM perdas")).toString(),
+              QStringLiteral("1004701250099|L9|2"));
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("DIAZEPAM"));
+    EXPECT_EQ(g->currentColumn(), 5);
+    // a posted loss is not changed by the look-up
+    sql(QStringLiteral("UPDATE perdas SET lancado = 'S'"));
+    f->Carregar();
+    bool aberta = false;
+    QTimer::singleShot(0, [&aberta] {
+        if (auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget())) {
+            aberta = true;
+            p->reject();
+        }
+    });
+    f->Pesquisar();
+    QTest::qWait(10);
+    EXPECT_FALSE(aberta);
+    f->close();
+}
+
+TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA')"));
+    auto* f = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Perdas"));
+    f->Incluir();
+    QTableWidget* g = f->Grade();
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("10/12/2026"));
+    g->item(0, 1)->setText(QStringLiteral("1004701250013"));
+    g->item(0, 3)->setText(QString(21, QLatin1Char('X')));
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('X'))));
+    g->item(0, 3)->setText(QStringLiteral("L1"));
+    g->item(0, 4)->setText(QStringLiteral("1"));
+    g->item(0, 5)->setText(QStringLiteral("3,00"));
+    g->item(0, 7)->setText(QStringLiteral("3"));
+    f->Lancar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 7);
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Perdas"));
+    f->close();
+
+    sql(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, lancado, "
+                       "uso_medicamento, nome_comprador) VALUES (5, 'R1', '2026-12-01', '2026-12-02', 'N', 1, 'JOSE')"));
+    auto* s = new ListaMovimentos(conexao(), ListaSaidas(), hoje);
+    s->show();
+    ASSERT_EQ(s->Grade()->rowCount(), 1);
+    EXPECT_EQ(s->Grade()->item(0, 2)->text(), QStringLiteral("JOSE"));
+    EXPECT_FALSE(s->Grade()->item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(s->BotaoLancar()->isEnabled());
+    EXPECT_TRUE(s->windowTitle().startsWith(QStringLiteral("Saida de medicamentos,  nº Lancamento.: ")));
+    s->close();
+}
+
+TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) VALUES "
+                       "('1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA'), ('1004701250013', 'L2', 4, 1, 1, 'AMOXICILINA')"));
+    sql(QStringLiteral("INSERT INTO perdas (nrm, lote, qtd, data_perda, motivo_perda, lancado, un) VALUES "
+                       "('1004701250013', 'L1', 2, '2026-12-05', 3, 'S', 1), ('1004701250013', 'L2', 1, '2026-10-05', 3, 'N', 1)"));
+    sql(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, datanotafiscal, cnpj, dta_recebe, lancado) VALUES "
+                       "(11, '2026-12-01', 'A', '2026-10-01', 'N'), (12, '2026-10-01', 'B', '2026-12-01', 'S')"));
+    TFrmConsulltaMovimentacao f(conexao(), QDate(2026, 12, 10));
+    QTableWidget* g = f.Grade();
+    // entries by invoice date
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->horizontalHeaderItem(0)->text(), QStringLiteral("Lançamento"));
+    EXPECT_EQ(g->horizontalHeaderItem(2)->text(), QStringLiteral("Data Nota"));
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11"));
+    EXPECT_EQ(g->item(0, 5)->text(), QStringLiteral("NÃO"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0xCA, 0xCA));
+    // losses: the medicine's two lots give one row; the expiry reason by its text
+    f.Escolha()->button(2)->click();
+    ASSERT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(g->columnCount(), 8);
+    EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(g->item(0, 6)->text(), QStringLiteral("VENCIMENTO"));
+    EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
+    f.De()->setDate(QDate(2026, 9, 1));
+    EXPECT_EQ(g->rowCount(), 2);
+    QString classe;
+    int lancamento = 0;
+    f.abrirLista = [&](const QString& c, int l) { classe = c, lancamento = l; };
+    emit g->cellDoubleClicked(1, 0);
+    EXPECT_EQ(classe, QStringLiteral("TFrmManutencaoPerdas"));
+    EXPECT_EQ(lancamento, f.LancamentoDaLinha(1));
+    auto* lista = new ListaMovimentos(conexao(), ListaPerdas(), hoje);
+    EXPECT_EQ(lista->Grade()->rowCount(), 2);
+    lista->SomenteLancamento(lancamento);
+    ASSERT_EQ(lista->Grade()->rowCount(), 1);
+    EXPECT_EQ(lista->LancamentoAtual(), lancamento);
+    lista->close();
+}
+
+TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
+{
+    sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9301, 9302, 9303)"));
+    sql(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, nrm, apresentacao, un, classe_terapeutica) VALUES "
+                       "(9301, 'AMOXICILINA 500MG', true, '1004701250013', 'CX 21 CAPS', 'CX', 1), "
+                       "(9302, 'INATIVO', false, '1', 'X', 'FR', 2), (9303, 'XAROPE', true, '2', 'FR 100ML', 'UN', 2)"));
+    registries::ControladorRegistro c(CadastroInventario(), conexao());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    EXPECT_EQ(c.FocoPedido(), QStringLiteral("data_inventario"));
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    EXPECT_EQ(c.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+    EXPECT_EQ(c.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA 500MG"));
+    EXPECT_EQ(c.Valor(QStringLiteral("un")).toInt(), 1);
+    EXPECT_EQ(c.Valor(QStringLiteral("classe_terapeutica")).toInt(), 1);
+    // an inactive product's code clears the identification
+    c.SetValor(QStringLiteral("codigo_barra"), 9302);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(c.Texto(QStringLiteral("nrm")).isEmpty());
+    EXPECT_TRUE(c.Texto(QStringLiteral("codigo_barra")).isEmpty());
+    // a unit neither CX nor FR leaves the choice
+    c.SetValor(QStringLiteral("un"), 1);
+    c.SetValor(QStringLiteral("codigo_barra"), 9303);
+    EXPECT_EQ(c.Valor(QStringLiteral("un")).toInt(), 1);
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    // the checks in order
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Preencha a data inventario!!"));
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Preencha o  nº do Lote!!"));
+    c.SetValor(QStringLiteral("lote"), QString(21, QLatin1Char('L')));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("10"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('L'))));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L1"));
+    ASSERT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario WHERE nrm = '1004701250013' AND lote = 'L1'")).toInt(), 1);
+    // a second line of the pair is refused by name, nothing written
+    ASSERT_TRUE(c.Incluir());
+    c.SetValor(QStringLiteral("codigo_barra"), 9301);
+    c.SetValor(QStringLiteral("data_inventario"), QDate(2026, 12, 1));
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L1"));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("3"));
+    c.SetValor(QStringLiteral("validade"), QDate(2027, 5, 31));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaLinhaInventario(conexao(), QStringLiteral("1004701250013"), QStringLiteral("L1"), 0));
+    EXPECT_TRUE(c.Editando());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 1);
+    c.SetValor(QStringLiteral("lote"), QStringLiteral("L2"));
+    EXPECT_TRUE(c.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario")).toInt(), 2);
+}
+
+TEST_F(Listas, ItensDaEntradaEDaSaida)
+{
+    sql(QStringLiteral("INSERT INTO inventario (codigo_barra, nrm, lote, quantidade, classe_terapeutica, un, descricao, apresentacao) "
+                       "VALUES (9301, '1004701250013', 'L1', 10, 1, 1, 'AMOXICILINA', 'CX 21')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal) VALUES (1) RETURNING lancamento")).toInt();
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, false, QStringLiteral("Entrada"));
+        ASSERT_TRUE(f.Incluir());
+        f.Grade()->item(0, 0)->setText(QStringLiteral("9301"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nrm")), QStringLiteral("1004701250013"));
+        EXPECT_EQ(f.Texto(QStringLiteral("nome_produto")), QStringLiteral("AMOXICILINA"));
+        EXPECT_EQ(f.Texto(QStringLiteral("un")), QStringLiteral("1"));
+        EXPECT_FALSE(f.Sair());
+        EXPECT_EQ(caixas.last().text,
+                  QStringLiteral("Não Foi Possível Executar A Operação Pois Existe uma inclusão que Está Em Andamento !"));
+        EXPECT_FALSE(f.Salvar());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("QTD não foi Preenchida!"));
+        f.Definir(QStringLiteral("quantidade"), QStringLiteral("4,5"));
+        f.Definir(QStringLiteral("lote"), QStringLiteral("L9"));
+        EXPECT_FALSE(f.Salvar());
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Validade não foi Preenchida!"));
+        f.Definir(QStringLiteral("validade"), QStringLiteral("31/05/2027"));
+        ASSERT_TRUE(f.Salvar());
+        EXPECT_FALSE(f.Incluindo());
+        EXPECT_EQ(f.Grade()->rowCount(), 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT quantidade::text FROM entrada2_sngpc")).toString(), QStringLiteral("4.50"));
+        EXPECT_TRUE(f.Sair());
+    }
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Entrada, e), QStringLiteral("Lancado com sucesso!"));
+    {
+        ItensMovimento f(conexao(), ItensEntrada(), e, true, QStringLiteral("Entrada"));
+        EXPECT_FALSE(f.Incluir());  // a posted entry's items are only shown
+        EXPECT_EQ(f.Grade()->rowCount(), 1);
+    }
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, uso_medicamento) VALUES (5, 1) RETURNING lancamento")).toInt();
+    ItensMovimento s(conexao(), ItensSaida(), v, false, QStringLiteral("Saida"));
+    ASSERT_TRUE(s.Incluir());
+    s.Grade()->item(0, 0)->setText(QStringLiteral("1004701250013"));
+    s.Grade()->item(0, 4)->setText(QStringLiteral("LX"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O lote não foi encontrado !"));
+    EXPECT_TRUE(s.Texto(QStringLiteral("lote")).isEmpty());
+    s.Grade()->item(0, 4)->setText(QStringLiteral("L1"));
+    EXPECT_EQ(s.Texto(QStringLiteral("descricao")), QStringLiteral("AMOXICILINA"));
+    EXPECT_EQ(s.Texto(QStringLiteral("uso_prolongado")), QStringLiteral("N"));
+    s.Grade()->item(0, 3)->setText(QStringLiteral("11"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Quantidade maior que a do inventario, impossivel prosseguir!"));
+    EXPECT_TRUE(s.Texto(QStringLiteral("qtd")).isEmpty());
+    s.Grade()->item(0, 3)->setText(QStringLiteral("3"));
+    ASSERT_TRUE(s.Salvar());
+    EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Venda, v), QStringLiteral("Lancado com sucesso!"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario WHERE lote = 'L1'")).toInt(), 7);
+    // posted meanwhile: the dialog's delete is refused, nothing deleted
+    s.Grade()->setCurrentCell(0, 0);
+    caixas.answer(true);
+    s.Excluir();
+    EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM vendas2_sngpc")).toInt(), 1);
+}
+
+TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
+{
+    sql(QStringLiteral("DELETE FROM medicos WHERE nome LIKE 'DR TESTE%'"));
+    sql(QStringLiteral("INSERT INTO medicos (nome, uf, crm, rms) VALUES ('DR TESTE CRM', 'sp', 45678, NULL), "
+                       "('DR TESTE RMS', 'MG', NULL, 777), ('DR TESTE ZERO', 'rj', 0, 888)"));
+    CabecalhoSaida f(conexao(), 0, QDate(2026, 12, 10));
+    EXPECT_EQ(f.Texto(QStringLiteral("data_venda")), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uso_medicamento")), QStringLiteral("1"));
+    EXPECT_EQ(f.Conselhos(), (QStringList{QStringLiteral("CRO"), QStringLiteral("CRM")}));
+    EXPECT_FALSE(f.PacienteVisivel());
+    f.Definir(QStringLiteral("tipo_receita"), QStringLiteral("5"));
+    EXPECT_EQ(f.Conselhos(), (QStringList{QStringLiteral("CRO"), QStringLiteral("CRM"), QStringLiteral("CRMV"), QStringLiteral("RMS")}));
+    EXPECT_TRUE(f.PacienteVisivel());
+    f.Definir(QStringLiteral("uso_medicamento"), QStringLiteral("2"));
+    EXPECT_EQ(f.Conselhos(), QStringList{QStringLiteral("CRO")} << QStringLiteral("CRM") << QStringLiteral("CRMV"));
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().size(), 52);
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().count(QStringLiteral("CRC")), 1);
+    EXPECT_EQ(CabecalhoSaida::OrgaosExpedidores().at(33), QStringLiteral("CRCI"));
+    // the registration number: a CRM first, then an RMS, else cleared
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("777"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE RMS"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("MG"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("45678"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE CRM"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("SP"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("1"));
+    f.ProcurarPrescritor();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(f.Texto(QStringLiteral("nome_prescritor")).isEmpty());
+    // by the look-up (keyed by the CRM): the RMS of a prescriber whose CRM is 0
+    QTimer::singleShot(0, [] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        EXPECT_EQ(p->windowTitle(), QStringLiteral("Pesquisa De Médicos"));
+        QTest::keyClicks(p->Campo(), QStringLiteral("DR TESTE ZERO"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    f.PesquisarPrescritor();
+    EXPECT_EQ(f.Texto(QStringLiteral("nome_prescritor")), QStringLiteral("DR TESTE ZERO"));
+    EXPECT_EQ(f.Texto(QStringLiteral("nro_reg_profissional")), QStringLiteral("888"));
+    EXPECT_EQ(f.Texto(QStringLiteral("uf_conselho")), QStringLiteral("RJ"));
+    f.Definir(QStringLiteral("nome_prescritor"), QString());
+    f.Definir(QStringLiteral("nro_reg_profissional"), QString());
+    // the checks in order
+    EXPECT_FALSE(f.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nº receita não foi Preenchido!"));
+    f.Definir(QStringLiteral("numero_receita"), QStringLiteral("R77"));
+    f.Definir(QStringLiteral("conselho_profissional"), QStringLiteral("CRMV"));
+    f.Definir(QStringLiteral("nro_reg_profissional"), QStringLiteral("45678"));
+    f.ProcurarPrescritor();
+    f.Definir(QStringLiteral("nome_comprador"), QStringLiteral("jose"));
+    f.Definir(QStringLiteral("tipo_doc_comprador"), QStringLiteral("2"));
+    f.Definir(QStringLiteral("nro_doc_comprador"), QStringLiteral("123"));
+    f.Definir(QStringLiteral("orgao_exp_docto"), QStringLiteral("SSP"));
+    EXPECT_FALSE(f.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("UF Emissão Documento não foi Preenchido!"));
+    f.Definir(QStringLiteral("uf_emissao_docto"), QStringLiteral("SP"));
+    // kind 5 for animal use: no patient needed
+    ASSERT_TRUE(f.Salvar());
+    const int l = f.Lancamento();
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome_comprador || '/' || uso_medicamento || '/' || lancado FROM vendas1_sngpc")).toString(),
+              QStringLiteral("JOSE/2/N"));
+    // the same sale for human use needs the patient
+    CabecalhoSaida g(conexao(), l, QDate(2026, 12, 10));
+    EXPECT_EQ(g.Texto(QStringLiteral("numero_receita")), QStringLiteral("R77"));
+    g.Definir(QStringLiteral("uso_medicamento"), QStringLiteral("1"));
+    EXPECT_FALSE(g.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Paciente não foi informado!"));
+    g.Definir(QStringLiteral("paciente"), QStringLiteral("maria"));
+    g.Definir(QStringLiteral("idade"), QStringLiteral("30"));
+    g.Definir(QStringLiteral("unidade_idade"), QStringLiteral("1"));
+    EXPECT_FALSE(g.Salvar());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Sexo não foi Selecionado!"));
+    g.Definir(QStringLiteral("sexo"), QStringLiteral("2"));
+    ASSERT_TRUE(g.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT paciente || '/' || sexo FROM vendas1_sngpc")).toString(), QStringLiteral("MARIA/2"));
+    // a posted sale's header only closes
+    sql(QStringLiteral("UPDATE vendas1_sngpc SET lancado = 'S', paciente = 'X'"));
+    CabecalhoSaida h(conexao(), l, QDate(2026, 12, 10));
+    h.Definir(QStringLiteral("paciente"), QStringLiteral("OUTRA"));
+    EXPECT_TRUE(h.Salvar());
+    EXPECT_EQ(valor(QStringLiteral("SELECT paciente FROM vendas1_sngpc")).toString(), QStringLiteral("X"));
+}
+
+}  // namespace

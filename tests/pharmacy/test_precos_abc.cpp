@@ -1,0 +1,167 @@
+// The medicine price import at its stand-in: the form's fields in order, the pages followed to the
+// last, a medicine found by its barcode or (barcode 0 or none) by its service code, the prices by
+// the kind's tax rate, the margin and the instalment price in cents half to even, the fiscal
+// profiles kept, a second import changing nothing but counting every medicine as altered, two
+// statements a medicine, a broken page ending the import with what came before kept, the password
+// kept protected.
+#include "pharmacy/precos/importacao_abc.h"
+#include "pharmacy/ui/frm_importa_abc.h"
+#include "platform/messagebox.h"
+#include "platform/pg/pgdireto.h"
+#include "platform/settings.h"
+#include "shell/funcoes_sql.h"
+#include "support/farmacia/standin_precos.h"
+#include "support/imprime_qstring.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+using namespace farmacia::precos;
+
+namespace {
+
+QSqlDatabase conexao()
+{
+    static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("precos_abc"));
+    return db;
+}
+void sql(const QString& t, const funcoes::Parametros& p = {}) { funcoes::ExecuteSQL(t, p, conexao()); }
+QVariant valor(const QString& t) { return funcoes::ValorSQL(t, {}, conexao()); }
+Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+TEST(PrecosABC, CentavosMeioParEPrecos)
+{
+    EXPECT_EQ(CentavosMeioPar(dec("0.125")), dec("0.12"));
+    EXPECT_EQ(CentavosMeioPar(dec("0.135")), dec("0.14"));
+    EXPECT_EQ(CentavosMeioPar(dec("-0.125")), dec("-0.12"));
+    EXPECT_EQ(CentavosMeioPar(dec("2.675")), dec("2.68"));
+    EXPECT_EQ(CentavosMeioPar(dec("2.6749")), dec("2.67"));
+    EXPECT_EQ(PrecoABC(QString()), Decimal());
+    EXPECT_EQ(PrecoABC(QStringLiteral("12.34")), dec("12.34"));
+    EXPECT_EQ(PrecoABC(QStringLiteral(" 12,34 ")), dec("12.34"));
+    EXPECT_THROW(PrecoABC(QStringLiteral("1.234.56")), EImportacaoABC);
+    EXPECT_THROW(PrecoABC(QStringLiteral("abc")), EImportacaoABC);
+    const ContaABC c{QStringLiteral("http://x/"), QStringLiteral("11.222.333/0001-81"), QStringLiteral("99"), QStringLiteral("a&b c=%"), {}};
+    EXPECT_EQ(CorpoPagina(c, 12), QByteArray("cnpj_cpf=11.222.333%2F0001-81&cnpj_sh=99&senha=a%26b%20c%3D%25&pagina=12"));
+    EXPECT_THROW(LerPagina("{\"total_paginas\": 1, \"data\": []}"), EImportacaoABC);
+    EXPECT_THROW(LerPagina("<html/>"), EImportacaoABC);
+}
+
+class Importacao : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        servico.start();
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCUrl"), servico.url());
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCCnpj"), QStringLiteral("11222333000181"));
+        platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCCnpjSH"), QStringLiteral("44555666000177"));
+        GravarSenhaABC(QStringLiteral("s&nha abc"));
+        sql(QStringLiteral("DELETE FROM produtos WHERE codigo IN (7891000000011, 7891000000028, 7891000000035, 501, 502, 503)"));
+        // an existing product: instalment interest 5, its own fiscal profile
+        perfil = valor(QStringLiteral("INSERT INTO configuracao_cfop (cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) "
+                                      "VALUES (5405, '060', '99', '04', '04') RETURNING codigo"))
+                     .toInt();
+        sql(QStringLiteral("INSERT INTO produtos (codigo, nome, juros, codigo_perfil_fiscal, codigo_perfil_fiscal_sat) "
+                           "VALUES (7891000000035, 'ANTIGO', 5, :p, :p)"),
+            {{QStringLiteral(":p"), perfil}});
+        servico.definirMedicamentos(
+            {qvrtest::MedicamentoABCTeste(501, QStringLiteral("7891000000011"), QStringLiteral("Amoxicilina"), QStringLiteral("500mg cx 21"),
+                                          true, QStringLiteral("8.00"), QStringLiteral("10.00"), QStringLiteral("9"), QStringLiteral("12")),
+             qvrtest::MedicamentoABCTeste(502, QStringLiteral("0"), QStringLiteral("Dipirona"), QStringLiteral("gotas"), false,
+                                          QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("3.10")),
+             qvrtest::MedicamentoABCTeste(503, QString(), QStringLiteral("Xarope"), QStringLiteral("fr 100ml"), false,
+                                          QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("3.001")),
+             qvrtest::MedicamentoABCTeste(504, QStringLiteral("7891000000035"), QStringLiteral("Losartana"), QStringLiteral("50mg"), false,
+                                          QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("10.00")),
+             qvrtest::MedicamentoABCTeste(505, QStringLiteral("7891000000028"), QStringLiteral("Omeprazol"), QStringLiteral("20mg"), true,
+                                          QStringLiteral("3"), QStringLiteral("3.375"), QStringLiteral("4"), QStringLiteral("5"))},
+            2);
+    }
+    void TearDown() override { platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCSenha"), QString()); }
+
+    int perfil = 0;
+
+    qvrtest::StandinPrecos servico{QStringLiteral("11222333000181"), QStringLiteral("44555666000177"), QStringLiteral("s&nha abc")};
+};
+
+TEST_F(Importacao, PaginasChavesPrecosEContagens)
+{
+    EXPECT_NE(platform::Settings::value(QStringLiteral("Farmacia"), QStringLiteral("ABCSenha")).toString(), QStringLiteral("s&nha abc"));
+    ClienteABC cliente(LerContaABC());
+    QList<std::pair<int, int>> passos;
+    int instrucoes = 0;
+    pgdireto::ObservarInstrucoes([&](const QString&, const std::vector<pgdireto::Valor>&, bool) { ++instrucoes; });
+    const ResultadoImportacao r = Importar(conexao(), cliente, true, [&](int p, int m) { passos << std::make_pair(p, m); });
+    pgdireto::ObservarInstrucoes({});
+    EXPECT_EQ(servico.erros(), QStringList());
+    EXPECT_EQ(servico.paginasPedidas(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(r.incluidos, 4);
+    EXPECT_EQ(r.alterados, 1);
+    EXPECT_EQ(instrucoes, 10);  // a look-up and a write a medicine
+    ASSERT_EQ(passos.size(), 5);
+    EXPECT_EQ(passos.last(), std::make_pair(5, 5));
+    EXPECT_EQ(r.Mensagem(), QStringLiteral("Importação Concluída Com Sucesso !\r\n\r\n4 Registro(s) Incluso(s)\r\n\r\n1 Registro(s) Alterado(s)"));
+    auto linha = [](qint64 codigo) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT nome || '|' || apresentacao || '|' || medicamento_generico || '|' || codigo_abc || "
+                                                "'|' || ncm || '|' || aliquota || '|' || custo::numeric(14,2) || '|' || "
+                                                "preco_vista::numeric(14,2) || '|' || ml::numeric(14,2) || '|' || juros::numeric(14,2) || '|' || "
+                                                "preco_prazo::numeric(14,2) || '|' || codigo_perfil_fiscal || '|' || codigo_perfil_fiscal_sat "
+                                                "FROM produtos WHERE codigo = :c"),
+                                 {{QStringLiteral(":c"), codigo}}, conexao())
+            .toString();
+    };
+    // a generic takes the 12% prices
+    EXPECT_EQ(linha(7891000000011), QStringLiteral("AMOXICILINA 500MG CX 21|500MG CX 21|S|501|30049099|05|8.00|10.00|25.00|0.00|10.00|1|1"));
+    // barcode 0 and none: the service code is the product code; zero cost, margin 0
+    EXPECT_EQ(linha(502), QStringLiteral("DIPIRONA GOTAS|GOTAS|N|502|30049099|05|0.00|3.10|0.00|0.00|3.10|1|1"));
+    EXPECT_EQ(linha(503).section(QLatin1Char('|'), 6, 8), QStringLiteral("3.00|3.00|0.03"));  // 3.001*100/3-100 = 0.0333..
+    // the existing product: interest 5 on 10,00 is 10,50; its fiscal profiles kept
+    EXPECT_EQ(linha(7891000000035),
+              QStringLiteral("LOSARTANA 50MG|50MG|N|504|30049099|05|8.00|10.00|25.00|5.00|10.50|%1|%1").arg(perfil));
+    // 3.375*100/3 - 100 = 12.5: half to even
+    EXPECT_EQ(linha(7891000000028).section(QLatin1Char('|'), 8, 8), QStringLiteral("12.50"));
+
+    // again: nothing new
+    const ResultadoImportacao r2 = Importar(conexao(), cliente, false);
+    EXPECT_EQ(r2.incluidos, 0);
+    EXPECT_EQ(r2.alterados, 5);
+    EXPECT_EQ(linha(502).section(QLatin1Char('|'), 0, 0), QStringLiteral("DIPIRONA"));
+}
+
+TEST_F(Importacao, PaginaQuebradaParaComOAnteriorGuardado)
+{
+    servico.respostaCrua(2, "{\"total_itens\": 5, \"data\": []}");
+    ClienteABC cliente(LerContaABC());
+    EXPECT_THROW(Importar(conexao(), cliente, true), EImportacaoABC);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo IN (7891000000011, 502)")).toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM produtos WHERE codigo = 503")).toInt(), 0);
+    // a wrong password is the service's refusal
+    GravarSenhaABC(QStringLiteral("errada"));
+    ClienteABC outro(LerContaABC());
+    EXPECT_THROW(outro.Pagina(1), EImportacaoABC);
+    EXPECT_EQ(servico.erros(), QStringList{QStringLiteral("conta recusada")});
+}
+
+TEST_F(Importacao, JanelaMostraOProgressoEOResultado)
+{
+    platform::ScriptedMessageBox caixas;
+    auto* f = new farmacia::ui::TFrmImportaArquivoABCFarma(conexao());
+    EXPECT_TRUE(f->Mesclar()->isChecked());
+    f->Mesclar()->setChecked(false);
+    ASSERT_TRUE(f->Confirmar());
+    EXPECT_EQ(f->TextoProgresso()->text(), QStringLiteral("Progresso:   5/5"));
+    EXPECT_EQ(f->Progresso()->value(), 5);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Importação Concluída Com Sucesso !")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 502")).toString(), QStringLiteral("DIPIRONA"));
+    // an account without address: told, nothing imported
+    platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCUrl"), QString());
+    EXPECT_FALSE(f->Confirmar());
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não está configurado")));
+    f->close();
+}
+
+}  // namespace
