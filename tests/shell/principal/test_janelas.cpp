@@ -6,6 +6,7 @@
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmbloqueio.h"
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -198,6 +200,53 @@ TEST(Janelas, TelaDeLiberacaoRecusaEntradaNaoNumerica)
     EXPECT_EQ(caixas.last().text, QStringLiteral("A senha está incorreta, por favor verifique!"));
     EXPECT_TRUE(f.EdtPass->text().isEmpty());
     EXPECT_NE(f.result(), QDialog::Accepted);
+}
+
+// While the station is suspended (or a release is asked) the windows under the lock screen take no
+// click and no key: the lock is the application's modal window from the moment it is up.
+TEST(Janelas, TelaDeBloqueioPrendeAsJanelasDeBaixo)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    // the openers log through the program's access control
+    DefinirControleAcesso(&uc());
+    QWidget principal;
+    principal.resize(800, 600);
+    principal.show();
+    struct Caso {
+        const char* nome;
+        std::function<void()> abrir;
+        std::function<void(TFrmTelaBloqueioSuspender&)> sair;
+    };
+    const Caso casos[] = {
+        {"suspensão do caixa", [] { SuspenderCaixa(QStringLiteral("janelas"), QStringLiteral("JANELAS"), QStringLiteral("CAIXA SUPENSO")); },
+         [](TFrmTelaBloqueioSuspender& f) {
+             f.EdtPass->setText(QStringLiteral("senha-janelas"));
+             f.BTConfirmarClick();
+         }},
+        {"liberação de ação", [] { LiberarAcao(QStringLiteral("ZerarEstoqueProdutos1")); },
+         [](TFrmTelaBloqueioSuspender& f) { f.reject(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool aberta = false, widgetModal = false, janelaModal = false;
+        QTimer::singleShot(0, [&] {
+            TFrmTelaBloqueioSuspender* tela = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<TFrmTelaBloqueioSuspender*>(w); t && t->isVisible()) tela = t;
+            if (!tela) return;
+            aberta = true;
+            widgetModal = QApplication::activeModalWidget() == tela;
+            janelaModal = tela->windowHandle() && QGuiApplication::modalWindow() == tela->windowHandle();
+            c.sair(*tela);
+        });
+        c.abrir();
+        EXPECT_TRUE(aberta);
+        EXPECT_TRUE(widgetModal);
+        EXPECT_TRUE(janelaModal);
+    }
+    DefinirControleAcesso(nullptr);
 }
 
 TEST(Janelas, PesquisaSobreClientesReais)

@@ -258,14 +258,24 @@ void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
     e->ignore();
 }
 
+int ExibirTelaBloqueio(TFrmTelaBloqueioSuspender& f)
+{
+    // Modal before it shows: a dialog already on screen when exec() makes it modal is never entered
+    // as the modal window, and the windows under the lock would go on taking clicks and keys.
+    f.setWindowModality(Qt::ApplicationModal);
+    f.showFullScreen();
+    f.raise();
+    f.activateWindow();
+    return f.exec();
+}
+
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
 {
     TFrmTelaBloqueioSuspender f;
     if (TDMGerais* dm = DMGerais()) f.DefinirLogoEmpresa(dm->ParametrosNFE().Valor(QStringLiteral("LOGO_PDV")).toByteArray());
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, !login.isEmpty(), login, nome, status, QString());
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Suspender caixa"), 1);
-    f.showFullScreen();
-    f.exec();
+    ExibirTelaBloqueio(f);
 }
 
 bool LiberarAcao(const QString& acao)
@@ -275,8 +285,7 @@ bool LiberarAcao(const QString& acao)
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, vUserControl() ? vUserControl()->Login() : QString(),
                  QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"), acao);
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Liberação de senha"), 1);
-    f.showFullScreen();
-    return f.exec() == QDialog::Accepted;
+    return ExibirTelaBloqueio(f) == QDialog::Accepted;
 }
 
 }  // namespace shell

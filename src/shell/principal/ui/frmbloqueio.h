@@ -68,6 +68,10 @@ private:
 // answers.
 QWidget* JanelaParaBloqueio(QWidget* principal);
 
+// Shows the lock screen full-screen as the application's modal window, until it is left; the
+// dialog's result.
+int ExibirTelaBloqueio(TFrmTelaBloqueioSuspender& f);
+
 // The openers: the register suspended, the release of an action.
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status);
 bool LiberarAcao(const QString& acao);

@@ -376,10 +376,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
         f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wProtecaoTela, false, QString(), QString(), protecao_->Cabecalho,
                      QString());
         uc_.Log(QStringLiteral("Protecao de tela"), 1);
-        f.showFullScreen();
-        f.raise();
-        f.activateWindow();
-        f.exec();
+        ExibirTelaBloqueio(f);
     };
     protecao_->OnExecute = [this] { ProtecaoTelaExecute(); };
     // The saver's header says the register is free only while the sale screen is the window in use:
