@@ -248,7 +248,9 @@ TEST_F(Envio, ConsultaGuardaAValidacao)
         ClienteSNGPC cl = cliente();
         const ResultadoConsulta r = Consultar(conexao(), cl, destino(), pk);
         EXPECT_EQ(r.alterado, c.alterado);
-        if (!c.alterado) EXPECT_FALSE(r.aviso.isEmpty());
+        if (!c.alterado) {
+            EXPECT_FALSE(r.aviso.isEmpty());
+        }
         QSqlQuery q(conexao());
         funcoes::Executa(q, QStringLiteral("SELECT data_validacao, mensagem, aceito, validacao_exeutada FROM log_transmissao_sngpc"));
         ASSERT_TRUE(q.next());
