@@ -154,6 +154,7 @@ RegistroDeclaracao CadastroContas()
                 campoFinanceiro("codigo_cedente", "Cod. Cedente"),
                 campoFinanceiro("codigo_convenio", "Cod. Convênio"),
                 campoFinanceiro("codigo_transmissao", "Cód. Transmissão"),
+                campoFinanceiro("operacao", "Operação"),
                 campoFinanceiro("cnab_remessa", "CNAB da Remessa (240/400, vazio: o da estação)", Editor::Inteiro),
                 campoFinanceiro("nosso_numero_inicial", "Nosso Numero Inicial", Editor::Inteiro),
                 pessoa,

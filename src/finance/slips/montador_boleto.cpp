@@ -86,6 +86,7 @@ void MontadorBoleto::Preparar(const QString& nomeBanco, const QString& layout, c
     ced.Convenio = c.convenio;
     ced.CodigoCedente = c.codigoCedente;
     ced.CodigoTransmissao = c.codigoTransmissao.trimmed();
+    ced.Operacao = c.operacao.trimmed();
     ced.Cidade = c.cidade;
     ced.UF = c.uf;
     ced.setCNPJCPF(SoDigitos(c.cpfCnpj));

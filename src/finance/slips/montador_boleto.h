@@ -39,6 +39,7 @@ struct Beneficiario {
     QString agencia, digitoAgencia, conta, digitoConta, convenio, codigoCedente, cidade, uf, cpfCnpj, bairro, cep,
         complemento, logradouro, nome, telefone, modalidade;
     QString codigoTransmissao;  // the account's (contas.codigo_transmissao), for the banks whose files carry it
+    QString operacao;  // the account's (contas.operacao), for the banks whose free field or files carry it
 };
 
 struct Pagador {

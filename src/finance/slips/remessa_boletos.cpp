@@ -342,7 +342,7 @@ std::unique_ptr<ImpressaoDosBoletos> montarImpressao(QSqlDatabase db, const std:
 std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRemessa, const std::vector<int>& boletos)
 {
     QString sql = QStringLiteral(
-        "SELECT b.*, c.nome_banco AS c_nome_banco, c.codigo_transmissao AS c_codigo_transmissao, COALESCE(c.cnab_remessa, 0) AS c_cnab, r.lancamento AS r_lancamento, r.valor AS r_valor, r.vencimento AS "
+        "SELECT b.*, c.nome_banco AS c_nome_banco, c.codigo_transmissao AS c_codigo_transmissao, c.operacao AS c_operacao, COALESCE(c.cnab_remessa, 0) AS c_cnab, r.lancamento AS r_lancamento, r.valor AS r_valor, r.vencimento AS "
         "r_vencimento, r.emissao AS r_emissao, r.nosso_numero AS r_nosso_numero, v.numero_parcela AS v_parcela FROM "
         "boletos b JOIN contas c ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento "
         "LEFT JOIN LATERAL (SELECT numero_parcela FROM vendas3 WHERE receber = r.lancamento ORDER BY numero_parcela "
@@ -380,6 +380,7 @@ std::vector<LoteConta> LerLotes(QSqlDatabase db, ModoLeitura modo, int numeroRem
             l.nomeBanco = textoRemessa(r, "c_nome_banco");
             l.cedente = beneficiarioDaLinha(r);
             l.cedente.codigoTransmissao = textoRemessa(r, "c_codigo_transmissao");
+            l.cedente.operacao = textoRemessa(r, "c_operacao");
             l.cnab = r.value(QStringLiteral("c_cnab")).toInt();
             l.layout = textoRemessa(r, "layout").trimmed();
             lotes.push_back(std::move(l));

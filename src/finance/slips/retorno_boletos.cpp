@@ -208,6 +208,7 @@ void RetornoBoletos::ConfigurarConta(int conta)
         b.convenio = t("codigo_convenio");
         b.codigoCedente = t("codigo_cedente");
         b.codigoTransmissao = t("codigo_transmissao");
+        b.operacao = t("operacao");
         b.cidade = t("nome_cidade");
         b.uf = t("nome_estado");
         b.cpfCnpj = t("cpf_cnpj");

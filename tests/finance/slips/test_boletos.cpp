@@ -802,6 +802,55 @@ TEST(BoletosRetorno, BanestesReceivableToRemittanceAndAReturnSettlesItOnce)
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
 }
 
+// ABC Brasil's free field is the modality and the account's operation, ten characters between them:
+// the desk takes the operation from the account, so the slip's PDF and the CNAB 240 are made, and the
+// bank's return fixture (title 2 liquidated) settles the receivable once.
+TEST(BoletosABCBrasil, OperationOfTheAccountToRemittanceAndReturnSettledOnce)
+{
+    QTemporaryDir pasta;
+    estacaoBol(240, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BANCO ABC BRASIL", "0001", 1, "24612345");
+    const int rec = receberBol(clienteBol(512), "150.75", QDate(2024, 5, 10));
+    PedidoCriacao p = pedidoBol(conta, {rec}, false, "1");
+    p.ajustes.modalidade = QStringLiteral("121");
+    CriarBoletos(bancoBol(), p);
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    // Without an operation the free field falls short of its ten characters and the run makes nothing.
+    const int ultima = valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt();
+    try {
+        GerarRemessa(bancoBol(), r);
+        ADD_FAILURE() << "an ABC Brasil slip without the account's operation was made";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("a operação \"\""))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(), ultima);
+
+    sqlBol(QStringLiteral("UPDATE contas SET operacao = '0000001' WHERE codigo = :c"), {{QStringLiteral(":c"), conta}});
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    ASSERT_EQ(res.arquivos.size(), 1u);
+    EXPECT_EQ(res.titulos, 1);
+    EXPECT_TRUE(QFileInfo(res.arquivos[0].pdf).size() > 1000) << "the slip's PDF";
+    const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 240);
+    EXPECT_EQ(l[0].left(3), "246");
+    EXPECT_EQ(l[2].mid(13, 1), "P");
+    EXPECT_EQ(l[2].mid(43, 3), "121");
+    EXPECT_EQ(l[2].mid(46, 10), "0000000002");
+    EXPECT_EQ(l[2].mid(85, 15), "000000000015075");
+
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/abc/retorno240.ret"));
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
+    // Settled at what the payer paid (151.75).
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
 // A bank on Pine's records through the desk: receivables, their slips, the remittance (its row and
 // the engine's file), the slip's PDF with a barcode a reader takes, and a return made from the bank's
 // fixture settling the receivable once.
