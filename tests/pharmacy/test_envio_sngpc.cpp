@@ -267,6 +267,19 @@ TEST_F(Envio, ConsultaGuardaAValidacao)
     EXPECT_THROW(Consultar(conexao(), cl, destino(), inv), ERecusaEnvio);
 }
 
+// The stand-in as the hand trial runs it (no answer set): the week consulted comes back validated today.
+TEST_F(Envio, ConsultaSemRespostaDefinidaAceitaHoje)
+{
+    sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+    const int pk = linhaMovimento("nota antiga");
+    ClienteSNGPC cl = cliente();
+    const ResultadoConsulta r = Consultar(conexao(), cl, destino(), pk);
+    EXPECT_TRUE(r.alterado) << r.aviso.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT aceito FROM log_transmissao_sngpc WHERE pk = %1").arg(pk)).toString(), QStringLiteral("S"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT data_validacao FROM log_transmissao_sngpc WHERE pk = %1").arg(pk)).toDate(),
+              QDate::currentDate());
+}
+
 TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
 {
     inventarioEnviado();

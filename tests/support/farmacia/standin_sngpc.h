@@ -8,6 +8,7 @@
 #include "support/https/https_standin.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -50,7 +51,11 @@ private:
     std::unique_ptr<HttpsStandin> servidor_;
     mutable std::mutex trava_;
     QString respostaEnvio_ = QStringLiteral("Arquivo recebido com sucesso. Protocolo 000123");
-    QString respostaConsulta_;
+    // Until a test sets another, a file consulted is validated today without remarks, as the service
+    // answers once its check is done (the program tried by hand can then show an accepted week).
+    QString respostaConsulta_ = QStringLiteral("<r><cabecalho><DATAVALIDACAO>%1</DATAVALIDACAO><MENSAGEMVALIDACAO>"
+                                               "</MENSAGEMVALIDACAO></cabecalho></r>")
+                                    .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     QString respostaUsuario_ = QStringLiteral("Usuário validado com sucesso");
     std::vector<ArquivoSNGPC> recebidos_;
     QStringList erros_;
