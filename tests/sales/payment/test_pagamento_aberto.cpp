@@ -11,6 +11,7 @@
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
+#include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/pedido_web.h"
 #include "sales/screen/puxar_venda.h"
 #include "sales/screen/ui/frm_importacao_pedidos.h"
@@ -705,7 +706,13 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     tela->suspender = [&suspensoes](const QString& login, const QString& nome, const QString& status) {
         suspensoes << login + u'|' + nome + u'|' + status;
     };
+    // F1 asks the popular-pharmacy programme, though the entry is in no menu.
+    int solicitacoes = 0;
+    auto& farmacia = TelaVenda::FarmaciaPopularTela();
+    const auto solicitarAntes = farmacia.solicitar;
+    farmacia.solicitar = [&solicitacoes](TelaVenda::TFrmInclusaoVendas&) { ++solicitacoes; };
     const Caso casos[] = {
+        {Qt::Key_F1, Qt::NoModifier, "SolicitaoFarmciaPopular1", [&solicitacoes] { return solicitacoes == 1; }},
         {Qt::Key_F12, Qt::ControlModifier, "Ativarpreogelado1", [this] { return tela->Venda().precoGelado; }},
         {Qt::Key_F2, Qt::AltModifier, "Alterartipodavenda1",
          [this] { return tela->Venda().Cabecalho().tipo == QLatin1String("P"); }},
@@ -723,6 +730,7 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
         QTest::keyClick(tela->EditCodigoProduto(), c.tecla, c.mod);
         EXPECT_TRUE(c.feito()) << c.componente;
     }
+    farmacia.solicitar = solicitarAntes;
     EXPECT_EQ(TelaVenda::ComandosTelaVenda().size(), 30u);
 
     // Esc with items pays; held (auto-repeated) it does nothing more.

@@ -787,9 +787,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         a->setObjectName(QString::fromLatin1(c.componente));
         a->setShortcut(QKeySequence(QString::fromLatin1(c.atalho)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        // Hidden in every layout: the programme's request belongs to the pharmacy module.
-        if (qstrcmp(c.componente, "SolicitaoFarmciaPopular1") == 0) a->setVisible(false);
         addAction(a);
+        // Out of the menu in every layout, but its key stays: F1 asks the popular-pharmacy programme
+        // (a hidden action would take its shortcut away with it).
+        if (qstrcmp(c.componente, "SolicitaoFarmciaPopular1") == 0) opcoes_->removeAction(a);
         const QString componente = a->objectName();
         connect(a, &QAction::triggered, this, [this, componente] { Executar(componente); });
     }
