@@ -169,7 +169,7 @@ TEST_F(FrmParametrosTeste, MovimentacaoRegrasEMenu)
     f->paginas->setCurrentIndex(9);
     auto* layout = qobject_cast<QComboBox*>(f->paginas->Campo(QStringLiteral("parametros_boleto"), QStringLiteral("layout")));
     escolher(layout, QStringLiteral("Carne"));
-    // the SMS gateway account's code, sent with each message (Part 24.130)
+    // the SMS gateway account's code, sent with each message
     auto* codpessoa = qobject_cast<QLineEdit*>(f->paginas->Campo(QStringLiteral("parametros_sms"), QStringLiteral("codpessoa")));
     ASSERT_TRUE(codpessoa);
     QTest::keyClicks(codpessoa, QStringLiteral("4711"));
