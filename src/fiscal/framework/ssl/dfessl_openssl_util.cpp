@@ -227,6 +227,12 @@ bool VerificarAssinaturaStream(QIODevice *stream, const EVP_MD *md, X509 *cert, 
     return ok == 1;
 }
 
+bool MesmaSerie(const QString &a, const QString &b)
+{
+    const QLatin1String zero("00");
+    return a == b || zero + a == b || a == zero + b;
+}
+
 QString NumeroSerieHex(X509 *cert)
 {
     const ASN1_INTEGER *serie = X509_get0_serialNumber(cert);

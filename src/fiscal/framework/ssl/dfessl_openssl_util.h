@@ -57,6 +57,8 @@ bool VerificarAssinaturaStream(QIODevice *stream, const EVP_MD *md, X509 *cert, 
 
 // Certificate data.
 QString NumeroSerieHex(X509 *cert);
+// Serial numbers equal, with or without a leading zero byte.
+bool MesmaSerie(const QString &a, const QString &b);
 QString ThumbPrintSHA1(X509 *cert);
 QString NomeX500(const X509_NAME *nome, bool ordemInversa);
 TDateTime DataVencimentoLocal(X509 *cert);

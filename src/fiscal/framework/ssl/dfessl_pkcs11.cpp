@@ -48,12 +48,6 @@ std::map<QString, std::unique_ptr<Modulo>> gModulos;
 // Serial numbers whose PIN was given, with the slot it was given to.
 QHash<QString, PKCS11_SLOT *> gComPin;
 
-bool mesmaSerie(const QString &a, const QString &b)
-{
-    const QLatin1String zero("00");
-    return a == b || zero + a == b || a == zero + b;
-}
-
 void apagar(QByteArray &b)
 {
     if (!b.isEmpty())
@@ -188,7 +182,7 @@ bool CarregarCertificadoDoToken(const QString &numeroSerie, const QByteArray &se
     PKCS11_SLOT *slot = nullptr;
     PKCS11_CERT *cert = nullptr;
     percorrer(*m, [&](PKCS11_SLOT *s, PKCS11_CERT *c) {
-        if (!mesmaSerie(NumeroSerieHex(c->x509), numeroSerie))
+        if (!MesmaSerie(NumeroSerieHex(c->x509), numeroSerie))
             return true;
         slot = s;
         cert = c;
@@ -271,7 +265,7 @@ void RetirarPINDoToken(const QString &numeroSerie)
 {
     std::lock_guard<std::mutex> trava(gMutex);
     for (auto it = gComPin.begin(); it != gComPin.end(); ++it) {
-        if (!mesmaSerie(it.key(), numeroSerie))
+        if (!MesmaSerie(it.key(), numeroSerie))
             continue;
         PKCS11_SLOT *slot = it.value();
         gComPin.erase(it);

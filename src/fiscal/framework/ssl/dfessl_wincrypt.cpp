@@ -27,12 +27,6 @@ bool somenteDono(const QString &arquivo)
     return (st.st_mode & 077) == 0;
 }
 
-bool mesmaSerie(const QString &a, const QString &b)
-{
-    const QLatin1String zero("00");
-    return a == b || zero + a == b || a == zero + b;
-}
-
 // One entry of a store folder, opened.
 struct EntradaStore {
     QString arquivo;
@@ -176,7 +170,7 @@ void TDFeWinCrypt::CarregarCertificadoDeNumeroSerie()
     bool achou = false, semChave = false;
     if (!pasta.isEmpty())
         percorrerStore(pasta, FpDFeSSL.Senha().bytes(), [&](const EntradaStore &e, dfessl::CertificadoOpenSSL &cert) {
-            if (!mesmaSerie(dfessl::NumeroSerieHex(cert.Certificado()), serie))
+            if (!dfessl::MesmaSerie(dfessl::NumeroSerieHex(cert.Certificado()), serie))
                 return true;
             if (!somenteDono(e.arquivo))
                 throw DURIvOReDedodadur(prefixo + QStringLiteral("arquivo acessível a outros usuários: ") + e.arquivo);
@@ -322,7 +316,7 @@ void TDFeWinCrypt::LerCertificadosStore()
     dfessl::PercorrerCertificadosDoToken([&](x509_st *c) {
         const QString serie = dfessl::NumeroSerieHex(c);
         for (const QString &s : std::as_const(series))
-            if (mesmaSerie(s, serie))
+            if (dfessl::MesmaSerie(s, serie))
                 return;
         series << serie;
         TDadosCertificado &d = *FpListaCertificados.New();
