@@ -4,6 +4,7 @@
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
+#include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "exchange/ui/registro.h"
 #include "shell/principal/tarefas/tarefas.h"
@@ -17,6 +18,7 @@
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -382,3 +384,46 @@ TEST_F(Formularios, PlanoDeFundoCriaALinhaDaEstacao)
 }
 
 }  // namespace
+
+TEST_F(Formularios, SintegraPelasTeclas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, np, total, numero_cfe) "
+                              "VALUES (9201, '2026-11-14', 'N', 10.00, 10)"),
+               {}, db);
+    const QVariantMap emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                                  {QStringLiteral("emitente_telefone"), QStringLiteral("(11) 3333-4444")}};
+    TFrmSintegra f(db, [emitente] { return emitente; });
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.filePath(QStringLiteral("Sintegra"));
+    f.show();
+    // no start date: told, and the field keeps the focus
+    QTest::mouseClick(f.Confirmar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informe a data inicial"));
+    EXPECT_TRUE(QDir(f.pasta).entryList(QDir::Files).isEmpty());
+    // typed at once, Enter going to the next field
+    f.de->setFocus();
+    f.de->setCursorPosition(0);
+    QTest::keyClicks(f.de, QStringLiteral("01112026"));
+    QTest::keyClick(f.de, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.ate);
+    f.ate->setCursorPosition(0);
+    QTest::keyClicks(f.ate, QStringLiteral("30112026"));
+    f.ComboBox5->setCurrentIndex(1);
+    caixas.clear();
+    f.Confirmar->setFocus();
+    QTest::keyClick(f.Confirmar, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("informação"));
+    const QStringList arquivos = QDir(f.pasta).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_TRUE(arquivos[0].startsWith(QStringLiteral("ArquivoSintegra_")));
+    // the missing responsible person is listed, and stays there after a second run
+    EXPECT_TRUE(f.mmErros->toPlainText().contains(QStringLiteral("Responsavel não informado")));
+    f.ConfirmarClick();
+    EXPECT_EQ(f.mmErros->toPlainText().count(QStringLiteral("Responsavel não informado")), 2);
+    capturaExchange(&f, "exchange_sintegra");
+    QTest::keyClick(f.de, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}

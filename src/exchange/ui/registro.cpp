@@ -4,6 +4,7 @@
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
+#include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
@@ -148,6 +149,13 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         auto* f = new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj"));
         f->empresa = parametro("emitente_nomefantasia");
         return shell::Aberta{f, true};
+    });
+    r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
+        return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
+                                 shell::TDMGerais* dm = shell::DMGerais();
+                                 return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Registro() : QVariantMap();
+                             }),
+                             true};
     });
     r.Registrar(QStringLiteral("TFrmSMS"), [conexao, estacao] {
         QSqlDatabase db = conexao();
