@@ -1,6 +1,7 @@
 // The exchange windows offscreen: keys and clicks, the messages answered by the scripted box, the
 // rows checked; bad input gets a clear message and loses nothing. PNGs go to QVR_CAPTURAS.
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
@@ -11,10 +12,12 @@
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "reports/formdeclarado.h"
+#include "reports/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "apoio_exchange.h"
 #include "support/https/https_standin.h"
+#include "support/leitura_zip.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -426,4 +429,61 @@ TEST_F(Formularios, SintegraPelasTeclas)
     capturaExchange(&f, "exchange_sintegra");
     QTest::keyClick(f.de, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Formularios, BalancasPelasJanelas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET balanca = 'N'; DELETE FROM produtos WHERE codigo IN (9401, 9402);"
+                              "INSERT INTO produtos (codigo, nome, un, preco_vista, balanca, ativo, validade) VALUES "
+                              "(9401, 'MORTADELA', 'KG', 19.9, 'S', true, 10), (9402, 'COXINHA', 'UN', 4.5, 'S', true, 1)"),
+               {}, db);
+    TFrmExportaProdutosFilizolaSmartEditor f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.filePath(QStringLiteral("Filizola"));
+    f.show();
+    // no folder: said so by name, nothing written
+    f.confirmar->setFocus();
+    QTest::keyClick(f.confirmar, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemPastaBalanca(f.pasta));
+    EXPECT_TRUE(f.isVisible());
+    QDir().mkpath(f.pasta);
+    caixas.clear();
+    EXPECT_TRUE(f.confirmarClick());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Dados Exportados Com Sucesso !"));
+    EXPECT_FALSE(f.isVisible());
+    QFile cad(QDir(f.pasta).filePath(QStringLiteral("CADTXT.TXT")));
+    ASSERT_TRUE(cad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cad.readAll(), QByteArray("009401PMORTADELA             0001990010\r\n009402UCOXINHA               0000450001\r\n"));
+
+    TFrmExportaToledo t(db);
+    t.setAttribute(Qt::WA_DeleteOnClose, false);
+    t.pasta = tmp.filePath(QStringLiteral("Toledo"));
+    QDir().mkpath(t.pasta);
+    t.show();
+    QTest::keyClick(t.cbAmanha, Qt::Key_Space);
+    EXPECT_TRUE(t.confirmarClick());
+    EXPECT_TRUE(QFile::exists(QDir(t.pasta).filePath(QStringLiteral("TXITENS.TXT"))));
+
+    struct Area : relatorios::Area {
+        QStringList abertos;
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    relatorios::setAreaTrabalho(&area);
+    TFrmExposrtarListaProdutosBalanca l(db);
+    l.setAttribute(Qt::WA_DeleteOnClose, false);
+    l.arquivoPlanilha = tmp.filePath(QStringLiteral("lista.xlsx"));
+    l.show();
+    EXPECT_EQ(l.grade->model()->rowCount(), 2);
+    QTest::mouseClick(l.rbNome, Qt::LeftButton);
+    l.CarregaTabela();
+    EXPECT_EQ(l.grade->model()->index(0, 1).data().toString(), QStringLiteral("COXINHA"));
+    EXPECT_EQ(l.cxButton1Click(), l.arquivoPlanilha);
+    EXPECT_EQ(area.abertos, QStringList{l.arquivoPlanilha});
+    const QString textos = qvrtest::lerDoZip(l.arquivoPlanilha, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char* t2 : {"Codigo", "Nome", "Tipo Unidade", "COXINHA"}) EXPECT_TRUE(textos.contains(QString::fromLatin1(t2))) << t2;
+    relatorios::setAreaTrabalho(nullptr);
+    capturaExchange(&l, "exchange_lista_balanca");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9401, 9402)"), {}, db);
 }

@@ -1,6 +1,7 @@
 #include "exchange/ui/registro.h"
 
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
@@ -150,6 +151,11 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         f->empresa = parametro("emitente_nomefantasia");
         return shell::Aberta{f, true};
     });
+    r.Registrar(QStringLiteral("TFrmExportaProdutosFilizolaSmartEditor"),
+                [conexao] { return shell::Aberta{new exchange::TFrmExportaProdutosFilizolaSmartEditor(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmExportaToledo"), [conexao] { return shell::Aberta{new exchange::TFrmExportaToledo(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmExposrtarListaProdutosBalanca"),
+                [conexao] { return shell::Aberta{new exchange::TFrmExposrtarListaProdutosBalanca(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
         return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
                                  shell::TDMGerais* dm = shell::DMGerais();
