@@ -3,6 +3,7 @@
 #include "exchange/ui/frm_backup.h"
 #include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
+#include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
 #include "exchange/ui/frm_sintegra.h"
@@ -35,6 +36,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -486,4 +488,50 @@ TEST_F(Formularios, BalancasPelasJanelas)
     relatorios::setAreaTrabalho(nullptr);
     capturaExchange(&l, "exchange_lista_balanca");
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9401, 9402)"), {}, db);
+}
+
+TEST_F(Formularios, ImportacaoEExportacaoPelaJanela)
+{
+    QSqlDatabase db = bancoForms();
+    TFrmImportacaoExportacao f(db, {QStringLiteral("MARIA"), 1, QStringLiteral("Importação e Exportação de Arquivos")});
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QStringList abertos;
+    f.abrirArquivo = [&](const QString& a) { abertos << a; };
+    f.show();
+    // a file that is not there: said, nothing read
+    f.arquivo_selecionado->setText(tmp.filePath(QStringLiteral("nada.xlsx")));
+    QTest::mouseClick(f.Confirmar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivo não encontrado, Favor verificar o caminho!"));
+    EXPECT_TRUE(f.Confirmar->isEnabled());
+    // a CSV of products: the good row written, the bad one listed with its line
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9801, 9802)"), {}, db);
+    QFile csv(tmp.filePath(QStringLiteral("produtos.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("codigo;nome;un;custo\r\n9801;caneta;un;1,25\r\n9802;lapis;unidade;1\r\n");
+    csv.close();
+    f.rbProdutos->setChecked(true);
+    f.escolherArquivo = [&] { return csv.fileName(); };
+    QTest::mouseClick(f.procurar, Qt::LeftButton);
+    EXPECT_EQ(f.arquivo_selecionado->text(), csv.fileName());
+    caixas.clear();
+    f.ConfirmarClick();
+    EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Linha 3: a coluna un aceita até 4 caracteres")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("1 linha(s) gravada(s), 1 não gravada(s)")));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 9801"), {}, db).toString(), QStringLiteral("CANETA"));
+    // the text format is not offered
+    f.rbTexto->setChecked(true);
+    caixas.clear();
+    f.ConfirmarClick();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não é oferecido")));
+    // the export into the chosen folder, opened there
+    f.rbExcel->setChecked(true);
+    f.rbExportar->setChecked(true);
+    f.escolherPasta = [&] { return tmp.path(); };
+    QTest::mouseClick(f.procurar, Qt::LeftButton);
+    f.ConfirmarClick();
+    EXPECT_EQ(abertos, QStringList{QDir(tmp.path()).filePath(QStringLiteral("Produtos.xls"))});
+    EXPECT_TRUE(f.lblImporta->text().startsWith(QStringLiteral("Exportando ")));
+    capturaExchange(&f, "exchange_importacao_exportacao");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9801, 9802)"), {}, db);
 }

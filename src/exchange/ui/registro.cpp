@@ -3,6 +3,7 @@
 #include "exchange/ui/frm_backup.h"
 #include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
+#include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_sms.h"
 #include "exchange/ui/frm_sintegra.h"
@@ -156,6 +157,13 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     r.Registrar(QStringLiteral("TFrmExportaToledo"), [conexao] { return shell::Aberta{new exchange::TFrmExportaToledo(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmExposrtarListaProdutosBalanca"),
                 [conexao] { return shell::Aberta{new exchange::TFrmExposrtarListaProdutosBalanca(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmImportacaoExportacao"), [conexao, estacao, turno] {
+        UFuncoesProdutos::Sessao s = sessao(estacao, turno);
+        s.formulario = QStringLiteral("Importação e Exportação de Arquivos");
+        auto* f = new exchange::TFrmImportacaoExportacao(conexao(), s);
+        f->empresa = [] { return std::make_pair(parametro("emitente_cnpj"), parametro("emitente_razaosocial")); };
+        return shell::Aberta{f, true};
+    });
     r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
         return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
                                  shell::TDMGerais* dm = shell::DMGerais();
