@@ -5,6 +5,7 @@
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
+#include "exchange/ui/frm_relatorios_excel.h"
 #include "exchange/ui/frm_sms.h"
 #include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
@@ -534,4 +535,51 @@ TEST_F(Formularios, ImportacaoEExportacaoPelaJanela)
     EXPECT_TRUE(f.lblImporta->text().startsWith(QStringLiteral("Exportando ")));
     capturaExchange(&f, "exchange_importacao_exportacao");
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9801, 9802)"), {}, db);
+}
+
+TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, total, sub_total, desconto, "
+                              "lancado) VALUES (9901, current_date, 10.10, 11, 0.90, 'S'), (9902, current_date, 20.20, 20.20, 0, 'N'), "
+                              "(9903, current_date - 40, 5, 5, 0, 'S');"
+                              "INSERT INTO vendedores (nome, senha, senhafp) VALUES ('VENDEDOR PLANILHA', 'segredo123', 'enc:v1:abc')"),
+               {}, db);
+    struct Area : relatorios::Area {
+        QString arquivo;
+        QStringList abertos;
+        QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    area.arquivo = tmp.filePath(QStringLiteral("vendas.xls"));
+    relatorios::setAreaTrabalho(&area);
+    TFrmRelatoriosExcel f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    EXPECT_FALSE(f.btnGerar->isEnabled());
+    QTest::mouseClick(f.btnExecutar, Qt::LeftButton);
+    ASSERT_EQ(f.modelo().rowCount(), 2);
+    EXPECT_TRUE(f.btnGerar->isEnabled());
+    int total = -1;
+    for (int c = 0; c < f.modelo().columnCount(); ++c)
+        if (f.modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("TOTAL")) total = c;
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(f.modelo().rodape(total), QStringLiteral("30,30"));
+    EXPECT_EQ(f.corDaLinha(0), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(f.corDaLinha(1), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(f.btnGerarClick(), tmp.filePath(QStringLiteral("vendas.xlsx")));
+    EXPECT_EQ(area.abertos, QStringList{tmp.filePath(QStringLiteral("vendas.xlsx"))});
+    capturaExchange(&f, "exchange_gerador_relatorios");
+    // sellers: the period hidden, no password in the grid nor in the file
+    f.rbRelatorio->selecionar(4);
+    EXPECT_FALSE(f.de->isVisible());
+    f.btnExecutarClick();
+    ASSERT_GT(f.modelo().rowCount(), 0);
+    for (int c = 0; c < f.modelo().columnCount(); ++c)
+        EXPECT_NE(f.modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower(), QStringLiteral("senha"));
+    EXPECT_EQ(f.corDaLinha(0), QColor());
+    area.arquivo = tmp.filePath(QStringLiteral("vendedores"));
+    const QString arq = f.btnGerarClick();
+    EXPECT_FALSE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("segredo123")));
+    relatorios::setAreaTrabalho(nullptr);
 }

@@ -5,6 +5,7 @@
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
+#include "exchange/ui/frm_relatorios_excel.h"
 #include "exchange/ui/frm_sms.h"
 #include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
@@ -164,6 +165,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         f->empresa = [] { return std::make_pair(parametro("emitente_cnpj"), parametro("emitente_razaosocial")); };
         return shell::Aberta{f, true};
     });
+    r.Registrar(QStringLiteral("TFrmRelatoriosExcel"), [conexao] { return shell::Aberta{new exchange::TFrmRelatoriosExcel(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
         return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
                                  shell::TDMGerais* dm = shell::DMGerais();
