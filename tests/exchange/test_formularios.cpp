@@ -1,6 +1,7 @@
 // The exchange windows offscreen: keys and clicks, the messages answered by the scripted box, the
 // rows checked; bad input gets a clear message and loses nothing. PNGs go to QVR_CAPTURAS.
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balanco_semestral.h"
 #include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_importacao_exportacao.h"
@@ -389,7 +390,6 @@ TEST_F(Formularios, PlanoDeFundoCriaALinhaDaEstacao)
               QStringLiteral("/tmp/fundo.png"));
 }
 
-}  // namespace
 
 TEST_F(Formularios, SintegraPelasTeclas)
 {
@@ -583,3 +583,59 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     EXPECT_FALSE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("segredo123")));
     relatorios::setAreaTrabalho(nullptr);
 }
+
+TEST_F(Formularios, BalancoSemestralPelasTeclas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, np, lancado, total, "
+                              "dinheiro, troco) VALUES (9601, '2032-08-03', 'N', 'S', 45, 50, 5), (9602, '2032-08-04', 'P', 'S', 7, 7, 0)"),
+               {}, db);
+    struct Area : relatorios::Area {
+        QStringList abertos;
+        QString salvarComo(const QString&, const QString&, const QString&) override { return {}; }
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    relatorios::setAreaTrabalho(&area);
+    TFrmBalancoSemestral f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.path();
+    f.show();
+    EXPECT_EQ(f.ano->currentText(), QStringLiteral("2016"));
+    EXPECT_TRUE(f.opcoesCupom[0]->isChecked());
+    // a year that is not a number: told, nothing written, the year keeps the focus
+    f.ano->lineEdit()->selectAll();
+    QTest::keyClicks(f.ano->lineEdit(), QStringLiteral("20x2"));
+    f.cxButton1->setFocus();
+    QTest::keyClick(f.cxButton1, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("\"20x2\""))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(f.focusWidget() == f.ano || f.focusWidget() == f.ano->lineEdit());
+    // a year outside the list and a half typed as "3" (the second); Enter goes from field to field
+    caixas.clear();
+    f.ano->lineEdit()->selectAll();
+    QTest::keyClicks(f.ano->lineEdit(), QStringLiteral("2032"));
+    QTest::keyClick(f.ano->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(f.focusWidget() == f.semestre || f.focusWidget() == f.semestre->lineEdit())
+        << (f.focusWidget() ? f.focusWidget()->metaObject()->className() : "nenhum");
+    f.semestre->lineEdit()->selectAll();
+    QTest::keyClicks(f.semestre->lineEdit(), QStringLiteral("3"));
+    f.opcoesCupom[1]->setChecked(true);
+    const QString arquivo = f.cxButton1Click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(arquivo, QDir(tmp.path()).filePath(QStringLiteral("VisaoSemestral_2032_2.xlsx")));
+    EXPECT_EQ(area.abertos, QStringList{arquivo});
+    EXPECT_EQ(f.cxButton1->text(), QStringLiteral("Gerar Relatório"));
+    EXPECT_TRUE(f.cxButton1->isEnabled());
+    // the fiscal sale alone, its change taken off: 45 in August (column C)
+    const QString folha = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"C4\" s="))) << folha.left(400).toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>45</v>")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<v>52</v>")));
+    capturaExchange(&f, "exchange_balanco_semestral");
+    QTest::keyClick(f.ano, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    relatorios::setAreaTrabalho(nullptr);
+}
+
+}  // namespace

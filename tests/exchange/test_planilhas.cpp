@@ -1,6 +1,7 @@
 // Workbooks read back cell by cell whatever made them (.xlsx by openpyxl, .xls by xlwt, CSV), and
 // the import of customers and products from them on PostgreSQL: upserts, skipped rows, the city
 // found or not, every failing row listed with its reason.
+#include "exchange/planilhas/balanco_semestral.h"
 #include "exchange/planilhas/exportacao_planilha.h"
 #include "exchange/planilhas/importacao.h"
 #include "platform/exception.h"
@@ -12,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -262,3 +266,142 @@ TEST_F(ImportacaoPlanilhas, ProdutosDaEmpresaEnviadosComoGravados)
 }
 
 }  // namespace planilhas_teste
+
+namespace balanco_semestral_teste {
+
+using namespace planilhas_teste;
+
+// What an outside reader finds in the half-year workbook, as JSON.
+QJsonObject lidoPorOpenpyxl(const QString& arquivo)
+{
+    static const char* script = R"(
+import sys, json, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+out = {'abas': wb.sheetnames, 'mescladas': [str(r) for r in ws.merged_cells.ranges],
+       'altura1': ws.row_dimensions[1].height, 'celulas': {}}
+for ref in ['A1','B1','C1','D1','E1','F1','G1','A3','A4','A7','A8','A9','A12','A13','A15','A16','B4','D4','B5','B6',
+            'B7','B8','C8','E9','F10','F13','G12','B15','G15','G53','H1']:
+    c = ws[ref]
+    fundo = c.fill.fgColor.rgb if c.fill and c.fill.fill_type == 'solid' else None
+    out['celulas'][ref] = {'v': None if c.value is None else str(c.value), 'negrito': bool(c.font.b),
+                           'fundo': fundo, 'formato': c.number_format, 'borda': c.border.left.style}
+print(json.dumps(out))
+)";
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), arquivo});
+    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+class BalancoSemestralTeste : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        db = qvrtest::openConnection(QStringLiteral("balanco_semestral"));
+        funcoes::ExecuteSQL(
+            QStringLiteral(
+                "DELETE FROM vendas1 WHERE emissao BETWEEN '2031-01-01' AND '2031-12-31';"
+                "INSERT INTO vendas1 (numero, emissao, lancado, np, tipo, total, dinheiro, troco, cartao, tipo_cartao, "
+                "tipo_cartao_credito, outros, cheque_bom, cheque_pre) VALUES "
+                // January: cash less change, a sale without change, one not posted
+                "(97001, '2031-01-05', 'S', 'N', 'V', 90, 100, 10, NULL, NULL, NULL, NULL, NULL, NULL),"
+                "(97002, '2031-01-20', 'S', 'N', 'V', 50, 50, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+                "(97003, '2031-01-21', 'N', 'N', 'V', 1000, 1000, 0, NULL, NULL, NULL, NULL, NULL, NULL),"
+                // February: the three card kinds
+                "(97004, '2031-02-01', 'S', 'N', 'V', 20, NULL, NULL, 20, 'D', NULL, NULL, NULL, NULL),"
+                "(97005, '2031-02-02', 'S', 'N', 'V', 40, NULL, NULL, 40, 'C', 'V', NULL, NULL, NULL),"
+                "(97006, '2031-02-03', 'S', 'N', 'V', 60.50, NULL, NULL, 60.50, 'C', 'P', NULL, NULL, NULL),"
+                // March: change taken off here too
+                "(97007, '2031-03-31', 'S', 'N', 'V', 25, 30, 5, NULL, NULL, NULL, NULL, NULL, NULL),"
+                // April: store credit, part paid in cash, the rest unset
+                "(97008, '2031-04-10', 'S', 'N', 'P', 200, 50, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+                // May: deposits, one fiscal and one not
+                "(97009, '2031-05-10', 'S', 'P', 'V', 70, NULL, NULL, NULL, NULL, NULL, 70, NULL, NULL),"
+                "(97010, '2031-05-11', 'S', 'N', 'V', 30, NULL, NULL, NULL, NULL, NULL, 30, NULL, NULL),"
+                // June: cheques; July: the other half
+                "(97011, '2031-06-30', 'S', 'N', 'V', 33.33, NULL, NULL, NULL, NULL, NULL, NULL, 11.11, 22.22),"
+                "(97012, '2031-07-01', 'S', 'N', 'V', 999, 999, 0, NULL, NULL, NULL, NULL, NULL, NULL)"),
+            db);
+    }
+    static inline QSqlDatabase db;
+    QTemporaryDir dir;
+};
+
+TEST_F(BalancoSemestralTeste, ValoresDoMesComTrocoECrediario)
+{
+    using exchange::FiltroCupomSemestral;
+    const exchange::BalancoSemestral b = exchange::ConsultarBalancoSemestral(db, 2031, 1, FiltroCupomSemestral::Todos);
+    const auto& m = b.meses;
+    EXPECT_EQ(m[0].dinheiro.toString(2), QStringLiteral("140.00"));
+    EXPECT_EQ(m[1].debito.toString(2), QStringLiteral("20.00"));
+    EXPECT_EQ(m[1].creditoVista.toString(2), QStringLiteral("40.00"));
+    EXPECT_EQ(m[1].creditoPrazo.toString(2), QStringLiteral("60.50"));
+    EXPECT_EQ(m[2].dinheiro.toString(2), QStringLiteral("25.00"));
+    EXPECT_EQ(m[3].crediario.toString(2), QStringLiteral("150.00"));
+    EXPECT_EQ(m[3].dinheiro.toString(2), QStringLiteral("50.00"));
+    EXPECT_EQ(m[4].outros.toString(2), QStringLiteral("100.00"));
+    EXPECT_EQ(m[5].chequeVista.toString(2), QStringLiteral("11.11"));
+    EXPECT_EQ(m[5].chequePre.toString(2), QStringLiteral("22.22"));
+    EXPECT_EQ(exchange::ConsultarBalancoSemestral(db, 2031, 1, FiltroCupomSemestral::CupomFiscal).meses[4].outros.toString(2),
+              QStringLiteral("30.00"));
+    EXPECT_EQ(exchange::ConsultarBalancoSemestral(db, 2031, 1, FiltroCupomSemestral::CupomNaoFiscal).meses[4].outros.toString(2),
+              QStringLiteral("70.00"));
+    const exchange::BalancoSemestral s = exchange::ConsultarBalancoSemestral(db, 2031, 2, FiltroCupomSemestral::Todos);
+    EXPECT_EQ(s.meses[0].dinheiro.toString(2), QStringLiteral("999.00"));
+    EXPECT_TRUE(s.meses[5].dinheiro.isZero());
+
+    // the texts the form's combo boxes may hold
+    EXPECT_EQ(exchange::SemestreDoTexto(QStringLiteral("1")), 1);
+    EXPECT_EQ(exchange::SemestreDoTexto(QStringLiteral("3")), 2);
+    EXPECT_EQ(exchange::AnoDoTexto(QStringLiteral(" 2024 ")), 2024);
+    EXPECT_FALSE(exchange::AnoDoTexto(QStringLiteral("20x4")));
+    EXPECT_EQ(exchange::MesesDoSemestre(2)[0], QStringLiteral("JULHO"));
+    EXPECT_EQ(exchange::MesesDoSemestre(1)[2], QStringLiteral("MARÇO"));
+}
+
+TEST_F(BalancoSemestralTeste, PlanilhaLidaPorOutroLeitor)
+{
+    const QString arquivo = dir.filePath(exchange::NomeArquivoBalancoSemestral(2031, 1));
+    EXPECT_TRUE(arquivo.endsWith(QStringLiteral("VisaoSemestral_2031_1.xlsx")));
+    exchange::GravarBalancoSemestral(exchange::ConsultarBalancoSemestral(db, 2031, 1, exchange::FiltroCupomSemestral::Todos), arquivo);
+    EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral(".gravando")));
+    const QJsonObject o = lidoPorOpenpyxl(arquivo);
+    EXPECT_EQ(o[QStringLiteral("abas")].toArray().at(0).toString(), QStringLiteral("VISÃO GERAL"));
+    EXPECT_EQ(o[QStringLiteral("mescladas")].toArray(), QJsonArray{QStringLiteral("A16:G17")});
+    EXPECT_EQ(o[QStringLiteral("altura1")].toDouble(), 51.0);
+    const QJsonObject c = o[QStringLiteral("celulas")].toObject();
+    const auto v = [&](const char* ref, const char* campo) { return c[QString::fromLatin1(ref)].toObject()[QString::fromLatin1(campo)]; };
+    struct Esperado {
+        const char* ref;
+        const char* valor;  // nullptr: empty
+        bool negrito;
+        const char* fundo;  // nullptr: none
+    } casos[] = {
+        {"A1", nullptr, true, nullptr},         {"B1", "JANEIRO", true, "FF008000"}, {"C1", "FEVEREIRO", true, "FF00FF00"},
+        {"D1", "MARÇO", true, "FFFF8000"},      {"E1", "ABRIL", true, "FFFFFF00"},   {"F1", "MAIO", true, nullptr},
+        {"G1", "JUNHO", false, "FFFF0000"},     {"A3", "VENDAS", true, nullptr},     {"A4", "Dinheiro", false, nullptr},
+        {"A7", "Cartão de Crédito a prazo", false, nullptr},                         {"A8", "SUBTOTAL A VISTA", true, "FFAFEBB4"},
+        {"A9", "Crediario", false, nullptr},    {"A12", "Cheque pre", false, nullptr}, {"A13", "SUBTOTAL A PRAZO", true, "FFAFEBB4"},
+        {"A15", "TOTAL GERAL DE VENDAS", true, nullptr},                             {"A16", nullptr, false, "FF008000"},
+        {"B4", "140", false, nullptr},          {"D4", "25", false, nullptr},        {"B5", "0", false, nullptr},
+        {"C8", "=SUM(C4:C7)", false, "FFAFEBB4"}, {"E9", "150", false, nullptr},     {"F10", "100", false, nullptr},
+        {"F13", "=SUM(F9:F12)", false, "FFAFEBB4"}, {"G12", "22.22", false, nullptr}, {"G15", "=G8+G13", false, nullptr},
+        {"G53", nullptr, false, nullptr},
+    };
+    for (const Esperado& e : casos) {
+        SCOPED_TRACE(e.ref);
+        if (e.valor) EXPECT_EQ(v(e.ref, "v").toString().toStdString(), e.valor);
+        else EXPECT_TRUE(v(e.ref, "v").isNull());
+        EXPECT_EQ(v(e.ref, "negrito").toBool(), e.negrito);
+        if (e.fundo) EXPECT_EQ(v(e.ref, "fundo").toString().toStdString(), e.fundo);
+        else EXPECT_TRUE(v(e.ref, "fundo").isNull());
+        EXPECT_EQ(v(e.ref, "borda").toString(), QStringLiteral("thin"));
+    }
+    EXPECT_EQ(v("B4", "formato").toString(), QStringLiteral("\"R$ \"#,##0.00_);(\"R$ \"#,##0.00)"));
+    EXPECT_EQ(v("B15", "formato").toString(), v("B4", "formato").toString());
+    EXPECT_TRUE(v("H1", "borda").isNull());
+}
+
+}  // namespace balanco_semestral_teste

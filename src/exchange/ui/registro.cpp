@@ -1,6 +1,7 @@
 #include "exchange/ui/registro.h"
 
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balanco_semestral.h"
 #include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
 #include "exchange/ui/frm_importacao_exportacao.h"
@@ -165,6 +166,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         f->empresa = [] { return std::make_pair(parametro("emitente_cnpj"), parametro("emitente_razaosocial")); };
         return shell::Aberta{f, true};
     });
+    r.Registrar(QStringLiteral("TFrmBalancoSemestral"), [conexao] { return shell::Aberta{new exchange::TFrmBalancoSemestral(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmRelatoriosExcel"), [conexao] { return shell::Aberta{new exchange::TFrmRelatoriosExcel(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
         return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
