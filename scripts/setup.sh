@@ -22,9 +22,10 @@ PACKAGES=(
   # A3 certificates on tokens (PKCS#11), and a software token for the tests
   libp11-dev softhsm2 opensc
   # barcodes, QR codes, spreadsheets
-  libzint-dev libqrencode-dev libxlsxwriter-dev
+  libzint-dev libqrencode-dev libxlsxwriter-dev libfreexl-dev
   # tests
   libgtest-dev libgmock-dev googletest zbar-tools libzbar-dev poppler-utils xvfb xauth unzip
+  python3-openpyxl python3-xlwt
   # fonts for the offscreen platform and the PDFs
   fonts-dejavu-core fonts-liberation fontconfig
 )

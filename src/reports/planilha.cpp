@@ -74,16 +74,35 @@ void Planilha::numero(int linha, int coluna, const QString& valorDecimal, const 
     d_->medir(coluna, valorDecimal + QStringLiteral("   "));
 }
 
-void Planilha::formula(int linha, int coluna, const QString& formula, const FormatoCelula& f)
+void Planilha::formula(int linha, int coluna, const QString& formula, const FormatoCelula& f, const QString& resultado)
 {
     if (!d_->aba) return;
-    worksheet_write_formula(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f));
+    if (resultado.isEmpty())
+        worksheet_write_formula(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f));
+    else {
+        worksheet_write_formula_num(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f),
+                                    resultado.toDouble());
+        d_->medir(coluna, resultado + QStringLiteral("   "));
+    }
+}
+
+void Planilha::mesclar(int l1, int c1, int l2, int c2, const QString& valor, const FormatoCelula& f)
+{
+    if (!d_->aba) return;
+    worksheet_merge_range(d_->aba, lxw_row_t(l1), lxw_col_t(c1), lxw_row_t(l2), lxw_col_t(c2), valor.toUtf8().constData(),
+                          d_->formato(f));
 }
 
 void Planilha::largura(int coluna, double caracteres)
 {
     if (!d_->aba) return;
     worksheet_set_column(d_->aba, lxw_col_t(coluna), lxw_col_t(coluna), caracteres, nullptr);
+}
+
+void Planilha::altura(int linha, double pontos)
+{
+    if (!d_->aba) return;
+    worksheet_set_row(d_->aba, lxw_row_t(linha), pontos, nullptr);
 }
 
 void Planilha::ajustarLarguras()

@@ -35,8 +35,13 @@ public:
     void texto(int linha, int coluna, const QString& valor, const FormatoCelula& f = {});
     // A number from its exact decimal text ("1234.50"); it is kept as the workbook's number.
     void numero(int linha, int coluna, const QString& valorDecimal, const FormatoCelula& f = {});
-    void formula(int linha, int coluna, const QString& formula, const FormatoCelula& f = {});
+    // A formula in the file's grammar ("SUM(B4:B7)"); `resultado`, an exact decimal text, is kept as
+    // its value for readers that do not recalculate.
+    void formula(int linha, int coluna, const QString& formula, const FormatoCelula& f = {}, const QString& resultado = {});
+    // The cells from (l1, c1) to (l2, c2) as one, holding `valor`.
+    void mesclar(int l1, int c1, int l2, int c2, const QString& valor, const FormatoCelula& f = {});
     void largura(int coluna, double caracteres);
+    void altura(int linha, double pontos);
     // Widths from the longest text written in each column so far (as autofit would).
     void ajustarLarguras();
     // Writes the file; false with the writer's message.

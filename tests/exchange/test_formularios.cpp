@@ -1,22 +1,30 @@
 // The exchange windows offscreen: keys and clicks, the messages answered by the scripted box, the
 // rows checked; bad input gets a clear message and loses nothing. PNGs go to QVR_CAPTURAS.
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balanco_semestral.h"
+#include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
+#include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
+#include "exchange/ui/frm_relatorios_excel.h"
 #include "exchange/ui/frm_sms.h"
+#include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "exchange/ui/registro.h"
 #include "shell/principal/tarefas/tarefas.h"
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "reports/formdeclarado.h"
+#include "reports/servicos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "apoio_exchange.h"
 #include "support/https/https_standin.h"
+#include "support/leitura_zip.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +38,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -379,6 +388,254 @@ TEST_F(Formularios, PlanoDeFundoCriaALinhaDaEstacao)
     EXPECT_EQ(carregado, QStringLiteral("/tmp/fundo.png"));
     EXPECT_EQ(ValorSQL(QStringLiteral("select caminho_papel_de_parede from parametros_backup where estacao = 77"), {}, bancoForms()).toString(),
               QStringLiteral("/tmp/fundo.png"));
+}
+
+
+TEST_F(Formularios, SintegraPelasTeclas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, np, total, numero_cfe) "
+                              "VALUES (9201, '2026-11-14', 'N', 10.00, 10)"),
+               {}, db);
+    const QVariantMap emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                                  {QStringLiteral("emitente_telefone"), QStringLiteral("(11) 3333-4444")}};
+    TFrmSintegra f(db, [emitente] { return emitente; });
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.filePath(QStringLiteral("Sintegra"));
+    f.show();
+    // no start date: told, and the field keeps the focus
+    QTest::mouseClick(f.Confirmar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informe a data inicial"));
+    EXPECT_TRUE(QDir(f.pasta).entryList(QDir::Files).isEmpty());
+    // typed at once, Enter going to the next field
+    f.de->setFocus();
+    f.de->setCursorPosition(0);
+    QTest::keyClicks(f.de, QStringLiteral("01112026"));
+    QTest::keyClick(f.de, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.ate);
+    f.ate->setCursorPosition(0);
+    QTest::keyClicks(f.ate, QStringLiteral("30112026"));
+    f.ComboBox5->setCurrentIndex(1);
+    caixas.clear();
+    f.Confirmar->setFocus();
+    QTest::keyClick(f.Confirmar, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().caption, QStringLiteral("informação"));
+    const QStringList arquivos = QDir(f.pasta).entryList(QDir::Files);
+    ASSERT_EQ(arquivos.size(), 1);
+    EXPECT_TRUE(arquivos[0].startsWith(QStringLiteral("ArquivoSintegra_")));
+    // the missing responsible person is listed, and stays there after a second run
+    EXPECT_TRUE(f.mmErros->toPlainText().contains(QStringLiteral("Responsavel não informado")));
+    f.ConfirmarClick();
+    EXPECT_EQ(f.mmErros->toPlainText().count(QStringLiteral("Responsavel não informado")), 2);
+    capturaExchange(&f, "exchange_sintegra");
+    QTest::keyClick(f.de, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Formularios, BalancasPelasJanelas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET balanca = 'N'; DELETE FROM produtos WHERE codigo IN (9401, 9402);"
+                              "INSERT INTO produtos (codigo, nome, un, preco_vista, balanca, ativo, validade) VALUES "
+                              "(9401, 'MORTADELA', 'KG', 19.9, 'S', true, 10), (9402, 'COXINHA', 'UN', 4.5, 'S', true, 1)"),
+               {}, db);
+    TFrmExportaProdutosFilizolaSmartEditor f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.filePath(QStringLiteral("Filizola"));
+    f.show();
+    // no folder: said so by name, nothing written
+    f.confirmar->setFocus();
+    QTest::keyClick(f.confirmar, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemPastaBalanca(f.pasta));
+    EXPECT_TRUE(f.isVisible());
+    QDir().mkpath(f.pasta);
+    caixas.clear();
+    EXPECT_TRUE(f.confirmarClick());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Dados Exportados Com Sucesso !"));
+    EXPECT_FALSE(f.isVisible());
+    QFile cad(QDir(f.pasta).filePath(QStringLiteral("CADTXT.TXT")));
+    ASSERT_TRUE(cad.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cad.readAll(), QByteArray("009401PMORTADELA             0001990010\r\n009402UCOXINHA               0000450001\r\n"));
+
+    TFrmExportaToledo t(db);
+    t.setAttribute(Qt::WA_DeleteOnClose, false);
+    t.pasta = tmp.filePath(QStringLiteral("Toledo"));
+    QDir().mkpath(t.pasta);
+    t.show();
+    QTest::keyClick(t.cbAmanha, Qt::Key_Space);
+    EXPECT_TRUE(t.confirmarClick());
+    EXPECT_TRUE(QFile::exists(QDir(t.pasta).filePath(QStringLiteral("TXITENS.TXT"))));
+
+    struct Area : relatorios::Area {
+        QStringList abertos;
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    relatorios::setAreaTrabalho(&area);
+    TFrmExposrtarListaProdutosBalanca l(db);
+    l.setAttribute(Qt::WA_DeleteOnClose, false);
+    l.arquivoPlanilha = tmp.filePath(QStringLiteral("lista.xlsx"));
+    l.show();
+    EXPECT_EQ(l.grade->model()->rowCount(), 2);
+    QTest::mouseClick(l.rbNome, Qt::LeftButton);
+    l.CarregaTabela();
+    EXPECT_EQ(l.grade->model()->index(0, 1).data().toString(), QStringLiteral("COXINHA"));
+    EXPECT_EQ(l.cxButton1Click(), l.arquivoPlanilha);
+    EXPECT_EQ(area.abertos, QStringList{l.arquivoPlanilha});
+    const QString textos = qvrtest::lerDoZip(l.arquivoPlanilha, QStringLiteral("xl/sharedStrings.xml"));
+    for (const char* t2 : {"Codigo", "Nome", "Tipo Unidade", "COXINHA"}) EXPECT_TRUE(textos.contains(QString::fromLatin1(t2))) << t2;
+    relatorios::setAreaTrabalho(nullptr);
+    capturaExchange(&l, "exchange_lista_balanca");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9401, 9402)"), {}, db);
+}
+
+TEST_F(Formularios, ImportacaoEExportacaoPelaJanela)
+{
+    QSqlDatabase db = bancoForms();
+    TFrmImportacaoExportacao f(db, {QStringLiteral("MARIA"), 1, QStringLiteral("Importação e Exportação de Arquivos")});
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    QStringList abertos;
+    f.abrirArquivo = [&](const QString& a) { abertos << a; };
+    f.show();
+    // a file that is not there: said, nothing read
+    f.arquivo_selecionado->setText(tmp.filePath(QStringLiteral("nada.xlsx")));
+    QTest::mouseClick(f.Confirmar, Qt::LeftButton);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivo não encontrado, Favor verificar o caminho!"));
+    EXPECT_TRUE(f.Confirmar->isEnabled());
+    // a CSV of products: the good row written, the bad one listed with its line
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9801, 9802)"), {}, db);
+    QFile csv(tmp.filePath(QStringLiteral("produtos.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("codigo;nome;un;custo\r\n9801;caneta;un;1,25\r\n9802;lapis;unidade;1\r\n");
+    csv.close();
+    f.rbProdutos->setChecked(true);
+    f.escolherArquivo = [&] { return csv.fileName(); };
+    QTest::mouseClick(f.procurar, Qt::LeftButton);
+    EXPECT_EQ(f.arquivo_selecionado->text(), csv.fileName());
+    caixas.clear();
+    f.ConfirmarClick();
+    EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Linha 3: a coluna un aceita até 4 caracteres")));
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("1 linha(s) gravada(s), 1 não gravada(s)")));
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 9801"), {}, db).toString(), QStringLiteral("CANETA"));
+    // the text format is not offered
+    f.rbTexto->setChecked(true);
+    caixas.clear();
+    f.ConfirmarClick();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não é oferecido")));
+    // the export into the chosen folder, opened there
+    f.rbExcel->setChecked(true);
+    f.rbExportar->setChecked(true);
+    f.escolherPasta = [&] { return tmp.path(); };
+    QTest::mouseClick(f.procurar, Qt::LeftButton);
+    f.ConfirmarClick();
+    EXPECT_EQ(abertos, QStringList{QDir(tmp.path()).filePath(QStringLiteral("Produtos.xls"))});
+    EXPECT_TRUE(f.lblImporta->text().startsWith(QStringLiteral("Exportando ")));
+    capturaExchange(&f, "exchange_importacao_exportacao");
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9801, 9802)"), {}, db);
+}
+
+TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, total, sub_total, desconto, "
+                              "lancado) VALUES (9901, current_date, 10.10, 11, 0.90, 'S'), (9902, current_date, 20.20, 20.20, 0, 'N'), "
+                              "(9903, current_date - 40, 5, 5, 0, 'S');"
+                              "INSERT INTO vendedores (nome, senha, senhafp) VALUES ('VENDEDOR PLANILHA', 'segredo123', 'enc:v1:abc')"),
+               {}, db);
+    struct Area : relatorios::Area {
+        QString arquivo;
+        QStringList abertos;
+        QString salvarComo(const QString&, const QString&, const QString&) override { return arquivo; }
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    area.arquivo = tmp.filePath(QStringLiteral("vendas.xls"));
+    relatorios::setAreaTrabalho(&area);
+    TFrmRelatoriosExcel f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    EXPECT_FALSE(f.btnGerar->isEnabled());
+    QTest::mouseClick(f.btnExecutar, Qt::LeftButton);
+    ASSERT_EQ(f.modelo().rowCount(), 2);
+    EXPECT_TRUE(f.btnGerar->isEnabled());
+    int total = -1;
+    for (int c = 0; c < f.modelo().columnCount(); ++c)
+        if (f.modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("TOTAL")) total = c;
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(f.modelo().rodape(total), QStringLiteral("30,30"));
+    EXPECT_EQ(f.corDaLinha(0), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(f.corDaLinha(1), QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(f.btnGerarClick(), tmp.filePath(QStringLiteral("vendas.xlsx")));
+    EXPECT_EQ(area.abertos, QStringList{tmp.filePath(QStringLiteral("vendas.xlsx"))});
+    capturaExchange(&f, "exchange_gerador_relatorios");
+    // sellers: the period hidden, no password in the grid nor in the file
+    f.rbRelatorio->selecionar(4);
+    EXPECT_FALSE(f.de->isVisible());
+    f.btnExecutarClick();
+    ASSERT_GT(f.modelo().rowCount(), 0);
+    for (int c = 0; c < f.modelo().columnCount(); ++c)
+        EXPECT_NE(f.modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toLower(), QStringLiteral("senha"));
+    EXPECT_EQ(f.corDaLinha(0), QColor());
+    area.arquivo = tmp.filePath(QStringLiteral("vendedores"));
+    const QString arq = f.btnGerarClick();
+    EXPECT_FALSE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("segredo123")));
+    relatorios::setAreaTrabalho(nullptr);
+}
+
+TEST_F(Formularios, BalancoSemestralPelasTeclas)
+{
+    QSqlDatabase db = bancoForms();
+    ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, np, lancado, total, "
+                              "dinheiro, troco) VALUES (9601, '2032-08-03', 'N', 'S', 45, 50, 5), (9602, '2032-08-04', 'P', 'S', 7, 7, 0)"),
+               {}, db);
+    struct Area : relatorios::Area {
+        QStringList abertos;
+        QString salvarComo(const QString&, const QString&, const QString&) override { return {}; }
+        void abrir(const QString& a) override { abertos << a; }
+    } area;
+    relatorios::setAreaTrabalho(&area);
+    TFrmBalancoSemestral f(db);
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.pasta = tmp.path();
+    f.show();
+    EXPECT_EQ(f.ano->currentText(), QStringLiteral("2016"));
+    EXPECT_TRUE(f.opcoesCupom[0]->isChecked());
+    // a year that is not a number: told, nothing written, the year keeps the focus
+    f.ano->lineEdit()->selectAll();
+    QTest::keyClicks(f.ano->lineEdit(), QStringLiteral("20x2"));
+    f.cxButton1->setFocus();
+    QTest::keyClick(f.cxButton1, Qt::Key_Return);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("\"20x2\""))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(f.focusWidget() == f.ano || f.focusWidget() == f.ano->lineEdit());
+    // a year outside the list and a half typed as "3" (the second); Enter goes from field to field
+    caixas.clear();
+    f.ano->lineEdit()->selectAll();
+    QTest::keyClicks(f.ano->lineEdit(), QStringLiteral("2032"));
+    QTest::keyClick(f.ano->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(f.focusWidget() == f.semestre || f.focusWidget() == f.semestre->lineEdit())
+        << (f.focusWidget() ? f.focusWidget()->metaObject()->className() : "nenhum");
+    f.semestre->lineEdit()->selectAll();
+    QTest::keyClicks(f.semestre->lineEdit(), QStringLiteral("3"));
+    f.opcoesCupom[1]->setChecked(true);
+    const QString arquivo = f.cxButton1Click();
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_EQ(arquivo, QDir(tmp.path()).filePath(QStringLiteral("VisaoSemestral_2032_2.xlsx")));
+    EXPECT_EQ(area.abertos, QStringList{arquivo});
+    EXPECT_EQ(f.cxButton1->text(), QStringLiteral("Gerar Relatório"));
+    EXPECT_TRUE(f.cxButton1->isEnabled());
+    // the fiscal sale alone, its change taken off: 45 in August (column C)
+    const QString folha = qvrtest::lerDoZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folha.contains(QStringLiteral("<c r=\"C4\" s="))) << folha.left(400).toStdString();
+    EXPECT_TRUE(folha.contains(QStringLiteral("<v>45</v>")));
+    EXPECT_FALSE(folha.contains(QStringLiteral("<v>52</v>")));
+    capturaExchange(&f, "exchange_balanco_semestral");
+    QTest::keyClick(f.ano, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    relatorios::setAreaTrabalho(nullptr);
 }
 
 }  // namespace

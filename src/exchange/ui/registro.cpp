@@ -1,9 +1,14 @@
 #include "exchange/ui/registro.h"
 
 #include "exchange/ui/frm_backup.h"
+#include "exchange/ui/frm_balanco_semestral.h"
+#include "exchange/ui/frm_balancas.h"
 #include "exchange/ui/frm_exporta_dados.h"
+#include "exchange/ui/frm_importacao_exportacao.h"
 #include "exchange/ui/frm_plano_fundo.h"
+#include "exchange/ui/frm_relatorios_excel.h"
 #include "exchange/ui/frm_sms.h"
+#include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
@@ -148,6 +153,27 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         auto* f = new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj"));
         f->empresa = parametro("emitente_nomefantasia");
         return shell::Aberta{f, true};
+    });
+    r.Registrar(QStringLiteral("TFrmExportaProdutosFilizolaSmartEditor"),
+                [conexao] { return shell::Aberta{new exchange::TFrmExportaProdutosFilizolaSmartEditor(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmExportaToledo"), [conexao] { return shell::Aberta{new exchange::TFrmExportaToledo(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmExposrtarListaProdutosBalanca"),
+                [conexao] { return shell::Aberta{new exchange::TFrmExposrtarListaProdutosBalanca(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmImportacaoExportacao"), [conexao, estacao, turno] {
+        UFuncoesProdutos::Sessao s = sessao(estacao, turno);
+        s.formulario = QStringLiteral("Importação e Exportação de Arquivos");
+        auto* f = new exchange::TFrmImportacaoExportacao(conexao(), s);
+        f->empresa = [] { return std::make_pair(parametro("emitente_cnpj"), parametro("emitente_razaosocial")); };
+        return shell::Aberta{f, true};
+    });
+    r.Registrar(QStringLiteral("TFrmBalancoSemestral"), [conexao] { return shell::Aberta{new exchange::TFrmBalancoSemestral(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmRelatoriosExcel"), [conexao] { return shell::Aberta{new exchange::TFrmRelatoriosExcel(conexao()), true}; });
+    r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
+        return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
+                                 shell::TDMGerais* dm = shell::DMGerais();
+                                 return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Registro() : QVariantMap();
+                             }),
+                             true};
     });
     r.Registrar(QStringLiteral("TFrmSMS"), [conexao, estacao] {
         QSqlDatabase db = conexao();

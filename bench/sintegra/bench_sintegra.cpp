@@ -1,0 +1,157 @@
+// Speed of the Sintegra file.
+//   bench_sintegra
+// A month of 10,000 authorised invoices of 10 items, 2,000 entries of 5 items and 30,000 NFC-e sales,
+// in a clone of the test template (QVR_TEST_TEMPLATE): the generation and its file, beside the floor
+// of the same statements read whole through bare libpq and the same bytes written by one write.
+// Aim: within 2x the floor. Then the same month with 100,000 invoice items (10x): the time per item
+// within 1.2x the first. Makes and drops its database.
+#include "apoio/apoio_bench.h"
+#include "exchange/sintegra/geracao/geracao_sintegra.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+void sql(QSqlDatabase db, const QString& s)
+{
+    QSqlQuery q(db);
+    if (!q.exec(s)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(s.left(80)), qPrintable(q.lastError().text()));
+        std::exit(2);
+    }
+}
+
+void preparar(QSqlDatabase db, int notas)
+{
+    sql(db, QStringLiteral("delete from entrad2; delete from entrad1; delete from nota2; delete from nota1; delete from vendas2; "
+                           "delete from vendas1; delete from produtos_estoque; delete from produtos"));
+    sql(db, QStringLiteral("insert into produtos (codigo, nome, un, codigo_ean) select g, 'PRODUTO ' || g, 'UN', "
+                           "CASE WHEN g % 2 = 0 THEN '789' || lpad(g::text, 10, '0') ELSE 'SEM GTIN' END from generate_series(1, 5000) g"));
+    sql(db, QStringLiteral("insert into fornecedores (codigo, nome, cnpj, inscricao, estado) select g, 'FORNECEDOR ' || g, "
+                           "'11.222.333/0001-' || lpad(g::text, 2, '0'), '123456', 'SP' from generate_series(1, 50) g on conflict do nothing"));
+    sql(db, QStringLiteral("insert into clientes (codigo, nome, pessoa, cnpj, contribuinte_icms, ie, nome_estado) select 100000 + g, "
+                           "'CLIENTE ' || g, 'J', '22.333.444/0001-' || lpad(g::text, 2, '0'), 1, '111222', 'SP' from "
+                           "generate_series(1, 500) g on conflict do nothing"));
+    sql(db, QStringLiteral("insert into entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) select g, "
+                           "date '2026-11-01' + (g % 30), g, 1 + g % 50, 1, '55', 500 from generate_series(1, 2000) g"));
+    sql(db, QStringLiteral("insert into entrad2 (numero, codigo_produto, cfop, icms, base_icms, valor_icms, custo_total) select "
+                           "1 + g % 2000, 1 + g % 5000, CASE WHEN g % 3 = 0 THEN 1403 ELSE 1102 END, 18, 100, 18, 100 from "
+                           "generate_series(1, 10000) g"));
+    sql(db, QStringLiteral("insert into nota1 (numero, emissao, codigo_cliente, serie, modelo, valor_nota, cstat, status) select g, "
+                           "date '2026-11-01' + (g % 30), 100001 + g % 500, 1, '55', 250.37, 100, 'Autorizado o uso da NF-e' from "
+                           "generate_series(1, %1) g").arg(notas));
+    sql(db, QStringLiteral("insert into nota2 (numero, codigo_produto, nome_produto, un, cfop, cst_icms, icms, base_icms, valor_icms, qtd, "
+                           "valor_total, desconto, base_subs, valor_ipi) select 1 + g % %1, 1 + g % 5000, 'PRODUTO', 'UN', "
+                           "CASE WHEN g % 4 = 0 THEN 5405 ELSE 5102 END, '000', CASE WHEN g % 4 = 0 THEN 0 ELSE 18 END, 25, 4.5, "
+                           "1.5, 25.03, 0, 0, 0 from generate_series(1, %2) g")
+                .arg(notas)
+                .arg(notas * 10));
+    sql(db, QStringLiteral("insert into vendas1 (numero, emissao, np, total, numero_cfe) select g, date '2026-11-01' + (g % 30), 'N', "
+                           "12.5, g from generate_series(1, 30000) g"));
+    sql(db, QStringLiteral("analyze"));
+}
+
+// The floor: the same statements, their rows read whole as text through bare libpq, and the
+// file's bytes written by one write.
+double piso(QSqlDatabase db, const exchange::OpcoesSintegra& o, const QByteArray& bytes, const QString& arquivo)
+{
+    PGconn* c = qvrbench::Handle(db);
+    QElapsedTimer t;
+    t.start();
+    const QByteArray de = o.de.toString(Qt::ISODate).toUtf8(), ate = o.ate.toString(Qt::ISODate).toUtf8();
+    const char* p[] = {de.constData(), ate.constData()};
+    size_t soma = 0;
+    for (QString s : exchange::ConsultasSintegra(o)) {
+        s.replace(QStringLiteral(":de"), QStringLiteral("$1")).replace(QStringLiteral(":ate"), QStringLiteral("$2"));
+        PGresult* r = PQexecParams(c, s.toUtf8().constData(), 2, nullptr, p, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(r));
+            std::exit(2);
+        }
+        for (int i = 0; i < PQntuples(r); ++i)
+            for (int j = 0; j < PQnfields(r); ++j) soma += QString::fromUtf8(PQgetvalue(r, i, j)).size();
+        PQclear(r);
+    }
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    f.close();
+    return soma > 0 ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+struct Medida {
+    double ms = 0, chao = 0;
+    int linhas = 0;
+};
+
+Medida medir(QSqlDatabase db, const QString& pasta)
+{
+    exchange::OpcoesSintegra o;
+    o.de = QDate(2026, 11, 1);
+    o.ate = QDate(2026, 11, 30);
+    o.pasta = pasta;
+    o.hoje = QDate(2026, 12, 1);
+    const QVariantMap emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                                  {QStringLiteral("emitente_telefone"), QStringLiteral("1133334444")},
+                                  {QStringLiteral("responsavel"), QStringLiteral("JOSE")}};
+    Medida m;
+    m.ms = 1e30;
+    m.chao = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        QStringList erros;
+        QElapsedTimer t;
+        t.start();
+        const QString arquivo = exchange::GerarSintegra(db, emitente, o, erros);
+        m.ms = std::min(m.ms, t.nsecsElapsed() / 1e6);
+        QFile f(arquivo);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        m.linhas = int(bytes.count('\n'));
+        m.chao = std::min(m.chao, piso(db, o, bytes, arquivo + QStringLiteral(".piso")));
+    }
+    return m;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString modelo = qEnvironmentVariable("QVR_TEST_TEMPLATE", QStringLiteral("qvr_template"));
+    const QString nome = QStringLiteral("bench_sintegra_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase adm = qvrbench::Conectar(QStringLiteral("adm"), QStringLiteral("postgres"));
+        sql(adm, QStringLiteral("create database %1 template %2").arg(nome, modelo));
+    }
+    int rc = 0;
+    {
+        QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), nome);
+        QTemporaryDir tmp;
+        preparar(db, 10000);
+        const Medida a = medir(db, tmp.path());
+        std::printf("sintegra, 10.000 notas de 10 itens, 2.000 entradas, 30.000 NFC-e: %d linhas\n", a.linhas);
+        std::printf("  geração e arquivo %.1f ms; piso (as mesmas consultas pela libpq e um write) %.1f ms; razão %.2f (meta 2)\n", a.ms,
+                    a.chao, a.ms / a.chao);
+        if (qEnvironmentVariableIsSet("SINTEGRA_SO_MES")) return rc;
+        preparar(db, 100000);
+        const Medida b = medir(db, tmp.path());
+        const double porItemA = a.ms / 100000.0, porItemB = b.ms / 1000000.0;
+        std::printf("sintegra, 100.000 notas de 10 itens: %d linhas, %.1f ms; piso %.1f ms; razão %.2f\n", b.linhas, b.ms, b.chao,
+                    b.ms / b.chao);
+        std::printf("  por item: %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000, porItemB / porItemA);
+        if (a.ms / a.chao > 2 || porItemB / porItemA > 1.2) rc = 1;
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
+    {
+        QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
+        sql(adm, QStringLiteral("drop database %1").arg(nome));
+    }
+    return rc;
+}

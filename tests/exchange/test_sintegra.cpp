@@ -1,0 +1,603 @@
+// The Sintegra file: the encodings, each record read back by the positions of the published layout
+// (transcribed here, not taken from the writer), the order and the trailer's counts, the failures;
+// then the generation from the shop's rows on PostgreSQL.
+#include "exchange/sintegra/geracao/geracao_sintegra.h"
+#include "exchange/sintegra/layout.h"
+#include "exchange/sintegra/registros.h"
+#include "platform/cp1252.h"
+#include "platform/exception.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QDir>
+#include <functional>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace sintegra_teste {
+
+using namespace sintegra;
+using funcoes::ExecuteSQL;
+
+Decimal dec(const char* s) { return Decimal::fromString(QString::fromLatin1(s)); }
+
+struct CasoCodigo {
+    Cod cod;
+    int largura;
+    Valor valor;
+    const char* esperado;
+};
+
+Valor ean(int versao, const char* barras)
+{
+    Valor v(QString::fromLatin1(barras));
+    v.inteiro = versao;
+    return v;
+}
+
+QStringList linhasDe(const QString& arquivo, QByteArray* bytes = nullptr)
+{
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    const QByteArray b = f.readAll();
+    if (bytes) *bytes = b;
+    EXPECT_TRUE(b.endsWith("\r\n"));
+    QStringList l = Cp1252::decode(b).split(QStringLiteral("\r\n"));
+    l.removeLast();
+    return l;
+}
+
+// (position, width, text) of one line, as the layout tables give them
+struct Pos {
+    int posicao, largura;
+    const char* texto;
+};
+
+void conferir(const QString& linha, std::initializer_list<Pos> campos)
+{
+    for (const Pos& p : campos)
+        EXPECT_EQ(linha.mid(p.posicao - 1, p.largura).toStdString(), QString::fromUtf8(p.texto).toStdString())
+            << "posição " << p.posicao << " de " << linha.left(5).toStdString();
+}
+
+class Sintegra : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s.FileName = dir.filePath(QStringLiteral("s.txt"));
+        s.Registro10.CNPJ = QStringLiteral("12.345.678/0001-90");
+        s.Registro10.Inscricao = QStringLiteral("123.456.789");
+        s.Registro10.RazaoSocial = QStringLiteral("LOJA DA ESQUINA LTDA");
+        s.Registro10.Cidade = QStringLiteral("SÃO PAULO");
+        s.Registro10.Estado = QStringLiteral("SP");
+        s.Registro10.Telefone = QStringLiteral("(11) 3333-4444");
+        s.Registro10.DataInicial = QDate(2026, 11, 1);
+        s.Registro10.DataFinal = QDate(2026, 11, 30);
+        s.Registro10.CodigoConvenio = QStringLiteral("3");
+        s.Registro10.NaturezaInformacoes = QStringLiteral("3");
+        s.Registro10.FinalidadeArquivo = QStringLiteral("1");
+        s.Registro11.Endereco = QStringLiteral("RUA DAS FLORES");
+        s.Registro11.Numero = QStringLiteral("12");
+        s.Registro11.Bairro = QStringLiteral("CENTRO");
+        s.Registro11.Cep = QStringLiteral("01001-000");
+        s.Registro11.Responsavel = QStringLiteral("JOSÉ");
+        s.Registro11.Telefone = QStringLiteral("(11)3333-4444");
+    }
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+    RIDOzSintegra s;
+};
+
+TEST(SintegraCodificacao, CadaCodificacao)
+{
+    const CasoCodigo casos[] = {
+        {Cod::C, 5, Valor(), "88SME"},
+        {Cod::X, 4, Valor(QStringLiteral("AB")), "AB  "},
+        {Cod::X, 3, Valor(QStringLiteral("ABCDE")), "ABC"},
+        {Cod::XT, 4, Valor(QStringLiteral(" \tAB\r")), "AB  "},
+        {Cod::XP, 10, Valor(QStringLiteral("12.345-6/7")), "1234567   "},
+        {Cod::XPT, 4, Valor(QStringLiteral("\t(11) ")), "11  "},
+        {Cod::Z, 6, Valor(QStringLiteral("12")), "000012"},
+        {Cod::Z, 6, Valor(QStringLiteral("1234567")), "1234567"},
+        {Cod::ZP, 14, Valor(QStringLiteral("12.345.678/0001-90")), "12345678000190"},
+        {Cod::ZPL, 10, Valor(QStringLiteral("(11) 98765-4321")), "1198765432"},
+        {Cod::ZR, 6, Valor(QStringLiteral("1234567")), "234567"},
+        {Cod::ZR, 6, Valor(QStringLiteral("12")), "000012"},
+        {Cod::ZL, 6, Valor(QStringLiteral("52026")), "052026"},
+        {Cod::ZL, 6, Valor(QStringLiteral("1220266")), "122026"},
+        {Cod::I, 3, Valor(1), "001"},
+        {Cod::IL, 3, Valor(1234), "123"},
+        {Cod::IR, 6, Valor(1234567), "234567"},
+        {Cod::IR, 6, Valor(15), "000015"},
+        {Cod::IU, 3, Valor(-7), "007"},
+        {Cod::V2, 6, Valor(dec("1234.5")), "123450"},
+        {Cod::V2, 3, Valor(dec("0")), "000"},
+        {Cod::V2, 3, Valor(dec("-7")), "700"},
+        {Cod::V2, 13, Valor(dec("-1.5")), "0000000000150"},
+        {Cod::V2, 4, Valor(dec("0.005")), "0001"},
+        {Cod::V2, 4, Valor(dec("18")), "1800"},
+        {Cod::V3, 4, Valor(dec("1.5")), "1500"},
+        {Cod::V3, 11, Valor(dec("2.5")), "00000002500"},
+        {Cod::V3, 11, Valor(dec("1.2345")), "00000001235"},
+        {Cod::D, 8, Valor(QDate(2026, 12, 14)), "20261214"},
+        {Cod::D, 8, Valor(QDate()), "18991230"},
+        {Cod::D0, 8, Valor(QDate()), "00000000"},
+        {Cod::D0, 8, Valor(QDate(2026, 1, 2)), "20260102"},
+        {Cod::B, 3, Valor(QStringLiteral("XYZ")), "   "},
+        {Cod::R, 2, Valor(QStringLiteral("2D")), "2D"},
+        {Cod::T, 1, Valor(int(TTipoReceita::trTerceiros)), "2"},
+        {Cod::N1, 1, Valor(3), "3"},
+        {Cod::G, 2, ean(int(TVersaoEan::ean8), "1234567890123"), "08"},
+        {Cod::G, 2, ean(0, "1234567890"), "13"},
+        {Cod::G, 2, ean(0, "12345678"), "08"},
+        {Cod::G, 2, ean(0, "123456789012"), "12"},
+        {Cod::G, 2, ean(0, "12345678901234"), "14"},
+    };
+    for (const CasoCodigo& c : casos)
+        EXPECT_EQ(Codificar(c.cod, c.largura, c.cod == Cod::C ? c.esperado : nullptr, c.valor).toStdString(), c.esperado)
+            << "codificação " << int(c.cod) << " de " << c.valor.texto.toStdString();
+}
+
+TEST_F(Sintegra, SoCabecalhosDaoUmaLinha90)
+{
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 3);
+    conferir(l[0], {{1, 2, "10"}, {3, 14, "12345678000190"}, {17, 14, "123456789     "}, {31, 35, "LOJA DA ESQUINA LTDA               "},
+                    {66, 30, "SÃO PAULO                     "}, {96, 2, "SP"}, {98, 10, "1133334444"}, {108, 8, "20261101"},
+                    {116, 8, "20261130"}, {124, 1, "3"}, {125, 1, "3"}, {126, 1, "1"}});
+    conferir(l[1], {{1, 2, "11"}, {3, 34, "RUA DAS FLORES                    "}, {37, 5, "00012"}, {42, 22, "                      "},
+                    {64, 15, "CENTRO         "}, {79, 8, "01001000"}, {87, 28, "JOSÉ                        "}, {115, 12, "001133334444"}});
+    conferir(l[2], {{1, 2, "90"}, {3, 14, "12345678000190"}, {17, 14, "123456789     "}, {31, 2, "99"}, {33, 8, "00000003"}, {126, 1, "1"}});
+    EXPECT_EQ(l[2].mid(40, 85), QString(85, QLatin1Char(' ')));
+}
+
+TEST_F(Sintegra, DocumentoEProdutoComDuasLinhas90)
+{
+    TRegistro50 r;
+    r.CPFCNPJ = QStringLiteral("98.765.432/0001-10");
+    r.Inscricao = QStringLiteral("ISENTO");
+    r.DataDocumento = QDate(2026, 11, 5);
+    r.UF = QStringLiteral("MG");
+    r.Modelo = QStringLiteral("55");
+    r.Serie = QStringLiteral("1");
+    r.Numero = QStringLiteral("1234567");
+    r.Cfop = QStringLiteral("5.102");
+    r.EmissorDocumento = QStringLiteral("P");
+    r.ValorContabil = dec("121.09");
+    r.BasedeCalculo = dec("100");
+    r.Icms = dec("18");
+    r.Outras = dec("121.09");
+    r.Aliquota = dec("18");
+    r.Situacao = QStringLiteral("N");
+    s.Registros50.Add(r);
+    TRegistro75 p;
+    p.DataInicial = QDate(2026, 11, 1);
+    p.DataFinal = QDate(2026, 11, 30);
+    p.Codigo = QStringLiteral("123");
+    p.NCM = QStringLiteral("22030000");
+    p.Descricao = QStringLiteral("  CERVEJA LATA  ");
+    p.Unidade = QStringLiteral("UN");
+    p.AliquotaICMS = dec("7");
+    s.Registros75.Add(p);
+    TRegistro75 outro = p;
+    outro.Descricao = QStringLiteral("OUTRA");
+    EXPECT_EQ(s.Registros75.Add(outro), 0);  // the first of a code wins
+    p.Codigo = QStringLiteral("abc");
+    s.Registros75.Add(p);
+    p.Codigo = QStringLiteral("ABC");
+    EXPECT_EQ(s.Registros75.Add(p), 2);
+    s.GeraArquivo();
+    EXPECT_EQ(s.Registros50.Count(), 0);
+    EXPECT_EQ(s.Registros75.Count(), 0);
+    EXPECT_EQ(s.Registro10.CNPJ, QStringLiteral("12.345.678/0001-90"));
+
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 8);
+    conferir(l[2], {{1, 2, "50"}, {3, 14, "98765432000110"}, {17, 14, "ISENTO        "}, {31, 8, "20261105"}, {39, 2, "MG"},
+                    {41, 2, "55"}, {43, 3, "1  "}, {46, 6, "234567"}, {52, 4, "5102"}, {56, 1, "P"}, {57, 13, "0000000012109"},
+                    {70, 13, "0000000010000"}, {83, 13, "0000000001800"}, {96, 13, "0000000000000"}, {109, 13, "0000000012109"},
+                    {122, 4, "1800"}, {126, 1, "N"}});
+    // 75 sorted by code, code unit by code unit: "123" < "ABC" < "abc"
+    EXPECT_TRUE(l[3].startsWith(QStringLiteral("75")));
+    conferir(l[3], {{3, 8, "20261101"}, {11, 8, "20261130"}, {19, 14, "123           "}, {33, 8, "22030000"},
+                    {41, 53, "CERVEJA LATA                                         "}, {94, 6, "UN    "}, {100, 5, "00000"},
+                    {105, 4, "0700"}, {109, 5, "00000"}, {114, 13, "0000000000000"}});
+    EXPECT_EQ(l[4].mid(18, 3), QStringLiteral("ABC"));
+    EXPECT_EQ(l[5].mid(18, 3), QStringLiteral("abc"));
+    // the Part's example: the totals, then the grand total, both marked "2"
+    EXPECT_EQ(l[6].toStdString(),
+              ("90" "12345678000190" "123456789     " "50" "00000001" "75" "00000003" + std::string(125 - 50, ' ') + "2"));
+    EXPECT_EQ(l[7].left(40).toStdString(), "90" "12345678000190" "123456789     " "99" "00000008");
+    EXPECT_EQ(l[7].right(1), QStringLiteral("2"));
+}
+
+TEST_F(Sintegra, ItensComVeiculoNaOrdemEContados)
+{
+    TRegistro54 i;
+    i.CPFCNPJ = QStringLiteral("111.222.333-44");
+    i.Modelo = QStringLiteral("55");
+    i.Serie = QStringLiteral("1");
+    i.Numero = QStringLiteral("12");
+    i.CFOP = QStringLiteral("5102");
+    i.CST = QStringLiteral("000");
+    i.NumeroItem = 990;
+    i.Codigo = QStringLiteral("ABC");
+    i.Quantidade = dec("2.5");
+    i.Valor = dec("10.99");
+    i.Aliquota = dec("18");
+    s.Registros54.Add(i);
+    i.NumeroItem = 991;
+    s.Registros54.Add(i);
+    i.NumeroItem = 1234;
+    s.Registros54.Add(i);
+    TRegistro56 v;
+    v.Cnpj = QStringLiteral("1");
+    v.Modelo = QStringLiteral("55");
+    v.Serie = QStringLiteral("1");
+    v.Numero = QStringLiteral("12");
+    v.Cfop = QStringLiteral("5102");
+    v.NumeroItem = 991;
+    v.Chassi = QStringLiteral("9BW-ZZZ.377");
+    s.Registros56.Add(v);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    conferir(l[2], {{1, 2, "54"}, {3, 14, "00011122233344"}, {17, 2, "55"}, {19, 3, "1  "}, {22, 6, "000012"}, {28, 4, "5102"},
+                    {32, 3, "000"}, {35, 3, "990"}, {38, 14, "ABC           "}, {52, 11, "00000002500"}, {63, 12, "000000001099"},
+                    {123, 4, "1800"}});
+    conferir(l[3], {{35, 3, "991"}, {38, 14, "              "}});
+    conferir(l[4], {{1, 2, "56"}, {22, 6, "000012"}, {35, 3, "991"}, {71, 17, "000000009BWZZZ377"}});
+    conferir(l[5], {{35, 3, "123"}});
+    conferir(l[6], {{31, 2, "54"}, {33, 8, "00000003"}, {41, 2, "56"}, {43, 8, "00000001"}});
+}
+
+TEST_F(Sintegra, CadaTipoComSeuComprimentoETotais)
+{
+    s.Informa88EAN = s.Informa88SME = s.Informa88SMS = s.Informa88C = s.InformaSapiMG = true;
+    s.VersaoValidador = TVersaoValidador::vv524;
+    s.Registros50.Add({});
+    s.Registros51.Add({});
+    s.Registros53.Add({});
+    s.Registros54.Add({});
+    s.Registros55.Add({});
+    TRegistro60M m;
+    m.Emissao = QDate(2026, 11, 3);
+    m.NumSerie = QStringLiteral("  BE0101  ");
+    m.NumOrdem = 1;
+    m.ModeloDoc = QStringLiteral("2D");
+    m.CooInicial = 15;
+    m.CRZ = 7;
+    m.CRO = 2;
+    m.VendaBruta = dec("1500.25");
+    s.Registros60M.Add(m);
+    s.Registros60A.Add({m.Emissao, m.NumSerie, QStringLiteral("T18,00"), dec("10")});
+    s.Registros60D.Add({m.Emissao, m.NumSerie, QStringLiteral("1"), {}, {}, {}, {}, {}});
+    TRegistro60I it;
+    it.Emissao = m.Emissao;
+    it.NumSerie = m.NumSerie;
+    s.Registros60I.Add(it);
+    s.Registros60R.Add({QStringLiteral("12026"), {}, {}, {}, {}, {}});
+    TRegistro61 c;
+    c.NumOrdemInicial = 1234567;
+    s.Registros61.Add(c);
+    s.Registros61R.Add({});
+    s.Registros70.Add({});
+    s.Registros71.Add({});
+    TRegistro74 e;
+    e.CodigoPosse = QStringLiteral("1");
+    s.Registros74.Add(e);
+    s.Registros75.Add({});
+    s.Registros76.Add({});
+    s.Registros77.Add({});
+    s.Registros85.Add({});
+    s.Registros86.Add({});
+    TRegistro88Ean b;
+    b.Codigo = 789;
+    b.CodigoBarras = QStringLiteral("1234567890");
+    s.Registros88Ean.Add(b);
+    s.Registro88EC.NomeContabilista = QStringLiteral("CONTADORA");
+    s.Registro88SF.NomeEmpresa = QStringLiteral("SOFTWARE");
+    s.Registros88C.Add({});
+    s.Registros88D.Add({});
+    s.Registros88E.Add({});
+    s.Registros88T.Add({});
+    s.Registros88SP02.Add({});
+    s.Registros88SP03.Add({});
+    s.Registros88STES.Add({});
+    TRegistro88STITNF st;
+    st.ChaveNFE = QStringLiteral("3526.1112.3456.7800.0190.5500.1000.0000.0110.0000.0010");
+    s.Registros88STITNF.Add(st);
+    s.GeraArquivo();
+
+    QByteArray bytes;
+    const QStringList l = linhasDe(s.FileName, &bytes);
+    const QMap<QString, int> comprimentos = {{QStringLiteral("88SP02"), 157}, {QStringLiteral("88SP03"), 144},
+                                             {QStringLiteral("88STES"), 79}, {QStringLiteral("88STITNF"), 237}};
+    QMap<QString, int> porTipo;
+    const QStringList esperados = {"10", "11", "50", "51", "53", "54", "55", "60M", "60A", "60D", "60I", "60R", "61", "61R",
+                                   "70", "71", "74", "75", "76", "77", "85", "86", "88EAN", "88EC", "88SF", "88SME", "88SMS",
+                                   "88C", "88D", "88E", "88T", "88SP02", "88SP03", "88STES", "88STITNF", "90", "90", "90"};
+    ASSERT_EQ(l.size(), esperados.size());
+    for (int i = 0; i < l.size(); ++i) {
+        const QString& tipo = esperados[i];
+        EXPECT_TRUE(l[i].startsWith(tipo)) << i << ": " << l[i].left(8).toStdString();
+        EXPECT_EQ(l[i].size(), comprimentos.value(tipo, 126)) << tipo.toStdString();
+        porTipo[tipo.left(2)] += 1;
+    }
+    conferir(l[7], {{4, 8, "20261103"}, {12, 20, "BE0101              "}, {32, 3, "001"}, {35, 2, "2D"}, {37, 6, "000015"},
+                    {49, 6, "000007"}, {55, 3, "002"}, {58, 16, "0000000000150025"}});
+    conferir(l[8], {{32, 4, "T180"}, {36, 12, "000000001000"}});
+    conferir(l[11], {{4, 6, "012026"}});
+    conferir(l[12], {{46, 6, "234567"}});
+    conferir(l[20], {{35, 8, "00000000"}, {59, 8, "00000000"}, {73, 8, "00000000"}, {81, 8, "18991230"}});
+    conferir(l[22], {{6, 2, "13"}, {8, 14, "00000000000789"}});
+    conferir(l[25], {{6, 14, "12345678000190"}, {20, 34, "Sem Movimento de Entradas         "}});
+    conferir(l[26], {{20, 34, "Sem Movimento de Saídas           "}});
+    conferir(l[34], {{194, 44, "35261112345678000190550010000000011000000010"}});
+    // the trailer's totals equal the lines of each type, nine to a 90 line; the grand total is the
+    // file's line count, and each 90 line says how many there are
+    QMap<QString, int> contados;
+    for (const QString& t : {l[35], l[36]}) {
+        EXPECT_EQ(t.right(1), QStringLiteral("3"));
+        for (int p = 30; p + 10 <= 125 && t.mid(p, 2).trimmed().size() == 2; p += 10) contados[t.mid(p, 2)] = t.mid(p + 2, 8).toInt();
+    }
+    EXPECT_EQ(contados.size(), 16);
+    for (auto it2 = contados.constBegin(); it2 != contados.constEnd(); ++it2)
+        EXPECT_EQ(it2.value(), porTipo.value(it2.key())) << it2.key().toStdString();
+    EXPECT_EQ(l[37].mid(30, 2), QStringLiteral("99"));
+    EXPECT_EQ(l[37].mid(32, 8).toInt(), l.size());
+    EXPECT_EQ(l[37].right(1), QStringLiteral("3"));
+    // the file decodes as Windows-1252 by an outside program
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"), QStringLiteral("-t"), QStringLiteral("UTF-8"),
+                                          s.FileName});
+    ASSERT_TRUE(iconv.waitForFinished(10000));
+    EXPECT_EQ(iconv.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(iconv.readAllStandardOutput()).contains(QStringLiteral("Sem Movimento de Saídas")));
+}
+
+TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
+{
+    // a previous good file of the day stays as it was
+    {
+        QFile f(s.FileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("anterior\r\n");
+    }
+    struct Caso {
+        const char* nome;
+        std::function<void(RIDOzSintegra&)> preparar;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"CNPJ de 15 dígitos", [](RIDOzSintegra& x) { x.Registro10.CNPJ = QStringLiteral("123456789012345"); },
+         "Registro inválido!\rDeve conter 126 posições. \rRegistro: 10123456789012345"},
+        {"60A sem 60M em 5.2.4",
+         [](RIDOzSintegra& x) {
+             x.VersaoValidador = TVersaoValidador::vv524;
+             TRegistro60M m;
+             m.Emissao = QDate(2026, 11, 3);
+             m.NumSerie = QStringLiteral("BE01");
+             m.ModeloDoc = QStringLiteral("2D");
+             x.Registros60M.Add(m);
+             x.Registros60A.Add({QDate(2026, 11, 3), QStringLiteral("BE01 "), QStringLiteral("F"), {}});
+         },
+         "Registro 60A sem registro 60M correspondente!\r03/11/2026 - BE01 "},
+        {"60M com modelo de um caractere",
+         [](RIDOzSintegra& x) {
+             TRegistro60M m;
+             m.ModeloDoc = QStringLiteral("2");
+             x.Registros60M.Add(m);
+         },
+         "possui 125 posições."},
+    };
+    for (const Caso& c : casos) {
+        c.preparar(s);
+        try {
+            s.GeraArquivo();
+            ADD_FAILURE() << c.nome << ": sem erro";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.mensagem))) << c.nome << ": " << e.Message().toStdString();
+        }
+        EXPECT_EQ(s.Registros60M.Count() + s.Registros60A.Count(), 0) << c.nome;
+        QFile f(s.FileName);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("anterior\r\n")) << c.nome;
+        EXPECT_EQ(dir.entryList(QDir::Files).size(), 1) << c.nome;
+        SetUp();
+    }
+    // in 5.2.3 the same 60A is written without a check, after all the 60M
+    s.VersaoValidador = TVersaoValidador::vv523;
+    TRegistro60M m;
+    m.ModeloDoc = QStringLiteral("2D");
+    s.Registros60M.Add(m);
+    s.Registros60A.Add({QDate(2026, 11, 3), QStringLiteral("OUTRA"), QStringLiteral("F"), {}});
+    EXPECT_NO_THROW(s.GeraArquivo());
+    EXPECT_TRUE(linhasDe(s.FileName)[3].startsWith(QStringLiteral("60A")));
+
+    s.FileName = QStringLiteral("   ");
+    s.Registros50.Add({});
+    try {
+        s.GeraArquivo();
+        ADD_FAILURE() << "nome em branco aceito";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Informe um nome de arquivo!"));
+    }
+    EXPECT_EQ(s.Registros50.Count(), 1);
+}
+
+TEST_F(Sintegra, Registros60MDoDiaEUnicosPorCodigo)
+{
+    TRegistro60M m;
+    m.Emissao = QDate(2026, 11, 3);
+    m.NumSerie = QStringLiteral("BE01");
+    m.ModeloDoc = QStringLiteral("2D");
+    s.Registros60M.Add(m);
+    EXPECT_NE(s.GetRegistro60M(QStringLiteral("BE01"), QDate(2026, 11, 3)), nullptr);
+    EXPECT_EQ(s.GetRegistro60M(QStringLiteral("BE01 "), QDate(2026, 11, 3)), nullptr);
+    TRegistro88Ean a, b;
+    a.Codigo = b.Codigo = 7891234567895;
+    a.CodigoBarras = QStringLiteral("7891234567895");
+    b.CodigoBarras = QStringLiteral("0000000000000");
+    s.Registros88Ean.Add(a);
+    EXPECT_EQ(s.Registros88Ean.Add(b), 0);
+    EXPECT_EQ(s.Registros88Ean[0].CodigoBarras, a.CodigoBarras);
+    // 88EAN is written only when asked, and counted only then
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    EXPECT_FALSE(l.join(QString()).contains(QStringLiteral("88EAN")));
+    EXPECT_EQ(l.last().mid(32, 8), QStringLiteral("%1").arg(l.size(), 8, 10, QLatin1Char('0')));
+}
+
+// The generation from the rows: entries and invoices grouped per document, CFOP and rate, their
+// totals split to the cent; the invoices' items with their products; one 61 per day of NFC-e.
+class SintegraGeracao : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = qvrtest::openConnection(QStringLiteral("sintegra")); }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1; DELETE FROM nota2; DELETE FROM nota1; "
+                                  "DELETE FROM vendas2; DELETE FROM vendas1"),
+                   {}, db);
+        ExecuteSQL(QStringLiteral(
+                       "INSERT INTO fornecedores (codigo, nome, cnpj, inscricao, estado) VALUES "
+                       "(9101, 'ATACADO', '11.222.333/0001-44', '', 'SP') ON CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO clientes (codigo, nome, pessoa, cpf, cnpj, contribuinte_icms, ie, nome_estado) VALUES "
+                       "(9101, 'MERCADO', 'J', '', '22.333.444/0001-55', 1, '111.222.333.444', 'SP'),"
+                       "(9102, 'MARIA', 'F', '123.456.789-09', '', 9, '', 'RJ') ON CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO produtos (codigo, nome, un, codigo_ean) VALUES "
+                       "(7891234567895, 'CAFE 500G', 'PC', ''), (15, 'ACUCAR', 'KG', 'SEM GTIN'), (16, 'SAL', 'KG', '7890000000017') "
+                       "ON CONFLICT (codigo) DO NOTHING"),
+                   {}, db);
+        // an entry of 100,00 with items of two CFOPs (60 + 30 of goods): 66,67 and 33,33
+        ExecuteSQL(QStringLiteral(
+                       "INSERT INTO entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) VALUES "
+                       "(9101, '2026-11-04', 555, 9101, 1, '55', 100.00);"
+                       "INSERT INTO entrad2 (numero, codigo_produto, cfop, icms, base_icms, valor_icms, custo_total) VALUES "
+                       "(9101, 15, 1102, 18, 40, 7.20, 40), (9101, 16, 1102, 18, 20, 3.60, 20), (9101, 15, 1403, 0, 0, 0, 30);"
+                       // invoices: one authorised in two groups, one refused, one to a person
+                       "INSERT INTO nota1 (numero, emissao, codigo_cliente, serie, modelo, valor_nota, cstat, status) VALUES "
+                       "(9101, '2026-11-05', 9101, 1, '55', 121.09, 100, 'Autorizado o uso da NF-e'),"
+                       "(9102, '2026-11-06', 9101, 1, '55', 50.00, 539, 'Rejeicao'),"
+                       "(9103, '2026-11-07', 9102, 1, '55', 10.00, 100, 'Autorizado o uso da NF-e');"
+                       "INSERT INTO nota2 (numero, codigo_produto, nome_produto, un, cfop, cst_icms, icms, base_icms, valor_icms, "
+                       "qtd, valor_total, desconto, base_subs, valor_ipi) VALUES "
+                       "(9101, 7891234567895, 'CAFE 500G', 'PC', 5102, '000', 18, 50, 9, 2.5, 50, 0, 0, 0),"
+                       "(9101, 15, 'ACUCAR', 'KG', 5102, '000', 18, 20, 3.6, 1.2345, 20, 0, 0, 0),"
+                       "(9101, 16, 'SAL', 'KG', 5405, '060', 0, 0, 0, 3, 30, 0, 0, 0),"
+                       "(9102, 15, 'ACUCAR', 'KG', 5102, '000', 18, 50, 9, 1, 50, 0, 0, 0),"
+                       "(9103, 15, 'ACUCAR', 'KG', 5102, '000', 12, 10, 1.2, 1, 10, 0, 0, 0);"
+                       // NFC-e: two on the 14th (one cancelled), one on the 15th; a SAT coupon and a
+                       // sale with no document on the 14th stay out
+                       "INSERT INTO vendas1 (numero, emissao, np, total, numero_cfe, xml_cancelado) VALUES "
+                       "(9101, '2026-11-14', 'N', 10.00, 10, NULL), (9102, '2026-11-14', 'N', 5.50, 12, NULL),"
+                       "(9103, '2026-11-14', 'N', 7.00, 11, '<cancelamento/>'), (9104, '2026-11-15', 'N', 3.00, 13, NULL),"
+                       "(9105, '2026-11-14', 'S', 99.00, 500, NULL), (9106, '2026-11-14', 'N', 88.00, 0, NULL)"),
+                   {}, db);
+        emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                    {QStringLiteral("emitente_ie"), QStringLiteral("123.456.789")},
+                    {QStringLiteral("emitente_razaosocial"), QStringLiteral("LOJA")},
+                    {QStringLiteral("emitente_uf"), QStringLiteral("SP")},
+                    {QStringLiteral("emitente_cep"), QStringLiteral("01001-000")},
+                    {QStringLiteral("responsavel"), QStringLiteral("JOSE")}};
+        o.de = QDate(2026, 11, 1);
+        o.ate = QDate(2026, 11, 30);
+        o.pasta = tmp.path();
+        o.hoje = QDate(2026, 12, 2);
+    }
+    static inline QSqlDatabase db;
+    QTemporaryDir tmp;
+    QVariantMap emitente;
+    exchange::OpcoesSintegra o;
+};
+
+TEST_F(SintegraGeracao, RegistrosDoPeriodo)
+{
+    RIDOzSintegra s;
+    QStringList erros;
+    exchange::PreencherSintegra(db, emitente, o, s, erros);
+    EXPECT_EQ(s.Registro10.CNPJ, QStringLiteral("12345678000190"));
+    EXPECT_EQ(s.Registro10.Inscricao, QStringLiteral("123456789"));
+    EXPECT_EQ(s.Registro10.FinalidadeArquivo, QStringLiteral("1"));
+    EXPECT_EQ(s.Registro11.Cep, QStringLiteral("01001000"));
+
+    // one 50 per document, CFOP and rate, adding up to the document
+    ASSERT_EQ(s.Registros50.Count(), 2 + 2 + 1);
+    const auto& e1 = s.Registros50[0];
+    const auto& e2 = s.Registros50[1];
+    EXPECT_EQ(e1.Cfop, QStringLiteral("1102"));
+    EXPECT_EQ(e1.BasedeCalculo, dec("60"));
+    EXPECT_EQ(e1.Icms, dec("10.80"));
+    EXPECT_EQ(e1.Aliquota, dec("18"));
+    EXPECT_EQ(e1.ValorContabil, dec("66.67"));
+    EXPECT_EQ(e2.Cfop, QStringLiteral("1403"));
+    EXPECT_EQ(e2.ValorContabil, dec("33.33"));
+    EXPECT_EQ(e1.EmissorDocumento, QStringLiteral("T"));
+    const auto& n1 = s.Registros50[2];
+    const auto& n2 = s.Registros50[3];
+    EXPECT_EQ(n1.ValorContabil + n2.ValorContabil, dec("121.09"));
+    EXPECT_EQ(n1.ValorContabil, dec("84.76"));
+    EXPECT_EQ(n2.ValorContabil, dec("36.33"));
+    EXPECT_EQ(n1.Outras, n1.ValorContabil);
+    EXPECT_EQ(n1.Inscricao, QStringLiteral("111222333444"));
+    EXPECT_EQ(n1.Situacao, QStringLiteral("N"));
+    const auto& p = s.Registros50[4];
+    EXPECT_EQ(p.CPFCNPJ, QStringLiteral("12345678909"));
+    EXPECT_EQ(p.Inscricao, QStringLiteral("ISENTO"));
+    EXPECT_EQ(p.Aliquota, dec("12"));
+
+    // items: the refused invoice's are left out; quantities exact; a product once in 75 and 88EAN
+    ASSERT_EQ(s.Registros54.Count(), 4);
+    EXPECT_EQ(s.Registros54[1].NumeroItem, 2);
+    EXPECT_EQ(s.Registros54[1].Quantidade, dec("1.2345"));
+    EXPECT_EQ(s.Registros54[3].NumeroItem, 1);
+    ASSERT_EQ(s.Registros75.Count(), 3);
+    EXPECT_EQ(s.Registros75[1].AliquotaICMS, dec("18"));  // the first item of the code met
+    ASSERT_EQ(s.Registros88Ean.Count(), 2);
+    EXPECT_EQ(s.Registros88Ean[0].CodigoBarras, QStringLiteral("7891234567895"));
+    EXPECT_EQ(s.Registros88Ean[1].Codigo, 16);
+    EXPECT_EQ(s.Registros88Ean[1].CodigoBarras, QStringLiteral("7890000000017"));
+
+    // one 61 per day of NFC-e, its numbers' range and its sales not cancelled
+    ASSERT_EQ(s.Registros61.Count(), 2);
+    EXPECT_EQ(s.Registros61[0].NumOrdemInicial, 10);
+    EXPECT_EQ(s.Registros61[0].NumOrdemFinal, 12);
+    EXPECT_EQ(s.Registros61[0].Valor, dec("15.50"));
+    EXPECT_EQ(s.Registros61[0].Isentas, dec("15.50"));
+    EXPECT_EQ(s.Registros61[1].Valor, dec("3"));
+
+    // the gaps: the emitter's phone, the supplier's IE
+    EXPECT_TRUE(erros.contains(QStringLiteral(
+        "Telefone do Emitente não informado: Ir no menu Configurações->Parametros Gerais e informar")));
+    EXPECT_TRUE(erros.contains(QStringLiteral("Registro50: nota Entrada  nº:555ERRO: IE  NÃO infoRMADO")));
+    EXPECT_EQ(erros.size(), 2);
+}
+
+TEST_F(SintegraGeracao, ArquivoEEscolhas)
+{
+    QStringList erros;
+    o.retificacao = true;
+    const QString arquivo = exchange::GerarSintegra(db, emitente, o, erros);
+    EXPECT_EQ(arquivo, QDir(tmp.path()).filePath(QStringLiteral("ArquivoSintegra_02122026.txt")));
+    const QStringList l = linhasDe(arquivo);
+    EXPECT_EQ(l[0].right(1), QStringLiteral("2"));
+    EXPECT_EQ(l.size(), 2 + 5 + 4 + 2 + 3 + 2 + 2);
+
+    // without products: no 54, 75 nor 88EAN; without entries and exits: no 50
+    RIDOzSintegra s;
+    o.produtos = o.entradas = false;
+    exchange::PreencherSintegra(db, emitente, o, s, erros);
+    EXPECT_EQ(s.Registros54.Count() + s.Registros75.Count() + s.Registros88Ean.Count(), 0);
+    EXPECT_EQ(s.Registros50.Count(), 3);
+    o.saidas = false;
+    exchange::PreencherSintegra(db, emitente, o, s, erros);
+    EXPECT_EQ(s.Registros50.Count(), 0);
+    EXPECT_EQ(s.Registros61.Count(), 2);
+}
+
+}  // namespace sintegra_teste
