@@ -56,10 +56,14 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
 bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho,
                          QSqlDatabase db);
 
-// Posting transactions. They nest: an inner AbreTransaction joins the open one; only the
-// outermost SalvaTransaction commits. A CancelaTransaction at any depth rolls the whole posting
-// back; the outer levels then fail on SalvaTransaction instead of committing what is left.
-void AbreTransaction(QSqlDatabase db);
+// Posting transactions. They nest: an inner AbreTransaction joins the open one (at the level the
+// outermost chose); only the outermost SalvaTransaction commits. A CancelaTransaction at any depth
+// rolls the whole posting back; the outer levels then fail on SalvaTransaction instead of
+// committing what is left.
+// LeituraConfirmada is for a posting that locks the rows it needs in key order and moves balances
+// by relative updates: a station contending for a row waits for it instead of failing at commit.
+enum class Isolamento { Serializavel, LeituraConfirmada };
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento = Isolamento::Serializavel);
 void SalvaTransaction(QSqlDatabase db);
 void CancelaTransaction(QSqlDatabase db);
 // Depth of the posting transaction open on the connection (0: none).
@@ -106,11 +110,11 @@ void LiberarFilaDaTentativa(QSqlDatabase db);
 // failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
 // database before it commits). A retry waits in the queue of the locks the failed attempt took.
 template <typename Fn>
-void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
+void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolamento = Isolamento::Serializavel)
 {
     for (int i = 1;; ++i) {
         const bool externa = ProfundidadeTransacao(db) == 0;
-        AbreTransaction(db);
+        AbreTransaction(db, isolamento);
         try {
             fn();
             SalvaTransaction(db);

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace Boletos {
 
 namespace {
@@ -73,7 +75,22 @@ ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho
     QFile f(caminho);
     if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
         throw EConferenciaBoleto(QStringLiteral("Arquivo não encontrado no caminho especificado!"));
-    QStringList linhas = textoDoArquivoConferencia(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (f.size() > kConferenciaMaxBytes)
+        throw EConferenciaBoleto(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da importação de "
+                                                "boletos pagos. Nada foi importado.")
+                                     .arg(f.size())
+                                     .arg(kConferenciaMaxBytes));
+    const QByteArray bytes = f.read(kConferenciaMaxBytes + 1);
+    if (bytes.size() > kConferenciaMaxBytes)
+        throw EConferenciaBoleto(QStringLiteral("O arquivo passa do limite de %1 bytes da importação de boletos pagos. "
+                                                "Nada foi importado.")
+                                     .arg(kConferenciaMaxBytes));
+    // counted before the text is split: a file of short lines costs no more than one of full ones
+    if (std::max(bytes.count('\n'), bytes.count('\r')) >= kConferenciaMaxLinhas)
+        throw EConferenciaBoleto(QStringLiteral("O arquivo passa de %1 linhas, o limite da importação de boletos pagos. "
+                                                "Nada foi importado.")
+                                     .arg(kConferenciaMaxLinhas));
+    QStringList linhas = textoDoArquivoConferencia(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
 
     // Every line is read before anything is stored.
