@@ -362,6 +362,21 @@ void ConexaoReaberta(QSqlDatabase db)
     }
 }
 
+bool ConexaoDeVolta(QSqlDatabase db)
+{
+    try {
+        if (db.isOpen()) {
+            pgdireto::Executa(db, QStringLiteral("SELECT 1"));
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    db.close();
+    if (!db.open()) return false;
+    ConexaoReaberta(db);
+    return true;
+}
+
 void PausaNovaTentativa(int tentativa)
 {
     const int teto = 20 * std::min(tentativa, 8);

@@ -136,6 +136,38 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolam
     }
 }
 
+// The connection answers; when it fell, it is opened again (a posting open on it is failed, as by
+// ConexaoReaberta). False when it cannot be opened.
+bool ConexaoDeVolta(QSqlDatabase db);
+
+// EmTransacao for a posting whose commit's answer can be lost on the way (the server committed, the
+// connection fell before its answer came): when fn ran to the commit and the outermost commit then
+// failed, the connection is opened again and `gravado()` (outside any transaction, it reads what fn
+// wrote by a key only fn's work holds) says whether the posting is in the database. True: it was
+// recorded and nothing is thrown; false, or the check failing, throws the commit's error.
+template <typename Fn, typename Gravado>
+void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tentativas = 5)
+{
+    const bool externa = ProfundidadeTransacao(db) == 0;
+    bool noCommit = false;
+    const auto conferir = [&]() -> bool {
+        try {
+            return gravado();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    try {
+        EmTransacao(db, [&] {
+            noCommit = false;
+            fn();
+            noCommit = externa;
+        }, tentativas);
+    } catch (const std::exception&) {
+        if (!noCommit || !ConexaoDeVolta(db) || !conferir()) throw;
+    }
+}
+
 // Keeps an audit copy of the row selected by the key condition: "tab_" + table + "_audit".
 // The condition is given as a column and its value (bound), not as text.
 void AuditTabelas(const QString& tabela, const QString& colunaChave, const QVariant& valorChave,

@@ -311,7 +311,8 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
     ResultadoImportacao res;
     res.chave = n.NumID();
     try {
-        funcoes::EmTransacao(db, [&] {
+        // after a lost commit answer the entry is read back by its number and the note's key
+        funcoes::EmTransacaoConferida(db, [&] {
             res.revisao.clear();
             const int digitada = o.confrontar ? o.entradaDigitada : 0;
             if (digitada > 0) TravarNaoLancada(db, digitada);
@@ -383,6 +384,11 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
+        }, [&] {
+            return res.numero > 0 &&
+                   !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM entrad1 WHERE numero = $1::integer AND chave_nfe = $2"),
+                                      {QString::number(res.numero), res.chave})
+                        .vazio();
         });
     } catch (const EDatabaseError& e) {
         if (e.SqlState() != QLatin1String("23505")) throw;

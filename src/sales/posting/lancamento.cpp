@@ -1007,19 +1007,6 @@ QString MensagemConcorrencia(const EDatabaseError& e, const Cabecalho& cab)
         .arg(linha);
 }
 
-// The connection answers; when it fell, it is opened again. False when it cannot be.
-bool ConexaoDeVolta(QSqlDatabase db)
-{
-    try {
-        Q(db, QStringLiteral("SELECT 1"));
-        return true;
-    } catch (const Exception&) {
-    }
-    db.close();
-    if (!db.open()) return false;
-    funcoes::ConexaoReaberta(db);
-    return true;
-}
 
 }  // namespace
 
@@ -1279,7 +1266,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         res.numero = 0;
         // The connection fell at the commit: whether the sale was posted is read back by its
         // protocol code, which only that posting wrote, so it is never posted twice.
-        if (noCommit && p.protocolo > 0 && ConexaoDeVolta(db)) {
+        if (noCommit && p.protocolo > 0 && funcoes::ConexaoDeVolta(db)) {
             try {
                 const int numero = VendaDoProtocolo(db, p.protocolo);
                 res.lidoAposQueda = true;

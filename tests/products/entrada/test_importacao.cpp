@@ -11,6 +11,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/retrato_banco.h"
 #include "support/memoria.h"
+#include "support/proxy_commit.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
 #include "support/valores.h"
@@ -214,6 +215,31 @@ TEST_F(ImportacaoEntrada, ArquivosHostisRecusadosInteiros)
     ASSERT_EQ(notas.Count(), kDocumentos);
     EXPECT_EQ(notas[kDocumentos - 1].XMLOriginal(), xml.left(corpo).trimmed() + xml.mid(corpo).trimmed());
     notas.Clear();
+}
+
+// The COMMIT's answer lost on the way (a relay cuts it): the note was imported, read back by its
+// entry and key and reported imported, once.
+TEST_F(ImportacaoEntrada, RespostaDoCommitPerdidaEhConferida)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("importacao_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        std::vector<ResultadoImportacao> r;
+        EXPECT_NO_THROW(r = ImportarArquivo(db, nfe, amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"),
+                                            opcoesImp("27373722000148", true, false)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE numero = :n AND chave_nfe = :k"),
+                           {{QStringLiteral(":n"), r[0].numero}, {QStringLiteral(":k"), r[0].chave}})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 // A note on terms whose supplier and products are new: a failure at any write leaves every table as it
