@@ -1,6 +1,7 @@
 #include "banking/core/boleto.h"
 
 #include "platform/virautil.h"
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 
 #include <QDateTime>
@@ -498,17 +499,13 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     QString nome;
     // Read under the bound, a larger file refused before its lines are decoded.
     const auto limitado = [&](QIODevice &d) {
-        const auto acima = [&](qint64 tamanho) {
+        return platform::LerLimitado(d, kTamanhoMaximoRetorno, [&](qint64 tamanho) {
             return Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de "
                                             "um arquivo de retorno.")
                                  .arg(nome)
                                  .arg(tamanho)
                                  .arg(kTamanhoMaximoRetorno));
-        };
-        if (!d.isSequential() && d.size() > kTamanhoMaximoRetorno) throw acima(d.size());
-        QByteArray b = d.read(kTamanhoMaximoRetorno + 1);
-        if (b.size() > kTamanhoMaximoRetorno) throw acima(b.size());
-        return b;
+        });
     };
     if (origem) {
         origem->seek(0);

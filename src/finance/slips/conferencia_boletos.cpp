@@ -1,5 +1,6 @@
 #include "finance/slips/conferencia_boletos.h"
 
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 
@@ -75,16 +76,17 @@ ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho
     QFile f(caminho);
     if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
         throw EConferenciaBoleto(QStringLiteral("Arquivo não encontrado no caminho especificado!"));
-    if (f.size() > kConferenciaMaxBytes)
-        throw EConferenciaBoleto(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da importação de "
-                                                "boletos pagos. Nada foi importado.")
-                                     .arg(f.size())
-                                     .arg(kConferenciaMaxBytes));
-    const QByteArray bytes = f.read(kConferenciaMaxBytes + 1);
-    if (bytes.size() > kConferenciaMaxBytes)
-        throw EConferenciaBoleto(QStringLiteral("O arquivo passa do limite de %1 bytes da importação de boletos pagos. "
-                                                "Nada foi importado.")
-                                     .arg(kConferenciaMaxBytes));
+    QByteArray bytes;
+    try {
+        bytes = platform::LerLimitado(f, kConferenciaMaxBytes, [](qint64 tamanho) {
+            return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da importação de "
+                                            "boletos pagos. Nada foi importado.")
+                                 .arg(tamanho)
+                                 .arg(kConferenciaMaxBytes));
+        });
+    } catch (const Exception& e) {
+        throw EConferenciaBoleto(e.Message());
+    }
     // counted before the text is split: a file of short lines costs no more than one of full ones
     if (std::max(bytes.count('\n'), bytes.count('\r')) >= kConferenciaMaxLinhas)
         throw EConferenciaBoleto(QStringLiteral("O arquivo passa de %1 linhas, o limite da importação de boletos pagos. "

@@ -1,5 +1,6 @@
 #include "fiscal/framework/xmlseguro.h"
 
+#include "platform/arquivolimitado.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
 
@@ -252,15 +253,12 @@ QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
-    if (f.size() > tamanhoMaximo)
-        throw Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
-                                       "NFe/TamanhoMaximoArquivo)")
-                            .arg(f.size())
-                            .arg(tamanhoMaximo));
-    const QByteArray bytes = f.read(tamanhoMaximo + 1);
-    if (bytes.size() > tamanhoMaximo)
-        throw Exception(QStringLiteral("O arquivo passa do limite de %1 bytes (configuração NFe/TamanhoMaximoArquivo)")
-                            .arg(tamanhoMaximo));
+    const QByteArray bytes = platform::LerLimitado(f, tamanhoMaximo, [&](qint64 tamanho) {
+        return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
+                                        "NFe/TamanhoMaximoArquivo)")
+                             .arg(tamanho)
+                             .arg(tamanhoMaximo));
+    });
     // bounds the parser's cost before the text is decoded and indexed
     const QString limite = VerificarLimitesXml(bytes.constData(), bytes.size());
     if (!limite.isEmpty())

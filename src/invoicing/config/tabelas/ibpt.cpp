@@ -1,5 +1,6 @@
 #include "invoicing/config/tabelas/ibpt.h"
 
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 #include "platform/exception.h"
 
@@ -116,16 +117,12 @@ TabelaIbpt LerArquivoTabelaIbpt(const QString& caminho, qint64 tamanhoMaximo)
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, f.errorString()));
-    const auto acima = [&](qint64 tamanho) {
+    return LerTabelaIbpt(platform::LerLimitado(f, tamanhoMaximo, [&](qint64 tamanho) {
         return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da tabela IBPT; a tabela "
                                         "não foi alterada.")
                              .arg(tamanho)
                              .arg(tamanhoMaximo));
-    };
-    if (f.size() > tamanhoMaximo) throw acima(f.size());
-    const QByteArray bytes = f.read(tamanhoMaximo + 1);
-    if (bytes.size() > tamanhoMaximo) throw acima(bytes.size());
-    return LerTabelaIbpt(bytes);
+    }));
 }
 
 }  // namespace fiscalconfig
