@@ -1,18 +1,22 @@
 // Speed of the sale posting.
 //   bench_sale_posting [--vendas N]
-//   bench_sale_posting --estacoes N [--segundos S]
+//   bench_sale_posting --estacoes N [--segundos S] [--modo quente|produtos|clientes|todos]
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
 // the floor: as many single-row INSERT/UPDATE statements in one libpq transaction. Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
 //
-// With --estacoes, N processes (2 to 8), one per station, post sales on one hot product for S
-// seconds (60 by default), with its grid cell and lot, and a second product in opposite orders on
-// even and odd stations, after the floor: station 1 alone posting the same sales (at most 15 s).
-// Prints postings/s, retries per commit, refusals and the ratio to the floor, then checks the
-// invariants: stock, grid and lot exact, history chained, numbers unique, each posting committed
-// once or refused with nothing written. Exits 1 when one breaks.
+// With --estacoes, N processes (2 to 16), one per station, post two-item sales for S seconds (60 by
+// default) in each mode asked for (all three by default):
+//   quente   one hot product, with its grid cell and lot, and a second product in opposite orders on
+//            even and odd stations, one customer;
+//   produtos each station its own products, one customer for all;
+//   clientes each station its own products and its own customer.
+// Each mode runs after its floor (station 1 alone posting the same sales, at most 15 s) and prints
+// postings/s, retries per commit, refusals, p99 and the ratio to the floor, then checks the
+// invariants: stock (grid and lot) exact, history chained, numbers unique, each posting committed
+// once or refused with nothing written. Exits 1 when one breaks or a posting was refused.
 #include "apoio/apoio_bench.h"
 #include "cash/contexto_caixa.h"
 #include "products/estoque.h"
@@ -62,6 +66,13 @@ void abrirVenda(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, int iten
 struct Fim {};  // the run is over, its status set
 constexpr qint64 kEstoqueInicial = 90000;  // grid and lot quantities are numeric(8, 3)
 
+enum class Modo { Quente, Produtos, Clientes };
+
+const char* nomeModo(Modo m)
+{
+    return m == Modo::Quente ? "quente" : m == Modo::Produtos ? "produtos" : "clientes";
+}
+
 void prepararEstacoes(QSqlDatabase db, int estacoes)
 {
     funcoes::ExecuteSQL(QStringLiteral(
@@ -71,7 +82,8 @@ void prepararEstacoes(QSqlDatabase db, int estacoes)
                             "(1, 1, 1, %1);"
                             "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 2, 'L7', %1);"
                             "INSERT INTO caixa (numero, data, fechado, estacao, turno) SELECT g, CURRENT_DATE, 'N', g, "
-                            "1 FROM generate_series(2, %2) g")
+                            "1 FROM generate_series(2, %2) g;"
+                            "INSERT INTO clientes (codigo, nome) SELECT g, 'CLIENTE ' || g FROM generate_series(2, %2) g")
                             .arg(kEstoqueInicial)
                             .arg(estacoes),
                         db);
@@ -101,6 +113,34 @@ void abrirVendaQuente(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
                         db);
 }
 
+// The shared-nothing sales: station e sells products 100 + 2e and 101 + 2e, to customer 1 (one
+// customer for all) or to its own customer e.
+void abrirVendaDistinta(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, bool clienteProprio)
+{
+    UFuncoesVendas::LimparTabelasTMP(t, db);
+    const int a = 100 + 2 * t.estacao;
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (numero, emissao, tipo, np, codigo_cliente, nome_cliente, "
+                                       "codigo_vendedor, sub_total, desconto, total, dinheiro, troco, lancado, "
+                                       "documento) VALUES (0, CURRENT_DATE, 'V', 'P', %3, 'CLIENTE', 1, 5, 0, 5, "
+                                       "5, 0, 'N', 0);"
+                                       "INSERT INTO %2 (codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                       "num_item) VALUES (%4, 'ITEM', 'UN', 2.5, 1, 2.5, 1), (%5, 'ITEM', 'UN', 2.5, 1, "
+                                       "2.5, 2)")
+                            .arg(t.vendas1, t.vendas2)
+                            .arg(clienteProprio ? t.estacao : 1)
+                            .arg(a)
+                            .arg(a + 1),
+                        db);
+}
+
+void abrirVendaModo(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, Modo m)
+{
+    if (m == Modo::Quente)
+        abrirVendaQuente(db, t);
+    else
+        abrirVendaDistinta(db, t, m == Modo::Clientes);
+}
+
 int linhasAbertas(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
 {
     int n = 0;
@@ -111,7 +151,7 @@ int linhasAbertas(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t)
 
 // One station's process: posts until the time is up and prints "lancadas tentativas recusas
 // quebras" (quebras: refusals that left the open sale changed).
-int filho(const QString& banco, int estacao, int segundos)
+int filho(const QString& banco, int estacao, int segundos, Modo modo)
 {
     QSqlDatabase db = qvrbench::Conectar(QStringLiteral("filho"), banco);
     const UFuncoesVendas::TabelasVenda t(estacao);
@@ -120,12 +160,16 @@ int filho(const QString& banco, int estacao, int segundos)
     p.numeroCaixa = estacao;
     p.usuario = QStringLiteral("BENCH");
     long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
+    std::vector<double> tempos;
     QElapsedTimer relogio;
     relogio.start();
     while (relogio.elapsed() < segundos * 1000LL) {
-        abrirVendaQuente(db, t);
+        abrirVendaModo(db, t, modo);
         const int abertas = linhasAbertas(db, t);
+        QElapsedTimer uma;
+        uma.start();
         const auto r = UFuncoesVendas::Lancar(db, p);
+        tempos.push_back(uma.nsecsElapsed() / 1e6);
         tentativas += r.tentativas;
         if (r.lancado) {
             ++lancadas;
@@ -136,11 +180,33 @@ int filho(const QString& banco, int estacao, int segundos)
         }
     }
     std::printf("%ld %ld %ld %ld\n", lancadas, tentativas, recusas, quebras);
+    // every posting's time, for the run's percentiles
+    for (double x : tempos) std::printf("%.3f ", x);
+    std::printf("\n");
     return 0;
 }
 
-// The invariants after the run; returns the broken ones.
-QStringList conferir(QSqlDatabase db, long lancadas)
+// What the invariants are measured from: the tables as a mode found them.
+struct Marco {
+    long vendas = 0, itens = 0, historico = 0, grade = 0, lote = 0;
+    qint64 saidas = 0;  // units taken from the products' stock
+};
+
+Marco marcar(QSqlDatabase db)
+{
+    const auto n = [&](const QString& sql) { return funcoes::ValorSQL(sql, {}, db).toLongLong(); };
+    Marco m;
+    m.vendas = n(QStringLiteral("SELECT COUNT(*) FROM vendas1"));
+    m.itens = n(QStringLiteral("SELECT COUNT(*) FROM vendas2"));
+    m.historico = n(QStringLiteral("SELECT COUNT(*) FROM produtos_estoque"));
+    m.grade = n(QStringLiteral("SELECT COUNT(*) FROM vendas_grade"));
+    m.lote = n(QStringLiteral("SELECT COUNT(*) FROM vendas_lote"));
+    m.saidas = n(QStringLiteral("SELECT SUM(1000000 - estoque)::bigint FROM produtos"));
+    return m;
+}
+
+// The invariants after a mode's runs; returns the broken ones.
+QStringList conferir(QSqlDatabase db, Modo modo, const Marco& antes, long lancadas)
 {
     QStringList quebras;
     const auto valor = [&](const QString& sql) { return funcoes::ValorSQL(sql, {}, db).toString(); };
@@ -148,21 +214,24 @@ QStringList conferir(QSqlDatabase db, long lancadas)
         const QString obtido = valor(sql);
         if (obtido != esperado) quebras << QStringLiteral("%1: %2, esperado %3").arg(nome, obtido, esperado);
     };
-    const QString n = QString::number(lancadas);
-    igual(QStringLiteral("vendas"), QStringLiteral("SELECT COUNT(*) FROM vendas1"), n);
-    igual(QStringLiteral("itens"), QStringLiteral("SELECT COUNT(*) FROM vendas2"), QString::number(2 * lancadas));
-    igual(QStringLiteral("estoque"),
-          QStringLiteral("SELECT string_agg(estoque::numeric(14,2)::text, ' ' ORDER BY codigo) FROM produtos WHERE "
-                         "codigo IN (1, 2)"),
-          QStringLiteral("%1.00 %2.00").arg(1000000 - lancadas).arg(1000000 - 2 * lancadas));
-    igual(QStringLiteral("grade"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_grade"),
-          QStringLiteral("%1.00").arg(kEstoqueInicial - lancadas));
-    igual(QStringLiteral("lote"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_lote"),
-          QStringLiteral("%1.00").arg(kEstoqueInicial - 2 * lancadas));
-    igual(QStringLiteral("grade e lote das vendas"),
-          QStringLiteral("SELECT (SELECT COUNT(*) FROM vendas_grade) || ' ' || (SELECT COUNT(*) FROM vendas_lote)"),
-          n + QLatin1Char(' ') + n);
-    igual(QStringLiteral("histórico"), QStringLiteral("SELECT COUNT(*) FROM produtos_estoque"), QString::number(2 * lancadas));
+    const Marco depois = marcar(db);
+    const auto delta = [&](const QString& nome, qint64 obtido, qint64 esperado) {
+        if (obtido != esperado) quebras << QStringLiteral("%1: %2, esperado %3").arg(nome).arg(obtido).arg(esperado);
+    };
+    delta(QStringLiteral("vendas"), depois.vendas - antes.vendas, lancadas);
+    delta(QStringLiteral("itens"), depois.itens - antes.itens, 2 * lancadas);
+    delta(QStringLiteral("histórico"), depois.historico - antes.historico, 2 * lancadas);
+    // the hot sale takes 1 of product 1 and 2 of product 2; the others 1 of each of theirs
+    delta(QStringLiteral("estoque"), depois.saidas - antes.saidas, (modo == Modo::Quente ? 3 : 2) * lancadas);
+    if (modo == Modo::Quente) {
+        const long n = lancadas + antes.grade;  // each hot sale moves the grid cell once and the lot once
+        igual(QStringLiteral("grade"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_grade"),
+              QStringLiteral("%1.00").arg(kEstoqueInicial - n));
+        igual(QStringLiteral("lote"), QStringLiteral("SELECT qtd::numeric(14,2)::text FROM produto_lote"),
+              QStringLiteral("%1.00").arg(kEstoqueInicial - 2 * n));
+        delta(QStringLiteral("grade e lote das vendas"), (depois.grade - antes.grade) + (depois.lote - antes.lote),
+              2 * lancadas);
+    }
     // Each history row starts where the one before it ended.
     igual(QStringLiteral("histórico encadeado"),
           QStringLiteral("SELECT COUNT(*) FROM (SELECT qtd_antiga, LAG(qtd_nova) OVER (PARTITION BY codigo_produto "
@@ -170,9 +239,9 @@ QStringList conferir(QSqlDatabase db, long lancadas)
                          "anterior <> qtd_antiga"),
           QStringLiteral("0"));
     igual(QStringLiteral("números únicos"),
-          QStringLiteral("SELECT (SELECT COUNT(DISTINCT numero_protocolo) FROM vendas1) || ' ' || (SELECT "
-                         "COUNT(DISTINCT documento) FROM vendas1)"),
-          n + QLatin1Char(' ') + n);
+          QStringLiteral("SELECT (SELECT COUNT(DISTINCT numero_protocolo) = COUNT(*) FROM vendas1) AND (SELECT "
+                         "COUNT(DISTINCT documento) = COUNT(*) FROM vendas1)"),
+          QStringLiteral("true"));
     // A posting written once: its protocol on one sale, its items and moves on that sale only.
     igual(QStringLiteral("movimentos por venda"),
           QStringLiteral("SELECT COUNT(*) FROM (SELECT cupom FROM produtos_estoque GROUP BY cupom HAVING COUNT(*) <> 2) x"),
@@ -182,11 +251,19 @@ QStringList conferir(QSqlDatabase db, long lancadas)
 
 struct Rodada {
     long lancadas = 0, tentativas = 0, recusas = 0, quebras = 0;
+    std::vector<double> tempos;
     bool falhou = false;
 };
 
+double percentil(std::vector<double> v, int p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * p / 100)];
+}
+
 // Stations 1 to n post for the given seconds, each in its own process.
-Rodada rodada(const QString& banco, int n, int segundos)
+Rodada rodada(const QString& banco, int n, int segundos, Modo modo)
 {
     Rodada r;
     std::vector<std::unique_ptr<QProcess>> filhos;
@@ -195,7 +272,8 @@ Rodada rodada(const QString& banco, int n, int segundos)
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--filho"), QString::number(e), QStringLiteral("--banco"), banco,
-                  QStringLiteral("--segundos"), QString::number(segundos)});
+                  QStringLiteral("--segundos"), QString::number(segundos), QStringLiteral("--modo"),
+                  QString::fromLatin1(nomeModo(modo))});
         filhos.push_back(std::move(p));
     }
     for (auto& p : filhos) {
@@ -203,39 +281,58 @@ Rodada rodada(const QString& banco, int n, int segundos)
             r.falhou = true;
             continue;
         }
-        const QStringList c = QString::fromLatin1(p->readAllStandardOutput()).simplified().split(QLatin1Char(' '));
+        const QStringList linhas = QString::fromLatin1(p->readAllStandardOutput()).split(QLatin1Char('\n'));
+        const QStringList c = linhas.value(0).simplified().split(QLatin1Char(' '));
         if (c.size() != 4) {
             r.falhou = true;
             continue;
         }
+        for (const QString& t : linhas.value(1).simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            r.tempos.push_back(t.toDouble());
         r.lancadas += c[0].toLong();
         r.tentativas += c[1].toLong();
         r.recusas += c[2].toLong();
         r.quebras += c[3].toLong();
     }
-    std::printf("estações %d, %d s: %ld vendas (%.1f/s), %.3f novas tentativas por commit, %ld recusas\n", n, segundos,
-                r.lancadas, double(r.lancadas) / segundos,
-                r.lancadas > 0 ? double(r.tentativas - r.lancadas - r.recusas) / r.lancadas : 0.0, r.recusas);
+    std::printf("modo %s, estações %d, %d s: %ld vendas (%.1f/s), %.3f novas tentativas por commit, %ld recusas, "
+                "p50 %.2f ms, p99 %.2f ms\n",
+                nomeModo(modo), n, segundos, r.lancadas, double(r.lancadas) / segundos,
+                r.lancadas > 0 ? double(r.tentativas - r.lancadas - r.recusas) / r.lancadas : 0.0, r.recusas,
+                percentil(r.tempos, 50), percentil(r.tempos, 99));
     return r;
 }
 
 // The floor first: one station alone posting the same sales; then the n stations together.
-int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos)
+int estacoes(const QString& banco, QSqlDatabase db, int n, int segundos, const std::vector<Modo>& modos)
 {
     prepararEstacoes(db, n);
     const int segundosPiso = std::min(segundos, 15);
-    const Rodada piso = rodada(banco, 1, segundosPiso);
-    const Rodada r = rodada(banco, n, segundos);
-    std::printf("piso (1 estação): %.1f vendas/s; %d estações: %.2fx o piso\n", double(piso.lancadas) / segundosPiso, n,
-                piso.lancadas > 0 ? (double(r.lancadas) / segundos) / (double(piso.lancadas) / segundosPiso) : 0.0);
-    const long lancadas = piso.lancadas + r.lancadas;
-    const long quebras = piso.quebras + r.quebras;
-    QStringList erros = conferir(db, lancadas);
-    if (piso.falhou || r.falhou) erros << QStringLiteral("um processo de estação falhou");
-    if (quebras > 0) erros << QStringLiteral("%1 recusas mudaram a venda aberta").arg(quebras);
-    for (const QString& e : erros) std::printf("QUEBRA: %s\n", qPrintable(e));
-    if (erros.isEmpty()) std::printf("invariantes: estoque, grade, lote, histórico, números e vendas exatos\n");
-    return erros.isEmpty() ? 0 : 1;
+    QStringList resumo;
+    bool quebrou = false;
+    for (const Modo modo : modos) {
+        const Marco antes = marcar(db);
+        const Rodada piso = rodada(banco, 1, segundosPiso, modo);
+        const Rodada r = rodada(banco, n, segundos, modo);
+        std::printf("modo %s: piso (1 estação) %.1f vendas/s; %d estações: %.2fx o piso\n", nomeModo(modo),
+                    double(piso.lancadas) / segundosPiso, n,
+                    piso.lancadas > 0 ? (double(r.lancadas) / segundos) / (double(piso.lancadas) / segundosPiso) : 0.0);
+        const long quebras = piso.quebras + r.quebras;
+        QStringList erros = conferir(db, modo, antes, piso.lancadas + r.lancadas);
+        if (piso.falhou || r.falhou) erros << QStringLiteral("um processo de estação falhou");
+        if (quebras > 0) erros << QStringLiteral("%1 recusas mudaram a venda aberta").arg(quebras);
+        if (piso.recusas + r.recusas > 0) erros << QStringLiteral("%1 vendas recusadas").arg(piso.recusas + r.recusas);
+        for (const QString& e : erros) std::printf("QUEBRA (%s): %s\n", nomeModo(modo), qPrintable(e));
+        if (erros.isEmpty())
+            std::printf("modo %s: invariantes exatos (estoque%s, histórico, números e vendas), nenhuma recusa\n",
+                        nomeModo(modo), modo == Modo::Quente ? ", grade, lote" : "");
+        quebrou = quebrou || !erros.isEmpty();
+        resumo << QStringLiteral("%1: %2 recusas, p99 %3 ms")
+                      .arg(QString::fromLatin1(nomeModo(modo)))
+                      .arg(r.recusas)
+                      .arg(percentil(r.tempos, 99), 0, 'f', 2);
+    }
+    std::printf("%d estações por modo: %s\n", n, qPrintable(resumo.join(QStringLiteral("; "))));
+    return quebrou ? 1 : 0;
 }
 
 }  // namespace
@@ -245,17 +342,24 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int vendas = 100, nEstacoes = 0, segundos = 60, estacaoFilho = 0;
     QString bancoFilho;
+    std::vector<Modo> modos{Modo::Quente, Modo::Produtos, Modo::Clientes};
     const QStringList a = app.arguments();
     for (int i = 1; i + 1 < a.size(); ++i) {
         if (a[i] == QLatin1String("--vendas")) vendas = std::max(5, a[i + 1].toInt());
-        if (a[i] == QLatin1String("--estacoes")) nEstacoes = std::clamp(a[i + 1].toInt(), 2, 8);
+        if (a[i] == QLatin1String("--estacoes")) nEstacoes = std::clamp(a[i + 1].toInt(), 2, 16);
+        if (a[i] == QLatin1String("--modo")) {
+            const QString m = a[i + 1];
+            if (m == QLatin1String("quente")) modos = {Modo::Quente};
+            else if (m == QLatin1String("produtos")) modos = {Modo::Produtos};
+            else if (m == QLatin1String("clientes")) modos = {Modo::Clientes};
+        }
         if (a[i] == QLatin1String("--segundos")) segundos = std::max(1, a[i + 1].toInt());
         if (a[i] == QLatin1String("--filho")) estacaoFilho = a[i + 1].toInt();
         if (a[i] == QLatin1String("--banco")) bancoFilho = a[i + 1];
     }
     if (estacaoFilho > 0) {
         try {
-            return filho(bancoFilho, estacaoFilho, segundos);
+            return filho(bancoFilho, estacaoFilho, segundos, modos.front());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "estação %d: erro: %s\n", estacaoFilho, e.what());
             return 1;
@@ -290,7 +394,7 @@ int main(int argc, char** argv)
         const UFuncoesVendas::TabelasVenda t(1);
         if (!UFuncoesVendas::CriarTabelas(t, db).isEmpty()) throw std::runtime_error("tabelas de trabalho");
         if (nEstacoes > 0) {
-            status = estacoes(banco, db, nEstacoes, segundos);
+            status = estacoes(banco, db, nEstacoes, segundos, modos);
             throw Fim();
         }
         UFuncoesVendas::PedidoLancamento p;

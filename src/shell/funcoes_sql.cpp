@@ -68,6 +68,7 @@ namespace {
 struct EstadoTransacao {
     int profundidade = 0;
     bool condenada = false;  // an inner level rolled back, or the session was lost
+    Isolamento isolamento = Isolamento::Serializavel;
 };
 
 std::mutex g_txMutex;
@@ -81,8 +82,6 @@ void exigeAberta(QSqlDatabase& db)
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
 }
 
-// A transaction at the serializable level: the level is the transaction's own, so the later
-// transactions of the connection run at the server's default again.
 PGconn* conexaoLibpq(QSqlDatabase& db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -90,12 +89,16 @@ PGconn* conexaoLibpq(QSqlDatabase& db)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
-void iniciarSerializavel(QSqlDatabase& db)
+// A transaction at the level asked for: the level is the transaction's own, so the later
+// transactions of the connection run at the server's default again.
+void iniciarTransacao(QSqlDatabase& db, Isolamento iso)
 {
+    const bool serializavel = iso == Isolamento::Serializavel;
     // One round trip where the connection is libpq's (the SQL layer keeps no transaction state of
-    // its own for it): a posting's transaction is the serial part of the stations selling one product.
+    // its own for it).
     if (PGconn* conn = conexaoLibpq(db); conn && PQtransactionStatus(conn) == PQTRANS_IDLE) {
-        PGresult* r = PQexec(conn, "BEGIN ISOLATION LEVEL SERIALIZABLE");
+        PGresult* r = PQexec(conn, serializavel ? "BEGIN ISOLATION LEVEL SERIALIZABLE"
+                                                : "BEGIN ISOLATION LEVEL READ COMMITTED");
         const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
         const QString estado = r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         const QString msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -105,7 +108,8 @@ void iniciarSerializavel(QSqlDatabase& db)
     }
     if (!db.transaction()) EDatabaseError::Lancar(db.lastError(), QStringLiteral("Não foi possível iniciar a transação."));
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"))) {
+    if (!q.exec(serializavel ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE")
+                             : QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"))) {
         const QSqlError e = q.lastError();
         db.rollback();
         EDatabaseError::Lancar(e);
@@ -273,7 +277,7 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
     return ConsultaTipoColunas(tabela, coluna, tipo, tamanho, 1, db);
 }
 
-void AbreTransaction(QSqlDatabase db)
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento)
 {
     exigeAberta(db);
     std::lock_guard<std::mutex> lock(g_txMutex);
@@ -282,8 +286,8 @@ void AbreTransaction(QSqlDatabase db)
         ++st.profundidade;
         return;
     }
-    iniciarSerializavel(db);
-    st = EstadoTransacao{1, false};
+    iniciarTransacao(db, isolamento);
+    st = EstadoTransacao{1, false, isolamento};
 }
 
 void SalvaTransaction(QSqlDatabase db)
@@ -347,14 +351,30 @@ void ConexaoReaberta(QSqlDatabase db)
     EstadoTransacao& st = g_tx[db.connectionName()];
     if (st.profundidade == 0) return;
     st.condenada = true;
+    const Isolamento isolamento = st.isolamento;
     lock.unlock();
     if (db.isOpen()) {
         try {
-            iniciarSerializavel(db);
+            iniciarTransacao(db, isolamento);
         } catch (const EDatabaseError&) {
             // The posting is condemned anyway: its SalvaTransaction refuses it.
         }
     }
+}
+
+bool ConexaoDeVolta(QSqlDatabase db)
+{
+    try {
+        if (db.isOpen()) {
+            pgdireto::Executa(db, QStringLiteral("SELECT 1"));
+            return true;
+        }
+    } catch (const std::exception&) {
+    }
+    db.close();
+    if (!db.open()) return false;
+    ConexaoReaberta(db);
+    return true;
 }
 
 void PausaNovaTentativa(int tentativa)

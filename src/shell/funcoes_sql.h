@@ -56,10 +56,14 @@ bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QSt
 bool ConsultaTipoColunas(const QString& tabela, const QString& coluna, const QString& tipo, int tamanho,
                          QSqlDatabase db);
 
-// Posting transactions. They nest: an inner AbreTransaction joins the open one; only the
-// outermost SalvaTransaction commits. A CancelaTransaction at any depth rolls the whole posting
-// back; the outer levels then fail on SalvaTransaction instead of committing what is left.
-void AbreTransaction(QSqlDatabase db);
+// Posting transactions. They nest: an inner AbreTransaction joins the open one (at the level the
+// outermost chose); only the outermost SalvaTransaction commits. A CancelaTransaction at any depth
+// rolls the whole posting back; the outer levels then fail on SalvaTransaction instead of
+// committing what is left.
+// LeituraConfirmada is for a posting that locks the rows it needs in key order and moves balances
+// by relative updates: a station contending for a row waits for it instead of failing at commit.
+enum class Isolamento { Serializavel, LeituraConfirmada };
+void AbreTransaction(QSqlDatabase db, Isolamento isolamento = Isolamento::Serializavel);
 void SalvaTransaction(QSqlDatabase db);
 void CancelaTransaction(QSqlDatabase db);
 // Depth of the posting transaction open on the connection (0: none).
@@ -106,11 +110,11 @@ void LiberarFilaDaTentativa(QSqlDatabase db);
 // failure or deadlock when the transaction is the outermost one (fn must touch nothing outside the
 // database before it commits). A retry waits in the queue of the locks the failed attempt took.
 template <typename Fn>
-void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
+void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5, Isolamento isolamento = Isolamento::Serializavel)
 {
     for (int i = 1;; ++i) {
         const bool externa = ProfundidadeTransacao(db) == 0;
-        AbreTransaction(db);
+        AbreTransaction(db, isolamento);
         try {
             fn();
             SalvaTransaction(db);
@@ -129,6 +133,38 @@ void EmTransacao(QSqlDatabase db, Fn&& fn, int tentativas = 5)
             if (externa) LiberarFilaDaTentativa(db);
             throw;
         }
+    }
+}
+
+// The connection answers; when it fell, it is opened again (a posting open on it is failed, as by
+// ConexaoReaberta). False when it cannot be opened.
+bool ConexaoDeVolta(QSqlDatabase db);
+
+// EmTransacao for a posting whose commit's answer can be lost on the way (the server committed, the
+// connection fell before its answer came): when fn ran to the commit and the outermost commit then
+// failed, the connection is opened again and `gravado()` (outside any transaction, it reads what fn
+// wrote by a key only fn's work holds) says whether the posting is in the database. True: it was
+// recorded and nothing is thrown; false, or the check failing, throws the commit's error.
+template <typename Fn, typename Gravado>
+void EmTransacaoConferida(QSqlDatabase db, Fn&& fn, Gravado&& gravado, int tentativas = 5)
+{
+    const bool externa = ProfundidadeTransacao(db) == 0;
+    bool noCommit = false;
+    const auto conferir = [&]() -> bool {
+        try {
+            return gravado();
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    try {
+        EmTransacao(db, [&] {
+            noCommit = false;
+            fn();
+            noCommit = externa;
+        }, tentativas);
+    } catch (const std::exception&) {
+        if (!noCommit || !ConexaoDeVolta(db) || !conferir()) throw;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "bancoteste.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -249,6 +251,19 @@ TEST(Retorno, RecognitionAndBank)
     nada.NomeArqRetorno = QStringLiteral("/nao/existe.ret");
     EXPECT_TRUE([&] { try { nada.LerRetorno(); } catch (const Exception &e) { return e.Message(); } return QString(); }()
                     .startsWith(QString::fromUtf8("Arquivo não encontrado:\r\n")));
+    // A file past the bound (sparse: its size is all there is of it) is refused from its size, named.
+    QTemporaryDir pasta;
+    QFile grande(pasta.filePath(QStringLiteral("grande.ret")));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(grande.resize(100 * 1024 * 1024));
+    grande.close();
+    nada.NomeArqRetorno = grande.fileName();
+    EXPECT_EQ([&] { try { nada.LerRetorno(); } catch (const Exception &e) { return e.Message(); } return QString(); }(),
+              QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de um arquivo de "
+                             "retorno.")
+                  .arg(grande.fileName())
+                  .arg(100 * 1024 * 1024)
+                  .arg(kTamanhoMaximoRetorno));
 }
 
 TEST(Retorno, TakingTheFilesBankAndBeneficiary)

@@ -1056,6 +1056,39 @@ TEST_F(Lancamento, SegundaEstacaoEsperaNaFilaDoProduto)
                      "(SELECT oid FROM pg_database WHERE datname = current_database())"), 0);
 }
 
+// A deadlock the server names the row of outlasting every retry: the cashier reads which row the
+// other station held, nothing written, the sale whole on the station.
+TEST_F(Lancamento, ConflitoNomeiaALinhaDisputada)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "2", "4.50", "9.00"}});
+    struct Caso {
+        const char* contexto;
+        QString linha;
+    };
+    const Caso casos[] = {
+        {"while updating tuple (0,7) in relation \"clientes\"", QStringLiteral("o cadastro do cliente 1")},
+        {"while locking tuple (3,2) in relation \"produtos\"", QStringLiteral("o estoque de um dos produtos da venda (produtos)")},
+        {"while inserting index tuple (1,1) in relation \"receber\"", QStringLiteral("uma linha da tabela receber")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.contexto);
+        PedidoLancamento p = pedido(1);
+        p.aoPasso = [&](const char* passo) {
+            if (std::string(passo) != "commit") return;
+            EDatabaseError e(QStringLiteral("deadlock detected"), QStringLiteral("40P01"));
+            e.DefinirContexto(QString::fromLatin1(c.contexto));
+            throw e;
+        };
+        const ResultadoLancamento r = Lancar(banco(), p);
+        EXPECT_FALSE(r.lancado);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Outra estação estava gravando %1 e esta venda não pôde ser gravada agora. "
+                                             "Nada foi gravado: a venda continua na tela e pode ser confirmada novamente.")
+                                  .arg(c.linha));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), 0);
+        EXPECT_EQ(linhasAbertas(1), 2);
+    }
+}
+
 // Conflicts that outlast every retry: the cashier reads why in Portuguese, nothing is written and the
 // sale stays whole on the station, to be confirmed again.
 TEST_F(Lancamento, ConflitoSemFimMostraMensagemEDeixaAVenda)

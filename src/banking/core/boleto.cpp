@@ -1,6 +1,7 @@
 #include "banking/core/boleto.h"
 
 #include "platform/virautil.h"
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 
 #include <QDateTime>
@@ -496,9 +497,19 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     m_avisos.clear();
     QByteArray bytes;
     QString nome;
+    // Read under the bound, a larger file refused before its lines are decoded.
+    const auto limitado = [&](QIODevice &d) {
+        return platform::LerLimitado(d, kTamanhoMaximoRetorno, [&](qint64 tamanho) {
+            return Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de "
+                                            "um arquivo de retorno.")
+                                 .arg(nome)
+                                 .arg(tamanho)
+                                 .arg(kTamanhoMaximoRetorno));
+        });
+    };
     if (origem) {
         origem->seek(0);
-        bytes = origem->readAll();
+        bytes = limitado(*origem);
     } else {
         if (NomeArqRetorno.isEmpty()) throw Exception(QStringLiteral("NomeArqRetorno deve ser informado."));
         nome = NomeArqRetorno;
@@ -506,7 +517,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
         QFile f(nome);
         if (!QFileInfo(nome).isFile() || !f.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Arquivo não encontrado:\r\n") + nome);
-        bytes = f.readAll();
+        bytes = limitado(f);
     }
     QStringList avisos;
     QStringList linhas = decodificarRetorno(bytes, avisos);

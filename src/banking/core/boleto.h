@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+// The largest return file read: a bank's return of a day is well under a megabyte (400 or 240
+// bytes a slip), and what it is read into grows several times its size.
+inline constexpr qint64 kTamanhoMaximoRetorno = 32 * 1024 * 1024;
+
 class RIDOzBoleto;
 
 // What the slip component needs of a mail service.
@@ -115,7 +119,8 @@ public:
     // The remittance text, lines ending in CR LF, in the single-byte code page.
     QByteArray MontarRemessa(int numeroRemessa);
 
-    // The return file from the stream or from NomeArqRetorno / DirArqRetorno.
+    // The return file from the stream or from NomeArqRetorno / DirArqRetorno. A file past
+    // kTamanhoMaximoRetorno is refused, naming the bound, before it is decoded.
     void LerRetorno(QIODevice *origem = nullptr);
     // What the last read skipped or mended, by line.
     const QStringList &AvisosRetorno() const { return m_avisos; }

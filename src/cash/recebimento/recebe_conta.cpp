@@ -245,7 +245,8 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
     const SomasRecebe somas = somasDosTitulos(r.titulos);
     int lancamento = 0;
     const UFuncoesCaixa::BloqueioCaixa bloqueio(db, UFuncoesCaixa::BloqueioCaixa::Registro, r.numeroCaixa, true);
-    funcoes::EmTransacao(db, [&] {
+    // a receipt whose commit's answer was lost is read back by its header, which only it wrote
+    funcoes::EmTransacaoConferida(db, [&] {
         UFuncoesCaixa::registroAberto(db, r.numeroCaixa, r.estacao, QStringLiteral("FOR SHARE"));
         Financeiro::TravarTitulos(db, r.titulos);
         travarCliente(db, r.codigoCliente);
@@ -257,6 +258,11 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
         baixarTitulos(db, lancamento, r);
         inserirCheques(db, lancamento, r);
         atualizarCliente(db, r, credito);
+    }, [&] {
+        return lancamento > 0 &&
+               funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caimov1 WHERE lancamento = :pL)"),
+                                 {{QStringLiteral(":pL"), lancamento}}, db)
+                   .toBool();
     });
     return lancamento;
 }

@@ -288,7 +288,8 @@ int PagarContas(QSqlDatabase db, const PedidoPagamento& p)
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
     if (p.numeroCaixa > 0) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, p.numeroCaixa, true);
     int lote = 0;
-    funcoes::EmTransacao(db, [&] {
+    // a payment whose commit's answer was lost is read back by its batch, which only it wrote
+    funcoes::EmTransacaoConferida(db, [&] {
         if (saiDoCaixa) UFuncoesCaixa::registroAberto(db, p.numeroCaixa, p.estacao, QStringLiteral("FOR SHARE"));
         Financeiro::TravarContasPagar(db, p.contas);
         lote = inserirLote(db, p, a);
@@ -301,6 +302,10 @@ int PagarContas(QSqlDatabase db, const PedidoPagamento& p)
             Financeiro::BaixarContaPagar(db, c, p.hoje);
             inserirDocumentoPago(db, lote, c);
         }
+    }, [&] {
+        return lote > 0 && funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pagamentos1 WHERE lancamento = :pL)"),
+                                             {{QStringLiteral(":pL"), lote}}, db)
+                               .toBool();
     });
     return lote;
 }

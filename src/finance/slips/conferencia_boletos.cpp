@@ -1,5 +1,6 @@
 #include "finance/slips/conferencia_boletos.h"
 
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace Boletos {
 
@@ -73,7 +76,23 @@ ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho
     QFile f(caminho);
     if (!QFileInfo(caminho).isFile() || !f.open(QIODevice::ReadOnly))
         throw EConferenciaBoleto(QStringLiteral("Arquivo não encontrado no caminho especificado!"));
-    QStringList linhas = textoDoArquivoConferencia(f.readAll()).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QByteArray bytes;
+    try {
+        bytes = platform::LerLimitado(f, kConferenciaMaxBytes, [](qint64 tamanho) {
+            return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da importação de "
+                                            "boletos pagos. Nada foi importado.")
+                                 .arg(tamanho)
+                                 .arg(kConferenciaMaxBytes));
+        });
+    } catch (const Exception& e) {
+        throw EConferenciaBoleto(e.Message());
+    }
+    // counted before the text is split: a file of short lines costs no more than one of full ones
+    if (std::max(bytes.count('\n'), bytes.count('\r')) >= kConferenciaMaxLinhas)
+        throw EConferenciaBoleto(QStringLiteral("O arquivo passa de %1 linhas, o limite da importação de boletos pagos. "
+                                                "Nada foi importado.")
+                                     .arg(kConferenciaMaxLinhas));
+    QStringList linhas = textoDoArquivoConferencia(bytes).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!linhas.isEmpty() && linhas.back().isEmpty()) linhas.removeLast();
 
     // Every line is read before anything is stored.

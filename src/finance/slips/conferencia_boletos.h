@@ -41,7 +41,14 @@ struct ResultadoConferencia {
     QStringList avisos;
 };
 
-// The import. EConferenciaBoleto for a missing file or a bad line ("Linha N: ..."), nothing stored.
+// The bounds of a listing: far above a bank's listing of a day or a month (about 180 bytes a line),
+// and what a file read whole may cost. A file past either is refused, naming the bound, before
+// anything is stored.
+inline constexpr qint64 kConferenciaMaxBytes = 32 * 1024 * 1024;
+inline constexpr int kConferenciaMaxLinhas = 100000;
+
+// The import. EConferenciaBoleto for a missing file, a file past the bounds or a bad line ("Linha N:
+// ..."), nothing stored.
 ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho);
 
 }  // namespace Boletos

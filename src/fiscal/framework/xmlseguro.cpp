@@ -1,5 +1,11 @@
 #include "fiscal/framework/xmlseguro.h"
 
+#include "platform/arquivolimitado.h"
+#include "platform/exception.h"
+#include "platform/settings.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -231,4 +237,36 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
     }
     r.doc = doc;
     return r;
+}
+
+qint64 TamanhoMaximoArquivoFiscal()
+{
+    constexpr qint64 kPadrao = 16 * 1024 * 1024;
+    bool ok = false;
+    const qint64 v =
+        platform::Settings::value(QStringLiteral("NFe"), QStringLiteral("TamanhoMaximoArquivo"), kPadrao).toLongLong(&ok);
+    return ok && v > 0 ? v : kPadrao;
+}
+
+QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
+    const QByteArray bytes = platform::LerLimitado(f, tamanhoMaximo, [&](qint64 tamanho) {
+        return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
+                                        "NFe/TamanhoMaximoArquivo)")
+                             .arg(tamanho)
+                             .arg(tamanhoMaximo));
+    });
+    // bounds the parser's cost before the text is decoded and indexed
+    const QString limite = VerificarLimitesXml(bytes.constData(), bytes.size());
+    if (!limite.isEmpty())
+        throw Exception(limite);
+    return bytes;
+}
+
+bool TemDeclaracaoDtd(const QByteArray &bytes)
+{
+    return bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY");
 }

@@ -8,6 +8,7 @@
 
 #include <libxml/parser.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,21 @@ inline constexpr int kXmlMaxProfundidade = 100;
 
 // The pre-parse pass on its own: an empty text when within the bounds, else the reason in Portuguese.
 QString VerificarLimitesXml(const char *dados, qsizetype tamanho);
+
+// The largest fiscal document file read whole (the setting "NFe/TamanhoMaximoArquivo", in bytes;
+// 16 MiB by default): far above the largest document of a layout, and the most a file may cost.
+qint64 TamanhoMaximoArquivoFiscal();
+
+// A fiscal document file read whole, at most `tamanhoMaximo` bytes (a larger one is refused before it
+// is read, one growing while read is refused too), then passed through VerificarLimitesXml. Raises
+// Exception naming the bound or what the pass found.
+QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo = TamanhoMaximoArquivoFiscal());
+
+// A file of several documents is split before any parse, so a DOCTYPE (and its entities) before or
+// between them would be dropped or kept as text instead of refused: such a file is refused whole.
+// True when the bytes hold "<!DOCTYPE" or "<!ENTITY" anywhere.
+bool TemDeclaracaoDtd(const QByteArray &bytes);
+inline const QString kMensagemDoctypeXml = QStringLiteral("DOCTYPE não é permitido em documentos fiscais");
 
 // Whether the parser reads these bytes in place when UTF-8 is forced: they start with markup (no
 // byte-order mark) and their declaration, when there is one, names UTF-8 or no encoding. Positions

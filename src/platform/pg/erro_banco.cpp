@@ -1,6 +1,14 @@
 #include "platform/pg/erro_banco.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
+
+QString EDatabaseError::TabelaDisputada() const
+{
+    static const QRegularExpression kRelacao(QStringLiteral("relation \"([^\"]+)\""));
+    const auto m = kRelacao.match(m_contexto);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
 
 bool EDatabaseError::IsConnectionLost() const
 {

@@ -16,6 +16,12 @@ public:
     bool IsRetryable() const { return m_sqlState == QLatin1String("40001") || m_sqlState == QLatin1String("40P01"); }
     // The connection to the server is gone (class 08, or the driver saw the socket close).
     bool IsConnectionLost() const;
+    // Where the server was when it failed (its CONTEXT field: "while updating tuple (0,7) in
+    // relation \"clientes\""), when the error came through libpq; empty otherwise.
+    const QString& Contexto() const { return m_contexto; }
+    void DefinirContexto(const QString& contexto) { m_contexto = contexto; }
+    // The table named by that context ("clientes"), empty when none.
+    QString TabelaDisputada() const;
 
     // Throws the error the SQL layer reported: the server's text (else the driver's, else
     // `contexto`) with its SQLSTATE.
@@ -23,4 +29,5 @@ public:
 
 private:
     QString m_sqlState;
+    QString m_contexto;
 };

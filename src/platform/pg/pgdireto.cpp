@@ -68,13 +68,17 @@ Resultado lerResultado(PGconn* conn, PGresult* r)
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
         QString msg;
         QString estado;
+        QString contexto;
         if (r) {
             msg = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
             estado = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+            contexto = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_CONTEXT));
             PQclear(r);
         }
         if (msg.isEmpty()) msg = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        throw EDatabaseError(msg, estado);
+        EDatabaseError e(msg, estado);
+        e.DefinirContexto(contexto);
+        throw e;
     }
     Resultado res;
     res.afetadas = QByteArray(PQcmdTuples(r)).toInt();

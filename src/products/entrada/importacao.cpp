@@ -1,6 +1,7 @@
 #include "products/entrada/importacao.h"
 
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/nfewebservices.h"
 #include "fiscal/nfe/component/vira_nfe.h"
@@ -28,6 +29,15 @@ const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é invál
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
 const QString kNotaJaExiste = QStringLiteral("Esta nota já Existe, Favor Verifique");
+
+ENotaJaImportada::ENotaJaImportada(int n, bool l)
+    : EEntrada(kNotaJaExiste + (l ? QStringLiteral("\r\nEla é a entrada %1, já lançada.")
+                                  : QStringLiteral("\r\nEla é a entrada %1, importada e ainda não lançada."))
+                                   .arg(n)),
+      numero(n),
+      lancada(l)
+{
+}
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
@@ -301,7 +311,8 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
     ResultadoImportacao res;
     res.chave = n.NumID();
     try {
-        funcoes::EmTransacao(db, [&] {
+        // after a lost commit answer the entry is read back by its number and the note's key
+        funcoes::EmTransacaoConferida(db, [&] {
             res.revisao.clear();
             const int digitada = o.confrontar ? o.entradaDigitada : 0;
             if (digitada > 0) TravarNaoLancada(db, digitada);
@@ -309,11 +320,13 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
             // the typed entry is the note itself, not a repetition of it
             const auto dup = pgdireto::Executa(
                 db,
-                QStringLiteral("SELECT numero FROM entrad1 WHERE codigo_fornecedor = $1::integer AND documento = "
-                               "$2::integer AND COALESCE(serie, 1) = $3::integer AND numero <> $4::integer LIMIT 1"),
+                QStringLiteral("SELECT numero, COALESCE(lancado, 'N') = 'S' FROM entrad1 WHERE codigo_fornecedor = "
+                               "$1::integer AND documento = $2::integer AND COALESCE(serie, 1) = $3::integer AND "
+                               "numero <> $4::integer ORDER BY numero LIMIT 1"),
                 {QString::number(fornecedor), QString::number(f.Ide.nNF), QString::number(f.Ide.serie),
                  QString::number(digitada)});
-            if (!dup.vazio()) throw EEntrada(kNotaJaExiste);
+            if (!dup.vazio())
+                throw ENotaJaImportada(dup.linhas[0][0]->toInt(), dup.linhas[0][1] == QStringLiteral("t"));
             Currency bonificacao, total = f.Total.ICMSTot.vNF;
             std::vector<ItemRevisao> itens;
             for (int i = 0; i < f.Det.Count(); ++i) {
@@ -371,10 +384,21 @@ ResultadoImportacao importarNota(QSqlDatabase db, NotaFiscal& n, const QString& 
                 res.revisao.clear();
             }
             AtualizarTotais(db, res.numero);
+        }, [&] {
+            return res.numero > 0 &&
+                   !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM entrad1 WHERE numero = $1::integer AND chave_nfe = $2"),
+                                      {QString::number(res.numero), res.chave})
+                        .vazio();
         });
     } catch (const EDatabaseError& e) {
-        if (e.SqlState() == QLatin1String("23505")) throw EEntrada(kNotaJaExiste);
-        throw;
+        if (e.SqlState() != QLatin1String("23505")) throw;
+        // another station imported the same key meanwhile: its entry is named as the check names it
+        const auto outra = pgdireto::Executa(db,
+                                             QStringLiteral("SELECT numero, COALESCE(lancado, 'N') = 'S' FROM entrad1 "
+                                                            "WHERE chave_nfe = $1 ORDER BY numero LIMIT 1"),
+                                             {res.chave});
+        if (outra.vazio()) throw EEntrada(kNotaJaExiste);
+        throw ENotaJaImportada(outra.linhas[0][0]->toInt(), outra.linhas[0][1] == QStringLiteral("t"));
     }
     return res;
 }
@@ -675,11 +699,20 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     TNotasFiscais& notas = componente.NotasFiscais();
     notas.Clear();
     QString texto;
+    // The file read once, under the fiscal files' bound, and split from those bytes.
+    QByteArray bytes;
+    const auto carregar = [&] {
+        QByteArray x = bytes;
+        if (!x.trimmed().startsWith("<?xml")) x.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+        if (!notas.LoadFromString(x)) throw EEntrada(kArquivoInvalido);
+        for (int i = 0; i < notas.Count(); ++i) notas[i].NomeArq = arquivo;
+    };
     try {
-        QFile f(arquivo);
-        if (!f.open(QIODevice::ReadOnly)) throw EEntrada(kArquivoInvalido);
-        texto = QString::fromUtf8(f.readAll());
-        if (!notas.LoadFromFile(arquivo)) throw EEntrada(kArquivoInvalido);
+        if (!QFile::exists(arquivo)) throw EEntrada(kArquivoInvalido);
+        bytes = LerArquivoFiscal(arquivo);
+        carregar();
+        // each entry keeps its own document, never the whole file of several
+        if (notas.Count() == 1) texto = QString::fromUtf8(bytes);
     } catch (const EEntrada&) {
         throw;
     } catch (const Exception& e) {
@@ -712,7 +745,8 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
                 throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo));
         }
         notas.Clear();
-        if (!notas.LoadFromFile(arquivo) || notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
+        carregar();
+        if (notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
     }
     if (o.confrontar && o.entradaDigitada > 0) {
         // The note against the entry typed from its paper invoice, before anything is written.
@@ -725,7 +759,9 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }
     }
-    for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
+    for (int i = 0; i < notas.Count(); ++i)
+        feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
+                                      liberacoes[i], o));
     return feitos;
 }
 

@@ -27,6 +27,16 @@ extern const QString kOutraEmpresa;     // issued to someone else
 extern const QString kNotaJaExiste;     // "Esta nota já Existe, Favor Verifique"
 extern const QString kUmaNotaPorEntrada;  // a file of several notes compared with one typed entry
 
+// The note is already the entry `numero`: its message (kNotaJaExiste first) names the entry and says
+// whether it was posted. An imported entry not yet posted (the import and the posting are two
+// transactions) is offered to be opened instead.
+class ENotaJaImportada : public EEntrada {
+public:
+    ENotaJaImportada(int numero, bool lancada);
+    int numero = 0;
+    bool lancada = false;
+};
+
 // What the checks say of one document.
 struct Veredito {
     enum Tipo { Aceita, PrecisaLiberacao, Recusada } tipo = Aceita;

@@ -498,14 +498,16 @@ void LancarEntrada(QSqlDatabase db, int numero, const ConfiguracaoEntrada& cfg, 
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;
     if (prep.numeroCaixa > 0) bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, prep.numeroCaixa, true);
     try {
-        funcoes::EmTransacao(db, [&] {
+        // the posting turns the entry's flag from N to S: after a lost commit answer the flag says
+        // whether it was recorded
+        funcoes::EmTransacaoConferida(db, [&] {
             virarFlag(db, numero, "N", "S");
             RevisaoEntrada rev = reverEntrada(db, numero, cfg);
             gravarCabecalhoLancado(db, rev, ctx);
             if (rev.cab.tipo == QLatin1String("P") && rev.cab.total > Currency()) lancarParcelas(db, rev);
             if (pagaAVista(rev)) lancarAVista(db, rev, cfg, ctx, prep.numeroCaixa);
             lancarProdutos(db, rev, cfg, ctx);
-        });
+        }, [&] { return LerCabecalho(db, numero).lancado; });
     } catch (const PagamentoContas::EPagamento& e) {
         throw EEntrada(e.Message());
     } catch (const UFuncoesProdutos::EEstoque& e) {

@@ -988,19 +988,25 @@ std::vector<int> ChavesFilaLancamento(const std::vector<Item>& itens)
     return r;
 }
 
-// The connection answers; when it fell, it is opened again. False when it cannot be.
-bool ConexaoDeVolta(QSqlDatabase db)
+// The cashier's message for a posting the other stations kept out, naming the row they held when
+// the server said which.
+QString MensagemConcorrencia(const EDatabaseError& e, const Cabecalho& cab)
 {
-    try {
-        Q(db, QStringLiteral("SELECT 1"));
-        return true;
-    } catch (const Exception&) {
-    }
-    db.close();
-    if (!db.open()) return false;
-    funcoes::ConexaoReaberta(db);
-    return true;
+    const QString tabela = e.TabelaDisputada();
+    if (tabela.isEmpty()) return kMensagemConcorrenciaVenda;
+    QString linha;
+    if (tabela == QLatin1String("clientes") && cab.cliente > 0)
+        linha = QStringLiteral("o cadastro do cliente %1").arg(cab.cliente);
+    else if (tabela == QLatin1String("produtos") || tabela == QLatin1String("produto_grade") ||
+             tabela == QLatin1String("produto_lote"))
+        linha = QStringLiteral("o estoque de um dos produtos da venda (%1)").arg(tabela);
+    else
+        linha = QStringLiteral("uma linha da tabela %1").arg(tabela);
+    return QStringLiteral("Outra estação estava gravando %1 e esta venda não pôde ser gravada agora. Nada foi "
+                          "gravado: a venda continua na tela e pode ser confirmada novamente.")
+        .arg(linha);
 }
+
 
 }  // namespace
 
@@ -1229,7 +1235,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                                  "id_status_venda_sem_retorno, id_status_venda_off) VALUES ($1::integer, $2::integer, 1, 1)"),
                   {N(semRetorno.numero), N(saida.numero)});
             noCommit = true;
-        }, kTentativasLancamento);
+        }, kTentativasLancamento, funcoes::Isolamento::LeituraConfirmada);
         fila.reset();
         gravados = true;
         res.numero = saida.numero;
@@ -1260,7 +1266,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         res.numero = 0;
         // The connection fell at the commit: whether the sale was posted is read back by its
         // protocol code, which only that posting wrote, so it is never posted twice.
-        if (noCommit && p.protocolo > 0 && ConexaoDeVolta(db)) {
+        if (noCommit && p.protocolo > 0 && funcoes::ConexaoDeVolta(db)) {
             try {
                 const int numero = VendaDoProtocolo(db, p.protocolo);
                 res.lidoAposQueda = true;
@@ -1280,7 +1286,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         }
         const auto* erroBanco = dynamic_cast<const EDatabaseError*>(&e);
         if (erroBanco && erroBanco->IsRetryable())
-            res.mensagem = kMensagemConcorrenciaVenda;
+            res.mensagem = MensagemConcorrencia(*erroBanco, p.cab);
         else if (erroBanco)
             res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.Message();
         else

@@ -1,7 +1,9 @@
 #pragma once
 // Posting of a station's open sale: the work tables become one sale in vendas1, vendas2 and the
-// payment tables, with its stock moves and receivables, in one serializable transaction that also
-// empties the work tables. Every answer the posting needs travels in the request, taken before the
+// payment tables, with its stock moves and receivables, in one transaction that also empties the
+// work tables. It runs at read committed: the products are queued in key order before it opens and
+// every balance (stock, customer, counters) moves by a relative update of a locked row, so a station
+// contending for a row waits for it instead of being refused at its commit. Every answer the posting needs travels in the request, taken before the
 // transaction; numbers of the day come from counter rows taken before it too, so a retry after a
 // serialization failure or deadlock keeps them.
 

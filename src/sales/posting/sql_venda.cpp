@@ -61,10 +61,25 @@ QStringList ColunasCache(QSqlDatabase db, const QString& tabela)
 
 QStringList Comuns(QSqlDatabase db, const QString& origem, const QString& destino, const QSet<QString>& fora)
 {
-    const QStringList dest = ColunasCache(db, destino);
+    // derived once per connection, as the columns it is derived from are read once
+    QStringList foraOrdenadas(fora.begin(), fora.end());
+    foraOrdenadas.sort();
+    const QString chave = Chave(db, QStringLiteral("comuns/") + origem.toLower() + QLatin1Char('/') + destino.toLower() +
+                                        QLatin1Char('/') + foraOrdenadas.join(QLatin1Char(',')));
+    {
+        QMutexLocker l(&g_mutex);
+        const auto it = CacheColunas().constFind(chave);
+        if (it != CacheColunas().constEnd()) return *it;
+    }
+    const QStringList destLista = ColunasCache(db, destino);
+    const QSet<QString> dest(destLista.begin(), destLista.end());
     QStringList r;
     for (const QString& c : ColunasCache(db, origem))
         if (!fora.contains(c) && dest.contains(c)) r << c;
+    if (!r.isEmpty()) {
+        QMutexLocker l(&g_mutex);
+        CacheColunas().insert(chave, r);
+    }
     return r;
 }
 

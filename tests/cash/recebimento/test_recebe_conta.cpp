@@ -5,6 +5,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 
 #include <QSqlQuery>
@@ -289,4 +290,29 @@ TEST_F(RecebeContaTeste, CaixaFechadoRecusaORecebimento)
         EXPECT_EQ(QString::fromUtf8(e.what()), UFuncoesCaixa::kCaixaNaoAberto);
     }
     EXPECT_EQ(tabelasMudadas(antes), QStringList());
+}
+
+// The COMMIT's answer lost on the way (a relay cuts it): the receipt was committed, read back by its
+// header and reported recorded, once; the connection is usable again.
+TEST_F(RecebeContaTeste, RespostaDoCommitPerdidaEhConferida)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams p = proxy.Parametros();
+    const QString nome = QStringLiteral("recebimento_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &p);
+        auto conta = contaRec(1, db);
+        BaixarTotal(conta[0]);
+        proxy.CortarProximoCommit();
+        int lanc = 0;
+        EXPECT_NO_THROW(lanc = RecebeConta(db, pedidoRec(caixa, 1, conta)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_GT(lanc, 0);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE lancamento = %1").arg(lanc)).toInt(), 1);
+        EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1")).toInt(), 1);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, db).toInt(), 1);
+        EXPECT_EQ(funcoes::ProfundidadeTransacao(db), 0);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }

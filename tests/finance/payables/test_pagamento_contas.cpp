@@ -7,6 +7,7 @@
 #include "finance/payables/pagamento_contas.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/valores.h"
@@ -354,4 +355,29 @@ TEST_F(PagamentoContasTeste, RazaoDoBancoCaminhaDaPrimeiraData)
                         {{QStringLiteral(":c"), c200}}, conexaoPag());
     Financeiro::RecalcularRazao(conexaoPag(), 1, d1);
     EXPECT_EQ(razao(), QStringLiteral("1000.00>1100.00,1100.00>1099.00,1099.00>1049.00,1049.00>1049.00 1049.00"));
+}
+
+// The COMMIT's answer lost on the way (a relay cuts it): the payment was committed, read back by its
+// batch and reported recorded, once.
+TEST_F(PagamentoContasTeste, RespostaDoCommitPerdidaEhConferida)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("pagamento_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        EscolhaPagar e;
+        e.AbrirFornecedor(db, 7);
+        e.BaixarTotal(0);
+        proxy.CortarProximoCommit();
+        int lote = 0;
+        EXPECT_NO_THROW(lote = PagarContas(db, pedido(e, formasPag("0", "0", "100"), {linhaBancaria("100", true)})));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_GT(lote, 0);
+        EXPECT_EQ(valorPag(QStringLiteral("SELECT count(*) FROM pagamentos1 WHERE lancamento = %1").arg(lote)).toInt(), 1);
+        EXPECT_EQ(valorPag(QStringLiteral("SELECT count(*) FROM pagamentos2")).toInt(), 1);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, db).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }

@@ -1046,4 +1046,37 @@ TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
     // Only the header: nothing, and said so by the counts.
     EXPECT_EQ(ImportarConferencia(bancoBol(), gravar(QStringLiteral("d.txt"), {})).importadas, 0);
     EXPECT_THROW(ImportarConferencia(bancoBol(), pasta.filePath(QStringLiteral("nada.txt"))), EConferenciaBoleto);
+    // Past the bounds: refused naming the bound, before anything is read into lines or stored.
+    struct Grande {
+        const char* nome;
+        QByteArray bytes;
+        QString recusa;
+    };
+    const QByteArray umaLinha = linha("237", "01/04/2024", "1 MARIA", "10/04/2024", "1,00", "1,00").toUtf8() + "\r\n";
+    const QByteArray muitasLinhas = QByteArray("\n").repeated(kConferenciaMaxLinhas + 1);
+    const QByteArray grande = umaLinha.repeated(int(kConferenciaMaxBytes / umaLinha.size()) + 1);
+    const Grande grandes[] = {
+        {"linhas.txt", muitasLinhas,
+         QStringLiteral("O arquivo passa de %1 linhas, o limite da importação de boletos pagos. Nada foi importado.")
+             .arg(kConferenciaMaxLinhas)},
+        {"bytes.txt", grande,
+         QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da importação de boletos pagos. Nada foi "
+                        "importado.")
+             .arg(grande.size())
+             .arg(kConferenciaMaxBytes)},
+    };
+    for (const Grande& g : grandes) {
+        SCOPED_TRACE(g.nome);
+        QFile f(pasta.filePath(QString::fromLatin1(g.nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(g.bytes);
+        f.close();
+        try {
+            ImportarConferencia(bancoBol(), f.fileName());
+            ADD_FAILURE() << "aceito";
+        } catch (const EConferenciaBoleto& e) {
+            EXPECT_EQ(e.Message(), g.recusa);
+        }
+    }
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM importacao_boletos")).toInt(), 3);
 }

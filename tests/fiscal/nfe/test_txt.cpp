@@ -303,6 +303,13 @@ TEST(LeitorTXT, ArquivoRuimRecusadoComLinhaRegistroECampo)
         {"sem totais", trocarLinhaTxt(t, QStringLiteral("W02|"), QStringLiteral("W99|")), "totais (W02)"},
         {"sem CNPJ do emitente", trocarLinhaTxt(t, QStringLiteral("C02|12345678000195\r\n"), QString()), "C02 ou C02A"},
         {"item sem produto", t + QStringLiteral("H|2|\r\n"), "sem o registro do produto"},
+        // the XML reader's bound: item 991 stops the file, as it stops an XML document
+        {"991 itens", [&] {
+             const QString item = QStringLiteral("H|1|\r\nI|P1|SEM GTIN|PRODUTO UM|22030000||5102|UN|2.0000|5.5|11.00|SEM "
+                                                 "GTIN|UN|2.0000|5.5|||||1||||||\r\n");
+             return trocarLinhaTxt(t, QStringLiteral("M|\r\n"), QStringLiteral("M|\r\n") + item.repeated(990));
+         }(),
+         "A NF-e passa de 990 itens, o limite do leiaute: recusada no item 991"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

@@ -274,6 +274,21 @@ TEST_F(DialogosEntrada, NaoImportarItensDeixaIncluirAMao)
     grade.Grade()->setCurrentCell(1, TFrmEntradaProdutos2::cQtd);
     QTest::keyClick(&grade, Qt::Key_F3);
     EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 1);
+
+    // The same file again, the entry still unposted (as after a stop between import and posting):
+    // the entry is named and, asked, opened on the desk; nothing new is written.
+    const int outra = CriarEntrada(bancoDlg(), QStringLiteral("MARIA"), ctx.hoje);
+    desk.Reabrir();
+    desk.SelecionarNumero(outra);
+    ASSERT_EQ(desk.NumeroAtual(), outra);
+    caixas.answer(true);  // the release asked
+    caixas.answer(true);  // open the entry
+    desk.ImportarXML();
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_EQ(caixas.last().text, ENotaJaImportada(n, false).Message() +
+                                      QStringLiteral("\r\nDeseja abrir a entrada %1?").arg(n));
+    EXPECT_EQ(desk.NumeroAtual(), n);
+    EXPECT_EQ(valorDlg(QStringLiteral("SELECT count(*) FROM entrad1 WHERE xml = 'S'")).toInt(), 1);
 }
 
 // The desk with the comparison on, on an entry typed from the paper invoice: the divergence shown and

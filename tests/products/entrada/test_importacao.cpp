@@ -2,19 +2,27 @@
 // the authorised samples kept in tests/fiscal/nfe/fixtures/amostras (see its README for their
 // origin and licence); they were re-indented after signing, so their signatures do not verify and
 // their import needs the manager's release.
+#include "fiscal/framework/xmlseguro.h"
+#include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "products/entrada/calculos.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
 #include "support/retrato_banco.h"
+#include "support/memoria.h"
+#include "support/proxy_commit.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -139,11 +147,99 @@ TEST_F(ImportacaoEntrada, AmostrasPorDestinatario)
                            {{QStringLiteral(":n"), r[0].numero}})
                       .toInt(),
                   0);
-        // The same file again is the same note: refused, one entry.
+        // The same file again is the same note: refused naming the entry (imported, not posted), one entry.
         EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(c.arquivo), opcoesImp(c.empresa, true, true)); }),
-                  kNotaJaExiste);
+                  ENotaJaImportada(r[0].numero, false).Message());
         EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :k"), {{QStringLiteral(":k"), r[0].chave}}).toInt(), 1);
     }
+}
+
+// Hostile files are refused whole before anything is parsed or written: a DOCTYPE (external, or with an
+// entity the split would have left unexpanded), and a file over the fiscal files' bound, refused from
+// its size in bounded memory (the peak printed). Documents concatenated in one file are split in one
+// pass, each entry keeping its own document.
+TEST_F(ImportacaoEntrada, ArquivosHostisRecusadosInteiros)
+{
+    QFile amostra(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
+    ASSERT_TRUE(amostra.open(QIODevice::ReadOnly));
+    const QByteArray xml = amostra.readAll();
+    const qsizetype corpo = xml.indexOf("<nfeProc");
+    ASSERT_GT(corpo, 0);
+    QTemporaryDir pasta;
+    const auto gravar = [&](const char* nome, const QByteArray& bytes) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return caminho;
+    };
+    QByteArray comEntidade = xml.left(corpo) + "<!DOCTYPE nfeProc [<!ENTITY e \"EMPRESA\">]>\n" + xml.mid(corpo);
+    comEntidade.replace("<xNome>", "<xNome>&e;");
+    const QByteArray grande = xml + "<!--" + QByteArray(17 * 1024 * 1024, 'x') + "-->";
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString recusa;
+    };
+    const Caso casos[] = {
+        {"externo.xml", xml.left(corpo) + "<!DOCTYPE nfeProc SYSTEM \"http://127.0.0.1:9/nfe.dtd\">\n" + xml.mid(corpo),
+         kArquivoInvalido + QStringLiteral("\r\n") + kMensagemDoctypeXml},
+        {"entidade.xml", comEntidade, kArquivoInvalido + QStringLiteral("\r\n") + kMensagemDoctypeXml},
+        {"grande.xml", grande,
+         kArquivoInvalido + QStringLiteral("\r\nO arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
+                                           "NFe/TamanhoMaximoArquivo)")
+                                .arg(grande.size())
+                                .arg(16 * 1024 * 1024)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = gravar(c.nome, c.bytes);
+        qvrtest::ZerarPicoMemoria();
+        const long antes = qvrtest::PicoMemoriaKb();
+        EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, caminho, opcoesImp("27373722000148", true, true)); }),
+                  c.recusa);
+        const long depois = qvrtest::PicoMemoriaKb();
+        std::printf("%s: %lld bytes, pico de memória %ld kB (+%ld kB)\n", c.nome, static_cast<long long>(c.bytes.size()),
+                    depois, depois - antes);
+        EXPECT_LT(depois - antes, 8 * 1024) << "kB";
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 0);
+    }
+
+    // Many documents in one file: one pass, every one read, none holding another's bytes.
+    QByteArray muitos = xml.left(corpo);
+    constexpr int kDocumentos = 1500;
+    for (int i = 0; i < kDocumentos; ++i) muitos += xml.mid(corpo) + "\n";
+    TNotasFiscais& notas = nfe.NotasFiscais();
+    notas.Clear();
+    ASSERT_TRUE(notas.LoadFromString(muitos));
+    ASSERT_EQ(notas.Count(), kDocumentos);
+    EXPECT_EQ(notas[kDocumentos - 1].XMLOriginal(), xml.left(corpo).trimmed() + xml.mid(corpo).trimmed());
+    notas.Clear();
+}
+
+// The COMMIT's answer lost on the way (a relay cuts it): the note was imported, read back by its
+// entry and key and reported imported, once.
+TEST_F(ImportacaoEntrada, RespostaDoCommitPerdidaEhConferida)
+{
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("importacao_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        std::vector<ResultadoImportacao> r;
+        EXPECT_NO_THROW(r = ImportarArquivo(db, nfe, amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"),
+                                            opcoesImp("27373722000148", true, false)));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1 WHERE numero = :n AND chave_nfe = :k"),
+                           {{QStringLiteral(":n"), r[0].numero}, {QStringLiteral(":k"), r[0].chave}})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }
 
 // A note on terms whose supplier and products are new: a failure at any write leaves every table as it
@@ -182,7 +278,8 @@ TEST_F(ImportacaoEntrada, FalhaEmCadaPassoEDuasEstacoes)
                     if (ImportarArquivo(db, componente, amostraImp(arquivo), opcoesImp("37148260000119", true, true)).size() == 1)
                         ++feitas;
                 });
-                if (m == kNotaJaExiste)
+                // told it exists, whether by the check or by the unique key
+                if (m == kNotaJaExiste || m.startsWith(kNotaJaExiste + QStringLiteral("\r\nEla é a entrada ")))
                     ++avisadas;
                 else
                     outras[static_cast<size_t>(t)] = m;
@@ -253,6 +350,15 @@ TEST_F(ImportacaoEntrada, RevisaoVinculaCadastraELanca)
     LancarEntrada(bancoImp(), r[0].numero, ConfiguracaoEntrada{}, ctx);
     EXPECT_EQ(Decimal::fromString(valorImp(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 500")).toString()),
               D("2") + itens[0].qtd);
+    // Imported again once posted: refused, the posted entry named.
+    try {
+        ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("27373722000148", true, false));
+        ADD_FAILURE() << "importada duas vezes";
+    } catch (const ENotaJaImportada& e) {
+        EXPECT_EQ(e.numero, r[0].numero);
+        EXPECT_TRUE(e.lancada);
+        EXPECT_EQ(e.Message(), kNotaJaExiste + QStringLiteral("\r\nEla é a entrada %1, já lançada.").arg(r[0].numero));
+    }
     EXPECT_EQ(Currency::fromString(valorImp(QStringLiteral("SELECT custo FROM produtos WHERE codigo = 500")).toString()),
               itens[0].custoUn);
 }
@@ -432,7 +538,7 @@ TEST_F(ImportacaoEntrada, ConfrontoComEntradaDigitada)
     EXPECT_EQ(itens[3].custoUn, C("200"));
     EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM produto_fornecedor WHERE codigo_fornecedor = 71")).toInt(), 3);
 
-    // The same note again is refused: the typed entry now holds it.
+    // The same note again is refused: the typed entry now holds it, and is named.
     EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("37148260000119", true, false)); }),
-              kNotaJaExiste);
+              ENotaJaImportada(n, false).Message());
 }

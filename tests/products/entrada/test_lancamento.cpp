@@ -3,6 +3,7 @@
 #include "products/entrada/lancamento.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/valores.h"
@@ -448,4 +449,25 @@ TEST_F(LancamentoEntrada, ParcelasDaCondicaoEPostagem)
               QStringLiteral("A:40.00:%1,B:60.00:%2").arg(kHojeEnt.addDays(30).toString(Qt::ISODate), kHojeEnt.addDays(60).toString(Qt::ISODate)));
     // Posted: the instalments are no longer changed.
     EXPECT_THROW(AlterarValorParcela(bancoEnt(), n, p[0].pk, C("30")), EEntrada);
+}
+
+// The COMMIT's answer lost on the way (a relay cuts it): the entry was posted, read back by its flag
+// and reported posted, its stock moved once.
+TEST_F(LancamentoEntrada, RespostaDoCommitPerdidaEhConferida)
+{
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "10", "10")}, "100");
+    qvrtest::ProxyCommit proxy;
+    const qvrtest::DbParams params = proxy.Parametros();
+    const QString nome = QStringLiteral("entrada_proxy");
+    {
+        QSqlDatabase db = qvrtest::openConnection(nome, &params);
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(LancarEntrada(db, n, ConfiguracaoEntrada{}, contextoEnt()));
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(LerCabecalho(bancoEnt(), n).lancado);
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT estoque::integer FROM produtos WHERE codigo = 1")).toInt(), 20);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT 1"), {}, db).toInt(), 1);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
 }

@@ -139,6 +139,28 @@ TEST_F(FuncoesSql, TheSerializableLevelIsThePostingsOwn)
     ExecuteSQL(QStringLiteral("DELETE FROM produtos"), db());
 }
 
+// A posting that locks its rows asks for read committed: the level holds for its inner levels and a
+// connection reopened inside it, and the next posting is serializable again.
+TEST_F(FuncoesSql, ReadCommittedPostingKeepsItsLevel)
+{
+    auto nivel = [&] { return ValorSQL(QStringLiteral("SHOW transaction_isolation"), {}, db()).toString(); };
+    AbreTransaction(db(), Isolamento::LeituraConfirmada);
+    EXPECT_EQ(nivel(), "read committed");
+    AbreTransaction(db());  // joins: the outermost chose
+    EXPECT_EQ(nivel(), "read committed");
+    SalvaTransaction(db());
+    SalvaTransaction(db());
+    int vezes = 0;
+    EmTransacao(db(), [&] {
+        ++vezes;
+        EXPECT_EQ(nivel(), "read committed");
+    }, 3, Isolamento::LeituraConfirmada);
+    EXPECT_EQ(vezes, 1);
+    AbreTransaction(db());
+    EXPECT_EQ(nivel(), "serializable");
+    CancelaTransaction(db());
+}
+
 TEST_F(FuncoesSql, InnerCancelRollsBackTheWholePosting)
 {
     AbreTransaction(db());

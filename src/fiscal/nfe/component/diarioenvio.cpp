@@ -1,6 +1,7 @@
 #include "fiscal/nfe/component/diarioenvio.h"
 
 #include "fiscal/framework/dfeexception.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "platform/travaarquivo.h"
 
 #include <QDateTime>
@@ -122,12 +123,22 @@ QStringList arquivosDaPasta(const QString &pasta, Aceitar aceitar)
     return r;
 }
 
-QByteArray lerArquivo(const QString &caminho)
+// An entry's state is a few short lines: far more than that is a damaged file, never read whole.
+constexpr qint64 kMaximoEstado = 64 * 1024;
+
+// The file's bytes (none when it cannot be opened); one past `maximo` bytes is refused, naming it.
+QByteArray lerArquivo(const QString &caminho, qint64 maximo = TamanhoMaximoArquivoFiscal())
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
-    return f.readAll();
+    const QByteArray b = f.read(maximo + 1);
+    if (b.size() > maximo)
+        throw DURIvOReDedodadur(QStringLiteral("O arquivo do diário de envio %1 passa de %2 bytes: está danificado e não foi "
+                                           "lido.")
+                                .arg(caminho)
+                                .arg(maximo));
+    return b;
 }
 
 // A record of the log: "W" a file's whole bytes, "F" an entry closed (its files removed).
@@ -450,7 +461,7 @@ void TDiarioEnvio::GravarEstado(const TEntradaDiario &e, bool ADuravel)
 
 bool TDiarioEnvio::Ler(const QString &AChave, TEntradaDiario &e) const
 {
-    const QByteArray t = lerArquivo(Arquivo(AChave, QStringLiteral(".estado")));
+    const QByteArray t = lerArquivo(Arquivo(AChave, QStringLiteral(".estado")), kMaximoEstado);
     if (t.isEmpty())
         return false;
     e = TEntradaDiario();

@@ -3,6 +3,7 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "platform/virautil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
@@ -389,10 +390,8 @@ bool TNotasFiscais::VerificarAssinatura(QString &Erros)
 
 bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)
 {
-    QFile f(CaminhoArquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ERIDOzNFeException(QStringLiteral("Não foi possível ler o arquivo: ") + CaminhoArquivo);
-    QByteArray x = f.readAll();
+    // read once, under the fiscal files' bound
+    QByteArray x = LerArquivoFiscal(CaminhoArquivo);
     if (!x.trimmed().startsWith("<?xml"))
         x.prepend("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     const int antes = Count();
@@ -403,43 +402,61 @@ bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)
     return ok;
 }
 
+namespace {
+
+// Where the start tag `<tag` (followed by a delimiter) is at or after `de`; -1 when nowhere.
+qsizetype inicioElemento(const QByteArray &x, const QByteArray &abre, qsizetype de)
+{
+    for (qsizetype p = de;; ++p) {
+        p = x.indexOf(abre, p);
+        if (p < 0)
+            return -1;
+        const char c = p + abre.size() < x.size() ? x[p + abre.size()] : '\0';
+        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
+            return p;
+    }
+}
+
+} // namespace
+
 bool TNotasFiscais::LoadFromString(const QByteArray &AXMLString, bool AGerarNFe)
 {
+    if (TemDeclaracaoDtd(AXMLString))
+        throw ERIDOzNFeException(kMensagemDoctypeXml);
     // Each document ends at the close of its own outer element: a plain NFe followed by an nfeProc
-    // is two documents, not one carrying the other's protocol.
-    QByteArray resto = AXMLString;
-    while (resto.contains("</NFe>")) {
-        const qsizetype pNFe = ExtrairElemento(resto, "NFe").isEmpty() ? -1 : resto.indexOf("<NFe");
-        qsizetype pProc = -1;
-        QByteArray tagProc;
-        for (const QByteArray &t : {QByteArray("nfeProc"), QByteArray("procNFe")}) {
-            const QByteArray el = ExtrairElemento(resto, t);
-            if (!el.isEmpty()) {
-                const qsizetype p = resto.indexOf(el);
-                if (pProc < 0 || p < pProc) {
-                    pProc = p;
-                    tagProc = t;
-                }
-            }
+    // is two documents, not one carrying the other's protocol. One pass: each tag's next start is
+    // kept and looked for again only once the documents read have passed it.
+    struct Proxima {
+        QByteArray abre, fecha;
+        qsizetype pos = -2; // -2: not looked for yet; -1: none after this point
+    };
+    Proxima tags[] = {{"<NFe", "</NFe>"}, {"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
+    const qsizetype decl = AXMLString.indexOf("?>");
+    const QByteArray declaracao = AXMLString.startsWith("<?xml") && decl > 0 ? AXMLString.left(decl + 2) : QByteArray();
+    for (qsizetype p = 0;;) {
+        Proxima *escolhida = nullptr;
+        for (Proxima &t : tags) {
+            if (t.pos == -2 || (t.pos >= 0 && t.pos < p))
+                t.pos = inicioElemento(AXMLString, t.abre, p);
+            if (t.pos >= 0 && (!escolhida || t.pos < escolhida->pos))
+                escolhida = &t;
         }
-        QByteArray doc;
-        qsizetype fim = 0;
-        if (pProc >= 0 && (pNFe < 0 || pProc < pNFe)) {
-            doc = ExtrairElemento(resto, tagProc, pProc);
-            fim = pProc + doc.size();
-        } else if (pNFe >= 0) {
-            doc = ExtrairElemento(resto, "NFe", pNFe);
-            fim = pNFe + doc.size();
-        } else
+        if (!escolhida)
             break;
-        const qsizetype decl = AXMLString.indexOf("?>");
-        if (AXMLString.startsWith("<?xml") && decl > 0)
-            doc.prepend(AXMLString.left(decl + 2));
+        const qsizetype f = AXMLString.indexOf(escolhida->fecha, escolhida->pos);
+        if (f < 0)
+            break;
+        const qsizetype fim = f + escolhida->fecha.size();
+        QByteArray doc = AXMLString.mid(escolhida->pos, fim - escolhida->pos);
+        if (!doc.contains("</NFe>"))
+            break;
+        if (!declaracao.isEmpty())
+            doc.prepend(declaracao);
         NotaFiscal &n = *FItens.emplace_back(std::make_unique<NotaFiscal>(FOwner));
         n.LerXML(doc);
         if (AGerarNFe)
             n.GerarXML();
-        resto = resto.mid(fim).trimmed();
+        p = fim;
     }
     return Count() > 0;
 }

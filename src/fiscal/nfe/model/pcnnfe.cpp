@@ -136,3 +136,8 @@ void TNFe::Assign(const TNFe &o)
     procNFe.Assign(o.procNFe);
     infRespTec.Assign(o.infRespTec);
 }
+
+QString MensagemLimiteItensNFe(int item)
+{
+    return QStringLiteral("A NF-e passa de %1 itens, o limite do leiaute: recusada no item %2").arg(kNFeMaxItens).arg(item);
+}

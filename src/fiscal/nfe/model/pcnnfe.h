@@ -906,6 +906,11 @@ public:
 // ---------------------------------------------------------------------------------------------------
 // The document
 
+// Items per document (nItem runs 1 to 990): the XML and the TXT readers stop at the same one.
+inline constexpr int kNFeMaxItens = 990;
+// The refusal of a document past that bound, at item `item`.
+QString MensagemLimiteItensNFe(int item);
+
 class TNFe {
 public:
     TNFe();

@@ -36,14 +36,7 @@ bool EhTXT(const QByteArray &bytes)
     return b.startsWith("NOTAFISCAL|") || b.startsWith("NOTA FISCAL|");
 }
 
-qint64 TamanhoMaximoArquivo()
-{
-    constexpr qint64 kPadrao = 16 * 1024 * 1024;
-    bool ok = false;
-    const qint64 v =
-        platform::Settings::value(QStringLiteral("NFe"), QStringLiteral("TamanhoMaximoArquivo"), kPadrao).toLongLong(&ok);
-    return ok && v > 0 ? v : kPadrao;
-}
+qint64 TamanhoMaximoArquivo() { return TamanhoMaximoArquivoFiscal(); }
 
 namespace {
 
@@ -94,22 +87,7 @@ void verificarAutenticidade(const TNFe &nfe, Carregado &c)
 
 Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo)
 {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
-    if (f.size() > tamanhoMaximo)
-        throw Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
-                                       "NFe/TamanhoMaximoArquivo)")
-                            .arg(f.size())
-                            .arg(tamanhoMaximo));
-    const QByteArray bytes = f.read(tamanhoMaximo + 1);
-    if (bytes.size() > tamanhoMaximo)
-        throw Exception(QStringLiteral("O arquivo passa do limite de %1 bytes (configuração NFe/TamanhoMaximoArquivo)")
-                            .arg(tamanhoMaximo));
-    // bounds the parser's cost before the text is decoded and indexed
-    const QString limite = VerificarLimitesXml(bytes.constData(), bytes.size());
-    if (!limite.isEmpty())
-        throw Exception(limite);
+    const QByteArray bytes = LerArquivoFiscal(caminho, tamanhoMaximo);
     Carregado c;
     c.bytes = bytes;
     if (EhTXT(bytes)) {

@@ -223,6 +223,7 @@ const QHash<QString, Handler> &tabela()
         reg({"GA03"}, [](R &r) { r.n.autXML.New()->CNPJCPF = r.S("CPF"); });
         // items
         reg({"H"}, [](R &r) {
+            if (r.n.Det.Count() >= kNFeMaxItens) throw Exception(MensagemLimiteItensNFe(r.n.Det.Count() + 1));
             TDetCollectionItem &d = *r.n.Det.New();
             d.Prod.nItem = r.n.Det.Count();
             d.infAdProd = r.S("infAdProd");

@@ -18,9 +18,6 @@
 
 namespace {
 
-// Items per document (nItem runs 1 to 990).
-constexpr int kNFeMaxItens = 990;
-
 // The longest text of a field: the layout's free texts, and 5000 (its longest, infCpl) for the rest;
 // the signer's certificate is not bounded by the layout, only kept sane.
 int nfeLimiteCampo(const xmlChar *local)
@@ -287,9 +284,7 @@ void contarElemento(void *ctx, const xmlChar *local, const xmlChar *prefixo, con
         break;
     case Contagem::kDet:
         if (++c.det > kNFeMaxItens)
-            pararContagem(ctx, QStringLiteral("A NF-e passa de %1 itens, o limite do leiaute: recusada no item %2")
-                                   .arg(kNFeMaxItens)
-                                   .arg(c.det));
+            pararContagem(ctx, MensagemLimiteItensNFe(c.det));
         break;
     case Contagem::kOutro:
         break;

@@ -100,6 +100,13 @@ bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QStr
 ResultadoAtualizacao AtualizadorTabelas::importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso)
 {
     try {
+        // a damaged file is refused by the import itself; a whole one that shrinks the table is asked about
+        if (tabela.problemas.isEmpty()) {
+            const QString pergunta = PerguntaSubstituicaoNcm(CompararNcm(db_, tabela));
+            if (!pergunta.isEmpty() && !(pergunta_ && pergunta_(pergunta)))
+                return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                        QStringLiteral("A tabela NCM não foi alterada."));
+        }
         ImportarNcm(db_, tabela, progresso);
     } catch (const Exception& e) {
         return caixaAtualizacao(ResultadoAtualizacao::Caixa::Erro, QStringLiteral("Erro ao Importar ") + e.Message());
@@ -109,12 +116,14 @@ ResultadoAtualizacao AtualizadorTabelas::importar(const TabelaIbpt& tabela, cons
 
 ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmArquivo(const QString& arquivo, const ProgressoNcm& progresso)
 {
-    QFile f(arquivo);
     if (arquivo.isEmpty()) return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
-                                QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arquivo, f.errorString()));
-    return importar(LerTabelaIbpt(f.readAll()), progresso);
+    TabelaIbpt tabela;
+    try {
+        tabela = LerArquivoTabelaIbpt(arquivo);
+    } catch (const Exception& e) {
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, e.Message());
+    }
+    return importar(tabela, progresso);
 }
 
 ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, const ProgressoNcm& progresso)
@@ -153,13 +162,18 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, c
     if (!temp.open()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
     temp.close();
     if (!baixar(base + nome, temp.fileName(), &erro)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
-    QFile baixado(temp.fileName());
-    if (!baixado.open(QIODevice::ReadOnly)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
-    const QByteArray bytes = baixado.readAll();
-    baixado.close();
-    // a download that is no tax-estimate table is not kept; the table read is the one imported
-    const TabelaIbpt tabela = LerTabelaIbpt(bytes);
+    // a download that is no tax-estimate table, or a damaged one, is not kept; the table read is the
+    // one imported
+    TabelaIbpt tabela;
+    try {
+        tabela = LerArquivoTabelaIbpt(temp.fileName());
+    } catch (const Exception& e) {
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha + QStringLiteral("\r") + e.Message());
+    }
     if (RegistrosNcm(tabela).isEmpty()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    if (!tabela.problemas.isEmpty())
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta,
+                                falha + QStringLiteral("\r") + tabela.problemas.join(QLatin1Char('\r')));
     const QString final = pasta + QLatin1Char('/') + nome;
     QFile::remove(final);
     if (temp.rename(final)) temp.setAutoRemove(false);

@@ -53,6 +53,10 @@ public:
     ResultadoAtualizacao AtualizarEsquemas(PacoteEsquemas pacote, const QString& pastaNfce = {},
                                            const std::function<void(int)>& progresso = {});
 
+    // Asked before a table that drops a large share of the rows, or codes sold lately, replaces the
+    // current one (PerguntaSubstituicaoNcm); true replaces it. Unset: such a table is not imported.
+    void DefinirPergunta(std::function<bool(const QString&)> pergunta) { pergunta_ = std::move(pergunta); }
+
     static QString PastaEsquemas(PacoteEsquemas pacote);
     static QString NomePacote(PacoteEsquemas pacote);
 
@@ -63,6 +67,7 @@ private:
     QSqlDatabase db_;
     QString pasta_;
     EnderecosAtualizacao enderecos_;
+    std::function<bool(const QString&)> pergunta_;
 };
 
 }  // namespace fiscalconfig

@@ -1,7 +1,10 @@
 #include "invoicing/config/tabelas/ibpt.h"
 
+#include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
+#include "platform/exception.h"
 
+#include <QFile>
 #include <QStringDecoder>
 
 namespace fiscalconfig {
@@ -63,11 +66,33 @@ TabelaIbpt LerTabelaIbpt(const QByteArray& bytes)
     TabelaIbpt t;
     const QString texto = TextoTabelaIbpt(bytes);
     const QStringList linhas = texto.split(QLatin1Char('\n'));
+    constexpr int kProblemasListados = 10;
+    int problemas = 0;
+    const auto problema = [&](const QString& p) {
+        if (++problemas <= kProblemasListados) t.problemas << p;
+    };
+    if (!linhas.value(0).trimmed().startsWith(QLatin1String("codigo;ex;tipo;descricao"), Qt::CaseInsensitive))
+        problema(QStringLiteral("A primeira linha não é o cabeçalho da tabela IBPT (codigo;ex;tipo;descricao;...)."));
     for (qsizetype n = 1; n < linhas.size(); ++n) {  // the first line is the header
         QStringView linha = linhas.at(n);
         if (linha.endsWith(QLatin1Char('\r'))) linha.chop(1);
+        if (linha.trimmed().isEmpty()) continue;
         const QStringList c = camposIbpt(linha);
-        if (c.size() != 13 || c.at(2).trimmed().isEmpty()) continue;
+        if (c.size() != 13) {
+            problema(QStringLiteral("Linha %1: %2 campos, o leiaute tem 13.").arg(n + 1).arg(c.size()));
+            continue;
+        }
+        for (int k = 4; k < 8; ++k) {
+            bool ok = false;
+            Decimal::fromString(c.at(k).trimmed(), &ok);
+            if (!ok && !c.at(k).trimmed().isEmpty())
+                problema(QStringLiteral("Linha %1: a alíquota \"%2\" não é um número.").arg(n + 1).arg(c.at(k).trimmed()));
+        }
+        if (!t.versao.isEmpty() && c.at(11).trimmed() != t.versao)
+            problema(QStringLiteral("Linha %1: versão %2, diferente da versão %3 da tabela.")
+                         .arg(n + 1)
+                         .arg(c.at(11).trimmed(), t.versao));
+        if (c.at(2).trimmed().isEmpty()) continue;
         RegistroIbpt r;
         r.codigo = c.at(0).trimmed();
         r.excecao = c.at(1).trimmed();
@@ -82,7 +107,22 @@ TabelaIbpt LerTabelaIbpt(const QByteArray& bytes)
         if (t.registros.isEmpty()) t.versao = r.versao;
         t.registros.append(r);
     }
+    if (problemas > kProblemasListados)
+        t.problemas << QStringLiteral("... e mais %1 linhas com problemas.").arg(problemas - kProblemasListados);
     return t;
+}
+
+TabelaIbpt LerArquivoTabelaIbpt(const QString& caminho, qint64 tamanhoMaximo)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(caminho, f.errorString()));
+    return LerTabelaIbpt(platform::LerLimitado(f, tamanhoMaximo, [&](qint64 tamanho) {
+        return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da tabela IBPT; a tabela "
+                                        "não foi alterada.")
+                             .arg(tamanho)
+                             .arg(tamanhoMaximo));
+    }));
 }
 
 }  // namespace fiscalconfig

@@ -563,7 +563,8 @@ void TFrmEntradaProdutos::Imprimir()
 void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
 {
     std::vector<ResultadoImportacao> feitos;
-    executar([this, &feitos, &arquivo] {
+    std::optional<ENotaJaImportada> existente;
+    executar([this, &feitos, &arquivo, &existente] {
         RIDOzNFe* nfe = servicos_.componenteNFe();
         if (!nfe) throw EEntrada(QStringLiteral("O componente de NF-e desta estação não está configurado."));
         OpcoesImportacao o = servicos_.opcoesImportacao ? servicos_.opcoesImportacao() : OpcoesImportacao{};
@@ -583,7 +584,13 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             funcoes::Alerta(aviso);
             return servicos_.liberarGerente && servicos_.liberarGerente();
         };
-        feitos = ImportarArquivo(db_, *nfe, arquivo, o);
+        try {
+            feitos = ImportarArquivo(db_, *nfe, arquivo, o);
+        } catch (const ENotaJaImportada& e) {
+            if (e.lancada) throw;
+            existente = e;
+            return;
+        }
         // The items of each note bound to products (or registered) in the review.
         for (const ResultadoImportacao& r : feitos) {
             if (r.revisao.empty()) continue;
@@ -594,16 +601,31 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
             AtualizarTotais(db_, r.numero);
         }
     });
+    // Imported before and never posted (a stop between the import and the posting): opened on
+    // request, to be reviewed and posted.
+    if (existente) {
+        if (!funcoes::Pergunta(existente->Message() + QStringLiteral("\r\nDeseja abrir a entrada %1?").arg(existente->numero)))
+            return;
+        mostrarEntradas({existente->numero});
+        return;
+    }
     if (feitos.empty()) return;
-    // The period widened to the notes' issue dates, so the imported entries are listed.
-    for (const ResultadoImportacao& r : feitos) {
-        const QDate emissao = LerCabecalho(db_, r.numero).emissao;
+    std::vector<int> numeros;
+    for (const ResultadoImportacao& r : feitos) numeros.push_back(r.numero);
+    mostrarEntradas(numeros);
+    Produtos();
+}
+
+void TFrmEntradaProdutos::mostrarEntradas(const std::vector<int>& numeros)
+{
+    // The period widened to the entries' issue dates, so they are listed; the last one selected.
+    for (const int n : numeros) {
+        const QDate emissao = LerCabecalho(db_, n).emissao;
         if (emissao.isValid() && emissao < ini_->date()) ini_->setDate(emissao);
         if (emissao.isValid() && emissao > fim_->date()) fim_->setDate(emissao);
     }
     Reabrir();
-    SelecionarNumero(feitos.back().numero);
-    Produtos();
+    SelecionarNumero(numeros.back());
 }
 
 void TFrmEntradaProdutos::Lancar()

@@ -105,6 +105,7 @@ public:
 private:
     // A supplier's XML file imported: checks, release, review of its items, then the items dialog.
     void importarArquivoXml(const QString& arquivo);
+    void mostrarEntradas(const std::vector<int>& numeros);
     // The header fields of the current entry, shown and written as they are left.
     void carregarCabecalho();
     void gravarDocumento();

@@ -2,6 +2,7 @@
 // crash lost or left old written again from it when the journal opens, a closed entry never back.
 
 #include "fiscal/nfe/component/diarioenvio.h"
+#include "platform/exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -275,4 +276,29 @@ TEST(DiarioLog, PendentesSaoOsEstadosDaPasta)
     EXPECT_TRUE(QFileInfo(p + chave(3) + QStringLiteral(".estado")).isDir());
     EXPECT_TRUE(QFileInfo::exists(p + QStringLiteral(".oculto.estado")));
     EXPECT_EQ(d.Pendentes().size(), 2);
+}
+
+// An entry's state past its bound (a damaged or planted file) is refused, named, never read whole.
+TEST(DiarioLog, EstadoGrandeDemaisNaoELido)
+{
+    QTemporaryDir dir;
+    TDiarioEnvio d(dir.path());
+    d.RegistrarEnvio(entrada(chave(9)), xml(9));
+    TEntradaDiario e;
+    ASSERT_TRUE(d.Ler(chave(9), e));
+    const QString estado = QDir(dir.path()).filePath(chave(9) + QStringLiteral(".estado"));
+    ASSERT_TRUE(QFile::exists(estado));
+    {
+        QFile f(estado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write("hora=" + QByteArray(1024 * 1024, '9') + "\n");
+    }
+    try {
+        d.Ler(chave(9), e);
+        ADD_FAILURE() << "lido";
+    } catch (const Exception &x) {
+        EXPECT_EQ(x.Message(), QStringLiteral("O arquivo do diário de envio %1 passa de 65536 bytes: está danificado e não "
+                                              "foi lido.")
+                                   .arg(estado));
+    }
 }

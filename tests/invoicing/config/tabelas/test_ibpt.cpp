@@ -1,6 +1,7 @@
 // The tax-estimate reader on a small file made to the layout, and the import that replaces ncm as a
 // whole or not at all.
 #include "invoicing/config/tabelas/ibpt.h"
+#include "invoicing/config/tabelas/atualizador.h"
 #include "invoicing/config/tabelas/importacao_ncm.h"
 
 #include "platform/cp1252.h"
@@ -9,6 +10,8 @@
 #include "support/testdb.h"
 
 #include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +21,25 @@ using fiscalconfig::TabelaIbpt;
 
 namespace {
 
-QByteArray fixtureIbpt()
+QByteArray fixtureIbpt(const char* nome = "ibpt_pequena.csv")
 {
-    QFile f(QStringLiteral(QVR_FIXTURES_TABELAS "/ibpt_pequena.csv"));
+    QFile f(QStringLiteral(QVR_FIXTURES_TABELAS "/") + QString::fromLatin1(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
+}
+
+// A table file of the codes 10000000 + i for i in [0, n) but those in `fora`.
+QByteArray arquivoIbpt(int n, const QSet<int>& fora = {})
+{
+    QByteArray b = "codigo;ex;tipo;descricao;nacionalfederal;importadosfederal;estadual;municipal;vigenciainicio;"
+                   "vigenciafim;chave;versao;fonte\r\n";
+    for (int i = 0; i < n; ++i)
+        if (!fora.contains(i))
+            b += QStringLiteral("%1;;0;PRODUTO %2;13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;26.1.A;IBPTax\r\n")
+                     .arg(10000000 + i)
+                     .arg(i)
+                     .toUtf8();
+    return b;
 }
 
 QSqlDatabase bancoIbpt()
@@ -86,6 +103,56 @@ TEST(LeitorIbpt, ReadsTheLayoutsRecordsAndSkipsTheRest)
     EXPECT_EQ(t.registros[3].linha, 7);
     // only the 8-character codes become rows
     EXPECT_EQ(fiscalconfig::RegistrosNcm(t).size(), 3);
+    // the whole-file check names what the skipped and zeroed values hid
+    EXPECT_EQ(t.problemas, QStringList({QStringLiteral("Linha 4: 4 campos, o leiaute tem 13."),
+                                        QStringLiteral("Linha 7: a alíquota \"x\" não é um número.")}));
+    EXPECT_EQ(LerTabelaIbpt(fixtureIbpt("ibpt_inteira.csv")).problemas, QStringList());
+}
+
+// Header, field counts, rates and version are checked on every line; a file cut anywhere, past the
+// size bound or of two versions is never imported, and the table stays as it was.
+TEST(LeitorIbpt, TheWholeFileIsCheckedBeforeAnything)
+{
+    const QByteArray inteiro = arquivoIbpt(20);
+    EXPECT_EQ(LerTabelaIbpt(inteiro).problemas, QStringList());
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString problema;
+    };
+    QByteArray duasVersoes = inteiro;
+    duasVersoes.replace(QByteArray("10000007;;0;PRODUTO 7;13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;26.1.A"),
+                        QByteArray("10000007;;0;PRODUTO 7;13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;25.2.B"));
+    const Caso casos[] = {
+        {"cortado no meio da linha", inteiro.left(inteiro.size() - 40), QStringLiteral("Linha 21: 8 campos, o leiaute tem 13.")},
+        {"sem cabeçalho", inteiro.mid(inteiro.indexOf('\n') + 1),
+         QStringLiteral("A primeira linha não é o cabeçalho da tabela IBPT (codigo;ex;tipo;descricao;...).")},
+        {"duas versões", duasVersoes, QStringLiteral("Linha 9: versão 25.2.B, diferente da versão 26.1.A da tabela.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(LerTabelaIbpt(c.bytes).problemas.value(0), c.problema);
+    }
+    QByteArray ruim;
+    for (int i = 0; i < 15; ++i) ruim += "1;2\n";
+    const QStringList muitos = LerTabelaIbpt("codigo;ex;tipo;descricao\n" + ruim).problemas;
+    ASSERT_EQ(muitos.size(), 11);  // ten named, the rest counted
+    EXPECT_EQ(muitos.back(), QStringLiteral("... e mais 5 linhas com problemas."));
+
+    QTemporaryDir pasta;
+    QFile f(pasta.filePath(QStringLiteral("t.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(inteiro);
+    f.close();
+    EXPECT_EQ(fiscalconfig::LerArquivoTabelaIbpt(f.fileName()).registros.size(), 20);
+    try {
+        fiscalconfig::LerArquivoTabelaIbpt(f.fileName(), 1000);
+        ADD_FAILURE() << "lido";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo tem %1 bytes, acima do limite de 1000 bytes da tabela IBPT; a "
+                                              "tabela não foi alterada.")
+                                   .arg(inteiro.size()));
+    }
 }
 
 TEST(LeitorIbpt, DecodesUtf8OrWindows1252)
@@ -116,7 +183,17 @@ TEST_F(ImportacaoNcm, ReplacesTheTableInBatchesOf1500)
 
 TEST_F(ImportacaoNcm, TheFixtureKeepsApostrophesAndExceptions)
 {
-    fiscalconfig::ImportarNcm(db, LerTabelaIbpt(fixtureIbpt()));
+    // with its short line and its rate that is no number the file is refused, naming them
+    try {
+        fiscalconfig::ImportarNcm(db, LerTabelaIbpt(fixtureIbpt()));
+        ADD_FAILURE() << "importada";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O arquivo da tabela IBPT está incompleto ou danificado; a tabela não foi "
+                                              "alterada.\rLinha 4: 4 campos, o leiaute tem 13.\rLinha 7: a alíquota "
+                                              "\"x\" não é um número."));
+    }
+    EXPECT_EQ(contaNcm(db), 1);
+    fiscalconfig::ImportarNcm(db, LerTabelaIbpt(fixtureIbpt("ibpt_inteira.csv")));
     EXPECT_EQ(contaNcm(db), 3);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select descricao || '|' || ex from ncm where ncm = '01012900'"), {}, db).toString(),
               QStringLiteral("Outros cavalos d'agua|1"));
@@ -135,4 +212,74 @@ TEST_F(ImportacaoNcm, AFailureOrAFileWithoutCodesLeavesTheTable)
     EXPECT_THROW(fiscalconfig::ImportarNcm(db, excecao), Exception);
     EXPECT_EQ(contaNcm(db), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select ncm from ncm"), {}, db).toString(), QStringLiteral("99999999"));
+}
+
+// A whole file that drops a large share of the rows (cut at a line's end), or a code sold in the last
+// days, is asked about with the counts before and after; not confirmed, the table stays.
+TEST_F(ImportacaoNcm, ATableThatShrinksIsAskedAboutFirst)
+{
+    fiscalconfig::ImportarNcm(db, LerTabelaIbpt(arquivoIbpt(1000)));
+    ASSERT_EQ(contaNcm(db), 1000);
+    funcoes::ExecuteSQL(QStringLiteral("delete from vendas2; delete from vendas1;"
+                                       "insert into vendas1 (numero, emissao) values (900001, current_date - 3), "
+                                       "(900002, current_date - 90);"
+                                       "insert into vendas2 (numero, ncm) values (900001, '10000500'), (900002, "
+                                       "'10000600')"),
+                        db);
+    QTemporaryDir pasta;
+    const auto gravar = [&](const QByteArray& bytes) {
+        QFile f(pasta.filePath(QStringLiteral("t.csv")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString pergunta;  // empty: imported without a question
+        int linhas;
+    };
+    const QString fim = QStringLiteral("\rO arquivo pode estar incompleto. Deseja substituir a tabela atual mesmo assim?");
+    const Caso casos[] = {
+        {"cortada em 11 linhas", arquivoIbpt(11),
+         QStringLiteral("A tabela nova tem 11 códigos NCM; a atual tem 1000.\r1 códigos NCM vendidos nos últimos 30 dias "
+                        "não estão na tabela nova (10000500): as vendas com NFC-e ou SAT e as NF-e desses produtos serão "
+                        "recusadas.") + fim,
+         11},
+        {"sem um código vendido", arquivoIbpt(1000, {500}),
+         QStringLiteral("A tabela nova tem 999 códigos NCM; a atual tem 1000.\r1 códigos NCM vendidos nos últimos 30 dias "
+                        "não estão na tabela nova (10000500): as vendas com NFC-e ou SAT e as NF-e desses produtos serão "
+                        "recusadas.") + fim,
+         999},
+        {"sem um código vendido há 90 dias", arquivoIbpt(1000, {600}), QString(), 999},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        fiscalconfig::ImportarNcm(db, LerTabelaIbpt(arquivoIbpt(1000)));
+        const QString caminho = gravar(c.bytes);
+        for (const bool confirma : {false, true}) {
+            QStringList perguntas;
+            fiscalconfig::AtualizadorTabelas a(db, pasta.path(), {});
+            a.DefinirPergunta([&](const QString& p) {
+                perguntas << p;
+                return confirma;
+            });
+            const fiscalconfig::ResultadoAtualizacao r = a.AtualizarNcmArquivo(caminho);
+            EXPECT_EQ(perguntas, c.pergunta.isEmpty() ? QStringList() : QStringList{c.pergunta});
+            if (!confirma && !c.pergunta.isEmpty()) {
+                EXPECT_FALSE(r.ok);
+                EXPECT_EQ(r.mensagem, QStringLiteral("A tabela NCM não foi alterada."));
+                EXPECT_EQ(contaNcm(db), 1000);
+                continue;
+            }
+            EXPECT_TRUE(r.ok) << r.mensagem.toStdString();
+            EXPECT_EQ(contaNcm(db), c.linhas);
+            break;
+        }
+    }
+    // with no one to ask, such a table is not imported
+    fiscalconfig::ImportarNcm(db, LerTabelaIbpt(arquivoIbpt(1000)));
+    EXPECT_FALSE(fiscalconfig::AtualizadorTabelas(db, pasta.path(), {}).AtualizarNcmArquivo(gravar(arquivoIbpt(11))).ok);
+    EXPECT_EQ(contaNcm(db), 1000);
+    funcoes::ExecuteSQL(QStringLiteral("delete from vendas2; delete from vendas1"), db);
 }

@@ -1,5 +1,5 @@
-// The updater's window offscreen: the fixture's file picked by hand and imported, a cancelled
-// choice doing nothing.
+// The updater's window offscreen: the fixture's file picked by hand and imported (a damaged one
+// refused), a cancelled choice doing nothing.
 #include "invoicing/config/tabelas/ui/frmatualizatabelas.h"
 
 #include "platform/messagebox.h"
@@ -25,9 +25,15 @@ TEST(JanelaTabelas, TheFilePickedByHandIsImported)
     f.EscolherArquivo = [] { return QString(); };
     f.BotaoNcm()->click();
     EXPECT_EQ(caixas.count(), 0);
+    // a damaged file is refused, the table untouched
     f.EscolherArquivo = [] { return QStringLiteral(QVR_FIXTURES_TABELAS "/ibpt_pequena.csv"); };
     f.BotaoNcm()->click();
     ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Linha 4: 4 campos, o leiaute tem 13.")));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select count(*) from ncm"), {}, db).toInt(), 0);
+    f.EscolherArquivo = [] { return QStringLiteral(QVR_FIXTURES_TABELAS "/ibpt_inteira.csv"); };
+    f.BotaoNcm()->click();
+    ASSERT_EQ(caixas.count(), 2);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Tabela Atualizada com Sucesso"));
     EXPECT_TRUE(f.BotaoNcm()->isEnabled());
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select count(*) from ncm"), {}, db).toInt(), 3);

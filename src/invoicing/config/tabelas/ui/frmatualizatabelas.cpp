@@ -105,7 +105,9 @@ void TFrmAtualizaTabelas::ImportarCest()
 
 fiscalconfig::AtualizadorTabelas TFrmAtualizaTabelas::atualizador() const
 {
-    return fiscalconfig::AtualizadorTabelas(db_, platform::dataDir(), fiscalconfig::EnderecosAtualizacao::Ler());
+    fiscalconfig::AtualizadorTabelas a(db_, platform::dataDir(), fiscalconfig::EnderecosAtualizacao::Ler());
+    a.DefinirPergunta([](const QString& pergunta) { return funcoes::Pergunta(pergunta); });
+    return a;
 }
 
 void TFrmAtualizaTabelas::mostrar(const ResultadoAtualizacao& r)

@@ -1,0 +1,46 @@
+#pragma once
+// A TCP relay on 127.0.0.1 between the program and the test cluster that can lose a COMMIT's answer:
+// armed, the next simple-query "COMMIT" a client sends reaches the server, which runs it, and its
+// answer is dropped as the connection is cut both ways. The program then sees the connection fall
+// at its commit, as over a store's network, not knowing whether the commit was done.
+#include "support/testdb.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qvrtest {
+
+class ProxyCommit {
+public:
+    // Relays to the cluster of the run (clusterParams()).
+    ProxyCommit();
+    ~ProxyCommit();
+    ProxyCommit(const ProxyCommit&) = delete;
+    ProxyCommit& operator=(const ProxyCommit&) = delete;
+
+    // The test database through the relay.
+    DbParams Parametros() const;
+    // The next COMMIT's answer is lost (once).
+    void CortarProximoCommit() { armado_ = true; }
+    // The answers lost so far.
+    int Cortes() const { return cortes_; }
+
+private:
+    void aceitar();
+    void ligar(int cliente);
+
+    int escuta_ = -1;
+    int porta_ = 0;
+    std::atomic<bool> fim_{false};
+    std::atomic<bool> armado_{false};
+    std::atomic<int> cortes_{0};
+    std::thread aceitador_;
+    std::mutex mutex_;
+    std::vector<std::thread> ligacoes_;
+    std::vector<int> sockets_;
+};
+
+}  // namespace qvrtest
