@@ -5,6 +5,7 @@
 // the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
 // company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
 #include "cash/relatorios/declaracoes_caixa.h"
+#include "platform/despejo.h"
 #include "reports/declaracao.h"
 #include "reports/estoque/declaracoes_estoque.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
@@ -60,6 +61,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -16,6 +16,7 @@
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/despejo.h"
 #include "platform/settings.h"
 #include "platform/pg/pgdireto.h"
 #include "invoicing/config/estacao/configurador.h"
@@ -301,6 +302,7 @@ int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
     // The prints draw reports and slips, which need the fonts of a GUI application (without a screen).
     bool imprimindo = false;
