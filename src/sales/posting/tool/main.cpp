@@ -1,8 +1,10 @@
 // qvr-venda: fills this station's open sale from a short description and posts it, or reverses or
 // duplicates a posted sale, printing the sale number, the time taken and the round trips.
 //   qvr-venda --itens 101x2,102x1.5 [--prazo N] [--desconto 1,00] [--cliente C]
-//   qvr-venda --estornar N
-//   qvr-venda --duplicar N [--lancar]
+//   qvr-venda --estornar N --usuario LOGIN [--arquivo-senha ARQUIVO]
+//   qvr-venda --duplicar N [--lancar] --usuario LOGIN [--arquivo-senha ARQUIVO]
+//   (the user's password on standard input, or in an owner-only file; the user needs the sales
+//   maintenance window's right, and a reversal the manager's release when the station asks for it)
 //   qvr-venda --imprimir N PASTA  writes the sale's raw print jobs into PASTA, one file per job,
 //   every question answered Yes (the printers of the station's settings stand for the real ones)
 //   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
@@ -33,6 +35,7 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/saida.h"
 
@@ -65,7 +68,8 @@ QString uso()
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
                           "[--cliente CÓDIGO] [--np N|S] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] "
                           "[--rastrear]\n"
-                          "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
+                          "       qvr-venda --estornar NÚMERO --usuario LOGIN [--arquivo-senha ARQUIVO]\n"
+                          "       qvr-venda --duplicar NÚMERO [--lancar] --usuario LOGIN [--arquivo-senha ARQUIVO]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
@@ -330,6 +334,17 @@ int main(int argc, char** argv)
         escreve(stdout, uso());
         return saida::kUso;
     }
+    // a discount that is no amount is refused, never taken as none
+    Currency desconto;
+    if (a.contains(QStringLiteral("--desconto"))) {
+        bool ok = false;
+        desconto = Currency::fromString(valor(a, QStringLiteral("--desconto")), &ok);
+        if (!ok || desconto < Currency()) {
+            escreve(stderr, QStringLiteral("Desconto inválido: \"%1\" (informe um valor como 1,50).")
+                                .arg(valor(a, QStringLiteral("--desconto"))));
+            return saida::kUso;
+        }
+    }
     const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
     if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
         escreve(stderr, estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida
@@ -343,6 +358,19 @@ int main(int argc, char** argv)
     if (!banco.DataModuleCreate()) return status == saida::kOk ? saida::kBanco : status;
     QSqlDatabase db = banco.Conexao();
     const int est = funcoes::NumeroEstacao();
+    // Reversing and duplicating are the sales maintenance window's: the user the tool acts as needs
+    // its right, and the reversal checks the manager's release itself when the station asks for it.
+    std::optional<platform::SessaoUsuario> sessao;
+    if (estornar > 0 || duplicar > 0) {
+        platform::ControleAcesso acesso(db);
+        const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(a, acesso);
+        if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, QStringLiteral("TFrmManutencaoVendas"))) {
+            escreve(stderr, u.informado && !u.sessao ? u.erro : QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao));
+            if (!u.informado) escreve(stderr, QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario));
+            return saida::kBanco;
+        }
+        sessao = u.sessao;
+    }
     try {
         if (imprimir > 0) return imprimirVenda(db, est, imprimir, pastaImpressao);
         const UFuncoesVendas::TabelasVenda t(est);
@@ -372,6 +400,10 @@ int main(int argc, char** argv)
             p.numero = estornar;
             p.estacao = est;
             p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+            p.sessao = sessao;
+            p.gerente = sessao;  // the tool's user releases it, if a manager
+            p.usuario = sessao->Login();
+            p.idUsuario = sessao->Id();
             if (fiscal) p.fiscal = fiscal->Emissor();
             Viagens v(db, rastrear);
             relogio.start();
@@ -388,8 +420,7 @@ int main(int argc, char** argv)
             if (!r.duplicada) return saida::kBanco;
             if (!a.contains(QStringLiteral("--lancar"))) return saida::kOk;
         } else {
-            preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(),
-                      Currency::fromString(valor(a, QStringLiteral("--desconto"))),
+            preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(), desconto,
                       valor(a, QStringLiteral("--cliente")).toInt());
         }
         if (!np.isEmpty()) TornarFiscal(db, t, np);
