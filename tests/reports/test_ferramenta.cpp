@@ -5,7 +5,7 @@
 
 #include "support/leitura_zip.h"
 
-#include "platform/acesso/controle_acesso.h"
+#include "support/usuario_teste.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,27 +22,13 @@ struct SaidaFerramenta {
     QString saida, erro;
 };
 
-// A user of the access control with that password (and those rights; a privileged one holds all).
-void usuarioDaFerramenta(const QString& login, const QString& senha, bool privilegiado, const QStringList& direitos = {})
-{
-    platform::ControleAcesso acesso(bancoDeclarados());
-    platform::ControleAcesso::CriarTabelas(bancoDeclarados());
-    platform::UsuarioAcesso u = acesso.UsuarioPorLogin(login).value_or(platform::UsuarioAcesso{});
-    u.login = login;
-    u.nome = login.toUpper();
-    u.privilegiado = privilegiado;
-    const int id = acesso.SalvarUsuario(u);
-    acesso.DefinirSenha(id, senha, false);
-    acesso.DefinirDireitos(id, direitos);
-}
-
 // The reports run as a privileged user whose password goes on standard input, unless the
 // arguments name a user of their own (then `entrada` is what standard input gets).
 SaidaFerramenta ferramenta(QStringList args, const QByteArray& entrada = "senha-relatorios\n")
 {
     const qvrtest::DbParams& p = qvrtest::testDb();
     static const bool usuario = [] {
-        usuarioDaFerramenta(QStringLiteral("relatorios"), QStringLiteral("senha-relatorios"), true);
+        qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("relatorios"), QStringLiteral("senha-relatorios"), true);
         return true;
     }();
     if (usuario && !args.contains(QStringLiteral("--usuario")) && !args.contains(QStringLiteral("--sem-usuario")))
@@ -271,9 +257,10 @@ TEST(FerramentaRelatorio, ListaERecusas)
 TEST(FerramentaRelatorio, RelatorioDeCustosSoComODireito)
 {
     prepararDeclarados();
-    usuarioDaFerramenta(QStringLiteral("vendedor1"), QStringLiteral("senha-vendedor"), false, {QStringLiteral("ManutenoDeVendas1")});
-    usuarioDaFerramenta(QStringLiteral("gerente1"), QStringLiteral("senha-gerente"), false,
-                        {QStringLiteral("RelatriodeBalanodeVendasporPeriodo1")});
+    qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("vendedor1"), QStringLiteral("senha-vendedor"), false,
+                            {QStringLiteral("ManutenoDeVendas1")});
+    qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente"), false,
+                            {QStringLiteral("RelatriodeBalanodeVendasporPeriodo1")});
     QTemporaryDir dir;
     const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
     const QString pdf = dir.filePath(classe + QStringLiteral(".pdf"));

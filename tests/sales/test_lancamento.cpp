@@ -15,6 +15,7 @@
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/venda/venda_fixture.h"
 
 #include <QFile>
@@ -482,22 +483,9 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
 // with one it reverses and writes the release into the manager log, once.
 TEST_F(Lancamento, EstornoSoComGerenteQuandoAEstacaoPede)
 {
+    const int idGerente = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente1"));
+    const int idCaixa = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
     platform::ControleAcesso acesso(banco());
-    platform::ControleAcesso::CriarTabelas(banco());
-    const auto usuario = [&](const QString& login) {
-        std::optional<platform::UsuarioAcesso> u = acesso.UsuarioPorLogin(login);
-        int id = u ? u->id : 0;
-        if (!u) {
-            platform::UsuarioAcesso novo;
-            novo.login = login;
-            novo.nome = login.toUpper();
-            id = acesso.SalvarUsuario(novo);
-        }
-        acesso.DefinirSenha(id, QStringLiteral("senha-") + login, false);
-        return id;
-    };
-    const int idGerente = usuario(QStringLiteral("gerente1"));
-    const int idCaixa = usuario(QStringLiteral("caixa1"));
     ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
                               "(2, 'GERENTE', 'S', %1), (3, 'CAIXA', 'N', %2);"
                               "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")

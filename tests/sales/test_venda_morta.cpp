@@ -1,9 +1,9 @@
 // qvr-venda killed (SIGKILL) while it posts: paused at each named step inside the transaction the
 // sale stays whole in the station's work tables and nothing of it is written; paused just after
 // the commit the sale is posted whole and the work tables are empty.
-#include "platform/acesso/controle_acesso.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/venda/processo_venda.h"
 
 #include <QDir>
@@ -225,16 +225,8 @@ TEST_F(VendaMorta, DescontoQueNaoEValorRecusado)
 // the release in the manager log.
 TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
 {
-    platform::ControleAcesso acesso(bancoDaMorta());
-    platform::ControleAcesso::CriarTabelas(bancoDaMorta());
     const auto usuario = [&](const QString& login, const QStringList& direitos) {
-        platform::UsuarioAcesso u = acesso.UsuarioPorLogin(login).value_or(platform::UsuarioAcesso{});
-        u.login = login;
-        u.nome = login.toUpper();
-        const int id = acesso.SalvarUsuario(u);
-        acesso.DefinirSenha(id, QStringLiteral("senha-") + login, false);
-        acesso.DefinirDireitos(id, direitos);
-        return id;
+        return qvrtest::UsuarioDeTeste(bancoDaMorta(), login, QStringLiteral("senha-") + login, false, direitos);
     };
     const int caixa = usuario(QStringLiteral("caixa1"), {QStringLiteral("ManutenoDeVendas1")});
     const int gerente = usuario(QStringLiteral("gerente1"), {QStringLiteral("ManutenoDeVendas1")});

@@ -4,6 +4,7 @@
 #include "cash/recebimento/apoio_recebimento.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/usuario_teste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,13 +148,8 @@ TEST_F(FrmEstornoLancamentoTeste, LiberacaoDoGerenteCanceladaNaoMudaNada)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Usuário não tem permissão para continuar!"));
     EXPECT_EQ(estornado(lanc), QStringLiteral("N"));
     // The manager's password typed in the dialog: its checked session goes with the reversal.
+    const int id = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
     platform::ControleAcesso acesso(conexaoRec());
-    platform::ControleAcesso::CriarTabelas(conexaoRec());
-    platform::UsuarioAcesso u = acesso.UsuarioPorLogin(QStringLiteral("gerente1")).value_or(platform::UsuarioAcesso{});
-    u.login = QStringLiteral("gerente1");
-    u.nome = QStringLiteral("GERENTE");
-    const int id = acesso.SalvarUsuario(u);
-    acesso.DefinirSenha(id, QStringLiteral("senha-gerente"), false);
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93; INSERT INTO vendedores (codigo, nome, gerente, "
                                        "ucuserid) VALUES (93, 'GERENTE', 'S', %1)")
                             .arg(id),
