@@ -40,8 +40,9 @@ write_marker() {  # write_marker <user> <password> <port> <cluster>
 # database, or hands an existing database and its objects over to the role.
 papel=qvr
 papel_loja() {
+  # the script on standard input: as root psql runs as the cluster's owner, who may not read the clone
   QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
-    -v papel="$papel" -v banco=qvr -f "$root/scripts/papel-loja.sql" >/dev/null
+    -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
 }
 
 # A new installation, or one whose BD.ini is still the empty one the program writes: the embedded
