@@ -238,22 +238,30 @@ TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
                    .arg(caixa)
                    .arg(gerente),
                bancoDaMorta());
-    ASSERT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")}).contains(QStringLiteral("Venda nº")));
-    const QString numero = textoDaMorta(QStringLiteral("SELECT numero FROM vendas1"));
-    const auto estornar = [&](const QStringList& usuario, const QByteArray& senha) {
+    const auto rodarComo = [&](const QStringList& args, const QStringList& usuario, const QByteArray& senha) {
         QProcess proc;
-        Iniciar(proc, QStringList{QStringLiteral("--estornar"), numero} + usuario);
+        Iniciar(proc, args + usuario);
         proc.write(senha);
         proc.closeWriteChannel();
         proc.waitForFinished(60000);
         return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+    };
+    // posting is the sale screen's: a user without its right posts nothing
+    const QString semDireito = rodarComo({QStringLiteral("--itens"), QStringLiteral("101x1")},
+                                         {QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "senha-gerente1\n");
+    EXPECT_TRUE(semDireito.contains(QStringLiteral("Usuário sem permissão para acessar esta opção."))) << semDireito.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+    ASSERT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")}).contains(QStringLiteral("Venda nº")));
+    const QString numero = textoDaMorta(QStringLiteral("SELECT numero FROM vendas1"));
+    const auto estornar = [&](const QStringList& usuario, const QByteArray& senha) {
+        return rodarComo({QStringLiteral("--estornar"), numero}, usuario, senha);
     };
     const struct {
         QStringList usuario;
         QByteArray senha;
         const char* mensagem;
     } recusas[] = {
-        {{}, "", "Usuário sem permissão para acessar esta opção."},
+        {{QStringLiteral("--sem-usuario")}, "", "Usuário sem permissão para acessar esta opção."},
         {{QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "errada\n", "Senha ou Usuário inválido !"},
         {{QStringLiteral("--usuario"), QStringLiteral("estoquista1")}, "senha-estoquista1\n", "Usuário sem permissão para acessar esta opção."},
         {{QStringLiteral("--usuario"), QStringLiteral("caixa1")}, "senha-caixa1\n", "Usuário não tem permissão para continuar!"},

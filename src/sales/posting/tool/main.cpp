@@ -1,10 +1,8 @@
 // qvr-venda: fills this station's open sale from a short description and posts it, or reverses or
 // duplicates a posted sale, printing the sale number, the time taken and the round trips.
 //   qvr-venda --itens 101x2,102x1.5 [--prazo N] [--desconto 1,00] [--cliente C]
-//   qvr-venda --estornar N --usuario LOGIN [--arquivo-senha ARQUIVO]
-//   qvr-venda --duplicar N [--lancar] --usuario LOGIN [--arquivo-senha ARQUIVO]
-//   (the user's password on standard input, or in an owner-only file; the user needs the sales
-//   maintenance window's right, and a reversal the manager's release when the station asks for it)
+//   qvr-venda --estornar N
+//   qvr-venda --duplicar N [--lancar]
 //   qvr-venda --imprimir N PASTA  writes the sale's raw print jobs into PASTA, one file per job,
 //   every question answered Yes (the printers of the station's settings stand for the real ones)
 //   --falhar-em PASSO fails the posting at a named step (itens, recebimentos, origens, commit);
@@ -13,6 +11,9 @@
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
 //   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
 //   configuration; a reversal of a fiscal sale cancels its document the same way.
+// Every use acts as a user: --usuario LOGIN [--arquivo-senha ARQUIVO], the password on standard
+// input or in an owner-only file; the user needs the right of the sale screen (posting) or of the
+// sales maintenance (the rest), and a reversal the manager's release when the station asks for it.
 // A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
@@ -68,9 +69,9 @@ QString uso()
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
                           "[--cliente CÓDIGO] [--np N|S] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] "
                           "[--rastrear]\n"
-                          "       qvr-venda --estornar NÚMERO --usuario LOGIN [--arquivo-senha ARQUIVO]\n"
-                          "       qvr-venda --duplicar NÚMERO [--lancar] --usuario LOGIN [--arquivo-senha ARQUIVO]\n"
+                          "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
+                          "Sempre com --usuario LOGIN [--arquivo-senha ARQUIVO] (a senha na entrada padrão ou no arquivo).\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
 
@@ -358,13 +359,16 @@ int main(int argc, char** argv)
     if (!banco.DataModuleCreate()) return status == saida::kOk ? saida::kBanco : status;
     QSqlDatabase db = banco.Conexao();
     const int est = funcoes::NumeroEstacao();
-    // Reversing and duplicating are the sales maintenance window's: the user the tool acts as needs
-    // its right, and the reversal checks the manager's release itself when the station asks for it.
+    // The user the tool acts as needs the right of the window that does the same: the sale screen
+    // to post, the sales maintenance to reverse, duplicate or print; the reversal checks the
+    // manager's release itself when the station asks for it.
     std::optional<platform::SessaoUsuario> sessao;
-    if (estornar > 0 || duplicar > 0) {
+    {
+        const QString janela = estornar > 0 || duplicar > 0 || imprimir > 0 ? QStringLiteral("TFrmManutencaoVendas")
+                                                                            : QStringLiteral("TFrmInclusaoVendas");
         platform::ControleAcesso acesso(db);
         const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(a, acesso);
-        if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, QStringLiteral("TFrmManutencaoVendas"))) {
+        if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, janela)) {
             escreve(stderr, u.informado && !u.sessao ? u.erro : QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao));
             if (!u.informado) escreve(stderr, QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario));
             return saida::kBanco;
@@ -428,7 +432,7 @@ int main(int argc, char** argv)
         p.estacao = est;
         p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
         p.turno = UFuncoesCaixa::vTurno;
-        p.usuario = QStringLiteral("qvr-venda");
+        p.usuario = sessao->Login();
         if (fiscal) p.fiscal = fiscal->Emissor();
         const QString falhar = valor(a, QStringLiteral("--falhar-em"));
         const QString pausar = valor(a, QStringLiteral("--pausar-em"));
