@@ -16,6 +16,7 @@
 // sales maintenance (the rest), and a reversal the manager's release when the station asks for it.
 // A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
+#include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
@@ -24,6 +25,7 @@
 #include "platform/pg/pgdireto.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "sales/fiscal/emissor_fiscal.h"
+#include "sales/payment/totais_pagamento.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -37,6 +39,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuario_ferramenta.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/saida.h"
 
@@ -155,7 +158,7 @@ private:
 
 // The open sale: header and items at the products' cash prices, instalments a month apart.
 void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QString& itens, int prazo,
-               Currency desconto, int cliente)
+               Currency desconto, int cliente, const platform::SessaoUsuario& sessao, int estacao)
 {
     using UFuncoesVendas::EVenda;
     UFuncoesVendas::LimparTabelasTMP(t, db);
@@ -184,6 +187,12 @@ void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QSt
                            qtd.toShortString(), total.toString(2), QString::number(++n)});
     }
     if (n == 0) throw EVenda(QStringLiteral("Informe ao menos um item."));
+    // a discount above the station's allowed share needs a manager, as at the sale screen
+    const Decimal permitido = Decimal::fromString(UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao)
+                                                      .Texto(QStringLiteral("total_desconto_permitido")));
+    if (PagamentoVenda::DescontoPrecisaGerente(sub, Currency(), Currency(), permitido, desconto) &&
+        !UFuncoesUsuarios::EhGerente(sessao, db))
+        throw EVenda(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
     const Currency total = sub - desconto;
     pgdireto::Executa(db,
                       QStringLiteral("INSERT INTO ") + t.vendas1 +
@@ -425,7 +434,7 @@ int main(int argc, char** argv)
             if (!a.contains(QStringLiteral("--lancar"))) return saida::kOk;
         } else {
             preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(), desconto,
-                      valor(a, QStringLiteral("--cliente")).toInt());
+                      valor(a, QStringLiteral("--cliente")).toInt(), *sessao, est);
         }
         if (!np.isEmpty()) TornarFiscal(db, t, np);
         UFuncoesVendas::PedidoLancamento p;
