@@ -4,9 +4,14 @@
 #   pgcluster.sh start <dir> [port]            start it on 127.0.0.1 (a free port when none is given); prints the port
 #   pgcluster.sh stop  <dir>                   stop it
 #   pgcluster.sh duravel <dir>                 make an existing cluster durable again (reloads it when running)
+#   pgcluster.sh dono <dir>                    let the cluster's owner in as the superuser over its socket
+#   pgcluster.sh psql <dir> <port> [args]      psql as the superuser, over the socket, as the cluster's owner
 # A cluster is durable (PostgreSQL's own fsync, synchronous commit and full-page writes): a power cut
 # never loses a committed sale. Only --teste, the throw-away cluster of one test run, relaxes them.
 # PostgreSQL refuses to run as root: as root the cluster belongs to, and runs as, the postgres user.
+# The superuser is reached only by the operating-system account that owns the cluster, over the
+# socket in the cluster's folder (peer authentication): its password is kept nowhere, and the
+# stations connect as the shop's role, which holds no superuser power (scripts/papel-loja.sql).
 set -euo pipefail
 
 PGBIN=${PGBIN:-/usr/lib/postgresql/15/bin}
@@ -18,6 +23,18 @@ as_owner() {
     runuser -u postgres -- "$@"
   else
     "$@"
+  fi
+}
+
+# The first rule of pg_hba.conf: the owner's account, on the socket, is the superuser. Idempotent.
+dono_local() {
+  local conta
+  if [ "$(id -u)" -eq 0 ]; then conta=postgres; else conta=$(id -un); fi
+  if ! as_owner grep -q '^local[[:space:]]\+all[[:space:]]\+postgres[[:space:]]\+peer map=qvrdono' "$dir/pg_hba.conf"; then
+    as_owner sed -i '1i local   all   postgres   peer map=qvrdono' "$dir/pg_hba.conf"
+  fi
+  if ! as_owner grep -q "^qvrdono[[:space:]]\+$conta[[:space:]]\+postgres\$" "$dir/pg_ident.conf"; then
+    echo "qvrdono   $conta   postgres" | as_owner tee -a "$dir/pg_ident.conf" >/dev/null
   fi
 }
 
@@ -57,6 +74,19 @@ case "$cmd" in
         echo "max_parallel_workers_per_gather = 0"
       fi
     } | as_owner tee -a "$dir/postgresql.conf" >/dev/null
+    dono_local
+    ;;
+  dono)
+    antes=$(as_owner cat "$dir/pg_hba.conf" "$dir/pg_ident.conf" | md5sum)
+    dono_local
+    if [ "$antes" != "$(as_owner cat "$dir/pg_hba.conf" "$dir/pg_ident.conf" | md5sum)" ] && [ -f "$dir/postmaster.pid" ]; then
+      as_owner "$PGBIN/pg_ctl" -D "$dir" reload >/dev/null
+    fi
+    ;;
+  psql)
+    port=${3:?port}
+    shift 3
+    as_owner psql -X -h "$dir" -p "$port" -U postgres "$@"
     ;;
   duravel)
     conf="$dir/postgresql.conf"
@@ -83,5 +113,5 @@ case "$cmd" in
     fi
     ;;
   *)
-    echo "uso: $0 init|start|stop|duravel <pasta> ..." >&2; exit 2 ;;
+    echo "uso: $0 init|start|stop|duravel|dono|psql <pasta> ..." >&2; exit 2 ;;
 esac

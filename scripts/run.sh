@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the program. When no BD.ini points at a server, a private PostgreSQL
-# cluster is created (first time only) and started, and BD.ini is written to point at it with a
-# generated password. Then qvr starts: it checks and migrates the schema with its splash window and
+# cluster is created (first time only) and started, and BD.ini is written to point at it as the
+# shop's role "qvr" (owner of the database, no superuser power) with a generated password; an
+# installation of an earlier release, whose stations were the superuser, is moved to that role once.
+# Then qvr starts: it checks and migrates the schema with its splash window and
 # shows every failure in a window (on the terminal when there is no display).
 #
 # The embedded installation keeps its own copy of the connection settings, owner-only, in the file
@@ -26,11 +28,21 @@ ini_get() {  # ini_get <file> <key>: the value of a key of [BancoDados]; empty w
 
 listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
-write_marker() {  # write_marker <password> <port> <cluster>
+write_marker() {  # write_marker <user> <password> <port> <cluster>
   (umask 077
-   printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=postgres\r\nSenha=%s\r\nPorta=%s\r\nPasta=%s\r\n' \
-     "$1" "$2" "$3" > "$marca.tmp")
+   printf '[BancoDados]\r\nIP Servidor=127.0.0.1\r\nNome Banco Dados=qvr\r\nUsuario=%s\r\nSenha=%s\r\nPorta=%s\r\nPasta=%s\r\n' \
+     "$1" "$2" "$3" "$4" > "$marca.tmp")
   mv -f "$marca.tmp" "$marca"
+}
+
+# The stations' role of the embedded database: it owns the database "qvr" and everything in it, and
+# holds no superuser power. papel_loja <password> makes the role (or sets its password) and the
+# database, or hands an existing database and its objects over to the role.
+papel=qvr
+papel_loja() {
+  # the script on standard input: as root psql runs as the cluster's owner, who may not read the clone
+  QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
+    -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
 }
 
 # A new installation, or one whose BD.ini is still the empty one the program writes: the embedded
@@ -48,40 +60,54 @@ if [ "$embedded" -eq 1 ]; then
   # QVR_PGDATA: another folder for the cluster (the scripted checks of an installation use it).
   if [ -n "${QVR_PGDATA:-}" ]; then cluster=$QVR_PGDATA
   elif [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
+  novo=0
   if [ ! -f "$cluster/PG_VERSION" ]; then
     echo "Criando o banco de dados local em $cluster ..."
-    pw=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
-    tmp=$(mktemp); printf '%s\n' "$pw" > "$tmp"
+    # the superuser's password is kept nowhere: the cluster's owner reaches it over the socket
+    tmp=$(mktemp); head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' > "$tmp"; echo >> "$tmp"
     mkdir -p "$(dirname "$cluster")"
     "$root/scripts/pgcluster.sh" init "$cluster" "$tmp"
     rm -f "$tmp"
     port=${QVR_PORTA_INICIAL:-55432}   # first port tried for a new cluster
     while listening "$port"; do port=$((port + 1)); done
-    write_marker "$pw" "$port" "$cluster"
-    (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini")
+    write_marker "" "" "$port" "$cluster"   # the port, until the role is made
+    novo=1
   else
-    # Clusters of earlier releases were made without durable writes.
+    # Clusters of earlier releases were made without durable writes, and without the owner's way in.
     "$root/scripts/pgcluster.sh" duravel "$cluster"
-    if [ -z "$(ini_get "$marca" Senha)" ]; then
-      # A marker of an earlier release is empty: keep the settings while BD.ini still has them.
-      pw=$(ini_get "$bdini" Senha)
-      port=$(ini_get "$bdini" Porta)
-      if [ -n "$pw" ] && [[ "$port" =~ ^[0-9]+$ ]]; then write_marker "$pw" "$port" "$cluster"; fi
-    fi
+    "$root/scripts/pgcluster.sh" dono "$cluster"
+    port=$(ini_get "$marca" Porta)
+    # A marker of an earlier release is empty: the port is BD.ini's.
+    [[ "$port" =~ ^[0-9]+$ ]] || port=$(ini_get "$bdini" Porta)
   fi
-  pw=$(ini_get "$marca" Senha)
-  port=$(ini_get "$marca" Porta)
-  if [ -n "$pw" ] && [[ "$port" =~ ^[0-9]+$ ]]; then
+  if [[ "$port" =~ ^[0-9]+$ ]]; then
     if ! listening "$port"; then
       # A server that does not start is reported by qvr, with the log's place.
       "$root/scripts/pgcluster.sh" start "$cluster" "$port" >/dev/null ||
         echo "O banco de dados local não iniciou: veja $cluster/server.log" >&2
     fi
     if listening "$port"; then
-      exists=$(PGPASSWORD=$pw psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -tAc \
-        "SELECT 1 FROM pg_database WHERE datname = 'qvr'" 2>/dev/null || true)
-      [ "$exists" = 1 ] || PGPASSWORD=$pw psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -qc \
-        "CREATE DATABASE qvr ENCODING 'UTF8' TEMPLATE template0" || true
+      usuario=$(ini_get "$marca" Usuario)
+      senha=$(ini_get "$marca" Senha)
+      if [ "$usuario" != "$papel" ] || [ -z "$senha" ]; then
+        # A new installation, or one of an earlier release whose stations were the superuser: once,
+        # the role is made, the database and its objects become its own, and BD.ini names it.
+        senha=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+        if papel_loja "$senha"; then
+          antigo=$(ini_get "$bdini" Usuario)
+          write_marker "$papel" "$senha" "$port" "$cluster"
+          if [ "$novo" -eq 1 ] || [ -z "$antigo" ] || [ "$antigo" = "${usuario:-postgres}" ]; then
+            (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini.tmp"); mv -f "$bdini.tmp" "$bdini"
+          fi
+          [ "$novo" -eq 1 ] || echo "O banco de dados local agora é usado pelo usuário \"$papel\", dono do banco e" \
+            "sem poderes de administrador do servidor; o BD.ini ($bdini) foi atualizado."
+        else
+          echo "O banco de dados local não pôde ser passado ao usuário \"$papel\": as estações seguem como antes." >&2
+        fi
+      elif [ "$("$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -tAc \
+               "SELECT 1 FROM pg_database WHERE datname = 'qvr'" 2>/dev/null || true)" != 1 ]; then
+        papel_loja "$senha" || true
+      fi
     fi
   fi
 fi

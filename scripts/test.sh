@@ -45,18 +45,22 @@ password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
 "$root/scripts/pgcluster.sh" init "$cluster" "$work/pw" --teste
 port=$("$root/scripts/pgcluster.sh" start "$cluster")
 
-export QVR_TEST_PGHOST=127.0.0.1 QVR_TEST_PGPORT=$port QVR_TEST_PGUSER=postgres QVR_TEST_PGPASSWORD=$password
+# The program under test connects as the shop's role, as a station does: it owns the template and
+# every database cloned from it, and holds no superuser power. The superuser only makes and drops the
+# databases of the run.
+senha_loja=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9')
+export QVR_TEST_PGHOST=127.0.0.1 QVR_TEST_PGPORT=$port QVR_TEST_PGUSER=qvr QVR_TEST_PGPASSWORD=$senha_loja
+export QVR_TEST_PGADMIN=postgres QVR_TEST_PGADMINPASSWORD=$password
 export QVR_TEST_TEMPLATE=qvr_template
-export PGPASSWORD=$password
 export QT_QPA_PLATFORM=offscreen
-psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q -c "CREATE DATABASE qvr_template ENCODING 'UTF8' TEMPLATE template0"
+PGPASSWORD=$password QVR_SENHA_PAPEL=$senha_loja psql -h 127.0.0.1 -p "$port" -U postgres -d postgres -q \
+  -v ON_ERROR_STOP=1 -v papel=qvr -v banco=qvr_template -f "$root/scripts/papel-loja.sql"
 if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   echo "Criando o banco modelo dos testes..."
   mkdir -p "$work/migrate"
-  ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" \
-    "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub postgres -bd qvr_template
+  ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_loja \
+    "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr -bd qvr_template
 fi
-unset PGPASSWORD
 
 if ! wait "$certs"; then
   certs=""

@@ -3,6 +3,7 @@
 #include "banking/print/fabrica.h"
 #include "invoicing/config/tabelas/atualizador.h"
 #include "invoicing/nfe/formulario_nfe.h"
+#include "platform/despejo.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
 #include "app/servicos_registros.h"
@@ -196,6 +197,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     // Before anything else reads the arguments: a password of -pw never stays in the process list.
     TBancoDados::RecolherSenha(argc, argv);
     // Without a display (a terminal, a service) the messages go to the console instead of windows,

@@ -400,8 +400,9 @@ QStringList ControladorRegistro::dependentesEmUso(const QVariant& chave) const
                           {{QStringLiteral(":pCHAVE"), chave}}, db_)
             .toString();
     QStringList usos;
+    // a table looked up by two columns is named once
     for (const QString& i : achados.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        usos << decl_.dependentes.at(i.toInt()).descricao;
+        if (!usos.contains(decl_.dependentes.at(i.toInt()).descricao)) usos << decl_.dependentes.at(i.toInt()).descricao;
     return usos;
 }
 

@@ -90,8 +90,9 @@ QList<const ItemChave*> PassoChaves::Faltantes(const ContextoMigracao& ctx, int 
         const QString nome = comEstacao(i.nome, ctx.estacao);
         if (i.tipo == ItemChave::Tipo::Apaga) {
             if (t && t->temRestricao(nome)) out << &i;
-        } else if (i.estacao() || i.tipo == ItemChave::Tipo::Unica) {
-            // A work table, and a unique key, are given their key only where the table exists.
+        } else if (i.estacao() || i.tipo == ItemChave::Tipo::Unica || i.tipo == ItemChave::Tipo::Estrangeira) {
+            // A work table, a unique key and a reference are given their key only where the table
+            // exists (a table of the shop that this database does not have yet gets it once made).
             if (t && !t->temRestricao(nome)) out << &i;
         } else if (!t || !t->temRestricao(nome)) {
             out << &i;

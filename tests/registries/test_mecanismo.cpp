@@ -374,6 +374,15 @@ TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
         {&vendedores, "codigo_vendedor",
          {QStringLiteral("INSERT INTO vendas1 (codigo_vendedor, emissao, lancado) VALUES (:k, CURRENT_DATE, 'S')")},
          "Não é possível excluir este registro: ele está em vendas."},
+        // the loss-prevention trail: items deleted at the counter, and the audit as the seller or as
+        // the one who authorised (named once)
+        {&vendedores, "codigo_vendedor",
+         {QStringLiteral("INSERT INTO logexclusoesvenda (codigo_vendedor, nome_vendedor) VALUES (:k, 'X')"),
+          QStringLiteral("INSERT INTO auditoria (codigo_vendedor, codigo_vendedor_autorizou, acao_executada) VALUES (:k, :k, 'X')")},
+         "Não é possível excluir este registro: ele está em exclusões de itens de venda e auditoria."},
+        {&vendedores, "codigo_vendedor",
+         {QStringLiteral("INSERT INTO auditoria (codigo_vendedor_autorizou, acao_executada) VALUES (:k, 'X')")},
+         "Não é possível excluir este registro: ele está em auditoria."},
     };
     int codigo = 870000;
     for (const auto& caso : casos) {
@@ -391,8 +400,11 @@ TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
             QStringLiteral("SELECT (SELECT count(*) FROM agenda WHERE %1 = %2) + (SELECT count(*) FROM os1 WHERE %1 = %2) + "
                            "(SELECT count(*) FROM vendas1 WHERE %1 = %2)")
                 .arg(QString::fromLatin1(caso.coluna), k) +
-            (tabela == QLatin1String("clientes") ? QStringLiteral(" + (SELECT count(*) FROM receber WHERE codigo_cliente = %1)").arg(k)
-                                                 : QString());
+            (tabela == QLatin1String("clientes")
+                 ? QStringLiteral(" + (SELECT count(*) FROM receber WHERE codigo_cliente = %1)").arg(k)
+                 : QStringLiteral(" + (SELECT count(*) FROM logexclusoesvenda WHERE codigo_vendedor = %1) + "
+                                  "(SELECT count(*) FROM auditoria WHERE %1 IN (codigo_vendedor, codigo_vendedor_autorizou))")
+                       .arg(k));
         ControladorRegistro c(*caso.decl, db());
         c.Abrir();
         ASSERT_TRUE(c.Pesquisar(c.OpcaoDaColuna(QStringLiteral("codigo")), k));
@@ -404,11 +416,21 @@ TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
         EXPECT_EQ(c.Linhas(), 1);
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 1);
         EXPECT_EQ(conta(conta_dependentes), linhas);
+        if (tabela == QLatin1String("vendedores") && QString::fromUtf8(caso.mensagem).contains(QStringLiteral("auditoria"))) {
+            // the database itself keeps the trail: a delete past the registry is refused, not cascaded
+            QSqlQuery direto(db());
+            EXPECT_FALSE(direto.exec(QStringLiteral("DELETE FROM vendedores WHERE codigo = %1").arg(k)));
+            EXPECT_EQ(conta(conta_dependentes), linhas);
+        }
 
         // Once the dependants are gone the record goes.
         sql(QStringLiteral("DELETE FROM agenda WHERE %1 = %2; DELETE FROM os1 WHERE %1 = %2; DELETE FROM vendas1 WHERE %1 = %2; "
                            "DELETE FROM receber WHERE codigo_cliente = %2")
                 .arg(QString::fromLatin1(caso.coluna), k));
+        if (tabela == QLatin1String("vendedores"))
+            sql(QStringLiteral("DELETE FROM logexclusoesvenda WHERE codigo_vendedor = %1; "
+                               "DELETE FROM auditoria WHERE %1 IN (codigo_vendedor, codigo_vendedor_autorizou)")
+                    .arg(k));
         caixas->answer(true);
         EXPECT_TRUE(c.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 0);

@@ -3,6 +3,7 @@
 // (seed 48, 300 sales from 01/01/2026) and the small fixture of the mended faults (June and July
 // 2025), the money of the page model read back as exact decimals, and the sums proven against it.
 
+#include "platform/acesso/controle_acesso.h"
 #include "reports/declaracao.h"
 #include "reports/estoque/declaracoes_estoque.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
@@ -73,7 +74,7 @@ inline void prepararDeclarados()
                             "DELETE FROM produtos"));
     qvrtest::gerarVendas(db);
     // the access control's users (made at the first login; the products sold by user read them)
-    executar(QStringLiteral("CREATE TABLE IF NOT EXISTS uctabusers (uciduser SERIAL PRIMARY KEY, ucusername VARCHAR(60), uclogin VARCHAR(30) NOT NULL)"));
+    platform::ControleAcesso::CriarTabelas(db);
     // the fixture: one row per mended fault
     executar(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (901, :n)"), {{":n", kMaliciosoDeclarados}});
     executar(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (901, 'FIXTURE VENDEDOR')"));

@@ -5,6 +5,9 @@
 
 #include "support/leitura_zip.h"
 
+#include "support/usuario_teste.h"
+
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,9 +22,18 @@ struct SaidaFerramenta {
     QString saida, erro;
 };
 
-SaidaFerramenta ferramenta(const QStringList& args)
+// The reports run as a privileged user whose password goes on standard input, unless the
+// arguments name a user of their own (then `entrada` is what standard input gets).
+SaidaFerramenta ferramenta(QStringList args, const QByteArray& entrada = "senha-relatorios\n")
 {
     const qvrtest::DbParams& p = qvrtest::testDb();
+    static const bool usuario = [] {
+        qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("relatorios"), QStringLiteral("senha-relatorios"), true);
+        return true;
+    }();
+    if (usuario && !args.contains(QStringLiteral("--usuario")) && !args.contains(QStringLiteral("--sem-usuario")))
+        args << QStringLiteral("--usuario") << QStringLiteral("relatorios");
+    args.removeAll(QStringLiteral("--sem-usuario"));
     static QTemporaryDir pasta;
     QProcess proc;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -33,6 +45,8 @@ SaidaFerramenta ferramenta(const QStringList& args)
     proc.setProcessEnvironment(env);
     proc.start(qEnvironmentVariable("QVR_RELATORIO"), args + QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
                                                                          QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database});
+    proc.write(entrada);
+    proc.closeWriteChannel();
     EXPECT_TRUE(proc.waitForFinished(120000));
     return {proc.exitCode(), QString::fromUtf8(proc.readAllStandardOutput()), QString::fromUtf8(proc.readAllStandardError())};
 }
@@ -234,4 +248,59 @@ TEST(FerramentaRelatorio, ListaERecusas)
     const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), dir.filePath(QStringLiteral("TFrmRelatorioSangrias.pdf")), QStringLiteral("-")});
     EXPECT_TRUE(texto.contains(QStringLiteral("Relatorio De Sangrias")));
     EXPECT_TRUE(texto.contains(report::formatarNumero(decimalSQL(QStringLiteral("SELECT SUM(total) FROM caimov1 WHERE operacao = 'G'")), QStringLiteral("#,##0.00"))));
+}
+
+// A report the menu opens for a right (the costs and margins of the period balance) runs only for a
+// user who holds that right, the password checked: no user, a wrong password, a user without the
+// right are refused with the window's message and write nothing; the password comes on standard
+// input or from a file of the owner only.
+TEST(FerramentaRelatorio, RelatorioDeCustosSoComODireito)
+{
+    prepararDeclarados();
+    qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("vendedor1"), QStringLiteral("senha-vendedor"), false,
+                            {QStringLiteral("ManutenoDeVendas1")});
+    qvrtest::UsuarioDeTeste(bancoDeclarados(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente"), false,
+                            {QStringLiteral("RelatriodeBalanodeVendasporPeriodo1")});
+    QTemporaryDir dir;
+    const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
+    const QString pdf = dir.filePath(classe + QStringLiteral(".pdf"));
+    const QString arquivoSenha = dir.filePath(QStringLiteral("senha"));
+    QFile f(arquivoSenha);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("senha-gerente\n");
+    f.close();
+    struct Caso {
+        QStringList usuario;
+        QByteArray entrada;
+        const char* mensagem;
+    };
+    const std::vector<Caso> recusas{
+        {{QStringLiteral("--sem-usuario")}, "", "Usuário sem permissão para acessar esta opção."},
+        {{QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "errada\n", "Senha ou Usuário inválido !"},
+        {{QStringLiteral("--usuario"), QStringLiteral("ninguem")}, "senha-gerente\n", "Senha ou Usuário inválido !"},
+        {{QStringLiteral("--usuario"), QStringLiteral("vendedor1")}, "senha-vendedor\n", "Usuário sem permissão para acessar esta opção."},
+        // a password file others may read is refused before it is read
+        {{QStringLiteral("--usuario"), QStringLiteral("gerente1"), QStringLiteral("--arquivo-senha"), arquivoSenha}, "",
+         "deve existir, ser do usuário do sistema e só dele"},
+    };
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    for (const Caso& c : recusas) {
+        const SaidaFerramenta s = ferramenta(QStringList{classe} + c.usuario + QStringList{dir.path()}, c.entrada);
+        EXPECT_EQ(s.codigo, 1) << c.mensagem;
+        EXPECT_TRUE(s.erro.contains(QString::fromUtf8(c.mensagem))) << s.erro.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.mensagem;
+    }
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    for (const QStringList& usuario : {QStringList{QStringLiteral("--usuario"), QStringLiteral("gerente1")},
+                                       QStringList{QStringLiteral("--usuario"), QStringLiteral("gerente1"),
+                                                   QStringLiteral("--arquivo-senha"), arquivoSenha}}) {
+        QFile::remove(pdf);
+        const SaidaFerramenta s = ferramenta(QStringList{classe, QStringLiteral("--de"), QStringLiteral("01/01/2026"),
+                                                         QStringLiteral("--ate"), QStringLiteral("31/03/2026")} +
+                                                 usuario + QStringList{dir.path()},
+                                             "senha-gerente\n");
+        EXPECT_FALSE(s.erro.contains(QStringLiteral("permissão"))) << s.erro.toStdString();
+        EXPECT_FALSE(s.erro.contains(QStringLiteral("inválido"))) << s.erro.toStdString();
+        EXPECT_EQ(s.codigo == 0, QFile::exists(pdf)) << s.erro.toStdString();
+    }
 }

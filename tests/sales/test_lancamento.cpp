@@ -2,6 +2,7 @@
 // stock and receivable, a sale on credit with its entry, refusals that write nothing, and stations
 // posting on one product at once.
 #include "cash/contexto_caixa.h"
+#include "platform/acesso/controle_acesso.h"
 #include "platform/decimal.h"
 #include "products/estoque.h"
 #include "sales/posting/duplicacao.h"
@@ -14,6 +15,7 @@
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/venda/venda_fixture.h"
 
 #include <QFile>
@@ -474,6 +476,51 @@ TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
     EXPECT_EQ(retrato(), antes);
     EXPECT_EQ(texto("SELECT estornado FROM caimov1"), QStringLiteral("S"));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM caimov2 WHERE lanc_receber IS NULL AND bkp_lanc_receber IS NOT NULL"), 1);
+}
+
+// A station that asks the manager's password to reverse: the reversal itself refuses without a
+// manager's checked session (none, or a user who is no manager) with the window's message, and
+// with one it reverses and writes the release into the manager log, once.
+TEST_F(Lancamento, EstornoSoComGerenteQuandoAEstacaoPede)
+{
+    const int idGerente = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente1"));
+    const int idCaixa = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    platform::ControleAcesso acesso(banco());
+    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
+                              "(2, 'GERENTE', 'S', %1), (3, 'CAIXA', 'N', %2);"
+                              "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
+                   .arg(idGerente)
+                   .arg(idCaixa),
+               banco());
+    EXPECT_TRUE(EstornoPedeGerente(banco(), 1));
+    EXPECT_FALSE(EstornoPedeGerente(banco(), 2));
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+
+    const auto gerente = acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("senha-gerente1"));
+    const auto caixa = acesso.Conferir(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    ASSERT_TRUE(gerente && caixa);
+    EXPECT_FALSE(acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("errada")));
+    for (const auto& liberacao : {std::optional<platform::SessaoUsuario>(), caixa}) {
+        PedidoEstorno p = estorno(r.numero);
+        p.sessao = caixa;
+        p.gerente = liberacao;
+        const ResultadoEstorno recusado = Estornar(banco(), p);
+        EXPECT_FALSE(recusado.estornado);
+        EXPECT_EQ(recusado.mensagem, QStringLiteral("Usuário não tem permissão para continuar!"));
+        EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("S"));
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM logs_gerente"), 0);
+    }
+    PedidoEstorno p = estorno(r.numero);
+    p.sessao = caixa;
+    p.gerente = gerente;
+    const ResultadoEstorno e = Estornar(banco(), p);
+    ASSERT_TRUE(e.estornado) << e.mensagem.toStdString();
+    EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
+    EXPECT_EQ(texto("SELECT usuario || '|' || gerente || '|' || formulario || '|' || acao FROM logs_gerente"),
+              QStringLiteral("%1-caixa1|gerente1|Manutenção de Vendas - Estornar Venda|Botão Estornar").arg(idCaixa));
+    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (2, 3)"), banco());
 }
 
 TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)

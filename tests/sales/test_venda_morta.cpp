@@ -3,10 +3,12 @@
 // the commit the sale is posted whole and the work tables are empty.
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/venda/processo_venda.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -175,6 +177,119 @@ TEST_F(VendaMorta, RastroSoQuandoPedidoENaPastaDeDados)
     EXPECT_TRUE(rastreada.contains(QStringLiteral("Venda nº"))) << rastreada.toStdString();
     EXPECT_EQ(Arquivos(pasta_, QStringLiteral("*rastro*")), QStringList());
     EXPECT_EQ(Arquivos(temporaria_, QStringLiteral("*")), QStringList());
+}
+
+// The program holds the database password (and a certificate's): while it runs it leaves no core
+// file behind.
+TEST_F(VendaMorta, SemArquivoCoreEnquantoGuardaSenhas)
+{
+    QProcess proc;
+    Iniciar(proc, QStringList{QStringLiteral("--itens"), QStringLiteral("101x1"), QStringLiteral("--pausar-em"), QStringLiteral("itens"),
+                              QStringLiteral("--segundos"), QStringLiteral("120")});
+    QString saida;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (!saida.contains(QLatin1String("Pausa de")) && relogio.elapsed() < 60000 && proc.state() != QProcess::NotRunning) {
+        proc.waitForReadyRead(200);
+        saida += QString::fromUtf8(proc.readAllStandardOutput());
+    }
+    ASSERT_TRUE(saida.contains(QLatin1String("Pausa de"))) << saida.toStdString();
+    QFile limites(QStringLiteral("/proc/%1/limits").arg(proc.processId()));
+    ASSERT_TRUE(limites.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(limites.readAll());
+    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("Max core file size\\s+0\\s+0\\s")))) << texto.toStdString();
+    ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
+    proc.waitForFinished(10000);
+    qvrtest::EsperarSessaoEncerrada(bancoDaMorta());
+}
+
+// A discount that is no amount is refused with a message, and nothing is posted.
+TEST_F(VendaMorta, DescontoQueNaoEValorRecusado)
+{
+    for (const char* desconto : {"abc", "1e9", "NaN", "", "-1"}) {
+        const QString saida =
+            Rodar({QStringLiteral("--itens"), QStringLiteral("101x1"), QStringLiteral("--desconto"), QString::fromLatin1(desconto)});
+        EXPECT_TRUE(saida.contains(QStringLiteral("Desconto inválido: \"%1\"").arg(QString::fromLatin1(desconto))))
+            << desconto << ": " << saida.toStdString();
+        EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0) << desconto;
+    }
+    // within the station's allowed share (20%) it is taken; above it, as at the sale screen, it needs a manager
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao, "
+                              "total_desconto_permitido) VALUES (1, 20)"),
+               bancoDaMorta());
+    const QString acima =
+        Rodar({QStringLiteral("--itens"), QStringLiteral("101x2"), QStringLiteral("--desconto"), QStringLiteral("2,00")});
+    EXPECT_TRUE(acima.contains(QStringLiteral("Usuário não tem permissão para continuar!"))) << acima.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+    EXPECT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x2"), QStringLiteral("--desconto"), QStringLiteral("1,50")})
+                    .contains(QStringLiteral("Venda nº")));
+    EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT desconto::numeric(14,2) || '|' || total::numeric(14,2) FROM vendas1")),
+              QStringLiteral("1.50|7.50"));
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1"), bancoDaMorta());
+}
+
+// The reversal through the tool is the window's: without a user, with a wrong password or without
+// the maintenance window's right it is refused with the window's message; where the station asks
+// for the manager's password a user who is no manager is refused too, and a manager reverses it,
+// the release in the manager log.
+TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
+{
+    const auto usuario = [&](const QString& login, const QStringList& direitos) {
+        return qvrtest::UsuarioDeTeste(bancoDaMorta(), login, QStringLiteral("senha-") + login, false, direitos);
+    };
+    const int caixa = usuario(QStringLiteral("caixa1"), {QStringLiteral("ManutenoDeVendas1")});
+    const int gerente = usuario(QStringLiteral("gerente1"), {QStringLiteral("ManutenoDeVendas1")});
+    usuario(QStringLiteral("estoquista1"), {});
+    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (91, 92); "
+                              "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (91, 'CAIXA', 'N', %1), "
+                              "(92, 'GERENTE', 'S', %2); DELETE FROM parametros_venda WHERE estacao = 1; "
+                              "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
+                   .arg(caixa)
+                   .arg(gerente),
+               bancoDaMorta());
+    const auto rodarComo = [&](const QStringList& args, const QStringList& usuario, const QByteArray& senha) {
+        QProcess proc;
+        Iniciar(proc, args + usuario);
+        proc.write(senha);
+        proc.closeWriteChannel();
+        proc.waitForFinished(60000);
+        return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
+    };
+    // posting is the sale screen's: a user without its right posts nothing
+    const QString semDireito = rodarComo({QStringLiteral("--itens"), QStringLiteral("101x1")},
+                                         {QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "senha-gerente1\n");
+    EXPECT_TRUE(semDireito.contains(QStringLiteral("Usuário sem permissão para acessar esta opção."))) << semDireito.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+    ASSERT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x1")}).contains(QStringLiteral("Venda nº")));
+    const QString numero = textoDaMorta(QStringLiteral("SELECT numero FROM vendas1"));
+    const auto estornar = [&](const QStringList& usuario, const QByteArray& senha) {
+        return rodarComo({QStringLiteral("--estornar"), numero}, usuario, senha);
+    };
+    const struct {
+        QStringList usuario;
+        QByteArray senha;
+        const char* mensagem;
+    } recusas[] = {
+        {{QStringLiteral("--sem-usuario")}, "", "Usuário sem permissão para acessar esta opção."},
+        {{QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "errada\n", "Senha ou Usuário inválido !"},
+        {{QStringLiteral("--usuario"), QStringLiteral("estoquista1")}, "senha-estoquista1\n", "Usuário sem permissão para acessar esta opção."},
+        {{QStringLiteral("--usuario"), QStringLiteral("caixa1")}, "senha-caixa1\n", "Usuário não tem permissão para continuar!"},
+    };
+    for (const auto& r : recusas) {
+        const QString saida = estornar(r.usuario, r.senha);
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(r.mensagem))) << r.mensagem << ": " << saida.toStdString();
+        EXPECT_FALSE(saida.contains(QStringLiteral("estornada com sucesso"))) << saida.toStdString();
+        EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT lancado FROM vendas1")), QStringLiteral("S"));
+        EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM logs_gerente")), 0);
+    }
+    const QString saida = estornar({QStringLiteral("--usuario"), QStringLiteral("gerente1")}, "senha-gerente1\n");
+    EXPECT_TRUE(saida.contains(QStringLiteral("estornada com sucesso!"))) << saida.toStdString();
+    EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT lancado FROM vendas1")), QStringLiteral("N"));
+    EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT usuario || '|' || gerente || '|' || acao FROM logs_gerente")),
+              QStringLiteral("%1-gerente1|gerente1|Botão Estornar").arg(gerente));
+    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM parametros_venda WHERE estacao = 1; "
+                              "DELETE FROM vendedores WHERE codigo IN (91, 92)"),
+               bancoDaMorta());
 }
 
 }  // namespace

@@ -31,7 +31,27 @@ saida_tem() { grep -qF -- "$1" "$w/saida" || { falha "$2: a saída não diz \"$1
 janela() { saida_tem "Janela principal aberta." "$1"; }
 
 marker_get() { sed -n "s/^$1=//p" "$QVR_DATA_DIR/pg-embutido" | tr -d '\r'; }
-sql() { PGPASSWORD=$(marker_get Senha) psql -h 127.0.0.1 -p "$(marker_get Porta)" -U postgres -d qvr -tAqc "$1"; }
+# the superuser, as the cluster's owner over its socket; the stations' role with BD.ini's password
+sql() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d qvr -tAqc "$1"; }
+sql_loja() {
+  PGPASSWORD=$(marker_get Senha) psql -X -h 127.0.0.1 -p "$(marker_get Porta)" -U "$(marker_get Usuario)" -d qvr -tAqc "$1"
+}
+# The stations' role owns the database and all in it, and has no power over the server.
+papel_sem_poderes() {
+  [ "$(marker_get Usuario)" = qvr ] || falha "$1: pg-embutido não usa o usuário qvr"
+  grep -q '^Usuario=qvr' "$bdini" || falha "$1: o BD.ini não usa o usuário qvr"
+  [ "$(sql "SELECT rolsuper::text || rolcreaterole::text || rolcanlogin::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalsetrue ] ||
+    falha "$1: o usuário qvr tem poderes de administrador"
+  [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr ] || falha "$1: o banco não é do usuário qvr"
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) <> 'qvr'")" = 0 ] ||
+    falha "$1: há tabelas que não são do usuário qvr"
+  [ "$(sql_loja 'SELECT current_user')" = qvr ] || falha "$1: o usuário qvr não entra com a senha do BD.ini"
+  local proibido
+  for proibido in "CREATE ROLE intruso LOGIN" "COPY (SELECT 1) TO PROGRAM 'true'" "ALTER SYSTEM SET fsync = off" \
+                  "SELECT pg_read_file('postgresql.conf')"; do
+    if sql_loja "$proibido" >/dev/null 2>&1; then falha "$1: o usuário qvr pôde \"$proibido\""; fi
+  done
+}
 duravel() {
   local v
   v=$(sql "SELECT setting FROM pg_settings WHERE name IN ('fsync','synchronous_commit','full_page_writes') ORDER BY name" | tr '\n' ' ')
@@ -49,6 +69,7 @@ grep -q 'Senha=' "$bdini" || falha "BD.ini sem a senha"
 [ "$(stat -c %a "$QVR_DATA_DIR/usuario-inicial")" = 600 ] || falha "usuario-inicial não é só do dono"
 grep -q 'Usuário inicial do sistema: admin' "$w/saida" || falha "a senha inicial não foi mostrada"
 duravel "cluster novo"
+papel_sem_poderes "cluster novo"
 sql "CREATE TABLE dados_da_loja (venda INTEGER); INSERT INTO dados_da_loja VALUES (42)"
 
 # 2. A cluster of an earlier release, relaxed and running: corrected and reloaded on the next start.
@@ -61,6 +82,22 @@ janela "cluster antigo"
 [ "$(sql "SELECT left(ucpassword, 14) FROM uctabusers WHERE uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
   falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
+
+# 2b. An installation of an earlier release, whose stations were the superuser (the table above is
+# the superuser's): moved once to the role, with a message, the data kept; the next start says nothing.
+sql "ALTER ROLE postgres PASSWORD 'antiga123'"
+sql "REASSIGN OWNED BY qvr TO postgres; DROP OWNED BY qvr"
+sql "DROP ROLE qvr"
+for f in "$QVR_DATA_DIR/pg-embutido" "$bdini"; do
+  sed -i -e 's/^Usuario=.*/Usuario=postgres\r/' -e 's/^Senha=.*/Senha=antiga123\r/' "$f"
+done
+run_qvr 0 "instalação antiga"
+janela "instalação antiga"
+saida_tem 'agora é usado pelo usuário "qvr"' "instalação antiga"
+papel_sem_poderes "instalação antiga"
+[ "$(sql_loja 'SELECT venda FROM dados_da_loja')" = 42 ] || falha "instalação antiga: os dados da loja sumiram"
+run_qvr 0 "depois da mudança"
+grep -qF 'agora é usado pelo usuário' "$w/saida" && falha "depois da mudança: a mudança foi feita de novo"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

@@ -41,7 +41,7 @@ QString programTag()
 
 void runAdmin(const QString& sql)
 {
-    const DbParams p = clusterParams();
+    const DbParams p = adminParams();
     const QString cname = QStringLiteral("qvrtest_admin_") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), cname);
@@ -81,6 +81,16 @@ DbParams clusterParams()
     return p;
 }
 
+DbParams adminParams()
+{
+    DbParams p = clusterParams();
+    if (!env("QVR_TEST_PGADMIN").isEmpty()) {
+        p.user = env("QVR_TEST_PGADMIN");
+        p.password = env("QVR_TEST_PGADMINPASSWORD");
+    }
+    return p;
+}
+
 DbParams createDatabase(const QString& suffix, bool fromTemplate)
 {
     DbParams p = clusterParams();
@@ -88,7 +98,8 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate)
     for (QChar c : suffix.toLower())
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_') clean += c;
     p.database = QStringLiteral("t_%1_%2_%3").arg(programTag()).arg(QCoreApplication::applicationPid()).arg(clean.left(20));
-    QString sql = QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8'").arg(p.database);
+    // owned by the role the program connects as, like the template whose objects it already owns
+    QString sql = QStringLiteral("CREATE DATABASE %1 OWNER \"%2\" ENCODING 'UTF8'").arg(p.database, p.user);
     const QString tmpl = env("QVR_TEST_TEMPLATE");
     // FILE_COPY copies the template's files instead of writing every page to the WAL: half the time
     // per database, and each test program makes at least one

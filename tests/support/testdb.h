@@ -1,7 +1,8 @@
 #pragma once
 // The database of a test program. The test script starts a private PostgreSQL cluster and exports
-// QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD and QVR_TEST_TEMPLATE (a
-// database the migration built once). A program registered with DB gets a fresh clone of the template
+// QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD (the shop's role),
+// QVR_TEST_PGADMIN, QVR_TEST_PGADMINPASSWORD (the superuser) and QVR_TEST_TEMPLATE (a database the
+// migration built once). A program registered with DB gets a fresh clone of the template
 // before its first test; it is dropped when the program ends.
 
 #include <QSqlDatabase>
@@ -21,8 +22,12 @@ struct DbParams {
 
 // True when the cluster variables are present.
 bool clusterAvailable();
-// The server of the run, with the maintenance database "postgres".
+// The server of the run, with the maintenance database "postgres", as the shop's role that the
+// program connects as (no superuser: it owns the template and the databases made from it).
 DbParams clusterParams();
+// The same server as the superuser of the run (QVR_TEST_PGADMIN), which only makes and drops the
+// databases; the shop's role when the variables name none.
+DbParams adminParams();
 // The fresh database of this program (created on first call).
 const DbParams& testDb();
 // A new QPSQL connection to params (default: testDb()), opened; fails the test on error.

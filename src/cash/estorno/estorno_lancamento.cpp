@@ -4,7 +4,9 @@
 #include "cash/funcoes_caixa.h"
 #include "finance/core/razao_banco.h"
 #include "products/estoque.h"
+#include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -445,6 +447,10 @@ bool PedeSenhaEstorno(QSqlDatabase db, int estacao)
 
 void Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
 {
+    // the release the window asks for, checked again where the reversal runs
+    if (PedeSenhaEstorno(db, pedido.estacao > 0 ? pedido.estacao : funcoes::NumeroEstacao()) &&
+        !(pedido.gerente && UFuncoesUsuarios::EhGerente(*pedido.gerente, db)))
+        throw EEstorno(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
     const LancamentoAberto a = AbrirLancamento(db, pedido.tipo, QString::number(pedido.lancamento), pedido.hoje);
     if (a.operacao == u'D') UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     std::optional<UFuncoesCaixa::BloqueioCaixa> bloqueio;

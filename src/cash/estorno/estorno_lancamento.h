@@ -7,12 +7,15 @@
 // customer's credit relatively (never below zero), the returned goods through the stock service,
 // the payables and the bank ledger walked again from the deleted entries' date.
 
+#include "platform/acesso/controle_acesso.h"
 #include "platform/currency.h"
 #include "platform/exception.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 namespace EstornoCaixa {
 
@@ -60,9 +63,14 @@ struct PedidoEstorno {
     QString nomeUsuario;  // the user text postings store
     int idUsuario = 0;
     QString formulario = QStringLiteral("TFrmEstornoLancamento");
+    // The manager who released the reversal (a checked session of the access control), which a
+    // station whose register parameters ask for the manager's password needs (PedeSenhaEstorno).
+    std::optional<platform::SessaoUsuario> gerente;
+    int estacao = 0;  // whose parameters count; 0: this program's station
 };
 
-// Reverses the posting in one transaction; EEstorno (nothing written) when it is no longer valid,
+// Reverses the posting in one transaction; without the manager's release the station asks for,
+// EEstorno with the window's message and nothing written; EEstorno (nothing written) when it is no longer valid,
 // of another day, in a closed register, or what it gave can no longer be taken back.
 void Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
 

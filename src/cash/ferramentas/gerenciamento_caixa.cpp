@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -51,9 +52,14 @@ DiaCaixa LerDiaCaixa(QSqlDatabase db, const QDate& data, int estacao)
     return lerDiaGerenciamento(db, data, estacao, false);
 }
 
-ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo, int idUsuario,
+const QString kSemGerenteReabertura = QStringLiteral("Senha Inválida");
+
+ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo,
+                                    const std::optional<platform::SessaoUsuario>& gerente, int idUsuario,
                                     const QString& login)
 {
+    // the manager's release the window asks for, checked again where the register is reopened
+    if (!gerente || !UFuncoesUsuarios::EhGerente(*gerente, db)) throw ECaixa(kSemGerenteReabertura);
     ResultadoReabertura r;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Abertura, estacao);
     funcoes::EmTransacao(db, [&] {

@@ -5,10 +5,14 @@
 // change (reopened, or opened afresh) and its log row are one transaction under the station's
 // opening lock, and a day is never reopened while another register of the station is open.
 
+#include "platform/acesso/controle_acesso.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace UFuncoesCaixa {
 
@@ -33,9 +37,13 @@ struct ResultadoReabertura {
 
 // Reopens the day's last shift, finds it open, or (abrirNovo: the answer to kPerguntaSemAbertura)
 // opens the day with shift 1; then the business day is `data` and vTurno the shift. ECaixa when
-// another register of the station is open, naming it; nothing changes then.
-ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo, int idUsuario,
+// another register of the station is open, naming it, or without a manager's checked session
+// (kSemGerenteReabertura, the window's message: the window asks for the manager's password);
+// nothing changes then. idUsuario and login name who acts, in the log.
+ResultadoReabertura ReabrirDiaCaixa(QSqlDatabase db, const QDate& data, int estacao, bool abrirNovo,
+                                    const std::optional<platform::SessaoUsuario>& gerente, int idUsuario,
                                     const QString& login);
+extern const QString kSemGerenteReabertura;  // "Senha Inválida"
 
 // Every register, sale and cash movement of the station on the day goes to shift 1, in one transaction.
 void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao);

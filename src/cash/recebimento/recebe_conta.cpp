@@ -4,6 +4,7 @@
 #include "cash/lancamentos_caixa.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QSqlQuery>
 
@@ -239,10 +240,56 @@ CreditoRecebimento CreditoDoRecebimento(const Pagamento& p, bool gerarCreditoCom
     return c;
 }
 
+const QString kRecebimentoSemGerente =
+    QStringLiteral("Usuário não tem permissão para efetuar Baixa na conta do cliente! informe o Gerente!");
+
+bool RecebimentoPedeGerente(const UFuncoesCaixa::LinhaParametros& parametros, Currency recebido)
+{
+    return parametros.Logico(QStringLiteral("pedir_senha_recebimento_conta")) && recebido > Currency();
+}
+
+bool DescontoPedeGerente(const UFuncoesCaixa::LinhaParametros& parametros, Currency subTotal, Currency desconto)
+{
+    const QVariant permitido = parametros.Valor(QStringLiteral("total_desconto_permitido"));
+    const Currency porc = permitido.isNull() ? Currency::fromInt(10) : UFuncoesCaixa::Moeda(permitido);
+    return desconto > Currency() && desconto > subTotal * porc / 100;
+}
+
+namespace {
+
+bool liberadoPorGerente(const std::optional<platform::SessaoUsuario>& s, QSqlDatabase db)
+{
+    return s && UFuncoesUsuarios::EhGerente(*s, db);
+}
+
+// The releases' rows of the manager log, in the receipt's transaction: written when it is posted.
+void registrarLiberacoes(QSqlDatabase db, const PedidoRecebimento& r, bool conta, bool desconto)
+{
+    const QDateTime agora(r.hoje, r.hora);
+    const QString usuario = r.sessao ? QString::number(r.sessao->Id()) + u'-' + r.sessao->Login()
+                                     : QString::number(r.codigoUsuario) + u'-' + r.nomeUsuario;
+    if (desconto)
+        UFuncoesUsuarios::LogGerente(usuario, r.pagamento.gerenteDesconto->Login(), r.hoje, agora,
+                                     QStringLiteral("Recebimento de Contas - Desconto"),
+                                     QStringLiteral("Efetuar Desconto no Recebimento de Contas"), db);
+    if (conta)
+        UFuncoesUsuarios::LogGerente(usuario, r.gerente->Login(), r.hoje, agora, QStringLiteral("RECEBIMENTO DE CONTAS"),
+                                     QStringLiteral("RECEBER CONTA DE CLIENTE"), db);
+}
+
+}  // namespace
+
 int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
 {
     const CreditoRecebimento credito = CreditoDoRecebimento(r.pagamento, r.gerarCreditoComTroco);
     const SomasRecebe somas = somasDosTitulos(r.titulos);
+    // the releases the windows ask for, checked again where the receipt is posted
+    const auto parametros = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db, r.estacao);
+    const bool pedeConta = RecebimentoPedeGerente(parametros, somas.recebido);
+    const bool pedeDesconto = DescontoPedeGerente(parametros, somas.recebido, r.pagamento.desconto);
+    if (pedeConta && !liberadoPorGerente(r.gerente, db)) throw UFuncoesCaixa::ECaixa(kRecebimentoSemGerente);
+    if (pedeDesconto && !liberadoPorGerente(r.pagamento.gerenteDesconto, db))
+        throw UFuncoesCaixa::ECaixa(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
     int lancamento = 0;
     const UFuncoesCaixa::BloqueioCaixa bloqueio(db, UFuncoesCaixa::BloqueioCaixa::Registro, r.numeroCaixa, true);
     // a receipt whose commit's answer was lost is read back by its header, which only it wrote
@@ -258,6 +305,7 @@ int RecebeConta(QSqlDatabase db, const PedidoRecebimento& r)
         baixarTitulos(db, lancamento, r);
         inserirCheques(db, lancamento, r);
         atualizarCliente(db, r, credito);
+        registrarLiberacoes(db, r, pedeConta, pedeDesconto);
     }, [&] {
         return lancamento > 0 &&
                funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM caimov1 WHERE lancamento = :pL)"),

@@ -6,7 +6,9 @@
 // under a lock (a receipt lands only in a register still open), the titles are checked against what
 // was shown, and the customer's credit moves by a relative update that never goes below zero.
 
+#include "cash/contexto_caixa.h"
 #include "finance/core/baixa.h"
+#include "platform/acesso/controle_acesso.h"
 #include "sales/payment/parcelas.h"
 
 #include <QDate>
@@ -50,6 +52,8 @@ struct Pagamento {
     std::vector<PagamentoVenda::Parcela> parcelasCartao;
     std::vector<ParcelaCheque> parcelasCheque;
     std::vector<ChequeDeclarado> cheques;
+    // The manager who released a discount over the allowed share (DescontoPedeGerente).
+    std::optional<platform::SessaoUsuario> gerenteDesconto;
 };
 
 struct PedidoRecebimento {
@@ -69,7 +73,19 @@ struct PedidoRecebimento {
     bool gerarCreditoComTroco = false;  // the answer to "Gerar credito de Compra utilizando o troco?"
     std::vector<Financeiro::TituloMarcado> titulos;
     Pagamento pagamento;
+    // The manager who released the receipt where the station asks for it (RecebimentoPedeGerente).
+    std::optional<platform::SessaoUsuario> gerente;
+    // Who receives, for the manager log (a checked session; else codigoUsuario).
+    std::optional<platform::SessaoUsuario> sessao;
 };
+
+// The manager's releases a receipt needs, by the station's register parameters: the receipt itself
+// (PEDIR_SENHA_RECEBIMENTO_CONTA, when something is received) and a discount above the allowed share
+// of the amount received (TOTAL_DESCONTO_PERMITIDO, 10% when not set). The windows ask for them; the
+// receipt refuses without them and writes each release into the manager log.
+bool RecebimentoPedeGerente(const UFuncoesCaixa::LinhaParametros& parametros, Currency recebido);
+bool DescontoPedeGerente(const UFuncoesCaixa::LinhaParametros& parametros, Currency subTotal, Currency desconto);
+extern const QString kRecebimentoSemGerente;
 
 // The header columns that the answers decide.
 struct CreditoRecebimento {
@@ -81,7 +97,8 @@ CreditoRecebimento CreditoDoRecebimento(const Pagamento& p, bool gerarCreditoCom
 // Whether the change-to-credit question is to be asked.
 bool PerguntaCreditoTroco(const Pagamento& p);
 
-// Posts the receipt; the header's lancamento. ECaixa(kCaixaNaoAberto) when the register is no longer
+// Posts the receipt; the header's lancamento. ECaixa(kRecebimentoSemGerente, or the manager
+// message for the discount) without a release the station asks for. ECaixa(kCaixaNaoAberto) when the register is no longer
 // open, Financeiro::ETituloAlterado for a title received or changed since shown, EDatabaseError
 // otherwise; nothing is written then.
 int RecebeConta(QSqlDatabase db, const PedidoRecebimento& pedido);

@@ -254,6 +254,20 @@ bool ControleAcesso::VerificaUsuario(const QString& login, const QString& senha)
     return Senhas::conferir(senha, q.value(0).toString());
 }
 
+std::optional<SessaoUsuario> ControleAcesso::Conferir(const QString& login, const QString& senha) const
+{
+    if (!VerificaUsuario(login, senha)) return std::nullopt;
+    const auto u = UsuarioPorLogin(login.trimmed());
+    if (!u) return std::nullopt;
+    return SessaoUsuario(u->id, u->login);
+}
+
+std::optional<SessaoUsuario> ControleAcesso::Sessao() const
+{
+    if (!Logado()) return std::nullopt;
+    return SessaoUsuario(atual_.id, atual_.login);
+}
+
 ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha)
 {
     const auto falhou = [this, &login](ResultadoLogin r) {

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QSqlQuery;
@@ -40,6 +41,21 @@ struct UsuarioAcesso {
     bool trocarSenha = false;   // the password must change at the next login
     QDate expiraEm;             // the account ends on this date (null: never)
     int diasSenha = 0;          // the password's validity in days (0: no limit)
+};
+
+// A user whose password this process checked: made only by the access control (the login, or a
+// tool's login and password), so a service handed one knows who acts. The services that a window
+// guards by a right or a manager's release take one and check the right themselves.
+class SessaoUsuario {
+public:
+    int Id() const { return id_; }
+    const QString& Login() const { return login_; }
+
+private:
+    friend class ControleAcesso;
+    SessaoUsuario(int id, QString login) : id_(id), login_(std::move(login)) {}
+    int id_ = 0;
+    QString login_;
 };
 
 class ControleAcesso {
@@ -80,10 +96,15 @@ public:
 
     // The login and password match an active user (no try is counted, no one is logged in).
     bool VerificaUsuario(const QString& login, const QString& senha) const;
+    // The same, giving the checked user's session.
+    std::optional<SessaoUsuario> Conferir(const QString& login, const QString& senha) const;
+    // The logged-in user's session; none before the login.
+    std::optional<SessaoUsuario> Sessao() const;
     // The current user holds the right on the action name.
     bool VerificaPermissaoUsuario(const QString& acao, QString* mensagem = nullptr) const;
     // The same for any user id.
     bool TemDireito(int idUsuario, const QString& acao) const;
+    bool TemDireito(const SessaoUsuario& s, const QString& acao) const { return TemDireito(s.Id(), acao); }
     void Log(const QString& texto, int nivel);
 
     // Users and profiles.

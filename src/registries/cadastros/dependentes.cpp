@@ -24,12 +24,17 @@ QList<Dependente> DependentesVendedor()
     const auto d = [](const char* tabela, const char* descricao) {
         return Dependente{QString::fromLatin1(tabela), QStringLiteral("codigo_vendedor"), QString::fromUtf8(descricao)};
     };
+    // The loss-prevention trail (items deleted at the counter, the cash audit, as the seller or as the
+    // one who authorised) keeps its seller: the delete is refused, and the keys no longer cascade.
     return {d("vendas1", "vendas"),
             d("orcamentos1", "orçamentos"),
             d("os1", "ordens de serviço"),
             d("condicional1", "condicionais"),
             d("agenda", "agendamentos"),
-            d("receitasfixas", "receitas fixas")};
+            d("receitasfixas", "receitas fixas"),
+            d("logexclusoesvenda", "exclusões de itens de venda"),
+            d("auditoria", "auditoria"),
+            Dependente{QStringLiteral("auditoria"), QStringLiteral("codigo_vendedor_autorizou"), QStringLiteral("auditoria")}};
 }
 
 }  // namespace registries

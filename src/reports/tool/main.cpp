@@ -1,10 +1,14 @@
 // qvr-relatorio: runs a declared report without a window, into <pasta>/<classe>.pdf (and .xlsx).
 //   qvr-relatorio --lista
-//   qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx] <pasta>
+//   qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx]
+//                 [--usuario LOGIN [--arquivo-senha ARQUIVO]] <pasta>
+// A report that the menu opens for a right runs only for a user who holds it: --usuario, with the
+// password on standard input or in an owner-only file.
 // The filters not given keep the form's defaults (dates from today). The database is BD.ini's (or
 // the command line's -ip -pt -ub -bd, as for qvr); the station is ESTACAO, whose emitter names the
 // company of the header. Exit 0 done, 1 refused (a check, no row, the database), 2 bad arguments.
 #include "cash/relatorios/declaracoes_caixa.h"
+#include "platform/despejo.h"
 #include "reports/declaracao.h"
 #include "reports/estoque/declaracoes_estoque.h"
 #include "reports/financeiro/declaracoes_financeiro.h"
@@ -17,6 +21,7 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -36,7 +41,8 @@ void escreverRelatorio(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", 
 QString usoRelatorio()
 {
     return QStringLiteral("Uso: qvr-relatorio --lista\n"
-                          "       qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx] <pasta>");
+                          "       qvr-relatorio <classe> [--de DD/MM/AAAA] [--ate DD/MM/AAAA] [--filtro nome=valor]... [--xlsx]\n"
+                          "                     [--usuario LOGIN [--arquivo-senha ARQUIVO]] <pasta>");
 }
 
 // The emitter row of the station, for the header's company.
@@ -60,6 +66,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -78,8 +85,10 @@ int main(int argc, char** argv)
         return kFeitoRelatorio;
     }
     // switches with a value; what is left are the class and the folder
-    const QStringList comValor{QStringLiteral("--de"), QStringLiteral("--ate"), QStringLiteral("--filtro"), QStringLiteral("-ip"),
-                               QStringLiteral("-pt"), QStringLiteral("-ub"), QStringLiteral("-bd"), QStringLiteral("-pw")};
+    const QStringList comValor = QStringList{QStringLiteral("--de"), QStringLiteral("--ate"), QStringLiteral("--filtro"),
+                                            QStringLiteral("-ip"), QStringLiteral("-pt"), QStringLiteral("-ub"),
+                                            QStringLiteral("-bd"), QStringLiteral("-pw")} +
+                                 UFuncoesUsuarios::OpcoesUsuarioFerramenta();
     QStringList posicionais;
     QString de, ate;
     bool temDe = false, temAte = false, xlsx = false;
@@ -163,6 +172,16 @@ int main(int argc, char** argv)
     banco.Encerrar = [](int) {};
     if (!banco.DataModuleCreate()) return kRecusadoRelatorio;
     QSqlDatabase db = banco.Conexao();
+    // A report the menu opens only for a right (costs, margins, the cash) needs a user who holds it.
+    if (!UFuncoesUsuarios::DireitosDaClasse(d->classe).isEmpty()) {
+        platform::ControleAcesso acesso(db);
+        const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(a, acesso);
+        if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, d->classe)) {
+            escreverRelatorio(stderr, u.informado && !u.sessao ? u.erro : QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao));
+            if (!u.informado) escreverRelatorio(stderr, QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario));
+            return kRecusadoRelatorio;
+        }
+    }
     ParametrosEstacaoRelatorio parametros(db, funcoes::NumeroEstacao());
     relatorios::setParametrosNFE(&parametros);
     try {

@@ -5,6 +5,7 @@
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
 
 namespace UFuncoesVendas {
 
@@ -308,11 +309,36 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     return condicionais;
 }
 
+bool EstornoPedeGerente(QSqlDatabase db, int estacao)
+{
+    const auto par = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao);
+    return par.Texto(QStringLiteral("pedir_senha_estorno")).trimmed().toUpper() == QLatin1String("S");
+}
+
+namespace {
+
+// The release's row of the manager log, in the reversal's transaction: there is a row exactly
+// when the sale was reversed.
+void registrarLiberacao(QSqlDatabase db, const PedidoEstorno& p)
+{
+    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+    const QString usuario = p.sessao ? QString::number(p.sessao->Id()) + QLatin1Char('-') + p.sessao->Login()
+                                     : QString::number(p.idUsuario) + QLatin1Char('-') + p.usuario;
+    UFuncoesUsuarios::LogGerente(usuario, p.gerente->Login(), agora.date(), agora,
+                                 QStringLiteral("Manutenção de Vendas - Estornar Venda"), QStringLiteral("Botão Estornar"), db);
+}
+
+}  // namespace
+
 ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
 {
     ResultadoEstorno res;
     const QString n = N(pedido.numero);
     try {
+        // the release the window asks for, checked again where the reversal runs
+        const bool pedeGerente = EstornoPedeGerente(db, pedido.estacao);
+        if (pedeGerente && !(pedido.gerente && UFuncoesUsuarios::EhGerente(*pedido.gerente, db)))
+            throw EVenda(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
         const auto h = Q(db,
                          QStringLiteral("SELECT lancado, COALESCE(np, 'P'), EXISTS (SELECT 1 FROM vendas_nfce_off WHERE "
                                         "numero_venda_sem_retorno = $1::integer), (SELECT string_agg(DISTINCT c::text, "
@@ -347,6 +373,7 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido)
             ++res.tentativas;
             UFuncoesProdutos::ServicoEstoque estoque(db, {pedido.usuario, pedido.idUsuario, QStringLiteral("Vendas")});
             res.tinhaCondicionais = EstornarNoBanco(db, pedido, estoque, false);
+            if (pedeGerente) registrarLiberacao(db, pedido);
         }, kTentativasLancamento);
         fila.Liberar();
         res.estornado = true;

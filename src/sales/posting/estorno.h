@@ -5,7 +5,10 @@
 // the sale reversed, in one retried transaction. Its checks are read again under the rows' locks,
 // so two stations reversing one sale reverse it once.
 
+#include "platform/acesso/controle_acesso.h"
 #include "sales/posting/lancamento.h"
+
+#include <optional>
 
 namespace UFuncoesProdutos {
 class ServicoEstoque;
@@ -23,7 +26,16 @@ struct PedidoEstorno {
     bool continuarPedidoWeb = true;
     bool continuarCashBack = true;
     const FiscalEmitter* fiscal = nullptr;
+    // Checked sessions of the access control: who reverses (for the manager log; else idUsuario
+    // and usuario), and the manager who released the reversal, which a station whose sale
+    // parameters ask for the manager's password needs (EstornoPedeGerente).
+    std::optional<platform::SessaoUsuario> sessao;
+    std::optional<platform::SessaoUsuario> gerente;
 };
+
+// The station's sale parameters ask for a manager's release before a sale is reversed: the window
+// asks for it, the reversal refuses without it and writes the release into the manager log.
+bool EstornoPedeGerente(QSqlDatabase db, int estacao);
 
 struct ResultadoEstorno {
     bool estornado = false;

@@ -2,6 +2,7 @@
 // Takes the connection settings of the program (BD.ini, the switches -ip -bd -pw -ub -pt) and the
 // station number of ESTACAO; prints its progress; exits 0 when the schema is current (the statuses
 // of shell/saida.h otherwise).
+#include "platform/despejo.h"
 #include "schema/migracao.h"
 #include "schema/passo_etapas.h"
 #include "schema/tabela_cest.h"
@@ -104,6 +105,7 @@ QString conferirArgumentos(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("QVR"));

@@ -4,6 +4,7 @@
 #include "cash/recebimento/apoio_recebimento.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/usuario_teste.h"
 
 #include <QApplication>
 #include <QDir>
@@ -141,7 +142,23 @@ TEST_F(FrmEstornoLancamentoTeste, LiberacaoDoGerenteCanceladaNaoMudaNada)
     EXPECT_EQ(pedidos, 1);
     EXPECT_EQ(caixas.count(), mensagens);  // cancelled silently
     EXPECT_EQ(estornado(lanc), QStringLiteral("N"));
+    // A release without a manager's checked session is refused by the reversal itself.
     UFuncoesUsuarios::DialogoGerente() = [] { return true; };
     QTest::mouseClick(f->confirmar, Qt::LeftButton);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Usuário não tem permissão para continuar!"));
+    EXPECT_EQ(estornado(lanc), QStringLiteral("N"));
+    // The manager's password typed in the dialog: its checked session goes with the reversal.
+    const int id = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
+    platform::ControleAcesso acesso(conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93; INSERT INTO vendedores (codigo, nome, gerente, "
+                                       "ucuserid) VALUES (93, 'GERENTE', 'S', %1)")
+                            .arg(id),
+                        conexaoRec());
+    UFuncoesUsuarios::DialogoGerente() = [&] {
+        UFuncoesUsuarios::sessao_gerente() = acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("senha-gerente"));
+        return true;
+    };
+    QTest::mouseClick(f->confirmar, Qt::LeftButton);
     EXPECT_EQ(estornado(lanc), QStringLiteral("S"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93"), conexaoRec());
 }

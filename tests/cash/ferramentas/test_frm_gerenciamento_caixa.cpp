@@ -6,6 +6,7 @@
 #include "cash/lancamentos_caixa.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "support/usuario_teste.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -53,7 +54,11 @@ TEST_F(FrmGerenciamentoCaixaTeste, SemGerenteNadaMudaComGerentePerguntaEAbre)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa")).toInt(), 0);
 
     caixas.clear();
-    UFuncoesUsuarios::DialogoGerente() = [] { return true; };
+    // the manager's password typed: the dialog hands over the checked session
+    UFuncoesUsuarios::DialogoGerente() = [] {
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(conexao());
+        return true;
+    };
     caixas.answer(true);
     QTest::mouseClick(f->abrir, Qt::LeftButton);
     EXPECT_EQ(textos(), (QStringList{kPerguntaSemAbertura, QStringLiteral("Caixa Aberto com Sucesso!"),

@@ -5,6 +5,7 @@
 #include "cash/ferramentas/gerenciamento_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "support/imprime_qstring.h"
+#include "support/usuario_teste.h"
 
 using namespace cashtest;
 using namespace UFuncoesCaixa;
@@ -27,9 +28,11 @@ protected:
         funcoes::ExecuteSQL(QStringLiteral("DELETE FROM log"), conexao());
         DefinirHost(&host);
         vTurno = 0;
+        gerente = qvrtest::GerenteDeTeste(conexao());
     }
     void TearDown() override { DefinirHost(nullptr); }
     HostReabertura host;
+    std::optional<platform::SessaoUsuario> gerente;
 };
 
 TEST_F(GerenciamentoCaixaTeste, ReabreOUltimoTurnoFechadoDoDia)
@@ -39,7 +42,7 @@ TEST_F(GerenciamentoCaixaTeste, ReabreOUltimoTurnoFechadoDoDia)
     const int segundo = registro(ontem, 2, "S");
     registro(ontem, 1, "S", 2);
     const QDate relogioAntes = QDate::currentDate();
-    const auto r = ReabrirDiaCaixa(conexao(), ontem, 1, false, 7, QStringLiteral("gerente"));
+    const auto r = ReabrirDiaCaixa(conexao(), ontem, 1, false, gerente, 7, QStringLiteral("gerente"));
     EXPECT_TRUE(r.feito);
     EXPECT_EQ(r.mensagens, (QStringList{QStringLiteral("Caixa Aberto com Sucesso!"),
                                         QStringLiteral("A data do caixa foi alterada para 09/03/2026 !")}));
@@ -67,7 +70,7 @@ TEST_F(GerenciamentoCaixaTeste, ReabreOUltimoTurnoFechadoDoDia)
 TEST_F(GerenciamentoCaixaTeste, DiaAbertoOuSemAbertura)
 {
     const int hoje = registro(kHoje, 1, "N");
-    auto r = ReabrirDiaCaixa(conexao(), kHoje, 1, false, 7, QStringLiteral("gerente"));
+    auto r = ReabrirDiaCaixa(conexao(), kHoje, 1, false, gerente, 7, QStringLiteral("gerente"));
     EXPECT_EQ(r.mensagens.value(0), QStringLiteral("Caixa já está Aberto nessa Data!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
     EXPECT_EQ(RelogioNegocio::Hoje(), kHoje);
@@ -75,11 +78,11 @@ TEST_F(GerenciamentoCaixaTeste, DiaAbertoOuSemAbertura)
     funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S' WHERE numero = %1").arg(hoje), conexao());
 
     const QDate semana = kHoje.addDays(-7);
-    r = ReabrirDiaCaixa(conexao(), semana, 1, false, 7, QStringLiteral("gerente"));
+    r = ReabrirDiaCaixa(conexao(), semana, 1, false, gerente, 7, QStringLiteral("gerente"));
     EXPECT_FALSE(r.feito);
     EXPECT_FALSE(host.reabriu);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa WHERE data = :d"), {{QStringLiteral(":d"), semana}}).toInt(), 0);
-    r = ReabrirDiaCaixa(conexao(), semana, 1, true, 7, QStringLiteral("gerente"));
+    r = ReabrirDiaCaixa(conexao(), semana, 1, true, gerente, 7, QStringLiteral("gerente"));
     EXPECT_TRUE(r.feito);
     EXPECT_EQ(valor(QStringLiteral("SELECT turno || fechado || estacao FROM caixa WHERE data = :d"),
                     {{QStringLiteral(":d"), semana}})
@@ -95,7 +98,7 @@ TEST_F(GerenciamentoCaixaTeste, OutroCaixaAbertoDaEstacaoRecusa)
     const int aberto = registro(kHoje, 1, "N");
     registro(kHoje.addDays(-1), 1, "S");
     try {
-        ReabrirDiaCaixa(conexao(), kHoje.addDays(-1), 1, false, 7, QStringLiteral("gerente"));
+        ReabrirDiaCaixa(conexao(), kHoje.addDays(-1), 1, false, gerente, 7, QStringLiteral("gerente"));
         ADD_FAILURE();
     } catch (const ECaixa& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("O caixa nº %1 de 10/03/2026 desta estação está aberto: feche-o antes de "
@@ -126,4 +129,25 @@ TEST_F(GerenciamentoCaixaTeste, AjustaTurnosDoDiaDaEstacao)
                   QStringLiteral("1"))
             << t;
     EXPECT_EQ(valor(QStringLiteral("SELECT turno FROM caixa WHERE estacao = 2")).toInt(), 2);
+}
+
+// The reopening checks the manager's release itself: without a manager's checked session (none,
+// or a user who is no manager) it is refused with the window's message and nothing changes.
+TEST_F(GerenciamentoCaixaTeste, SemGerenteNaoReabre)
+{
+    const QDate ontem = kHoje.addDays(-1);
+    registro(ontem, 1, "S");
+    qvrtest::UsuarioDeTeste(conexao(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    const auto caixa1 = platform::ControleAcesso(conexao()).Conferir(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    ASSERT_TRUE(caixa1);
+    for (const auto& liberacao : {std::optional<platform::SessaoUsuario>(), caixa1}) {
+        try {
+            ReabrirDiaCaixa(conexao(), ontem, 1, false, liberacao, 7, QStringLiteral("caixa1"));
+            ADD_FAILURE() << "reaberto sem gerente";
+        } catch (const ECaixa& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Senha Inválida"));
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM caixa WHERE fechado = 'N'")).toInt(), 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM log")).toInt(), 0);
+    }
 }

@@ -7,6 +7,7 @@
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
+#include "support/usuario_teste.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -120,6 +121,68 @@ TEST_F(RecebeContaTeste, DescontoRateadoNasLinhas)
     RecebeConta(conexaoRec(), pedido);
     EXPECT_EQ(linhaRec(QStringLiteral("SELECT valor, desconto FROM caimov2 ORDER BY flag")),
               (QStringList{"60.00", "6.00", "40.00", "4.00"}));
+}
+
+// Where the station asks for the manager's password to receive, and for a discount above the
+// allowed share, the receipt itself refuses without a manager's checked session (none, or a user
+// who is no manager), writing nothing, and with one posts and writes each release into the
+// manager log.
+TEST_F(RecebeContaTeste, GerenteLiberaRecebimentoEDescontoNoProprioLancamento)
+{
+    const int idGerente = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("gerente1"), QStringLiteral("senha-g"));
+    const int idCaixa = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("caixa1"), QStringLiteral("senha-c"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (81, 82); "
+                                       "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (81, 'GERENTE', 'S', "
+                                       "%1), (82, 'CAIXA', 'N', %2); UPDATE parametros_caixa SET "
+                                       "pedir_senha_recebimento_conta = TRUE, total_desconto_permitido = 5 WHERE estacao = 1")
+                            .arg(idGerente)
+                            .arg(idCaixa),
+                        conexaoRec());
+    platform::ControleAcesso acesso(conexaoRec());
+    const auto gerente = acesso.Conferir(QStringLiteral("gerente1"), QStringLiteral("senha-g"));
+    const auto caixa1 = acesso.Conferir(QStringLiteral("caixa1"), QStringLiteral("senha-c"));
+    ASSERT_TRUE(gerente && caixa1);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM receber"), conexaoRec());
+    tituloRec(1, 601, "1/1", "100,00", 0);
+    auto conta = contaRec(1);
+    BaixarTotal(conta[0]);
+    auto pedido = pedidoRec(caixa, 1, conta);
+    pedido.sessao = caixa1;
+    pedido.pagamento.desconto = C("10,00");  // above 5% of 100,00
+    pedido.pagamento.total = C("90,00");
+    pedido.pagamento.dinheiro = C("90,00");
+    const struct {
+        std::optional<platform::SessaoUsuario> conta, desconto;
+        QString mensagem;
+    } recusas[] = {
+        {std::nullopt, gerente, kRecebimentoSemGerente},
+        {caixa1, gerente, kRecebimentoSemGerente},
+        {gerente, std::nullopt, QStringLiteral("Usuário não tem permissão para continuar!")},
+        {gerente, caixa1, QStringLiteral("Usuário não tem permissão para continuar!")},
+    };
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    for (const auto& r : recusas) {
+        pedido.gerente = r.conta;
+        pedido.pagamento.gerenteDesconto = r.desconto;
+        try {
+            RecebeConta(conexaoRec(), pedido);
+            ADD_FAILURE() << "recebido sem a liberação: " << r.mensagem.toStdString();
+        } catch (const UFuncoesCaixa::ECaixa& e) {
+            EXPECT_EQ(e.Message(), r.mensagem);
+        }
+        EXPECT_EQ(tabelasMudadas(antes), QStringList());
+    }
+    pedido.gerente = gerente;
+    pedido.pagamento.gerenteDesconto = gerente;
+    RecebeConta(conexaoRec(), pedido);
+    EXPECT_EQ(linhaRec(QStringLiteral("SELECT usuario || '|' || gerente || '|' || acao FROM logs_gerente ORDER BY acao")),
+              (QStringList{QStringLiteral("%1-caixa1|gerente1|Efetuar Desconto no Recebimento de Contas").arg(idCaixa),
+                           QStringLiteral("%1-caixa1|gerente1|RECEBER CONTA DE CLIENTE").arg(idCaixa)}));
+    EXPECT_EQ(textoRec("SELECT recebido FROM receber"), QStringLiteral("S"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (81, 82); UPDATE "
+                                       "parametros_caixa SET pedir_senha_recebimento_conta = FALSE, total_desconto_permitido "
+                                       "= NULL WHERE estacao = 1"),
+                        conexaoRec());
 }
 
 TEST_F(RecebeContaTeste, CreditoDeCompraComTroco)

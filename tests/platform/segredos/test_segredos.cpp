@@ -1,3 +1,4 @@
+#include "platform/despejo.h"
 #include "platform/segredos.h"
 
 #include <QDir>
@@ -8,6 +9,11 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::ESegredo;
 using platform::Segredos;
@@ -87,4 +93,22 @@ TEST(Segredos, ProcessesRacingOnANewInstallationShareOneKey)
         EXPECT_EQ(QFile::permissions(dir.filePath("qvr.key")) & (QFile::ReadGroup | QFile::ReadOther), 0);
         EXPECT_EQ(QDir(dir.path()).entryList({"qvr.key*"}, QDir::Files), QStringList{"qvr.key"});
     }
+}
+
+// A program holding a secret turns core files and memory reading off for itself (in a child, so
+// that this test program keeps its own).
+TEST(Segredos, SemDespejoDeMemoriaNoProcesso)
+{
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        const bool ok = platform::SemDespejoDeMemoria();
+        rlimit r{};
+        ::getrlimit(RLIMIT_CORE, &r);
+        ::_exit(ok && r.rlim_cur == 0 && r.rlim_max == 0 && ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -234,7 +234,8 @@ TEST(FormulariosManutencao, ServicesDialogAddsAndDeletesOnAnOpenSale)
     EXPECT_EQ(d.modelo->rowCount(), 0);
 }
 
-// The list's reversal asks the manager when the station says so, and logs the release.
+// The list's reversal asks the manager when the station says so; the release is logged by the
+// reversal itself, which checks it again (the sale posting's tests).
 TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
 {
     QSqlDatabase db = bancoForm();
@@ -249,16 +250,14 @@ TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
         UFuncoesUsuarios::usuario_gerente() = f("gerente1");
         return libera;
     };
-    EXPECT_TRUE(LiberarEstorno(db));
+    EXPECT_TRUE(LiberarEstorno(db).has_value());
     EXPECT_EQ(pedidos, 0);
     funcoes::ExecuteSQL(f("UPDATE parametros_venda SET pedir_senha_estorno = 'S' WHERE estacao = 1"), {}, db);
-    EXPECT_FALSE(LiberarEstorno(db));
-    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM logs_gerente"), {}, db).toInt(), 0);
+    EXPECT_FALSE(LiberarEstorno(db).has_value());
     libera = true;
-    EXPECT_TRUE(LiberarEstorno(db));
+    EXPECT_TRUE(LiberarEstorno(db).has_value());
     EXPECT_EQ(pedidos, 2);
-    EXPECT_EQ(funcoes::ValorSQL(f("SELECT gerente || '|' || formulario || '|' || acao FROM logs_gerente"), {}, db).toString(),
-              f("gerente1|Manutenção de Vendas - Estornar Venda|Botão Estornar"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT count(*) FROM logs_gerente"), {}, db).toInt(), 0);
     UFuncoesUsuarios::DialogoGerente() = {};
 }
 

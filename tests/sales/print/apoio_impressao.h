@@ -11,6 +11,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
+#include "support/venda/processo_venda.h"
 #include "support/testdb.h"
 
 #include <QProcess>
@@ -140,8 +141,12 @@ inline int imprimirPelaFerramenta(int numero, const QString& pasta, QString* err
     env.insert(s("QVR_SETTINGS_DIR"), dados.path());
     env.insert(s("PGPASSWORD"), p.password);
     proc.setProcessEnvironment(env);
-    proc.start(qEnvironmentVariable("QVR_VENDA"), {s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"), p.user,
-                                                   s("-bd"), p.database, s("--imprimir"), QString::number(numero), pasta});
+    proc.start(qEnvironmentVariable("QVR_VENDA"), QStringList{s("-ip"), p.host, s("-pt"), QString::number(p.port), s("-ub"),
+                                                               p.user, s("-bd"), p.database, s("--imprimir"),
+                                                               QString::number(numero), pasta} +
+                                                       qvrtest::UsuarioQvrVenda());
+    proc.write(qvrtest::SenhaQvrVenda());
+    proc.closeWriteChannel();
     if (!proc.waitForFinished(60000)) return -1;
     if (erro) *erro = QString::fromUtf8(proc.readAllStandardError());
     return proc.exitCode();

@@ -113,7 +113,7 @@ TEST(DadosPassos, ContagensDasListas)
     const QList<ItemChave> chaves = LerChaves(arquivo("chaves.txt"));
     std::map<int, int> porLote;
     for (const ItemChave& k : chaves) ++porLote[k.lote];
-    EXPECT_EQ(porLote, (std::map<int, int>{{1, 15}, {2, 10}, {3, 7}, {5, 8}}));
+    EXPECT_EQ(porLote, (std::map<int, int>{{1, 15}, {2, 10}, {3, 7}, {5, 8}, {6, 6}}));
     EXPECT_EQ(LerCorrecoesCidades(arquivo("cidades.txt")).size(), 11);
 }
 

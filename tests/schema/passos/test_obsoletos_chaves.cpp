@@ -6,6 +6,8 @@
 #include "schema/passo_obsoletos.h"
 #include "shell/funcoes_sql.h"
 
+#include <QSqlQuery>
+
 #include <gtest/gtest.h>
 
 using namespace esquema;
@@ -187,6 +189,38 @@ TEST_F(Chaves, TabelasDeTrabalhoSaoEsvaziadas)
     EXPECT_EQ(Conta(QStringLiteral("tmpvendas1_2")), 1);
     EXPECT_FALSE(Restricao(QStringLiteral("tmpvendas1_2"), QStringLiteral("tmpvendas1_2_pkey")));
     EXPECT_EQ(Conta(QStringLiteral("tmporcamentos1_1")), 1);
+}
+
+// The loss-prevention trail as earlier releases made it, its keys to the seller cascading: the keys
+// are replaced by ones that do not cascade, and a seller with a trail is no longer deleted with it.
+TEST_F(Chaves, TrilhaDoVendedorDeixaDeCascatear)
+{
+    nfeAntigas();
+    Sqls({QStringLiteral("CREATE TABLE vendedores (codigo INTEGER PRIMARY KEY, nome VARCHAR(60))"),
+          QStringLiteral("CREATE TABLE auditoria (codigo SERIAL PRIMARY KEY, codigo_vendedor INTEGER REFERENCES vendedores(codigo) "
+                         "ON UPDATE CASCADE ON DELETE CASCADE, codigo_vendedor_autorizou INTEGER REFERENCES "
+                         "vendedores(codigo) ON UPDATE CASCADE ON DELETE CASCADE)"),
+          QStringLiteral("CREATE TABLE logexclusoesvenda (pk SERIAL PRIMARY KEY, codigo_vendedor INTEGER REFERENCES "
+                         "VENDEDORES(CODIGO) ON UPDATE CASCADE ON DELETE CASCADE)"),
+          QStringLiteral("INSERT INTO vendedores VALUES (1, 'ANA'), (2, 'BETO'), (3, 'CAIO')"),
+          QStringLiteral("INSERT INTO auditoria (codigo_vendedor, codigo_vendedor_autorizou) VALUES (1, 2)"),
+          QStringLiteral("INSERT INTO logexclusoesvenda (codigo_vendedor) VALUES (3)")});
+    executar();
+    for (const char* antiga : {"auditoria_codigo_vendedor_fkey", "auditoria_codigo_vendedor_autorizou_fkey"})
+        EXPECT_FALSE(Restricao(QStringLiteral("auditoria"), QString::fromLatin1(antiga))) << antiga;
+    EXPECT_FALSE(Restricao(QStringLiteral("logexclusoesvenda"), QStringLiteral("logexclusoesvenda_codigo_vendedor_fkey")));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT string_agg(conname || ':' || confdeltype::text, ' ' ORDER BY conname) FROM pg_constraint "
+                                   "WHERE contype = 'f' AND conrelid IN ('auditoria'::regclass, 'logexclusoesvenda'::regclass)"))
+                  .toString(),
+              QStringLiteral("auditoria_vendedor_autorizou_fkey:a auditoria_vendedor_fkey:a logexclusoesvenda_vendedor_fkey:a"));
+    for (int vendedor : {1, 2, 3}) {
+        QSqlQuery q(BancoVazio());
+        EXPECT_FALSE(q.exec(QStringLiteral("DELETE FROM vendedores WHERE codigo = %1").arg(vendedor))) << vendedor;
+    }
+    EXPECT_EQ(Conta(QStringLiteral("auditoria")) + Conta(QStringLiteral("logexclusoesvenda")), 2);
+    QStringList motivos;
+    Reler();
+    EXPECT_FALSE(passo->Pendente(ctx, &motivos)) << motivos.join(QLatin1Char('|')).toStdString();
 }
 
 // A refused batch leaves the batches before it in place and nothing of its own; the next run,

@@ -9,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -128,6 +129,33 @@ TEST_F(BancoDadosDb, ConnectsAndReadsTheTrimmedStation)
     EXPECT_TRUE(b->Timer()->isActive());
     EXPECT_EQ(ValorSQL("SHOW client_encoding", {}, b->Conexao()).toString(), "UTF8");
     EXPECT_EQ(mensagens_.count(), 0);
+}
+
+// The program connects as the shop's role, as every station does: it owns the database, yet the
+// server's powers (roles, server files and programs, server settings) are refused to it, so no test
+// passes on them.
+TEST_F(BancoDadosDb, TheStationsRoleOwnsTheDatabaseWithoutServerPowers)
+{
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    QSqlDatabase db = b->Conexao();
+    EXPECT_EQ(ValorSQL("SELECT rolsuper::text || rolcreaterole::text FROM pg_roles WHERE rolname = current_user", {}, db)
+                  .toString(),
+              "falsefalse");
+    EXPECT_EQ(ValorSQL("SELECT pg_get_userbyid(datdba) = current_user FROM pg_database WHERE datname = current_database()",
+                       {}, db)
+                  .toBool(),
+              true);
+    for (const char* proibido : {"CREATE ROLE intruso LOGIN", "COPY (SELECT 1) TO PROGRAM 'true'",
+                                 "ALTER SYSTEM SET fsync = off", "SELECT pg_read_file('postgresql.conf')"}) {
+        QSqlQuery q(db);
+        EXPECT_FALSE(q.exec(QString::fromLatin1(proibido))) << proibido;
+        EXPECT_EQ(q.lastError().nativeErrorCode(), "42501") << proibido << ": " << q.lastError().text().toStdString();
+    }
+    // what a station does need: its own tables in its own database
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec("CREATE TABLE tabela_da_loja (n INTEGER); DROP TABLE tabela_da_loja")) << q.lastError().text().toStdString();
 }
 
 TEST_F(BancoDadosDb, FailedFirstConnectionShowsTheMessageAndEnds)

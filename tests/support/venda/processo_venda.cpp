@@ -2,15 +2,31 @@
 
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QThread>
 
 namespace qvrtest {
 
-void IniciarQvrVenda(QProcess& proc, const QString& dados, const QString& temporaria, const QStringList& args,
+QStringList UsuarioQvrVenda()
+{
+    static const bool feito = [] {
+        QSqlDatabase db = openConnection(QStringLiteral("qvrvenda_usuario"));
+        UsuarioDeTeste(db, QStringLiteral("vendas-teste"), QStringLiteral("senha-vendas-teste"), true);
+        return true;
+    }();
+    return feito ? QStringList{QStringLiteral("--usuario"), QStringLiteral("vendas-teste")} : QStringList{};
+}
+
+QByteArray SenhaQvrVenda() { return QByteArrayLiteral("senha-vendas-teste\n"); }
+
+void IniciarQvrVenda(QProcess& proc, const QString& dados, const QString& temporaria, QStringList args,
                      const QProcessEnvironment& extra)
 {
     const DbParams& p = testDb();
+    const bool proprio = args.contains(QStringLiteral("--usuario")) || args.contains(QStringLiteral("--sem-usuario"));
+    args.removeAll(QStringLiteral("--sem-usuario"));
+    if (!proprio) args += UsuarioQvrVenda();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ESTACAO"), QStringLiteral("1"));
     env.insert(QStringLiteral("QVR_DATA_DIR"), dados);
@@ -23,6 +39,10 @@ void IniciarQvrVenda(QProcess& proc, const QString& dados, const QString& tempor
                QStringList{QStringLiteral("-ip"), p.host, QStringLiteral("-pt"), QString::number(p.port),
                            QStringLiteral("-ub"), p.user, QStringLiteral("-bd"), p.database} +
                    args);
+    if (!proprio) {
+        proc.write(SenhaQvrVenda());
+        proc.closeWriteChannel();
+    }
 }
 
 void EsperarSessaoEncerrada(QSqlDatabase db)

@@ -150,6 +150,7 @@ void TFrmEstornoLancamento::ConfirmarClick()
     p.login = UFuncoesCaixa::Host().UsuarioLogin();
     p.nomeUsuario = UFuncoesCaixa::Host().UsuarioNome();
     p.idUsuario = UFuncoesCaixa::Host().UsuarioId();
+    p.gerente = UFuncoesUsuarios::sessao_gerente();
     try {
         Estornar(db_, p);
     } catch (const EEstorno& e) {

@@ -178,7 +178,7 @@ TFrmGerenciamentodeCaixa::~TFrmGerenciamentodeCaixa()
 void TFrmGerenciamentodeCaixa::AbrirClick()
 {
     if (!UFuncoesUsuarios::VerficaUsuarioGerente()) {
-        funcoes::Alerta(QStringLiteral("Senha Inválida"));
+        funcoes::Alerta(kSemGerenteReabertura);
         data->setFocus();
         return;
     }
@@ -191,7 +191,8 @@ void TFrmGerenciamentodeCaixa::AbrirClick()
             if (!funcoes::Pergunta(kPerguntaSemAbertura)) return;
             abrirNovo = true;
         }
-        const ResultadoReabertura r = ReabrirDiaCaixa(db_, d, est, abrirNovo, Host().UsuarioId(), Host().UsuarioLogin());
+        const ResultadoReabertura r = ReabrirDiaCaixa(db_, d, est, abrirNovo, UFuncoesUsuarios::sessao_gerente(),
+                                                      Host().UsuarioId(), Host().UsuarioLogin());
         for (const QString& m : r.mensagens) funcoes::Alerta(m);
         if (r.feito) close();
     } catch (const ECaixa& e) {

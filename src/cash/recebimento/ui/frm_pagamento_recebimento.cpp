@@ -45,8 +45,6 @@ TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaix
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
     controlarCartoes_ = par.Texto(QStringLiteral("controlar_cartoes")).trimmed().toUpper() == QLatin1String("S");
     perguntaChequePre_ = par.Texto(QStringLiteral("pergunta_cheque_pre")).trimmed().toUpper() == QLatin1String("S");
-    const QVariant permitido = par.Valor(QStringLiteral("total_desconto_permitido"));
-    permitidoPorc_ = permitido.isNull() ? Currency::fromInt(10) : UFuncoesCaixa::Moeda(permitido);
     cartao_ = PagamentoVenda::CarregarParametrosCartao(db, par.Inteiro(QStringLiteral("estacao")));
     jurosMensal_ = Decimal::fromString(par.Texto(QStringLiteral("juros_mensal")));
 
@@ -226,21 +224,15 @@ void TFrmRecebimentoConta2::DataPreAlterada()
 
 void TFrmRecebimentoConta2::DescontoAlterado()
 {
-    const Currency limite = sub_total->Valor() * permitidoPorc_ / 100;
-    const Currency d = desconto->Valor();
-    if (!(d > limite && d > Currency())) return;
+    if (!DescontoPedeGerente(parametros_, sub_total->Valor(), desconto->Valor())) return;
     if (!UFuncoesUsuarios::VerficaUsuarioGerente()) {
         desconto->DefinirValor(Currency());
         desconto->setFocus();
         CalcularTotal();
         return;
     }
-    auto& host = UFuncoesCaixa::Host();
-    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
-    UFuncoesUsuarios::LogGerente(QString::number(host.UsuarioId()) + u'-' + host.UsuarioLogin(),
-                                 UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
-                                 QStringLiteral("Recebimento de Contas - Desconto"),
-                                 QStringLiteral("Efetuar Desconto no Recebimento de Contas"), db_);
+    // the receipt checks the release again and writes it into the manager log
+    gerenteDesconto_ = UFuncoesUsuarios::sessao_gerente();
 }
 
 void TFrmRecebimentoConta2::ConfirmarClick()
@@ -287,6 +279,7 @@ Pagamento TFrmRecebimentoConta2::Resultado() const
     p.total = total->Valor();
     p.juros = juros->Valor() + Valor_adicional->Valor();
     p.desconto = desconto->Valor();
+    p.gerenteDesconto = gerenteDesconto_;
     p.dinheiro = dinheiro->Valor();
     p.chequeBom = cheque_bom->Valor();
     p.chequePre = cheque_pre->Valor();

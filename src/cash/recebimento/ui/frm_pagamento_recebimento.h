@@ -61,11 +61,11 @@ private:
     UFuncoesCaixa::LinhaParametros parametros_;
     bool controlarCartoes_;
     bool perguntaChequePre_;
-    Currency permitidoPorc_;
     PagamentoVenda::ParametrosCartao cartao_;
     Currency trocoCalculado_;
     Decimal jurosMensal_;
     std::vector<Financeiro::TituloMarcado> titulos_;
+    std::optional<platform::SessaoUsuario> gerenteDesconto_;
 };
 
 }  // namespace RecebimentoConta

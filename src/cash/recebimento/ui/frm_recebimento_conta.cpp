@@ -445,20 +445,18 @@ void TFrmRecebimentoConta::FecharContaClick()
     totalizar();
     auto& host = UFuncoesCaixa::Host();
     const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
-    if (parametros_.Logico(QStringLiteral("pedir_senha_recebimento_conta")) && totais.recebido > Currency()) {
+    // the receipt checks the release again and writes it into the manager log
+    std::optional<platform::SessaoUsuario> gerente;
+    if (RecebimentoPedeGerente(parametros_, totais.recebido)) {
         if (!UFuncoesUsuarios::VerficaUsuarioGerente()) {
-            funcoes::Alerta(QStringLiteral(
-                "Usuário não tem permissão para efetuar Baixa na conta do cliente! informe o Gerente!"));
+            funcoes::Alerta(kRecebimentoSemGerente);
             valor_parcial->DefinirValor(Currency());
             valor_baixar->DefinirValor(Currency());
             total_recebido->DefinirValor(Currency());
             EstornarBaixaClick();
             return;
         }
-        UFuncoesUsuarios::LogGerente(QString::number(host.UsuarioId()) + u'-' + host.UsuarioLogin(),
-                                     UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
-                                     QStringLiteral("RECEBIMENTO DE CONTAS"), QStringLiteral("RECEBER CONTA DE CLIENTE"),
-                                     db_);
+        gerente = UFuncoesUsuarios::sessao_gerente();
     }
     const bool comVendedor = parametros_.Texto(QStringLiteral("selecionar_vendedor")).trimmed() == QLatin1String("S");
     if (comVendedor && codigo_vendedor->text().trimmed().isEmpty()) {
@@ -508,6 +506,8 @@ void TFrmRecebimentoConta::FecharContaClick()
                               QLatin1String("S");
     pedido.titulos = Marcados(titulos);
     pedido.pagamento = dialogo.Resultado();
+    pedido.gerente = gerente;
+    pedido.sessao = UFuncoesUsuarios::SessaoAtual();
     // Asked now, before anything is locked.
     pedido.gerarCreditoComTroco = PerguntaCreditoTroco(pedido.pagamento) &&
                                   funcoes::Pergunta(QStringLiteral("Gerar credito de Compra utilizando o troco?"));

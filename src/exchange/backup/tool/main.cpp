@@ -3,6 +3,7 @@
 // --banco B [--versao N] [--caminho-postgres C] [--aguardar-pid PID] [--reiniciar PROGRAMA ARGS...]";
 // the password comes in QVR_BACKUP_SENHA only.
 #include "exchange/backup/restauracao.h"
+#include "platform/despejo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,6 +28,7 @@ void escrever(const QString& t)
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) != QLatin1String("restaurar")) {

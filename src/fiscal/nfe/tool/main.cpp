@@ -9,6 +9,7 @@
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/print/tools/danfe_arquivo.h"
+#include "platform/despejo.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 
 int main(int argc, char **argv)
 {
+    platform::SemDespejoDeMemoria();  // the certificate's password
     // The print needs a GUI application (offscreen when no platform is set).
     if (argc > 1 && std::strcmp(argv[1], "danfe") == 0)
         return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF> [--sem-valor-fiscal]\n", 2);

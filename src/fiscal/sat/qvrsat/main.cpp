@@ -6,6 +6,7 @@
 #include "fiscal/print/sat/extrato.h"
 #include "fiscal/sat/ridozsat.h"
 #include "fiscal/sat/textoxml.h"
+#include "platform/despejo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +63,7 @@ int falha(const QString &msg)
 
 int main(int argc, char **argv)
 {
+    platform::SemDespejoDeMemoria();  // the activation code
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString biblioteca, pasta, arqCodigo;

@@ -10,6 +10,7 @@
 #include "sales/posting/estorno.h"
 #include "sales/print/impressao_venda.h"
 #include "sales/print/impressos_extras.h"
+#include "shell/estacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -914,17 +915,11 @@ void TFrmManutencaoVendas::atualizarComandos()
     acaoDuplicar->setEnabled(modelo->rowCount() > 0);
 }
 
-bool LiberarEstorno(QSqlDatabase db)
+std::optional<std::optional<platform::SessaoUsuario>> LiberarEstorno(QSqlDatabase db)
 {
-    const auto par = UFuncoesCaixa::LinhaParametros::Ler(Fm("parametros_venda"), db);
-    if (par.Texto(Fm("pedir_senha_estorno")).trimmed().toUpper() != QLatin1String("S")) return true;
-    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return false;
-    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
-    UFuncoesUsuarios::LogGerente(QString::number(UFuncoesCaixa::Host().UsuarioId()) + QLatin1Char('-') +
-                                     UFuncoesCaixa::Host().UsuarioLogin(),
-                                 UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
-                                 Fm("Manutenção de Vendas - Estornar Venda"), Fm("Botão Estornar"), db);
-    return true;
+    if (!EstornoPedeGerente(db, funcoes::NumeroEstacao())) return std::optional<platform::SessaoUsuario>();
+    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return std::nullopt;
+    return UFuncoesUsuarios::sessao_gerente();
 }
 
 void TFrmManutencaoVendas::EstornarClick()
@@ -933,8 +928,11 @@ void TFrmManutencaoVendas::EstornarClick()
     if (!r) return;
     const int n = int(r->Inteiro(Fm("numero")));
     if (!funcoes::Pergunta(Fm("Tem Certeza que deseja estornar a venda de  nº ") + QString::number(n) + Fm("?"))) return;
-    if (!LiberarEstorno(db_)) return;
+    const auto liberacao = LiberarEstorno(db_);
+    if (!liberacao) return;
     PedidoEstorno p;
+    p.gerente = *liberacao;
+    p.sessao = UFuncoesUsuarios::SessaoAtual();
     p.numero = n;
     p.estacao = estacao_;
     p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;

@@ -4,6 +4,7 @@
 // products), the items window of one sale where products are returned and returns reversed, and
 // the refund split. Thin: they bind fields, call the headless rules and show their messages.
 
+#include "platform/acesso/controle_acesso.h"
 #include "sales/maintenance/devolucao.h"
 #include "sales/maintenance/pagamento_lancado.h"
 #include "sales/maintenance/servicos_entregues.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QDateEdit;
 class QPushButton;
@@ -212,9 +214,10 @@ private:
     qint64 ultimoCfe_ = 0;
 };
 
-// The manual reversal's manager release when the station asks for it (PEDIR_SENHA_ESTORNO), written
-// to the manager log when granted; false when refused.
-bool LiberarEstorno(QSqlDatabase db);
+// The manual reversal's manager release when the station asks for it (PEDIR_SENHA_ESTORNO): the
+// releasing manager's checked session for the reversal, which checks it again and writes the
+// manager log (an empty session when the station asks for none); nothing when refused.
+std::optional<std::optional<platform::SessaoUsuario>> LiberarEstorno(QSqlDatabase db);
 
 // The sale screen the duplicate opens (the screen installs itself; default: nothing).
 void DefinirAberturaTelaVenda(AberturaTelaVenda* tela);

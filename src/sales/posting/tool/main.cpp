@@ -11,15 +11,21 @@
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
 //   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
 //   configuration; a reversal of a fiscal sale cancels its document the same way.
+// Every use acts as a user: --usuario LOGIN [--arquivo-senha ARQUIVO], the password on standard
+// input or in an owner-only file; the user needs the right of the sale screen (posting) or of the
+// sales maintenance (the rest), and a reversal the manager's release when the station asks for it.
 // A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
+#include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/despejo.h"
 #include "platform/settings.h"
 #include "platform/pg/pgdireto.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "sales/fiscal/emissor_fiscal.h"
+#include "sales/payment/totais_pagamento.h"
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
@@ -32,6 +38,8 @@
 #include "shell/bancodados.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuario_ferramenta.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/saida.h"
 
@@ -66,6 +74,7 @@ QString uso()
                           "[--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
+                          "Sempre com --usuario LOGIN [--arquivo-senha ARQUIVO] (a senha na entrada padrão ou no arquivo).\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
 }
 
@@ -149,7 +158,7 @@ private:
 
 // The open sale: header and items at the products' cash prices, instalments a month apart.
 void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QString& itens, int prazo,
-               Currency desconto, int cliente)
+               Currency desconto, int cliente, const platform::SessaoUsuario& sessao, int estacao)
 {
     using UFuncoesVendas::EVenda;
     UFuncoesVendas::LimparTabelasTMP(t, db);
@@ -178,6 +187,12 @@ void preencher(QSqlDatabase db, const UFuncoesVendas::TabelasVenda& t, const QSt
                            qtd.toShortString(), total.toString(2), QString::number(++n)});
     }
     if (n == 0) throw EVenda(QStringLiteral("Informe ao menos um item."));
+    // a discount above the station's allowed share needs a manager, as at the sale screen
+    const Decimal permitido = Decimal::fromString(UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_venda"), db, estacao)
+                                                      .Texto(QStringLiteral("total_desconto_permitido")));
+    if (PagamentoVenda::DescontoPrecisaGerente(sub, Currency(), Currency(), permitido, desconto) &&
+        !UFuncoesUsuarios::EhGerente(sessao, db))
+        throw EVenda(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente));
     const Currency total = sub - desconto;
     pgdireto::Executa(db,
                       QStringLiteral("INSERT INTO ") + t.vendas1 +
@@ -301,6 +316,7 @@ int imprimirVenda(QSqlDatabase db, int estacao, int numero, const QString& pasta
 
 int main(int argc, char** argv)
 {
+    platform::SemDespejoDeMemoria();  // the database password, the certificate's
     TBancoDados::RecolherSenha(argc, argv);
     // The prints draw reports and slips, which need the fonts of a GUI application (without a screen).
     bool imprimindo = false;
@@ -328,6 +344,17 @@ int main(int argc, char** argv)
         escreve(stdout, uso());
         return saida::kUso;
     }
+    // a discount that is no amount is refused, never taken as none
+    Currency desconto;
+    if (a.contains(QStringLiteral("--desconto"))) {
+        bool ok = false;
+        desconto = Currency::fromString(valor(a, QStringLiteral("--desconto")), &ok);
+        if (!ok || desconto < Currency()) {
+            escreve(stderr, QStringLiteral("Desconto inválido: \"%1\" (informe um valor como 1,50).")
+                                .arg(valor(a, QStringLiteral("--desconto"))));
+            return saida::kUso;
+        }
+    }
     const funcoes::Estacao estacao = funcoes::AvaliaEstacao(funcoes::LerEstacao());
     if (estacao.situacao != funcoes::SituacaoEstacao::Valida) {
         escreve(stderr, estacao.situacao == funcoes::SituacaoEstacao::NaoDefinida
@@ -341,6 +368,22 @@ int main(int argc, char** argv)
     if (!banco.DataModuleCreate()) return status == saida::kOk ? saida::kBanco : status;
     QSqlDatabase db = banco.Conexao();
     const int est = funcoes::NumeroEstacao();
+    // The user the tool acts as needs the right of the window that does the same: the sale screen
+    // to post, the sales maintenance to reverse, duplicate or print; the reversal checks the
+    // manager's release itself when the station asks for it.
+    std::optional<platform::SessaoUsuario> sessao;
+    {
+        const QString janela = estornar > 0 || duplicar > 0 || imprimir > 0 ? QStringLiteral("TFrmManutencaoVendas")
+                                                                            : QStringLiteral("TFrmInclusaoVendas");
+        platform::ControleAcesso acesso(db);
+        const auto u = UFuncoesUsuarios::LerUsuarioFerramenta(a, acesso);
+        if (!u.sessao || !UFuncoesUsuarios::PodeAbrirClasse(acesso, *u.sessao, janela)) {
+            escreve(stderr, u.informado && !u.sessao ? u.erro : QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoOpcao));
+            if (!u.informado) escreve(stderr, QString::fromUtf8(UFuncoesUsuarios::kComoInformarUsuario));
+            return saida::kBanco;
+        }
+        sessao = u.sessao;
+    }
     try {
         if (imprimir > 0) return imprimirVenda(db, est, imprimir, pastaImpressao);
         const UFuncoesVendas::TabelasVenda t(est);
@@ -370,6 +413,10 @@ int main(int argc, char** argv)
             p.numero = estornar;
             p.estacao = est;
             p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
+            p.sessao = sessao;
+            p.gerente = sessao;  // the tool's user releases it, if a manager
+            p.usuario = sessao->Login();
+            p.idUsuario = sessao->Id();
             if (fiscal) p.fiscal = fiscal->Emissor();
             Viagens v(db, rastrear);
             relogio.start();
@@ -386,16 +433,15 @@ int main(int argc, char** argv)
             if (!r.duplicada) return saida::kBanco;
             if (!a.contains(QStringLiteral("--lancar"))) return saida::kOk;
         } else {
-            preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(),
-                      Currency::fromString(valor(a, QStringLiteral("--desconto"))),
-                      valor(a, QStringLiteral("--cliente")).toInt());
+            preencher(db, t, itens, valor(a, QStringLiteral("--prazo")).toInt(), desconto,
+                      valor(a, QStringLiteral("--cliente")).toInt(), *sessao, est);
         }
         if (!np.isEmpty()) TornarFiscal(db, t, np);
         UFuncoesVendas::PedidoLancamento p;
         p.estacao = est;
         p.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
         p.turno = UFuncoesCaixa::vTurno;
-        p.usuario = QStringLiteral("qvr-venda");
+        p.usuario = sessao->Login();
         if (fiscal) p.fiscal = fiscal->Emissor();
         const QString falhar = valor(a, QStringLiteral("--falhar-em"));
         const QString pausar = valor(a, QStringLiteral("--pausar-em"));

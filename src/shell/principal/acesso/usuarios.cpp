@@ -43,6 +43,25 @@ QString& usuario_gerente()
     return s;
 }
 
+std::optional<platform::SessaoUsuario>& sessao_gerente()
+{
+    static std::optional<platform::SessaoUsuario> s;
+    return s;
+}
+
+std::optional<platform::SessaoUsuario> SessaoAtual()
+{
+    return g_uc ? g_uc->Sessao() : std::nullopt;
+}
+
+bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM vendedores WHERE UCUSERID = :pIDUSER AND "
+                                            "gerente = 'S')"),
+                             {{QStringLiteral(":pIDUSER"), s.Id()}}, db)
+        .toBool();
+}
+
 std::function<bool(const QString&)>& LiberacaoAcao()
 {
     static std::function<bool(const QString&)> f;
@@ -63,13 +82,11 @@ bool VerificaPermissaoUsuario(const QString& acao)
 
 bool VerficaUsuarioGerente()
 {
-    if (g_uc && g_uc->Logado()) {
-        const QVariant g = funcoes::ValorSQL(QStringLiteral("SELECT gerente FROM vendedores WHERE UCUSERID = :pIDUSER"),
-                                             {{QStringLiteral(":pIDUSER"), g_uc->IdUsuario()}}, g_db);
-        if (g.toString() == QLatin1String("S")) {
-            usuario_gerente() = g_uc->Login();
-            return true;
-        }
+    sessao_gerente().reset();
+    if (const auto s = SessaoAtual(); s && EhGerente(*s, g_db)) {
+        usuario_gerente() = s->Login();
+        sessao_gerente() = s;
+        return true;
     }
     return DialogoGerente() ? DialogoGerente()() : false;
 }
@@ -123,12 +140,10 @@ int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
 ValidacaoGerente::Resultado ValidacaoGerente::Confirmar(const QString& login, const QString& senha)
 {
     const QString l = login.trimmed();
-    if (g_uc && g_uc->VerificaUsuario(l, senha)) {
-        const QVariant g = funcoes::ValorSQL(QStringLiteral("SELECT gerente FROM vendedores v, uctabusers u WHERE "
-                                                            "v.UCUSERID = u.uciduser and lower(u.uclogin) = lower(:wUSER)"),
-                                             {{QStringLiteral(":wUSER"), l}}, g_db);
-        if (g.toString() == QLatin1String("S")) {
+    if (const auto s = g_uc ? g_uc->Conferir(l, senha) : std::nullopt) {
+        if (EhGerente(*s, g_db)) {
             usuario_gerente() = l;
+            sessao_gerente() = s;
             return Liberado;
         }
         return SemPermissao;

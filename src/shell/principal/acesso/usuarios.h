@@ -16,9 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
-class ControleAcesso;
-}
+#include "platform/acesso/controle_acesso.h"
 
 namespace UFuncoesUsuarios {
 
@@ -27,6 +25,17 @@ QSqlDatabase Conexao();
 
 // The login of the manager who released the last blocked action.
 QString& usuario_gerente();
+// That manager's checked session when the release was by login and password (the logged-in
+// manager, the manager-password dialog); none otherwise. The services guarded by a manager's
+// release take it and check it again (EhGerente).
+std::optional<platform::SessaoUsuario>& sessao_gerente();
+// The logged-in user's session (none before the login).
+std::optional<platform::SessaoUsuario> SessaoAtual();
+// The one manager check, of the windows and of the services alike: the session's user is a
+// salesperson marked as manager.
+bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db);
+// What a window says, and a service or tool answers, when no manager released the action.
+inline constexpr const char* kSemPermissaoGerente = "Usuário não tem permissão para continuar!";
 
 // The releases the windows offer: the lock screen for an action, the manager-password dialog.
 std::function<bool(const QString& acao)>& LiberacaoAcao();
