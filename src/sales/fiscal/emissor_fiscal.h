@@ -64,6 +64,12 @@ public:
 
     void ImprimirDocumento(QSqlDatabase db, int numero,
                            const std::function<bool(const QString&)>& pergunta) const override;
+    // This station's NFC-e left open by a program that stopped while the authority answered, settled
+    // now (at the program's start: no sale is being confirmed, so an authorised one no posted sale
+    // holds is cancelled). The list for the operator; empty when nothing was open or the station
+    // emits no NFC-e.
+    QString LiquidarNFCeEstacao(QSqlDatabase db, int estacao) const;
+
     // The receipts, configured from the station's configuration in force (again after it changed;
     // a test places them).
     RIDOzSATExtrato& ExtratoSAT() const;

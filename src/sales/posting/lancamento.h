@@ -53,6 +53,7 @@ struct DocumentoFiscal {
     QString xmlGerado;       // the signed document
     QString xmlTransmitido;  // the nfeProc when authorised; the signed document in contingency; the issued coupon
     QString mensagem;        // the refusal, as shown
+    QString liquidacao;      // what the station's earlier documents left open became, for the operator
     bool aceito() const { return situacao == Situacao::Autorizado || situacao == Situacao::Contingencia; }
 };
 

@@ -222,6 +222,7 @@ public:
     FiscalSemJanela(const FiscalSemJanela&) = delete;
     FiscalSemJanela& operator=(const FiscalSemJanela&) = delete;
     const UFuncoesVendas::FiscalEmitter* Emissor() const { return &emissor_; }
+    QString Liquidar(QSqlDatabase db, int estacao) const { return emissor_.LiquidarNFCeEstacao(db, estacao); }
     void Alerta(const QString& texto) override { escreve(stderr, texto); }
     void Aviso(const QString& texto) override { escreve(stderr, texto); }
     void ErroSAT(const QString& texto) override { escreve(stderr, texto); }
@@ -364,6 +365,12 @@ int main(int argc, char** argv)
                                                {QString::number(estornar)})
                                   .vazio();
         if (!np.isEmpty() || reversoFiscal) fiscal = std::make_unique<FiscalSemJanela>(db, est);
+        // A sale confirmed now as an NFC-e settles the station's open documents itself (and may take
+        // its own back); otherwise they are settled here, at the start.
+        if (fiscal && np != QLatin1String("N")) {
+            const QString liquidacao = fiscal->Liquidar(db, est);
+            if (!liquidacao.isEmpty()) escreve(stdout, liquidacao);
+        }
         QElapsedTimer relogio;
         if (estornar > 0) {
             UFuncoesVendas::PedidoEstorno p;
