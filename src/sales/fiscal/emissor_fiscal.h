@@ -19,6 +19,7 @@
 
 class RIDOzNFe;
 class RIDOzSAT;
+class ERIDOzSATCupomRetido;
 class RIDOzSATExtrato;
 class RIDOzNFeDANFCeFortes;
 
@@ -103,6 +104,11 @@ private:
     // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
     // and its fate. Holds the lease.
     QString CancelarCupomSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const;
+    // The coupon the device holds for another sale (ERIDOzSATCupomRetido): cancelled on the device
+    // after the operator's yes (pedido.pergunta). Empty when cancelled; else why nothing is sent.
+    // Under the lease.
+    QString CancelarCupomRetido(QSqlDatabase db, RIDOzSAT& sat, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
+                                const ERIDOzSATCupomRetido& retido) const;
     // Coupons of this station left without their sale earlier (a failed cancellation, a program
     // stopped between the device's answer and the sale's commit): cancelled now; the text of the
     // first that cannot be, empty when none is left. Under the lease.

@@ -1176,6 +1176,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.ramoAtividade = pedido.ramoAtividade;
             pd.sequenciaDia = p.sequenciaDia;
             pd.imprimirSenha = p.par.senhaRetirada;
+            pd.pergunta = pedido.pergunta;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
             emitidos.push_back(comSAT ? pedido.fiscal->EmitirSAT(db, pd) : pedido.fiscal->EmitirNFCe(db, pd));

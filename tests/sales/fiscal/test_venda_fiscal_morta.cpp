@@ -75,8 +75,7 @@ protected:
         QProcessEnvironment sat;
         sat.insert(QStringLiteral("QVR_SATSIM_DIR"), sim_->estadoDir());
         qvrtest::IniciarQvrVenda(proc, pasta_.path(), temporaria_.path(),
-                                 QStringList{QStringLiteral("--itens"), QStringLiteral("101x2,102x1.5"),
-                                             QStringLiteral("--np"), QStringLiteral("S")} +
+                                 QStringList{QStringLiteral("--itens"), itens_, QStringLiteral("--np"), QStringLiteral("S")} +
                                      extra,
                                  sat);
     }
@@ -114,6 +113,7 @@ protected:
 
     QTemporaryDir pasta_, temporaria_;
     std::unique_ptr<satteste::AmbienteSimulador> sim_;
+    QString itens_ = QStringLiteral("101x2,102x1.5");
 };
 
 TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
@@ -152,6 +152,41 @@ TEST_F(VendaFiscalMorta, LancadaMortaNoCommitOuNaRespostaDoSAT)
     EXPECT_EQ(Registros(), antes + 1);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 3);
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(DISTINCT chave_cfe) FROM vendas1")), 3);
+}
+
+// Killed while the device holds its answer, and the next sale has other items: the operator is
+// asked; No sends nothing (the device keeps the coupon for its sale); Yes cancels it on the device
+// and the station sells on.
+TEST_F(VendaFiscalMorta, CupomRetidoDeOutraVendaCanceladoDepoisDaPergunta)
+{
+    QJsonObject k;
+    k[QStringLiteral("depois_de_registrar")] = QStringLiteral("travar");
+    sim_->knobs(k);
+    MatarQuando(QString(), 60000, {}, [&] { return Registros() > 0; });
+    ASSERT_EQ(Registros(), 1);
+    sim_->knobs({});
+    sim_->liberar();
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
+
+    itens_ = QStringLiteral("101x1");
+    const QString nao = Rodar();
+    EXPECT_FALSE(nao.contains(QStringLiteral("Venda nº"))) << nao.toStdString();
+    EXPECT_TRUE(nao.contains(QStringLiteral("Venda SAT não foi lançada"))) << nao.toStdString();
+    EXPECT_TRUE(nao.contains(QStringLiteral("Cancelar esse cupom no SAT e emitir esta venda?"))) << nao.toStdString();
+    EXPECT_EQ(Registros(), 1);
+    EXPECT_EQ(sim_->contar(QStringLiteral("CancelarUltimaVenda")), 0);
+
+    const QString sim = Rodar({QStringLiteral("--responder"), QStringLiteral("sim")});
+    ASSERT_TRUE(sim.contains(QStringLiteral("lançada"))) << sim.toStdString();
+    EXPECT_EQ(sim_->contar(QStringLiteral("CancelarUltimaVenda")), 1);
+    EXPECT_EQ(Registros(), 2);
+    EXPECT_EQ(Situacoes(), QStringLiteral("CANCELADO FECHADO"));
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), 1);
+
+    // and the next sale goes as any other
+    const QString depois = Rodar();
+    ASSERT_TRUE(depois.contains(QStringLiteral("lançada"))) << depois.toStdString();
+    EXPECT_EQ(Registros(), 3);
 }
 
 class VendaNFCeMorta : public comptest::Componente {

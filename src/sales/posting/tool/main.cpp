@@ -11,6 +11,8 @@
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
 //   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
 //   configuration; a reversal of a fiscal sale cancels its document the same way.
+//   --responder sim|nao answers the posting's questions (the SAT holding another sale's coupon:
+//   cancel it?), printed with the answer; No by default.
 // A posting whose outcome was never printed (the program was killed) is reported by the next run.
 // The database is BD.ini's (or the command line's, as for qvr); the station is ESTACAO.
 #include "cash/funcoes_caixa.h"
@@ -62,8 +64,8 @@ void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLo
 QString uso()
 {
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
-                          "[--cliente CÓDIGO] [--np N|S] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] "
-                          "[--rastrear]\n"
+                          "[--cliente CÓDIGO] [--np N|S] [--responder sim|nao] [--falhar-em PASSO | --pausar-em PASSO "
+                          "[--segundos N]] [--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "PASSO: itens, recebimentos, origens ou commit; para --pausar-em também lancada (depois do commit).");
@@ -404,6 +406,13 @@ int main(int argc, char** argv)
         p.turno = UFuncoesCaixa::vTurno;
         p.usuario = QStringLiteral("qvr-venda");
         if (fiscal) p.fiscal = fiscal->Emissor();
+        // the posting's questions: printed with the answer --responder gives (No by default)
+        const bool sim = valor(a, QStringLiteral("--responder")).trimmed().toLower() == QLatin1String("sim");
+        p.pergunta = [sim](const QString& pergunta) {
+            escreve(stdout, pergunta + (sim ? QStringLiteral(" Sim") : QStringLiteral(" Não")));
+            std::fflush(stdout);
+            return sim;
+        };
         const QString falhar = valor(a, QStringLiteral("--falhar-em"));
         const QString pausar = valor(a, QStringLiteral("--pausar-em"));
         const int segundos = std::max(1, valor(a, QStringLiteral("--segundos")).isEmpty()
