@@ -48,6 +48,18 @@ void ChaveDoDiario(RIDOzNFe& nfe, const QString& cnpj, LinhaAberta& l)
         }
 }
 
+// The row's document handed to the sale confirmed again.
+DocumentoFiscal DocumentoDaLinha(const LinhaAberta& l, DocumentoFiscal::Situacao situacao)
+{
+    DocumentoFiscal d;
+    d.situacao = situacao;
+    d.id = l.id;
+    d.numero = l.numero;
+    d.chave = l.chave;
+    d.xmlGerado = l.xml;
+    return d;
+}
+
 // One row, settled in the caller's transaction; the line says how.
 LinhaLiquidacaoNFCe LiquidarLinha(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& p, LinhaAberta& l,
                                   ResultadoLiquidacaoNFCe& res)
@@ -80,12 +92,7 @@ LinhaLiquidacaoNFCe LiquidarLinha(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLi
         if (daVenda) {
             // Sent, outcome unknown: this sale goes the contingency way with it, and the resend
             // cancels it if it turns out authorised; a second number of the sale never leaves.
-            DocumentoFiscal d;
-            d.situacao = DocumentoFiscal::Situacao::SemResposta;
-            d.id = l.id;
-            d.numero = l.numero;
-            d.chave = l.chave;
-            d.xmlGerado = l.xml;
+            DocumentoFiscal d = DocumentoDaLinha(l, DocumentoFiscal::Situacao::SemResposta);
             d.mensagem = c.erro;
             AtualizarDocumentoNFCe(db, l.id, kNFCeSemResposta);
             res.daVenda = d;
@@ -116,23 +123,15 @@ LinhaLiquidacaoNFCe LiquidarLinha(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLi
                              ? QString()
                              : QString::fromUtf8(MontarNFeProc(l.xml.toUtf8(), c.protNFe, c.versao));
     if (daVenda) {
-        DocumentoFiscal d;
-        d.situacao = DocumentoFiscal::Situacao::Autorizado;
-        d.id = l.id;
-        d.numero = l.numero;
-        d.chave = l.chave;
+        DocumentoFiscal d = DocumentoDaLinha(l, DocumentoFiscal::Situacao::Autorizado);
         d.protocolo = c.protocolo;
-        d.xmlGerado = l.xml;
         d.xmlTransmitido = proc;
         DadosDocumentoNFCe dados;
         dados.protocolo = c.protocolo;
         dados.xmlRetorno = proc;
         AtualizarDocumentoNFCe(db, l.id, kNFCeAutorizado, dados);
         // this program's posting holds it from here
-        Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = (SELECT a.pid || ':' || extract(epoch FROM "
-                             "a.backend_start)::text FROM pg_stat_activity a WHERE a.pid = pg_backend_pid()) WHERE id = "
-                             "$1::integer"),
-          {N(l.id)});
+        ArrendarDocumentoNFCe(db, l.id);
         res.daVenda = d;
         linha.desfecho = nome + QStringLiteral(": autorizada pela SEFAZ; entregue a esta venda, confirmada de novo.");
         return linha;

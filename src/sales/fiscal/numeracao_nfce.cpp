@@ -20,6 +20,13 @@ QString ArrendadoAOutraSessaoNFCe(const QString& alias)
         .arg(alias);
 }
 
+void ArrendarDocumentoNFCe(QSqlDatabase db, int id)
+{
+    UFuncoesVendas::sql::Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = ") + kSessaoNFCe +
+                                   QStringLiteral(" WHERE id = $1::integer"),
+                           {QString::number(id)});
+}
+
 void LiberarDocumentoNFCe(QSqlDatabase db, int id)
 {
     if (id <= 0) return;

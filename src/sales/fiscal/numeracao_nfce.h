@@ -52,6 +52,9 @@ void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, co
 // throws (a lost connection ended the lease already).
 void LiberarDocumentoNFCe(QSqlDatabase db, int id);
 
+// Leases the row to this session (a document handed to this program's posting).
+void ArrendarDocumentoNFCe(QSqlDatabase db, int id);
+
 // SQL: whether the row `alias` is leased to another live session (for the passes' filters).
 QString ArrendadoAOutraSessaoNFCe(const QString& alias);
 
