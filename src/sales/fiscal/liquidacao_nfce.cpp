@@ -164,6 +164,22 @@ LinhaLiquidacaoNFCe LiquidarLinha(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLi
 
 }  // namespace
 
+bool EmTransacaoNFCe(QSqlDatabase db, const std::function<bool()>& f)
+{
+    pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    try {
+        const bool r = f();
+        pgdireto::Executa(db, QStringLiteral("COMMIT"));
+        return r;
+    } catch (...) {
+        try {
+            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 ConsultaNFCe ConsultarNFCe(RIDOzNFe& nfe, const QString& chave)
 {
     ConsultaNFCe r;
@@ -226,8 +242,7 @@ ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, cons
     }
     for (const int id : ids) {
         try {
-            pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
-            try {
+            EmTransacaoNFCe(db, [&] {
                 const auto r = Q(db,
                                  QStringLiteral("SELECT d.serie, d.numero, d.situacao, COALESCE(d.chave, ''), "
                                                 "COALESCE(d.xml_assinado, ''), COALESCE(d.dados_venda, ''), to_char(d.data, "
@@ -252,14 +267,8 @@ ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, cons
                     l.vendaLancada = Int(x[7]);
                     res.linhas.push_back(LiquidarLinha(db, nfe, p, l, res));
                 }
-                pgdireto::Executa(db, QStringLiteral("COMMIT"));
-            } catch (...) {
-                try {
-                    pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
-                } catch (...) {
-                }
-                throw;
-            }
+                return !r.vazio();
+            });
         } catch (const std::exception& e) {
             LinhaLiquidacaoNFCe l;
             l.desfecho = QStringLiteral("Linha %1 do diário das NFC-e: %2").arg(id).arg(QString::fromUtf8(e.what()));

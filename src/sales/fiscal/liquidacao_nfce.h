@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,10 @@ struct ResultadoLiquidacaoNFCe {
 };
 
 ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& pedido);
+
+// One journal row's work in a read-committed transaction of its own (the caller holds no other);
+// gives what `f` gives. A failure rolls back and raises.
+bool EmTransacaoNFCe(QSqlDatabase db, const std::function<bool()>& f);
 
 // What the authority says of a key.
 struct ConsultaNFCe {

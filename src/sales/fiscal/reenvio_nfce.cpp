@@ -27,23 +27,6 @@ using pgdireto::Valor;
 // Statuses of the pair's two sides.
 constexpr int kReenvioPendente = 1, kReenvioErro = 2, kReenvioFeito = 5;
 
-// One row's work in a transaction of its own; false when the row was taken by another pass.
-bool EmTransacaoReenvio(QSqlDatabase db, const std::function<bool()>& f)
-{
-    pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
-    try {
-        const bool r = f();
-        pgdireto::Executa(db, QStringLiteral("COMMIT"));
-        return r;
-    } catch (...) {
-        try {
-            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
 QString ChaveDoXMLReenvio(const QString& xml)
 {
     const qsizetype p = xml.indexOf(QLatin1String("Id=\"NFe"));
@@ -210,7 +193,7 @@ void ParesReenvio(QSqlDatabase db, const PedidoReenvioNFCe& p, ResultadoReenvioN
     for (const auto& par : pares.linhas) {
         const int a = Int(par[0]), b = Int(par[1]);
         try {
-            EmTransacaoReenvio(db, [&] {
+            EmTransacaoNFCe(db, [&] {
                 const auto r = Q(db,
                                  QStringLiteral("SELECT o.%1") .arg(QString::fromLatin1(status)) + filtro +
                                      QStringLiteral(" AND o.numero_venda_sem_retorno = $2::integer AND "
@@ -259,7 +242,7 @@ void AbertosReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenvioNFCe& p, 
     for (const auto& linha : linhas.linhas) {
         const int id = Int(linha[0]);
         try {
-            EmTransacaoReenvio(db, [&] {
+            EmTransacaoNFCe(db, [&] {
                 const auto r = Q(db,
                                  QStringLiteral("SELECT d.situacao, d.serie, d.numero, COALESCE(d.chave, ''), "
                                                 "COALESCE(d.xml_assinado, ''), EXISTS (SELECT 1 FROM vendas1 v WHERE "
