@@ -63,6 +63,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSysInfo>
+#include <QTimer>
 #include <QThread>
 #include <QTimer>
 
@@ -330,6 +331,12 @@ int main(int argc, char** argv)
         janela->host = hostMenu.get();
         hostFiscal.janela = janela.get();
         if (hostFiscal.sondaPendente) janela->SondaNFCe().Iniciar();
+        // What a program stopped while the authority answered left of this station, settled once the
+        // window shows and before its first sale; the operator sees what was and was not settled.
+        QTimer::singleShot(0, janela.get(), [&banco, &emissorFiscal] {
+            const QString t = emissorFiscal.LiquidarNFCeEstacao(banco.Conexao(), funcoes::NumeroEstacao());
+            if (!t.isEmpty()) funcoes::Aviso(t);
+        });
         hostMenu->aoTrocarEmpresa = [&] {
             if (!configuradorFiscal) return;
             fiscalconfig::HostVencimento h;

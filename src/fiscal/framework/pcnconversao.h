@@ -206,6 +206,9 @@ enum TIndSomaCOFINSST : std::uint8_t {
 };
 
 QVR_CODE_PAIR_DECL(TpcnOrigemMercadoria, OrigToStr, StrToOrig);
+// Foreign goods (origins 1, 2, 6 and 7): the tax estimate takes the table's import federal rate for
+// them and the national federal rate for every other origin, never both.
+bool OrigemEstrangeira(TpcnOrigemMercadoria o);
 QVR_CODE_PAIR_DECL(TpcnCSOSNIcms, CSOSNIcmsToStr, StrToCSOSNIcms);
 QVR_CODE_PAIR_DECL(TpcnDeterminacaoBaseIcms, modBCToStr, StrTomodBC);
 QVR_CODE_PAIR_DECL(TpcnDeterminacaoBaseIcmsST, modBCSTToStr, StrTomodBCST);

@@ -18,6 +18,12 @@ constexpr CodeRow<TpcnOrigemMercadoria> kOrig[] = {
 };
 QVR_CODE_PAIR_DEF(TpcnOrigemMercadoria, OrigToStr, StrToOrig, kOrig)
 
+bool OrigemEstrangeira(TpcnOrigemMercadoria o)
+{
+    return o == oeEstrangeiraImportacaoDireta || o == oeEstrangeiraAdquiridaBrasil ||
+           o == oeEstrangeiraImportacaoDiretaSemSimilar || o == oeEstrangeiraAdquiridaBrasilSemSimilar;
+}
+
 constexpr CodeRow<TpcnCSOSNIcms> kCSOSNIcms[] = {
     {csosnVazio, u""},
     {csosn101, u"101"},

@@ -12,7 +12,9 @@
 #include "platform/objectlist.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 namespace pcnCFe {
 
@@ -105,6 +107,9 @@ public:
     TpcnindRegra indRegra = irArredondamento;
     Currency vDesc, vOutro, vItem, vRatDesc, vRatAcr;
     TobsFiscoDetCollection obsFiscoDet;
+    // The optional values a read coupon carried (vDesc, vOutro, vRatDesc, vRatAcr): written back
+    // even when zero, as the device signed them.
+    QSet<QString> Lidos;
     void Clear();
 };
 
@@ -254,6 +259,11 @@ public:
     QString NomeArquivo;
 
     const QByteArray &XMLOriginal() const { return FXMLOriginal; }
+    // After the complete form of a signed coupon that was read: what the rewrite changed of the
+    // signed content (canonically), as DiferencasCanonicasCFe lists it. Empty: the rewrite is the
+    // coupon read and keeps its signature; else it was written without the signature, which no
+    // longer holds.
+    QStringList Alteracoes;
 
     void Clear();
     void ClearSessao();
@@ -269,7 +279,13 @@ public:
 
 private:
     QByteArray FXMLOriginal;
+    QByteArray FXMLLido;  // the signed coupon as read, for the rewrite's comparison
 };
+
+// What differs between the infCFe of two coupons as canonical XML sees it: the entries (element
+// paths with their attributes, text nodes with their path) one has and the other lacks, marked
+// "lido: " and "escrito: "; empty when they are canonically the same.
+QStringList DiferencasCanonicasCFe(const QByteArray &lido, const QByteArray &escrito);
 
 class TLoteCFeCollection : public RIDOzObjectList<TCFe> {
 public:

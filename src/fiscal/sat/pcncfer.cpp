@@ -265,6 +265,8 @@ void TCFeR::LerDet(int nivel)
             p.vItem = LerValor(r, "vItem");
             p.vRatDesc = LerValor(r, "vRatDesc");
             p.vRatAcr = LerValor(r, "vRatAcr");
+            for (const char* opcional : {"vDesc", "vOutro", "vRatDesc", "vRatAcr"})
+                if (!LerTexto(r, opcional).isEmpty()) p.Lidos.insert(QLatin1String(opcional));
             p.EhCombustivel = p.indRegra == irTruncamento;
             for (int j = 1; grupo(r, nivel + 2, "obsFiscoDet", j); ++j) {
                 TobsFiscoDetCollectionItem *o = p.obsFiscoDet.Add();

@@ -275,12 +275,14 @@ void TCFeW::GerarProd(TDetCollectionItem &d)
     if (completo())
         dec(tcDe2, "I10", "vProd", 3, 15, 1, p.vProd, "Valor Total Bruto dos Produtos ou Serviços");
     str("I11", "indRegra", 1, 1, 1, indRegraToStr(p.indRegra), "Indicador da regra de cálculo");
-    dec(tcDe2, "I12", "vDesc", 3, 15, 0, p.vDesc, "Valor do Desconto");
-    dec(tcDe2, "I13", "vOutro", 3, 15, 0, p.vOutro, "Outras despesas acessórias");
+    // a value the read coupon carried goes back even when zero
+    const auto lido = [&p](const char* tag) { return p.Lidos.contains(QLatin1String(tag)) ? 1 : 0; };
+    dec(tcDe2, "I12", "vDesc", 3, 15, lido("vDesc"), p.vDesc, "Valor do Desconto");
+    dec(tcDe2, "I13", "vOutro", 3, 15, lido("vOutro"), p.vOutro, "Outras despesas acessórias");
     if (completo()) {
         dec(tcDe2, "I14", "vItem", 3, 15, 1, p.vItem, "Valor líquido do Item");
-        dec(tcDe2, "I15", "vRatDesc", 3, 15, 0, p.vRatDesc, "Rateio do desconto sobre subtotal");
-        dec(tcDe2, "I16", "vRatAcr", 3, 15, 0, p.vRatAcr, "Rateio do acréscimo sobre subtotal");
+        dec(tcDe2, "I15", "vRatDesc", 3, 15, lido("vRatDesc"), p.vRatDesc, "Rateio do desconto sobre subtotal");
+        dec(tcDe2, "I16", "vRatAcr", 3, 15, lido("vRatAcr"), p.vRatAcr, "Rateio do acréscimo sobre subtotal");
     }
     for (const TobsFiscoDetCollectionItem *o : p.obsFiscoDet) {
         grupo(QStringLiteral("obsFiscoDet xCampoDet=\"") + o->xCampoDet + QLatin1Char('"'), "I18");

@@ -864,10 +864,11 @@ bool RIDOzSAT::resolverPendente(const QString &hash, Fiscal tipo, QString &respo
             apagarPendente();
             return false;
         }
-        throw ERIDOzSATErro(QStringLiteral("O SAT já emitiu o CF-e %1 (sessão %2) para uma venda com outros dados. "
-                                           "Conclua aquela venda ou cancele esse cupom antes de enviar outra.")
-                                .arg(FCFe.infCFe.ID)
-                                .arg(p->sessao));
+        throw ERIDOzSATCupomRetido(QStringLiteral("O SAT já emitiu o CF-e %1 (sessão %2) para uma venda com outros dados. "
+                                                  "Conclua aquela venda ou cancele esse cupom antes de enviar outra.")
+                                       .arg(FCFe.infCFe.ID)
+                                       .arg(p->sessao),
+                                   PrefixoCFe + FCFe.infCFe.ID);
     }
     tratarCancelamento();
     apagarPendente();

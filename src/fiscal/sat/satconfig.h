@@ -14,10 +14,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class ERIDOzSATErro : public Exception {
 public:
     using Exception::Exception;
+};
+
+// The device issued a coupon for a sale with other data whose answer never reached its program
+// (it stopped while the device answered): the component holds that coupon (its CFe) until the same
+// sale is sent again, which is handed it, or the coupon is cancelled.
+class ERIDOzSATCupomRetido : public ERIDOzSATErro {
+public:
+    ERIDOzSATCupomRetido(const QString &mensagem, QString chave) : ERIDOzSATErro(mensagem), Chave(std::move(chave)) {}
+    QString Chave; // CFe + the 44 digits
 };
 
 // TSSLXmlSignLib is the validator's own enumeration.

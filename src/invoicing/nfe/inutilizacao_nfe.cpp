@@ -10,6 +10,12 @@
 
 namespace nfedesk {
 
+QString MensagemInutilizacao(int cStat)
+{
+    // 563: the authority holds a request for that range already; nothing was voided now.
+    return cStat == 563 ? kMensagemInutilizacaoJaPedida : QStringLiteral("Inutilizado com sucesso!");
+}
+
 namespace {
 const QString kFalhaInutilizacaoNota = QStringLiteral(
     "Ocorreu Algum Problena na inutilização, Verifique se a numeração informada realmente não foi Utilizada!");
@@ -45,10 +51,19 @@ ResultadoNFe TransmissaoNFe::EnviarInutilizacao(const OperacaoNFe& op, const QSt
 {
     TNFeInutilizacao& s = m_nfe.WebServices().Inutilizacao();
     s.Clear();
+    QString erro;
     try {
         m_nfe.Inutilizar(cnpj, op.texto, QDate::currentDate().year(), op.serie, op.numero, op.numeroFinal);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // a 563 raises too: the range was voided before, which settles it as well
+        erro = funcoes::MensagemErroUsuario(e);
+    }
+    // Failed before anything left (no certificate, an unsigned request): the authority never had
+    // it, so the row closes and the range is free for the next try.
+    if (s.cStat == 0 && s.ResultadoEnvio() == TResultadoEnvio::NaoEnviado) {
+        FecharSemGravar(op, kOperacaoNaoEnviada);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada,
+                                kFalhaInutilizacaoNota + (erro.isEmpty() ? QString() : QLatin1Char(' ') + erro));
     }
     if (s.cStat == 102 || s.cStat == 563) {
         GuardarResposta(op, s.cStat, s.xMotivo, s.XML_ProcInutNFe.toUtf8());
@@ -59,7 +74,7 @@ ResultadoNFe TransmissaoNFe::EnviarInutilizacao(const OperacaoNFe& op, const QSt
             return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada,
                                     kFalhaInutilizacaoNota + QLatin1Char(' ') + funcoes::MensagemErroUsuario(e), s.cStat);
         }
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, QStringLiteral("Inutilizado com sucesso!"), s.cStat);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, MensagemInutilizacao(s.cStat), s.cStat);
     }
     if (s.cStat > 0) {
         GuardarResposta(op, s.cStat, s.xMotivo, QByteArray());

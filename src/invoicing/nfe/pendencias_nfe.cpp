@@ -121,7 +121,7 @@ TransmissaoNFe::Desfecho TransmissaoNFe::ResolverInutilizacao(const OperacaoNFe&
             res = ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, funcoes::MensagemErroUsuario(e), op.cStat);
             return Desfecho::Aberta;
         }
-        res = ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, QStringLiteral("Inutilizado com sucesso!"), op.cStat);
+        res = ResultadoNFe::De(ResultadoNFe::Tipo::Inutilizada, MensagemInutilizacao(op.cStat), op.cStat);
         return Desfecho::Gravada;
     }
     // sent again: 102, or 563 for a range the authority voided already, settles it

@@ -54,6 +54,12 @@ struct ResultadoNFe {
     }
 };
 
+// A voiding answered 563: the authority already held a request for the range.
+inline const QString kMensagemInutilizacaoJaPedida = QStringLiteral(
+    "A SEFAZ já tinha um pedido de inutilização desta faixa (563): nada foi inutilizado agora; a faixa consta como "
+    "inutilizada.");
+// What the desk says of a voiding settled with `cStat` (102, or 563).
+QString MensagemInutilizacao(int cStat);
 
 class TransmissaoNFe {
 public:

@@ -8,6 +8,7 @@
 #include "platform/virautil.h"
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/leitura_nfce.h"
+#include "sales/fiscal/liquidacao_nfce.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/posting/sql_venda.h"
 
@@ -22,6 +23,34 @@ namespace {
 QString NomeDocumentoEmissor(const DocumentoFiscal& d)
 {
     return QStringLiteral("A NFC-e nº %1 (chave %2)").arg(d.numero).arg(d.chave);
+}
+
+// Signs and validates the built document and stores its key and bytes in its row (ENVIANDO). A
+// schema or signing failure refuses it, as the send would; a row that cannot be written stops it
+// before it leaves. False: `d` holds the refusal.
+bool GuardarAntesDoEnvio(QSqlDatabase db, DocumentoFiscal& d, NotaFiscal& n)
+{
+    QByteArray xml;
+    try {
+        xml = n.XMLAssinado();
+        n.Validar();
+    } catch (const DURIvOReDedodadur&) {
+        // the send gives the full refusal with the schema's errors
+        return true;
+    }
+    DadosDocumentoNFCe dados;
+    dados.chave = n.NumID();
+    dados.xmlAssinado = QString::fromUtf8(xml);
+    try {
+        AtualizarDocumentoNFCe(db, d.id, kNFCeEnviando, dados);
+    } catch (const std::exception& e) {
+        d.situacao = DocumentoFiscal::Situacao::Recusado;
+        d.mensagem = QStringLiteral("A NFC-e nº %1 não foi enviada: o diário das NFC-e não pôde ser gravado (%2).")
+                         .arg(d.numero)
+                         .arg(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -96,10 +125,29 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
         return d;
     }
     const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
+    const QString dadosVenda = DadosVendaNFCe(v.cabecalho, v.itens);
+    QString liquidacao;
+    if (!pedido.contingencia) {
+        // What a program stopped while the authority answered left of this station is settled
+        // first; the same sale confirmed again takes its own document back.
+        PedidoLiquidacaoNFCe lp;
+        lp.cnpj = cnpj;
+        lp.estacao = pedido.estacao;
+        lp.agora = pedido.emissao;
+        lp.dadosVenda = dadosVenda;
+        ResultadoLiquidacaoNFCe liq = VendaFiscal::LiquidarNFCeEstacao(db, nfe, lp);
+        liquidacao = liq.Texto();
+        if (liq.daVenda) {
+            d = *liq.daVenda;
+            d.liquidacao = liquidacao;
+            return d;
+        }
+    }
     for (int reconstrucao = 0;; ++reconstrucao) {
-        const NumeroNFCe num =
-            ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao, pedido.numeroVenda);
+        const NumeroNFCe num = ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao,
+                                                  pedido.numeroVenda, dadosVenda);
         d = DocumentoFiscal{};
+        d.liquidacao = liquidacao;
         d.id = num.id;
         d.numero = num.numero;
         id.numero = num.numero;
@@ -126,6 +174,10 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
             return d;
         }
 
+        // The key and the signed bytes are in the row, committed, before the document leaves: a
+        // program stopped while the authority holds the answer leaves what the next pass consults.
+        if (!GuardarAntesDoEnvio(db, d, n))
+            return d;
         const ResultadoEnvioNFCe e = EnviarNFCeVenda(nfe, pedido.numeroVenda);
         d.chave = e.chave;
         if (n.EstaAssinada())
@@ -133,17 +185,26 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
         const std::optional<QString> chave = d.chave.isEmpty() ? std::nullopt : std::optional<QString>(d.chave);
         const std::optional<QString> xml =
             d.xmlGerado.isEmpty() ? std::nullopt : std::optional<QString>(d.xmlGerado);
+        // The answer's row write may fail (the database gone while the authority answered): the
+        // document is still handed to the posting, which undoes it when it cannot post; the row
+        // already holds the key for the next pass.
+        const auto gravar = [&](const QString& situacao, const DadosDocumentoNFCe& dados) {
+            try {
+                AtualizarDocumentoNFCe(db, d.id, situacao, dados);
+            } catch (const std::exception&) {
+            }
+        };
         switch (e.situacao) {
         case SituacaoEnvioNFCe::Autorizada:
             d.situacao = DocumentoFiscal::Situacao::Autorizado;
             d.protocolo = e.protocolo;
             d.xmlTransmitido = QString::fromUtf8(e.nfeProc);
-            AtualizarDocumentoNFCe(db, d.id, kNFCeAutorizado, {chave, d.protocolo, xml, d.xmlTransmitido, {}});
+            gravar(kNFCeAutorizado, {chave, d.protocolo, xml, d.xmlTransmitido, {}});
             return d;
         case SituacaoEnvioNFCe::SemResposta:
             d.situacao = DocumentoFiscal::Situacao::SemResposta;
             d.mensagem = e.mensagem;
-            AtualizarDocumentoNFCe(db, d.id, kNFCeSemResposta, {chave, {}, xml, {}, {}});
+            gravar(kNFCeSemResposta, {chave, {}, xml, {}, {}});
             return d;
         case SituacaoEnvioNFCe::Recusada:
             break;
@@ -178,8 +239,13 @@ void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFisc
 
 void EmissorFiscalEstacao::DocumentoGravado(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
 {
-    if (d.sat || d.situacao != DocumentoFiscal::Situacao::Autorizado)
+    if (d.sat)
         return;
+    if (d.situacao != DocumentoFiscal::Situacao::Autorizado) {
+        // held by its posted sale's pair: the resend settles it
+        LiberarDocumentoNFCe(db, d.id);
+        return;
+    }
     if (d.id > 0) {
         // left authorised when this fails: the resend closes it, its sale holding the key
         try {
@@ -201,17 +267,29 @@ QString EmissorFiscalEstacao::DocumentoSemVenda(QSqlDatabase db, const Documento
     case DocumentoFiscal::Situacao::Autorizado:
         try {
             RIDOzNFe& nfe = NFCe();
-            if (!nfe.CancelarPendente(d.chave, kJustificativaContingenciaNFCe))
-                throw ERIDOzNFeException(QStringLiteral("a nota não está no diário de envio."));
-            QBuffer b;
-            b.open(QIODevice::ReadWrite);
-            nfe.GravarStream(b);
             DadosDocumentoNFCe dados;
-            dados.xmlRetorno = QString::fromUtf8(b.data());
-            AtualizarDocumentoNFCe(db, d.id, kNFCeCancelado, dados);
+            if (nfe.CancelarPendente(d.chave, kJustificativaContingenciaNFCe)) {
+                QBuffer b;
+                b.open(QIODevice::ReadWrite);
+                nfe.GravarStream(b);
+                dados.xmlRetorno = QString::fromUtf8(b.data());
+            } else {
+                // a document this folder's send journal does not hold (handed back by the station's
+                // journal): cancelled from the authorised XML the sale was given
+                QString recusa;
+                dados.xmlRetorno = CancelarNFCeAutorizada(
+                    nfe, d.xmlTransmitido.isEmpty() ? d.xmlGerado : d.xmlTransmitido, &recusa);
+                if (!recusa.isEmpty()) throw ERIDOzNFeException(recusa);
+            }
             nfe.FecharPendente(d.chave);
+            try {
+                AtualizarDocumentoNFCe(db, d.id, kNFCeCancelado, dados);
+            } catch (const std::exception&) {
+                // the next pass finds it cancelled at the authority
+            }
             return NomeDocumentoEmissor(d) + QStringLiteral(" foi cancelada.");
         } catch (const std::exception& e) {
+            LiberarDocumentoNFCe(db, d.id);
             return NomeDocumentoEmissor(d) +
                    QStringLiteral(" está autorizada e não pôde ser cancelada agora; será cancelada pelo reenvio "
                                   "das NFC-e: ") +
@@ -224,12 +302,38 @@ QString EmissorFiscalEstacao::DocumentoSemVenda(QSqlDatabase db, const Documento
         }
         return QStringLiteral("A NFC-e nº %1 em contingência não foi usada; seu número será inutilizado.").arg(d.numero);
     case DocumentoFiscal::Situacao::SemResposta:
+        LiberarDocumentoNFCe(db, d.id);
         return NomeDocumentoEmissor(d) +
                QStringLiteral(" ficou sem resposta da SEFAZ; será consultada e cancelada se tiver sido autorizada.");
     case DocumentoFiscal::Situacao::Recusado:
         break;
     }
     return {};
+}
+
+QString EmissorFiscalEstacao::LiquidarNFCeEstacao(QSqlDatabase db, int estacao) const
+{
+    if (!externo_ && !NFCeAtiva()) return {};
+    using namespace UFuncoesVendas::sql;
+    PedidoLiquidacaoNFCe p;
+    try {
+        const auto r = Q(db,
+                         QStringLiteral("SELECT COALESCE(emitente_cnpj, '') FROM parametros_nota WHERE estacao = "
+                                        "$1::integer AND loja = $2::integer"),
+                         {N(estacao), N(Loja())});
+        if (r.vazio()) return {};
+        p.cnpj = VIRaUtil::OnlyNumber(Txt(r.linhas[0][0]));
+    } catch (const std::exception& e) {
+        return QStringLiteral("NFC-e pendentes desta estação: ") + QString::fromUtf8(e.what());
+    }
+    if (p.cnpj.isEmpty()) return {};
+    p.estacao = estacao;
+    p.agora = QDateTime::currentDateTime();
+    try {
+        return VendaFiscal::LiquidarNFCeEstacao(db, NFCe(), p).Texto();
+    } catch (const std::exception& e) {
+        return QStringLiteral("NFC-e pendentes desta estação: ") + QString::fromUtf8(e.what());
+    }
 }
 
 bool CancelamentoRegistrado(int cStat) { return cStat == 135 || cStat == 155 || RIDOzNFe::CstatCancelada(cStat); }

@@ -19,6 +19,7 @@
 
 class RIDOzNFe;
 class RIDOzSAT;
+class ERIDOzSATCupomRetido;
 class RIDOzSATExtrato;
 class RIDOzNFeDANFCeFortes;
 
@@ -64,6 +65,12 @@ public:
 
     void ImprimirDocumento(QSqlDatabase db, int numero,
                            const std::function<bool(const QString&)>& pergunta) const override;
+    // This station's NFC-e left open by a program that stopped while the authority answered, settled
+    // now (at the program's start: no sale is being confirmed, so an authorised one no posted sale
+    // holds is cancelled). The list for the operator; empty when nothing was open or the station
+    // emits no NFC-e.
+    QString LiquidarNFCeEstacao(QSqlDatabase db, int estacao) const;
+
     // The receipts, configured from the station's configuration in force (again after it changed;
     // a test places them).
     RIDOzSATExtrato& ExtratoSAT() const;
@@ -97,6 +104,11 @@ private:
     // The SAT coupon of a sale that was not posted, cancelled on the device now; the text names it
     // and its fate. Holds the lease.
     QString CancelarCupomSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const;
+    // The coupon the device holds for another sale (ERIDOzSATCupomRetido): cancelled on the device
+    // after the operator's yes (pedido.pergunta). Empty when cancelled; else why nothing is sent.
+    // Under the lease.
+    QString CancelarCupomRetido(QSqlDatabase db, RIDOzSAT& sat, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
+                                const ERIDOzSATCupomRetido& retido) const;
     // Coupons of this station left without their sale earlier (a failed cancellation, a program
     // stopped between the device's answer and the sale's commit): cancelled now; the text of the
     // first that cannot be, empty when none is left. Under the lease.

@@ -149,15 +149,27 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
         id.casasValorUnitario = fiscalconfig::EstacaoFiscal().vValorUnCasasDecimais;
         if (const auto c = fiscalconfig::ConfiguracaoAtual())
             id.site = c->siteSAT;
-        sat.InicializaCFe();
-        const ResultadoMontagem m = MontarCFeVenda(v.emitente, v.cabecalho, v.itens, id, sat.CFe());
-        if (!m.ok()) {
-            d.mensagem = m.erro + QStringLiteral("\r") + kMensagemSATNaoLancada;
-            return d;
+        // A coupon the device issued for another sale whose program stopped before the answer holds
+        // the device back: cancelled after the operator's yes, then this sale is sent; once.
+        for (bool cancelouRetido = false;;) {
+            sat.InicializaCFe();
+            const ResultadoMontagem m = MontarCFeVenda(v.emitente, v.cabecalho, v.itens, id, sat.CFe());
+            if (!m.ok()) {
+                d.mensagem = m.erro + QStringLiteral("\r") + kMensagemSATNaoLancada;
+                return d;
+            }
+            const QByteArray dados = sat.CFe().GerarXML(true);
+            d.xmlGerado = QString::fromUtf8(dados);
+            try {
+                sat.EnviarDadosVenda(dados);
+                break;
+            } catch (const ERIDOzSATCupomRetido& retido) {
+                if (cancelouRetido) throw;
+                d.mensagem = CancelarCupomRetido(db, sat, pedido, retido);
+                if (!d.mensagem.isEmpty()) return d;
+                cancelouRetido = true;
+            }
         }
-        const QByteArray dados = sat.CFe().GerarXML(true);
-        d.xmlGerado = QString::fromUtf8(dados);
-        sat.EnviarDadosVenda(dados);
         if (sat.Resposta().codigoDeRetorno() != 6000) {
             d.mensagem = QStringLiteral("Erro Ao Enviar dados da Venda: ") + RespostaSAT(sat);
             return d;
@@ -173,6 +185,42 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirSAT(QSqlDatabase db, const UFuncoesV
         d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());
     }
     return d;
+}
+
+QString EmissorFiscalEstacao::CancelarCupomRetido(QSqlDatabase db, RIDOzSAT& sat,
+                                                  const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
+                                                  const ERIDOzSATCupomRetido& retido) const
+{
+    const pcnCFe::TCFe& cfe = sat.CFe();
+    const QString xml = QString::fromUtf8(cfe.XMLOriginal());
+    const int numero = cfe.ide.nCFe, serie = cfe.ide.nserieSAT;
+    const QString nome = NomeCupomSAT(numero, retido.Chave);
+    const QString pergunta =
+        nome + QStringLiteral(", de R$ %1, foi emitido pelo SAT para uma venda com outros itens que não foi lançada (o "
+                              "programa parou enquanto o SAT respondia).\rCancelar esse cupom no SAT e emitir esta "
+                              "venda?\r(Não: nada é emitido agora; confirmada com os mesmos itens, aquela venda é lançada "
+                              "com esse cupom.)")
+                   .arg(cfe.Total.vCFe.toStringBR(2, true));
+    if (!pedido.pergunta || !pedido.pergunta(pergunta))
+        return retido.Message() + QStringLiteral("\r") + kMensagemSATNaoLancada;
+    QString cancelamento, erro;
+    if (!CancelarNoSAT(sat, xml, cancelamento, erro))
+        return nome + QStringLiteral(" não pôde ser cancelado: ") + erro + QStringLiteral("\r") + kMensagemSATNaoLancada;
+    // kept in the station's journal as the device's coupon, cancelled, with no sale
+    DocumentoFiscal c;
+    c.numero = numero;
+    c.chave = retido.Chave;
+    c.xmlTransmitido = xml;
+    const int idRetido = RegistrarCupomSAT(db, c, serie, 0, pedido.estacao);
+    if (idRetido > 0) {
+        DadosDocumentoNFCe dados;
+        dados.xmlRetorno = cancelamento;
+        try {
+            AtualizarDocumentoNFCe(db, idRetido, kNFCeCancelado, dados);
+        } catch (const std::exception&) {
+        }
+    }
+    return {};
 }
 
 QString EmissorFiscalEstacao::CancelarCupomSemVenda(QSqlDatabase db, const DocumentoFiscal& d) const

@@ -149,10 +149,10 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                        "NOT NULL, COALESCE(t.valor_desconto_rateado, 0), COALESCE(t.valor_acrescimo_rateado, 0), "
                        "COALESCE(t.valor_frete_rateado, 0), trim(COALESCE(p.classifica_origem, '')), "
                        "upper(trim(COALESCE(t.fp, 'N'))), COALESCE(t.qtd_comprimidos, 0), COALESCE(t.icms, 0), "
-                       "COALESCE(t.valor_icms, 0) FROM ") +
+                       "COALESCE(t.valor_icms, 0), n.aliq_imp FROM ") +
             linhas +
             QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
-                           "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, paliq_est, paliq_mun FROM "
+                           "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, aliq_imp, paliq_est, paliq_mun FROM "
                            "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
                            "true") +
             filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
@@ -186,6 +186,7 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
         it.qtdComprimidos = Moeda(x[27]);
         it.aliqIcms = Moeda(x[28]);
         it.valorIcms = Moeda(x[29]);
+        it.aliqImportado = Moeda(x[30]);
         if (lancada) {
             it.descontoRateado = Moeda(x[22]);
             it.acrescimoRateado = Moeda(x[23]);

@@ -6,7 +6,9 @@
 #include "platform/exception.h"
 #include "platform/virautil.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace VendaFiscal {
 
@@ -277,7 +279,8 @@ void TotaisNFCeVenda(const CabecalhoNFCe& v, Currency acrescimo, const Resultado
     t.vDesc = v.desconto;
     t.vOutro = acrescimo;
     t.vNF = v.total + v.adiantamento;
-    t.vTotTrib = r.federal;
+    // the total the receipt prints is the sum of the parts its text lists
+    t.vTotTrib = r.federal + r.estadual + r.municipal;
     nfe.Transp.modFrete = mfSemFrete;
 }
 
@@ -298,6 +301,30 @@ QString MensagemSemNCMVenda(const ItemNFCe& it)
            it.ncm + QStringLiteral(" não está na lista, atualize a tabela ncm ou verifique o mesmo.") + kCRNFCeVenda +
            QStringLiteral("Acesse o menu \"Utilitários\\Atualizar Tabelas\" clique no botão do ncm para atualizar. "
                           "Caso o problema persistir altere o ncm ou entre em contato com o suporte.");
+}
+
+QString DadosVendaNFCe(const CabecalhoNFCe& v, const std::vector<ItemNFCe>& itens)
+{
+    QStringList p{QString::number(v.codigoCliente), v.cpfCnpjCliente.trimmed(), QString(v.tipo), QString(v.tipoCartao)};
+    for (const Currency& c : {v.subTotal, v.comissao, v.juros, v.adiantamento, v.total, v.desconto, v.frete, v.dinheiro,
+                              v.chequeBom, v.chequePre, v.cartao, v.outros, v.ticket, v.valeCompra, v.troco,
+                              v.farmaciaPopular})
+        p << c.toString(4);
+    for (const ItemNFCe& it : itens) {
+        p << it.codigo << it.cfop << it.qtd.toString(4) << it.valorUn.toString();
+        for (const Currency& c : {it.valorTotal, it.desconto, it.descontoRateado, it.acrescimoRateado, it.freteRateado})
+            p << c.toString(4);
+    }
+    return QString::fromLatin1(
+        QCryptographicHash::hash(p.join(QLatin1Char('|')).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+Currency AliquotaFederalVenda(const ItemNFCe& it)
+{
+    const QString o = it.origem.trimmed();
+    const int d = o.isEmpty() ? -1 : o.at(0).digitValue();
+    const bool estrangeira = d >= 0 && d <= 8 && OrigemEstrangeira(static_cast<TpcnOrigemMercadoria>(d));
+    return estrangeira ? it.aliqImportado : it.aliqNacional;
 }
 
 Currency AproximacaoTributoVenda(Currency percentual, Currency base)
@@ -359,10 +386,10 @@ ResultadoMontagem MontarNFCeVenda(const EmitenteNFCe& emitente, const CabecalhoN
         Currency base = it.desconto <= Currency() ? it.valorTotal - it.descontoRateado : it.valorTotal;
         base += it.freteRateado + it.acrescimoRateado;
         const bool comTaxas = it.temNCM;
-        const Currency federal = comTaxas ? AproximacaoNFCeVenda(it.aliqNacional, base) : Currency();
+        const Currency federal = comTaxas ? AproximacaoNFCeVenda(AliquotaFederalVenda(it), base) : Currency();
         const Currency estadual = comTaxas ? AproximacaoNFCeVenda(it.aliqEstadual, base) : Currency();
         const Currency municipal = comTaxas ? AproximacaoNFCeVenda(it.aliqMunicipal, base) : Currency();
-        d.Imposto.vTotTrib = federal;
+        d.Imposto.vTotTrib = federal + estadual + municipal;
         r.federal += federal;
         r.estadual += estadual;
         r.municipal += municipal;

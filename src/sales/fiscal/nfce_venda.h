@@ -66,6 +66,7 @@ struct ItemNFCe {
     Currency qtdComprimidos;  // the units a popular-pharmacy line dispenses
     Currency aliqIcms, valorIcms;
     Currency aliqNacional, aliqEstadual, aliqMunicipal;  // percentages
+    Currency aliqImportado;  // the federal percentage of foreign goods
 };
 
 struct IdentificacaoNFCe {
@@ -90,6 +91,9 @@ inline const QString kJustificativaContingenciaNFCe =
 int InteiroCSTIcmsVenda(const ItemNFCe& it);
 QString MensagemSemNCMVenda(const ItemNFCe& it);
 Currency AproximacaoTributoVenda(Currency percentual, Currency base);
+// The federal percentage of an item's estimate: the import rate for goods of foreign origin (the
+// first digit of CLASSIFICA_ORIGEM), the national one for the others.
+Currency AliquotaFederalVenda(const ItemNFCe& it);
 // What a sale on credit leaves on the store's credit: its total (which the advance paid before is
 // already out of) less what is paid now. With the advance, declared on its own, the means add up to
 // the document's total.
@@ -98,6 +102,11 @@ Currency CreditoLojaVenda(const CabecalhoNFCe& v);
 QString ObservacoesVenda(const CabecalhoNFCe& v);
 // A recipient's document: its digits when they are a valid CPF or CNPJ, else empty.
 QString DocumentoDestinatarioVenda(const QString& cpfCnpj);
+
+// The digest (SHA-256, hex) of what the customer is charged for: the customer, the totals, the
+// payment means and each item with its apportioned parts; not the sale's number nor the time. The
+// same sale confirmed again gives the same digest.
+QString DadosVendaNFCe(const CabecalhoNFCe& v, const std::vector<ItemNFCe>& itens);
 
 // The checks the build makes, without building: the first failing item's message, empty when the
 // document can be built. A CST_ICMS that is not a number raises EConvertError, as the build does.

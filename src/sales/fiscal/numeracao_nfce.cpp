@@ -5,8 +5,40 @@
 
 namespace VendaFiscal {
 
+namespace {
+// The lease's text: the session's server process and its start, so that a process number the
+// server gives again later is not taken for the old session.
+const QString kSessaoNFCe = QStringLiteral(
+    "(SELECT a.pid || ':' || extract(epoch FROM a.backend_start)::text FROM pg_stat_activity a WHERE a.pid = "
+    "pg_backend_pid())");
+}  // namespace
+
+QString ArrendadoAOutraSessaoNFCe(const QString& alias)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid <> pg_backend_pid() AND %1.arrendamento = "
+                          "a.pid || ':' || extract(epoch FROM a.backend_start)::text)")
+        .arg(alias);
+}
+
+void ArrendarDocumentoNFCe(QSqlDatabase db, int id)
+{
+    UFuncoesVendas::sql::Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = ") + kSessaoNFCe +
+                                   QStringLiteral(" WHERE id = $1::integer"),
+                           {QString::number(id)});
+}
+
+void LiberarDocumentoNFCe(QSqlDatabase db, int id)
+{
+    if (id <= 0) return;
+    try {
+        UFuncoesVendas::sql::Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = NULL WHERE id = $1::integer"),
+                               {QString::number(id)});
+    } catch (const std::exception&) {
+    }
+}
+
 NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
-                              int numeroVenda)
+                              int numeroVenda, const QString& dadosVenda)
 {
     using UFuncoesVendas::sql::Int;
     using UFuncoesVendas::sql::Q;
@@ -19,15 +51,16 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
         const auto r = Q(
             db,
             QStringLiteral(
-                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao) SELECT $1::text, "
+                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao, dados_venda, "
+                "arrendamento) SELECT $1::text, "
                 "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1::text AND "
                 "modelo = 65 AND serie = $2::integer), (SELECT max(substr(k, 26, 9)::integer) FROM (SELECT "
                 "COALESCE(NULLIF(trim(chave_nfce), ''), substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})\"')) AS k FROM "
                 "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1::text AND substr(k, 21, 2) = "
                 "'65' AND substr(k, 23, 3)::integer = $2::integer), 0), $3::integer - 1) + 1, $4::integer, "
-                "$5::integer, 'RESERVADO' RETURNING id, numero"),
+                "$5::integer, 'RESERVADO', NULLIF($6, ''), ") + kSessaoNFCe + QStringLiteral(" RETURNING id, numero"),
             {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
-             QString::number(estacao)});
+             QString::number(estacao), dadosVenda});
         pgdireto::Executa(db, QStringLiteral("COMMIT"));
         return {Int(r.linhas.at(0).at(0)), Int(r.linhas.at(0).at(1))};
     } catch (...) {
@@ -46,10 +79,12 @@ void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, co
     };
     UFuncoesVendas::sql::Q(
         db,
-        QStringLiteral("UPDATE nfce_documentos SET situacao = $2, chave = COALESCE($3, chave), protocolo = COALESCE($4, "
+        // a settled row is nobody's any more
+        QStringLiteral("UPDATE nfce_documentos SET situacao = $2::text, chave = COALESCE($3, chave), protocolo = COALESCE($4, "
                        "protocolo), xml_assinado = COALESCE($5, xml_assinado), xml_retorno = COALESCE($6, xml_retorno), "
-                       "numero_venda = COALESCE($7::integer, numero_venda), atualizado = CURRENT_TIMESTAMP WHERE id = "
-                       "$1::integer"),
+                       "numero_venda = COALESCE($7::integer, numero_venda), atualizado = CURRENT_TIMESTAMP, arrendamento = "
+                       "CASE WHEN $2::text IN ('FECHADO', 'CANCELADO', 'INUTILIZADO', 'RECUSADO', 'DUPLICADO') THEN NULL ELSE "
+                       "arrendamento END WHERE id = $1::integer"),
         {QString::number(id), situacao, d.chave, d.protocolo, d.xmlAssinado, d.xmlRetorno, opt(d.numeroVenda)});
 }
 

@@ -2,7 +2,10 @@
 // The NFC-e numbers of a CNPJ and series: each number taken is a row of NFCE_DOCUMENTOS, written
 // and committed under an advisory lock keyed by the CNPJ and series before its document is built,
 // so two stations never take one number and a number taken is never taken again. The row follows
-// the document (sent, authorised, refused, held by its sale) until it is closed, cancelled or voided.
+// the document (signed and stored before it leaves, sent, authorised, refused, held by its sale)
+// until it is closed, cancelled or voided. The program whose posting holds a row leases it by its
+// database session: while that session lives no other program settles the row; a killed program's
+// or a crashed server's session is gone, and its rows are settled by the next pass.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -13,6 +16,7 @@ namespace VendaFiscal {
 
 // States of a number's row.
 inline const QString kNFCeReservado = QStringLiteral("RESERVADO");      // taken, document not sent yet
+inline const QString kNFCeEnviando = QStringLiteral("ENVIANDO");        // key and signed XML stored: sent or about to be
 inline const QString kNFCeSemResposta = QStringLiteral("SEM_RESPOSTA"); // sent, no answer came
 inline const QString kNFCeAutorizado = QStringLiteral("AUTORIZADO");    // authorised, its sale not stored yet
 inline const QString kNFCeContingencia = QStringLiteral("CONTINGENCIA"); // built in contingency, to be sent
@@ -33,8 +37,9 @@ struct NumeroNFCe {
 // The next number of the CNPJ's series: its highest row + 1; with no row yet, the highest number
 // of the series' keys stored in the sales (CHAVE_NFCE, else the Id of XML_GERADO) + 1, never below
 // `numeroInicial`. Runs in a short transaction of its own, so the connection must have none open.
+// `dadosVenda`: the digest of the sale's data (DadosVendaNFCe). The row is leased to this session.
 NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
-                              int numeroVenda);
+                              int numeroVenda, const QString& dadosVenda = QString());
 
 // What a number's row learns of its document; an empty field keeps what the row holds.
 struct DadosDocumentoNFCe {
@@ -42,6 +47,16 @@ struct DadosDocumentoNFCe {
     std::optional<int> numeroVenda;
 };
 void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
+
+// Gives the row's lease back: this program is done with it (its state says what comes next). Never
+// throws (a lost connection ended the lease already).
+void LiberarDocumentoNFCe(QSqlDatabase db, int id);
+
+// Leases the row to this session (a document handed to this program's posting).
+void ArrendarDocumentoNFCe(QSqlDatabase db, int id);
+
+// SQL: whether the row `alias` is leased to another live session (for the passes' filters).
+QString ArrendadoAOutraSessaoNFCe(const QString& alias);
 
 // The state of a number's row (empty when there is no such row).
 QString SituacaoDocumentoNFCe(QSqlDatabase db, int id);

@@ -5,6 +5,7 @@
 #include "platform/pg/pgdireto.h"
 #include "sales/fiscal/emissor_fiscal.h"
 #include "sales/fiscal/envio_nfce.h"
+#include "sales/fiscal/liquidacao_nfce.h"
 #include "sales/fiscal/nfce_venda.h"
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/posting/sql_venda.h"
@@ -25,23 +26,6 @@ using pgdireto::Valor;
 
 // Statuses of the pair's two sides.
 constexpr int kReenvioPendente = 1, kReenvioErro = 2, kReenvioFeito = 5;
-
-// One row's work in a transaction of its own; false when the row was taken by another pass.
-bool EmTransacaoReenvio(QSqlDatabase db, const std::function<bool()>& f)
-{
-    pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
-    try {
-        const bool r = f();
-        pgdireto::Executa(db, QStringLiteral("COMMIT"));
-        return r;
-    } catch (...) {
-        try {
-            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
-        } catch (...) {
-        }
-        throw;
-    }
-}
 
 QString ChaveDoXMLReenvio(const QString& xml)
 {
@@ -64,26 +48,6 @@ ConsultaReenvio ConsultarReenvio(RIDOzNFe& nfe, const QString& chave)
     r.autorizada = !c.Protocolo.isEmpty() || r.cancelada;
     r.protocolo = c.Protocolo;
     return r;
-}
-
-// Cancels an authorised document (its signed XML given) and gives the registered event's XML; a
-// cancellation the authority did not register gives its reason in `recusa` and no XML.
-QString CancelarReenvio(RIDOzNFe& nfe, const QString& xml, QString* recusa)
-{
-    nfe.NotasFiscais().Clear();
-    nfe.NotasFiscais().LoadFromString(xml.toUtf8());
-    nfe.Cancelamento(kJustificativaContingenciaNFCe);
-    const auto& evento = nfe.EventoNFe().Evento;
-    const int cStat = evento.Count() == 0 ? 0 : evento[0].RetInfEvento.cStat;
-    if (!VendaFiscal::CancelamentoRegistrado(cStat)) {
-        *recusa = evento.Count() == 0 ? QStringLiteral("cancelamento sem resposta")
-                                 : QString::number(cStat) + QStringLiteral(" - ") + evento[0].RetInfEvento.xMotivo;
-        return {};
-    }
-    QBuffer b;
-    b.open(QIODevice::ReadWrite);
-    nfe.GravarStream(b);
-    return QString::fromUtf8(b.data());
 }
 
 // Voids one number of a series, once: a void already stored, or one the authority already holds
@@ -168,7 +132,7 @@ LinhaReenvio SemRetornoReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenv
               {N(a), c.protocolo, chave});
         // a document the authority already holds as cancelled is not cancelled again
         QString recusa;
-        const QString evento = c.cancelada ? QString() : CancelarReenvio(nfe, xml, &recusa);
+        const QString evento = c.cancelada ? QString() : CancelarNFCeAutorizada(nfe, xml, &recusa);
         if (!recusa.isEmpty()) return ErroReenvio(kReenvioErro, recusa);
         if (!evento.isEmpty())
             Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {N(a), evento});
@@ -229,7 +193,7 @@ void ParesReenvio(QSqlDatabase db, const PedidoReenvioNFCe& p, ResultadoReenvioN
     for (const auto& par : pares.linhas) {
         const int a = Int(par[0]), b = Int(par[1]);
         try {
-            EmTransacaoReenvio(db, [&] {
+            EmTransacaoNFCe(db, [&] {
                 const auto r = Q(db,
                                  QStringLiteral("SELECT o.%1") .arg(QString::fromLatin1(status)) + filtro +
                                      QStringLiteral(" AND o.numero_venda_sem_retorno = $2::integer AND "
@@ -270,20 +234,23 @@ void AbertosReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenvioNFCe& p, 
     const auto linhas = Q(
         db,
         QStringLiteral("SELECT d.id FROM nfce_documentos d WHERE d.cnpj = $1::text AND d.modelo = 65 AND (d.situacao = "
-                       "'RECUSADO' OR (d.situacao IN ('RESERVADO', 'AUTORIZADO', 'SEM_RESPOSTA') AND d.atualizado <= "
+                       "'RECUSADO' OR (d.situacao IN ('RESERVADO', 'ENVIANDO', 'AUTORIZADO', 'SEM_RESPOSTA') AND d.atualizado <= "
                        "CURRENT_TIMESTAMP - $2::integer * interval '1 minute')) AND NOT EXISTS (SELECT 1 FROM vendas_nfce_off o WHERE d.numero_venda IN "
-                       "(o.numero_venda_sem_retorno, o.numero_venda_off)) ORDER BY d.id"),
+                       "(o.numero_venda_sem_retorno, o.numero_venda_off)) AND NOT ") +
+            ArrendadoAOutraSessaoNFCe(QStringLiteral("d")) + QStringLiteral(" ORDER BY d.id"),
         {p.cnpj, N(p.minutosAbertos)});
     for (const auto& linha : linhas.linhas) {
         const int id = Int(linha[0]);
         try {
-            EmTransacaoReenvio(db, [&] {
+            EmTransacaoNFCe(db, [&] {
                 const auto r = Q(db,
                                  QStringLiteral("SELECT d.situacao, d.serie, d.numero, COALESCE(d.chave, ''), "
                                                 "COALESCE(d.xml_assinado, ''), EXISTS (SELECT 1 FROM vendas1 v WHERE "
                                                 "v.chave_nfce = d.chave AND v.lancado <> 'N') FROM nfce_documentos d "
                                                 "WHERE d.id = $1::integer AND d.situacao IN ('RECUSADO', 'RESERVADO', "
-                                                "'AUTORIZADO', 'SEM_RESPOSTA') FOR UPDATE SKIP LOCKED"),
+                                                "'ENVIANDO', 'AUTORIZADO', 'SEM_RESPOSTA') AND NOT ") +
+                                     ArrendadoAOutraSessaoNFCe(QStringLiteral("d")) +
+                                     QStringLiteral(" FOR UPDATE OF d SKIP LOCKED"),
                                  {N(id)});
                 if (r.vazio()) return false;
                 const auto& d = r.linhas[0];
@@ -296,12 +263,12 @@ void AbertosReenvio(QSqlDatabase db, RIDOzNFe& nfe, const PedidoReenvioNFCe& p, 
                     return true;
                 }
                 const bool autorizada = situacao == kNFCeAutorizado ||
-                                        (situacao == kNFCeSemResposta && !chave.isEmpty() &&
+                                        ((situacao == kNFCeSemResposta || situacao == kNFCeEnviando) && !chave.isEmpty() &&
                                          ConsultarReenvio(nfe, chave).autorizada);
                 if (autorizada) {
                     DadosDocumentoNFCe dados;
                     QString recusa;
-                    dados.xmlRetorno = CancelarReenvio(nfe, xml, &recusa);
+                    dados.xmlRetorno = CancelarNFCeAutorizada(nfe, xml, &recusa);
                     // not registered: the row stays as it is for the next pass
                     if (!recusa.isEmpty()) throw std::runtime_error(recusa.toStdString());
                     AtualizarDocumentoNFCe(db, id, kNFCeCancelado, dados);

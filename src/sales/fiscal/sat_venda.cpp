@@ -152,7 +152,7 @@ ResultadoMontagem MontarCFeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, 
             r.erro = MensagemSemNCMVenda(it);
             return r;
         }
-        const Currency federal = AproximacaoTributoVenda(it.aliqNacional, it.valorTotal);
+        const Currency federal = AproximacaoTributoVenda(AliquotaFederalVenda(it), it.valorTotal);
         d.Imposto.vItem12741 = federal;
         r.federal += federal;
         r.estadual += AproximacaoTributoVenda(it.aliqEstadual, it.valorTotal);

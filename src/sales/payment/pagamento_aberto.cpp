@@ -889,6 +889,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     pedido.usuario = c.usuario.isEmpty() ? UFuncoesCaixa::Host().UsuarioNome() : c.usuario;
     pedido.tipoMesa = c.tipoMesa;
     pedido.fiscal = c.fiscal;
+    pedido.pergunta = [](const QString& t) { return funcoes::Pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;
     if (pag.usarValeCompra && pag.TrocoAtual().troco > Currency())
         pedido.gerarCreditoComTroco = funcoes::Pergunta(QStringLiteral("Gerar Crédito de Compra utilizando o troco?"));

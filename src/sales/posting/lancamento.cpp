@@ -1078,6 +1078,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
     // The documents emitted before the transaction: the sale's, and in the contingency way the
     // re-post's. Each one left without its sale is settled at once (cancelled or left to be voided).
     std::vector<DocumentoFiscal> emitidos;
+    QString liquidacao;  // the emitter's settling of the station's earlier documents
     bool gravados = false;
     // The documents of a sale that was not posted are undone; when the commit's outcome could not be
     // read back the sale may be posted, so they are left to the resend, which finds them in the sale.
@@ -1181,11 +1182,14 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.ramoAtividade = pedido.ramoAtividade;
             pd.sequenciaDia = p.sequenciaDia;
             pd.imprimirSenha = p.par.senhaRetirada;
+            pd.pergunta = pedido.pergunta;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
             emitidos.push_back(comSAT ? pedido.fiscal->EmitirSAT(db, pd) : pedido.fiscal->EmitirNFCe(db, pd));
+            liquidacao = emitidos.back().liquidacao;
             if (emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
-                const QString m = emitidos.back().mensagem;
+                const QString m = liquidacao.isEmpty() ? emitidos.back().mensagem
+                                                       : emitidos.back().mensagem + QStringLiteral("\r") + liquidacao;
                 emitidos.clear();
                 throw EVenda(m);
             }
@@ -1255,12 +1259,13 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         } catch (const std::exception&) {
         }
         if (p.boleto.ativo && pedido.boletos) pedido.boletos->Preparar(saida.cedente);
+        res.aviso = liquidacao;
         if (saida.devolveuCondicional)
             res.aviso = QStringLiteral(
                 "Existe itens que não foram devolvidos no condicional!!!O sistema irá efetuar a devolução "
                 "automáticamente, caso você trabalhe abatendo SALDO deve utilizar o tipo de condicional como "
                 "COMODATO.\r\rEntre em contato com o suporte se precisar de ajuda ou se trabalha abatendo SALDO de "
-                "condicionais.");
+                "condicionais.") + (liquidacao.isEmpty() ? QString() : QStringLiteral("\r\r") + liquidacao);
         if (pedido.impressao) pedido.impressao->Imprimir(res.numero);
     } catch (const Exception& e) {
         res.numero = 0;
@@ -1292,6 +1297,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         else
             res.mensagem = e.Message();
         semVenda(res.mensagem, noCommit && !res.lidoAposQueda);
+        if (!liquidacao.isEmpty() && !res.mensagem.contains(liquidacao)) res.mensagem += QStringLiteral("\r") + liquidacao;
     } catch (const std::exception& e) {
         res.numero = 0;
         res.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + QString::fromUtf8(e.what());

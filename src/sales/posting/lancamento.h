@@ -37,6 +37,9 @@ struct PedidoDocumentoFiscal {
     int sequenciaDia = 0;  // the pick-up number, when the sale has one
     bool imprimirSenha = false;  // the station's IMPRIMIR_SENHA_PARA_RETIRADA, as the posting read it
     std::vector<ParteItemFiscal> partes;
+    // A question the emission needs answered (before the transaction opens; no lock is held);
+    // empty: every such question is answered No.
+    std::function<bool(const QString&)> pergunta;
 };
 
 // A sale's fiscal document emitted before the posting's transaction.
@@ -55,6 +58,7 @@ struct DocumentoFiscal {
     QString xmlGerado;       // the signed document
     QString xmlTransmitido;  // the nfeProc when authorised; the signed document in contingency; the issued coupon
     QString mensagem;        // the refusal, as shown
+    QString liquidacao;      // what the station's earlier documents left open became, for the operator
     bool aceito() const { return situacao == Situacao::Autorizado || situacao == Situacao::Contingencia; }
 };
 
@@ -204,6 +208,9 @@ struct PedidoLancamento {
     // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
     // after the commit ("lancada"), where an exception changes nothing.
     std::function<void(const char*)> aoPasso;
+    // The questions of the fiscal emission (the SAT holding another sale's coupon), asked before
+    // the transaction opens; empty: answered No.
+    std::function<bool(const QString&)> pergunta;
     // The station's last-posting note (ultima_venda.h), written with the protocol code before the
     // transaction opens; the caller clears it once it has shown the outcome. Empty: none.
     QString notaUltimaVenda;

@@ -327,6 +327,11 @@ TEST(CFe, LidoEReescritoAindaVerifica)
     // the issuer under the normal regime, its item still in the Simples group
     ASSERT_TRUE(xml.contains("<cRegTrib>1</cRegTrib>") && xml.contains("<ICMSSN102>"));
     xml.replace("<cRegTrib>1</cRegTrib>", "<cRegTrib>3</cRegTrib>");
+    // what a device's coupon carries beyond our application form: the municipal registration with
+    // its special regime, and the subtotal's discount and surcharge apportioned to the item, zeros too
+    ASSERT_TRUE(xml.contains("<cRegTrib>3</cRegTrib>") && xml.contains("</vItem>") && !xml.contains("<IM>"));
+    xml.replace("<cRegTrib>3</cRegTrib>", "<IM>12345</IM><cRegTrib>3</cRegTrib><cRegTribISSQN>1</cRegTribISSQN>");
+    xml.replace("</vItem>", "</vItem><vRatDesc>0.00</vRatDesc><vRatAcr>0.50</vRatAcr>");
     const QByteArray modelo =
         "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
         "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
@@ -371,6 +376,19 @@ TEST(CFe, LidoEReescritoAindaVerifica)
     EXPECT_TRUE(reescrito.contains("xmldsig-more#rsa-sha256"));
     EXPECT_TRUE(reescrito.contains("xmlenc#sha256"));
     EXPECT_EQ(verifica(GravarArquivo(dir.path(), QStringLiteral("reescrito.xml"), reescrito)), QString()) << reescrito.toStdString();
+    EXPECT_TRUE(lido.Alteracoes.isEmpty()) << lido.Alteracoes.join(u'\n').toStdString();
+    for (const char *elemento : {"<vRatDesc>0.00</vRatDesc>", "<vRatAcr>0.50</vRatAcr>", "<cRegTribISSQN>1</cRegTribISSQN>",
+                                 "<nCFe>"})
+        EXPECT_TRUE(reescrito.contains(elemento)) << elemento;
+
+    // changed after reading: written without the signature that no longer holds, the change listed
+    lido.Det[0]->Prod.xProd = QStringLiteral("Pao de sal");
+    const QByteArray alterado = lido.GerarXML(false);
+    EXPECT_FALSE(alterado.contains("<Signature")) << alterado.toStdString();
+    EXPECT_TRUE(lido.Alteracoes.contains(QStringLiteral("lido: infCFe/det/prod/xProd: Pao de queijo")))
+        << lido.Alteracoes.join(u'\n').toStdString();
+    EXPECT_TRUE(lido.Alteracoes.contains(QStringLiteral("escrito: infCFe/det/prod/xProd: Pao de sal")));
+    EXPECT_EQ(lido.signature.SignatureValue.isEmpty(), false);
 
     // a coupon we build keeps choosing its group by the regime
     TCFe novo;

@@ -128,11 +128,26 @@ TEST(SATComponente, ArquivosAssinaturaESegredo)
     p.waitForFinished(60000);
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
 
-    // a device answer read and written back is the same text
+    // a device answer read and written back is the same text; written again from the model it is
+    // canonically the coupon read, and its signature still verifies
     pcnCFe::TCFe relido;
     relido.SetXMLString(s->CFe().XMLOriginal());
     EXPECT_EQ(relido.XMLOriginal(), s->CFe().XMLOriginal());
     EXPECT_EQ(relido.Total.vCFe, s->CFe().Total.vCFe);
+    const QByteArray reescrito = relido.GerarXML(false);
+    EXPECT_TRUE(relido.Alteracoes.isEmpty()) << relido.Alteracoes.join(u'\n').toStdString();
+    const QString arqReescrito = amb.dir() + QStringLiteral("/reescrito.xml");
+    {
+        QFile f(arqReescrito);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reescrito);
+    }
+    QProcess v;
+    v.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
+                                        amb.estadoDir() + QStringLiteral("/cert.pem"), QStringLiteral("--id-attr:Id"),
+                                        QStringLiteral("infCFe"), arqReescrito});
+    v.waitForFinished(60000);
+    EXPECT_EQ(v.exitCode(), 0) << v.readAllStandardError().toStdString() << reescrito.toStdString();
 
     s->CancelarUltimaVenda();
     ASSERT_EQ(s->Resposta().codigoDeRetorno(), 7000);

@@ -265,6 +265,7 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
     const auto &inut = resolvidas[0].operacao.numero == 4042 ? resolvidas[0] : resolvidas[1];
     EXPECT_EQ(inut.resultado.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(inut.resultado.mensagem);
     EXPECT_EQ(inut.resultado.cStat, 563);
+    EXPECT_EQ(inut.resultado.mensagem, nfedesk::kMensagemInutilizacaoJaPedida);
     EXPECT_EQ(coluna(4043, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(coluna(4043, 1, QStringLiteral("status")).toString(), nfedesk::kStatusInutilizada);
     // the other store's note of the same number, and the authorised one, are untouched
@@ -287,6 +288,34 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 } // namespace
 
 namespace {
+
+TEST_F(MesaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
+{
+    gerada(4061, 1, 41414141);
+    // a station without its certificate file: the request is never signed nor sent
+    RIDOzNFe semCertificado;
+    configurar(semCertificado, moNFe);
+    semCertificado.Configuracoes().Certificados().SetArquivoPFX(QStringLiteral("/nao/existe/certificado.pfx"));
+    aut->limparPedidos();
+    auto m = mesa(semCertificado);
+    const ResultadoNFe r = m.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(estadoDe(4060, QStringLiteral("inutilizacao")), nfedesk::kOperacaoNaoEnviada);
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(coluna(4061, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
+
+    // the range is free: voided at once with the certificate, and a second request of the same
+    // range (answered 563) says it was asked before
+    auto ok = mesa(*nfe);
+    const ResultadoNFe feito = ok.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    ASSERT_EQ(feito.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(feito.mensagem);
+    EXPECT_EQ(feito.mensagem, QStringLiteral("Inutilizado com sucesso!"));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET inutilizado = 'N' WHERE numero = 4061"), db);
+    const ResultadoNFe de_novo = ok.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    EXPECT_EQ(de_novo.cStat, 563) << qPrintable(de_novo.mensagem);
+    EXPECT_EQ(de_novo.mensagem, nfedesk::kMensagemInutilizacaoJaPedida);
+}
 
 TEST_F(MesaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
 {

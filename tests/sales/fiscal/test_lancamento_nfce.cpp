@@ -24,6 +24,8 @@
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
+#include <QThread>
+
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -469,6 +471,101 @@ TEST_F(LancamentoNFCe, ReenvioAssentaOParUmaVez)
     const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
     EXPECT_EQ(q.pares, 0);
     EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+// A sale whose answer was lost and whose posting stopped, confirmed again by a program whose send
+// journal is in another folder while the consultation fails: the station's journal in the database
+// holds the document of the same sale, so no second one is sent; the sale goes the contingency way
+// with it, and the resend leaves exactly one authorised document for it.
+TEST_F(LancamentoNFCe, MesmaVendaDeOutraPastaNaoEAutorizadaDuasVezes)
+{
+    abrir();
+    semResposta();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "fila") throw EVenda(QStringLiteral("parada"));
+    };
+    EXPECT_FALSE(Lancar(bancoNFCe(), p).lancado);
+    const QString primeira = textoNFCe(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'SEM_RESPOSTA'"));
+    ASSERT_EQ(primeira.size(), 44);
+    EXPECT_TRUE(aut->autorizada(primeira));
+
+    RIDOzNFe outra;
+    configurar(outra);
+    outra.Configuracoes().Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("OutraPasta")));
+    VendaFiscal::EmissorFiscalEstacao emissorOutro(outra);
+    Roteiro semConsulta;
+    semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+    semConsulta.servico = "consulta";
+    aut->roteiro(semConsulta);
+    const int envios = aut->pedidosDe("autorizacao");
+    abrir();
+    const ResultadoLancamento r = Lancar(bancoNFCe(), qvrtest::pedidoEstacao1(&emissorOutro));
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), envios);
+    EXPECT_TRUE(r.aviso.contains(QStringLiteral("segue em contingência"))) << qPrintable(r.aviso);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT xml_gerado FROM vendas1 WHERE numero = %1").arg(r.numeroSemRetorno))
+                  .contains(primeira),
+              true);
+
+    // the resend: the first document cancelled, the contingency one authorised for the posted sale
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+    EXPECT_EQ(q.canceladas, 1);
+    EXPECT_EQ(q.enviadas, 1);
+    EXPECT_FALSE(aut->autorizada(primeira));
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave_nfce FROM vendas1 WHERE numero = %1").arg(r.numero));
+    EXPECT_TRUE(aut->autorizada(chave));
+    int autorizadas = 0;
+    for (const QString& k :
+         textoNFCe(QStringLiteral("SELECT string_agg(chave, ' ') FROM nfce_documentos WHERE chave IS NOT NULL")).split(u' '))
+        autorizadas += aut->autorizada(k) ? 1 : 0;
+    EXPECT_EQ(autorizadas, 1);
+}
+
+// The start's settling: a row leased to another live program is left to it; once that program is
+// gone, its authorised document with no sale is cancelled and listed.
+TEST_F(LancamentoNFCe, PartidaLiquidaOQueOutroProgramaDeixouEPoupaOVivo)
+{
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "fila") throw EVenda(QStringLiteral("parada"));
+    };
+    Roteiro semEvento;
+    semEvento.tipo = Roteiro::Tipo::ResetAntes;
+    semEvento.servico = "evento";
+    aut->roteiro(semEvento);
+    EXPECT_FALSE(Lancar(bancoNFCe(), p).lancado);
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave FROM nfce_documentos WHERE situacao = 'AUTORIZADO'"));
+    ASSERT_EQ(chave.size(), 44);
+    ASSERT_TRUE(aut->autorizada(chave));
+
+    // another live program holds it
+    QSqlDatabase outro = qvrtest::openConnection(QStringLiteral("vendas_nfce_outro_programa"));
+    const QString sessao = ValorSQL(QStringLiteral("SELECT pid || ':' || extract(epoch FROM backend_start)::text FROM "
+                                                   "pg_stat_activity WHERE pid = pg_backend_pid()"),
+                                    {}, outro)
+                               .toString();
+    ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET arrendamento = :s WHERE chave = :c"),
+               {{":s", sessao}, {":c", chave}}, bancoNFCe());
+    EXPECT_EQ(emissor->LiquidarNFCeEstacao(bancoNFCe(), 1), QString());
+    EXPECT_TRUE(aut->autorizada(chave));
+    EXPECT_EQ(reenviar(0).canceladas, 0);
+    EXPECT_TRUE(aut->autorizada(chave));
+
+    // that program gone: the next start cancels it and says so
+    outro.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("vendas_nfce_outro_programa"));
+    for (int i = 0; i < 100 && contarNFCe(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = %1")
+                                              .arg(sessao.section(u':', 0, 0))) > 0;
+         ++i)
+        QThread::msleep(50);
+    const QString lista = emissor->LiquidarNFCeEstacao(bancoNFCe(), 1);
+    EXPECT_TRUE(lista.contains(chave) && lista.contains(QStringLiteral("foi cancelada"))) << qPrintable(lista);
+    EXPECT_FALSE(aut->autorizada(chave));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE chave = '%1'").arg(chave)),
+              QStringLiteral("CANCELADO"));
+    EXPECT_EQ(emissor->LiquidarNFCeEstacao(bancoNFCe(), 1), QString());
 }
 
 // The pass's table: the unanswered side's stored status and what the authority holds of its

@@ -152,9 +152,10 @@ TEST_F(NFCeVenda, DocumentoDaVendaComTotaisExatosValidoEAssinado)
     EXPECT_EQ(d.Det[1]->Imposto.ICMS.CST, cst90);
     EXPECT_EQ(d.Det[0]->Imposto.PIS.CST, pis01);
     EXPECT_EQ(d.Det[1]->Imposto.PIS.CST, pis99);
-    // base 30 - 1,50 + 2,25 + 3 = 33,75: 13,45% is 4,539375; base 10 - 0,50 + 0,75 + 1 = 11,25: 1,513125
-    EXPECT_EQ(d.Det[0]->Imposto.vTotTrib, M("4.54"));
-    EXPECT_EQ(d.Det[1]->Imposto.vTotTrib, M("1.51"));
+    // base 30 - 1,50 + 2,25 + 3 = 33,75: 13,45% is 4,539375 and 18% 6,075; base 10 - 0,50 + 0,75 + 1 =
+    // 11,25: 1,513125 and 2,025 (half to even); the item's estimate is its federal, state and municipal parts
+    EXPECT_EQ(d.Det[0]->Imposto.vTotTrib, M("10.62"));
+    EXPECT_EQ(d.Det[1]->Imposto.vTotTrib, M("3.53"));
 
     const TICMSTot& t = d.Total.ICMSTot;
     EXPECT_EQ(t.vProd, M("40.00"));  // 45 + 0 + 2 - 3 - 4
@@ -162,7 +163,8 @@ TEST_F(NFCeVenda, DocumentoDaVendaComTotaisExatosValidoEAssinado)
     EXPECT_EQ(t.vFrete, M("3.00"));
     EXPECT_EQ(t.vOutro, M("4.00"));
     EXPECT_EQ(t.vNF, M("45.00"));
-    EXPECT_EQ(t.vTotTrib, M("6.05"));
+    // the total the receipt prints adds up the parts the additional text lists
+    EXPECT_EQ(t.vTotTrib, M("14.15"));
     // the document adds up: the items' sums are the totals
     Currency prod, desc, outro, frete;
     for (const TDetCollectionItem* i : d.Det) {
@@ -204,8 +206,33 @@ TEST_F(NFCeVenda, ContingenciaSemLinhaDoNCMValida)
     EXPECT_EQ(n.NFe().Ide.tpEmis, teOffLine);
     EXPECT_EQ(n.NFe().Ide.xJust, kJustificativaContingenciaNFCe);
     EXPECT_EQ(n.NFe().Det[1]->Imposto.vTotTrib, Currency());
-    EXPECT_EQ(n.NFe().Total.ICMSTot.vTotTrib, M("4.54"));
+    EXPECT_EQ(n.NFe().Total.ICMSTot.vTotTrib, M("10.62"));
     EXPECT_EQ(comptest::errosEsquema(n.XMLAssinado(), QStringLiteral("nfe_v4.00.xsd")), QString());
+}
+
+TEST_F(NFCeVenda, TributoFederalNacionalOuDeImportacaoPelaOrigem)
+{
+    struct Caso {
+        const char* origem;
+        const char* federal;  // of item a's base 33,75
+    };
+    // 13,45% national, 20% import: one or the other by the product's origin, never both
+    const Caso casos[] = {{"", "4.54"},  {"0 - Nacional", "4.54"}, {"1 - Estrangeira", "6.75"},
+                          {"2", "6.75"}, {"3", "4.54"},            {"5", "4.54"},
+                          {"6", "6.75"}, {"7", "6.75"},            {"8", "4.54"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.origem);
+        VendaTeste v;
+        v.itens[0].origem = QString::fromLatin1(c.origem);
+        v.itens[0].aliqImportado = M("20.00");
+        NotaFiscal& n = Montar(v, 803);
+        const Currency federal = M(c.federal);
+        EXPECT_EQ(n.NFe().Det[0]->Imposto.vTotTrib, federal + M("6.08"));
+        EXPECT_EQ(n.NFe().Total.ICMSTot.vTotTrib, federal + M("6.08") + M("3.53"));
+        EXPECT_TRUE(n.NFe().InfAdic.infCpl.contains(QStringLiteral("Federal: ") + (federal + M("1.51")).toStringBR(2, true) +
+                                                    QStringLiteral(" Estadual: 8,10 Municipal: 0,00")))
+            << qPrintable(n.NFe().InfAdic.infCpl);
+    }
 }
 
 TEST_F(NFCeVenda, ItemInvalidoParaAMontagemComSuaMensagem)

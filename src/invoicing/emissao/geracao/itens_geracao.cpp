@@ -220,8 +220,11 @@ struct PassosItemNFe {
 
     void TributosAproximados()
     {
-        const Currency imp1 = porcentoGeracao(total, item.ncm.Numero(u"aliq_imp"_s));
-        const Currency fed = porcentoGeracao(total, item.ncm.Numero(u"aliq_nac"_s));
+        // the federal part is the import rate or the national one, by the product's origin
+        const auto origem = OrigemProduto(p.Texto(u"classifica_origem"_s));
+        const bool estrangeira = origem && OrigemEstrangeira(*origem);
+        const Currency imp1 = estrangeira ? porcentoGeracao(total, item.ncm.Numero(u"aliq_imp"_s)) : Currency();
+        const Currency fed = estrangeira ? Currency() : porcentoGeracao(total, item.ncm.Numero(u"aliq_nac"_s));
         const Currency est = porcentoGeracao(total, item.ncm.Numero(u"paliq_est"_s));
         const Currency mun = porcentoGeracao(total, item.ncm.Numero(u"paliq_mun"_s));
         somas.tribImportacao += imp1;

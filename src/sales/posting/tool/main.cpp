@@ -11,6 +11,8 @@
 //   --rastrear keeps libpq's trace of the work in the data folder while the program runs.
 //   --np N|S posts the sale as an NFC-e (N) or a SAT coupon (S) through the station's fiscal
 //   configuration; a reversal of a fiscal sale cancels its document the same way.
+//   --responder sim|nao answers the posting's questions (the SAT holding another sale's coupon:
+//   cancel it?), printed with the answer; No by default.
 // Every use acts as a user: --usuario LOGIN [--arquivo-senha ARQUIVO], the password on standard
 // input or in an owner-only file; the user needs the right of the sale screen (posting) or of the
 // sales maintenance (the rest), and a reversal the manager's release when the station asks for it.
@@ -70,8 +72,8 @@ void escreve(FILE* f, const QString& texto) { std::fprintf(f, "%s\n", texto.toLo
 QString uso()
 {
     return QStringLiteral("Uso: qvr-venda --itens CÓDIGOxQTD[,CÓDIGOxQTD...] [--prazo PARCELAS] [--desconto VALOR] "
-                          "[--cliente CÓDIGO] [--np N|S] [--falhar-em PASSO | --pausar-em PASSO [--segundos N]] "
-                          "[--rastrear]\n"
+                          "[--cliente CÓDIGO] [--np N|S] [--responder sim|nao] [--falhar-em PASSO | --pausar-em PASSO "
+                          "[--segundos N]] [--rastrear]\n"
                           "       qvr-venda --estornar NÚMERO\n       qvr-venda --duplicar NÚMERO [--lancar]\n"
                           "       qvr-venda --imprimir NÚMERO PASTA\n"
                           "Sempre com --usuario LOGIN [--arquivo-senha ARQUIVO] (a senha na entrada padrão ou no arquivo).\n"
@@ -237,6 +239,7 @@ public:
     FiscalSemJanela(const FiscalSemJanela&) = delete;
     FiscalSemJanela& operator=(const FiscalSemJanela&) = delete;
     const UFuncoesVendas::FiscalEmitter* Emissor() const { return &emissor_; }
+    QString Liquidar(QSqlDatabase db, int estacao) const { return emissor_.LiquidarNFCeEstacao(db, estacao); }
     void Alerta(const QString& texto) override { escreve(stderr, texto); }
     void Aviso(const QString& texto) override { escreve(stderr, texto); }
     void ErroSAT(const QString& texto) override { escreve(stderr, texto); }
@@ -407,6 +410,12 @@ int main(int argc, char** argv)
                                                {QString::number(estornar)})
                                   .vazio();
         if (!np.isEmpty() || reversoFiscal) fiscal = std::make_unique<FiscalSemJanela>(db, est);
+        // A sale confirmed now as an NFC-e settles the station's open documents itself (and may take
+        // its own back); otherwise they are settled here, at the start.
+        if (fiscal && np != QLatin1String("N")) {
+            const QString liquidacao = fiscal->Liquidar(db, est);
+            if (!liquidacao.isEmpty()) escreve(stdout, liquidacao);
+        }
         QElapsedTimer relogio;
         if (estornar > 0) {
             UFuncoesVendas::PedidoEstorno p;
@@ -443,6 +452,13 @@ int main(int argc, char** argv)
         p.turno = UFuncoesCaixa::vTurno;
         p.usuario = sessao->Login();
         if (fiscal) p.fiscal = fiscal->Emissor();
+        // the posting's questions: printed with the answer --responder gives (No by default)
+        const bool sim = valor(a, QStringLiteral("--responder")).trimmed().toLower() == QLatin1String("sim");
+        p.pergunta = [sim](const QString& pergunta) {
+            escreve(stdout, pergunta + (sim ? QStringLiteral(" Sim") : QStringLiteral(" Não")));
+            std::fflush(stdout);
+            return sim;
+        };
         const QString falhar = valor(a, QStringLiteral("--falhar-em"));
         const QString pausar = valor(a, QStringLiteral("--pausar-em"));
         const int segundos = std::max(1, valor(a, QStringLiteral("--segundos")).isEmpty()

@@ -70,7 +70,19 @@ std::vector<CasoGeracao> casosGeracao()
                   {QStringLiteral("autXML/CNPJ"), QStringLiteral("11222333000181")},
                   {QStringLiteral("detPag/tPag"), QStringLiteral("01")},
                   {QStringLiteral("ide/dhSaiEnt"), QStringLiteral("2026-01-15T11:00:00-03:00")},
-                  {QStringLiteral("prod/cEAN"), QStringLiteral("7891234567895")}}});
+                  {QStringLiteral("prod/cEAN"), QStringLiteral("7891234567895")},
+                  // a domestic product: the national federal rate (15%) and the state's (18%), not the import rate
+                  {QStringLiteral("imposto/vTotTrib"), QStringLiteral("33.00")},
+                  {QStringLiteral("ICMSTot/vTotTrib"), QStringLiteral("33.00")}}});
+    c.push_back({"Produto estrangeiro: tributos aproximados pela aliquota de importacao", [](G& g, int n) {
+                     auto& t = g;
+                     t.nota(n, {{QStringLiteral("dinheiro"), QStringLiteral("100")}});
+                     t.item(n, {{QStringLiteral("codigo_produto"), QStringLiteral("802")},
+                                {QStringLiteral("nome_produto"), QStringLiteral("'PORCA'")}});
+                     t.fechar(n);
+                 },
+                 {{QStringLiteral("imposto/vTotTrib"), QStringLiteral("38.00")},
+                  {QStringLiteral("ICMSTot/vTotTrib"), QStringLiteral("38.00")}}});
     c.push_back({"CST 10", [](G& g, int n) {
                      auto& t = g;
                      t.nota(n);
