@@ -2,8 +2,14 @@
 
 #include "support/certificados.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +108,38 @@ std::string readFile(const std::string &path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+} // namespace qvrtest
+
+namespace qvrtest {
+
+const TrustCerts &trustCerts()
+{
+    static const TrustCerts t = [] {
+        TrustCerts r;
+        const QString dir = QDir::tempPath() + QStringLiteral("/qvr-confianca-%1").arg(QCoreApplication::applicationPid());
+        const QString raiz = qEnvironmentVariable("QVR_SOURCE_DIR", QStringLiteral(QVR_DEFAULT_SOURCE_DIR));
+        const QString erro =
+            fazerCertificados(dir, raiz + QStringLiteral("/tests/fiscal/framework/certs/make_trust_certs.sh"));
+        if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
+        r.dir = dir.toStdString();
+        r.senha = readFile(r.path("pfx-senha.txt"));
+        const std::string pem = readFile(r.path("raiz.pem"));
+        BIO *bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        X509 *c = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        BIO_free(bio);
+        unsigned char *der = nullptr;
+        const int n = c ? i2d_X509(c, &der) : 0;
+        X509_free(c);
+        r.raizSha256 = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(der), n), QCryptographicHash::Sha256)
+                           .toHex()
+                           .toUpper()
+                           .toStdString();
+        OPENSSL_free(der);
+        return r;
+    }();
+    return t;
 }
 
 } // namespace qvrtest
