@@ -33,10 +33,14 @@ QByteArray lerArquivoArquivo(const QString &caminho)
 }
 
 // An authorised document: the fixture signed with the test certificate, in an nfeProc whose
-// protocol carries the signature's digest.
+// protocol carries the signature's digest; issued now, while the test certificate is valid.
 QByteArray autorizadaArquivo(const QString &fixture = QStringLiteral("nfe-cst"))
 {
-    const QString xml = escreverFixture(fixture, 4.00, taSempre).xml;
+    TNFe modelo;
+    nfefix::montar(modelo, fixture, 4.00);
+    modelo.Ide.dEmi = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+    modelo.Ide.dSaiEnt = modelo.Ide.dEmi;
+    const QString xml = escrever(modelo, taSempre).xml;
     QByteArray nfe = ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
     if (nfe.startsWith("<?xml"))
         nfe = nfe.mid(nfe.indexOf("?>") + 2).trimmed();
@@ -63,6 +67,7 @@ LidoArquivo carregarArquivo(const QByteArray &bytes, qint64 limite = nfearquivo:
     gravarArquivoArquivo(caminho, bytes);
     LidoArquivo l;
     TNFe nfe;
+    opcoesConfianca();
     try {
         l.c = nfearquivo::Carregar(caminho, nfe, limite);
         l.resumo = nfearquivo::Resumo(nfe, l.c);
@@ -79,7 +84,7 @@ struct ExecucaoArquivo {
 ExecucaoArquivo rodarArquivo(const QStringList &args)
 {
     QProcess p;
-    p.start(programaNfe(), args);
+    p.start(programaNfe(), args + opcoesConfianca());
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};

@@ -67,7 +67,7 @@ int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codi
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
+    QStringList args = nfearquivo::TirarOpcoesConfianca(app.arguments());
     const bool semValorFiscal = args.size() > primeiro && args.mid(primeiro).contains(QStringLiteral("--sem-valor-fiscal"));
     if (semValorFiscal)
         args.removeAll(QStringLiteral("--sem-valor-fiscal"));
