@@ -30,6 +30,9 @@ const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
 const QString kNotaJaExiste = QStringLiteral("Esta nota já Existe, Favor Verifique");
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
+const QString kSituacaoNaoConsultada = QStringLiteral(
+    "A situação da nota %1 na SEFAZ não foi consultada: esta estação não tem certificado digital. Confira na SEFAZ "
+    "se a nota não foi cancelada ou denegada.");
 const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
 
@@ -185,6 +188,7 @@ ItemRevisao itemDaNota(const TDetCollectionItem& d, const OpcoesImportacao& o)
         it.custoUn = it.custoSemImposto;
     }
     it.valorFrete = p.vFrete;
+    it.desconto = p.vDesc;
     it.precoVista = Arredonda2(it.custoUn);
     it.precoPrazo = it.precoVista;
     it.cstIcms = cstIcmsImp(t.ICMS);
@@ -687,8 +691,10 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     try {
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly)) throw EEntrada(kArquivoInvalido);
-        texto = QString::fromUtf8(f.readAll());
-        if (!notas.LoadFromFile(arquivo)) throw EEntrada(kArquivoInvalido);
+        const QByteArray bruto = f.readAll();
+        texto = QString::fromUtf8(bruto);
+        // what is wrong with the file goes with the message
+        if (!notas.LoadFromFile(arquivo)) throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + nfearquivo::DiagnosticoXml(bruto));
     } catch (const EEntrada&) {
         throw;
     } catch (const Exception& e) {
@@ -751,7 +757,10 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }
     }
-    for (int i = 0; i < notas.Count(); ++i) feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
+    for (int i = 0; i < notas.Count(); ++i) {
+        feitos.push_back(importarNota(db, notas[i], texto, liberacoes[i], o));
+        if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+    }
     return feitos;
 }
 

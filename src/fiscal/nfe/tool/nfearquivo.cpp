@@ -20,11 +20,60 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace nfearquivo {
 
 QString DecodificarXml(const QByteArray &bytes)
 {
     return CodificacaoXML::DecodificarEstrito(bytes);
+}
+
+QString DiagnosticoXml(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("o arquivo está vazio");
+    QByteArray inicio = bytes.left(512);
+    if (inicio.startsWith("\xEF\xBB\xBF"))
+        inicio.remove(0, 3);
+    const bool binario = std::any_of(inicio.cbegin(), inicio.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == 0 || (u < 0x20 && u != '\t' && u != '\n' && u != '\r');
+    });
+    if (binario || !inicio.trimmed().startsWith('<'))
+        return QStringLiteral("o arquivo não é XML (%1 bytes de conteúdo %2)")
+            .arg(bytes.size())
+            .arg(binario ? QStringLiteral("binário") : QStringLiteral("de texto sem marcação"));
+    int linha = 0, abertos = 0;
+    QString aberto, motivo;
+    const TXmlSeguro x = LerXmlSeguro(bytes.constData(), int(bytes.size()), nullptr, 0, [&](xmlParserCtxtPtr ctxt) {
+        const xmlError *e = xmlCtxtGetLastError(ctxt);
+        if (e) {
+            linha = e->line;
+            motivo = QString::fromUtf8(e->message ? e->message : "").trimmed();
+        }
+        abertos = ctxt->nameNr;
+        if (ctxt->name)
+            aberto = QString::fromUtf8(reinterpret_cast<const char *>(ctxt->name));
+    });
+    if (!x.limite.isEmpty())
+        return x.limite;
+    if (!x.doc) {
+        const int ultimaLinha = int(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
+        if (abertos > 0 && linha >= ultimaLinha)
+            return QStringLiteral("o arquivo está truncado: termina no byte %1 sem fechar o elemento <%2> (%3 elementos "
+                                  "abertos)")
+                .arg(bytes.size())
+                .arg(aberto)
+                .arg(abertos);
+        return QStringLiteral("o XML não está bem formado na linha %1: %2").arg(linha).arg(motivo);
+    }
+    const xmlNodePtr raiz = xmlDocGetRootElement(x.doc);
+    const QString nome = raiz ? QString::fromUtf8(reinterpret_cast<const char *>(raiz->name)) : QString();
+    xmlFreeDoc(x.doc);
+    if (nome != QLatin1String("NFe") && nome != QLatin1String("nfeProc") && nome != QLatin1String("procNFe"))
+        return QStringLiteral("o elemento raiz é <%1>: uma NF-e é <NFe> ou <nfeProc>").arg(nome);
+    return QStringLiteral("nenhuma NF-e completa (<NFe> … </NFe>) foi encontrada no arquivo");
 }
 
 bool EhTXT(const QByteArray &bytes)
@@ -87,12 +136,22 @@ QString FalhaTotais(const TNFe &nfe)
     conferir("vFrete", &Somas::vFrete, t.vFrete);
     conferir("vSeg", &Somas::vSeg, t.vSeg);
     conferir("vOutro", &Somas::vOutro, t.vOutro);
-    // the total of the note from its parts; the deduction of the exempted ICMS is optional
-    const Currency base = t.vProd - t.vDesc + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro + t.vII + t.vIPI +
-                          t.vIPIDevol + nfe.Total.ISSQNtot.vServ;
-    if (difere(base, t.vNF) && difere(base - t.vICMSDeson, t.vNF) && difere(base + t.vICMSMonoReten, t.vNF) &&
-        difere(base - t.vICMSDeson + t.vICMSMonoReten, t.vNF))
-        r << QStringLiteral("vNF %1 e a soma das suas parcelas %2").arg(dinheiroTotais(t.vNF), dinheiroTotais(base));
+    // the total of the note from its parts; the terms that issuers write either way (the exempted
+    // ICMS deducted or not, the import tax already inside vProd, the withheld single-phase ICMS) may
+    // each be in or out
+    const Currency base = t.vProd - t.vDesc + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro + t.vIPI + t.vIPIDevol +
+                          nfe.Total.ISSQNtot.vServ;
+    const Currency opcionais[] = {-t.vICMSDeson, t.vII, t.vICMSMonoReten};
+    bool confere = false;
+    for (int m = 0; m < 8 && !confere; ++m) {
+        Currency v = base;
+        for (int i = 0; i < 3; ++i)
+            if (m & (1 << i))
+                v += opcionais[i];
+        confere = !difere(v, t.vNF);
+    }
+    if (!confere)
+        r << QStringLiteral("vNF %1 e a soma das suas parcelas %2").arg(dinheiroTotais(t.vNF), dinheiroTotais(base + t.vII));
     return r.isEmpty() ? QString() : QStringLiteral("os totais (ICMSTot) não conferem com os itens: ") + r.join(QStringLiteral("; "));
 }
 

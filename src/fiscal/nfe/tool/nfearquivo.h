@@ -17,6 +17,11 @@ namespace nfearquivo {
 // names, or a name not known, raise Exception (naming the offset or the name).
 QString DecodificarXml(const QByteArray &bytes);
 
+// Why bytes that should be an NF-e file hold no NF-e: empty, not XML (binary or text without markup),
+// truncated (at which byte, inside which element), not well-formed (line and the parser's reason),
+// or another root element (named).
+QString DiagnosticoXml(const QByteArray &bytes);
+
 // True when the bytes are a TXT interchange file (first line "NOTAFISCAL|..." or "NOTA FISCAL|...").
 bool EhTXT(const QByteArray &bytes);
 

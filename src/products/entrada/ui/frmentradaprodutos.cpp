@@ -595,6 +595,10 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         }
     });
     if (feitos.empty()) return;
+    QStringList avisos;
+    for (const ResultadoImportacao& r : feitos)
+        if (!r.aviso.isEmpty()) avisos << r.aviso;
+    if (!avisos.isEmpty()) funcoes::Aviso(avisos.join(QStringLiteral("\r\n")));
     // The period widened to the notes' issue dates, so the imported entries are listed.
     for (const ResultadoImportacao& r : feitos) {
         const QDate emissao = LerCabecalho(db_, r.numero).emissao;
