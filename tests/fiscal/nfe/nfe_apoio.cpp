@@ -113,12 +113,10 @@ QStringList opcoesConfianca()
     static std::unique_ptr<QTemporaryDir> pasta;
     if (!pasta) {
         pasta = std::make_unique<QTemporaryDir>();
-        QFile f(pastaCertificados() + QStringLiteral("/ca.pem"));
-        if (!f.open(QIODevice::ReadOnly))
+        const QByteArray der = qvrtest::DerDoPem(pastaCertificados() + QStringLiteral("/ca.pem"));
+        if (der.isEmpty())
             throw std::runtime_error("no test CA");
-        const QByteArray pem = f.readAll();
-        const qsizetype a = pem.indexOf("-----BEGIN CERTIFICATE-----") + 27, b = pem.indexOf("-----END CERTIFICATE-----");
-        const QString sha = confianca::ImpressaoDigital(QByteArray::fromBase64(pem.mid(a, b - a).simplified().replace(' ', QByteArray())));
+        const QString sha = confianca::ImpressaoDigital(der);
         confianca::Pasta p{pasta->filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
         p.fixadas << sha;
         confianca::PrepararPasta(p);

@@ -3,6 +3,7 @@
 #include "fiscal/framework/ssl/confianca.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
+#include "support/certificados.h"
 #include "support/https/test_certs.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "products/entrada/importacao.h"
@@ -55,15 +56,6 @@ QString certificadoAss(const QTemporaryDir& dir, const QString& nome, const QStr
 
 void configurarAss(RIDOzNFe& c, const QString& pfx) { qvrtest::ConfigurarNFeDosTestes(c, pfx); }
 
-QByteArray derAss(const QString& pem)
-{
-    QFile f(pem);
-    f.open(QIODevice::ReadOnly);
-    const QByteArray t = f.readAll();
-    const qsizetype a = t.indexOf("-----BEGIN CERTIFICATE-----") + 27, b = t.indexOf("-----END CERTIFICATE-----");
-    return QByteArray::fromBase64(t.mid(a, b - a).simplified().replace(' ', QByteArray()));
-}
-
 // The trust folder of these tests: the given certificates copied in, each pinned as a root (the
 // self-signed ones stand for roots of their own), made the process's default.
 void confiarAss(const QTemporaryDir& dir, const QStringList& pems)
@@ -72,7 +64,7 @@ void confiarAss(const QTemporaryDir& dir, const QStringList& pems)
     confianca::PrepararPasta(p);
     for (const QString& pem : pems) {
         QFile::copy(pem, QDir(p.caminho).filePath(QFileInfo(pem).fileName()));
-        p.fixadas << confianca::ImpressaoDigital(derAss(pem));
+        p.fixadas << confianca::ImpressaoDigital(qvrtest::DerDoPem(pem));
     }
     confianca::DefinirPastaPadrao(p);
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <openssl/pem.h>
-#include <openssl/x509.h>
 
 #include <filesystem>
 #include <fstream>
@@ -128,18 +126,11 @@ const TrustCerts &trustCerts()
             throw std::runtime_error("make_trust_certs.sh failed: " + p.readAllStandardError().toStdString());
         r.dir = dir.toStdString();
         r.senha = readFile(r.path("pfx-senha.txt"));
-        const std::string pem = readFile(r.path("raiz.pem"));
-        BIO *bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-        X509 *c = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
-        BIO_free(bio);
-        unsigned char *der = nullptr;
-        const int n = c ? i2d_X509(c, &der) : 0;
-        X509_free(c);
-        r.raizSha256 = QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(der), n), QCryptographicHash::Sha256)
+        r.raizSha256 = QCryptographicHash::hash(DerDoPem(QString::fromStdString(r.path("raiz.pem"))),
+                                                QCryptographicHash::Sha256)
                            .toHex()
                            .toUpper()
                            .toStdString();
-        OPENSSL_free(der);
         return r;
     }();
     return t;

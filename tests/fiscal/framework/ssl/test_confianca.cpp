@@ -4,6 +4,7 @@
 #include "fiscal/framework/ssl/confianca.h"
 #include "platform/exception.h"
 #include "platform/zip/compactacao.h"
+#include "support/certificados.h"
 #include "support/https/test_certs.h"
 
 #include <QDir>
@@ -16,14 +17,7 @@ namespace {
 
 QString tc(const char *nome) { return QString::fromStdString(qvrtest::trustCerts().path(nome)); }
 
-QByteArray derDe(const char *pem)
-{
-    QFile f(tc(pem));
-    f.open(QIODevice::ReadOnly);
-    const QByteArray t = f.readAll();
-    const qsizetype a = t.indexOf("-----BEGIN CERTIFICATE-----"), b = t.indexOf("-----END CERTIFICATE-----");
-    return QByteArray::fromBase64(t.mid(a + 27, b - a - 27).simplified().replace(' ', QByteArray()));
-}
+QByteArray derDe(const char *pem) { return qvrtest::DerDoPem(tc(pem)); }
 
 // A folder of its own with the test root pinned and the given certificates copied in.
 confianca::Pasta pastaCom(const QTemporaryDir &dir, const QStringList &arquivos, bool fixarTeste = true)
