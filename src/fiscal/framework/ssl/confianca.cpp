@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 
 #include <openssl/bio.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs7.h>
@@ -110,8 +111,17 @@ QDateTime quando(const ASN1_TIME *t)
 
 QString data(const QDateTime &d) { return d.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
 
-// Every certificate of PEM or DER bytes (certificates or PKCS#7 bundles).
+void lerCertificadosDe(const QByteArray &b, std::vector<X509Ptr> &out);
+
+// Every certificate of PEM or DER bytes (certificates or PKCS#7 bundles); what OpenSSL queued while
+// trying the forms is dropped, so no later error message carries it.
 void lerCertificados(const QByteArray &b, std::vector<X509Ptr> &out)
+{
+    lerCertificadosDe(b, out);
+    ERR_clear_error();
+}
+
+void lerCertificadosDe(const QByteArray &b, std::vector<X509Ptr> &out)
 {
     if (b.contains("-----BEGIN")) {
         std::unique_ptr<BIO, LiberarBio> bio(BIO_new_mem_buf(b.constData(), int(b.size())));
