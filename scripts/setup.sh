@@ -5,7 +5,9 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain (mold: the fast linker the build picks up when present)
-  g++ cmake ninja-build pkg-config git ccache mold make ca-certificates sudo procps
+  g++ cmake ninja-build pkg-config git ccache mold make sudo procps
+  # the system's CA bundle: TLS to the authorities trusts it plus the ICP-Brasil roots of the trust folder
+  ca-certificates
   # Qt 6 with its PostgreSQL driver
   qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libgl-dev libegl-dev libxkbcommon-dev
   # Qt's own dialogs and buttons in Portuguese (qtbase_pt_BR.qm)

@@ -1,5 +1,6 @@
 #include "certificados.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -29,6 +30,17 @@ QString fazerCertificados(const QString& pasta, const QString& script)
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QStringLiteral("make_test_certs.sh failed: ") + QString::fromUtf8(p.readAllStandardError());
     return QString();
+}
+
+QByteArray DerDoPem(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray t = f.readAll();
+    const QByteArray inicio = "-----BEGIN CERTIFICATE-----";
+    const qsizetype a = t.indexOf(inicio), b = t.indexOf("-----END CERTIFICATE-----", a);
+    if (a < 0 || b < 0) return {};
+    return QByteArray::fromBase64(t.mid(a + inicio.size(), b - a - inicio.size()).simplified().replace(' ', QByteArray()));
 }
 
 }  // namespace qvrtest

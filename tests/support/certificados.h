@@ -3,6 +3,7 @@
 // run and names that folder in QVR_TEST_CERTS: each program then gets a copy of its own (a few
 // dozen small files) instead of twenty RSA keys made again. Run alone, a program makes its own.
 
+#include <QByteArray>
 #include <QString>
 
 namespace qvrtest {
@@ -10,5 +11,8 @@ namespace qvrtest {
 // Fills <pasta> (created when missing) from QVR_TEST_CERTS or by running <script> on it. Returns an
 // empty text on success, else what went wrong.
 QString fazerCertificados(const QString& pasta, const QString& script);
+
+// The DER bytes of the first certificate of a PEM file; empty when there is none.
+QByteArray DerDoPem(const QString& arquivo);
 
 }  // namespace qvrtest

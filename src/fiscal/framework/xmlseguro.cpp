@@ -270,3 +270,71 @@ bool TemDeclaracaoDtd(const QByteArray &bytes)
 {
     return bytes.contains("<!DOCTYPE") || bytes.contains("<!ENTITY");
 }
+
+namespace {
+
+xmlNodePtr primeiroElemento(xmlNodePtr no, const char *nome)
+{
+    for (; no; no = no->next) {
+        if (no->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrcmp(no->name, reinterpret_cast<const xmlChar *>(nome)) == 0)
+            return no;
+        if (xmlNodePtr r = primeiroElemento(no->children, nome))
+            return r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QByteArray ElementoNoEscopo(const QByteArray &x, const char *nome)
+{
+    const QByteArray tag = QByteArray("<") + nome;
+    qsizetype p = 0;
+    for (;; ++p) {
+        p = x.indexOf(tag, p);
+        if (p < 0)
+            break;
+        const char c = p + tag.size() < x.size() ? x[p + tag.size()] : '\0';
+        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
+            break;
+    }
+    if (p >= 0) {
+        const QByteArray fecha = QByteArray("</") + nome + '>';
+        const qsizetype f = x.indexOf(fecha, p);
+        const qsizetype gt = x.indexOf('>', p);
+        if (f > 0 && gt > 0) {
+            // declared on the element itself, or no namespace around it: the bytes as they stand
+            if (x.mid(p, gt - p).contains("xmlns") || !x.left(p).contains("xmlns"))
+                return x.mid(p, f + fecha.size() - p);
+        }
+    }
+    const TXmlSeguro lido = LerXmlSeguro(x.constData(), int(x.size()), "UTF-8");
+    if (!lido.doc)
+        return {};
+    QByteArray r;
+    if (xmlNodePtr no = primeiroElemento(xmlDocGetRootElement(lido.doc), nome)) {
+        xmlDocPtr so = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+        xmlNodePtr copia = xmlDocCopyNode(no, so, 1);
+        xmlDocSetRootElement(so, copia);
+        // every namespace in scope where the element stood, as inclusive canonicalisation sees it
+        if (xmlNsPtr *nss = xmlGetNsList(lido.doc, no)) {
+            for (xmlNsPtr *n = nss; *n; ++n) {
+                bool declarado = false;
+                for (xmlNsPtr d = copia->nsDef; d; d = d->next)
+                    declarado = declarado || xmlStrEqual(d->prefix, (*n)->prefix);
+                if (!declarado)
+                    xmlNewNs(copia, (*n)->href, (*n)->prefix);
+            }
+            xmlFree(nss);
+        }
+        xmlBufferPtr buf = xmlBufferCreate();
+        if (xmlNodeDump(buf, so, copia, 0, 0) >= 0)
+            r = QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+        xmlBufferFree(buf);
+        xmlFreeDoc(so);
+    }
+    xmlFreeDoc(lido.doc);
+    return r;
+}

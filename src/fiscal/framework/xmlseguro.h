@@ -56,3 +56,9 @@ bool XmlUtf8SemConversao(const char *dados, int tamanho);
 TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao = nullptr, int opcoesExtras = 0,
                         const std::function<void(xmlParserCtxtPtr)> &comContexto = {},
                         const std::function<void(xmlParserCtxtPtr)> &preparar = {});
+
+// The first element named `nome` of a UTF-8 document, written alone with the namespaces in scope
+// where it stands declared on it (an NFe inside `<nfeProc xmlns="…">` that does not repeat the
+// declaration keeps its namespace). Bytes of an element that declares its namespace itself, or of a
+// document without namespaces, are returned as they stand; empty when absent or not well-formed.
+QByteArray ElementoNoEscopo(const QByteArray &utf8, const char *nome);

@@ -5,6 +5,7 @@
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/nfewebservices.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/tool/nfearquivo.h"
 #include "platform/pg/pgdireto.h"
 #include "products/cadastro.h"
 #include "products/entrada/calculos.h"
@@ -39,6 +40,9 @@ ENotaJaImportada::ENotaJaImportada(int n, bool l)
 {
 }
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
+const QString kSituacaoNaoConsultada = QStringLiteral(
+    "A situação da nota %1 na SEFAZ não foi consultada: esta estação não tem certificado digital. Confira na SEFAZ "
+    "se a nota não foi cancelada ou denegada.");
 const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
 
@@ -194,6 +198,7 @@ ItemRevisao itemDaNota(const TDetCollectionItem& d, const OpcoesImportacao& o)
         it.custoUn = it.custoSemImposto;
     }
     it.valorFrete = p.vFrete;
+    it.desconto = p.vDesc;
     it.precoVista = Arredonda2(it.custoUn);
     it.precoPrazo = it.precoVista;
     it.cstIcms = cstIcmsImp(t.ICMS);
@@ -425,8 +430,13 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     const QString chave = n.NumID();
     const QString emitente = digitosImp(f.Emit.CNPJCPF);
     Veredito v;
-    if (n.VerificarAssinatura()) {
-        const TDadosCertificado& s = componente.SSL().DadosSignatario();
+    // the one authenticity verdict that the summary and the DANFE also give
+    const nfearquivo::Autenticidade a = nfearquivo::VerificarAutenticidade(n.XMLOriginal(), f);
+    if (const QString recusa = a.Recusa(); !recusa.isEmpty())
+        return {Veredito::Recusada, QStringLiteral("A nota %1 (emitente %2) não é autêntica como recebida: %3.")
+                                        .arg(chave, f.Emit.xNome, recusa)};
+    if (a.assinada && a.falhaAssinatura.isEmpty()) {
+        const TDadosCertificado& s = a.signatario;
         const QString assinante = digitosImp(s.CNPJ);
         const bool mesmo = assinante.size() == 14 && emitente.size() == 14 ? assinante.left(8) == emitente.left(8)
                                                                          : assinante == emitente;
@@ -440,6 +450,9 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
             return {Veredito::Recusada,
                     QStringLiteral("O certificado de %1 (%2) que assinou a nota %3 não era válido na emissão (%4).")
                         .arg(s.RazaoSocial, assinante, chave, dataHora(f.Ide.dEmi))};
+        if (!a.confiavel())
+            v = {Veredito::PrecisaLiberacao, QStringLiteral("Assinatura não confiável da nota %1 (emitente %2): %3.")
+                                                 .arg(chave, f.Emit.xNome, a.cadeia.texto())};
     } else {
         v = {Veredito::PrecisaLiberacao,
              QStringLiteral("Assinatura da nota %1 não confere (emitente %2).").arg(chave, f.Emit.xNome)};
@@ -710,7 +723,12 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     try {
         if (!QFile::exists(arquivo)) throw EEntrada(kArquivoInvalido);
         bytes = LerArquivoFiscal(arquivo);
-        carregar();
+        // what is wrong with the file goes with the message
+        try {
+            carregar();
+        } catch (const EEntrada&) {
+            throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + nfearquivo::DiagnosticoXml(bytes));
+        }
         // each entry keeps its own document, never the whole file of several
         if (notas.Count() == 1) texto = QString::fromUtf8(bytes);
     } catch (const EEntrada&) {
@@ -728,17 +746,34 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
         if (v.tipo == Veredito::PrecisaLiberacao && !o.liberadoGerente && !(o.pedirLiberacao && o.pedirLiberacao(v.motivo)))
             throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
-        liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao ? QStringLiteral("LIBERADO PELO GERENTE: ") + v.motivo
-                                                                  : QString());
+        // a note taken without its signature verified says so in the entry
+        liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao
+                                 ? QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO: ") + v.motivo
+                                 : QString());
     }
     if (o.consultarChave) {
         // The consultation empties the component's list: the keys first, the file read again after.
-        std::vector<std::pair<QString, QString>> chaves;
-        for (int i = 0; i < notas.Count(); ++i) chaves.emplace_back(notas[i].NumID(), notas[i].NFe().Emit.xNome);
-        for (const auto& [chave, emitente] : chaves) {
+        struct Consultada {
+            QString chave, emitente, digest;
+        };
+        std::vector<Consultada> chaves;
+        for (int i = 0; i < notas.Count(); ++i)
+            chaves.push_back({notas[i].NumID(), notas[i].NFe().Emit.xNome, notas[i].NFe().signature.DigestValue.trimmed()});
+        for (const auto& [chave, emitente, digest] : chaves) {
             componente.Consultar(chave);
-            const TNFeConsulta& c = componente.WebServices().Consulta();
+            TNFeConsulta& c = componente.WebServices().Consulta();
             const int st = c.cStat;
+            if (st == 217)
+                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
+                                   .arg(chave, emitente)
+                                   .arg(st)
+                                   .arg(c.XMotivo));
+            // the authority's digest of what it authorised against the document's own
+            const QString digValSefaz = c.Retorno().protNFe().digVal.trimmed();
+            if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && !digest.isEmpty() && digValSefaz != digest)
+                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da "
+                                              "consulta (%3) difere do DigestValue do documento (%4).")
+                                   .arg(chave, emitente, digValSefaz, digest));
             if (st == 101 || st == 151 || st == 155)
                 throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo));
             if (st == 110 || st == 301 || st == 302 || st == 303)
@@ -759,9 +794,11 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }
     }
-    for (int i = 0; i < notas.Count(); ++i)
+    for (int i = 0; i < notas.Count(); ++i) {
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
+        if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+    }
     return feitos;
 }
 

@@ -72,6 +72,7 @@ struct OpcoesImportacao {
 // Whether the component has a certificate to consult the authority with.
 bool ComCertificado(RIDOzNFe& componente);
 extern const QString kNotaCancelada;  // the authority says the note was cancelled or denied
+extern const QString kSituacaoNaoConsultada;  // imported without consulting the authority (no certificate)
 
 // The station's options: the company's CNPJ (parametros_nota), the automatic registration and the
 // cost rule (parametros_produtos).
@@ -90,6 +91,7 @@ struct ResultadoImportacao {
     QString chave;
     std::vector<ItemRevisao> revisao; // items still to bind (review mode)
     bool sobreDigitada = false;       // written into the typed entry: its items bound to the typed ones
+    QString aviso;                    // what the user is told with the entry (the status not consulted)
 };
 
 // What a note says differently from an entry typed from its paper invoice, each a sentence of its

@@ -1,7 +1,11 @@
 #include "nfe_apoio.h"
 
+#include "fiscal/framework/ssl/confianca.h"
+#include "fiscal/nfe/tool/nfearquivo.h"
+
 #include "support/certificados.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,6 +105,26 @@ QString pastaCertificados()
         if (!erro.isEmpty()) throw std::runtime_error(erro.toStdString());
     }
     return pasta->path();
+}
+
+QStringList opcoesConfianca()
+{
+    static QStringList opcoes;
+    static std::unique_ptr<QTemporaryDir> pasta;
+    if (!pasta) {
+        pasta = std::make_unique<QTemporaryDir>();
+        const QByteArray der = qvrtest::DerDoPem(pastaCertificados() + QStringLiteral("/ca.pem"));
+        if (der.isEmpty())
+            throw std::runtime_error("no test CA");
+        const QString sha = confianca::ImpressaoDigital(der);
+        confianca::Pasta p{pasta->filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+        p.fixadas << sha;
+        confianca::PrepararPasta(p);
+        QFile::copy(pastaCertificados() + QStringLiteral("/ca.pem"), QDir(p.caminho).filePath(QStringLiteral("ca.pem")));
+        opcoes = {QStringLiteral("--confianca"), p.caminho, QStringLiteral("--raiz"), sha};
+    }
+    nfearquivo::TirarOpcoesConfianca(opcoes);
+    return opcoes;
 }
 
 TDFeSSL &ssl()

@@ -35,6 +35,9 @@ QString errosAssinatura(const QByteArray &xml);
 // A facade loaded with the test company's certificate.
 TDFeSSL &ssl();
 QString pastaCertificados();
+// A trust folder whose root is the test CA of pastaCertificados(), made the process's default; the
+// tools' options that name it ("--confianca <pasta> --raiz <SHA-256>").
+QStringList opcoesConfianca();
 
 // The content of the first element `tag` (between "<tag>" and "</tag>"); a null text when absent.
 QString elemento(const QString &xml, const QString &tag);

@@ -4,6 +4,7 @@
 
 #include "nfe_apoio.h"
 
+#include "fiscal/framework/xmlseguro.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 
 #include <QDir>
@@ -33,10 +34,14 @@ QByteArray lerArquivoArquivo(const QString &caminho)
 }
 
 // An authorised document: the fixture signed with the test certificate, in an nfeProc whose
-// protocol carries the signature's digest.
+// protocol carries the signature's digest; issued now, while the test certificate is valid.
 QByteArray autorizadaArquivo(const QString &fixture = QStringLiteral("nfe-cst"))
 {
-    const QString xml = escreverFixture(fixture, 4.00, taSempre).xml;
+    TNFe modelo;
+    nfefix::montar(modelo, fixture, 4.00);
+    modelo.Ide.dEmi = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+    modelo.Ide.dSaiEnt = modelo.Ide.dEmi;
+    const QString xml = escrever(modelo, taSempre).xml;
     QByteArray nfe = ssl().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
     if (nfe.startsWith("<?xml"))
         nfe = nfe.mid(nfe.indexOf("?>") + 2).trimmed();
@@ -63,6 +68,7 @@ LidoArquivo carregarArquivo(const QByteArray &bytes, qint64 limite = nfearquivo:
     gravarArquivoArquivo(caminho, bytes);
     LidoArquivo l;
     TNFe nfe;
+    opcoesConfianca();
     try {
         l.c = nfearquivo::Carregar(caminho, nfe, limite);
         l.resumo = nfearquivo::Resumo(nfe, l.c);
@@ -79,7 +85,7 @@ struct ExecucaoArquivo {
 ExecucaoArquivo rodarArquivo(const QStringList &args)
 {
     QProcess p;
-    p.start(programaNfe(), args);
+    p.start(programaNfe(), args + opcoesConfianca());
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
@@ -287,4 +293,63 @@ TEST(ArquivoNFe, LimitesRecusadosAntesDeLerComMensagem)
     EXPECT_TRUE(grande.erro.contains(QStringLiteral("acima do limite de 1000 bytes (configuração NFe/TamanhoMaximoArquivo)")))
         << grande.erro.toStdString();
     EXPECT_EQ(nfearquivo::TamanhoMaximoArquivo(), 16 * 1024 * 1024);
+}
+
+// An NFe that inherits its namespace from the nfeProc around it (`<nfeProc xmlns="…"><NFe>`, as some
+// issuers write it) is the same information set as one that repeats it: validated and canonicalised
+// with the namespace in scope, by the reader, the verifier and the schema check alike.
+TEST(ArquivoNFe, NamespaceHerdadoDoEnvelope)
+{
+    // the real sample of this form (tests/fiscal/nfe/fixtures/amostras, provenance in its README): its
+    // NFe checked against the schema fails only for the Signature the sample set removed
+    const QString fontes = qEnvironmentVariable("QVR_SOURCE_DIR");
+    QFile f((fontes.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : fontes) +
+            QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/42210775277525000178550030000266631762885493-procNFe.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray real = f.readAll();
+    ASSERT_TRUE(real.contains("<NFe>"));
+    const QByteArray nfe = ElementoNoEscopo(real, "NFe");
+    ASSERT_TRUE(nfe.startsWith("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">")) << nfe.left(80).toStdString();
+    const QString erros = errosEsquema(nfe, QStringLiteral("nfe_v4.00.xsd"));
+    EXPECT_FALSE(erros.contains(QStringLiteral("No matching global declaration"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("Signature"))) << erros.toStdString();
+
+    // one of ours written that way: the signature verifies in our verifier and in xmlsec1
+    QByteArray herdado = autorizadaArquivo();
+    herdado.replace("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">", "<NFe>");
+    ASSERT_TRUE(herdado.contains("<NFe><infNFe"));
+    EXPECT_EQ(errosAssinatura(herdado), QString());
+    const LidoArquivo l = carregarArquivo(herdado);
+    ASSERT_EQ(l.erro, QString());
+    EXPECT_EQ(nfearquivo::FalhaAutenticidade(l.c), QString());
+    EXPECT_TRUE(l.resumo.contains(QStringLiteral("Assinada: sim (assinatura válida)"))) << l.resumo.toStdString();
+    EXPECT_EQ(errosEsquema(ElementoNoEscopo(herdado, "NFe"), QStringLiteral("nfe_v4.00.xsd")), QString());
+}
+
+// "qvr-nfe confianca": the folder holds the shipped v5 root; a root nobody pinned is refused with the
+// reason, and lists show subject, issuer, validity and fingerprint.
+TEST(ArquivoNFe, ConfiancaImportarEListar)
+{
+    QTemporaryDir d;
+    const QString pasta = d.filePath(QStringLiteral("confianca"));
+    const auto rodar = [&](const QStringList &args) {
+        QProcess p;
+        p.start(programaNfe(), QStringList{QStringLiteral("confianca")} + args + QStringList{QStringLiteral("--confianca"), pasta});
+        p.waitForFinished(60000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    };
+    const auto [rc, lista] = rodar({QStringLiteral("listar")});
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(lista.contains(QStringLiteral("Raiz: Autoridade Certificadora Raiz Brasileira v5"))) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("SHA-256: CAA53FC6091C6951887C976E378F6EF89AA6377C55D97B6475422B71ED7E9B17")));
+    EXPECT_TRUE(lista.contains(QStringLiteral("Validade: 02/03/2016 a 02/03/2029"))) << lista.toStdString();
+    const auto [rcV5, v5] = rodar({QStringLiteral("importar"), pasta + QStringLiteral("/ac-raiz-brasileira-v5.pem")});
+    EXPECT_EQ(rcV5, 0);
+    EXPECT_TRUE(v5.contains(QStringLiteral("Adicionados: 0\nJá presentes: 1\nRecusados: 0"))) << v5.toStdString();
+    const auto [rcCa, ca] = rodar({QStringLiteral("importar"), pastaCertificados() + QStringLiteral("/ca.pem")});
+    EXPECT_EQ(rcCa, 0);
+    EXPECT_TRUE(ca.contains(QStringLiteral("Recusados: 1"))) << ca.toStdString();
+    EXPECT_TRUE(ca.contains(QStringLiteral("raiz não reconhecida"))) << ca.toStdString();
+    const auto [rcNada, nada] = rodar({QStringLiteral("importar"), d.filePath(QStringLiteral("nada.p7b"))});
+    EXPECT_EQ(rcNada, 1) << nada.toStdString();
 }

@@ -84,6 +84,28 @@ TEST(DANFeRetrato, StatusEmissaoEAmbiente)
     }
 }
 
+// Every status mark stays out of the key's barcode; the portal's lines and the contingency barcode
+// make room for it below.
+TEST(DANFeRetrato, StatusForaDoCodigoDeBarras)
+{
+    for (const auto& [cStat, tpEmis] : {std::pair{0, teNormal}, {101, teNormal}, {302, teNormal}, {999, teNormal}, {101, teFSDA}}) {
+        SCOPED_TRACE(cStat);
+        auto n = documento(QStringLiteral("nfe-st-difal"));
+        if (cStat) autorizar(*n, cStat);
+        else n->procNFe.nProt.clear();
+        n->Ide.tpEmis = tpEmis;
+        RIDOzNFeDANFeRL d;
+        const Documento doc = modelo(*n, d);
+        const auto* st = doc.paginas[0].item(QStringLiteral("rllStatus"));
+        const auto* bar = doc.paginas[0].item(QStringLiteral("rliBarCode"));
+        ASSERT_TRUE(st && bar);
+        EXPECT_FALSE(st->ret.intersects(bar->ret));
+        for (const char* outro : {"rllPortal1", "rllPortal2", "rllPortal3", "rliBarCodeContingencia"})
+            if (const auto* o = doc.paginas[0].item(QLatin1String(outro)))
+                EXPECT_FALSE(st->ret.intersects(o->ret)) << outro;
+    }
+}
+
 TEST(DANFeRetrato, ColunasComESemDesconto)
 {
     const ColunasItens com = ColunasRetrato(54, true), sem = ColunasRetrato(54, false);

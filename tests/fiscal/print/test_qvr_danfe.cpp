@@ -61,6 +61,9 @@ void documentosReais(const Programa& programa)
         EXPECT_TRUE(plano.contains(QStringLiteral("SEM VALOR FISCAL")) ||
                     (plano.contains(QStringLiteral("- SEM")) && plano.contains(QStringLiteral("VALOR FISCAL"))))
             << nome.toStdString();
+        // it carries a protocol: the copy says it has no fiscal value, not that it was never sent
+        EXPECT_FALSE(plano.contains(QStringLiteral("NÃO PROTOCOLADA"))) << nome.toStdString();
+        EXPECT_FALSE(plano.contains(QStringLiteral("NÃO ENVIADA"))) << nome.toStdString();
         auto it = QRegularExpression(QStringLiteral("<cProd>([^<]+)</cProd>")).globalMatch(conteudo);
         while (it.hasNext()) {
             const QString codigo = it.next().captured(1).trimmed();

@@ -3,6 +3,8 @@
 // list and details.
 #include "apoio_config.h"
 
+#include "fiscal/framework/ssl/confianca.h"
+
 #include "invoicing/config/ui/frmlognfceoffline.h"
 #include "invoicing/config/ui/frmparametrosnfe.h"
 #include "platform/messagebox.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +126,33 @@ TEST(FrmLogNFCeOffline, ListaEDetalhes)
     f.findChild<QPushButton*>(QStringLiteral("BTNImprimir"))->click();
     EXPECT_EQ(impressas, (QList<int>{912}));
     EXPECT_TRUE(valor(QStringLiteral("SELECT visualizado FROM log_vendas_nfce_off WHERE numero_venda_off = 912")).toBool());
+}
+
+// A new user imports the ICP-Brasil chain from the window: the counts of added, already there and
+// refused, each refusal with its reason.
+TEST(FrmParametrosNFE, ImportarCadeiaMostraAsContagens)
+{
+    const auto& t = qvrtest::trustCerts();
+    QTemporaryDir d;
+    confianca::Pasta p{d.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+    p.fixadas << QString::fromStdString(t.raizSha256);
+    confianca::DefinirPastaPadrao(p);
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 7"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (7, 1)"));
+    {
+        TFrmParametrosNFE f(apoioconfig::db(), 7, 1, [] {});
+        ASSERT_NE(f.findChild<QPushButton*>(QStringLiteral("ImportarCadeia")), nullptr);
+        const QString primeira = f.ImportarCadeia(QString::fromStdString(t.path("cadeia.p7b")));
+        EXPECT_TRUE(primeira.contains(QStringLiteral("Adicionados: 2\nJá presentes: 0\nRecusados: 0"))) << primeira.toStdString();
+        const QString deNovo = f.ImportarCadeia(QString::fromStdString(t.path("cadeia.p7b")));
+        EXPECT_TRUE(deNovo.contains(QStringLiteral("Adicionados: 0\nJá presentes: 2"))) << deNovo.toStdString();
+        const QString estranha = f.ImportarCadeia(QString::fromStdString(t.path("outra-raiz.pem")));
+        EXPECT_TRUE(estranha.contains(QStringLiteral("Recusados: 1"))) << estranha.toStdString();
+        EXPECT_TRUE(estranha.contains(QStringLiteral("AC RAIZ ESTRANHA: raiz não reconhecida"))) << estranha.toStdString();
+        EXPECT_TRUE(f.ImportarCadeia(d.filePath(QStringLiteral("nada.zip"))).startsWith(QStringLiteral("A cadeia não foi importada")));
+        f.Cancelar();
+    }
+    confianca::DefinirPastaPadrao({});
 }
 
 // Every secret typed and confirmed: the row, the data folder and the settings hold none in clear;

@@ -1,15 +1,23 @@
 // The import's checks of signer and authorisation on notes signed here, at test time, with
 // certificates made by openssl (self-signed, subject "RAZAO SOCIAL:CNPJ").
+#include "fiscal/framework/ssl/confianca.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/nfe/tool/nfearquivo.h"
+#include "support/certificados.h"
+#include "support/https/test_certs.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "products/entrada/importacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +56,19 @@ QString certificadoAss(const QTemporaryDir& dir, const QString& nome, const QStr
 
 void configurarAss(RIDOzNFe& c, const QString& pfx) { qvrtest::ConfigurarNFeDosTestes(c, pfx); }
 
+// The trust folder of these tests: the given certificates copied in, each pinned as a root (the
+// self-signed ones stand for roots of their own), made the process's default.
+void confiarAss(const QTemporaryDir& dir, const QStringList& pems)
+{
+    confianca::Pasta p{dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+    confianca::PrepararPasta(p);
+    for (const QString& pem : pems) {
+        QFile::copy(pem, QDir(p.caminho).filePath(QFileInfo(pem).fileName()));
+        p.fixadas << confianca::ImpressaoDigital(qvrtest::DerDoPem(pem));
+    }
+    confianca::DefinirPastaPadrao(p);
+}
+
 QByteArray semDeclaracao(QByteArray x)
 {
     if (x.startsWith("<?xml")) x = x.mid(x.indexOf("?>") + 2);
@@ -59,16 +80,20 @@ struct NotaAss {
     QString chave;
 };
 
-// The fixture's NF-e issued at `emissao`, signed with the certificate given.
-NotaAss assinarAss(const QString& pfx, int numero, const TDateTime& emissao)
+// The fixture's NF-e issued at `emissao`, signed with the certificate given (its password when not
+// the default one), changed by `mudar` before it is signed.
+NotaAss assinarAss(const QString& pfx, int numero, const TDateTime& emissao, const QString& senha = QString(),
+                   const std::function<void(TNFe&)>& mudar = {})
 {
     RIDOzNFe c;
     configurarAss(c, pfx);
+    if (!senha.isEmpty()) c.Configuracoes().Certificados().SetSenha(AnsiString(senha.toUtf8()));
     NotaFiscal& n = c.NotasFiscais().Add();
     nfefix::montar(n.NFe(), QStringLiteral("nfe-simples"));
     n.NFe().Ide.nNF = numero;
     n.NFe().Ide.dEmi = emissao;
     n.NFe().Ide.dSaiEnt = emissao;
+    if (mudar) mudar(n.NFe());
     const QByteArray xml = n.GerarXML();
     NotaAss r;
     r.assinado = semDeclaracao(c.SSL().Assinar(AnsiString(xml), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
@@ -76,15 +101,23 @@ NotaAss assinarAss(const QString& pfx, int numero, const TDateTime& emissao)
     return r;
 }
 
-QString arquivoAss(const QTemporaryDir& dir, const QString& nome, const NotaAss& n, const QString& chaveProt, int cStat,
-                   bool comProtocolo = true)
+QByteArray conteudoAss(const QByteArray& x, const char* tag)
 {
+    const qsizetype a = x.indexOf(QByteArray("<") + tag + '>'), b = x.indexOf(QByteArray("</") + tag + '>');
+    return a < 0 || b < a ? QByteArray() : x.mid(a + qstrlen(tag) + 2, b - a - qstrlen(tag) - 2);
+}
+
+// The note in an nfeProc whose protocol carries `digVal` (the signature's own digest when empty).
+QString arquivoAss(const QTemporaryDir& dir, const QString& nome, const NotaAss& n, const QString& chaveProt, int cStat,
+                   bool comProtocolo = true, QByteArray digVal = QByteArray())
+{
+    if (digVal.isEmpty()) digVal = conteudoAss(n.assinado, "DigestValue");
     QByteArray x = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     if (comProtocolo) {
         x += "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" + n.assinado +
              "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>" +
              chaveProt.toLatin1() + "</chNFe><dhRecbto>2026-03-01T10:00:00-03:00</dhRecbto><nProt>135260000000001" +
-             "</nProt><digVal>AAAA</digVal><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" +
+             "</nProt><digVal>" + digVal + "</digVal><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" +
              (cStat == 100 ? QByteArray("Autorizado o uso da NF-e") : QByteArray("Uso Denegado")) +
              "</xMotivo></infProt></protNFe></nfeProc>";
     } else {
@@ -132,6 +165,8 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
     const QString proprio = certificadoAss(dir, QStringLiteral("fornecedor"), kEmitenteAss);
     const QString filial = certificadoAss(dir, QStringLiteral("filial"), QStringLiteral("12345678000276"));
     const QString outro = certificadoAss(dir, QStringLiteral("outra empresa"), QStringLiteral("11222333000181"));
+    confiarAss(dir, {dir.filePath(QStringLiteral("fornecedor.pem")), dir.filePath(QStringLiteral("filial.pem")),
+                     dir.filePath(QStringLiteral("outra empresa.pem"))});
     const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
     const TDateTime antes = TDateTime::fromQDateTime(QDateTime::currentDateTime().addDays(-30));
 
@@ -157,7 +192,7 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
         {"certificado nao valido na emissao", arquivoAss(dir, "anterior.xml", anterior, anterior.chave, 100),
          "não era válido na emissão", "não era válido na emissão"},
         {"total mudado depois de assinar", arquivoAss(dir, "alterada.xml", alterada, alterada.chave, 100),
-         "liberação do gerente", ""},
+         "não conferem com os itens", "não conferem com os itens"},
         {"protocolo de outra chave", arquivoAss(dir, "outra.xml", negada, boa.chave, 100), "é de outra nota",
          "é de outra nota"},
         {"uso denegado", arquivoAss(dir, "negada.xml", negada, negada.chave, 302), "não foi autorizada", "não foi autorizada"},
@@ -177,6 +212,114 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
         else
             EXPECT_TRUE(com.contains(QString::fromUtf8(c.com))) << com.toStdString();
     }
-    // Imported: the two signed by the issuer's company, the altered one and the one without protocol (released).
-    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 4);
+    // Imported: the two signed by the issuer's company and the one without protocol (released).
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 3);
+    confianca::DefinirPastaPadrao({});
+}
+
+// One verdict per file over genuine and altered notes, from the import, the summary ("qvr-nfe
+// resumo") and the DANFE (qvr-danfe): the signer's chain through the trust folder, the protocol's
+// digVal, the totals against the items, and the NFe inheriting the envelope's namespace.
+TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
+{
+    const auto& t = qvrtest::trustCerts();
+    const auto tc = [&](const char* n) { return QString::fromStdString(t.path(n)); };
+    const QString senha = QString::fromStdString(t.senha);
+    confianca::Pasta pasta{dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+    pasta.fixadas << QString::fromStdString(t.raizSha256);
+    confianca::PrepararPasta(pasta);
+    QFile::copy(tc("raiz.pem"), QDir(pasta.caminho).filePath(QStringLiteral("raiz.pem")));
+    QFile::copy(tc("ac.pem"), QDir(pasta.caminho).filePath(QStringLiteral("ac.pem")));
+    confianca::DefinirPastaPadrao(pasta);
+    const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+
+    int numero = 7100;
+    const auto genuina = [&](const std::function<void(TNFe&)>& mudar = {}) {
+        return assinarAss(tc("fornecedor.pfx"), ++numero, agora, senha, mudar);
+    };
+    // a note signed, then changed and signed again under the same key, number and date: the
+    // protocol keeps the digest of the first
+    struct Reassinada {
+        NotaAss nota;
+        QByteArray digValOriginal;
+    };
+    const auto reassinar = [&](const QString& pfx, const std::function<void(TNFe&)>& mudar) {
+        const int n = ++numero;
+        const NotaAss original = assinarAss(tc("fornecedor.pfx"), n, agora, senha);
+        return Reassinada{assinarAss(pfx, n, agora, senha, mudar), conteudoAss(original.assinado, "DigestValue")};
+    };
+    const auto outraInformacao = [](TNFe& f) { f.InfAdic.infCpl = QStringLiteral("PEDIDO TROCADO DEPOIS DA AUTORIZACAO"); };
+    const auto totalMenor = [](TNFe& f) { f.Total.ICMSTot.vNF = f.Total.ICMSTot.vNF - Currency::fromInt(1); };
+
+    const NotaAss boa = genuina();
+    NotaAss herdada = genuina();
+    herdada.assinado.replace("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">", "<NFe>");
+    NotaAss reindentada = genuina();
+    reindentada.assinado.replace("</ide><emit>", "</ide>\n      <emit>");
+    const Reassinada peloEmitente = reassinar(tc("fornecedor.pfx"), outraInformacao);
+    const Reassinada totais = reassinar(tc("fornecedor.pfx"), totalMenor);
+    const Reassinada pelaSosia = reassinar(tc("falsa.pfx"), outraInformacao);
+
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        const char* sem;      // the import without the release: empty = imported, else part of the refusal
+        const char* com;      // with the release
+        const char* resumo;   // part of the summary
+        const char* danfe;    // part of qvr-danfe's refusal; empty: printed
+    };
+    const Caso casos[] = {
+        {"genuina", arquivoAss(dir, "boa.xml", boa, boa.chave, 100), "", "", "Certificado do assinante: cadeia ICP-Brasil verificada",
+         ""},
+        {"namespace herdado do nfeProc", arquivoAss(dir, "herdada.xml", herdada, herdada.chave, 100), "", "",
+         "Certificado do assinante: cadeia ICP-Brasil verificada", ""},
+        {"reindentada", arquivoAss(dir, "reindentada.xml", reindentada, reindentada.chave, 100), "liberação do gerente", "",
+         "ASSINATURA INVÁLIDA", "a assinatura digital não confere"},
+        {"alterada e reassinada pelo emitente",
+         arquivoAss(dir, "emitente.xml", peloEmitente.nota, peloEmitente.nota.chave, 100, true, peloEmitente.digValOriginal),
+         "digVal do protocolo de autorização difere", "digVal do protocolo de autorização difere",
+         "digVal do protocolo: NÃO CONFERE", "digVal do protocolo de autorização difere"},
+        {"totais mudados e reassinada com o digVal editado", arquivoAss(dir, "totais.xml", totais.nota, totais.nota.chave, 100),
+         "não conferem com os itens", "não conferem com os itens", "vNF", "não conferem com os itens"},
+        {"reassinada pela sosia",
+         arquivoAss(dir, "sosia.xml", pelaSosia.nota, pelaSosia.nota.chave, 100, true, pelaSosia.digValOriginal),
+         "digVal do protocolo de autorização difere", "digVal do protocolo de autorização difere",
+         "certificado não emitido por AC da ICP-Brasil", "digVal do protocolo de autorização difere"},
+        {"reassinada pela sosia com o digVal editado",
+         arquivoAss(dir, "sosia-digval.xml", pelaSosia.nota, pelaSosia.nota.chave, 100),
+         "Assinatura não confiável", "", "assinatura não confiável: certificado não emitido por AC da ICP-Brasil",
+         "assinatura não confiável (certificado não emitido por AC da ICP-Brasil"},
+    };
+    const QString danfe = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/print/tools/qvr-danfe");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sem = importar(c.arquivo);
+        EXPECT_TRUE(*c.sem == 0 ? sem.isEmpty() : sem.contains(QString::fromUtf8(c.sem))) << sem.toStdString();
+        if (*c.sem != 0) {
+            const QString com = importar(c.arquivo, true);
+            EXPECT_TRUE(*c.com == 0 ? com.isEmpty() : com.contains(QString::fromUtf8(c.com))) << com.toStdString();
+            if (*c.com == 0) {
+                const QString obs = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1 ORDER BY numero "
+                                                                     "DESC LIMIT 1"),
+                                                      {}, bancoAss())
+                                        .toString();
+                EXPECT_TRUE(obs.startsWith(QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO"))) << obs.toStdString();
+            }
+        }
+        TNFe nfe;
+        const nfearquivo::Carregado l = nfearquivo::Carregar(c.arquivo, nfe);
+        const QString resumo = nfearquivo::Resumo(nfe, l);
+        EXPECT_TRUE(resumo.contains(QString::fromUtf8(c.resumo))) << resumo.toStdString();
+        EXPECT_EQ(nfearquivo::FalhaAutenticidade(l).isEmpty(), *c.danfe == 0) << resumo.toStdString();
+        QProcess p;
+        p.start(danfe, {c.arquivo, dir.filePath(QStringLiteral("danfe.pdf")), QStringLiteral("--confianca"), pasta.caminho,
+                        QStringLiteral("--raiz"), QString::fromStdString(t.raizSha256)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString erro = QString::fromUtf8(p.readAllStandardError());
+        if (*c.danfe == 0)
+            EXPECT_EQ(p.exitCode(), 0) << erro.toStdString();
+        else
+            EXPECT_TRUE(p.exitCode() == 1 && erro.contains(QString::fromUtf8(c.danfe))) << erro.toStdString();
+    }
+    confianca::DefinirPastaPadrao({});
 }

@@ -16,6 +16,9 @@
 #include "support/testdb.h"
 #include "support/valores.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -541,4 +544,57 @@ TEST_F(ImportacaoEntrada, ConfrontoComEntradaDigitada)
     // The same note again is refused: the typed entry now holds it, and is named.
     EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("37148260000119", true, false)); }),
               ENotaJaImportada(n, false).Message());
+}
+
+// Each item's discount (vDesc) is the entry item's discount, and a station without a certificate
+// says the note's status at the authority was not consulted.
+TEST_F(ImportacaoEntrada, DescontoDosItensESituacaoNaoConsultada)
+{
+    const char* arquivo = "35180834128745000152550010000476861118934859-nfe.xml";
+    OpcoesImportacao o = opcoesImp("95398560000152", true, true);
+    ASSERT_FALSE(o.consultarChave);
+    const auto r = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].aviso, kSituacaoNaoConsultada.arg(r[0].chave));
+    EXPECT_EQ(Currency::fromString(valorImp(QStringLiteral("SELECT sum(desconto)::text FROM entrad2 WHERE numero = :n"),
+                                            {{QStringLiteral(":n"), r[0].numero}})
+                                       .toString()),
+              C("126.89"));
+    EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad2 WHERE numero = :n AND desconto > 0"),
+                       {{QStringLiteral(":n"), r[0].numero}})
+                  .toInt(),
+              8);
+}
+
+// A file that holds no NF-e says why: empty, not XML, truncated (at which byte), another root.
+TEST_F(ImportacaoEntrada, ArquivoInvalidoDizPorque)
+{
+    QFile f(amostraImp("41170706117473000150550010000463202612756525-procNFe.xml"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray boa = f.readAll();
+    QTemporaryDir dir;
+    struct Caso {
+        const char* nome;
+        QByteArray bytes;
+        QString motivo;
+    };
+    const QByteArray cortada = boa.left(boa.indexOf("</det>"));
+    const Caso casos[] = {
+        {"vazio", QByteArray(), QStringLiteral("o arquivo está vazio")},
+        {"binario", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8) + QByteArray(200, '\x01'),
+         QStringLiteral("o arquivo não é XML (208 bytes de conteúdo binário)")},
+        {"truncado", cortada, QStringLiteral("o arquivo está truncado: termina no byte %1 sem fechar o elemento <").arg(cortada.size())},
+        {"outra raiz", QByteArray("<?xml version=\"1.0\"?><cteProc versao=\"3.00\"><CTe/></cteProc>"),
+         QStringLiteral("o elemento raiz é <cteProc>: uma NF-e é <NFe> ou <nfeProc>")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString caminho = dir.filePath(QString::fromLatin1(c.nome));
+        QFile g(caminho);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(c.bytes);
+        g.close();
+        const QString m = falhaImp([&] { ImportarArquivo(bancoImp(), nfe, caminho, opcoesImp("27373722000148", true, true)); });
+        EXPECT_TRUE(m.startsWith(kArquivoInvalido + QStringLiteral("\r\n") + c.motivo)) << m.toStdString();
+    }
 }

@@ -224,7 +224,6 @@ TEST_F(ManifestacaoDestinatario, ChaveBaixadaEImportadaNaEntrada)
 TEST_F(ManifestacaoDestinatario, ImportacaoConsultaAChaveComCertificado)
 {
     const QString chave = QStringLiteral("41170706117473000150550010000463202612756525");
-    aut->registrarAutorizada(chave, QStringLiteral("06117473000150"), 55, 1, 46320, QStringLiteral("x"));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1 WHERE chave_nfe = '%1'").arg(chave), bancoManif());
     Entrada::OpcoesImportacao o;
     o.cnpjEmpresa = QStringLiteral("27373722000148");
@@ -233,8 +232,26 @@ TEST_F(ManifestacaoDestinatario, ImportacaoConsultaAChaveComCertificado)
     o.hoje = hoje;
     o.consultarChave = Entrada::ComCertificado(*nfe);
     ASSERT_TRUE(o.consultarChave);
+    const auto falha = [&] {
+        try {
+            Entrada::ImportarArquivo(bancoManif(), *nfe, amostraManif(kAmostraManif), o);
+        } catch (const Entrada::EEntrada& x) {
+            return x.Message();
+        }
+        return QString();
+    };
 
-    // Authorised there: imported.
+    // A key the authority does not know (217): refused, release or not.
+    EXPECT_TRUE(falha().contains(QStringLiteral("não consta na base de dados da SEFAZ"))) << falha().toStdString();
+    // Authorised there with another digest than the document's: not the note authorised.
+    aut->registrarAutorizada(chave, QStringLiteral("06117473000150"), 55, 1, 46320, QStringLiteral("x"));
+    EXPECT_TRUE(falha().contains(QStringLiteral("não é a autorizada pela SEFAZ"))) << falha().toStdString();
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM entrad1 WHERE chave_nfe = :c"), {{QStringLiteral(":c"), chave}}).toInt(),
+              0);
+
+    // Authorised there with the document's own digest: imported.
+    aut->registrarAutorizada(chave, QStringLiteral("06117473000150"), 55, 1, 46320,
+                             QStringLiteral("+GzukUqyGg3ksWFUU/e6HsguR0A="));
     const auto feitos = Entrada::ImportarArquivo(bancoManif(), *nfe, amostraManif(kAmostraManif), o);
     ASSERT_EQ(feitos.size(), 1u);
     Entrada::ExcluirEntrada(bancoManif(), feitos[0].numero);

@@ -2,8 +2,13 @@
 
 #include "support/certificados.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +107,33 @@ std::string readFile(const std::string &path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+} // namespace qvrtest
+
+namespace qvrtest {
+
+const TrustCerts &trustCerts()
+{
+    static const TrustCerts t = [] {
+        TrustCerts r;
+        const QString dir = QDir::tempPath() + QStringLiteral("/qvr-confianca-%1").arg(QCoreApplication::applicationPid());
+        const QString raiz = qEnvironmentVariable("QVR_SOURCE_DIR", QStringLiteral(QVR_DEFAULT_SOURCE_DIR));
+        // its own script, never the standard set that QVR_TEST_CERTS may hold ready
+        QProcess p;
+        p.start(QStringLiteral("bash"), {raiz + QStringLiteral("/tests/fiscal/framework/certs/make_trust_certs.sh"), dir});
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            throw std::runtime_error("make_trust_certs.sh failed: " + p.readAllStandardError().toStdString());
+        r.dir = dir.toStdString();
+        r.senha = readFile(r.path("pfx-senha.txt"));
+        r.raizSha256 = QCryptographicHash::hash(DerDoPem(QString::fromStdString(r.path("raiz.pem"))),
+                                                QCryptographicHash::Sha256)
+                           .toHex()
+                           .toUpper()
+                           .toStdString();
+        return r;
+    }();
+    return t;
 }
 
 } // namespace qvrtest

@@ -31,3 +31,19 @@ const TestCerts &testCertsGuardados(const std::string &dir);
 std::string readFile(const std::string &path);
 
 } // namespace qvrtest
+
+namespace qvrtest {
+
+// The chain of the trust-folder tests, made once per process by make_trust_certs.sh into a folder
+// of its own (the file names are the script's): a root the tests pin, intermediates, a supplier's
+// certificate issued under them, a self-made look-alike, a root nobody pinned, a TLS server chained
+// to the pinned root.
+struct TrustCerts {
+    std::string dir;
+    std::string senha;      // password of the PFX files
+    std::string raizSha256; // the fingerprint the tests pin (upper-case hexadecimal)
+    std::string path(const std::string &nome) const { return dir + "/" + nome; }
+};
+const TrustCerts &trustCerts();
+
+} // namespace qvrtest

@@ -13,7 +13,11 @@
 
 #include "fiscal/framework/ssl/http_reqresp.h"
 
+#include "fiscal/framework/ssl/confianca.h"
+
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -61,6 +65,7 @@ public:
 
     // request
     QByteArray url, metodo, corpo, caFile;
+    QByteArray caOrigem; // what the bundle was made of: a change opens new connections
     AnsiString certificado, chave, senha;
     bool pkcs12 = false;
 
@@ -81,6 +86,10 @@ public:
     curl_off_t ultimoDl = 0, ultimoUl = 0;
     char erro[CURL_ERROR_SIZE] = {};
     QString detalhe; // text of the library for an error without a code of its own
+    // TLS: the token whose key signs the handshake (none for a PFX), and the root the server's
+    // chain ended in when no trusted root was reached
+    const TReqRespCertificado *token = nullptr;
+    QString raizServidor;
 
     void limparTransferencia()
     {
@@ -97,6 +106,7 @@ public:
         lidos = 0;
         ultimoDl = ultimoUl = 0;
         erro[0] = '\0';
+        raizServidor.clear();
     }
 
     void fecharRequisicao()
@@ -281,12 +291,57 @@ long versao(long minima, long maxima)
     return minima | maxima;
 }
 
-// The token's certificate and key go straight into each connection's TLS context.
-CURLcode usarChaveDoToken(CURL *, void *sslctx, void *dados)
+// Where the verification callback finds the session of a connection's TLS context.
+int indiceSessao()
 {
-    auto *c = static_cast<const TReqRespCertificado *>(dados);
+    static const int i = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return i;
+}
+
+// Notes the root a server's chain ends in when it reaches none trusted; the verdict stays OpenSSL's.
+int registrarCadeia(int ok, X509_STORE_CTX *x)
+{
+    if (ok)
+        return ok;
+    auto *ssl = static_cast<SSL *>(X509_STORE_CTX_get_ex_data(x, SSL_get_ex_data_X509_STORE_CTX_idx()));
+    auto *d = ssl ? static_cast<RIDOzCurlSessao *>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), indiceSessao())) : nullptr;
+    X509 *c = X509_STORE_CTX_get_current_cert(x);
+    if (!d || !c || !d->raizServidor.isEmpty())
+        return ok;
+    const int erro = X509_STORE_CTX_get_error(x);
+    const X509_NAME *nome = nullptr;
+    if (erro == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT || erro == X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY)
+        nome = X509_get_issuer_name(c);
+    else if (erro == X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN || erro == X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT)
+        nome = X509_get_subject_name(c);
+    if (!nome)
+        return ok;
+    const int i = X509_NAME_get_index_by_NID(nome, NID_commonName, -1);
+    unsigned char *utf8 = nullptr;
+    const int n = i >= 0 ? ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(X509_NAME_get_entry(nome, i))) : -1;
+    if (n >= 0) {
+        d->raizServidor = QString::fromUtf8(reinterpret_cast<const char *>(utf8), n);
+        OPENSSL_free(utf8);
+    } else {
+        char buf[512];
+        X509_NAME_oneline(nome, buf, sizeof buf);
+        d->raizServidor = QString::fromUtf8(buf);
+    }
+    return ok;
+}
+
+// Each connection's TLS context: the token's certificate and key go straight into it, and the
+// verification notes where the server's chain ended.
+CURLcode prepararTLS(CURL *, void *sslctx, void *dados)
+{
+    auto *d = static_cast<RIDOzCurlSessao *>(dados);
     SSL_CTX *ctx = static_cast<SSL_CTX *>(sslctx);
-    if (!c || !c->ChaveToken || !c->CertificadoToken)
+    SSL_CTX_set_ex_data(ctx, indiceSessao(), d);
+    SSL_CTX_set_verify(ctx, SSL_CTX_get_verify_mode(ctx), &registrarCadeia);
+    const TReqRespCertificado *c = d->token;
+    if (!c)
+        return CURLE_OK;
+    if (!c->ChaveToken || !c->CertificadoToken)
         return CURLE_SSL_CERTPROBLEM;
     if (SSL_CTX_use_certificate(ctx, c->CertificadoToken.get()) != 1)
         return CURLE_SSL_CERTPROBLEM;
@@ -489,16 +544,12 @@ bool RIDOzWinHTTPReqResp::SetConnectionCertificate()
 {
     if (!RIDOzWinReqResp::SetConnectionCertificate())
         return false;
-    if (d->easy) { // a token's key of an earlier exchange stays out of this one
-        curl_easy_setopt(d->easy, CURLOPT_SSL_CTX_FUNCTION, nullptr);
-        curl_easy_setopt(d->easy, CURLOPT_SSL_CTX_DATA, nullptr);
-    }
+    d->token = nullptr; // a token's key of an earlier exchange stays out of this one
     if (!UseSSL() || CertContext.IsEmpty())
         return true;
     CURL *easy = d->easy;
     if (CertContext.ChaveToken) {
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &usarChaveDoToken);
-        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, static_cast<void *>(&CertContext));
+        d->token = &CertContext;
         return true;
     }
     if (!CertContext.PKCS12.isEmpty()) {
@@ -530,10 +581,22 @@ bool RIDOzWinHTTPReqResp::SetConnectionSecurityFlags()
     // The server's certificate is verified: chain to a trusted root, host name, validity and usage.
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!CAFile.isEmpty()) {
+    if (!UseSSL())
+        return true;
+    // The system bundle plus the trust folder's roots plus the store's own CA (CAFile): the
+    // authorities chain to commercial roots and to the ICP-Brasil ones alike.
+    try {
+        d->caFile = QFile::encodeName(confianca::PacoteTLS(confianca::PastaPadrao(), CAFile));
+    } catch (const std::exception &) {
         d->caFile = CAFile.toLocal8Bit();
-        curl_easy_setopt(easy, CURLOPT_CAINFO, d->caFile.constData());
     }
+    const QFileInfo pacote(QFile::decodeName(d->caFile));
+    d->caOrigem = CAFile.toUtf8() + '|' + QByteArray::number(pacote.size()) + '|' +
+                  QByteArray::number(pacote.lastModified().toMSecsSinceEpoch());
+    if (!d->caFile.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, d->caFile.constData());
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &prepararTLS);
+    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, static_cast<void *>(d));
     return true;
 }
 
@@ -625,7 +688,7 @@ namespace {
 QByteArray chaveDaConexao(const RIDOzCurlSessao &d, const TReqRespCertificado &cert, bool ssl)
 {
     QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QByteArray &parte : {d.agente, d.proxy, d.proxyUsuario, d.proxySenha, d.caFile,
+    for (const QByteArray &parte : {d.agente, d.proxy, d.proxyUsuario, d.proxySenha, d.caFile, d.caOrigem,
                                     QByteArray::number(static_cast<qlonglong>(d.versaoSSL)), QByteArray(ssl ? "s" : "-")}) {
         h.addData(QByteArray::number(parte.size()) + ':');
         h.addData(parte);
@@ -730,6 +793,10 @@ QString RIDOzWinHTTPReqResp::PlatformErrorText(int ACodigo) const
     switch (ACodigo) {
     case ReqRespErro::Interno:
         return d->detalhe.isEmpty() ? QStringLiteral("Ocorreu um erro interno") : d->detalhe;
+    case ReqRespErro::RaizNaoConfiavel:
+        return d->raizServidor.isEmpty()
+                   ? QString()
+                   : confianca::MensagemRaizAusente(Host(), d->raizServidor, confianca::PastaPadrao());
     case ReqRespErro::EsquemaInvalido:
         return QStringLiteral("O esquema do endereço não pôde ser reconhecido ou não é suportado");
     case ReqRespErro::Cancelada: return QStringLiteral("A operação foi cancelada");

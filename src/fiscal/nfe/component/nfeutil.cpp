@@ -1,5 +1,7 @@
 #include "fiscal/nfe/component/nfeutil.h"
 
+#include "fiscal/framework/xmlseguro.h"
+
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/dfeutil.h"
@@ -171,7 +173,7 @@ QByteArray ExtrairElemento(const QByteArray &x, const QByteArray &tag, qsizetype
 
 QByteArray ExtrairElementoNFe(const QByteArray &x)
 {
-    return ExtrairElemento(x, "NFe");
+    return ElementoNoEscopo(x, "NFe");
 }
 
 QString ConteudoElemento(const QByteArray &x, const QByteArray &tag)

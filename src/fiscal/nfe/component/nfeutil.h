@@ -43,7 +43,8 @@ QString MontarURLQRCode(const TDadosQRCode &ADados);
 // The 36-digit contingency data key printed on a DANFE.
 QString GerarChaveContingencia(const TNFe &ANFe);
 
-// The first "<NFe" ... "</NFe>" of a text (declaration and outer elements dropped); empty when none.
+// The first NFe element of a text (declaration and outer elements dropped, the namespace it inherits
+// from an enveloping nfeProc declared on it); empty when none.
 QByteArray ExtrairElementoNFe(const QByteArray &AXML);
 // The element `tag` of a text, from "<tag" to its own closing tag; empty when absent.
 QByteArray ExtrairElemento(const QByteArray &AXML, const QByteArray &ATag, qsizetype AInicio = 0);

@@ -4,8 +4,12 @@
 //   qvr-nfe reescrever <arquivo> <pasta>
 //   qvr-nfe danfe <arquivo> <pdf>
 //   qvr-nfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar ...
+//   qvr-nfe confianca importar <arquivo> | listar
+// The signers are checked against the data folder's trust folder, or the one given with
+// "--confianca <pasta>" (and "--raiz <SHA-256>" for a root of its own, as a test folder has).
 // Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
+#include "fiscal/framework/ssl/confianca.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/print/tools/danfe_arquivo.h"
@@ -17,6 +21,39 @@
 
 #include <cstring>
 
+namespace {
+
+// The trust folder: "importar" adds the CA certificates of a file (the ITI's bundle among them),
+// "listar" shows what the folder holds.
+int confiancaNFe(const QStringList &a, QTextStream &out, QTextStream &err)
+{
+    const confianca::Pasta pasta = confianca::PastaPadrao();
+    try {
+        if (a.size() == 2 && a[0] == QLatin1String("importar")) {
+            const confianca::Importacao r = confianca::Importar(a[1], pasta);
+            out << "Pasta de confiança: " << pasta.caminho << "\n" << r.resumo() << "\n";
+            return 0;
+        }
+        if (a.size() == 1 && a[0] == QLatin1String("listar")) {
+            confianca::PrepararPasta(pasta);
+            out << "Pasta de confiança: " << pasta.caminho << "\n";
+            const QString f = QStringLiteral("dd/MM/yyyy");
+            for (const confianca::Certificado &c : confianca::Listar(pasta))
+                out << (c.raiz ? "Raiz: " : "AC: ") << c.sujeito << "\n  Emissor: " << c.emissor << "\n  Validade: "
+                    << c.inicio.toString(f) << " a " << c.fim.toString(f) << "\n  SHA-256: " << c.impressao << "\n";
+            return 0;
+        }
+    } catch (const std::exception &e) {
+        err << "Erro: " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
+    err << "Uso: qvr-nfe confianca importar <arquivo (zip, .p7b, PEM ou DER)> [--confianca <pasta>]\n"
+           "     qvr-nfe confianca listar [--confianca <pasta>]\n";
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     platform::SemDespejoDeMemoria();  // the certificate's password
@@ -26,7 +63,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList a = app.arguments();
+    const QStringList a = nfearquivo::TirarOpcoesConfianca(app.arguments());
+    if (a.size() > 1 && a[1] == QLatin1String("confianca"))
+        return confiancaNFe(a.mid(2), out, err);
     const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
     const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
     if (a.size() > 1 && a[1] != QLatin1String("resumo") && a[1] != QLatin1String("reescrever"))
@@ -36,7 +75,8 @@ int main(int argc, char **argv)
                "     qvr-nfe reescrever <arquivo> <pasta>\n"
                "     qvr-nfe danfe <arquivo> <pdf>\n"
                "     qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
-               " recibo <recibo> | consultar <chave>\n";
+               " recibo <recibo> | consultar <chave>\n"
+               "     qvr-nfe confianca importar <arquivo> | listar\n";
         return 2;
     }
     try {

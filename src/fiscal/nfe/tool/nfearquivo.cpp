@@ -20,11 +20,60 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace nfearquivo {
 
 QString DecodificarXml(const QByteArray &bytes)
 {
     return CodificacaoXML::DecodificarEstrito(bytes);
+}
+
+QString DiagnosticoXml(const QByteArray &bytes)
+{
+    if (bytes.trimmed().isEmpty())
+        return QStringLiteral("o arquivo está vazio");
+    QByteArray inicio = bytes.left(512);
+    if (inicio.startsWith("\xEF\xBB\xBF"))
+        inicio.remove(0, 3);
+    const bool binario = std::any_of(inicio.cbegin(), inicio.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u == 0 || (u < 0x20 && u != '\t' && u != '\n' && u != '\r');
+    });
+    if (binario || !inicio.trimmed().startsWith('<'))
+        return QStringLiteral("o arquivo não é XML (%1 bytes de conteúdo %2)")
+            .arg(bytes.size())
+            .arg(binario ? QStringLiteral("binário") : QStringLiteral("de texto sem marcação"));
+    int linha = 0, abertos = 0;
+    QString aberto, motivo;
+    const TXmlSeguro x = LerXmlSeguro(bytes.constData(), int(bytes.size()), nullptr, 0, [&](xmlParserCtxtPtr ctxt) {
+        const xmlError *e = xmlCtxtGetLastError(ctxt);
+        if (e) {
+            linha = e->line;
+            motivo = QString::fromUtf8(e->message ? e->message : "").trimmed();
+        }
+        abertos = ctxt->nameNr;
+        if (ctxt->name)
+            aberto = QString::fromUtf8(reinterpret_cast<const char *>(ctxt->name));
+    });
+    if (!x.limite.isEmpty())
+        return x.limite;
+    if (!x.doc) {
+        const int ultimaLinha = int(bytes.count('\n')) + (bytes.endsWith('\n') ? 0 : 1);
+        if (abertos > 0 && linha >= ultimaLinha)
+            return QStringLiteral("o arquivo está truncado: termina no byte %1 sem fechar o elemento <%2> (%3 elementos "
+                                  "abertos)")
+                .arg(bytes.size())
+                .arg(aberto)
+                .arg(abertos);
+        return QStringLiteral("o XML não está bem formado na linha %1: %2").arg(linha).arg(motivo);
+    }
+    const xmlNodePtr raiz = xmlDocGetRootElement(x.doc);
+    const QString nome = raiz ? QString::fromUtf8(reinterpret_cast<const char *>(raiz->name)) : QString();
+    xmlFreeDoc(x.doc);
+    if (nome != QLatin1String("NFe") && nome != QLatin1String("nfeProc") && nome != QLatin1String("procNFe"))
+        return QStringLiteral("o elemento raiz é <%1>: uma NF-e é <NFe> ou <nfeProc>").arg(nome);
+    return QStringLiteral("nenhuma NF-e completa (<NFe> … </NFe>) foi encontrada no arquivo");
 }
 
 bool EhTXT(const QByteArray &bytes)
@@ -40,50 +89,146 @@ qint64 TamanhoMaximoArquivo() { return TamanhoMaximoArquivoFiscal(); }
 
 namespace {
 
-// The element `tag` (first start tag to its last end tag) of UTF-8 bytes; empty when absent.
-QByteArray nfeArquivoElemento(const QByteArray &x, const QByteArray &tag)
+QString dinheiroTotais(const Currency &v) { return v.toStringBR(2, true); }
+
+} // namespace
+
+QString FalhaTotais(const TNFe &nfe)
 {
-    qsizetype ini = -1;
-    for (qsizetype p = 0; (p = x.indexOf("<" + tag, p)) >= 0; ++p) {
-        const char c = p + tag.size() + 1 < x.size() ? x[p + tag.size() + 1] : '\0';
-        if (c == '>' || c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ini = p;
-            break;
+    // each sum over the items that count in the total, and over all of them (the layout counts
+    // freight, insurance, discount and other costs of every item)
+    struct Somas {
+        Currency vProd, vDesc, vFrete, vSeg, vOutro;
+    } contam, todos;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TProd &p = nfe.Det[i]->Prod;
+        for (Somas *s : {&todos, p.IndTot == itSomaTotalNFe ? &contam : nullptr}) {
+            if (!s)
+                continue;
+            s->vProd += p.vProd;
+            s->vDesc += p.vDesc;
+            s->vFrete += p.vFrete;
+            s->vSeg += p.vSeg;
+            s->vOutro += p.vOutro;
         }
     }
-    const qsizetype fim = x.lastIndexOf("</" + tag + ">");
-    return ini < 0 || fim < ini ? QByteArray() : x.mid(ini, fim + tag.size() + 3 - ini);
+    const TICMSTot &t = nfe.Total.ICMSTot;
+    const Currency tolerancia = Currency::fromRaw(Currency::kOne / 100);
+    const auto difere = [&](const Currency &a, const Currency &b) {
+        const Currency d = a - b;
+        return d > tolerancia || d < -tolerancia;
+    };
+    QStringList r;
+    const auto conferir = [&](const char *campo, Currency Somas::*m, const Currency &total) {
+        if (difere(contam.*m, total) && difere(todos.*m, total))
+            r << QStringLiteral("%1 %2 e a soma dos itens %3").arg(QLatin1String(campo), dinheiroTotais(total),
+                                                                  dinheiroTotais(contam.*m));
+    };
+    conferir("vProd", &Somas::vProd, t.vProd);
+    conferir("vDesc", &Somas::vDesc, t.vDesc);
+    conferir("vFrete", &Somas::vFrete, t.vFrete);
+    conferir("vSeg", &Somas::vSeg, t.vSeg);
+    conferir("vOutro", &Somas::vOutro, t.vOutro);
+    // the total of the note from its parts; the terms that issuers write either way (the exempted
+    // ICMS deducted or not, the import tax already inside vProd, the withheld single-phase ICMS) may
+    // each be in or out
+    const Currency base = t.vProd - t.vDesc + t.vST + t.vFCPST + t.vFrete + t.vSeg + t.vOutro + t.vIPI + t.vIPIDevol +
+                          nfe.Total.ISSQNtot.vServ;
+    const Currency opcionais[] = {-t.vICMSDeson, t.vII, t.vICMSMonoReten};
+    bool confere = false;
+    for (int m = 0; m < 8 && !confere; ++m) {
+        Currency v = base;
+        for (int i = 0; i < 3; ++i)
+            if (m & (1 << i))
+                v += opcionais[i];
+        confere = !difere(v, t.vNF);
+    }
+    if (!confere)
+        r << QStringLiteral("vNF %1 e a soma das suas parcelas %2").arg(dinheiroTotais(t.vNF), dinheiroTotais(base + t.vII));
+    return r.isEmpty() ? QString() : QStringLiteral("os totais (ICMSTot) não conferem com os itens: ") + r.join(QStringLiteral("; "));
 }
 
-void verificarAutenticidade(const TNFe &nfe, Carregado &c)
+QStringList TirarOpcoesConfianca(QStringList a)
 {
+    confianca::Pasta pasta{QString(), confianca::RaizesIcpBrasil()};
+    for (qsizetype i = 0; i + 1 < a.size();) {
+        if (a[i] == QLatin1String("--confianca"))
+            pasta.caminho = a[i + 1];
+        else if (a[i] == QLatin1String("--raiz"))
+            pasta.fixadas << a[i + 1].remove(QLatin1Char(':')).toUpper();
+        else {
+            ++i;
+            continue;
+        }
+        a.remove(i, 2);
+    }
+    if (!pasta.caminho.isEmpty()) {
+        confianca::PrepararPasta(pasta);
+        confianca::DefinirPastaPadrao(pasta);
+    }
+    return a;
+}
+
+QString Autenticidade::Recusa() const
+{
+    QStringList r;
+    if (!digValConfere)
+        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+    if (!falhaTotais.isEmpty())
+        r << falhaTotais;
+    return r.join(QStringLiteral("; "));
+}
+
+QString Autenticidade::Liberavel() const
+{
+    if (!falhaAssinatura.isEmpty())
+        return QStringLiteral("a assinatura digital não confere (%1)").arg(falhaAssinatura);
+    if (!confiavel())
+        return QStringLiteral("assinatura não confiável (%1)").arg(cadeia.texto());
+    return {};
+}
+
+Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe)
+{
+    return VerificarAutenticidade(xml, nfe, confianca::PastaPadrao());
+}
+
+Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe, const confianca::Pasta &pasta)
+{
+    Autenticidade c;
+    c.falhaTotais = FalhaTotais(nfe);
     c.assinada = !nfe.signature.SignatureValue.isEmpty();
     c.comProtocolo = !nfe.procNFe.nProt.isEmpty();
     if (!c.assinada) {
         c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.isEmpty();
-        return;
+        return c;
     }
-    const QByteArray el = nfeArquivoElemento(CodificacaoXML::NormalizarUTF8(c.bytes), "NFe");
+    const QByteArray el = ElementoNoEscopo(CodificacaoXML::NormalizarUTF8(xml), "NFe");
     TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryOpenSSL);
     ssl.SetSSLXmlSignLib(xsLibXml2);
     QString erro;
     bool ok = false;
     try {
-        ok = ssl.VerificarAssinatura(AnsiString(el), erro, QStringLiteral("infNFe"));
+        ok = !el.isEmpty() && ssl.VerificarAssinatura(AnsiString(el), erro, QStringLiteral("infNFe"));
+        if (el.isEmpty())
+            erro = QStringLiteral("NFe não encontrada no XML");
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
-    if (!ok)
+    c.signatario = ssl.DadosSignatario();
+    if (!ok) {
         c.falhaAssinatura = erro.trimmed().isEmpty() ? QStringLiteral("a assinatura não confere") : erro.trimmed();
-    else {
+    } else {
         c.cnpjAssinante = ssl.DadosSignatario().CNPJ;
         c.nomeAssinante = ssl.DadosSignatario().RazaoSocial;
+        c.cadeiaAvaliada = true;
+        c.cadeia = confianca::VerificarCadeia(QByteArray::fromBase64(ssl.DadosSignatario().DERBase64.toLatin1()),
+                                              nfe.Ide.dEmi.toQDateTime(), pasta);
     }
     c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.trimmed() == nfe.signature.DigestValue.trimmed();
+    return c;
 }
-
-} // namespace
 
 Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo)
 {
@@ -108,17 +253,16 @@ Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo)
     const auto m = kOffset.match(texto);
     if (m.hasMatch())
         c.offsetEmissao = m.captured(1);
-    verificarAutenticidade(nfe, c);
+    static_cast<Autenticidade &>(c) = VerificarAutenticidade(bytes, nfe);
     return c;
 }
 
 QString FalhaAutenticidade(const Carregado &c)
 {
     QStringList r;
-    if (!c.falhaAssinatura.isEmpty())
-        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
-    if (!c.digValConfere)
-        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+    for (const QString &f : {c.Recusa(), c.Liberavel()})
+        if (!f.isEmpty())
+            r << f;
     return r.join(QStringLiteral("; "));
 }
 
@@ -164,6 +308,10 @@ QString Resumo(const TNFe &nfe, const Carregado &c)
                           ? QStringLiteral(" (assinatura válida)")
                           : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
     l << assinatura;
+    if (assinada && !c.txt && c.cadeiaAvaliada)
+        l << (c.cadeia.verificada() ? QStringLiteral("Certificado do assinante: ") + c.cadeia.texto()
+                                    : QStringLiteral("Certificado do assinante: assinatura não confiável: ") +
+                                          c.cadeia.texto());
     if (nfe.procNFe.nProt.isEmpty())
         l << QStringLiteral("Protocolo: (sem protocolo)");
     else

@@ -2,6 +2,8 @@
 // Loading a stored NF-e file (XML, bare or nfeProc, or the TXT interchange form) into the model, its
 // summary, and writing it again: the work of the program qvr-nfe, kept apart so tests call it too.
 
+#include "fiscal/framework/ssl/confianca.h"
+#include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/nfe/model/pcnnfe.h"
 
 #include <QByteArray>
@@ -15,22 +17,55 @@ namespace nfearquivo {
 // names, or a name not known, raise Exception (naming the offset or the name).
 QString DecodificarXml(const QByteArray &bytes);
 
+// Why bytes that should be an NF-e file hold no NF-e: empty, not XML (binary or text without markup),
+// truncated (at which byte, inside which element), not well-formed (line and the parser's reason),
+// or another root element (named).
+QString DiagnosticoXml(const QByteArray &bytes);
+
 // True when the bytes are a TXT interchange file (first line "NOTAFISCAL|..." or "NOTA FISCAL|...").
 bool EhTXT(const QByteArray &bytes);
 
-struct Carregado {
-    bool txt = false;
-    QString offsetEmissao; // the UTC offset of dhEmi as written ("-03:00"), empty when none
-    QByteArray bytes;      // the file as read: a received document is kept and re-sent by these
-    QStringList alertas;   // one per element the model does not hold (its values are only in `bytes`)
-    // A signed document is verified as read: its signature over infNFe, and the protocol's digVal
-    // against the signature's DigestValue.
+// The one authenticity verdict of a received document, which goods receipt, "qvr-nfe resumo" and
+// qvr-danfe all take: the signature over infNFe, the signer's certificate chained to the trust
+// folder at the emission time, the protocol's digVal against the signature's DigestValue, and
+// ICMSTot adding up against the items.
+struct Autenticidade {
     bool assinada = false;
     QString falhaAssinatura; // empty when the signature verified
     bool comProtocolo = false;
     bool digValConfere = true;
     QString cnpjAssinante;   // the signer's CNPJ (or CPF) digits and name, of a verified signature
     QString nomeAssinante;
+    TDadosCertificado signatario; // the certificate the signature carries
+    bool cadeiaAvaliada = false;  // a verified signature's signer was checked against the folder
+    confianca::Veredito cadeia;
+    QString falhaTotais;     // empty when the totals add up
+    bool confiavel() const { return !cadeiaAvaliada || cadeia.verificada(); }
+    // Refused whatever the release: the protocol's digVal differs, or the totals do not add up.
+    QString Recusa() const;
+    // Taken only with the manager's release: the signature fails, or its signer does not chain.
+    QString Liberavel() const;
+};
+
+// The verdict of one document: `xml` the UTF-8 bytes holding it (bare NFe or nfeProc), `nfe` its
+// model as read.
+Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe, const confianca::Pasta &pasta);
+Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe);
+
+// Why ICMSTot does not add up against the items (products, discounts, total of the note); empty
+// when it does.
+QString FalhaTotais(const TNFe &nfe);
+
+// The tools' "--confianca <pasta>" and "--raiz <SHA-256>" (repeatable) taken out of the arguments:
+// the trust folder the signers are checked against instead of the data folder's, and roots it
+// trusts besides the ICP-Brasil ones (a test folder's own CA). The arguments without them.
+QStringList TirarOpcoesConfianca(QStringList args);
+
+struct Carregado : Autenticidade {
+    bool txt = false;
+    QString offsetEmissao; // the UTC offset of dhEmi as written ("-03:00"), empty when none
+    QByteArray bytes;      // the file as read: a received document is kept and re-sent by these
+    QStringList alertas;   // one per element the model does not hold (its values are only in `bytes`)
 };
 
 // The largest file read (the setting "NFe/TamanhoMaximoArquivo", in bytes; 16 MiB by default).
@@ -40,8 +75,8 @@ qint64 TamanhoMaximoArquivo();
 // `tamanhoMaximo` bytes is refused before it is read).
 Carregado Carregar(const QString &caminho, TNFe &nfe, qint64 tamanhoMaximo = TamanhoMaximoArquivo());
 
-// Why the document is not authentic as read (signature failed, or the protocol's digVal differs
-// from the signature's DigestValue); empty when neither: a DANFE of it is printed only when empty.
+// Why the document is not authentic as read (what Recusa and Liberavel say); empty when nothing:
+// a DANFE of it is printed only when empty.
 QString FalhaAutenticidade(const Carregado &c);
 
 // The summary printed by "qvr-nfe resumo".

@@ -94,6 +94,9 @@ public:
 
     QString ProtocoloNFe;
     bool NFeCancelada = false;
+    // A copy of a document that is not authentic as read: marked "SEM VALOR FISCAL", no
+    // authorisation shown, and no "not sent" status (it was sent; this copy is not the one authorised).
+    bool SemValorFiscal = false;
     Currency vTribFed, vTribEst, vTribMun;
 
     // Print operations; a document of nullptr means every document of the linked component.

@@ -229,9 +229,12 @@ void Layout::emitente(RegraPagina regra)
         b.linha(QStringLiteral("chave_l2"), P(402, 72), P(kLargura, 72));
         b.texto(QStringLiteral("rllChaveAcesso"), R(404, 47, 200, 8), QStringLiteral("CHAVE DE ACESSO"), legenda());
     }
-    if (!statusTexto.isEmpty()) {
-        Fonte fs = fonte(14, true);
-        Item& st = b.texto(QStringLiteral("rllStatus"), R(402, 12, 338, 22), statusTexto, fs, Alinhamento::Centro);
+    // the status goes in the lower part of the key box, never across the barcode
+    const bool comStatus = !statusTexto.isEmpty();
+    if (comStatus) {
+        Fonte fs = fonte(12, true);
+        while (fs.pontos > 7 && larguraTexto(statusTexto, fs) > 338 - 8) fs.pontos -= 1;
+        Item& st = b.texto(QStringLiteral("rllStatus"), R(402, 73, 338, 15), statusTexto, fs, Alinhamento::Centro);
         st.cor = Qt::red;
         st.z = 0;
     }
@@ -253,8 +256,8 @@ void Layout::emitente(RegraPagina regra)
         rotuloProt = QStringLiteral("DADOS DA NF-E");
         const QString cont = danfe.VIRaNFe() ? danfe.VIRaNFe()->GerarChaveContingencia(nfe) : GerarChaveContingenciaNFe(nfe);
         r->setParametro(QStringLiteral("pContingencia"), cont);
-        b.codigoBarras(QStringLiteral("rliBarCodeContingencia"), R(499, 78, 144, 33), TipoCodigoBarras::Code128,
-                       QStringLiteral("Param.pContingencia"));
+        b.codigoBarras(QStringLiteral("rliBarCodeContingencia"), comStatus ? R(499, 89, 144, 26) : R(499, 78, 144, 33),
+                       TipoCodigoBarras::Code128, QStringLiteral("Param.pContingencia"));
         valorProt = FormatarChaveAcesso(cont);
     } else if (te == teDPEC) {
         portal << QStringLiteral("Consulta de autenticidade no portal nacional da NF-e") << kPortal;
@@ -271,9 +274,10 @@ void Layout::emitente(RegraPagina regra)
         }
         valorProt = !danfe.ProtocoloNFe.isEmpty() ? danfe.ProtocoloNFe : protRecbto.trimmed();
     }
+    const double yPortal = comStatus ? 89 : 78, passoPortal = comStatus ? 9 : 11;
     for (int i = 0; i < portal.size(); ++i)
-        b.texto(QStringLiteral("rllPortal%1").arg(i + 1), R(402, 78 + i * 11, 338, 10), portal[i], fonte(8),
-                Alinhamento::Centro);
+        b.texto(QStringLiteral("rllPortal%1").arg(i + 1), R(402, yPortal + i * passoPortal, 338, passoPortal - 1), portal[i],
+                fonte(comStatus ? 7 : 8), Alinhamento::Centro);
     // rows
     const double y1 = altoSup, y2 = altoSup + linha;
     celula(b, QStringLiteral("rllNatOperacao"), 0, y1, 402, linha, QStringLiteral("NATUREZA DA OPERAÇÃO"), nfe.Ide.natOp);
@@ -898,7 +902,10 @@ std::shared_ptr<Relatorio> montar(const TNFe& nfe, const RIDOzNFeDANFeRL& danfe,
     // status
     const int cStat = nfe.procNFe.cStat;
     if (nfe.Ide.tpAmb == taHomologacao) l.homologacao = QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - NF-E SEM VALOR FISCAL");
-    if (danfe.NFeCancelada) {
+    if (danfe.SemValorFiscal) {
+        l.homologacao = QStringLiteral("SEM VALOR FISCAL");
+        l.ocultaProtocolo = true;
+    } else if (danfe.NFeCancelada) {
         l.statusTexto = QStringLiteral("NF-e CANCELADA");
         l.banner = true;
     } else if (cStat < 1) {

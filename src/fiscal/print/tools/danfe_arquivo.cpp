@@ -13,6 +13,7 @@
 int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
 {
     TNFe nfe;
+    bool copiaSemValor = false;
     try {
         const nfearquivo::Carregado c = nfearquivo::Carregar(arquivo, nfe);
         const QString falha = nfearquivo::FalhaAutenticidade(c);
@@ -28,6 +29,7 @@ int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFisca
             nfe.procNFe.XML_prot.clear();
             nfe.procNFe.cStat = 0;
             nfe.Ide.tpAmb = taHomologacao;
+            copiaSemValor = true;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(arquivo), e.what());
@@ -53,6 +55,7 @@ int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFisca
             d.MostraStatus = false;
             d.SetTipoDANFE(nfe.Ide.tpImp == tiPaisagem ? tiPaisagem : nfe.Ide.tpImp == tiSimplificado ? tiSimplificado : tiRetrato);
             d.SetNomeDocumento(destino);
+            d.SemValorFiscal = copiaSemValor;
             d.ImprimirDANFEPDF(&nfe);
         }
     } catch (const std::exception& e) {
@@ -67,7 +70,7 @@ int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codi
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QStringList args = app.arguments();
+    QStringList args = nfearquivo::TirarOpcoesConfianca(app.arguments());
     const bool semValorFiscal = args.size() > primeiro && args.mid(primeiro).contains(QStringLiteral("--sem-valor-fiscal"));
     if (semValorFiscal)
         args.removeAll(QStringLiteral("--sem-valor-fiscal"));

@@ -1,5 +1,7 @@
 #include "invoicing/config/ui/frmparametrosnfe.h"
 
+#include "fiscal/framework/ssl/confianca.h"
+
 #include "invoicing/config/estacao/comandos_sat.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/config/estacao/importacao_certificado.h"
@@ -113,6 +115,21 @@ void TFrmParametrosNFE::montar()
         });
         h->addWidget(escolher);
         h->addWidget(importar);
+        if (!servicos) {
+            // the ICP-Brasil chain (the ITI's bundle) into the trust folder the signers are checked against
+            auto* cadeia = new QPushButton(QStringLiteral("Importar cadeia"));
+            cadeia->setObjectName(QStringLiteral("ImportarCadeia"));
+            cadeia->setToolTip(QStringLiteral("Importa as ACs da ICP-Brasil (o ACcompactado.zip do ITI, .p7b, PEM ou DER) "
+                                              "para a pasta de confiança"));
+            connect(cadeia, &QPushButton::clicked, this, [this] {
+                const QString arq = QFileDialog::getOpenFileName(
+                    this, QStringLiteral("Importar cadeia da ICP-Brasil"), QString(),
+                    QStringLiteral("Certificados (*.zip *.p7b *.p7c *.pem *.crt *.cer *.der);;Todos (*)"));
+                if (arq.isEmpty()) return;
+                UFuncoesMensagens::Aviso(ImportarCadeia(arq), QStringLiteral("Importar cadeia da ICP-Brasil"));
+            });
+            h->addWidget(cadeia);
+        }
         h->addStretch();
         f->insertRow(2, QString(), linha);
     };
@@ -286,6 +303,17 @@ bool TFrmParametrosNFE::Confirmar()
     }
     paginas_->Reexibir();
     return true;
+}
+
+QString TFrmParametrosNFE::ImportarCadeia(const QString& arquivo)
+{
+    try {
+        const confianca::Pasta pasta = confianca::PastaPadrao();
+        return QStringLiteral("Pasta de confiança: ") + pasta.caminho + QLatin1Char('\n') +
+               confianca::Importar(arquivo, pasta).resumo();
+    } catch (const std::exception& e) {
+        return QStringLiteral("A cadeia não foi importada: ") + QString::fromUtf8(e.what());
+    }
 }
 
 QString TFrmParametrosNFE::ImportarCertificado(const QString& arquivo, const QString& senha, bool servicos)

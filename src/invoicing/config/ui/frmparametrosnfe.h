@@ -41,6 +41,9 @@ public:
     // fill the fields (the service invoices' pair when `servicos`). The reason when refused, empty
     // when imported.
     QString ImportarCertificado(const QString& arquivo, const QString& senha, bool servicos = false);
+    // "Importar cadeia": the CA certificates of a file (the ITI's bundle) into the trust folder; the
+    // counts of added, already there and refused (each with its reason), or why nothing was read.
+    QString ImportarCadeia(const QString& arquivo);
     // "&Empresas": a new company from the station's first row.
     void IncluirEmpresa();
     // "Importar Configurações": the emitter of the row chosen in the look-up (nothing: cancelled).

@@ -610,6 +610,10 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         return;
     }
     if (feitos.empty()) return;
+    QStringList avisos;
+    for (const ResultadoImportacao& r : feitos)
+        if (!r.aviso.isEmpty()) avisos << r.aviso;
+    if (!avisos.isEmpty()) funcoes::Aviso(avisos.join(QStringLiteral("\r\n")));
     std::vector<int> numeros;
     for (const ResultadoImportacao& r : feitos) numeros.push_back(r.numero);
     mostrarEntradas(numeros);

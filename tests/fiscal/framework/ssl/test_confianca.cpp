@@ -1,0 +1,141 @@
+// The trust folder with real OpenSSL over certificates made by make_trust_certs.sh: the chain
+// verdicts of a signer's certificate, the import of a zip and a PKCS#7 bundle, and the TLS bundle
+// that adds the folder's pinned roots to the system's.
+#include "fiscal/framework/ssl/confianca.h"
+#include "platform/exception.h"
+#include "platform/zip/compactacao.h"
+#include "support/certificados.h"
+#include "support/https/test_certs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString tc(const char *nome) { return QString::fromStdString(qvrtest::trustCerts().path(nome)); }
+
+QByteArray derDe(const char *pem) { return qvrtest::DerDoPem(tc(pem)); }
+
+// A folder of its own with the test root pinned and the given certificates copied in.
+confianca::Pasta pastaCom(const QTemporaryDir &dir, const QStringList &arquivos, bool fixarTeste = true)
+{
+    confianca::Pasta p{dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+    if (fixarTeste) p.fixadas << QString::fromStdString(qvrtest::trustCerts().raizSha256);
+    confianca::PrepararPasta(p);
+    for (const QString &a : arquivos) QFile::copy(tc(a.toUtf8().constData()), QDir(p.caminho).filePath(a));
+    return p;
+}
+
+}  // namespace
+
+TEST(PastaConfianca, VeredictosDaCadeia)
+{
+    (void)qvrtest::trustCerts(); // made now: the moment of the checks comes after
+    const QDateTime agora = QDateTime::currentDateTimeUtc().addSecs(5);
+    struct Caso {
+        const char *nome;
+        QStringList pasta;
+        bool fixar;
+        const char *certificado;
+        QDateTime momento;
+        confianca::Resultado esperado;
+        const char *detalhe; // part of the detail
+    };
+    const Caso casos[] = {
+        {"cadeia completa", {"raiz.pem", "ac.pem"}, true, "fornecedor.pem", agora, confianca::Resultado::Verificada,
+         "AC RAIZ TESTE"},
+        {"sosia autoassinado", {"raiz.pem", "ac.pem"}, true, "falsa.pem", agora, confianca::Resultado::NaoIcp,
+         "autoassinado"},
+        {"intermediaria ausente", {"raiz.pem"}, true, "fornecedor.pem", agora, confianca::Resultado::AcAusente,
+         "AC EMISSORA TESTE"},
+        {"intermediaria vencida na emissao", {"raiz.pem", "ac-curta.pem"}, true, "fornecedor-curta.pem", agora.addDays(10),
+         confianca::Resultado::NaoIcp, "AC CURTA TESTE"},
+        {"raiz presente mas nao fixada", {"raiz.pem", "ac.pem"}, false, "fornecedor.pem", agora,
+         confianca::Resultado::NaoIcp, "raiz não reconhecida"},
+        {"raiz estranha", {"outra-raiz.pem", "ac-estranha.pem"}, true, "ac-estranha.pem", agora,
+         confianca::Resultado::NaoIcp, "AC RAIZ ESTRANHA"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const confianca::Pasta p = pastaCom(dir, c.pasta, c.fixar);
+        const confianca::Veredito v = confianca::VerificarCadeia(derDe(c.certificado), c.momento, p);
+        EXPECT_EQ(int(v.resultado), int(c.esperado)) << v.texto().toStdString();
+        EXPECT_TRUE(v.detalhe.contains(QString::fromUtf8(c.detalhe))) << v.texto().toStdString();
+        const QString &texto = c.esperado == confianca::Resultado::Verificada ? confianca::kCadeiaVerificada
+                               : c.esperado == confianca::Resultado::AcAusente ? confianca::kAcAusente
+                                                                               : confianca::kNaoIcp;
+        EXPECT_TRUE(v.texto().startsWith(texto)) << v.texto().toStdString();
+    }
+}
+
+TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
+{
+    QTemporaryDir dir;
+    const confianca::Pasta p = pastaCom(dir, {});
+    // the shipped v5 root is there from the start, and pinned
+    ASSERT_EQ(confianca::Listar(p).size(), 1u);
+    EXPECT_EQ(confianca::Listar(p)[0].impressao, confianca::RaizesIcpBrasil()[0]);
+
+    const QString zip = dir.filePath(QStringLiteral("ACcompactado.zip"));
+    QString erro;
+    ASSERT_TRUE(UFuncoesGerais::CompactarArquivos(
+        zip, {tc("raiz.pem"), tc("ac.der"), tc("outra-raiz.pem"), tc("ac-estranha.pem"), tc("fornecedor.pem")}, &erro))
+        << erro.toStdString();
+    const confianca::Importacao r = confianca::Importar(zip, p);
+    EXPECT_EQ(r.adicionados, (QStringList{QStringLiteral("AC RAIZ TESTE"), QStringLiteral("AC EMISSORA TESTE")}))
+        << r.resumo().toStdString();
+    ASSERT_EQ(r.recusados.size(), 3) << r.resumo().toStdString();
+    const QString recusas = r.recusados.join(u'\n');
+    EXPECT_TRUE(recusas.contains(QStringLiteral("AC RAIZ ESTRANHA: raiz não reconhecida"))) << recusas.toStdString();
+    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia"))) << recusas.toStdString();
+    EXPECT_TRUE(recusas.contains(QStringLiteral("FORNECEDOR TESTE LTDA:12345678000195: não é certificado de AC")))
+        << recusas.toStdString();
+    EXPECT_TRUE(r.resumo().startsWith(QStringLiteral("Adicionados: 2\nJá presentes: 0\nRecusados: 3")))
+        << r.resumo().toStdString();
+
+    // the same chain as PKCS#7: already there
+    const confianca::Importacao de7 = confianca::Importar(tc("cadeia.p7b"), p);
+    EXPECT_TRUE(de7.adicionados.isEmpty());
+    EXPECT_EQ(de7.ignorados.size(), 2);
+    EXPECT_EQ(confianca::Listar(p).size(), 3u);
+    // a signer under the imported chain now verifies
+    EXPECT_TRUE(confianca::VerificarCadeia(derDe("fornecedor.pem"), QDateTime::currentDateTimeUtc(), p).verificada());
+
+    // into an empty folder the bundle adds both; a file of no certificate is an error
+    QTemporaryDir outro;
+    const confianca::Pasta q = pastaCom(outro, {});
+    EXPECT_EQ(confianca::Importar(tc("cadeia.p7b"), q).adicionados.size(), 2);
+    EXPECT_THROW(confianca::Importar(tc("pfx-senha.txt"), q), Exception);
+}
+
+TEST(PastaConfianca, PacoteTlsSomaOSistemaEAsRaizesFixadas)
+{
+    QTemporaryDir dir;
+    // a root nobody pinned, put in the folder by hand, stays out of the bundle
+    const confianca::Pasta p = pastaCom(dir, {"raiz.pem", "ac.pem", "outra-raiz.pem"});
+    const QString sistema = dir.filePath(QStringLiteral("sistema.pem"));
+    QFile::copy(tc("ac-estranha.pem"), sistema);
+    qputenv("SSL_CERT_FILE", QFile::encodeName(sistema));
+    const QString pacote = confianca::PacoteTLS(p, tc("ac-curta.pem"));
+    qunsetenv("SSL_CERT_FILE");
+    EXPECT_EQ(QFileInfo(pacote).path(), QFileInfo(p.caminho).path());
+    QFile f(pacote);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    const auto tem = [&](const char *pem) {
+        QFile x(tc(pem));
+        x.open(QIODevice::ReadOnly);
+        const QByteArray t = x.readAll();
+        const qsizetype a = t.indexOf("-----BEGIN CERTIFICATE-----");
+        return b.contains(t.mid(a, t.indexOf("-----END CERTIFICATE-----") - a));
+    };
+    EXPECT_TRUE(tem("ac-estranha.pem"));  // the system's
+    EXPECT_TRUE(tem("raiz.pem"));         // the folder's pinned root
+    EXPECT_TRUE(tem("ac-curta.pem"));     // the store's own CA file
+    EXPECT_FALSE(tem("outra-raiz.pem"));
+    EXPECT_FALSE(tem("ac.pem"));          // intermediates are the server's to send
+}
