@@ -176,7 +176,8 @@ void TCFeW::GerarIde()
         num("B06", "nCFe", 6, 6, 0, ide.nCFe, "Número do Cupom Fiscal Eletrônico");
         data(tcDatCFe, "B07", "dEmi", 8, 8, 0, ide.dEmi(), "Data de emissão");
         data(tcHorCFe, "B08", "hEmi", 6, 6, 0, ide.hEmi(), "Hora de emissão");
-        num("B09", "cDV", 1, 1, 0, ide.cDV, "Dígito Verificador da Chave de Acesso");
+        // a key whose check digit is 0 still carries it
+        num("B09", "cDV", 1, 1, 1, ide.cDV, "Dígito Verificador da Chave de Acesso");
         str("B10", "tpAmb", 1, 1, 0, TpAmbToStr(ide.tpAmb), "Identificação do Ambiente");
     }
     cnpjcpf("B11", "B11", ide.CNPJ, true);

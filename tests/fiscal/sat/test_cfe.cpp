@@ -303,6 +303,16 @@ QString rodarProcesso(const QString &programa, const QStringList &args, int *cod
 
 } // namespace
 
+// One key in ten ends in the check digit 0: the device's coupon carries it, and so does its rewrite.
+TEST(CFe, DigitoVerificadorZeroEscrito)
+{
+    TCFe c;
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    c.ide.cDV = 0;
+    EXPECT_TRUE(c.GerarXML(false).contains("<cDV>0</cDV>"));
+}
+
 // A coupon as a device signs it (RSA-SHA256, SHA-256 digest), with an ICMS group that is not the
 // issuer's regime's: its bytes are kept as read, and written again it keeps the group and the
 // algorithms, so its signature still verifies.
