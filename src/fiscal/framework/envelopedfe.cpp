@@ -103,3 +103,23 @@ QString ProtocoloDosValoresDFe(const TValoresProtocolo &v)
     p += QStringLiteral("</") + v.Protocolo + QLatin1Char('>');
     return p;
 }
+
+QByteArray InserirGrupoSuplementar(const QByteArray &x, const QByteArray &depois, const QByteArray &tagGrupo,
+                                   const QByteArray &grupo)
+{
+    QByteArray r = x;
+    const QByteArray abre = "<" + tagGrupo + ">";
+    const QByteArray fechaGrupo = "</" + tagGrupo + ">";
+    const qsizetype velho = r.indexOf(abre);
+    if (velho >= 0) {
+        const qsizetype f = r.indexOf(fechaGrupo, velho);
+        if (f > velho)
+            r.remove(velho, f + fechaGrupo.size() - velho);
+    }
+    const QByteArray fecha = "</" + depois + ">";
+    const qsizetype p = r.indexOf(fecha);
+    if (p < 0)
+        return r;
+    r.insert(p + fecha.size(), grupo);
+    return r;
+}

@@ -2,7 +2,8 @@
 
 // The authorised envelope of a signed fiscal document (nfeProc, cteProc, ...): the document element
 // copied byte for byte, followed by the authority's protocol, inside an envelope of the layout's
-// version and namespace. Nothing inside the signed element moves; every value put into markup here is escaped.
+// version and namespace; and the insertion of a supplement group (the QR-code data) into signed bytes.
+// Nothing inside the signed element moves; every value put into markup here is escaped.
 
 #include "fiscal/framework/pcnconversao.h"
 #include "platform/datetime.h"
@@ -53,3 +54,8 @@ struct TValoresProtocolo {
 };
 // The protocol element; cMsg and xMsg only when there is a message. Every value escaped.
 QString ProtocoloDosValoresDFe(const TValoresProtocolo &AValores);
+
+// Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
+// bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.
+QByteArray InserirGrupoSuplementar(const QByteArray &AXMLAssinado, const QByteArray &ATagDepois,
+                                   const QByteArray &ATagGrupo, const QByteArray &AGrupo);

@@ -173,16 +173,6 @@ QByteArray MontarNFeProc(const QByteArray &nfe, const QByteArray &prot, const QS
 
 QByteArray InserirInfNFeSupl(const QByteArray &x, const QString &qrCode, const QString &urlChave)
 {
-    QByteArray r = x;
-    const qsizetype velho = r.indexOf("<infNFeSupl>");
-    if (velho >= 0) {
-        const qsizetype f = r.indexOf("</infNFeSupl>", velho);
-        if (f > velho)
-            r.remove(velho, f + 13 - velho);
-    }
-    const qsizetype p = r.indexOf("</infNFe>");
-    if (p < 0)
-        return r;
     // the "?p=" form holds no character special to XML; the older form carries "&"
     const QByteArray qr = qrCode.contains(QLatin1String("?p=")) ? qrCode.toUtf8()
                                                                  : "<![CDATA[" + qrCode.toUtf8() + "]]>";
@@ -190,6 +180,5 @@ QByteArray InserirInfNFeSupl(const QByteArray &x, const QString &qrCode, const Q
     if (!urlChave.isEmpty())
         grupo += "<urlChave>" + urlChave.toUtf8() + "</urlChave>";
     grupo += "</infNFeSupl>";
-    r.insert(p + 9, grupo);
-    return r;
+    return InserirGrupoSuplementar(x, "infNFe", "infNFeSupl", grupo);
 }
