@@ -95,6 +95,11 @@ private:
     void GerarInfModal();
     void GerarRodo();
     void GerarRodoOS();
+    void GerarAereo();
+    void GerarAquav();
+    void GerarFerrov();
+    void GerarDuto();
+    void GerarMultimodal();
     void GerarVeicNovos();
     void GerarCobr();
     void GerarInfCteSub();

@@ -394,14 +394,18 @@ void TCTeW::GerarInfModal()
 {
     const QString versao = GetVersaoModalCTe(FVersaoDF, FCTe->ide.modal);
     wGrupo(QStringLiteral("infModal versaoModal=\"") + versao + QLatin1Char('"'), "#350");
-    if (FCTe->ide.modal == mdRodoviario) {
+    switch (FCTe->ide.modal) {
+    case mdRodoviario:
         if (Modelo() == 67)
             GerarRodoOS();
         else
             GerarRodo();
-    } else {
-        wAlerta("#350", "infModal", "Informações do modal",
-                QStringLiteral("Modal %1 não é gerado por este emissor").arg(TpModalToStr(FCTe->ide.modal)));
+        break;
+    case mdAereo: GerarAereo(); break;
+    case mdAquaviario: GerarAquav(); break;
+    case mdFerroviario: GerarFerrov(); break;
+    case mdDutoviario: GerarDuto(); break;
+    case mdMultimodal: GerarMultimodal(); break;
     }
     wGrupo(QStringLiteral("/infModal"));
 }
