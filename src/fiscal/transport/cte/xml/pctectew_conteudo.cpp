@@ -662,6 +662,11 @@ void TCTeW::GerarinfRespTec()
              "Identificador do código de segurança do responsável técnico");
         wStr("#426", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FChaveCTe),
              "Hash do token do código de segurança do responsável técnico");
+    } else if (r.idCSRT != 0 && !semTexto(r.hashCSRT)) {
+        // a document read and written again keeps the hash it was issued with
+        wStr("#425", "idCSRT", 3, 3, 1, QString::number(r.idCSRT).rightJustified(3, QLatin1Char('0')),
+             "Identificador do código de segurança do responsável técnico");
+        wStr("#426", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do token do código de segurança do responsável técnico");
     }
     wGrupo(QStringLiteral("/infRespTec"));
 }
