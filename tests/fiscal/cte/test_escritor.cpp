@@ -142,7 +142,7 @@ TEST(EscritorCTe, NomesEmHomologacaoEInscricoes)
     EXPECT_TRUE(ecpf.xml.contains(QStringLiteral("<emit><CPF>12345678909</CPF><xNome>")));
 }
 
-TEST(EscritorCTe, ParteNoExterior)
+TEST(EscritorCTe, ParticipanteNoExterior)
 {
     TCTe c;
     ctefix::montar(c, QStringLiteral("cte-exterior"));
@@ -154,7 +154,7 @@ TEST(EscritorCTe, ParteNoExterior)
     EXPECT_TRUE(e.xml.contains(QStringLiteral("<UF>SP</UF><cPais>1058</cPais></enderReme>")));
 }
 
-TEST(EscritorCTe, AutorizadosSemRepetirPartes)
+TEST(EscritorCTe, AutorizadosSemRepetirParticipantes)
 {
     TCTe c;
     ctefix::montar(c, QStringLiteral("cte-rodoviario"));

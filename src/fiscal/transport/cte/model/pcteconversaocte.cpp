@@ -407,7 +407,7 @@ void RegistrarEventosCTe()
 }
 
 namespace {
-// Registers the CT-e event-code reader whenever this unit is part of the program; the registry is
+// Registers the CT-e event-code reader whenever this unit is linked into the program; the registry is
 // built on first use, so the order of static initialisation does not matter.
 [[maybe_unused]] const bool kEventosCTeRegistrados = (RegistrarEventosCTe(), true);
 } // namespace

@@ -535,7 +535,7 @@ void TCTeW::GerarEndereco(const char *grupo, const TEnderEmit &e)
 }
 
 // The parties share one shape; a table of field codes tells them apart.
-struct TCTeW::Parte {
+struct TCTeW::Participante {
     const char *grupo;
     const char *grupoEndereco;
     QString CNPJCPF, IE, xNome, fone, email;
@@ -546,7 +546,7 @@ struct TCTeW::Parte {
     const TpcteTomador *toma = nullptr; // the taker given in full opens with its role
 };
 
-struct TCTeW::IdsParte {
+struct TCTeW::IdsParticipante {
     const char *grupo, *CNPJ, *CPF, *IE, *xNome, *xFant, *fone, *ISUF, *email;
     const char *ender, *xLgr, *nro, *xCpl, *xBairro, *cMun, *xMun, *CEP, *UF, *cPais, *xPais;
 };
@@ -572,7 +572,7 @@ void TCTeW::GerarIE(const char *id, const QString &ie)
         wNum(id, "IE", 0, 14, 0, ie, "Inscrição Estadual");
 }
 
-void TCTeW::GerarParte(const Parte &p, const IdsParte &ids)
+void TCTeW::GerarParticipante(const Participante &p, const IdsParticipante &ids)
 {
     TEndereco &a = *p.ender;
     if (a.cPais == 0)
@@ -624,12 +624,12 @@ void TCTeW::GerarParte(const Parte &p, const IdsParte &ids)
 void TCTeW::GerarTomaCompleto()
 {
     TToma4 &t = FCTe->ide.toma4;
-    static const IdsParte ids = {"#037", "#039", "#040", "#041", "#042", "#043", "#044", kSemId, "#056",
+    static const IdsParticipante ids = {"#037", "#039", "#040", "#041", "#042", "#043", "#044", kSemId, "#056",
                                  "#045", "#046", "#047", "#048", "#049", "#050", "#051", "#052", "#053", "#054", "#055"};
-    Parte p{Modelo() == 57 ? "toma4" : "tomaTerceiro", "enderToma", t.CNPJCPF, t.IE, t.xNome, t.fone, t.email,
+    Participante p{Modelo() == 57 ? "toma4" : "tomaTerceiro", "enderToma", t.CNPJCPF, t.IE, t.xNome, t.fone, t.email,
             &t.xFant, nullptr, &t.enderToma, false};
     p.toma = &t.toma;
-    GerarParte(p, ids);
+    GerarParticipante(p, ids);
 }
 
 void TCTeW::GerarToma()
@@ -637,9 +637,9 @@ void TCTeW::GerarToma()
     TToma &t = FCTe->toma;
     if (vazio(t.IE) && vazio(t.xNome))
         return;
-    static const IdsParte ids = {"#063", "#064", "#065", "#067", "#068", "#069", "#070", kSemId, "#082",
+    static const IdsParticipante ids = {"#063", "#064", "#065", "#067", "#068", "#069", "#070", kSemId, "#082",
                                  "#071", "#072", "#073", "#074", "#075", "#076", "#077", "#078", "#079", "#080", "#081"};
-    GerarParte({"toma", "enderToma", t.CNPJCPF, t.IE, t.xNome, t.fone, t.email, &t.xFant, nullptr, &t.enderToma, false},
+    GerarParticipante({"toma", "enderToma", t.CNPJCPF, t.IE, t.xNome, t.fone, t.email, &t.xFant, nullptr, &t.enderToma, false},
                ids);
 }
 
@@ -648,9 +648,9 @@ void TCTeW::GerarRem()
     TRem &r = FCTe->rem;
     if (vazio(r.CNPJCPF) && vazio(r.xNome))
         return;
-    static const IdsParte ids = {"#112", "#113", "#114", "#115", "#116", "#117", "#118", kSemId, "#130",
+    static const IdsParticipante ids = {"#112", "#113", "#114", "#115", "#116", "#117", "#118", kSemId, "#130",
                                  "#119", "#120", "#121", "#122", "#123", "#124", "#125", "#126", "#127", "#128", "#129"};
-    GerarParte({"rem", "enderReme", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, &r.xFant, nullptr, &r.enderReme, true},
+    GerarParticipante({"rem", "enderReme", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, &r.xFant, nullptr, &r.enderReme, true},
                ids);
 }
 
@@ -659,9 +659,9 @@ void TCTeW::GerarExped()
     TExped &r = FCTe->exped;
     if (vazio(r.CNPJCPF) && vazio(r.xNome))
         return;
-    static const IdsParte ids = {"#142", "#143", "#144", "#145", "#146", kSemId, "#147", kSemId, "#159",
+    static const IdsParticipante ids = {"#142", "#143", "#144", "#145", "#146", kSemId, "#147", kSemId, "#159",
                                  "#148", "#149", "#150", "#151", "#152", "#153", "#154", "#155", "#156", "#157", "#158"};
-    GerarParte({"exped", "enderExped", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, nullptr, &r.enderExped, true},
+    GerarParticipante({"exped", "enderExped", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, nullptr, &r.enderExped, true},
                ids);
 }
 
@@ -670,9 +670,9 @@ void TCTeW::GerarReceb()
     TReceb &r = FCTe->receb;
     if (vazio(r.CNPJCPF) && vazio(r.xNome))
         return;
-    static const IdsParte ids = {"#160", "#161", "#162", "#163", "#164", kSemId, "#165", kSemId, "#177",
+    static const IdsParticipante ids = {"#160", "#161", "#162", "#163", "#164", kSemId, "#165", kSemId, "#177",
                                  "#166", "#167", "#168", "#169", "#170", "#171", "#172", "#173", "#174", "#175", "#176"};
-    GerarParte({"receb", "enderReceb", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, nullptr, &r.enderReceb, true},
+    GerarParticipante({"receb", "enderReceb", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, nullptr, &r.enderReceb, true},
                ids);
 }
 
@@ -681,9 +681,9 @@ void TCTeW::GerarDest()
     TDest &r = FCTe->dest;
     if (vazio(r.CNPJCPF) && vazio(r.xNome))
         return;
-    static const IdsParte ids = {"#178", "#179", "#180", "#181", "#182", kSemId, "#183", "#184", "#196",
+    static const IdsParticipante ids = {"#178", "#179", "#180", "#181", "#182", kSemId, "#183", "#184", "#196",
                                  "#185", "#186", "#187", "#188", "#189", "#190", "#191", "#192", "#193", "#194", "#195"};
-    GerarParte({"dest", "enderDest", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, &r.ISUF, &r.enderDest, true},
+    GerarParticipante({"dest", "enderDest", r.CNPJCPF, r.IE, r.xNome, r.fone, r.email, nullptr, &r.ISUF, &r.enderDest, true},
                ids);
 }
 

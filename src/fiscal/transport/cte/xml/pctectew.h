@@ -52,8 +52,8 @@ public:
     const QString &Chave() const { return FChaveCTe; }
 
 private:
-    struct Parte;
-    struct IdsParte;
+    struct Participante;
+    struct IdsParticipante;
     // frame and identification
     void GerarInfCTe();
     void GerarIde();
@@ -64,7 +64,7 @@ private:
     void GerarEntrega();
     void GerarObs(const TCTeLista<TObsContCollectionItem> &lista, bool fisco);
     void GerarEmit();
-    void GerarParte(const Parte &p, const IdsParte &ids);
+    void GerarParticipante(const Participante &p, const IdsParticipante &ids);
     void GerarToma();
     void GerarRem();
     void GerarExped();

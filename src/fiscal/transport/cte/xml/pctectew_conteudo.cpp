@@ -628,11 +628,11 @@ void TCTeW::GerarautXML()
 {
     auto &l = FCTe->autXML;
     // a party of the document gets the XML anyway: the layout refuses it repeated here
-    const QString partes[] = {FCTe->rem.CNPJCPF.trimmed(), FCTe->dest.CNPJCPF.trimmed(), FCTe->exped.CNPJCPF.trimmed(),
+    const QString participantes[] = {FCTe->rem.CNPJCPF.trimmed(), FCTe->dest.CNPJCPF.trimmed(), FCTe->exped.CNPJCPF.trimmed(),
                               FCTe->receb.CNPJCPF.trimmed(), FCTe->toma.CNPJCPF.trimmed()};
     for (int i = l.Count() - 1; i >= 0; --i) {
         const QString doc = l[i]->CNPJCPF.trimmed();
-        for (const QString &p : partes) {
+        for (const QString &p : participantes) {
             if (!doc.isEmpty() && doc == p) {
                 l.Delete(i);
                 break;
