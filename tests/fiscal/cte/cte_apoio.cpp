@@ -1,5 +1,7 @@
 #include "cte_apoio.h"
 
+#include "fiscal/transport/cte/tool/ctearquivo.h"
+
 #include "support/certificados.h"
 
 #include <QFile>
@@ -130,19 +132,18 @@ QByteArray assinar(const QString &xml)
     return ssl().Assinar(AnsiString(xml.toUtf8()), raiz, QStringLiteral("infCte")).bytes();
 }
 
-QByteArray blocoModal(const QString &xml)
+QByteArray blocoModal(const QString &xml) { return ctearquivo::BlocoModal(xml); }
+
+QString canonico(const QByteArray &xml)
 {
-    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
-    if (i < 0)
-        return QByteArray();
-    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
-    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
-    QString bloco = xml.mid(ini, fim - ini);
-    const qsizetype gt = bloco.indexOf(QLatin1Char('>'));
-    const qsizetype sp = bloco.indexOf(QLatin1Char(' '));
-    const qsizetype fimNome = (sp > 0 && sp < gt) ? sp : gt;
-    bloco.insert(fimNome, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/cte\""));
-    return bloco.toUtf8();
+    const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), gravarTemporario(xml)});
+    return QString::fromUtf8(s.texto);
+}
+
+QString programaCTe()
+{
+    const QString b = qEnvironmentVariable("QVR_BINARY_DIR", QStringLiteral(QVR_BINARIOS_PADRAO));
+    return b + QStringLiteral("/src/fiscal/transport/cte/tool/qvr-cte");
 }
 
 QString elemento(const QString &xml, const QString &tag)

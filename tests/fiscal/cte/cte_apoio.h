@@ -33,6 +33,8 @@ QString errosAssinatura(const QByteArray &xml);
 QByteArray assinar(const QString &xml);
 // The modal block of a document, re-rooted in the CT-e namespace; empty when there is none.
 QByteArray blocoModal(const QString &xml);
+// `xmllint --c14n` of the document.
+QString canonico(const QByteArray &xml);
 
 // An outside program run with an argument list: its exit code and merged output.
 struct Saida {
@@ -41,6 +43,8 @@ struct Saida {
 };
 Saida executar(const QString &programa, const QStringList &args, const QByteArray &entrada = QByteArray());
 QString gravarTemporario(const QByteArray &conteudo, const QString &nome = QString());
+// The qvr-cte program of this build.
+QString programaCTe();
 
 TDFeSSL &ssl();
 QString pastaCertificados();

@@ -16,12 +16,6 @@ using namespace cte;
 
 namespace {
 
-QString canonico(const QByteArray &xml)
-{
-    const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--c14n"), gravarTemporario(xml)});
-    return QString::fromUtf8(s.texto);
-}
-
 Escrito lerEEscrever(const QString &xml, TpcnTagAssinatura assinatura = taSomenteSeAssinada, QStringList *naoLidos = nullptr)
 {
     TCTe c;
