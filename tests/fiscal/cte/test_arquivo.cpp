@@ -194,7 +194,6 @@ TEST(ProgramaCTe, ComoUmUsuarioNovo)
     EXPECT_FALSE(s.texto.contains("Alerta:")) << s.texto.toStdString();
     const QString ca = p + QStringLiteral("/ca.pem");
     ASSERT_TRUE(QFile::exists(ca));
-    int assinados = 0;
     for (const ctefix::Fixture &f : ctefix::fixtures()) {
         SCOPED_TRACE(f.nome.toStdString());
         const QByteArray sem = ler(p + QLatin1Char('/') + f.nome + QStringLiteral(".xml"));
@@ -206,10 +205,9 @@ TEST(ProgramaCTe, ComoUmUsuarioNovo)
                       QString());
         }
         const QString arqAssinado = p + QLatin1Char('/') + f.nome + QStringLiteral("-assinado.xml");
-        if (!QFile::exists(arqAssinado))
-            continue;
-        ++assinados;
-        EXPECT_EQ(errosEsquema(ler(arqAssinado), f.esquema), QString());
+        const QByteArray assinado = ler(arqAssinado);
+        EXPECT_EQ(errosEsquema(assinado, assinado.contains("<cteProc") ? QStringLiteral("procCTe_v4.00.xsd") : f.esquema),
+                  QString());
         const Saida v = executar(QStringLiteral("xmlsec1"),
                                  {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"), ca,
                                   QStringLiteral("--id-attr:Id"), QStringLiteral("http://www.portalfiscal.inf.br/cte:infCte"),
@@ -218,8 +216,8 @@ TEST(ProgramaCTe, ComoUmUsuarioNovo)
         const Saida r = executar(programaCTe(), {QStringLiteral("resumo"), arqAssinado});
         EXPECT_EQ(r.rc, 0);
         EXPECT_TRUE(r.texto.contains("assinatura válida")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("NÃO")) << r.texto.toStdString();
     }
-    EXPECT_EQ(assinados, ctefix::fixtures().size() - 1);
     const QString saida = pasta.path() + QStringLiteral("/reescrito");
     const Saida r = executar(programaCTe(), {QStringLiteral("reescrever"), p + QStringLiteral("/cte-rodoviario-assinado.xml"), saida});
     EXPECT_EQ(r.rc, 0) << r.texto.toStdString();

@@ -152,12 +152,28 @@ QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
             alertas << QStringLiteral("%1: %2").arg(f.nome, w.Gerador().ListaDeAlertas().join(QStringLiteral("; ")));
         const QString xml = w.Gerador().ArquivoFormatoXML();
         gravar(f.nome + QStringLiteral(".xml"), xml.toUtf8());
-        if (c.procCTe.nProt.isEmpty()) {
-            w.Opcoes().GerarTagAssinatura = taSomenteSeAssinada;
-            w.GerarXml();
-            gravar(f.nome + QStringLiteral("-assinado.xml"),
-                   ssl.Assinar(AnsiString(w.Gerador().ArquivoFormatoXML().toUtf8()), raiz(xml), QStringLiteral("infCte"))
-                       .bytes());
+        // an authorised sample: the document signed, then enveloped with its protocol's digVal
+        TProcCTe protocolo;
+        protocolo.Assign(c.procCTe);
+        c.procCTe.nProt.clear();
+        w.Opcoes().GerarTagAssinatura = taSomenteSeAssinada;
+        w.GerarXml();
+        const QByteArray assinado =
+            ssl.Assinar(AnsiString(w.Gerador().ArquivoFormatoXML().toUtf8()), raiz(xml), QStringLiteral("infCte")).bytes();
+        if (protocolo.nProt.isEmpty()) {
+            gravar(f.nome + QStringLiteral("-assinado.xml"), assinado);
+        } else {
+            const QByteArray dv = dfearquivo::ElementoDosBytes(assinado, "DigestValue");
+            protocolo.digVal = QString::fromUtf8(dv.mid(13, dv.size() - 13 - 14));
+            protocolo.Versao = QStringLiteral("4.00");
+            if (protocolo.chCTe.isEmpty())
+                protocolo.chCTe = w.Chave();
+            protocolo.FusoHorario.Assign(w.TimeZoneConf());
+            protocolo.XML_CTe = QString::fromUtf8(assinado);
+            protocolo.XML_prot = protocolo.ProtocoloDosValores();
+            if (!protocolo.GerarXML())
+                alertas << QStringLiteral("%1: %2").arg(f.nome, protocolo.Gerador().ListaDeAlertas().join(QStringLiteral("; ")));
+            gravar(f.nome + QStringLiteral("-assinado.xml"), protocolo.Gerador().ArquivoFormatoXML().toUtf8());
         }
         if (!f.esquemaModal.isEmpty())
             gravar(f.nome + QStringLiteral("-modal.xml"), ctearquivo::BlocoModal(xml));
