@@ -125,16 +125,22 @@ QString raiz(const QString &xml)
 
 } // namespace
 
-QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
+QByteArray CertificadoDeTeste(TDFeSSL &ssl)
 {
-    if (!QDir().mkpath(pasta))
-        throw Exception(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
     const Certificados certs = fazerCertificados();
-    TDFeSSL ssl;
     ssl.SetSSLCryptLib(cryOpenSSL);
     ssl.SetSSLXmlSignLib(xsLibXml2);
     ssl.SetDadosPFX(AnsiString(certs.pfx));
     ssl.SetSenha(AnsiString(certs.senha));
+    return certs.caPem;
+}
+
+QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
+{
+    if (!QDir().mkpath(pasta))
+        throw Exception(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+    TDFeSSL ssl;
+    const QByteArray caPem = CertificadoDeTeste(ssl);
     const QDir d(pasta);
     QStringList gravados;
     auto gravar = [&](const QString &nome, const QByteArray &bytes) {
@@ -178,7 +184,7 @@ QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
         if (!f.esquemaModal.isEmpty())
             gravar(f.nome + QStringLiteral("-modal.xml"), ctearquivo::BlocoModal(xml));
     }
-    gravar(QStringLiteral("ca.pem"), certs.caPem);
+    gravar(QStringLiteral("ca.pem"), caPem);
     return gravados;
 }
 
