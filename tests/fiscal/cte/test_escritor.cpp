@@ -39,6 +39,23 @@ TEST(EscritorCTe, FixturesValidamEAssinadasVerificam)
     }
 }
 
+TEST(EscritorCTe, CaminhoDosAlertasNaoCrescePelasExecucoes)
+{
+    // every group opened is closed in the alerts' path, attributes or not, so a writer used again
+    // names the same place and costs the same
+    for (const ctefix::Fixture &f : ctefix::fixtures()) {
+        SCOPED_TRACE(f.nome.toStdString());
+        TCTe c;
+        ctefix::montar(c, f.nome);
+        TCTeW w(&c);
+        ctefix::configurar(w);
+        w.Opcoes().GerarTagAssinatura = taSempre;
+        w.GerarXml();
+        w.GerarXml();
+        EXPECT_EQ(w.Gerador().TagNivel(), QString());
+    }
+}
+
 TEST(EscritorCTe, ChaveIdEGravacaoDeVolta)
 {
     TCTe c;

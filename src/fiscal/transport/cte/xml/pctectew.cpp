@@ -23,7 +23,8 @@ bool vazio(const QString &s) { return s.trimmed().isEmpty(); }
 
 TCTeW::TCTeW(TCTe *AOwner) : FGerador(std::make_unique<TGerador>()), FCTe(AOwner)
 {
-    FGerador->SetIgnorarTagNivel(QStringLiteral("|?xml version|CTe xmlns|infCte versao|ObsCont|ObsFisco|"));
+    FGerador->SetIgnorarTagNivel(
+        QStringLiteral("|?xml version|CTe xmlns|CTeOS xmlns|GTVe xmlns|infCte versao|infModal versaoModal|ObsCont|ObsFisco|"));
     FGerador->Opcoes().QuebraLinha = QStringLiteral(";");
 }
 
