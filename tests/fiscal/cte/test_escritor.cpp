@@ -8,6 +8,9 @@
 #include "fiscal/framework/dfeutil.h"
 #include "platform/virautil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <atomic>
 #include <thread>
 
@@ -251,3 +254,56 @@ TEST(EscritorCTe, GruposQueOLeiauteNaoAceita)
 }
 
 } // namespace
+
+TEST(EscritorCTe, MunicipiosAjustadosPelaTabela)
+{
+    QTemporaryDir pasta;
+    QFile f(pasta.path() + QStringLiteral("/VIRaIBGE.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("3550308;SP;SAO PAULO\n3509502;SP;CAMPINAS\n");
+    f.close();
+    struct Caso {
+        const char *nome;
+        bool ajustar;
+        QString pasta;
+        std::function<void(TCTe &)> mudar;
+        QString grupo;
+        QString esperado;
+        int alertas;
+    } casos[] = {
+        {"código pelo nome e UF", true, pasta.path(), [](TCTe &c) { c.Emit.enderEmit.cMun = 0; },
+         QStringLiteral("enderEmit"), QStringLiteral("<cMun>3509502</cMun><xMun>CAMPINAS</xMun>"), 0},
+        {"nome e UF pelo código", true, pasta.path(),
+         [](TCTe &c) {
+             c.dest.enderDest.cMun = 3509502;
+             c.dest.enderDest.xMun.clear();
+             c.dest.enderDest.UF.clear();
+         },
+         QStringLiteral("enderDest"), QStringLiteral("<cMun>3509502</cMun><xMun>CAMPINAS</xMun>"), 0},
+        {"sem ajuste, como dado", false, pasta.path(), [](TCTe &c) { c.Emit.enderEmit.cMun = 0; },
+         QStringLiteral("enderEmit"), QStringLiteral("<cMun>0000000</cMun><xMun>CAMPINAS</xMun>"), -1},
+        {"tabela ausente: alerta, sem exceção", true, pasta.path() + QStringLiteral("/nada"),
+         [](TCTe &c) {
+             c.dest.enderDest.cMun = 3509502;
+             c.dest.enderDest.xMun.clear();
+         },
+         QStringLiteral("enderDest"), QStringLiteral("<cMun>3509502</cMun>"), 1},
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.nome);
+        TCTe c;
+        ctefix::montar(c, QStringLiteral("cte-rodoviario"));
+        k.mudar(c);
+        Escrito e;
+        ASSERT_NO_THROW(e = escrever(c, taNunca, [&](TCTeW &w) {
+            w.Opcoes().NormatizarMunicipios = k.ajustar;
+            w.Opcoes().PathArquivoMunicipios = k.pasta;
+        }));
+        EXPECT_TRUE(elemento(e.xml, k.grupo).contains(k.esperado)) << elemento(e.xml, k.grupo).toStdString();
+        if (k.alertas >= 0) {
+            EXPECT_EQ(alertasCom(e.alertas, QStringLiteral("Município não ajustado")), k.alertas)
+                << e.alertas.join(u'\n').toStdString();
+            EXPECT_EQ(e.ok, k.alertas == 0) << e.alertas.join(u'\n').toStdString();
+        }
+    }
+}

@@ -524,7 +524,7 @@ void TCTeW::GerarEndereco(const char *grupo, const TEnderEmit &e)
     wStr("#105", "xCpl", 1, 60, 0, e.xCpl, "Complemento (Endereço)");
     wStr("#106", "xBairro", 2, 60, 1, e.xBairro, "Bairro");
     wInt("#107", "cMun", 7, 7, 1, cMun, "Código do Município");
-    if (!ValidarMunicipio(e.cMun))
+    if (!ValidarMunicipio(cMun))
         wInvalido("#107", "cMun", "Código do Município");
     wStr("#108", "xMun", 2, 60, 1, xMun, "Nome do Município");
     wInt("#109", "CEP", 8, 8, 0, e.CEP, "CEP");
@@ -703,10 +703,16 @@ void TCTeW::AjustarMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais
     }
     if (!FOpcoes.NormatizarMunicipios)
         return;
-    if (cMun == 0 && xMun != QLatin1String("EXTERIOR")) {
-        cMun = ObterCodigoMunicipio(xMun, xUF, FOpcoes.PathArquivoMunicipios);
-    } else if (xMun.isEmpty() && cMun != 9999999) {
-        ObterNomeMunicipio(cMun, xUF, xMun, FOpcoes.PathArquivoMunicipios, true);
+    // a table that cannot be read, or a code it does not hold, is an alert: the writer never raises
+    try {
+        if (cMun == 0 && xMun != QLatin1String("EXTERIOR")) {
+            cMun = ObterCodigoMunicipio(xMun, xUF, FOpcoes.PathArquivoMunicipios);
+        } else if (xMun.isEmpty() && cMun != 9999999) {
+            ObterNomeMunicipio(cMun, xUF, xMun, FOpcoes.PathArquivoMunicipios, true);
+        }
+    } catch (const std::exception &e) {
+        FGerador->wAlerta(QStringLiteral("#cMun"), QStringLiteral("cMun"), QStringLiteral("Código do município"),
+                          QStringLiteral("Município não ajustado pela tabela (%1)").arg(QString::fromUtf8(e.what())));
     }
 }
 
