@@ -62,6 +62,17 @@ TEST(ProcCTe, EnvelopePorModelo)
     }
 }
 
+TEST(ProcCTe, SemVersaoOEnvelopeTomaADoDocumento)
+{
+    const QString ch = chave("57");
+    TProcCTe p;
+    p.XML_CTe = documento(ch);
+    p.XML_prot = protocolo(ch);
+    ASSERT_TRUE(p.GerarXML());
+    EXPECT_TRUE(p.Gerador().ArquivoFormatoXML().contains(QStringLiteral("<cteProc versao=\"4.00\" xmlns=")))
+        << p.Gerador().ArquivoFormatoXML().toStdString();
+}
+
 TEST(ProcCTe, ProtocoloDosValores)
 {
     const QTemporaryDir d;

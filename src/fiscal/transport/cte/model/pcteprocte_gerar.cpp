@@ -243,6 +243,11 @@ bool TProcCTe::GerarXML()
     const int modelo = ExtrairModeloChaveAcesso(chave).toInt(&ok);
     TFormaEnvelope forma;
     forma.Versao = Versao;
+    if (forma.Versao.trimmed().isEmpty()) {
+        // no version given: the envelope takes the document's own
+        const qsizetype inf = inicioDoElemento(XML_CTe, QStringLiteral("infCte"));
+        forma.Versao = inf < 0 ? QString() : atributo(XML_CTe, inf, QStringLiteral("versao"));
+    }
     forma.NameSpace = kNamespaceCTe;
     if (ok && modelo == 64) {
         forma.Envelope = "GTVeProc";
