@@ -206,6 +206,11 @@ bool TCTeR::LerXml(const QByteArray &bytes)
         FErro = QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes de um CT-e").arg(bytes.size()).arg(kCTeMaxTamanho);
         return false;
     }
+    // UTF-8 without a mark, declared so or not declared, and valid as such: parsed as it came
+    const QByteArray declarado = CodificacaoXML::EncodingDeclarado(bytes);
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFE\xFF") && !bytes.startsWith("\xFF\xFE") &&
+        (declarado.isEmpty() || declarado == "utf-8") && CodificacaoXML::PrimeiroByteInvalidoUtf8(bytes) < 0)
+        return lerUtf8(bytes);
     QString texto;
     try {
         texto = CodificacaoXML::DecodificarEstrito(bytes);
@@ -220,14 +225,21 @@ bool TCTeR::LerXml(const QString &texto)
 {
     FErro.clear();
     FNaoLidos.clear();
-    FEnvelopado = false;
-    if (texto.trimmed().isEmpty()) {
-        FErro = QStringLiteral("O texto do XML está vazio");
-        return false;
-    }
     const QByteArray utf8 = texto.toUtf8();
     if (utf8.size() > kCTeMaxTamanho) {
         FErro = QStringLiteral("O texto tem %1 bytes, acima do limite de %2 bytes de um CT-e").arg(utf8.size()).arg(kCTeMaxTamanho);
+        return false;
+    }
+    return lerUtf8(utf8);
+}
+
+bool TCTeR::lerUtf8(const QByteArray &utf8)
+{
+    FErro.clear();
+    FNaoLidos.clear();
+    FEnvelopado = false;
+    if (utf8.trimmed().isEmpty()) {
+        FErro = QStringLiteral("O texto do XML está vazio");
         return false;
     }
     QString erroParse;
@@ -304,7 +316,7 @@ bool TCTeR::LerXml(const QString &texto)
         c.infCTeSupl.qrCodCTe = supl.S("qrCodCTe");
         lerAssinatura(l, d.raiz, c.signature);
         if (d.protocolo)
-            lerProtocolo(l, d.protocolo, textoDoProtocolo(texto, nomeRaiz), c.procCTe);
+            lerProtocolo(l, d.protocolo, textoDoProtocolo(QString::fromUtf8(utf8), nomeRaiz), c.procCTe);
         naoLidos(l, topo, QStringLiteral("/") + nomeDe(topo), FNaoLidos);
         FEnvelopado = d.envelope != nullptr;
         FCTe->Assign(c);

@@ -41,6 +41,8 @@ public:
     bool Envelopado() const { return FEnvelopado; }
 
 private:
+    bool lerUtf8(const QByteArray &utf8);
+
     TCTe *FCTe;
     QString FErro;
     QStringList FNaoLidos;
