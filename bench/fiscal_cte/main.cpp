@@ -4,6 +4,7 @@
 // 990 against 50.
 //
 //   fiscal_cte_bench [segundos por medida, padrão 1]
+//   fiscal_cte_bench --perfil escrita|leitura [chaves] [segundos]  one operation in a loop, for a profiler
 
 #include "apoio/tempo_cpu.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
@@ -35,6 +36,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--perfil")) {
+        TCTe c;
+        ctefix::montarChaves(c, args.size() >= 4 ? args.at(3).toInt() : 990);
+        TCTeW w(&c);
+        ctefix::configurar(w);
+        w.GerarXml();
+        const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
+        const bool leitura = args.at(2) == QLatin1String("leitura");
+        const double n = PorSegundo(args.size() >= 5 ? args.at(4).toDouble() : 5.0, [&] {
+            if (leitura) {
+                TCTe lido;
+                TCTeR r(&lido);
+                r.LerXml(bytes);
+            } else {
+                w.GerarXml();
+            }
+        });
+        std::printf("%.0f por segundo\n", n);
+        return 0;
+    }
     const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
     TDFeSSL ssl;
     cteexemplos::CertificadoDeTeste(ssl);

@@ -46,7 +46,7 @@ QString textoLongo(const xmlNode *n)
 
 void marcarTudo(Leitura &l, const xmlNode *n)
 {
-    l.lidos.insert(n);
+    l.marcar(n);
     for (const xmlNode *c = n->children; c; c = c->next)
         if (ehElemento(c))
             marcarTudo(l, c);
@@ -57,11 +57,16 @@ void naoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QStrin
     for (const xmlNode *c = n->children; c; c = c->next) {
         if (!ehElemento(c))
             continue;
-        const QString p = caminho + QLatin1Char('/') + nomeDe(c);
-        if (l.lidos.count(c))
-            naoLidos(l, c, p, saida);
-        else
-            saida << p;
+        // the path is built only where it is needed: below an element read, or for one not read
+        if (l.lido(c)) {
+            bool grupo = false;
+            for (const xmlNode *f = c->children; f && !grupo; f = f->next)
+                grupo = ehElemento(f);
+            if (grupo)
+                naoLidos(l, c, caminho + QLatin1Char('/') + nomeDe(c), saida);
+        } else {
+            saida << caminho + QLatin1Char('/') + nomeDe(c);
+        }
     }
 }
 
@@ -283,8 +288,8 @@ bool TCTeR::lerUtf8(const QByteArray &utf8)
 
     try {
         Leitura l;
-        l.lidos.insert(topo);
-        l.lidos.insert(d.raiz);
+        l.marcar(topo);
+        l.marcar(d.raiz);
         Grupo raiz(&l, d.raiz);
         const xmlNode *inf = raiz.filho("infCte");
         if (!inf)

@@ -28,7 +28,7 @@ const xmlNode *Grupo::filho(const char *tag) const
         return nullptr;
     for (const xmlNode *c = N->children; c; c = c->next)
         if (nome(c, tag)) {
-            L->lidos.insert(c);
+            L->marcar(c);
             return c;
         }
     return nullptr;
@@ -41,7 +41,7 @@ QList<Grupo> Grupo::lista(const char *tag) const
         return r;
     for (const xmlNode *c = N->children; c; c = c->next)
         if (nome(c, tag)) {
-            L->lidos.insert(c);
+            L->marcar(c);
             r << Grupo(L, c);
         }
     return r;

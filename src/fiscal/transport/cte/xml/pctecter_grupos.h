@@ -11,12 +11,14 @@
 #include <QList>
 #include <QString>
 
-#include <unordered_set>
 
 namespace cte {
 
+// The elements read so far, marked on the tree itself (the reader's own parse: nothing else uses
+// the node's private pointer).
 struct Leitura {
-    std::unordered_set<const xmlNode *> lidos;
+    void marcar(const xmlNode *n) { const_cast<xmlNode *>(n)->_private = this; }
+    bool lido(const xmlNode *n) const { return n->_private == this; }
 };
 
 class Grupo {
