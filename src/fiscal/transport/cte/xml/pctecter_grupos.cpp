@@ -133,10 +133,25 @@ TDateTime Grupo::DH(const char *tag) const
     const QString v = S(tag).trimmed();
     if (v.isEmpty())
         return TDateTime();
-    const QDateTime q = QDateTime::fromString(v.left(19), QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    if (!q.isValid())
+    // "yyyy-MM-ddTHH:mm:ss", read by its digits (a wall-clock value: no time zone consulted)
+    auto digitos = [&v](int de, int n) {
+        int r = 0;
+        for (int i = de; i < de + n; ++i) {
+            const char16_t ch = v.at(i).unicode();
+            if (ch < u'0' || ch > u'9')
+                return -1;
+            r = r * 10 + (ch - u'0');
+        }
+        return r;
+    };
+    TDateTime r;
+    const bool forma = v.size() >= 19 && v.at(4) == u'-' && v.at(7) == u'-' && v.at(10) == u'T' && v.at(13) == u':' &&
+                       v.at(16) == u':';
+    const int ano = forma ? digitos(0, 4) : -1, mes = forma ? digitos(5, 2) : -1, dia = forma ? digitos(8, 2) : -1;
+    const int hora = forma ? digitos(11, 2) : -1, minuto = forma ? digitos(14, 2) : -1, segundo = forma ? digitos(17, 2) : -1;
+    if (ano < 0 || mes < 0 || dia < 0 || hora < 0 || minuto < 0 || segundo < 0 ||
+        !TDateTime::tryEncodeDateTime(ano, mes, dia, hora, minuto, segundo, 0, r))
         invalido(tag, v);
-    TDateTime r = TDateTime::fromQDateTime(QDateTime(q.date(), q.time()));
     int fuso = 0;
     // the moment it states: the offset written after the time stays with the value
     if (v.size() > 19) {
