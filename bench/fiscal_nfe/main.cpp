@@ -8,6 +8,7 @@
 //   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
+#include "apoio/tempo_cpu.h"
 #include "fiscal/framework/ssl/dfessl.h"
 #include "platform/virautil.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
@@ -36,28 +37,7 @@ QString raizFontes()
     return r.isEmpty() ? QStringLiteral(QVR_FONTES_PADRAO) : r;
 }
 
-// CPU time of this thread: what one idle core would take, whatever else the machine runs.
-qint64 cpuNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Operations per second of this thread's CPU time, run for about `segundos` of wall time.
-double porSegundo(double segundos, const std::function<void()> &op)
-{
-    op();
-    QElapsedTimer t;
-    t.start();
-    const qint64 inicio = cpuNs();
-    qint64 n = 0;
-    while (t.nsecsElapsed() < qint64(segundos * 1e9) || n < 3) {
-        op();
-        ++n;
-    }
-    return double(n) / (double(cpuNs() - inicio) / 1e9);
-}
+using qvrbench::PorSegundo;
 
 // A document of `itens` items in layout 4.00, written once by `w`.
 void prepararItens(TNFe &nfe, TNFeW &w, int itens)
@@ -70,7 +50,7 @@ void prepararItens(TNFe &nfe, TNFeW &w, int itens)
 
 double parsesPorSegundo(const QByteArray &bytes, double segundos)
 {
-    return porSegundo(segundos, [&] {
+    return PorSegundo(segundos, [&] {
         xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "nfe.xml", nullptr, XML_PARSE_NONET);
         xmlFreeDoc(d);
     });
@@ -197,13 +177,13 @@ void medirLeitura(double segundos)
         prepararItens(nfe, w, itens);
         const QString texto = w.Gerador().ArquivoFormatoXML();
         const QByteArray bytes = texto.toUtf8();
-        const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
+        const double escritas = PorSegundo(segundos, [&] { w.GerarXml(); });
         const double parses = parsesPorSegundo(bytes, segundos);
-        const double leituras = porSegundo(segundos, [&] {
+        const double leituras = PorSegundo(segundos, [&] {
             TNFe lido;
             lido.SetXMLString(texto);
         });
-        const double checagens = porSegundo(segundos, [&] { (void)VerificarEstruturaNFe(texto); });
+        const double checagens = PorSegundo(segundos, [&] { (void)VerificarEstruturaNFe(texto); });
         const double usItem = 1e6 / leituras / itens;
         if (itens == 50)
             usPorItem50 = usItem;
@@ -214,7 +194,7 @@ void medirLeitura(double segundos)
                         usPorItem50 > 0 ? usItem / usPorItem50 : 0.0);
     }
     const QByteArray txt = txtItens(50);
-    const double txts = porSegundo(segundos, [&] {
+    const double txts = PorSegundo(segundos, [&] {
         TNFe lido;
         TNFeRTXT r(&lido);
         r.CarregarBytes(txt);
@@ -238,7 +218,7 @@ int main(int argc, char **argv)
         prepararItens(nfe, w, args.size() >= 4 ? args.at(3).toInt() : 50);
         const QString texto = w.Gerador().ArquivoFormatoXML();
         const bool leitura = args.at(2) == QLatin1String("leitura");
-        const double n = porSegundo(args.size() >= 5 ? args.at(4).toDouble() : 5.0, [&] {
+        const double n = PorSegundo(args.size() >= 5 ? args.at(4).toDouble() : 5.0, [&] {
             if (leitura) {
                 TNFe lido;
                 lido.SetXMLString(texto);
@@ -271,14 +251,14 @@ int main(int argc, char **argv)
         TNFeW w(&nfe);
         prepararItens(nfe, w, itens);
         const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
-        const double escritas = porSegundo(segundos, [&] { w.GerarXml(); });
+        const double escritas = PorSegundo(segundos, [&] { w.GerarXml(); });
         const double parses = parsesPorSegundo(bytes, segundos);
         const double usItem = 1e6 / escritas / itens;
         if (itens == 50)
             usPorItem50 = usItem;
         double cicloMs = 0;
         if (ssl) {
-            const double ciclos = porSegundo(segundos, [&] {
+            const double ciclos = PorSegundo(segundos, [&] {
                 w.GerarXml();
                 const AnsiString assinado = ssl->Assinar(AnsiString(w.Gerador().ArquivoFormatoXML().toUtf8()),
                                                          QStringLiteral("NFe"), QStringLiteral("infNFe"));

@@ -248,16 +248,16 @@ qint64 TamanhoMaximoArquivoFiscal()
     return ok && v > 0 ? v : kPadrao;
 }
 
-QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo)
+QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo, const QString &configuracao)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo: ") + caminho);
     const QByteArray bytes = platform::LerLimitado(f, tamanhoMaximo, [&](qint64 tamanho) {
-        return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração "
-                                        "NFe/TamanhoMaximoArquivo)")
+        return Exception(QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes (configuração %3)")
                              .arg(tamanho)
-                             .arg(tamanhoMaximo));
+                             .arg(tamanhoMaximo)
+                             .arg(configuracao));
     });
     // bounds the parser's cost before the text is decoded and indexed
     const QString limite = VerificarLimitesXml(bytes.constData(), bytes.size());

@@ -34,8 +34,9 @@ qint64 TamanhoMaximoArquivoFiscal();
 
 // A fiscal document file read whole, at most `tamanhoMaximo` bytes (a larger one is refused before it
 // is read, one growing while read is refused too), then passed through VerificarLimitesXml. Raises
-// Exception naming the bound or what the pass found.
-QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo = TamanhoMaximoArquivoFiscal());
+// Exception naming the bound (and the setting `configuracao` that sets it) or what the pass found.
+QByteArray LerArquivoFiscal(const QString &caminho, qint64 tamanhoMaximo = TamanhoMaximoArquivoFiscal(),
+                            const QString &configuracao = QStringLiteral("NFe/TamanhoMaximoArquivo"));
 
 // A file of several documents is split before any parse, so a DOCTYPE (and its entities) before or
 // between them would be dropped or kept as text instead of refused: such a file is refused whole.

@@ -152,25 +152,6 @@ QString GerarChaveContingencia(const TNFe &n)
     return corpo + QString::number(dv);
 }
 
-QByteArray ExtrairElemento(const QByteArray &x, const QByteArray &tag, qsizetype inicio)
-{
-    qsizetype p = inicio;
-    for (;;) {
-        p = x.indexOf("<" + tag, p);
-        if (p < 0)
-            return QByteArray();
-        const char c = p + 1 + tag.size() < x.size() ? x[p + 1 + tag.size()] : '\0';
-        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
-            break;
-        ++p;
-    }
-    const QByteArray fecha = "</" + tag + ">";
-    const qsizetype f = x.indexOf(fecha, p);
-    if (f < 0)
-        return QByteArray();
-    return x.mid(p, f + fecha.size() - p);
-}
-
 QByteArray ExtrairElementoNFe(const QByteArray &x)
 {
     return ElementoNoEscopo(x, "NFe");
@@ -189,37 +170,11 @@ QString ConteudoElemento(const QByteArray &x, const QByteArray &tag)
 
 QByteArray MontarNFeProc(const QByteArray &nfe, const QByteArray &prot, const QString &versao)
 {
-    QByteArray p = prot;
-    // only the tag's own attributes are quoted: the protocol carries no quote in its values
-    const qsizetype gt = p.indexOf('>');
-    if (gt > 0)
-        p.replace(0, gt, p.left(gt).replace('\'', '"'));
-    const qsizetype gi = p.indexOf("<infProt");
-    if (gi > 0) {
-        const qsizetype gti = p.indexOf('>', gi);
-        if (gti > gi)
-            p.replace(gi, gti - gi, p.mid(gi, gti - gi).replace('\'', '"'));
-    }
-    QByteArray r = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"" + versao.toLatin1()
-        + "\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">";
-    r += ExtrairElementoNFe(nfe);
-    r += p;
-    r += "</nfeProc>";
-    return r;
+    return MontarEnvelopeDFe({"nfeProc", "NFe", versao, QStringLiteral("http://www.portalfiscal.inf.br/nfe")}, nfe, prot);
 }
 
 QByteArray InserirInfNFeSupl(const QByteArray &x, const QString &qrCode, const QString &urlChave)
 {
-    QByteArray r = x;
-    const qsizetype velho = r.indexOf("<infNFeSupl>");
-    if (velho >= 0) {
-        const qsizetype f = r.indexOf("</infNFeSupl>", velho);
-        if (f > velho)
-            r.remove(velho, f + 13 - velho);
-    }
-    const qsizetype p = r.indexOf("</infNFe>");
-    if (p < 0)
-        return r;
     // the "?p=" form holds no character special to XML; the older form carries "&"
     const QByteArray qr = qrCode.contains(QLatin1String("?p=")) ? qrCode.toUtf8()
                                                                  : "<![CDATA[" + qrCode.toUtf8() + "]]>";
@@ -227,6 +182,5 @@ QByteArray InserirInfNFeSupl(const QByteArray &x, const QString &qrCode, const Q
     if (!urlChave.isEmpty())
         grupo += "<urlChave>" + urlChave.toUtf8() + "</urlChave>";
     grupo += "</infNFeSupl>";
-    r.insert(p + 9, grupo);
-    return r;
+    return InserirGrupoSuplementar(x, "infNFe", "infNFeSupl", grupo);
 }

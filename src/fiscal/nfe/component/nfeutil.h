@@ -5,6 +5,7 @@
 // of signed documents. Signed texts are handled as the UTF-8 bytes they are, so that nothing inside
 // the signed element moves.
 
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/nfe/model/pcnconversaonfe.h"
 
@@ -46,8 +47,6 @@ QString GerarChaveContingencia(const TNFe &ANFe);
 // The first NFe element of a text (declaration and outer elements dropped, the namespace it inherits
 // from an enveloping nfeProc declared on it); empty when none.
 QByteArray ExtrairElementoNFe(const QByteArray &AXML);
-// The element `tag` of a text, from "<tag" to its own closing tag; empty when absent.
-QByteArray ExtrairElemento(const QByteArray &AXML, const QByteArray &ATag, qsizetype AInicio = 0);
 // The content of the first element `tag` (plain text between the tags).
 QString ConteudoElemento(const QByteArray &AXML, const QByteArray &ATag);
 // The authorised document: the signed NFe and the authority's protNFe (single quotes of the

@@ -8,6 +8,7 @@
 
 #include "fiscal/nfe/model/pcnprocnfe.h"
 
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "platform/virautil.h"
@@ -119,7 +120,6 @@ double TProcNFe::VersaoNumero() const
 
 QString TProcNFe::ProtocoloDosValores() const
 {
-    const QString id = nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt;
     QString dh = dhRecbto.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
     if (VersaoNumero() + 1e-9 >= 3.10) {
         QString uf = verAplic.left(2);
@@ -130,23 +130,22 @@ QString TProcNFe::ProtocoloDosValores() const
         }
         dh += GetUTC(uf, dhRecbto);
     }
-    auto e = [](const char *nome, const QString &v) { return el(QString::fromLatin1(nome), VIRaUtil::EscapeXml(v)); };
-    QString p = QStringLiteral("<protNFe versao=\"") + VIRaUtil::EscapeXml(Versao) + QStringLiteral("\"><infProt Id=\"") +
-                VIRaUtil::EscapeXml(id) + QStringLiteral("\">");
-    p += e("tpAmb", TpAmbToStr(tpAmb));
-    p += e("verAplic", verAplic);
-    p += e("chNFe", chNFe);
-    p += e("dhRecbto", dh);
-    p += e("nProt", nProt);
-    p += e("digVal", digVal);
-    p += e("cStat", QString::number(cStat));
-    p += e("xMotivo", xMotivo);
-    if (cMsg != 0 || !xMsg.isEmpty()) {
-        p += e("cMsg", QString::number(cMsg));
-        p += e("xMsg", xMsg);
-    }
-    p += QStringLiteral("</infProt></protNFe>");
-    return p;
+    TValoresProtocolo v;
+    v.Protocolo = QStringLiteral("protNFe");
+    v.TagChave = QStringLiteral("chNFe");
+    v.Versao = Versao;
+    v.Id = nProt.contains(QLatin1String("ID")) ? nProt : QStringLiteral("ID") + nProt;
+    v.tpAmb = tpAmb;
+    v.verAplic = verAplic;
+    v.Chave = chNFe;
+    v.dhRecbto = dh;
+    v.nProt = nProt;
+    v.digVal = digVal;
+    v.cStat = cStat;
+    v.xMotivo = xMotivo;
+    v.cMsg = cMsg;
+    v.xMsg = xMsg;
+    return ProtocoloDosValoresDFe(v);
 }
 
 bool TProcNFe::GerarXML()
@@ -246,13 +245,10 @@ bool TProcNFe::GerarXML()
 
     QString nfe;
     if (g.ListaDeAlertas().isEmpty() && !XML_NFe.isEmpty() && !XML_prot.isEmpty()) {
-        const qsizetype ini = XML_NFe.indexOf(QStringLiteral("<NFe xmlns"));
-        const qsizetype fim = ini < 0 ? -1 : XML_NFe.indexOf(QStringLiteral("</NFe>"), ini);
-        if (fim < 0)
+        nfe = ElementoComNamespace(XML_NFe, QStringLiteral("NFe"));
+        if (nfe.isEmpty())
             alerta("XR01", QStringLiteral("NFE"), QStringLiteral("NFE"),
                    QStringLiteral("O texto não contém o elemento NFe"));
-        else
-            nfe = XML_NFe.mid(ini, fim + 6 - ini);
     }
     if (!g.ListaDeAlertas().isEmpty() || nfe.isEmpty() || XML_prot.isEmpty()) {
         g.SetArquivoFormatoXML(QString());

@@ -6,18 +6,12 @@
 #include "fiscal/nfe/txt/pcnnfertxt.h"
 #include "fiscal/nfe/xml/pcnnfer.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
-#include "fiscal/framework/ssl/dfessl.h"
-#include "fiscal/framework/xmlseguro.h"
+#include "fiscal/framework/ssl/dfearquivo.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
 
-#include <libxml/c14n.h>
-#include <libxml/tree.h>
-
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -329,102 +323,6 @@ QString Resumo(const TNFe &nfe, const Carregado &c)
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-namespace {
-
-// The infNFe of UTF-8 XML bytes in canonical form (C14N 1.0 of the element copied alone into a
-// document of its own), and its values flattened as path and text, in document order.
-struct NFeArquivoCanonico {
-    QByteArray c14n;
-    QList<QPair<QString, QString>> valores;
-};
-
-void nfeArquivoValores(xmlNodePtr no, const QString &caminho, QList<QPair<QString, QString>> &out)
-{
-    for (xmlAttrPtr a = no->properties; a; a = a->next) {
-        xmlChar *v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-        out.append({caminho + QLatin1Char('@') + QString::fromUtf8(reinterpret_cast<const char *>(a->name)),
-                    QString::fromUtf8(reinterpret_cast<const char *>(v))});
-        xmlFree(v);
-    }
-    QHash<QString, int> total, visto;
-    for (xmlNodePtr f = no->children; f; f = f->next)
-        if (f->type == XML_ELEMENT_NODE)
-            ++total[QString::fromUtf8(reinterpret_cast<const char *>(f->name))];
-    if (total.isEmpty()) {
-        xmlChar *v = xmlNodeGetContent(no);
-        out.append({caminho, QString::fromUtf8(reinterpret_cast<const char *>(v)).trimmed()});
-        xmlFree(v);
-        return;
-    }
-    for (xmlNodePtr f = no->children; f; f = f->next) {
-        if (f->type != XML_ELEMENT_NODE)
-            continue;
-        const QString nome = QString::fromUtf8(reinterpret_cast<const char *>(f->name));
-        const int i = ++visto[nome];
-        nfeArquivoValores(f, caminho + QLatin1Char('/') + nome + (total[nome] > 1 ? QStringLiteral("[%1]").arg(i) : QString()),
-                          out);
-    }
-}
-
-xmlNodePtr nfeArquivoProcurar(xmlNodePtr no, const char *nome)
-{
-    for (; no; no = no->next) {
-        if (no->type == XML_ELEMENT_NODE && xmlStrcmp(no->name, BAD_CAST nome) == 0)
-            return no;
-        if (xmlNodePtr r = nfeArquivoProcurar(no->children, nome))
-            return r;
-    }
-    return nullptr;
-}
-
-NFeArquivoCanonico nfeArquivoCanonico(const QByteArray &utf8)
-{
-    NFeArquivoCanonico r;
-    const TXmlSeguro x = LerXmlSeguro(utf8.constData(), int(utf8.size()), "UTF-8");
-    if (!x.doc)
-        return r;
-    xmlNodePtr inf = nfeArquivoProcurar(xmlDocGetRootElement(x.doc), "infNFe");
-    if (inf) {
-        nfeArquivoValores(inf, QStringLiteral("infNFe"), r.valores);
-        xmlDocPtr so = xmlNewDoc(BAD_CAST "1.0");
-        xmlDocSetRootElement(so, xmlDocCopyNode(inf, so, 1));
-        xmlChar *saida = nullptr;
-        const int n = xmlC14NDocDumpMemory(so, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
-        if (n >= 0 && saida)
-            r.c14n = QByteArray(reinterpret_cast<const char *>(saida), n);
-        xmlFree(saida);
-        xmlFreeDoc(so);
-    }
-    xmlFreeDoc(x.doc);
-    return r;
-}
-
-// Each value that differs between the document read and the one written, by its path.
-QStringList nfeArquivoMudancas(const NFeArquivoCanonico &lido, const NFeArquivoCanonico &escrito)
-{
-    QHash<QString, QString> novo;
-    for (const auto &v : escrito.valores)
-        novo.insert(v.first, v.second);
-    QSet<QString> antigos;
-    QStringList r;
-    for (const auto &v : lido.valores) {
-        antigos.insert(v.first);
-        const auto it = novo.constFind(v.first);
-        if (it == novo.cend())
-            r << QStringLiteral("%1: \"%2\" retirado").arg(v.first, v.second);
-        else if (*it != v.second)
-            r << QStringLiteral("%1: \"%2\" → \"%3\"").arg(v.first, v.second, *it);
-    }
-    for (const auto &v : escrito.valores)
-        if (!antigos.contains(v.first))
-            r << QStringLiteral("%1: \"%2\" acrescentado").arg(v.first, v.second);
-    if (r.isEmpty())
-        r << QStringLiteral("infNFe: os mesmos valores, escritos em outra forma (espaços entre elementos)");
-    return r;
-}
-
-} // namespace
-
 Reescrito Reescrever(TNFe &nfe, const Carregado &c, const QString &pasta)
 {
     TNFeW w(&nfe);
@@ -452,10 +350,10 @@ Reescrito Reescrever(TNFe &nfe, const Carregado &c, const QString &pasta)
                          .arg(nfe.procNFe.chNFe.trimmed(), VIRaUtil::OnlyNumber(nfe.infNFe.ID));
     QByteArray saida = w.Gerador().ArquivoFormatoXML().toUtf8();
     if (recebido) {
-        const NFeArquivoCanonico lido = nfeArquivoCanonico(CodificacaoXML::NormalizarUTF8(c.bytes));
-        const NFeArquivoCanonico escrito = nfeArquivoCanonico(saida);
+        const dfearquivo::Canonico lido = dfearquivo::CanonicoDoGrupo(CodificacaoXML::NormalizarUTF8(c.bytes), "infNFe");
+        const dfearquivo::Canonico escrito = dfearquivo::CanonicoDoGrupo(saida, "infNFe");
         if (lido.c14n != escrito.c14n) {
-            const QStringList mudancas = nfeArquivoMudancas(lido, escrito);
+            const QStringList mudancas = dfearquivo::Mudancas(lido, escrito, QStringLiteral("infNFe"));
             if (assinada || !nfe.procNFe.nProt.isEmpty()) {
                 // a changed infNFe under the old signature would be a forged document
                 nfe.signature.Clear();
@@ -477,14 +375,8 @@ Reescrito Reescrever(TNFe &nfe, const Carregado &c, const QString &pasta)
                 r.alertas << QStringLiteral("Valor mudado: ") + m;
         }
     }
-    QDir().mkpath(pasta);
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
-    QSaveFile f(r.caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + r.caminho);
-    f.write(saida);
-    if (!f.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + r.caminho);
+    dfearquivo::GravarArquivo(r.caminho, saida);
     return r;
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+// The authorised envelope of a signed fiscal document (nfeProc, cteProc, ...): the document element
+// copied byte for byte, followed by the authority's protocol, inside an envelope of the layout's
+// version and namespace; and the insertion of a supplement group (the QR-code data) into signed bytes.
+// Nothing inside the signed element moves; every value put into markup here is escaped.
+
+#include "fiscal/framework/pcnconversao.h"
+#include "platform/datetime.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The element `tag` of a text, from "<tag" to its own closing tag; empty when absent.
+QByteArray ExtrairElemento(const QByteArray &AXML, const QByteArray &ATag, qsizetype AInicio = 0);
+// The document element of a text: from "<tag xmlns" to its first "</tag>"; empty when absent.
+QString ElementoComNamespace(const QString &AXML, const QString &ATag);
+
+// What names an envelope: its element, the document element it holds, its version and namespace.
+struct TFormaEnvelope {
+    QByteArray Envelope;  // "nfeProc", "cteProc", ...
+    QByteArray Documento; // "NFe", "CTe", ...
+    QString Versao;
+    QString NameSpace;
+};
+
+// The envelope over a signed document and a protocol element (single quotes of the protocol's own
+// start tag and of its infProt tag made double, the values untouched).
+QByteArray MontarEnvelopeDFe(const TFormaEnvelope &AForma, const QByteArray &AXMLDocumento,
+                             const QByteArray &AXMLProt);
+// The same over text already cut: `ADocumento` is the document element, `AProt` the protocol.
+QString MontarEnvelopeTexto(const TFormaEnvelope &AForma, const QString &ADocumento, const QString &AProt);
+
+// The values of an authorisation protocol, for rebuilding its element when an answer carries none.
+struct TValoresProtocolo {
+    QString Protocolo;  // "protNFe", "protCTe", ...
+    QString TagChave;   // "chNFe", "chCTe", ...
+    QString Versao;
+    QString Id;         // of infProt; no attribute when empty
+    TpcnTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    QString Chave;
+    QString dhRecbto;   // as it is to be written (with its offset where the layout asks for one)
+    QString nProt;
+    QString digVal;
+    int cStat = 0;
+    QString xMotivo;
+    int cMsg = 0;
+    QString xMsg;
+    // The message in a group of its own after infProt (CT-e) instead of at the end of infProt (NF-e).
+    bool MensagemEmInfFisco = false;
+    // digVal left out when empty (the layouts that take it as optional).
+    bool DigValOpcional = false;
+};
+// The protocol element; cMsg and xMsg only when there is a message. Every value escaped.
+QString ProtocoloDosValoresDFe(const TValoresProtocolo &AValores);
+
+// Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
+// bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.
+QByteArray InserirGrupoSuplementar(const QByteArray &AXMLAssinado, const QByteArray &ATagDepois,
+                                   const QByteArray &ATagGrupo, const QByteArray &AGrupo);

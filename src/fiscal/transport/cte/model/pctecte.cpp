@@ -1,0 +1,152 @@
+#include "fiscal/transport/cte/model/pctecte.h"
+
+namespace cte {
+
+QString TInfCTe::VersaoStr() const
+{
+    const QString v = versao > 0 ? QString::number(versao, 'f', 2) : QStringLiteral("2.00");
+    return QStringLiteral("versao=\"") + v + QLatin1Char('"');
+}
+
+TCTe::TCTe() = default;
+TCTe::~TCTe() = default;
+
+void TCTe::Assign(const TCTe &o)
+{
+    if (&o == this)
+        return;
+    infCTe = o.infCTe;
+    ide = o.ide;
+    Compl = o.Compl;
+    Emit = o.Emit;
+    toma = o.toma;
+    rem = o.rem;
+    exped = o.exped;
+    receb = o.receb;
+    dest = o.dest;
+    vPrest = o.vPrest;
+    imp = o.imp;
+    infCTeNorm = o.infCTeNorm;
+    infCteComp = o.infCteComp;
+    infCteComp10 = o.infCteComp10;
+    infCteAnu = o.infCteAnu;
+    autXML = o.autXML;
+    infRespTec = o.infRespTec;
+    infCTeSupl = o.infCTeSupl;
+    origem = o.origem;
+    destino = o.destino;
+    detGTV = o.detGTV;
+    procCTe.Assign(o.procCTe);
+    signature.Assign(o.signature);
+}
+
+QVR_NFE_ASSIGN_DEFINIR(TInfCTe)
+QVR_NFE_ASSIGN_DEFINIR(TToma03)
+QVR_NFE_ASSIGN_DEFINIR(TEndereco)
+QVR_NFE_ASSIGN_DEFINIR(TEnderEmit)
+QVR_NFE_ASSIGN_DEFINIR(TToma4)
+QVR_NFE_ASSIGN_DEFINIR(TinfPercursoCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TIde)
+QVR_NFE_ASSIGN_DEFINIR(TPassCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TFluxo)
+QVR_NFE_ASSIGN_DEFINIR(TObsContCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TSemData)
+QVR_NFE_ASSIGN_DEFINIR(TComData)
+QVR_NFE_ASSIGN_DEFINIR(TNoPeriodo)
+QVR_NFE_ASSIGN_DEFINIR(TSemHora)
+QVR_NFE_ASSIGN_DEFINIR(TComHora)
+QVR_NFE_ASSIGN_DEFINIR(TNoInter)
+QVR_NFE_ASSIGN_DEFINIR(TEntrega)
+QVR_NFE_ASSIGN_DEFINIR(TCompl)
+QVR_NFE_ASSIGN_DEFINIR(TEmit)
+QVR_NFE_ASSIGN_DEFINIR(TLocColeta)
+QVR_NFE_ASSIGN_DEFINIR(TLocEnt)
+QVR_NFE_ASSIGN_DEFINIR(TToma)
+QVR_NFE_ASSIGN_DEFINIR(TRem)
+QVR_NFE_ASSIGN_DEFINIR(TExped)
+QVR_NFE_ASSIGN_DEFINIR(TReceb)
+QVR_NFE_ASSIGN_DEFINIR(TDest)
+QVR_NFE_ASSIGN_DEFINIR(TCompCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TVPrest)
+QVR_NFE_ASSIGN_DEFINIR(TCST00)
+QVR_NFE_ASSIGN_DEFINIR(TCST20)
+QVR_NFE_ASSIGN_DEFINIR(TCST45)
+QVR_NFE_ASSIGN_DEFINIR(TCST60)
+QVR_NFE_ASSIGN_DEFINIR(TCST90)
+QVR_NFE_ASSIGN_DEFINIR(TICMSOutraUF)
+QVR_NFE_ASSIGN_DEFINIR(TICMSSN)
+QVR_NFE_ASSIGN_DEFINIR(TICMS)
+QVR_NFE_ASSIGN_DEFINIR(TICMSUFFim)
+QVR_NFE_ASSIGN_DEFINIR(TinfTribFed)
+QVR_NFE_ASSIGN_DEFINIR(TImp)
+QVR_NFE_ASSIGN_DEFINIR(TautXMLCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfRespTec)
+QVR_NFE_ASSIGN_DEFINIR(TinfCTeSupl)
+QVR_NFE_ASSIGN_DEFINIR(TinfServico)
+QVR_NFE_ASSIGN_DEFINIR(TinfDocRefCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfQCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfCarga)
+QVR_NFE_ASSIGN_DEFINIR(TLacreCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfUnidCargaCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfUnidTranspCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfNFCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfNFeCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfOutrosCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfDoc)
+QVR_NFE_ASSIGN_DEFINIR(TIdDocAntPapCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TIdDocAntEleCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TIdDocAntCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TEmiDocAntCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TDocAnt)
+QVR_NFE_ASSIGN_DEFINIR(TSegCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TEmiOCC)
+QVR_NFE_ASSIGN_DEFINIR(TOccCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TValePedCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TProp)
+QVR_NFE_ASSIGN_DEFINIR(TVeicCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TMotoCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TRodo)
+QVR_NFE_ASSIGN_DEFINIR(TPropOS)
+QVR_NFE_ASSIGN_DEFINIR(TVeicOS)
+QVR_NFE_ASSIGN_DEFINIR(TinfFretamento)
+QVR_NFE_ASSIGN_DEFINIR(TRodoOS)
+QVR_NFE_ASSIGN_DEFINIR(TTarifa)
+QVR_NFE_ASSIGN_DEFINIR(TpInfManuCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TNatCarga)
+QVR_NFE_ASSIGN_DEFINIR(TAereo)
+QVR_NFE_ASSIGN_DEFINIR(TBalsaCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfNFAquavCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfNFeAquavCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfDocAquav)
+QVR_NFE_ASSIGN_DEFINIR(TdetContCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TAquav)
+QVR_NFE_ASSIGN_DEFINIR(TTrafMut)
+QVR_NFE_ASSIGN_DEFINIR(TEnderFerro)
+QVR_NFE_ASSIGN_DEFINIR(TFerroEnvCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TDetVagCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TFerrov)
+QVR_NFE_ASSIGN_DEFINIR(TDuto)
+QVR_NFE_ASSIGN_DEFINIR(TMultimodal)
+QVR_NFE_ASSIGN_DEFINIR(TPeriCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TVeicNovosCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TFat)
+QVR_NFE_ASSIGN_DEFINIR(TDupCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TCobr)
+QVR_NFE_ASSIGN_DEFINIR(TRefNF)
+QVR_NFE_ASSIGN_DEFINIR(TTomaICMS)
+QVR_NFE_ASSIGN_DEFINIR(TTomaNaoICMS)
+QVR_NFE_ASSIGN_DEFINIR(TInfCteSub)
+QVR_NFE_ASSIGN_DEFINIR(TinfGlobalizado)
+QVR_NFE_ASSIGN_DEFINIR(TinfCTeMultimodalCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfServVinc)
+QVR_NFE_ASSIGN_DEFINIR(TinfGTVeCompCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfGTVeCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfCTeNorm)
+QVR_NFE_ASSIGN_DEFINIR(TInfCteComp)
+QVR_NFE_ASSIGN_DEFINIR(TInfCteCompCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TInfCteAnu)
+QVR_NFE_ASSIGN_DEFINIR(TinfEspecieCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TinfVeiculoCollectionItem)
+QVR_NFE_ASSIGN_DEFINIR(TdetGTV)
+
+} // namespace cte
