@@ -40,6 +40,7 @@ void ModeloPesquisa::Limpar()
 {
     beginResetModel();
     m_linhas.clear();
+    m_completas.clear();
     m_fim = true;
     endResetModel();
 }
@@ -48,11 +49,21 @@ void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
 {
     beginResetModel();
     m_linhas.clear();
+    m_completas.clear();
     m_fim = true;
+    m_parte = 0;
+    m_inicioParte = 0;
     if (c.ok()) {
         m_consulta = c;
-        m_consulta.sql += m_consulta.sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
-        m_consulta.sql += c.desempate;
+        // a statement that places its own page (:pLimiteGrade) has its order made total already
+        const auto desempatar = [&c](QString& sql) {
+            if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
+            sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+            sql += c.desempate;
+            sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
+        };
+        desempatar(m_consulta.sql);
+        for (QString& s : m_consulta.seguintes) desempatar(s);
         m_fim = false;
     }
     try {
@@ -121,36 +132,62 @@ bool ModeloPesquisa::canFetchMore(const QModelIndex& parent) const
 void ModeloPesquisa::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_fim) return;
-    // one more than a page tells whether another page follows
-    const QString sql = m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size());
-    // a key's look-up is parsed and planned once per connection; the other pages and searches each time
-    const pgdireto::Resultado r = m_consulta.preparada && m_linhas.empty()
-        ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, m_consulta.valores)
-        : pgdireto::ExecutaNomeado(m_db, sql, m_consulta.valores);
-    if (m_registro.isEmpty() || m_linhas.empty()) {
-        m_registro.clear();
-        for (const QString& c : r.colunas) m_registro << c.toLower();
-        m_tipos = r.tipos;
+    // one more than a page tells whether another page follows; a statement that gives fewer than it
+    // was asked for is done, and the next one of the search fills the page
+    std::vector<std::vector<QVariant>> novas;
+    size_t falta = kLote + 1;
+    for (;;) {
+        const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
+        pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, m_consulta.valores);
+        v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(falta));
+        v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(m_linhas.size() + novas.size() - m_inicioParte));
+        // a search run per keystroke is parsed and planned once per connection
+        const pgdireto::Resultado r = m_consulta.preparada ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, v)
+                                                           : pgdireto::ExecutaNomeado(m_db, sql, v);
+        if (m_registro.isEmpty() || (m_linhas.empty() && novas.empty() && m_parte == 0)) {
+            m_registro.clear();
+            for (const QString& c : r.colunas) m_registro << c.toLower();
+            m_tipos = r.tipos;
+        }
+        for (const auto& linha : r.linhas) {
+            std::vector<QVariant> l;
+            l.reserve(r.colunas.size());
+            for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
+            novas.push_back(std::move(l));
+        }
+        if (r.linhas.size() >= falta || m_parte >= m_consulta.seguintes.size()) break;
+        falta -= r.linhas.size();
+        ++m_parte;
+        m_inicioParte = m_linhas.size() + novas.size();
     }
-    m_fim = static_cast<int>(r.linhas.size()) <= kLote;
-    const size_t n = std::min(r.linhas.size(), static_cast<size_t>(kLote));
+    m_fim = novas.size() <= static_cast<size_t>(kLote);
+    const size_t n = std::min(novas.size(), static_cast<size_t>(kLote));
     if (n == 0) return;
     const int primeira = static_cast<int>(m_linhas.size());
     const bool reiniciando = primeira == 0;  // inside Pesquisar's reset: no insert signals
     if (!reiniciando) beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(n) - 1);
-    for (size_t i = 0; i < n; ++i) {
-        std::vector<QVariant> l;
-        l.reserve(r.colunas.size());
-        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(r.linhas[i][c], r.tipos[c]));
-        m_linhas.push_back(std::move(l));
-    }
+    for (size_t i = 0; i < n; ++i) m_linhas.push_back(std::move(novas[i]));
     if (!reiniciando) endInsertRows();
+}
+
+void ModeloPesquisa::Completar(int linha, const pesquisa::Consulta& c)
+{
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size()) || !c.ok()) return;
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(m_db, c.sql, c.valores);
+    if (r.vazio()) return;
+    QHash<QString, QVariant>& extra = m_completas[linha];
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        extra.insert(r.colunas[i].toLower(), pgdireto::Converter(r.linhas[0][i], r.tipos[i]));
 }
 
 QVariant ModeloPesquisa::Valor(int linha, const QString& coluna) const
 {
     const int c = Coluna(coluna);
-    if (c < 0 || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
+    if (c < 0) {
+        const auto it = m_completas.constFind(linha);
+        return it == m_completas.cend() ? QVariant() : it->value(coluna.toLower());
+    }
     return m_linhas[static_cast<size_t>(linha)][static_cast<size_t>(c)];
 }
 

@@ -21,6 +21,9 @@ public:
 
     // Runs the search (an empty one clears the grid). Database errors reach the caller.
     void Pesquisar(const pesquisa::Consulta& c);
+    // The columns of a row that its grid does not show, read when the row is chosen (`c` reads that
+    // row alone); Valor finds them, the grid keeps its own columns.
+    void Completar(int linha, const pesquisa::Consulta& c);
     void Limpar();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,4 +56,7 @@ private:
     std::vector<std::vector<QVariant>> m_linhas;
     QHash<QString, QString> m_titulos;
     bool m_fim = true;
+    int m_parte = 0;          // the statement of the search being read (0: sql, then seguintes)
+    size_t m_inicioParte = 0;  // the rows the statements before it gave
+    QHash<int, QHash<QString, QVariant>> m_completas;
 };

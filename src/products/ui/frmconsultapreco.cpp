@@ -175,7 +175,7 @@ void TFrmConsultaPrecoProdutos::Pesquisar()
         pesquisarCodigo(pesquisa::ConsultaPrecoPorCodigo(pesquisar_por->text()));
         return;
     }
-    const pesquisa::Consulta c = pesquisa::ConsultaPrecoPorNome(pesquisar_por->text());
+    const pesquisa::Consulta c = pesquisa::ConsultaPrecoPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
     if (c.ok()) Produtos->Pesquisar(c);
     else Produtos->Limpar();
 }
@@ -189,7 +189,7 @@ void TFrmConsultaPrecoProdutos::abrirTabelas(int linha)
 }
 
 TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent)
-    : BuscaProdutosBase(db, parent), m_colunas(pesquisa::ColunasProdutos(db))
+    : BuscaProdutosBase(db, parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa De Produtos"));
     pesquisar_pelo->setCurrentIndex(1);
@@ -218,10 +218,10 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent)
 void TFrmPesquisaProdutos::Pesquisar()
 {
     if (ModoCodigo()) {
-        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text(), &m_colunas));
+        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text()));
         return;
     }
-    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), &m_colunas);
+    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
     if (c.ok()) {
         Produtos->Pesquisar(c);
         if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));
@@ -242,7 +242,11 @@ void TFrmPesquisaProdutos::keyPressEvent(QKeyEvent* e)
 
 void TFrmPesquisaProdutos::done(int r)
 {
-    // a choice needs a row
+    // a choice needs a row; the grid read its own columns, the caller reads the whole product
     if (Produtos->rowCount() == 0) Confirma = false;
+    const int linha = LinhaAtual();
+    if (Confirma && linha >= 0)
+        Produtos->Completar(linha, pesquisa::LinhaCompleta(Produtos->Valor(linha, QStringLiteral("codigo")).toLongLong(),
+                                                           pesquisa::ColunasProdutos(m_db)));
     BuscaProdutosBase::done(r);
 }

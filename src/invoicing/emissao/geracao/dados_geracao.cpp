@@ -186,10 +186,11 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         + QStringLiteral(
               ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
               "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
-              ", ")
+              // what authorised notes invoiced of a sale item, asked only of an item that names one
+              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
         + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
         + QStringLiteral(
-              " AS saldo_qtd_nfe "
+              " END AS saldo_qtd_nfe "
               "FROM nota2 i "
               "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
               "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
