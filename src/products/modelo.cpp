@@ -5,6 +5,7 @@
 #include "platform/decimal.h"
 
 #include <QBrush>
+#include <QSocketNotifier>
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -14,6 +15,8 @@ bool numericoPesquisa(unsigned tipo) { return tipo == 1700 || tipo == 700 || tip
 }  // namespace
 
 ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+
+ModeloPesquisa::~ModeloPesquisa() { Cancelar(); }
 
 QString ModeloPesquisa::Texto(int linha, int coluna) const
 {
@@ -38,6 +41,7 @@ QString ModeloPesquisa::Texto(int linha, int coluna) const
 
 void ModeloPesquisa::Limpar()
 {
+    Cancelar();
     beginResetModel();
     m_linhas.clear();
     m_completas.clear();
@@ -45,27 +49,32 @@ void ModeloPesquisa::Limpar()
     endResetModel();
 }
 
-void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
+void ModeloPesquisa::preparar(const pesquisa::Consulta& c)
 {
-    beginResetModel();
-    m_linhas.clear();
-    m_completas.clear();
     m_fim = true;
     m_parte = 0;
     m_inicioParte = 0;
-    if (c.ok()) {
-        m_consulta = c;
-        // a statement that places its own page (:pLimiteGrade) has its order made total already
-        const auto desempatar = [&c](QString& sql) {
-            if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
-            sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
-            sql += c.desempate;
-            sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
-        };
-        desempatar(m_consulta.sql);
-        for (QString& s : m_consulta.seguintes) desempatar(s);
-        m_fim = false;
-    }
+    if (!c.ok()) return;
+    m_consulta = c;
+    // a statement that places its own page (:pLimiteGrade) has its order made total already
+    const auto desempatar = [&c](QString& sql) {
+        if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
+        sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+        sql += c.desempate;
+        sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
+    };
+    desempatar(m_consulta.sql);
+    for (QString& s : m_consulta.seguintes) desempatar(s);
+    m_fim = false;
+}
+
+void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
+{
+    Cancelar();
+    beginResetModel();
+    m_linhas.clear();
+    m_completas.clear();
+    preparar(c);
     try {
         if (!m_fim) fetchMore();
     } catch (...) {
@@ -74,6 +83,105 @@ void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
         throw;
     }
     endResetModel();
+}
+
+void ModeloPesquisa::Cancelar()
+{
+    if (!m_enviado) return;
+    m_aviso.reset();
+    m_enviado.reset();  // the server stops it; what it still sends is dropped
+    m_chegando.clear();
+    m_pronto = nullptr;
+}
+
+void ModeloPesquisa::PesquisarAoFundo(const pesquisa::Consulta& c, std::function<void(const QString&)> pronto)
+{
+    Cancelar();
+    if (!c.ok()) {
+        Limpar();
+        if (pronto) pronto(QString());
+        return;
+    }
+    preparar(c);
+    m_fim = true;  // the rows shown are the last search's until the new page is in
+    m_pronto = std::move(pronto);
+    m_chegando.clear();
+    m_registroChegando.clear();
+    m_falta = kLote + 1;
+    try {
+        enviarParte();
+    } catch (...) {
+        Cancelar();
+        throw;
+    }
+}
+
+void ModeloPesquisa::enviarParte()
+{
+    const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
+    pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, m_consulta.valores);
+    v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(m_falta));
+    v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(m_chegando.size() - m_inicioParte));
+    const auto [posicional, valores] = pgdireto::ParaPosicionais(sql, v);
+    m_enviado = std::make_unique<pgdireto::Enviado>(m_db, posicional, valores, m_consulta.preparada);
+    m_aviso = std::make_unique<QSocketNotifier>(m_enviado->Socket(), QSocketNotifier::Read);
+    connect(m_aviso.get(), &QSocketNotifier::activated, this, [this] { chegou(); });
+}
+
+void ModeloPesquisa::chegou()
+{
+    if (!m_enviado || !m_enviado->Pronto()) return;
+    // the notifier that called goes once its call is over
+    m_aviso.release()->deleteLater();
+    pgdireto::Resultado r;
+    QString erro;
+    try {
+        r = m_enviado->Receber();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    m_enviado.reset();
+    auto pronto = m_pronto;
+    if (!erro.isEmpty()) {
+        m_chegando.clear();
+        m_pronto = nullptr;
+        if (pronto) pronto(erro);
+        return;
+    }
+    if (m_registroChegando.isEmpty()) {
+        for (const QString& c : r.colunas) m_registroChegando << c.toLower();
+        m_tiposChegando = r.tipos;
+    }
+    for (const auto& linha : r.linhas) {
+        std::vector<QVariant> l;
+        l.reserve(r.colunas.size());
+        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
+        m_chegando.push_back(std::move(l));
+    }
+    if (r.linhas.size() < m_falta && m_parte < m_consulta.seguintes.size()) {
+        m_falta -= r.linhas.size();
+        ++m_parte;
+        m_inicioParte = m_chegando.size();
+        try {
+            enviarParte();
+        } catch (const std::exception& e) {
+            m_chegando.clear();
+            m_pronto = nullptr;
+            if (pronto) pronto(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    beginResetModel();
+    m_registro = m_registroChegando;
+    m_tipos = m_tiposChegando;
+    m_completas.clear();
+    m_fim = m_chegando.size() <= static_cast<size_t>(kLote);
+    if (m_chegando.size() > static_cast<size_t>(kLote)) m_chegando.resize(kLote);
+    m_linhas = std::move(m_chegando);
+    m_chegando.clear();
+    endResetModel();
+    m_pronto = nullptr;
+    if (pronto) pronto(QString());
 }
 
 int ModeloPesquisa::rowCount(const QModelIndex& parent) const

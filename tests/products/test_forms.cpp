@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -241,6 +242,14 @@ public:
     void Parar() override {}
 };
 
+// The name searches run without waiting: the grid fills once the answer is in.
+void esperarPesquisa(ModeloPesquisa* m)
+{
+    QElapsedTimer t;
+    t.start();
+    while (m->Pesquisando() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 {
     platform::ScriptedMessageBox caixas;
@@ -254,6 +263,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
     ASSERT_TRUE(disparo);
     disparo();
     EXPECT_EQ(c->Pesquisas, 1);
+    esperarPesquisa(c->Produtos);
     ASSERT_EQ(c->Produtos->rowCount(), 1);
     EXPECT_EQ(c->Produtos->Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("PARAFUSO SEXTAVADO"));
     c->pesquisar_pelo->setCurrentIndex(0);
@@ -267,6 +277,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
         // the grid reads the two columns it shows; the chosen product comes with all of its own
         TFrmPesquisaProdutos escolha(bancoForms());
         digitar(escolha.pesquisar_por, QStringLiteral("PAR"));
+        esperarPesquisa(escolha.Produtos);
         ASSERT_EQ(escolha.Produtos->rowCount(), 1);
         EXPECT_EQ(escolha.Produtos->columnCount(), 2);
         EXPECT_FALSE(escolha.Produtos->Valor(0, QStringLiteral("preco_vista")).isValid());
@@ -279,6 +290,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
     }
     TFrmPesquisaProdutos p(bancoForms());
     digitar(p.pesquisar_por, QStringLiteral("PAR"));
+    esperarPesquisa(p.Produtos);
     ASSERT_EQ(p.Produtos->rowCount(), 1);
     p.Produtos->Limpar();
     tecla(&p, Qt::Key_Escape);

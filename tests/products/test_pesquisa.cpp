@@ -5,6 +5,8 @@
 #include "support/testdb.h"
 
 #include <QBrush>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 #include <QSqlQuery>
@@ -357,6 +359,35 @@ TEST_F(Pesquisa, AsBuscasPorNomeDaoAsLinhasEAOrdemDeUmaInstrucaoSo)
     // the database of the tests orders by bytes, and says so
     EXPECT_TRUE(OrdemDeBytes(db));
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 20001 AND 21300"), db);
+}
+
+// A search sent without waiting is cancelled at the server by the next one: the next one's page comes
+// at once (not after the stale one's three seconds), the stale one never shows, and the connection
+// goes on with both kinds of search.
+TEST_F(Pesquisa, UmaTeclaCancelaABuscaQueAindaCorre)
+{
+    ModeloPesquisa m(bancoPesquisa());
+    Consulta lenta;
+    lenta.sql = QStringLiteral("SELECT codigo, nome FROM produtos CROSS JOIN pg_sleep(3) WHERE ativo = true ORDER BY nome");
+    QStringList chamadas;
+    QElapsedTimer t;
+    t.start();
+    m.PesquisarAoFundo(lenta, [&](const QString& erro) { chamadas << QStringLiteral("lenta ") + erro; });
+    EXPECT_TRUE(m.Pesquisando());
+    m.PesquisarAoFundo(PesquisaPorNome(QStringLiteral("PAR"), true), [&](const QString& erro) { chamadas << QStringLiteral("PAR ") + erro; });
+    while (m.Pesquisando() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(chamadas, QStringList{QStringLiteral("PAR ")});
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(m.columnCount(), 2);
+    // a clear cancels too; the connection then answers the waiting kind
+    m.PesquisarAoFundo(lenta);
+    m.Limpar();
+    EXPECT_FALSE(m.Pesquisando());
+    EXPECT_EQ(nomes(ConsultaPrecoPorNome(QStringLiteral("PAR"), true)),
+              (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PARAFUSO 10%"), QStringLiteral("COMPARADOR")}));
+    EXPECT_LT(t.elapsed(), 2000);
 }
 
 }  // namespace

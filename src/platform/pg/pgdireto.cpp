@@ -347,18 +347,51 @@ bool Conectada(QSqlDatabase db)
 }
 
 Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+    : Enviado(db, sql, parametros, false)
 {
-    observar(sql, parametros, false);
+}
+
+Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros, bool preparado)
+{
+    observar(sql, parametros, preparado);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
     if (!conn) throw EDatabaseError(QStringLiteral("A conexão não aceita instruções enviadas sem esperar (libpq)."));
     const Textos t(parametros);
-    if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr, t.ponteiros.data(),
-                          nullptr, nullptr, 0) != 1)
+    if (!preparado) {
+        if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr,
+                              t.ponteiros.data(), nullptr, nullptr, 0) != 1)
+            throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
+                                 QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        m_conn = conn;
+        return;
+    }
+    bool novo = false;
+    const QByteArray nome = nomePreparado(conn, sql, novo);
+    if (novo) {
+        try {
+            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
+                                         static_cast<int>(parametros.size()), nullptr));
+        } catch (...) {
+            esquecerPreparado(conn, sql);
+            throw;
+        }
+    }
+    if (PQsendQueryPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()), t.ponteiros.data(), nullptr,
+                            nullptr, 0) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
                              QString::fromUtf8(PQerrorMessage(conn)).trimmed());
     m_conn = conn;
+}
+
+int Enviado::Socket() const { return m_conn ? PQsocket(m_conn) : -1; }
+
+bool Enviado::Pronto()
+{
+    if (!m_conn) return true;
+    if (PQconsumeInput(m_conn) != 1) return true;
+    return PQisBusy(m_conn) == 0;
 }
 
 Enviado::~Enviado()

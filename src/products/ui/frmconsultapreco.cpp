@@ -176,7 +176,9 @@ void TFrmConsultaPrecoProdutos::Pesquisar()
         return;
     }
     const pesquisa::Consulta c = pesquisa::ConsultaPrecoPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
-    if (c.ok()) Produtos->Pesquisar(c);
+    if (c.ok()) Produtos->PesquisarAoFundo(c, [](const QString& erro) {
+        if (!erro.isEmpty()) funcoes::Alerta(erro);
+    });
     else Produtos->Limpar();
 }
 
@@ -221,10 +223,13 @@ void TFrmPesquisaProdutos::Pesquisar()
         pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text()));
         return;
     }
+    // run as the text changes: a key typed while it runs cancels it
     const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
     if (c.ok()) {
-        Produtos->Pesquisar(c);
-        if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));
+        Produtos->PesquisarAoFundo(c, [this](const QString& erro) {
+            if (!erro.isEmpty()) funcoes::Alerta(erro);
+            else if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));
+        });
     } else {
         Produtos->Limpar();
     }
@@ -242,7 +247,10 @@ void TFrmPesquisaProdutos::keyPressEvent(QKeyEvent* e)
 
 void TFrmPesquisaProdutos::done(int r)
 {
-    // a choice needs a row; the grid read its own columns, the caller reads the whole product
+    // a choice needs a row, of the text as it stands; the grid read its own columns, the caller
+    // reads the whole product
+    if (Produtos->Pesquisando())
+        Produtos->Pesquisar(pesquisa::PesquisaPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db)));
     if (Produtos->rowCount() == 0) Confirma = false;
     const int linha = LinhaAtual();
     if (Confirma && linha >= 0)
