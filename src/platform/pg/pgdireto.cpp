@@ -173,20 +173,30 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
     if (!conn) return pelaCamadaSql(db, sql, parametros);
-    bool novo = false;
-    const QByteArray nome = nomePreparado(conn, sql, novo);
-    if (novo) {
+    const Textos t(parametros);
+    for (int tentativa = 0;; ++tentativa) {
+        bool novo = false;
+        const QByteArray nome = nomePreparado(conn, sql, novo);
+        if (novo) {
+            try {
+                lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
+                                             static_cast<int>(parametros.size()), nullptr));
+            } catch (...) {
+                esquecerPreparado(conn, sql);
+                throw;
+            }
+        }
         try {
-            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
-                                         static_cast<int>(parametros.size()), nullptr));
-        } catch (...) {
+            return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
+                                                     t.ponteiros.data(), nullptr, nullptr, 0));
+        } catch (const EDatabaseError& e) {
+            // a table's columns changed since it was prepared ("cached plan must not change result
+            // type"): prepared again under a new name, once, where no transaction was aborted by it
+            if (e.SqlState() != QLatin1String("0A000")) throw;
             esquecerPreparado(conn, sql);
-            throw;
+            if (tentativa > 0 || PQtransactionStatus(conn) != PQTRANS_IDLE) throw;
         }
     }
-    const Textos t(parametros);
-    return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
-                                             t.ponteiros.data(), nullptr, nullptr, 0));
 }
 
 Lote::Lote(QSqlDatabase db) : m_db(db) {}

@@ -10,7 +10,9 @@ namespace {
 
 std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
 {
-    pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    // prepared for the connection's life: a wide statement's planning costs more than its run, and a
+    // desk generates note after note
+    pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(db, sql, p);
     ++comandos;
     auto colunas = std::make_shared<QHash<QString, int>>();
     for (size_t i = 0; i < r.colunas.size(); ++i)
