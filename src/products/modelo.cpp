@@ -12,6 +12,25 @@
 
 namespace {
 bool numericoPesquisa(unsigned tipo) { return tipo == 1700 || tipo == 700 || tipo == 701; }
+
+// A statement's own values and its page: `quantas` rows from the `inicio`-th of its order.
+pgdireto::ParametrosNomeados valoresDaPagina(const QString& sql, const funcoes::Parametros& valores, size_t quantas, size_t inicio)
+{
+    pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, valores);
+    v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(quantas));
+    v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(inicio));
+    return v;
+}
+
+void acrescentarLinhas(const pgdireto::Resultado& r, std::vector<std::vector<QVariant>>& destino)
+{
+    for (const auto& linha : r.linhas) {
+        std::vector<QVariant> l;
+        l.reserve(r.colunas.size());
+        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
+        destino.push_back(std::move(l));
+    }
+}
 }  // namespace
 
 ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
@@ -119,10 +138,8 @@ void ModeloPesquisa::PesquisarAoFundo(const pesquisa::Consulta& c, std::function
 void ModeloPesquisa::enviarParte()
 {
     const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
-    pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, m_consulta.valores);
-    v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(m_falta));
-    v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(m_chegando.size() - m_inicioParte));
-    const auto [posicional, valores] = pgdireto::ParaPosicionais(sql, v);
+    const auto [posicional, valores] =
+        pgdireto::ParaPosicionais(sql, valoresDaPagina(sql, m_consulta.valores, m_falta, m_chegando.size() - m_inicioParte));
     m_enviado = std::make_unique<pgdireto::Enviado>(m_db, posicional, valores, m_consulta.preparada);
     m_aviso = std::make_unique<QSocketNotifier>(m_enviado->Socket(), QSocketNotifier::Read);
     connect(m_aviso.get(), &QSocketNotifier::activated, this, [this] { chegou(); });
@@ -152,12 +169,7 @@ void ModeloPesquisa::chegou()
         for (const QString& c : r.colunas) m_registroChegando << c.toLower();
         m_tiposChegando = r.tipos;
     }
-    for (const auto& linha : r.linhas) {
-        std::vector<QVariant> l;
-        l.reserve(r.colunas.size());
-        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
-        m_chegando.push_back(std::move(l));
-    }
+    acrescentarLinhas(r, m_chegando);
     if (r.linhas.size() < m_falta && m_parte < m_consulta.seguintes.size()) {
         m_falta -= r.linhas.size();
         ++m_parte;
@@ -246,9 +258,7 @@ void ModeloPesquisa::fetchMore(const QModelIndex& parent)
     size_t falta = kLote + 1;
     for (;;) {
         const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
-        pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, m_consulta.valores);
-        v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(falta));
-        v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(m_linhas.size() + novas.size() - m_inicioParte));
+        const pgdireto::ParametrosNomeados v = valoresDaPagina(sql, m_consulta.valores, falta, m_linhas.size() + novas.size() - m_inicioParte);
         // a search run per keystroke is parsed and planned once per connection
         const pgdireto::Resultado r = m_consulta.preparada ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, v)
                                                            : pgdireto::ExecutaNomeado(m_db, sql, v);
@@ -257,12 +267,7 @@ void ModeloPesquisa::fetchMore(const QModelIndex& parent)
             for (const QString& c : r.colunas) m_registro << c.toLower();
             m_tipos = r.tipos;
         }
-        for (const auto& linha : r.linhas) {
-            std::vector<QVariant> l;
-            l.reserve(r.colunas.size());
-            for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
-            novas.push_back(std::move(l));
-        }
+        acrescentarLinhas(r, novas);
         if (r.linhas.size() >= falta || m_parte >= m_consulta.seguintes.size()) break;
         falta -= r.linhas.size();
         ++m_parte;

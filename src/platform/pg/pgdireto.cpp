@@ -166,6 +166,24 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
     return lerResultado(conn, r);
 }
 
+namespace {
+// The statement's name on the connection, prepared there (waiting for it) the first time.
+QByteArray prepararUmaVez(PGconn* conn, const QString& sql, int parametros)
+{
+    bool novo = false;
+    const QByteArray nome = nomePreparado(conn, sql, novo);
+    if (novo) {
+        try {
+            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(), parametros, nullptr));
+        } catch (...) {
+            esquecerPreparado(conn, sql);
+            throw;
+        }
+    }
+    return nome;
+}
+}  // namespace
+
 Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
     observar(sql, parametros, true);
@@ -175,17 +193,7 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
     if (!conn) return pelaCamadaSql(db, sql, parametros);
     const Textos t(parametros);
     for (int tentativa = 0;; ++tentativa) {
-        bool novo = false;
-        const QByteArray nome = nomePreparado(conn, sql, novo);
-        if (novo) {
-            try {
-                lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
-                                             static_cast<int>(parametros.size()), nullptr));
-            } catch (...) {
-                esquecerPreparado(conn, sql);
-                throw;
-            }
-        }
+        const QByteArray nome = prepararUmaVez(conn, sql, static_cast<int>(parametros.size()));
         try {
             return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
                                                      t.ponteiros.data(), nullptr, nullptr, 0));
@@ -377,17 +385,7 @@ Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& 
         m_conn = conn;
         return;
     }
-    bool novo = false;
-    const QByteArray nome = nomePreparado(conn, sql, novo);
-    if (novo) {
-        try {
-            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
-                                         static_cast<int>(parametros.size()), nullptr));
-        } catch (...) {
-            esquecerPreparado(conn, sql);
-            throw;
-        }
-    }
+    const QByteArray nome = prepararUmaVez(conn, sql, static_cast<int>(parametros.size()));
     if (PQsendQueryPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()), t.ponteiros.data(), nullptr,
                             nullptr, 0) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
