@@ -257,10 +257,21 @@ int main(int argc, char **argv)
     std::printf("NFC-e de ponta a ponta:   %8.1f por segundo (%.2f ms cada)\n", n * 1000.0 / total, cada);
     std::printf("Piso - POST HTTPS nu:     %8.1f por segundo (%.2f ms cada; mesmos bytes, uma conexão mantida)\n",
                 n * 1000.0 / nus, piso);
+    std::printf("Envios / piso:            %8.2f\n", nus / total);
     std::printf("Sincronias do diário:     %8.2f por documento (meta <= 2); negociações TLS nos envios: %d\n",
                 sincroniasPorDoc, novasNegociacoes);
-    std::printf("Espera do disco:          %8.2f ms por documento nos envios (uma sincronia do log: %.2f ms)\n", esperaPorDoc,
-                sincronia);
+    // What the durability rule costs on this disk: each document waits for its syncs whatever the
+    // rest costs, so the best rate it allows is the floor's request plus those waits.
+    std::printf("Espera do disco:          %8.2f ms por documento nos envios (%.2f sincronias; "
+                "uma sincronia do log: %.2f ms)\n",
+                esperaPorDoc, sincroniasPorDoc, sincronia);
+    const double porSincronia = sincroniasPorDoc > 0 ? esperaPorDoc / sincroniasPorDoc : 0;
+    std::printf("Teto com as sincronias:   %8.2f do piso (piso %.2f ms + %.2f sincronias x %.2f ms esperados nos "
+                "envios; %.2f com a sincronia nua)\n",
+                piso / (piso + esperaPorDoc), piso, sincroniasPorDoc, porSincronia,
+                piso / (piso + sincroniasPorDoc * sincronia));
+    std::printf("Envios sem a espera:      %8.2f do piso (%.2f ms cada fora das sincronias)\n",
+                piso / std::max(1e-9, cada - esperaPorDoc), cada - esperaPorDoc);
     // the send by part: each measured on its own in this run; what is left is the component's own
     // bookkeeping between them (the answer read, the pending files, the state kept)
     const double parteLocal = local / n, parteDiario = diario / n, parteAutoridade = autPorDoc;
