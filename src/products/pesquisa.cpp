@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include <mutex>
+
 namespace pesquisa {
 namespace {
 
@@ -122,15 +124,21 @@ const QString kColunasDialogo = QStringLiteral("codigo, nome");
 
 bool OrdemDeBytes(QSqlDatabase db)
 {
+    // connections of other threads ask too
+    static std::mutex trava;
     static QHash<QString, bool> porConexao;
-    const auto it = porConexao.constFind(db.connectionName());
-    if (it != porConexao.cend()) return *it;
+    {
+        std::lock_guard<std::mutex> l(trava);
+        const auto it = porConexao.constFind(db.connectionName());
+        if (it != porConexao.cend()) return *it;
+    }
     const pgdireto::Resultado r = pgdireto::Executa(
         db, QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()"));
     const QString c = r.vazio() ? QString() : r.linhas[0][0].value_or(QString());
     const bool bytes = c == QLatin1String("C") || c == QLatin1String("POSIX") ||
                        c.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0 ||
                        c.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0;
+    std::lock_guard<std::mutex> l(trava);
     porConexao.insert(db.connectionName(), bytes);
     return bytes;
 }

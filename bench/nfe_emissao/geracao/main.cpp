@@ -156,6 +156,8 @@ int main(int argc, char** argv)
         const int itens = 990;
         notaBenchGeracao(db, 1, itens);
         notaBenchGeracao(db, 2, 10);
+        // statistics, as a shop's database keeps them (a table never analysed is planned blind)
+        funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
         nfegeracao::GeradorNFe g(db, nfe, 1);
         double melhor = 1e9, piso = 1e9;
         nfegeracao::ResultadoGeracaoNFe r;
