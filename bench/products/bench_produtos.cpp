@@ -1,6 +1,6 @@
 // Speed of the product searches and of the stock postings.
 //   bench_produtos [--produtos N] [--concorrencia C --segundos S]
-// Searches: 100,000 generated products; the indexes each statement of a search reads once its plan
+// Searches: 100,000 generated products (each with a 13-digit reference); the indexes each statement of a search reads once its plan
 // has settled, then p50/p95 of each search to the first 100 rows in the grid's model, beside a
 // primary-key round trip (the floor), and each search again with index scans off.
 // Postings: C connections (1-8) selling one product for S seconds: postings/s, retries and p95,
@@ -83,7 +83,7 @@ QString usoDeIndices(QSqlDatabase db, const QString& sql, const funcoes::Paramet
     QStringList literais;
     for (const auto& t : textos)
         literais << (t ? u'\'' + QString(*t).replace(u'\'', QStringLiteral("''")) + u'\'' : QStringLiteral("NULL"));
-    funcoes::ExecuteSQL(QStringLiteral("DEALLOCATE ALL; PREPARE bench_plano AS ") + posicional, db);
+    funcoes::ExecuteSQL(QStringLiteral("PREPARE bench_plano AS ") + posicional, db);
     const QString executar = QStringLiteral("EXECUTE bench_plano") + (literais.isEmpty() ? QString() : u'(' + literais.join(u',') + u')');
     for (int i = 0; i < 6; ++i) pgdireto::Executa(db, executar);
     QStringList usos;
@@ -110,6 +110,7 @@ void buscas(QSqlDatabase db, int produtos)
     const std::vector<Busca> lista{
         {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo)},
         {"13 dígitos (consulta de preço)", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7890000050000"))},
+        {"13 dígitos, uma referência", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7900000050000"))},
         {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"), bytes)},
         {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"), bytes)},
         {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"), bytes)},
@@ -154,21 +155,25 @@ void buscas(QSqlDatabase db, int produtos)
     }
     const double meta = produtos >= 1000000 ? 10 : 5;
     for (const bool semIndices : {false, true}) {
+        // the searches keep their plans for the connection's life: without indexes on a connection of its own
+        QSqlDatabase alvo = db;
         if (semIndices) {
-            funcoes::ExecuteSQL(QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off"), db);
-            std::printf("-- com as buscas por índice desligadas\n");
+            alvo = conecta(QStringLiteral("sem_indices"), g_banco);
+            funcoes::ExecuteSQL(QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off"), alvo);
+            std::printf("-- com as buscas por índice desligadas (outra conexão)\n");
         } else {
             std::printf("-- primeiras 100 linhas no modelo da grade (metas: p95 <= %.0f ms; \"%%\" <= 10 ms)\n", meta);
         }
         for (const Busca& b : lista) {
             const bool tudo = QString::fromUtf8(b.nome).contains(u'%');
-            const Medida m = medir(semIndices && tudo ? 5 : 30, [&] { primeirasLinhas(db, b.c); });
-            const double alvo = tudo ? std::max(meta, 10.0) : meta;
+            const Medida m = medir(semIndices && tudo ? 5 : 30, [&] { primeirasLinhas(alvo, b.c); });
+            const double alvoMs = tudo ? std::max(meta, 10.0) : meta;
             std::printf("%-32s p50 %8.2f ms  p95 %8.2f ms  (%.1fx o piso)%s\n", b.nome, m.p50, m.p95, m.p95 / rt.p95,
-                        semIndices ? "" : m.p95 <= alvo ? "  meta atingida" : "  ACIMA DA META");
+                        semIndices ? "" : m.p95 <= alvoMs ? "  meta atingida" : "  ACIMA DA META");
         }
+        if (semIndices) alvo.close();
     }
-    funcoes::ExecuteSQL(QStringLiteral("RESET enable_indexscan; RESET enable_bitmapscan"), db);
+    QSqlDatabase::removeDatabase(QStringLiteral("sem_indices"));
 }
 
 void postagens(int conexoes, int segundos)
@@ -272,9 +277,9 @@ int main(int argc, char** argv)
         t.start();
         funcoes::ExecuteSQL(
             QStringLiteral(
-                "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo) "
+                "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo, referencia1) "
                 "SELECT g, (ARRAY['PARAFUSO','PORCA','ARRUELA','COMPARADOR','PREGO','BROCA','ABRACADEIRA','LIXA'])[1 + g % 8] "
-                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true FROM generate_series(1, %1) g;"
+                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true, (7900000000000 + g)::text FROM generate_series(1, %1) g;"
                 "INSERT INTO produtos (codigo, nome, un, ativo) VALUES (7890000050000, 'CODIGO DE BARRAS', 'UN', true);"
                 "ANALYZE produtos")
                 .arg(produtos),

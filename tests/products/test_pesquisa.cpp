@@ -54,10 +54,11 @@ protected:
 TEST_F(Pesquisa, IndicesDasBuscasVemDaMigracao)
 {
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN ('produtos_nome_prefixo', "
-                                               "'produtos_nome_codigo')"),
+                                               "'produtos_nome_codigo', 'produtos_referencia1', 'produtos_referencia4', "
+                                               "'produtos_codigo_ean', 'produto_grade_codigo_barras')"),
                                 {}, bancoPesquisa())
                   .toInt(),
-              2);
+              6);
     // the trigram index where the server has the extension (the test cluster's user may install it)
     const bool trgm = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"),
                                         {}, bancoPesquisa())
