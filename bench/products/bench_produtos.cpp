@@ -1,7 +1,8 @@
 // Speed of the product searches and of the stock postings.
 //   bench_produtos [--produtos N] [--concorrencia C --segundos S]
-// Searches: 100,000 generated products; p50/p95 of each search to the first 100 rows in the grid's
-// model, beside a primary-key round trip, and each search again with index scans off.
+// Searches: 100,000 generated products (each with a 13-digit reference); the indexes each statement of a search reads once its plan
+// has settled, then p50/p95 of each search to the first 100 rows in the grid's model, beside a
+// primary-key round trip (the floor), and each search again with index scans off.
 // Postings: C connections (1-8) selling one product for S seconds: postings/s, retries and p95,
 // beside a bare single-row UPDATE rate; the stock and its history are checked at the end.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,42 +75,105 @@ void primeirasLinhas(QSqlDatabase db, const pesquisa::Consulta& c)
     while (m.rowCount() < 100 && m.canFetchMore()) m.fetchMore();
 }
 
+// The statement's plan as the connection runs it once its plan cache has settled (prepared, run a
+// few times, then explained): the indexes it reads, or the tables it scans whole.
+QString usoDeIndices(QSqlDatabase db, const QString& sql, const funcoes::Parametros& valores)
+{
+    auto [posicional, textos] = pgdireto::ParaPosicionais(sql, pesquisa::ValoresDe(sql, valores));
+    QStringList literais;
+    for (const auto& t : textos)
+        literais << (t ? u'\'' + QString(*t).replace(u'\'', QStringLiteral("''")) + u'\'' : QStringLiteral("NULL"));
+    funcoes::ExecuteSQL(QStringLiteral("PREPARE bench_plano AS ") + posicional, db);
+    const QString executar = QStringLiteral("EXECUTE bench_plano") + (literais.isEmpty() ? QString() : u'(' + literais.join(u',') + u')');
+    for (int i = 0; i < 6; ++i) pgdireto::Executa(db, executar);
+    QStringList usos;
+    for (const auto& l : pgdireto::Executa(db, QStringLiteral("EXPLAIN ") + executar).linhas) {
+        const QString linha = l[0].value_or(QString()).trimmed();
+        static const QRegularExpression uso(QStringLiteral("^(?:-> +)?((?:Index Only Scan|Index Scan|Bitmap Index Scan|Seq Scan)"
+                                                           "(?: Backward)?(?: using| on) \\S+|Incremental Sort|Sort)"));
+        const QRegularExpressionMatch m = uso.match(linha);
+        if (m.hasMatch()) usos << m.captured(1);
+    }
+    funcoes::ExecuteSQL(QStringLiteral("DEALLOCATE bench_plano"), db);
+    return usos.join(QStringLiteral(", "));
+}
+
 void buscas(QSqlDatabase db, int produtos)
 {
     const auto cols = pesquisa::ColunasProdutos(db);
+    const bool bytes = pesquisa::OrdemDeBytes(db);
     struct Busca {
         const char* nome;
         pesquisa::Consulta c;
     };
     const QString codigo = QString::number(produtos / 2);
     const std::vector<Busca> lista{
-        {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo, &cols)},
+        {"código (diálogo)", pesquisa::PesquisaPorCodigo(codigo)},
         {"13 dígitos (consulta de preço)", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7890000050000"))},
-        {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"), &cols)},
-        {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"), &cols)},
-        {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"), &cols)},
-        {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"))},
-        {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"))},
-        {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"))},
-        {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"))},
-        {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"))},
+        {"13 dígitos, uma referência", pesquisa::ConsultaPrecoPorCodigo(QStringLiteral("7900000050000"))},
+        {"prefixo 1 letra", pesquisa::PesquisaPorNome(QStringLiteral("P"), bytes)},
+        {"prefixo 3 letras", pesquisa::PesquisaPorNome(QStringLiteral("PAR"), bytes)},
+        {"prefixo 6 letras", pesquisa::PesquisaPorNome(QStringLiteral("PARAFU"), bytes)},
+        {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"), bytes)},
+        {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"), bytes)},
+        {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"), bytes)},
+        {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"), bytes)},
+        {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"), bytes)},
     };
+    std::printf("banco em ordem de bytes: %s\n", bytes ? "sim (o índice de prefixo dá a ordem da grade)" : "não (o prefixo é ordenado)");
     const Medida rt = medir(200, [&] {
         pgdireto::Executa(db, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint"), {codigo});
     });
     std::printf("piso: ida e volta pela chave primária p50 %.2f ms p95 %.2f ms\n", rt.p50, rt.p95);
-    for (const bool semIndices : {false, true}) {
-        if (semIndices) {
-            funcoes::ExecuteSQL(QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off"), db);
-            std::printf("-- com as buscas por índice desligadas\n");
-        }
-        for (const Busca& b : lista) {
-            const int vezes = QString::fromUtf8(b.nome).contains(u'%') ? 5 : 30;
-            const Medida m = medir(vezes, [&] { primeirasLinhas(db, b.c); });
-            std::printf("%-32s p50 %8.2f ms  p95 %8.2f ms  (%.1fx o piso)\n", b.nome, m.p50, m.p95, m.p95 / rt.p95);
+    // what any "contains" ordered by position must do at least: visit every name that holds the text
+    for (const char* t : {"FUS", "RAFUSO"}) {
+        const Medida m = medir(30, [&] {
+            pgdireto::Executa(db, QStringLiteral("SELECT count(*) FROM produtos WHERE nome LIKE $1"),
+                              {u'%' + QString::fromLatin1(t) + u'%'});
+        });
+        const auto n = pgdireto::Executa(db, QStringLiteral("SELECT count(*) FROM produtos WHERE nome LIKE $1"),
+                                         {u'%' + QString::fromLatin1(t) + u'%'}).linhas[0][0].value_or(QString());
+        std::printf("piso do \"contém %s\": contar os %s nomes que o contêm (índice de trigramas) p50 %.2f ms p95 %.2f ms\n", t,
+                    qPrintable(n), m.p50, m.p95);
+    }
+    // the plan of each statement of a search as its first page runs it
+    std::printf("-- planos (primeira página)\n");
+    for (const Busca& b : lista) {
+        QStringList partes{b.c.sql};
+        partes += b.c.seguintes;
+        for (int i = 0; i < partes.size(); ++i) {
+            QString sql = partes[i];
+            funcoes::Parametros valores = b.c.valores;
+            valores.emplace_back(QStringLiteral(":pLimiteGrade"), 101);
+            valores.emplace_back(QStringLiteral(":pInicioGrade"), 0);
+            if (!sql.contains(QLatin1String(":pLimiteGrade"))) {
+                sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+                sql += b.c.desempate + QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
+            }
+            std::printf("%-32s parte %d: %s\n", i == 0 ? b.nome : "", i + 1, qPrintable(usoDeIndices(db, sql, valores)));
         }
     }
-    funcoes::ExecuteSQL(QStringLiteral("RESET enable_indexscan; RESET enable_bitmapscan"), db);
+    const double meta = produtos >= 1000000 ? 10 : 5;
+    for (const bool semIndices : {false, true}) {
+        // the searches keep their plans for the connection's life: without indexes on a connection of its own
+        QSqlDatabase alvo = db;
+        if (semIndices) {
+            alvo = conecta(QStringLiteral("sem_indices"), g_banco);
+            funcoes::ExecuteSQL(QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off"), alvo);
+            std::printf("-- com as buscas por índice desligadas (outra conexão)\n");
+        } else {
+            std::printf("-- primeiras 100 linhas no modelo da grade (metas: p95 <= %.0f ms; \"%%\" <= 10 ms)\n", meta);
+        }
+        for (const Busca& b : lista) {
+            const bool tudo = QString::fromUtf8(b.nome).contains(u'%');
+            const Medida m = medir(semIndices && tudo ? 5 : 30, [&] { primeirasLinhas(alvo, b.c); });
+            const double alvoMs = tudo ? std::max(meta, 10.0) : meta;
+            std::printf("%-32s p50 %8.2f ms  p95 %8.2f ms  (%.1fx o piso)%s\n", b.nome, m.p50, m.p95, m.p95 / rt.p95,
+                        semIndices ? "" : m.p95 <= alvoMs ? "  meta atingida" : "  ACIMA DA META");
+        }
+        if (semIndices) alvo.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sem_indices"));
 }
 
 void postagens(int conexoes, int segundos)
@@ -212,9 +277,9 @@ int main(int argc, char** argv)
         t.start();
         funcoes::ExecuteSQL(
             QStringLiteral(
-                "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo) "
+                "INSERT INTO produtos (codigo, nome, un, estoque, custo, preco_vista, ativo, referencia1) "
                 "SELECT g, (ARRAY['PARAFUSO','PORCA','ARRUELA','COMPARADOR','PREGO','BROCA','ABRACADEIRA','LIXA'])[1 + g % 8] "
-                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true FROM generate_series(1, %1) g;"
+                "|| ' ' || md5(g::text), 'UN', g % 50, 1, 2, true, (7900000000000 + g)::text FROM generate_series(1, %1) g;"
                 "INSERT INTO produtos (codigo, nome, un, ativo) VALUES (7890000050000, 'CODIGO DE BARRAS', 'UN', true);"
                 "ANALYZE produtos")
                 .arg(produtos),

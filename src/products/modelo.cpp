@@ -5,15 +5,37 @@
 #include "platform/decimal.h"
 
 #include <QBrush>
+#include <QSocketNotifier>
 #include <QColor>
 #include <QDate>
 #include <QFont>
 
 namespace {
 bool numericoPesquisa(unsigned tipo) { return tipo == 1700 || tipo == 700 || tipo == 701; }
+
+// A statement's own values and its page: `quantas` rows from the `inicio`-th of its order.
+pgdireto::ParametrosNomeados valoresDaPagina(const QString& sql, const funcoes::Parametros& valores, size_t quantas, size_t inicio)
+{
+    pgdireto::ParametrosNomeados v = pesquisa::ValoresDe(sql, valores);
+    v.emplace_back(QStringLiteral(":pLimiteGrade"), static_cast<qlonglong>(quantas));
+    v.emplace_back(QStringLiteral(":pInicioGrade"), static_cast<qlonglong>(inicio));
+    return v;
+}
+
+void acrescentarLinhas(const pgdireto::Resultado& r, std::vector<std::vector<QVariant>>& destino)
+{
+    for (const auto& linha : r.linhas) {
+        std::vector<QVariant> l;
+        l.reserve(r.colunas.size());
+        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(linha[c], r.tipos[c]));
+        destino.push_back(std::move(l));
+    }
+}
 }  // namespace
 
 ModeloPesquisa::ModeloPesquisa(QSqlDatabase db, QObject* parent) : QAbstractTableModel(parent), m_db(db) {}
+
+ModeloPesquisa::~ModeloPesquisa() { Cancelar(); }
 
 QString ModeloPesquisa::Texto(int linha, int coluna) const
 {
@@ -38,23 +60,40 @@ QString ModeloPesquisa::Texto(int linha, int coluna) const
 
 void ModeloPesquisa::Limpar()
 {
+    Cancelar();
     beginResetModel();
     m_linhas.clear();
+    m_completas.clear();
     m_fim = true;
     endResetModel();
 }
 
+void ModeloPesquisa::preparar(const pesquisa::Consulta& c)
+{
+    m_fim = true;
+    m_parte = 0;
+    m_inicioParte = 0;
+    if (!c.ok()) return;
+    m_consulta = c;
+    // a statement that places its own page (:pLimiteGrade) has its order made total already
+    const auto desempatar = [&c](QString& sql) {
+        if (sql.contains(QLatin1String(":pLimiteGrade"))) return;
+        sql += sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
+        sql += c.desempate;
+        sql += QStringLiteral(" LIMIT :pLimiteGrade OFFSET :pInicioGrade");
+    };
+    desempatar(m_consulta.sql);
+    for (QString& s : m_consulta.seguintes) desempatar(s);
+    m_fim = false;
+}
+
 void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
 {
+    Cancelar();
     beginResetModel();
     m_linhas.clear();
-    m_fim = true;
-    if (c.ok()) {
-        m_consulta = c;
-        m_consulta.sql += m_consulta.sql.contains(QLatin1String("ORDER BY")) ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ");
-        m_consulta.sql += c.desempate;
-        m_fim = false;
-    }
+    m_completas.clear();
+    preparar(c);
     try {
         if (!m_fim) fetchMore();
     } catch (...) {
@@ -63,6 +102,98 @@ void ModeloPesquisa::Pesquisar(const pesquisa::Consulta& c)
         throw;
     }
     endResetModel();
+}
+
+void ModeloPesquisa::Cancelar()
+{
+    if (!m_enviado) return;
+    m_aviso.reset();
+    m_enviado.reset();  // the server stops it; what it still sends is dropped
+    m_chegando.clear();
+    m_pronto = nullptr;
+}
+
+void ModeloPesquisa::PesquisarAoFundo(const pesquisa::Consulta& c, std::function<void(const QString&)> pronto)
+{
+    Cancelar();
+    if (!c.ok()) {
+        Limpar();
+        if (pronto) pronto(QString());
+        return;
+    }
+    preparar(c);
+    m_fim = true;  // the rows shown are the last search's until the new page is in
+    m_pronto = std::move(pronto);
+    m_chegando.clear();
+    m_registroChegando.clear();
+    m_falta = kLote + 1;
+    try {
+        enviarParte();
+    } catch (...) {
+        Cancelar();
+        throw;
+    }
+}
+
+void ModeloPesquisa::enviarParte()
+{
+    const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
+    const auto [posicional, valores] =
+        pgdireto::ParaPosicionais(sql, valoresDaPagina(sql, m_consulta.valores, m_falta, m_chegando.size() - m_inicioParte));
+    m_enviado = std::make_unique<pgdireto::Enviado>(m_db, posicional, valores, m_consulta.preparada);
+    m_aviso = std::make_unique<QSocketNotifier>(m_enviado->Socket(), QSocketNotifier::Read);
+    connect(m_aviso.get(), &QSocketNotifier::activated, this, [this] { chegou(); });
+}
+
+void ModeloPesquisa::chegou()
+{
+    if (!m_enviado || !m_enviado->Pronto()) return;
+    // the notifier that called goes once its call is over
+    m_aviso.release()->deleteLater();
+    pgdireto::Resultado r;
+    QString erro;
+    try {
+        r = m_enviado->Receber();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    m_enviado.reset();
+    auto pronto = m_pronto;
+    if (!erro.isEmpty()) {
+        m_chegando.clear();
+        m_pronto = nullptr;
+        if (pronto) pronto(erro);
+        return;
+    }
+    if (m_registroChegando.isEmpty()) {
+        for (const QString& c : r.colunas) m_registroChegando << c.toLower();
+        m_tiposChegando = r.tipos;
+    }
+    acrescentarLinhas(r, m_chegando);
+    if (r.linhas.size() < m_falta && m_parte < m_consulta.seguintes.size()) {
+        m_falta -= r.linhas.size();
+        ++m_parte;
+        m_inicioParte = m_chegando.size();
+        try {
+            enviarParte();
+        } catch (const std::exception& e) {
+            m_chegando.clear();
+            m_pronto = nullptr;
+            if (pronto) pronto(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    beginResetModel();
+    m_registro = m_registroChegando;
+    m_tipos = m_tiposChegando;
+    m_completas.clear();
+    m_fim = m_chegando.size() <= static_cast<size_t>(kLote);
+    if (m_chegando.size() > static_cast<size_t>(kLote)) m_chegando.resize(kLote);
+    m_linhas = std::move(m_chegando);
+    m_chegando.clear();
+    endResetModel();
+    m_pronto = nullptr;
+    if (pronto) pronto(QString());
 }
 
 int ModeloPesquisa::rowCount(const QModelIndex& parent) const
@@ -121,36 +252,55 @@ bool ModeloPesquisa::canFetchMore(const QModelIndex& parent) const
 void ModeloPesquisa::fetchMore(const QModelIndex& parent)
 {
     if (parent.isValid() || m_fim) return;
-    // one more than a page tells whether another page follows
-    const QString sql = m_consulta.sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(kLote + 1).arg(m_linhas.size());
-    // a key's look-up is parsed and planned once per connection; the other pages and searches each time
-    const pgdireto::Resultado r = m_consulta.preparada && m_linhas.empty()
-        ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, m_consulta.valores)
-        : pgdireto::ExecutaNomeado(m_db, sql, m_consulta.valores);
-    if (m_registro.isEmpty() || m_linhas.empty()) {
-        m_registro.clear();
-        for (const QString& c : r.colunas) m_registro << c.toLower();
-        m_tipos = r.tipos;
+    // one more than a page tells whether another page follows; a statement that gives fewer than it
+    // was asked for is done, and the next one of the search fills the page
+    std::vector<std::vector<QVariant>> novas;
+    size_t falta = kLote + 1;
+    for (;;) {
+        const QString& sql = m_parte == 0 ? m_consulta.sql : m_consulta.seguintes[m_parte - 1];
+        const pgdireto::ParametrosNomeados v = valoresDaPagina(sql, m_consulta.valores, falta, m_linhas.size() + novas.size() - m_inicioParte);
+        // a search run per keystroke is parsed and planned once per connection
+        const pgdireto::Resultado r = m_consulta.preparada ? pgdireto::ExecutaNomeadoPreparado(m_db, sql, v)
+                                                           : pgdireto::ExecutaNomeado(m_db, sql, v);
+        if (m_registro.isEmpty() || (m_linhas.empty() && novas.empty() && m_parte == 0)) {
+            m_registro.clear();
+            for (const QString& c : r.colunas) m_registro << c.toLower();
+            m_tipos = r.tipos;
+        }
+        acrescentarLinhas(r, novas);
+        if (r.linhas.size() >= falta || m_parte >= m_consulta.seguintes.size()) break;
+        falta -= r.linhas.size();
+        ++m_parte;
+        m_inicioParte = m_linhas.size() + novas.size();
     }
-    m_fim = static_cast<int>(r.linhas.size()) <= kLote;
-    const size_t n = std::min(r.linhas.size(), static_cast<size_t>(kLote));
+    m_fim = novas.size() <= static_cast<size_t>(kLote);
+    const size_t n = std::min(novas.size(), static_cast<size_t>(kLote));
     if (n == 0) return;
     const int primeira = static_cast<int>(m_linhas.size());
     const bool reiniciando = primeira == 0;  // inside Pesquisar's reset: no insert signals
     if (!reiniciando) beginInsertRows(QModelIndex(), primeira, primeira + static_cast<int>(n) - 1);
-    for (size_t i = 0; i < n; ++i) {
-        std::vector<QVariant> l;
-        l.reserve(r.colunas.size());
-        for (size_t c = 0; c < r.colunas.size(); ++c) l.push_back(pgdireto::Converter(r.linhas[i][c], r.tipos[c]));
-        m_linhas.push_back(std::move(l));
-    }
+    for (size_t i = 0; i < n; ++i) m_linhas.push_back(std::move(novas[i]));
     if (!reiniciando) endInsertRows();
+}
+
+void ModeloPesquisa::Completar(int linha, const pesquisa::Consulta& c)
+{
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size()) || !c.ok()) return;
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(m_db, c.sql, c.valores);
+    if (r.vazio()) return;
+    QHash<QString, QVariant>& extra = m_completas[linha];
+    for (size_t i = 0; i < r.colunas.size(); ++i)
+        extra.insert(r.colunas[i].toLower(), pgdireto::Converter(r.linhas[0][i], r.tipos[i]));
 }
 
 QVariant ModeloPesquisa::Valor(int linha, const QString& coluna) const
 {
     const int c = Coluna(coluna);
-    if (c < 0 || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size())) return {};
+    if (c < 0) {
+        const auto it = m_completas.constFind(linha);
+        return it == m_completas.cend() ? QVariant() : it->value(coluna.toLower());
+    }
     return m_linhas[static_cast<size_t>(linha)][static_cast<size_t>(c)];
 }
 

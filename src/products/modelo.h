@@ -11,17 +11,34 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QSocketNotifier;
+namespace pgdireto {
+class Enviado;
+}
 
 class ModeloPesquisa : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ModeloPesquisa(QSqlDatabase db, QObject* parent = nullptr);
+    ~ModeloPesquisa() override;
 
     // Runs the search (an empty one clears the grid). Database errors reach the caller.
     void Pesquisar(const pesquisa::Consulta& c);
+    // The columns of a row that its grid does not show, read when the row is chosen (`c` reads that
+    // row alone); Valor finds them, the grid keeps its own columns.
+    void Completar(int linha, const pesquisa::Consulta& c);
     void Limpar();
+    // The same search sent without waiting, for the searches run as the user types: the rows shown
+    // stay until the new first page is in, then replace it, and `pronto` runs (with the error's text
+    // when it failed). A search, a clear or another search started before that cancels it at the
+    // server (PQcancel): a keystroke never waits behind the search it made stale.
+    void PesquisarAoFundo(const pesquisa::Consulta& c, std::function<void(const QString& erro)> pronto = {});
+    bool Pesquisando() const { return static_cast<bool>(m_enviado); }
+    void Cancelar();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,4 +70,18 @@ private:
     std::vector<std::vector<QVariant>> m_linhas;
     QHash<QString, QString> m_titulos;
     bool m_fim = true;
+    int m_parte = 0;          // the statement of the search being read (0: sql, then seguintes)
+    size_t m_inicioParte = 0;  // the rows the statements before it gave
+    QHash<int, QHash<QString, QVariant>> m_completas;
+    // the search sent without waiting
+    void preparar(const pesquisa::Consulta& c);
+    void enviarParte();
+    void chegou();
+    std::unique_ptr<pgdireto::Enviado> m_enviado;
+    std::unique_ptr<QSocketNotifier> m_aviso;
+    std::function<void(const QString&)> m_pronto;
+    std::vector<std::vector<QVariant>> m_chegando;
+    QStringList m_registroChegando;
+    std::vector<unsigned> m_tiposChegando;
+    size_t m_falta = 0;
 };

@@ -4,8 +4,11 @@
 #include "platform/pg/pgdireto.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <QTimer>
+
+#include <mutex>
 
 namespace pesquisa {
 namespace {
@@ -45,7 +48,100 @@ QString listaSemImagens(const std::vector<Coluna>& colunas)
     return l.isEmpty() ? QStringLiteral("*") : l.join(QStringLiteral(", "));
 }
 
+// The first text after every text that starts with `prefixo`, in code-point order (the byte order
+// of UTF-8): its last character moved one on; empty when there is none.
+QString depoisDoPrefixo(const QString& prefixo)
+{
+    QList<uint> u = prefixo.toUcs4();
+    if (u.isEmpty() || u.back() >= 0x10FFFF) return {};
+    u.back() = u.back() + 1 == 0xD800 ? 0xE000 : u.back() + 1;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(u.constData()), u.size());
+}
+
+// The names that start with `texto`: one range of the pattern index on the column, its bounds
+// bound as values so that a plan made once for the connection still reads the range.
+QString prefixo(const QString& coluna, const QString& texto, const QString& padrao, funcoes::Parametros& valores)
+{
+    QString sql = coluna + QStringLiteral(" ~>=~ :pDe");
+    valores.emplace_back(QStringLiteral(":pDe"), texto);
+    const QString ate = depoisDoPrefixo(texto);
+    // the range holds exactly the names that start with the text; a LIKE beside it would let the
+    // planner join the trigram index and sort what the range gives in order
+    if (!ate.isEmpty()) {
+        valores.emplace_back(QStringLiteral(":pAte"), ate);
+        return sql + QStringLiteral(" AND ") + coluna + QStringLiteral(" ~<~ :pAte");
+    }
+    valores.emplace_back(padrao, EscapaLike(texto) + u'%');
+    return sql + QStringLiteral(" AND ") + coluna + QStringLiteral(" LIKE ") + padrao + QStringLiteral(" ESCAPE '\\'");
+}
+
+// The pattern index's own order is the grid's where the database orders by bytes: the range is
+// then read in order and the statement stops at the page; elsewhere the range is sorted.
+QString ordemDoNome(const QString& coluna, bool ordemDeBytes)
+{
+    return ordemDeBytes ? coluna + QStringLiteral(" USING ~<~") : coluna;
+}
+
+// The rows of a sorted part one page at a time: the page's keys sorted first on the narrow columns
+// of the order, then only its rows read whole. `select` ends in "FROM produtos WHERE ".
+QString paginaPelaChave(const QString& select, const QString& condicao, const QString& posicao, const QString& coluna,
+                        const QString& chave, bool ordemDeBytes)
+{
+    // where the database orders by bytes, so does the "C" collation, without the locale's comparison
+    static const QString de = QStringLiteral("FROM produtos WHERE ");
+    return select.left(select.size() - de.size()) +
+           QStringLiteral("FROM produtos JOIN (SELECT %1 AS chave_pagina, %2 AS posicao_pagina, %3 AS nome_pagina FROM "
+                          "produtos WHERE %4 ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade) pagina ON %1 = "
+                          "pagina.chave_pagina ORDER BY pagina.posicao_pagina, pagina.nome_pagina, pagina.chave_pagina")
+               .arg(chave, posicao, ordemDeBytes ? coluna + QStringLiteral(" COLLATE \"C\"") : coluna, condicao);
+}
+
+// "Contains", earliest position first and then by the column, in two parts: the rows where the text
+// comes first (the prefix range, in order) and then the others (the trigram index finds them).
+// The lone "%" lists every row: those without a "%" first, by the column, then the others.
+void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, const QString& filtro,
+                     const QString& texto, const QString& nomeValor, const QString& nomePosicao, bool ordemDeBytes)
+{
+    const QString posicao = QStringLiteral("POSITION(") + nomePosicao + QStringLiteral(" IN ") + coluna + u')';
+    const QString e = filtro.isEmpty() ? QString() : QStringLiteral(" AND ") + filtro;
+    c.valores = {{nomePosicao, texto}};
+    if (texto.trimmed() == QLatin1String("%")) {
+        c.sql = select + posicao + QStringLiteral(" = 0") + e + QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
+        c.seguintes = {paginaPelaChave(select, posicao + QStringLiteral(" > 0") + e, posicao, coluna, c.desempate, ordemDeBytes)};
+        return;
+    }
+    c.valores.emplace_back(nomeValor, u'%' + EscapaLike(texto) + u'%');
+    c.sql = select + prefixo(coluna, texto, QStringLiteral(":pComeco"), c.valores) + e +
+            QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
+    c.seguintes = {paginaPelaChave(select, coluna + QStringLiteral(" LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
+                                               QStringLiteral(" AND ") + posicao + QStringLiteral(" > 1"),
+                                   posicao, coluna, c.desempate, ordemDeBytes)};
+}
+
+const QString kColunasDialogo = QStringLiteral("codigo, nome");
+
 }  // namespace
+
+bool OrdemDeBytes(QSqlDatabase db)
+{
+    // connections of other threads ask too
+    static std::mutex trava;
+    static QHash<QString, bool> porConexao;
+    {
+        std::lock_guard<std::mutex> l(trava);
+        const auto it = porConexao.constFind(db.connectionName());
+        if (it != porConexao.cend()) return *it;
+    }
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db, QStringLiteral("SELECT datcollate FROM pg_database WHERE datname = current_database()"));
+    const QString c = r.vazio() ? QString() : r.linhas[0][0].value_or(QString());
+    const bool bytes = c == QLatin1String("C") || c == QLatin1String("POSIX") ||
+                       c.compare(QLatin1String("C.UTF-8"), Qt::CaseInsensitive) == 0 ||
+                       c.compare(QLatin1String("C.utf8"), Qt::CaseInsensitive) == 0;
+    std::lock_guard<std::mutex> l(trava);
+    porConexao.insert(db.connectionName(), bytes);
+    return bytes;
+}
 
 Tipo TipoDoBanco(const QString& t)
 {
@@ -87,6 +183,22 @@ QString ColunaDaLegenda(const QString& legenda)
     return palavras.join(u'_');
 }
 
+funcoes::Parametros ValoresDe(const QString& sql, const funcoes::Parametros& valores)
+{
+    funcoes::Parametros v;
+    for (const auto& p : valores) {
+        const QString nome = p.first.startsWith(u':') ? p.first : u':' + p.first;
+        for (qsizetype i = sql.indexOf(nome); i >= 0; i = sql.indexOf(nome, i + 1)) {
+            const qsizetype fim = i + nome.size();
+            if (fim >= sql.size() || !(sql[fim].isLetterOrNumber() || sql[fim] == u'_')) {
+                v.push_back(p);
+                break;
+            }
+        }
+    }
+    return v;
+}
+
 QString EscapaLike(const QString& texto)
 {
     QString s;
@@ -98,7 +210,7 @@ QString EscapaLike(const QString& texto)
     return s;
 }
 
-Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave)
+Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave, bool ordemDeBytes)
 {
     const QString nome = ColunaDaLegenda(legenda);
     const Coluna* col = nullptr;
@@ -154,6 +266,11 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
         c.valores = {{QStringLiteral(":nvalor"), QDate::fromString(k, QStringLiteral("dd/MM/yyyy"))}};
         return c;
     case Tipo::Texto:
+        if (col->nome.compare(QLatin1String("nome"), Qt::CaseInsensitive) == 0) {
+            contemPorPartes(c, select, QStringLiteral("nome"), QString(), chave, QStringLiteral(":nValor"),
+                            QStringLiteral(":nValor2"), ordemDeBytes);
+            return c;
+        }
         c.sql = select + col->nome + QStringLiteral(" LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN ") +
                 col->nome + QStringLiteral("), ") + col->nome;
         c.valores = {{QStringLiteral(":nValor"), k == QLatin1String("%") ? QStringLiteral("%")
@@ -166,15 +283,13 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
     }
 }
 
-Consulta ConsultaPrecoPorNome(const QString& texto)
+Consulta ConsultaPrecoPorNome(const QString& texto, bool ordemDeBytes)
 {
     if (texto.trimmed().isEmpty()) return vazia();
     Consulta c;
-    c.sql = kPreco.arg(QStringLiteral("nome_marca, ")) +
-            QStringLiteral("nome LIKE :pNome ESCAPE '\\' AND ativo = true ORDER BY POSITION(:pNome2 IN nome), nome");
-    c.valores = {{QStringLiteral(":pNome"), texto.trimmed() == QLatin1String("%") ? QStringLiteral("%")
-                                                                                   : u'%' + EscapaLike(texto) + u'%'},
-                 {QStringLiteral(":pNome2"), texto}};
+    c.preparada = true;
+    contemPorPartes(c, kPreco.arg(QStringLiteral("nome_marca, ")), QStringLiteral("nome"), QStringLiteral("ativo = true"), texto,
+                    QStringLiteral(":pNome"), QStringLiteral(":pNome2"), ordemDeBytes);
     return c;
 }
 
@@ -211,20 +326,28 @@ Consulta ConsultaPrecoPorCodigo(const QString& texto)
     return c;
 }
 
-Consulta PesquisaPorNome(const QString& texto, const std::vector<Coluna>* colunas)
+Consulta PesquisaPorNome(const QString& texto, bool ordemDeBytes)
 {
     if (texto.isEmpty()) return vazia();
     Consulta c;
-    c.sql = QStringLiteral("SELECT %1 FROM produtos WHERE nome LIKE :pNome ESCAPE '\\' AND ativo = true ORDER BY nome")
-                .arg(colunas ? listaSemImagens(*colunas) : QStringLiteral("*"));
-    c.valores = {{QStringLiteral(":pNome"), EscapaLike(texto) + u'%'}};
+    c.preparada = true;
+    c.sql = QStringLiteral("SELECT ") + kColunasDialogo + QStringLiteral(" FROM produtos WHERE ") +
+            prefixo(QStringLiteral("nome"), texto, QStringLiteral(":pNome"), c.valores) +
+            QStringLiteral(" AND ativo = true ORDER BY ") + ordemDoNome(QStringLiteral("nome"), ordemDeBytes);
     return c;
 }
 
-Consulta PesquisaPorCodigo(const QString& texto, const std::vector<Coluna>* colunas)
+Consulta PesquisaPorCodigo(const QString& texto)
 {
-    return porCodigo(texto,
-                     QStringLiteral("SELECT %1 FROM produtos WHERE ").arg(colunas ? listaSemImagens(*colunas) : QStringLiteral("*")));
+    return porCodigo(texto, QStringLiteral("SELECT ") + kColunasDialogo + QStringLiteral(" FROM produtos WHERE "));
+}
+
+Consulta LinhaCompleta(qint64 codigo, const std::vector<Coluna>& colunas)
+{
+    Consulta c;
+    c.sql = QStringLiteral("SELECT %1 FROM produtos WHERE codigo = :pCod AND ativo = true").arg(listaSemImagens(colunas));
+    c.valores = {{QStringLiteral(":pCod"), codigo}};
+    return c;
 }
 
 Consulta TabelasDePreco(qint64 codigo)
@@ -234,11 +357,6 @@ Consulta TabelasDePreco(qint64 codigo)
     c.desempate = QStringLiteral("pk");
     c.valores = {{QStringLiteral(":wCOD"), codigo}};
     return c;
-}
-
-void Executa(QSqlQuery& query, const Consulta& c)
-{
-    funcoes::Executa(query, c.sql, c.valores);
 }
 
 namespace {

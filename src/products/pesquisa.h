@@ -3,7 +3,9 @@
 // catalog gives, a key checked by the column's kind, one statement per kind with the key bound),
 // the price look-up (contains, earliest position first), the search dialog (prefix) and the code
 // searches. Typed "%" and "_" are matched literally, except the lone "%" that lists every product.
-// No grid statement reads a picture column.
+// No grid statement reads a picture column. A name search reads the names that start with the text
+// through the name index, in the grid's order, before anything is sorted: the grid's first page of a
+// prefix or of a "contains" search whose text starts many names never waits for a sort of every match.
 
 #include "shell/funcoes_sql.h"
 
@@ -38,28 +40,42 @@ struct Consulta {
     QString recusa;   // the warning text when the key is refused
     bool vazia = false;  // nothing to search: the grid is emptied
     QString desempate = QStringLiteral("codigo");  // the key that makes the order total, for paging
-    bool preparada = false;  // a look-up by key: its first page runs as a prepared statement
+    // A search run per keystroke: each of its statements is prepared once for the connection's life.
+    bool preparada = false;
+    // Statements read after `sql` is exhausted, in order, with the same values and columns: the rows
+    // of one order taken in parts, each part its own order (the grid appends the key to each).
+    QStringList seguintes;
     bool ok() const { return recusa.isEmpty() && !vazia; }
 };
+
+// Whether the database orders names by their bytes (collation C, POSIX or C.UTF-8): then the names
+// that start with a text are one range of the name index, read in the grid's order. Asked once per
+// connection.
+bool OrdemDeBytes(QSqlDatabase db);
+
+// The values of `valores` that the statement names (a statement of a search takes only its own).
+funcoes::Parametros ValoresDe(const QString& sql, const funcoes::Parametros& valores);
 
 // "\", "%" and "_" escaped for LIKE ... ESCAPE '\'.
 QString EscapaLike(const QString& texto);
 
 // The registry's search page: the caption chosen in the list and the typed key.
-Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave);
+Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave,
+                       bool ordemDeBytes = false);
 
 // The price look-up: by a part of the name, or by a typed or scanned number, looked up as the
 // product's code, then as a reference, its barcode (GTIN) and a grade cell's barcode.
-Consulta ConsultaPrecoPorNome(const QString& texto);
+// `ordemDeBytes`: OrdemDeBytes of the connection that runs it (false is right on any database).
+Consulta ConsultaPrecoPorNome(const QString& texto, bool ordemDeBytes = false);
 Consulta ConsultaPrecoPorCodigo(const QString& texto);
-// The product search dialog: the product's columns (without the pictures, given the table's columns).
-Consulta PesquisaPorNome(const QString& texto, const std::vector<Coluna>* colunas = nullptr);
-Consulta PesquisaPorCodigo(const QString& texto, const std::vector<Coluna>* colunas = nullptr);
+// The product search dialog: the columns its grid shows (code and name); the chosen row's other
+// columns are read by LinhaCompleta.
+Consulta PesquisaPorNome(const QString& texto, bool ordemDeBytes = false);
+Consulta PesquisaPorCodigo(const QString& texto);
+// Every column of an active product but the pictures, given the table's columns.
+Consulta LinhaCompleta(qint64 codigo, const std::vector<Coluna>& colunas);
 // The price tables of a product, for the picker.
 Consulta TabelasDePreco(qint64 codigo);
-
-// Runs a search into a query positioned before its first row.
-void Executa(QSqlQuery& query, const Consulta& c);
 
 // The one-second delay of the typed searches: each key stops the timer, each change of the text
 // starts it, and when it fires the search runs once.

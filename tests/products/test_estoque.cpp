@@ -287,6 +287,30 @@ TEST_F(Estoque, LoteParaNoPrimeiroErro)
               QStringLiteral("31.00000"));
 }
 
+// A statement prepared for the connection's life over "SELECT *" still runs after its table gained a
+// column (prepared again, with the new column); inside a transaction the error reaches the caller.
+TEST_F(Estoque, PreparadaSobreviveAUmaColunaNova)
+{
+    QSqlDatabase db = bancoEstoque();
+    funcoes::ExecuteSQL(QStringLiteral("CREATE TABLE preparada_colunas (a integer); INSERT INTO preparada_colunas VALUES (1)"), db);
+    const QString sql = QStringLiteral("SELECT * FROM preparada_colunas WHERE a = $1::integer");
+    EXPECT_EQ(pgdireto::ExecutaPreparado(db, sql, {QStringLiteral("1")}).colunas.size(), 1u);
+    funcoes::ExecuteSQL(QStringLiteral("ALTER TABLE preparada_colunas ADD COLUMN b integer"), db);
+    EXPECT_EQ(pgdireto::ExecutaPreparado(db, sql, {QStringLiteral("1")}).colunas.size(), 2u);
+    funcoes::ExecuteSQL(QStringLiteral("ALTER TABLE preparada_colunas ADD COLUMN c integer"), db);
+    QString estado;
+    funcoes::AbreTransaction(db);
+    try {
+        pgdireto::ExecutaPreparado(db, sql, {QStringLiteral("1")});
+    } catch (const EDatabaseError& e) {
+        estado = e.SqlState();
+    }
+    funcoes::CancelaTransaction(db);
+    EXPECT_EQ(estado, QStringLiteral("0A000"));
+    EXPECT_EQ(pgdireto::ExecutaPreparado(db, sql, {QStringLiteral("1")}).colunas.size(), 3u);
+    funcoes::ExecuteSQL(QStringLiteral("DROP TABLE preparada_colunas"), db);
+}
+
 TEST_F(Estoque, DefinirEhComparaETroca)
 {
     produto(8, QStringLiteral("10"));

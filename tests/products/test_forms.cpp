@@ -1,5 +1,6 @@
 // The product windows offscreen, driven as a new user would: register a product with grade
 // cells, a picture and a kit, then find it in the price look-up.
+#include "platform/decimal.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "products/complementos.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -240,6 +242,14 @@ public:
     void Parar() override {}
 };
 
+// The name searches run without waiting: the grid fills once the answer is in.
+void esperarPesquisa(ModeloPesquisa* m)
+{
+    QElapsedTimer t;
+    t.start();
+    while (m->Pesquisando() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 {
     platform::ScriptedMessageBox caixas;
@@ -253,6 +263,7 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
     ASSERT_TRUE(disparo);
     disparo();
     EXPECT_EQ(c->Pesquisas, 1);
+    esperarPesquisa(c->Produtos);
     ASSERT_EQ(c->Produtos->rowCount(), 1);
     EXPECT_EQ(c->Produtos->Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("PARAFUSO SEXTAVADO"));
     c->pesquisar_pelo->setCurrentIndex(0);
@@ -262,8 +273,24 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
     c->close();
 
+    {
+        // the grid reads the two columns it shows; the chosen product comes with all of its own
+        TFrmPesquisaProdutos escolha(bancoForms());
+        digitar(escolha.pesquisar_por, QStringLiteral("PAR"));
+        esperarPesquisa(escolha.Produtos);
+        ASSERT_EQ(escolha.Produtos->rowCount(), 1);
+        EXPECT_EQ(escolha.Produtos->columnCount(), 2);
+        EXPECT_FALSE(escolha.Produtos->Valor(0, QStringLiteral("preco_vista")).isValid());
+        escolha.findChild<QPushButton*>(QStringLiteral("Confirmar"))->click();
+        EXPECT_TRUE(escolha.Confirma);
+        EXPECT_EQ(escolha.Produtos->Valor(0, QStringLiteral("codigo")).toLongLong(), 1);
+        EXPECT_EQ(Decimal::fromString(escolha.Produtos->Valor(0, QStringLiteral("preco_vista")).toString()), Decimal::fromInt(15));
+        EXPECT_EQ(Decimal::fromString(escolha.Produtos->Valor(0, QStringLiteral("custo")).toString()), Decimal::fromInt(10));
+        EXPECT_EQ(escolha.Produtos->columnCount(), 2);
+    }
     TFrmPesquisaProdutos p(bancoForms());
     digitar(p.pesquisar_por, QStringLiteral("PAR"));
+    esperarPesquisa(p.Produtos);
     ASSERT_EQ(p.Produtos->rowCount(), 1);
     p.Produtos->Limpar();
     tecla(&p, Qt::Key_Escape);

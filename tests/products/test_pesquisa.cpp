@@ -5,6 +5,8 @@
 #include "support/testdb.h"
 
 #include <QBrush>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSet>
 #include <QSqlQuery>
@@ -39,10 +41,11 @@ protected:
     }
     QStringList nomes(const Consulta& c)
     {
-        QSqlQuery q(bancoPesquisa());
-        Executa(q, c);
+        ModeloPesquisa m(bancoPesquisa());
+        m.Pesquisar(c);
+        m.LerTudo();
         QStringList l;
-        while (q.next()) l << q.value(QStringLiteral("nome")).toString();
+        for (int i = 0; i < m.rowCount(); ++i) l << m.Valor(i, QStringLiteral("nome")).toString();
         return l;
     }
     std::vector<Coluna> colunas() { return ColunasProdutos(bancoPesquisa()); }
@@ -50,10 +53,12 @@ protected:
 
 TEST_F(Pesquisa, IndicesDasBuscasVemDaMigracao)
 {
-    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'produtos_nome_prefixo'"),
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname IN ('produtos_nome_prefixo', "
+                                               "'produtos_nome_codigo', 'produtos_referencia1', 'produtos_referencia4', "
+                                               "'produtos_codigo_ean', 'produto_grade_codigo_barras')"),
                                 {}, bancoPesquisa())
                   .toInt(),
-              1);
+              6);
     // the trigram index where the server has the extension (the test cluster's user may install it)
     const bool trgm = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_available_extensions WHERE name = 'pg_trgm'"),
                                         {}, bancoPesquisa())
@@ -84,7 +89,9 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
         {"Codigo", "12.5", "codigo = CAST(:nvalor AS NUMERIC)", false},
         {"Codigo", "1,5", "Dados Para Pesquisa  não São Válidos !", true},
         {"Codigo", "", "Preencha O Que Vai Ser Pesquisado !", true},
-        {"Nome", "PARAF", "nome LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN nome), nome", false},
+        {"Nome", "PARAF", "WHERE nome ~>=~ :pDe AND nome ~<~ :pAte ORDER BY nome", false},
+        {"Nome", "PARAF", "WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
+        {"Localizacao", "A1", "localizacao LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN localizacao), localizacao", false},
         {"Referencia3", "R", "referencia1 LIKE :nvalor ESCAPE '\\' OR referencia2", false},
         {"Ultima Entrada", "31/02/2024", "Dados Para Pesquisa  não São Válidos !", true},
         {"Ultima Entrada", "01/02/2024", "ultima_entrada = :nvalor", false},
@@ -97,11 +104,11 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
             EXPECT_EQ(q.recusa, QString::fromUtf8(c.trecho)) << c.legenda << " " << c.chave;
         } else {
             EXPECT_TRUE(q.recusa.isEmpty()) << c.legenda << " " << c.chave;
-            EXPECT_TRUE(q.sql.contains(QString::fromUtf8(c.trecho))) << q.sql.toStdString();
-            EXPECT_FALSE(q.sql.contains(QStringLiteral(" imagem,"))) << "a grid never fetches pictures";
+            const QString todas = (QStringList{q.sql} + q.seguintes).join(u'\n');
+            EXPECT_TRUE(todas.contains(QString::fromUtf8(c.trecho))) << todas.toStdString();
+            EXPECT_FALSE(todas.contains(QStringLiteral(" imagem,"))) << "a grid never fetches pictures";
             // every built statement runs
-            QSqlQuery r(bancoPesquisa());
-            EXPECT_NO_THROW(Executa(r, q)) << c.legenda << " " << c.chave;
+            EXPECT_NO_THROW(nomes(q)) << c.legenda << " " << c.chave;
         }
     }
     EXPECT_TRUE(nomes(MontaPesquisa(cols, QStringLiteral("Codigo"), QStringLiteral("12.5"))).isEmpty());
@@ -144,16 +151,15 @@ TEST_F(Pesquisa, ConsultaDePrecoEDialogo)
     EXPECT_TRUE(ConsultaPrecoPorNome(QStringLiteral("  ")).vazia);
     EXPECT_EQ(nomes(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895"))), QStringList{QStringLiteral("LEITE")});
     EXPECT_EQ(nomes(PesquisaPorCodigo(QStringLiteral("2"))), QStringList{QStringLiteral("PARAFUSO")});
-    const auto cols = colunas();
-    EXPECT_FALSE(PesquisaPorNome(QStringLiteral("PAR"), &cols).sql.contains(QStringLiteral("imagem")));
-    EXPECT_EQ(nomes(PesquisaPorNome(QStringLiteral("PAR"), &cols)).size(), 2);
+    EXPECT_FALSE(PesquisaPorNome(QStringLiteral("PAR")).sql.contains(QStringLiteral("imagem")));
+    EXPECT_EQ(nomes(PesquisaPorNome(QStringLiteral("PAR"), true)).size(), 2);
     EXPECT_TRUE(nomes(PesquisaPorCodigo(QStringLiteral("8"))).isEmpty());  // inactive
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("12a")).recusa, QStringLiteral("Código não encontrado!"));
     EXPECT_EQ(ConsultaPrecoPorCodigo(QStringLiteral("78912345678951")).recusa, QStringLiteral("Código não encontrado!"));
-    QSqlQuery q(bancoPesquisa());
-    Executa(q, ConsultaPrecoPorNome(QStringLiteral("PARAFUSO")));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(QStringLiteral("valor_estoque")).isNull(), true);  // no cost: no value
+    ModeloPesquisa m(bancoPesquisa());
+    m.Pesquisar(ConsultaPrecoPorNome(QStringLiteral("PARAFUSO")));
+    ASSERT_GT(m.rowCount(), 0);
+    EXPECT_EQ(m.Valor(0, QStringLiteral("valor_estoque")).isNull(), true);  // no cost: no value
 }
 
 class TemporizadorManual : public Temporizador {
@@ -233,8 +239,9 @@ TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
     ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, estoque) SELECT 1000 + g, 'ZLOTE ' || (g % 7), true, "
                               "g % 3 - 1 FROM generate_series(1, 250) g"),
                bancoPesquisa());
+    // the price look-up: its grid shows the stock
     ModeloPesquisa m(bancoPesquisa());
-    m.Pesquisar(PesquisaPorNome(QStringLiteral("ZLOTE")));
+    m.Pesquisar(ConsultaPrecoPorNome(QStringLiteral("ZLOTE"), true));
     EXPECT_EQ(m.rowCount(), ModeloPesquisa::kLote);
     EXPECT_TRUE(m.canFetchMore());
     m.LerTudo();
@@ -265,21 +272,19 @@ TEST_F(Pesquisa, ModeloPaginaSemPerderNemRepetir)
 
 TEST_F(Pesquisa, CodigoNoModeloPreparadoUmaVezPorConexao)
 {
-    const auto cols = colunas();
     const auto preparadas = [] {
         return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE statement LIKE "
-                                                "'%FROM produtos WHERE codigo = $1 AND ativo = true%'"),
+                                                "'%FROM produtos WHERE codigo = $_ AND ativo = true%'"),
                                  {}, bancoPesquisa())
             .toInt();
     };
-    const int antes = preparadas();
     ModeloPesquisa m(bancoPesquisa());
     const struct {
         const char* codigo;
         const char* nome;  // empty: nothing found
     } casos[] = {{"2", "PARAFUSO"}, {"4", "PORCA_X"}, {"8", ""}, {"2", "PARAFUSO"}};
     for (const auto& c : casos) {
-        m.Pesquisar(PesquisaPorCodigo(QString::fromLatin1(c.codigo), &cols));
+        m.Pesquisar(PesquisaPorCodigo(QString::fromLatin1(c.codigo)));
         if (*c.nome == '\0') {
             EXPECT_EQ(m.rowCount(), 0) << c.codigo;
             continue;
@@ -288,9 +293,102 @@ TEST_F(Pesquisa, CodigoNoModeloPreparadoUmaVezPorConexao)
         EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QString::fromLatin1(c.nome));
         EXPECT_EQ(m.Valor(0, QStringLiteral("codigo")).toLongLong(), QByteArray(c.codigo).toLongLong());
     }
-    EXPECT_EQ(preparadas(), antes + 1);
+    EXPECT_EQ(preparadas(), 1);  // the earlier searches of this connection included
     // the price look-up keeps its order of keys (code, reference, barcode) through its own statement
     m.Pesquisar(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895")));
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("LEITE"));
 }
+
+namespace {
+
+// The codes a search gives through the grid, every page read.
+QList<qint64> codigosDaGrade(const Consulta& c)
+{
+    ModeloPesquisa m(bancoPesquisa());
+    m.Pesquisar(c);
+    m.LerTudo();
+    QList<qint64> l;
+    for (int i = 0; i < m.rowCount(); ++i) l << m.Valor(i, QStringLiteral("codigo")).toLongLong();
+    return l;
+}
+
+// The codes of one plain statement ordered by the key last, as the grid pages it.
+QList<qint64> codigosDiretos(const QString& sql, const funcoes::Parametros& valores)
+{
+    QSqlQuery q(bancoPesquisa());
+    funcoes::Executa(q, sql, valores);
+    QList<qint64> l;
+    while (q.next()) l << q.value(0).toLongLong();
+    return l;
+}
+
+// The name searches give the rows of their one plain statement, in its order, on every page:
+// a generated catalogue of names that start, hold or repeat the texts (cases, blanks, "%", "_",
+// accents, the last code point that a prefix range moves on), active and not.
+TEST_F(Pesquisa, AsBuscasPorNomeDaoAsLinhasEAOrdemDeUmaInstrucaoSo)
+{
+    QSqlDatabase db = bancoPesquisa();
+    ExecuteSQL(QStringLiteral(
+                   "INSERT INTO produtos (codigo, nome, ativo) SELECT 20000 + g, "
+                   "(ARRAY['PARAFUSO ','PAR','par ','COMPARADOR ','PREGO PAR ','% PAR','A_PAR ','ÁGUA ','PAZ','PAZZ','PA{',"
+                   "'PARAFUSO PARAFUSO ',' PAR','PAR%','Z','ZZ PAR'])[1 + g % 16] || CASE WHEN g % 5 = 0 THEN '' ELSE "
+                   "substr(md5(g::text), 1, g % 4) END, g % 11 <> 0 FROM generate_series(1, 1300) g"),
+               db);
+    const auto cols = colunas();
+    const char* textos[] = {"P", "PA", "PAR", "PARAFUSO", "PAZ", "Z", "A", "ÁG", "%", " %", "_", "PAR ", " PAR", "par", "%P",
+                            "0", "{", "NADA DISSO"};
+    const QString ordemPosicao = QStringLiteral(" ORDER BY POSITION(:b IN nome), nome, codigo");
+    for (const bool bytes : {false, true}) {
+        for (const char* t : textos) {
+            const QString texto = QString::fromUtf8(t);
+            SCOPED_TRACE(texto.toStdString() + (bytes ? " (ordem de bytes)" : ""));
+            const QString contem = texto.trimmed() == QLatin1String("%") ? QStringLiteral("%") : u'%' + EscapaLike(texto) + u'%';
+            EXPECT_EQ(codigosDaGrade(ConsultaPrecoPorNome(texto, bytes)),
+                      codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\' AND ativo = true") +
+                                         ordemPosicao,
+                                     {{QStringLiteral(":a"), contem}, {QStringLiteral(":b"), texto}}));
+            EXPECT_EQ(codigosDaGrade(PesquisaPorNome(texto, bytes)),
+                      codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\' AND ativo = true "
+                                                    "ORDER BY nome, codigo"),
+                                     {{QStringLiteral(":a"), EscapaLike(texto) + u'%'}}));
+            EXPECT_EQ(codigosDaGrade(MontaPesquisa(cols, QStringLiteral("Nome"), texto, bytes)),
+                      codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\'") + ordemPosicao,
+                                     {{QStringLiteral(":a"), contem}, {QStringLiteral(":b"), texto}}));
+        }
+    }
+    // the database of the tests orders by bytes, and says so
+    EXPECT_TRUE(OrdemDeBytes(db));
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 20001 AND 21300"), db);
+}
+
+// A search sent without waiting is cancelled at the server by the next one: the next one's page comes
+// at once (not after the stale one's three seconds), the stale one never shows, and the connection
+// goes on with both kinds of search.
+TEST_F(Pesquisa, UmaTeclaCancelaABuscaQueAindaCorre)
+{
+    ModeloPesquisa m(bancoPesquisa());
+    Consulta lenta;
+    lenta.sql = QStringLiteral("SELECT codigo, nome FROM produtos CROSS JOIN pg_sleep(3) WHERE ativo = true ORDER BY nome");
+    QStringList chamadas;
+    QElapsedTimer t;
+    t.start();
+    m.PesquisarAoFundo(lenta, [&](const QString& erro) { chamadas << QStringLiteral("lenta ") + erro; });
+    EXPECT_TRUE(m.Pesquisando());
+    m.PesquisarAoFundo(PesquisaPorNome(QStringLiteral("PAR"), true), [&](const QString& erro) { chamadas << QStringLiteral("PAR ") + erro; });
+    while (m.Pesquisando() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(chamadas, QStringList{QStringLiteral("PAR ")});
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(m.columnCount(), 2);
+    // a clear cancels too; the connection then answers the waiting kind
+    m.PesquisarAoFundo(lenta);
+    m.Limpar();
+    EXPECT_FALSE(m.Pesquisando());
+    EXPECT_EQ(nomes(ConsultaPrecoPorNome(QStringLiteral("PAR"), true)),
+              (QStringList{QStringLiteral("PARAFUSO"), QStringLiteral("PARAFUSO 10%"), QStringLiteral("COMPARADOR")}));
+    EXPECT_LT(t.elapsed(), 2000);
+}
+
+}  // namespace

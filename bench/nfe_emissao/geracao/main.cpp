@@ -2,9 +2,11 @@
 // QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD) into a database of its own, dropped at the end, writes a
 // note of 990 items (ICMS codes, ST, IPI by rate and by unit, a discount and freight to spread) and
 // prints, best of a few runs:
-//  - GerarNFE without storing: read, checks, fill, sign, validate, sum check;
+//  - GerarNFE without storing: read, checks, fill (the items' written sums taken as they are
+//    filled), sign, validate;
 //  - the floor: the component's write, sign and validate of the same document (Assinar, Validar);
-//  - the ratio, and the statements the read sent (the same for any number of items).
+//  - each step alone with its share, the ratio (aim: at most 1.5 times the floor), and the
+//    statements the read sent (the same for any number of items).
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
@@ -154,6 +156,8 @@ int main(int argc, char** argv)
         const int itens = 990;
         notaBenchGeracao(db, 1, itens);
         notaBenchGeracao(db, 2, 10);
+        // statistics, as a shop's database keeps them (a table never analysed is planned blind)
+        funcoes::ExecuteSQL(QStringLiteral("ANALYZE"), db);
         nfegeracao::GeradorNFe g(db, nfe, 1);
         double melhor = 1e9, piso = 1e9;
         nfegeracao::ResultadoGeracaoNFe r;
@@ -175,23 +179,44 @@ int main(int argc, char** argv)
             piso = std::min(piso, t.nsecsElapsed() / 1e6);
         }
         if (rc == 0) {
-            // where the time beyond the floor goes
-            double leitura = 1e9, conferencia = 1e9;
+            // each step of the generation alone, best of a few runs: where the time beyond the floor goes
+            double leitura = 1e9, conferencias = 1e9, preenchimento = 1e9, escrita = 1e9, validacao = 1e9;
             for (int volta = 0; volta < 5; ++volta) {
                 QElapsedTimer t;
                 t.start();
                 const nfegeracao::DadosGeracaoNFe d = nfegeracao::LerDadosGeracao(db, 1, 1, 1);
                 leitura = std::min(leitura, t.nsecsElapsed() / 1e6);
                 t.restart();
-                (void)nfegeracao::ConferirTotaisNFe(r.xml);
-                conferencia = std::min(conferencia, t.nsecsElapsed() / 1e6);
+                (void)nfegeracao::ValidaProdutosNFe(d);
+                conferencias = std::min(conferencias, t.nsecsElapsed() / 1e6);
+                nfe.NotasFiscais().Clear();
+                NotaFiscal& n = nfe.NotasFiscais().Add();
+                QStringList mensagens;
+                t.restart();
+                g.Preencher(d, n.NFe(), mensagens);
+                preenchimento = std::min(preenchimento, t.nsecsElapsed() / 1e6);
+                t.restart();
+                n.Assinar();
+                escrita = std::min(escrita, t.nsecsElapsed() / 1e6);
+                t.restart();
+                n.Validar();
+                validacao = std::min(validacao, t.nsecsElapsed() / 1e6);
             }
-            std::printf("dos quais: leitura %.1f ms, soma dos grupos escritos %.1f ms\n", leitura, conferencia);
+            const double soma = leitura + conferencias + preenchimento + escrita + validacao;
+            const auto parte = [soma](const char* nome, double ms) {
+                std::printf("  %-58s %7.1f ms  %5.1f%%\n", nome, ms, 100 * ms / soma);
+            };
+            std::printf("passos, cada um medido sozinho (soma %.1f ms):\n", soma);
+            parte("leitura da nota (parâmetros, cabeçalho, itens, filhos)", leitura);
+            parte("conferências dos produtos e códigos", conferencias);
+            parte("preenchimento (itens, totais e a soma dos itens escritos)", preenchimento);
+            parte("escrita e assinatura do componente", escrita);
+            parte("validação pelo esquema", validacao);
             const int comandosPequena = g.Gerar(1, 2, false).comandos;
-            std::printf("GerarNFE, %d itens (ler, conferir, preencher, assinar, validar, somar): %.1f ms\n", itens, melhor);
-            std::printf("piso, o mesmo documento escrito, assinado e validado pelo componente: %.1f ms; razão %.2f\n", piso, melhor / piso);
+            std::printf("GerarNFE, %d itens (ler, conferir, preencher e somar, assinar, validar): %.1f ms\n", itens, melhor);
+            std::printf("piso, o mesmo documento escrito, assinado e validado pelo componente: %.1f ms; razão %.2f (meta <= 1,50: %s)\n",
+                        piso, melhor / piso, melhor / piso <= 1.5 ? "atingida" : "NÃO ATINGIDA");
             std::printf("comandos da leitura: %d com %d itens, %d com 10 itens\n", r.comandos, itens, comandosPequena);
-            std::printf("Metas: abaixo de 500 ms e no máximo 2x o piso.\n");
             if (!pastaGravar.isEmpty()) {
                 QDir().mkpath(pastaGravar);
                 QFile f(pastaGravar + QStringLiteral("/") + r.nomeArquivo);

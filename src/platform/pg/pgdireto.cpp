@@ -170,6 +170,24 @@ Resultado Executa(QSqlDatabase db, const QString& sql, const std::vector<Valor>&
     return lerResultado(conn, r);
 }
 
+namespace {
+// The statement's name on the connection, prepared there (waiting for it) the first time.
+QByteArray prepararUmaVez(PGconn* conn, const QString& sql, int parametros)
+{
+    bool novo = false;
+    const QByteArray nome = nomePreparado(conn, sql, novo);
+    if (novo) {
+        try {
+            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(), parametros, nullptr));
+        } catch (...) {
+            esquecerPreparado(conn, sql);
+            throw;
+        }
+    }
+    return nome;
+}
+}  // namespace
+
 Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
 {
     observar(sql, parametros, true);
@@ -177,20 +195,20 @@ Resultado ExecutaPreparado(QSqlDatabase db, const QString& sql, const std::vecto
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
     if (!conn) return pelaCamadaSql(db, sql, parametros);
-    bool novo = false;
-    const QByteArray nome = nomePreparado(conn, sql, novo);
-    if (novo) {
+    const Textos t(parametros);
+    for (int tentativa = 0;; ++tentativa) {
+        const QByteArray nome = prepararUmaVez(conn, sql, static_cast<int>(parametros.size()));
         try {
-            lerResultado(conn, PQprepare(conn, nome.constData(), sql.toUtf8().constData(),
-                                         static_cast<int>(parametros.size()), nullptr));
-        } catch (...) {
+            return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
+                                                     t.ponteiros.data(), nullptr, nullptr, 0));
+        } catch (const EDatabaseError& e) {
+            // a table's columns changed since it was prepared ("cached plan must not change result
+            // type"): prepared again under a new name, once, where no transaction was aborted by it
+            if (e.SqlState() != QLatin1String("0A000")) throw;
             esquecerPreparado(conn, sql);
-            throw;
+            if (tentativa > 0 || PQtransactionStatus(conn) != PQTRANS_IDLE) throw;
         }
     }
-    const Textos t(parametros);
-    return lerResultado(conn, PQexecPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()),
-                                             t.ponteiros.data(), nullptr, nullptr, 0));
 }
 
 Lote::Lote(QSqlDatabase db) : m_db(db) {}
@@ -351,18 +369,41 @@ bool Conectada(QSqlDatabase db)
 }
 
 Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros)
+    : Enviado(db, sql, parametros, false)
 {
-    observar(sql, parametros, false);
+}
+
+Enviado::Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros, bool preparado)
+{
+    observar(sql, parametros, preparado);
     if (!db.isValid() || !db.isOpen())
         throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
     PGconn* conn = conexaoLivre(db);
     if (!conn) throw EDatabaseError(QStringLiteral("A conexão não aceita instruções enviadas sem esperar (libpq)."));
     const Textos t(parametros);
-    if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr, t.ponteiros.data(),
-                          nullptr, nullptr, 0) != 1)
+    if (!preparado) {
+        if (PQsendQueryParams(conn, sql.toUtf8().constData(), static_cast<int>(t.ponteiros.size()), nullptr,
+                              t.ponteiros.data(), nullptr, nullptr, 0) != 1)
+            throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
+                                 QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        m_conn = conn;
+        return;
+    }
+    const QByteArray nome = prepararUmaVez(conn, sql, static_cast<int>(parametros.size()));
+    if (PQsendQueryPrepared(conn, nome.constData(), static_cast<int>(t.ponteiros.size()), t.ponteiros.data(), nullptr,
+                            nullptr, 0) != 1)
         throw EDatabaseError(QStringLiteral("Não foi possível enviar a instrução ao banco de dados: ") +
                              QString::fromUtf8(PQerrorMessage(conn)).trimmed());
     m_conn = conn;
+}
+
+int Enviado::Socket() const { return m_conn ? PQsocket(m_conn) : -1; }
+
+bool Enviado::Pronto()
+{
+    if (!m_conn) return true;
+    if (PQconsumeInput(m_conn) != 1) return true;
+    return PQisBusy(m_conn) == 0;
 }
 
 Enviado::~Enviado()

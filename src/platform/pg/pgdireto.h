@@ -88,10 +88,17 @@ bool Conectada(QSqlDatabase db);
 class Enviado {
 public:
     Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros = {});
+    // `preparado`: as ExecutaPreparado (prepared on the connection the first time, waiting for that).
+    Enviado(QSqlDatabase db, const QString& sql, const std::vector<Valor>& parametros, bool preparado);
     ~Enviado();
     Enviado(const Enviado&) = delete;
     Enviado& operator=(const Enviado&) = delete;
     Resultado Receber();
+    // For a caller that waits in its own event loop: the socket that turns readable as the answer
+    // arrives, and whether it is all in (Receber then does not wait). A dropped connection counts
+    // as in: Receber raises its error.
+    int Socket() const;
+    bool Pronto();
 
 private:
     ::pg_conn* m_conn = nullptr;  // while the statement runs there

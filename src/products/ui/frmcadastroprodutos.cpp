@@ -1410,7 +1410,8 @@ void TFrmCadastroProdutos::Duplicar()
 
 void TFrmCadastroProdutos::Pesquisar()
 {
-    const pesquisa::Consulta c = pesquisa::MontaPesquisa(m_colunas, CampoPesquisa->currentText(), ChavePesquisa->text());
+    const pesquisa::Consulta c = pesquisa::MontaPesquisa(m_colunas, CampoPesquisa->currentText(), ChavePesquisa->text(),
+                                                         pesquisa::OrdemDeBytes(m_db));
     if (!c.recusa.isEmpty()) {
         if (ChavePesquisa->text().trimmed().isEmpty()) {
             Produtos->Limpar();

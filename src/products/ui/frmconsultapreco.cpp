@@ -175,8 +175,10 @@ void TFrmConsultaPrecoProdutos::Pesquisar()
         pesquisarCodigo(pesquisa::ConsultaPrecoPorCodigo(pesquisar_por->text()));
         return;
     }
-    const pesquisa::Consulta c = pesquisa::ConsultaPrecoPorNome(pesquisar_por->text());
-    if (c.ok()) Produtos->Pesquisar(c);
+    const pesquisa::Consulta c = pesquisa::ConsultaPrecoPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
+    if (c.ok()) Produtos->PesquisarAoFundo(c, [](const QString& erro) {
+        if (!erro.isEmpty()) funcoes::Alerta(erro);
+    });
     else Produtos->Limpar();
 }
 
@@ -189,7 +191,7 @@ void TFrmConsultaPrecoProdutos::abrirTabelas(int linha)
 }
 
 TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent)
-    : BuscaProdutosBase(db, parent), m_colunas(pesquisa::ColunasProdutos(db))
+    : BuscaProdutosBase(db, parent)
 {
     setWindowTitle(QStringLiteral("Pesquisa De Produtos"));
     pesquisar_pelo->setCurrentIndex(1);
@@ -218,13 +220,16 @@ TFrmPesquisaProdutos::TFrmPesquisaProdutos(QSqlDatabase db, QWidget* parent)
 void TFrmPesquisaProdutos::Pesquisar()
 {
     if (ModoCodigo()) {
-        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text(), &m_colunas));
+        pesquisarCodigo(pesquisa::PesquisaPorCodigo(pesquisar_por->text()));
         return;
     }
-    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), &m_colunas);
+    // run as the text changes: a key typed while it runs cancels it
+    const pesquisa::Consulta c = pesquisa::PesquisaPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db));
     if (c.ok()) {
-        Produtos->Pesquisar(c);
-        if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));
+        Produtos->PesquisarAoFundo(c, [this](const QString& erro) {
+            if (!erro.isEmpty()) funcoes::Alerta(erro);
+            else if (Produtos->rowCount() > 0) grade->setCurrentIndex(Produtos->index(0, 0));
+        });
     } else {
         Produtos->Limpar();
     }
@@ -242,7 +247,14 @@ void TFrmPesquisaProdutos::keyPressEvent(QKeyEvent* e)
 
 void TFrmPesquisaProdutos::done(int r)
 {
-    // a choice needs a row
+    // a choice needs a row, of the text as it stands; the grid read its own columns, the caller
+    // reads the whole product
+    if (Produtos->Pesquisando())
+        Produtos->Pesquisar(pesquisa::PesquisaPorNome(pesquisar_por->text(), pesquisa::OrdemDeBytes(m_db)));
     if (Produtos->rowCount() == 0) Confirma = false;
+    const int linha = LinhaAtual();
+    if (Confirma && linha >= 0)
+        Produtos->Completar(linha, pesquisa::LinhaCompleta(Produtos->Valor(linha, QStringLiteral("codigo")).toLongLong(),
+                                                           pesquisa::ColunasProdutos(m_db)));
     BuscaProdutosBase::done(r);
 }

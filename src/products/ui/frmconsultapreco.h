@@ -78,7 +78,4 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void done(int r) override;
-
-private:
-    std::vector<pesquisa::Coluna> m_colunas;
 };

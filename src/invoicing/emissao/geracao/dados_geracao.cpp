@@ -10,7 +10,9 @@ namespace {
 
 std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, const pgdireto::ParametrosNomeados& p, int& comandos)
 {
-    pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    // prepared for the connection's life: a wide statement's planning costs more than its run, and a
+    // desk generates note after note
+    pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(db, sql, p);
     ++comandos;
     auto colunas = std::make_shared<QHash<QString, int>>();
     for (size_t i = 0; i < r.colunas.size(); ++i)
@@ -26,23 +28,33 @@ std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, cons
 RegistroNFe primeiraGeracao(std::vector<RegistroNFe> linhas) { return linhas.empty() ? RegistroNFe() : std::move(linhas.front()); }
 
 // The part of a joined row whose columns carry the prefix, under their own names; no row when the
-// marker column is false. The index of each part is made once per result.
+// marker column is false. The positions and the index of each part are found once per result.
+struct ParteGeracao {
+    RegistroNFe::Colunas indice;
+    std::vector<int> posicoes;
+    int marcador = -1;
+};
+
 RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& colunas, const QString& prefixo, const QString& marcador,
-                         RegistroNFe::Colunas& indice)
+                         ParteGeracao& parte)
 {
-    if (!linha.Logico(prefixo + marcador))
-        return RegistroNFe();
-    if (!indice) {
+    if (!parte.indice) {
         auto i = std::make_shared<QHash<QString, int>>();
-        for (size_t k = 0; k < colunas.size(); ++k)
+        for (size_t k = 0; k < colunas.size(); ++k) {
             i->insert(colunas[k], int(k));
-        indice = i;
+            parte.posicoes.push_back(linha.Posicao(prefixo + colunas[k]));
+        }
+        parte.marcador = linha.Posicao(prefixo + marcador);
+        parte.indice = i;
     }
+    const QString m = parte.marcador < 0 ? QString() : linha.ValorNa(parte.marcador).value_or(QString()).trimmed().toLower();
+    if (m != QLatin1String("t") && m != QLatin1String("true") && m != QLatin1String("s") && m != QLatin1String("1"))
+        return RegistroNFe();
     std::vector<std::optional<QString>> valores;
     valores.reserve(colunas.size());
-    for (const QString& c : colunas)
-        valores.push_back(linha.Nulo(prefixo + c) ? std::nullopt : std::optional<QString>(linha.Texto(prefixo + c)));
-    return RegistroNFe(indice, std::move(valores));
+    for (const int p : parte.posicoes)
+        valores.push_back(p < 0 ? std::nullopt : linha.ValorNa(p));
+    return RegistroNFe(parte.indice, std::move(valores));
 }
 
 const std::vector<QString>& colunasProdutoGeracao()
@@ -89,6 +101,20 @@ QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& co
 RegistroNFe::RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores)
     : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_existe(true)
 {
+}
+
+int RegistroNFe::Posicao(const QString& coluna) const
+{
+    if (!m_colunas)
+        return -1;
+    const auto it = m_colunas->constFind(coluna);
+    return it == m_colunas->cend() || size_t(*it) >= m_valores.size() ? -1 : *it;
+}
+
+const std::optional<QString>& RegistroNFe::ValorNa(int posicao) const
+{
+    static const std::optional<QString> nulo;
+    return posicao < 0 || size_t(posicao) >= m_valores.size() ? nulo : m_valores[size_t(posicao)];
 }
 
 const std::optional<QString>* RegistroNFe::Campo(const QString& coluna) const
@@ -186,16 +212,17 @@ DadosGeracaoNFe LerDadosGeracao(QSqlDatabase db, int estacao, int loja, int nume
         + QStringLiteral(
               ", (SELECT v2.qtd FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero AND v1.lancado = 'S' "
               "   WHERE v2.pk = i.pk_vendas2 AND v2.numero = i.numero_vendas1) AS saldo_qtd_venda"
-              ", ")
+              // what authorised notes invoiced of a sale item, asked only of an item that names one
+              ", CASE WHEN i.numero_vendas1 IS NOT NULL AND i.pk_vendas2 IS NOT NULL THEN ")
         + nfedesk::SqlQtdFaturadaNFe(QStringLiteral("i.numero_vendas1"), QStringLiteral("i.pk_vendas2"))
         + QStringLiteral(
-              " AS saldo_qtd_nfe "
+              " END AS saldo_qtd_nfe "
               "FROM nota2 i "
               "LEFT JOIN produtos p ON p.codigo = i.codigo_produto AND p.ativo = true "
               "LEFT JOIN LATERAL (SELECT * FROM ncm WHERE ncm.ncm = i.ncm ORDER BY ncm.pk LIMIT 1) m ON true "
               "LEFT JOIN nota_importacao d ON d.numero = i.numero AND d.loja = i.loja AND d.codigo_produto = i.codigo_produto "
               "WHERE i.numero = :pNumero AND i.loja = :pLoja AND i.codigo_produto IS NOT NULL ORDER BY i.pk");
-    RegistroNFe::Colunas indiceProduto, indiceNcm, indiceImportacao;
+    ParteGeracao indiceProduto, indiceNcm, indiceImportacao;
     std::vector<RegistroNFe> linhasItens = linhasGeracao(db, itensSql, chave, d.comandos);
     d.itens.reserve(linhasItens.size());
     for (RegistroNFe& linha : linhasItens) {

@@ -38,6 +38,10 @@ public:
     using Colunas = std::shared_ptr<const QHash<QString, int>>;
     RegistroNFe() = default;
     RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores);
+    // The position of a column among the result's (-1 when it has none) and the value there: for
+    // the columns read from every row of a long result, looked up once.
+    int Posicao(const QString& coluna) const;
+    const std::optional<QString>& ValorNa(int posicao) const;
 
 private:
     const std::optional<QString>* Campo(const QString& coluna) const;

@@ -5,11 +5,8 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
-#include <QHash>
 #include <QSqlQuery>
-#include <QXmlStreamReader>
 
-#include <map>
 
 namespace nfegeracao {
 
@@ -49,13 +46,6 @@ QStringList paradasItensGerador(const DadosGeracaoNFe& d)
                        u"clique no botão do ncm para atualizar. Caso o problema persistir altere o ncm ou entre em contato com o suporte."_s;
     }
     return m;
-}
-
-Currency moedaXmlGerador(const QString& t)
-{
-    bool ok = false;
-    const Currency c = Currency::fromString(t, &ok);
-    return ok ? c : Currency();
 }
 
 }  // namespace
@@ -110,108 +100,6 @@ QString ValidaClientesNFe(const RegistroNFe& c)
     return u"ok"_s;
 }
 
-QStringList ConferirTotaisNFe(const QByteArray& xml)
-{
-    // sums of the items' groups by name, and the totals as written; the groups open around the
-    // current element are counted by kind so that each text node is placed without a search
-    enum Grupo { gDet, gProd, gImposto, gIcms, gUfDest, gIpiTrib, gPis, gCofins, gIssqn, gDevol, gIcmsTot, gIssqnTot, gOutro };
-    static const QHash<QString, Grupo> grupos = {{u"det"_s, gDet},           {u"prod"_s, gProd},     {u"imposto"_s, gImposto},
-                                                 {u"ICMS"_s, gIcms},         {u"ICMSUFDest"_s, gUfDest}, {u"IPITrib"_s, gIpiTrib},
-                                                 {u"PIS"_s, gPis},           {u"COFINS"_s, gCofins}, {u"ISSQN"_s, gIssqn},
-                                                 {u"impostoDevol"_s, gDevol}, {u"ICMSTot"_s, gIcmsTot}, {u"ISSQNtot"_s, gIssqnTot}};
-    std::map<QString, Currency> itens, totais;
-    int abertos[gOutro + 1] = {};
-    std::vector<Grupo> pilha;
-    std::vector<QString> nomes;
-    pilha.reserve(16);
-    nomes.reserve(16);
-    QXmlStreamReader r(xml);
-    bool servico = false;
-    Currency vProdItem;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            nomes.push_back(r.name().toString());
-            const Grupo g = grupos.value(nomes.back(), gOutro);
-            pilha.push_back(g);
-            ++abertos[g];
-            if (g == gDet) {
-                servico = false;
-                vProdItem = Currency();
-            } else if (g == gIssqn) {
-                servico = true;
-            }
-            continue;
-        }
-        if (r.isEndElement()) {
-            if (pilha.empty())
-                continue;
-            if (pilha.back() == gDet)
-                itens[servico ? u"vServ"_s : u"vProd"_s] += vProdItem;
-            --abertos[pilha.back()];
-            pilha.pop_back();
-            nomes.pop_back();
-            continue;
-        }
-        if (!r.isCharacters() || r.isWhitespace() || pilha.size() < 2)
-            continue;
-        const QString& campo = nomes.back();
-        const Grupo pai = pilha[pilha.size() - 2];
-        if (abertos[gIcmsTot]) {
-            totais[campo] += moedaXmlGerador(r.text().toString());
-            continue;
-        }
-        if (abertos[gIssqnTot]) {
-            if (campo == u"vServ"_s || campo == u"vISS"_s)
-                totais[campo] += moedaXmlGerador(r.text().toString());
-            continue;
-        }
-        if (!abertos[gDet] || !campo.startsWith(u'v'))
-            continue;
-        const Currency v = moedaXmlGerador(r.text().toString());
-        if (pai == gProd) {
-            if (campo == u"vProd"_s)
-                vProdItem = v;
-            else if (campo == u"vDesc"_s || campo == u"vFrete"_s || campo == u"vSeg"_s || campo == u"vOutro"_s)
-                itens[campo] += v;
-        } else if (pai == gImposto && campo == u"vTotTrib"_s) {
-            itens[campo] += v;
-        } else if (abertos[gIcms]) {
-            if (campo == u"vBC"_s || campo == u"vICMS"_s || campo == u"vBCST"_s)
-                itens[campo] += v;
-            else if (campo == u"vICMSST"_s)
-                itens[u"vST"_s] += v;
-        } else if (abertos[gUfDest]) {
-            if (campo == u"vFCPUFDest"_s || campo == u"vICMSUFDest"_s || campo == u"vICMSUFRemet"_s)
-                itens[campo] += v;
-        } else if (pai == gIpiTrib && campo == u"vIPI"_s) {
-            itens[u"vIPI"_s] += v;
-        } else if (abertos[gPis] && campo == u"vPIS"_s) {
-            itens[u"vPIS"_s] += v;
-        } else if (abertos[gCofins] && campo == u"vCOFINS"_s) {
-            itens[u"vCOFINS"_s] += v;
-        } else if (abertos[gIssqn] && campo == u"vISSQN"_s) {
-            itens[u"vISS"_s] += v;
-        } else if (abertos[gDevol] && campo == u"vIPIDevol"_s) {
-            itens[u"vIPIDevol"_s] += v;
-        }
-    }
-    QStringList diferencas;
-    if (r.hasError())
-        diferencas << u"XML ilegível: "_s + r.errorString();
-    for (const QString& c : {u"vBC"_s, u"vICMS"_s, u"vBCST"_s, u"vST"_s, u"vProd"_s, u"vFrete"_s, u"vSeg"_s, u"vDesc"_s, u"vIPI"_s,
-                             u"vIPIDevol"_s, u"vPIS"_s, u"vCOFINS"_s, u"vOutro"_s, u"vTotTrib"_s, u"vFCPUFDest"_s, u"vICMSUFDest"_s,
-                             u"vICMSUFRemet"_s, u"vServ"_s, u"vISS"_s})
-        if (itens[c] != totais[c])
-            diferencas << u"Total "_s + c + u" "_s + totais[c].toString(2) + u" difere da soma dos itens "_s + itens[c].toString(2);
-    const Currency vNF = totais[u"vProd"_s] - totais[u"vDesc"_s] - totais[u"vICMSDeson"_s] + totais[u"vST"_s] + totais[u"vFCPST"_s]
-                         + totais[u"vFrete"_s] + totais[u"vSeg"_s] + totais[u"vOutro"_s] + totais[u"vII"_s] + totais[u"vIPI"_s]
-                         + totais[u"vIPIDevol"_s] + totais[u"vServ"_s];
-    if (vNF != totais[u"vNF"_s])
-        diferencas << u"Valor da nota "_s + totais[u"vNF"_s].toString(2) + u" difere da soma dos totais "_s + vNF.toString(2);
-    return diferencas;
-}
-
 GeradorNFe::GeradorNFe(QSqlDatabase db, RIDOzNFe& nfe, int estacao, InstalacaoGeracaoNFe instalacao)
     : m_db(db), m_nfe(nfe), m_estacao(estacao), m_instalacao(std::move(instalacao))
 {
@@ -260,11 +148,6 @@ ResultadoGeracaoNFe GeradorNFe::Gerar(int loja, int numero, bool gravar)
         return res;
     }
     res.xml = nota.XMLAssinado();
-    res.mensagens << ConferirTotaisNFe(res.xml);
-    if (!res.mensagens.isEmpty()) {
-        res.xml.clear();
-        return res;
-    }
     res.chave = nota.NumID();
     res.nomeArquivo = res.chave + u"-nfe.xml"_s;
     const TpcnTipoEmissao tp = nota.NFe().Ide.tpEmis;

@@ -1,8 +1,8 @@
 #pragma once
 // The NF-e of a stored note (store and number), without a window: the rows read once
 // (dados_geracao.h), the product and code checks run before anything is built, one document filled
-// in the component's list, signed and validated against the layout's schema set in every emission
-// form, its written groups summed again against its totals, and only then stored, in one
+// in the component's list (its items' written amounts summed against its totals as they are filled),
+// signed and validated against the layout's schema set in every emission form, and only then stored, in one
 // transaction that re-reads the row under its lock: still editable, no other station altering it,
 // no open request of the number in the desk's journal nor in the component's send journal.
 // Any failure answers false with the reasons (writer alerts and schema messages included) and
@@ -51,10 +51,6 @@ struct ResultadoGeracaoNFe {
 QString ValidaParametrosNFe(const RegistroNFe& parametros);
 QString ValidaProdutosNFe(const DadosGeracaoNFe& dados);
 QString ValidaClientesNFe(const RegistroNFe& cliente);
-
-// The written document's item groups summed again and compared with its totals (and the note's
-// value with the sum of its parts); the differences, empty when none.
-QStringList ConferirTotaisNFe(const QByteArray& xml);
 
 class GeradorNFe {
 public:

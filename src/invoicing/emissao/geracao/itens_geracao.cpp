@@ -439,4 +439,75 @@ void PreencherItemNFe(TDetCollectionItem& det, const ItemGeracaoNFe& item, int n
     passos.PisCofins(servico);
 }
 
+void SomasEscritasNFe::Somar(const TDetCollectionItem& det, bool v400)
+{
+    // each value as the writer prints it: to cents, half away from zero
+    const auto c = [](const Currency& v) { return v.roundTo(2); };
+    const TProd& prod = det.Prod;
+    const TImposto& imp = det.Imposto;
+    const bool servico = imp.ISSQN.cSitTrib != ISSQNcSitTribVazio || (v400 && !imp.ISSQN.cListServ.isEmpty());
+    (servico ? vServ : vProd) += c(prod.vProd);
+    vDesc += c(prod.vDesc);
+    vFrete += c(prod.vFrete);
+    vSeg += c(prod.vSeg);
+    vOutro += c(prod.vOutro);
+    vTotTrib += c(imp.vTotTrib);
+    if (servico) {
+        vISS += c(imp.ISSQN.vISSQN);
+    } else {
+        vBC += c(imp.ICMS.vBC);
+        vICMS += c(imp.ICMS.vICMS);
+        vBCST += c(imp.ICMS.vBCST);
+        vST += c(imp.ICMS.vICMSST);
+    }
+    const TIPI& ipi = imp.IPI;
+    if (ipi.CST == ipi00 || ipi.CST == ipi49 || ipi.CST == ipi50 || ipi.CST == ipi99) vIPI += c(ipi.vIPI);
+    vPIS += c(imp.PIS.vPIS);
+    vCOFINS += c(imp.COFINS.vCOFINS);
+    if (imp.ICMSUFDest.pICMSInterPart > Currency()) {
+        vFCPUFDest += c(imp.ICMSUFDest.vFCPUFDest);
+        vICMSUFDest += c(imp.ICMSUFDest.vICMSUFDest);
+        vICMSUFRemet += c(imp.ICMSUFDest.vICMSUFRemet);
+    }
+    if (det.pDevol > Currency()) vIPIDevol += c(det.vIPIDevol);
+}
+
+QStringList SomasEscritasNFe::Diferencas(const TTotal& total) const
+{
+    const TICMSTot& t = total.ICMSTot;
+    const auto c = [](const Currency& v) { return v.roundTo(2); };
+    const struct {
+        const char* nome;
+        Currency itens, total;
+    } pares[] = {{"vBC", vBC, t.vBC},
+                 {"vICMS", vICMS, t.vICMS},
+                 {"vBCST", vBCST, t.vBCST},
+                 {"vST", vST, t.vST},
+                 {"vProd", vProd, t.vProd},
+                 {"vFrete", vFrete, t.vFrete},
+                 {"vSeg", vSeg, t.vSeg},
+                 {"vDesc", vDesc, t.vDesc},
+                 {"vIPI", vIPI, t.vIPI},
+                 {"vIPIDevol", vIPIDevol, t.vIPIDevol},
+                 {"vPIS", vPIS, t.vPIS},
+                 {"vCOFINS", vCOFINS, t.vCOFINS},
+                 {"vOutro", vOutro, t.vOutro},
+                 {"vTotTrib", vTotTrib, t.vTotTrib},
+                 {"vFCPUFDest", vFCPUFDest, t.vFCPUFDest},
+                 {"vICMSUFDest", vICMSUFDest, t.vICMSUFDest},
+                 {"vICMSUFRemet", vICMSUFRemet, t.vICMSUFRemet},
+                 {"vServ", vServ, total.ISSQNtot.vServ},
+                 {"vISS", vISS, total.ISSQNtot.vISS}};
+    QStringList diferencas;
+    for (const auto& p : pares)
+        if (p.itens != c(p.total))
+            diferencas << u"Total "_s + QLatin1String(p.nome) + u" "_s + c(p.total).toString(2) + u" difere da soma dos itens "_s
+                              + p.itens.toString(2);
+    const Currency vNF = c(t.vProd) - c(t.vDesc) - c(t.vICMSDeson) + c(t.vST) + c(t.vFCPST) + c(t.vFrete) + c(t.vSeg) + c(t.vOutro)
+                         + c(t.vII) + c(t.vIPI) + c(t.vIPIDevol) + c(total.ISSQNtot.vServ);
+    if (vNF != c(t.vNF))
+        diferencas << u"Valor da nota "_s + c(t.vNF).toString(2) + u" difere da soma dos totais "_s + vNF.toString(2);
+    return diferencas;
+}
+
 }  // namespace nfegeracao

@@ -70,6 +70,21 @@ struct RateioItemNFe {
     Currency desconto, frete, seguro, outros;
 };
 
+// The items' amounts as each det writes them (to cents), summed while the dets are filled, and
+// checked against the totals the note writes: the same sums an authority adds up, taken once from
+// the values going out rather than read back from the written document.
+class SomasEscritasNFe {
+public:
+    // `v400`: the layout is 4.00 (a service item there is also one with a service code alone).
+    void Somar(const TDetCollectionItem& det, bool v400);
+    // The differences, empty when none; and the note's value against the sum of its parts.
+    QStringList Diferencas(const TTotal& total) const;
+
+private:
+    Currency vBC, vICMS, vBCST, vST, vProd, vFrete, vSeg, vDesc, vIPI, vIPIDevol, vPIS, vCOFINS, vOutro, vTotTrib,
+        vFCPUFDest, vICMSUFDest, vICMSUFRemet, vServ, vISS;
+};
+
 // Fills one det; the sums follow. A row whose code or origin cannot be written raises its text.
 void PreencherItemNFe(TDetCollectionItem& det, const ItemGeracaoNFe& item, int nItem, const RateioItemNFe& rateio,
                       const ContextoItensNFe& ctx, SomasItensNFe& somas);

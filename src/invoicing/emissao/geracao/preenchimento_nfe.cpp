@@ -319,7 +319,9 @@ struct PassosPreenchimento {
         linhasTotais.reserve(d.itens.size());
         for (size_t i = 0; i < d.itens.size(); ++i) {
             const RateioItemNFe rateio{(*desconto)[i], (*frete)[i], (*seguro)[i], (*despesas)[i]};
-            PreencherItemNFe(*nfe.Det.New(), d.itens[i], int(i) + 1, rateio, ctx, somas);
+            TDetCollectionItem& det = *nfe.Det.New();
+            PreencherItemNFe(det, d.itens[i], int(i) + 1, rateio, ctx, somas);
+            escritas.Somar(det, v400);
             linhasTotais.push_back(itemTotalPreencher(d.itens[i].item));
         }
         totaisItens = nfeemissao::TotalizarItens(linhasTotais, regime);
@@ -503,6 +505,7 @@ struct PassosPreenchimento {
     bool partilha = false;
     Currency outros;
     SomasItensNFe somas;
+    SomasEscritasNFe escritas;
     nfeemissao::TotaisItensNFe totaisItens;
     QString textoCupons;
 };
@@ -524,7 +527,10 @@ bool GeradorNFe::Preencher(const DadosGeracaoNFe& d, TNFe& nfe, QStringList& men
     passos.Pagamento();
     passos.LeitoresECupons();
     passos.Informacoes();
-    return true;
+    // the items as written add up to the totals before anything is signed
+    const QStringList diferencas = passos.escritas.Diferencas(nfe.Total);
+    mensagens << diferencas;
+    return diferencas.isEmpty();
 }
 
 }  // namespace nfegeracao
