@@ -7,6 +7,8 @@
 #include "fiscal/nfe/xml/pcnnfer.h"
 #include "fiscal/nfe/xml/pcnnfew.h"
 #include "fiscal/framework/ssl/dfearquivo.h"
+#include "fiscal/framework/ssl/dfessl.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
 
