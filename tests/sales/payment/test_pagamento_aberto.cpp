@@ -43,6 +43,8 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QWindow>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -431,8 +433,15 @@ TEST_F(PagamentoTeste, AlterarParcelaNoDialogo)
     ASSERT_EQ(p.pagina(), PagamentoVenda::Pagina::Prazo);
     PagamentoVenda::TFrmInclusaoVendas2 d(p);
     d.show();
+    // Before any click the edit shows an instalment of the plan, never a date of its own; with no
+    // plan chosen, today.
+    d.ListaParcelas()->setCurrentText(QString());
+    if (p.Parcelas().empty()) EXPECT_EQ(d.VencimentoParcela()->date(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    else EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
     d.ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
     ASSERT_EQ(p.Parcelas().size(), 2u);
+    EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
+    EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
     d.GradeParcelas()->setCurrentCell(0, 0);
     EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
     EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
@@ -818,6 +827,68 @@ TEST_F(PagamentoTeste, OPrimeiroCodigoLidoAoAbrirEAoTerminarAVendaEntra)
     ASSERT_EQ(t->Venda().Itens().size(), 1u);
     EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
     EXPECT_TRUE(caixas.shown().empty());
+}
+
+// The same through the window system, as a scanner's keys reach the program: handed to the main
+// window (whatever has the focus takes them), Ctrl+A opening the screen by the main window's
+// shortcut and the code typed right behind it, then the screen left to settle (its deferred
+// maximising and activation) before the code is checked and the next one read.
+TEST_F(PagamentoTeste, OPrimeiroCodigoPeloSistemaDeJanelasEntraEFica)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    QPointer<TelaVenda::TFrmInclusaoVendas> t;
+    int pagamentos = 0;
+    auto* abrirTela = new QAction(QStringLiteral("Inclusão De Vendas"), &principal);
+    abrirTela->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    principal.addAction(abrirTela);
+    QObject::connect(abrirTela, &QAction::triggered, &principal, [&] {
+        t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas& tela) {
+            ++pagamentos;
+            tela.Venda().LimparVenda();
+            tela.Venda().IniciarVenda(false);
+        };
+        funcoes::MostrarNaAreaMdi(mdi, t);
+    });
+    ASSERT_TRUE(ativar(&principal));
+    QWindow* janela = principal.windowHandle();
+    ASSERT_NE(janela, nullptr);
+    const auto ler = [janela](const char* codigo) {
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(janela, Qt::Key_Return);
+    };
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    ler("301");
+    ASSERT_FALSE(t.isNull()) << "Ctrl+A did not open the screen";
+    QTest::qWait(50);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u) << "the first code was lost";
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 301);
+    EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
+    // paid with Esc and the next code read at once
+    QTest::keyClick(janela, Qt::Key_Escape);
+    ler("302");
+    QTest::qWait(50);
+    ASSERT_EQ(pagamentos, 1);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
+    // a reader that ends its codes with a line feed: the key is no Enter, its text is "\n"
+    for (const char* c = "301"; *c; ++c) QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent lf(tipo, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+        QApplication::sendEvent(QApplication::focusWidget(), &lf);
+    }
+    ASSERT_EQ(t->Venda().Itens().size(), 2u);
+    EXPECT_EQ(t->Venda().Itens()[1].codigoProduto, 301);
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
+    EXPECT_TRUE(caixas.shown().empty());
+    t->close();
 }
 
 // A sale given up (Alt+F3, answered Yes) leaves its items in the deletion log, as an item cancelled

@@ -1744,6 +1744,14 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
                 b->setCheckState(b->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
             return true;
         }
+        // A reader set to end its codes with a line feed (or a program typing one) sends a key that
+        // is no Enter but carries "\n": the code box takes it as the Enter it stands for, else the
+        // code would wait in the box unsold.
+        if (o == codigo_ && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
+            (k->text() == QLatin1String("\n") || k->text() == QLatin1String("\r"))) {
+            IncluirCodigo();
+            return true;
+        }
         // Enter moves on, except in the code box, which takes the code.
         if (o == grade_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             codigo_->setFocus();
