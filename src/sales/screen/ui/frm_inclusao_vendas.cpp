@@ -508,6 +508,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     emissao_ = new QDateEdit(painelDocumento_);
     emissao_->setObjectName(QStringLiteral("emissao"));
     emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // today until the sale's own date is read (an empty date edit reads 01/01/2000)
+    emissao_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
     emissao_->setEnabled(false);
     ld->addWidget(new QLabel(QStringLiteral("Documento:"), painelDocumento_));
     ld->addWidget(documento_);
