@@ -38,6 +38,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
@@ -889,6 +890,30 @@ TEST_F(PagamentoTeste, OPrimeiroCodigoPeloSistemaDeJanelasEntraEFica)
     EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
     EXPECT_TRUE(caixas.shown().empty());
     t->close();
+}
+
+// Dates and captions the screen shows are the sale's: an emission of today, a prescription not
+// typed blank (and not taken as a date when left), every column at least as wide as its caption.
+TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    auto* emissao = tela->findChild<QDateEdit*>(QStringLiteral("emissao"));
+    auto* prescricao = tela->findChild<QDateEdit*>(QStringLiteral("data_prescricao"));
+    ASSERT_NE(emissao, nullptr);
+    ASSERT_NE(prescricao, nullptr);
+    EXPECT_EQ(emissao->date(), tela->Venda().Cabecalho().emissao);
+    EXPECT_TRUE(prescricao->text().trimmed().isEmpty()) << prescricao->text().toStdString();
+    emit prescricao->editingFinished();
+    EXPECT_FALSE(tela->Venda().Cabecalho().dataPrescricao.isValid());
+    prescricao->setDate(QDate(2026, 3, 1));
+    emit prescricao->editingFinished();
+    EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 1));
+    QHeaderView* h = tela->Grade()->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (h->sectionResizeMode(c) != QHeaderView::Stretch) EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+    EXPECT_TRUE(caixas.shown().empty());
 }
 
 // A sale given up (Alt+F3, answered Yes) leaves its items in the deletion log, as an item cancelled

@@ -531,6 +531,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     dataPrescricao_ = new QDateEdit(painelFarmacia_);
     dataPrescricao_->setObjectName(QStringLiteral("data_prescricao"));
     dataPrescricao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // No prescription date yet shows blank (its lowest date), never a date the sale does not hold.
+    dataPrescricao_->setMinimumDate(QDate(1900, 1, 1));
+    dataPrescricao_->setSpecialValueText(QStringLiteral(" "));
+    dataPrescricao_->setDate(dataPrescricao_->minimumDate());
     lf->addWidget(new QLabel(QStringLiteral("Médico:"), painelFarmacia_));
     lf->addWidget(codigoMedico_);
     lf->addWidget(nomeMedico_, 1);
@@ -634,6 +638,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
+    // A column is at least as wide as its caption ("VALOR PACIENTE" was cut at both ends).
+    for (int c = 0; c < int(ColunasItens().size()) - 1; ++c)
+        if (c != 2)
+            grade_->horizontalHeader()->resizeSection(
+                c, std::max(grade_->horizontalHeader()->defaultSectionSize(), grade_->horizontalHeader()->sectionSizeHint(c)));
     grade_->verticalHeader()->hide();
     // The products, services, lot and grid pages ("[F8]" to "[F11]").
     paginas_ = new QTabWidget(this);
@@ -838,7 +847,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         Atualizar();
     });
     connect(dataPrescricao_, &QDateEdit::editingFinished, this,
-            [this] { venda_->DefinirDataPrescricao(dataPrescricao_->date()); });
+            [this] {
+                const QDate d = dataPrescricao_->date();
+                venda_->DefinirDataPrescricao(d == dataPrescricao_->minimumDate() ? QDate() : d);
+            });
     // The plate finds the vehicle where the station keeps them (its search button shown); Enter
     // moves through mileage, model and complement to the items.
     connect(placa_, &QLineEdit::returnPressed, this, [this] {
@@ -1131,7 +1143,8 @@ void TFrmInclusaoVendas::Atualizar()
     {
         const QSignalBlocker b1(emissao_), b2(dataPrescricao_);
         if (c.emissao.isValid()) emissao_->setDate(c.emissao);
-        if (c.dataPrescricao.isValid()) dataPrescricao_->setDate(c.dataPrescricao);
+        if (!dataPrescricao_->hasFocus())
+            dataPrescricao_->setDate(c.dataPrescricao.isValid() ? c.dataPrescricao : dataPrescricao_->minimumDate());
     }
     if (!codigoMedico_->hasFocus()) codigoMedico_->setText(c.codigoMedico > 0 ? QString::number(c.codigoMedico) : QString());
     const auto mostrar = [](QLineEdit* e, const QString& t) {
