@@ -907,8 +907,12 @@ TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
     EXPECT_TRUE(prescricao->text().trimmed().isEmpty()) << prescricao->text().toStdString();
     emit prescricao->editingFinished();
     EXPECT_FALSE(tela->Venda().Cabecalho().dataPrescricao.isValid());
-    prescricao->setDate(QDate(2026, 3, 1));
-    emit prescricao->editingFinished();
+    // typed as a cashier types it, over today's date once the cursor is in it
+    ASSERT_TRUE(ativar(tela.get()));
+    prescricao->setFocus();
+    EXPECT_EQ(prescricao->date(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    QTest::keyClicks(prescricao, QStringLiteral("01032026"));
+    tela->EditCodigoProduto()->setFocus();
     EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 1));
     QHeaderView* h = tela->Grade()->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)

@@ -909,6 +909,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cpfCnpj_->installEventFilter(this);
     documento_->installEventFilter(this);
     codigoMedico_->installEventFilter(this);
+    dataPrescricao_->installEventFilter(this);
     placa_->installEventFilter(this);
     codigoMecanico_->installEventFilter(this);
     codigoServico_->installEventFilter(this);
@@ -1734,6 +1735,11 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         aguardandoJanela_ = nullptr;
         maximizarNaArea();
         return false;
+    }
+    // A blank prescription date is typed over today's, section by section, once the cursor is in it.
+    if (o == dataPrescricao_ && e->type() == QEvent::FocusIn && dataPrescricao_->date() == dataPrescricao_->minimumDate()) {
+        dataPrescricao_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
+        dataPrescricao_->setSelectedSection(QDateTimeEdit::DaySection);
     }
     // Entering the document without a customer goes back to the customer.
     if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
