@@ -914,9 +914,23 @@ TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
     QTest::keyClicks(prescricao, QStringLiteral("01032026"));
     tela->EditCodigoProduto()->setFocus();
     EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 1));
+    // a click at the year's end of the blank field still types from the day
+    prescricao->setDate(prescricao->minimumDate());
+    emit prescricao->editingFinished();
+    EXPECT_FALSE(tela->Venda().Cabecalho().dataPrescricao.isValid());
+    auto* linha = prescricao->findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    QTest::mouseClick(linha, Qt::LeftButton, {}, QPoint(linha->width() - 3, linha->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prescricao->hasFocus());
+    QTest::keyClicks(prescricao, QStringLiteral("02032026"));
+    tela->EditCodigoProduto()->setFocus();
+    EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 2));
     QHeaderView* h = tela->Grade()->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)
-        if (h->sectionResizeMode(c) != QHeaderView::Stretch) EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+        if (h->sectionResizeMode(c) != QHeaderView::Stretch) {
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+        }
     EXPECT_TRUE(caixas.shown().empty());
 }
 

@@ -1736,10 +1736,15 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         maximizarNaArea();
         return false;
     }
-    // A blank prescription date is typed over today's, section by section, once the cursor is in it.
+    // A blank prescription date is typed over today's, section by section from the day, once the
+    // cursor is in it; a click that brought the cursor puts it back on the day unless typing began.
     if (o == dataPrescricao_ && e->type() == QEvent::FocusIn && dataPrescricao_->date() == dataPrescricao_->minimumDate()) {
         dataPrescricao_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
         dataPrescricao_->setSelectedSection(QDateTimeEdit::DaySection);
+        QTimer::singleShot(0, dataPrescricao_, [this, texto = dataPrescricao_->text()] {
+            if (dataPrescricao_->hasFocus() && dataPrescricao_->text() == texto)
+                dataPrescricao_->setSelectedSection(QDateTimeEdit::DaySection);
+        });
     }
     // Entering the document without a customer goes back to the customer.
     if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
