@@ -6,6 +6,9 @@
 #include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
+#include "registries/controlador.h"
+#include "registries/ui/fabrica.h"
+#include "registries/ui/formregistro.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
@@ -20,6 +23,7 @@
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/janela_mdi.h"
@@ -1383,6 +1387,31 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")), QStringLiteral("N"));
     EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo NFCe"));
     capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
+}
+
+// The registry button opens the customer's own registry on that customer, in edit mode.
+TEST_F(PagamentoTeste, CadastroDoClienteAbreNoClienteEmAlteracao)
+{
+    platform::ScriptedMessageBox caixas;
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroClientes"), [this] {
+        return shell::Aberta{registries::CriarFormulario(QStringLiteral("TFrmCadastroClientes"), bancoPG()), true};
+    });
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    auto* cadastro = tela->findChild<QToolButton*>(QStringLiteral("BTCadastroCliente"));
+    ASSERT_NE(cadastro, nullptr);
+    cadastro->click();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> w = shell::FormAberto(QStringLiteral("TFrmCadastroClientes"));
+    auto* f = qobject_cast<registries::FormRegistro*>(w.data());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->Controlador().Editando());
+    EXPECT_EQ(f->Controlador().Valor(QStringLiteral("codigo")).toInt(), 1);
+    EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    f->Controlador().Abandonar();
+    delete w.data();
 }
 
 // The pulls' picker by keys: every customer's budgets, the lines of the one under the cursor, Enter

@@ -952,6 +952,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
                          QStringLiteral("Cadastro de Clientes"), [codigo](QWidget* w) {
                              auto* f = qobject_cast<registries::FormRegistro*>(w);
                              if (!f) return;
+                             // prepared first, so that showing it keeps the customer found and its page
+                             f->Preparar();
                              f->CampoPesquisa()->setCurrentIndex(0);
                              f->ChavePesquisa()->setText(QString::number(codigo));
                              f->Pesquisar();
