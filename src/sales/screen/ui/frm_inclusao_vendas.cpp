@@ -319,12 +319,11 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
                         c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
     if (role == Qt::TextAlignmentRole)
         return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    // The programme's columns stand out in every row.
-    if (role == Qt::BackgroundRole)
-        return c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
-                       c == QLatin1String("valor_paciente")
-                   ? QVariant(QColor(Qt::yellow))
-                   : QVariant();
+    // The programme's columns stand out in every row, in black on yellow whatever the theme's text.
+    const bool programa = c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
+                          c == QLatin1String("valor_paciente");
+    if (role == Qt::BackgroundRole) return programa ? QVariant(QColor(Qt::yellow)) : QVariant();
+    if (role == Qt::ForegroundRole) return programa ? QVariant(QColor(Qt::black)) : QVariant();
     // A kit's row names its components in its hint.
     if (role == Qt::ToolTipRole)
         return c == QLatin1String("nome_produto") && it.tipo == QLatin1String("K") && it.codigoProduto > 0
@@ -346,6 +345,8 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("qtd_prescrita")) return it.qtdPrescrita.toStringBR(2, true);
     if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
     if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
+    if (c == QLatin1String("valor_paciente")) return moeda(it.valorPaciente);
+    if (c == QLatin1String("autorizacao")) return it.autorizacao;
     if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
     if (c == QLatin1String("desconto")) return p.linha.iniciarDescontoPorc ? it.linha.descontoPorc.toStringBR(2, true)
                                                                            : moeda(it.linha.desconto);
