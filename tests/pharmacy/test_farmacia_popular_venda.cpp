@@ -167,6 +167,18 @@ TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
         EXPECT_EQ(grade.data(grade.index(0, paciente), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         EXPECT_EQ(grade.data(grade.index(0, paciente), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
     }
+    {
+        // taken up again after a restart, the authorised row keeps its total and the sale what it was
+        const Currency linha = v.Itens()[0].linha.valorTotal, total = v.Cabecalho().totais.total;
+        EXPECT_EQ(linha, v.Itens()[0].valorPaciente + v.Itens()[0].valorDatasus);
+        TelaVenda::VendaAberta retomada(bancoFP(), kEstacaoFP);
+        ASSERT_TRUE(retomada.Abrir());
+        caixas.answer(true);
+        ASSERT_TRUE(retomada.IniciarVenda(true));
+        ASSERT_EQ(retomada.Itens().size(), 2u);
+        EXPECT_EQ(retomada.Itens()[0].linha.valorTotal, linha);
+        EXPECT_EQ(retomada.Cabecalho().totais.total, total);
+    }
     EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(COALESCE(autorizacao, '-'), '|' ORDER BY num_item) FROM tmpvendas2_94")),
               QStringLiteral("Pré Autorizado|Não Autorizado"));
     EXPECT_EQ(textoFP(QStringLiteral("SELECT co_solicitacao || '|' || nu_autorizacao || '|' || cpf_paciente FROM "

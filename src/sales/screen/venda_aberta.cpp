@@ -465,6 +465,8 @@ bool VendaAberta::IniciarVenda(bool avisar)
         // Every row goes through its rule again; only the ones that change are written.
         recuperando_ = true;
         for (ItemAberto& it : itens_) {
+            // A row the programme pre-authorised keeps the total its authorisation gave it.
+            if (it.autorizacao.startsWith(QStringLiteral("Pré"))) continue;
             const ResultadoPost r = RegraPostItem(it.linha, par_.linha, {maiorNumItem(), true, false});
             const bool igual = r.linha.numItem == it.linha.numItem && r.linha.valorTotal == it.linha.valorTotal &&
                                r.linha.valorUn == it.linha.valorUn && r.linha.desconto == it.linha.desconto &&
