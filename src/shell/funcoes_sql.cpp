@@ -345,8 +345,51 @@ int ProfundidadeTransacao(QSqlDatabase db)
     return it == g_tx.constEnd() ? 0 : it->profundidade;
 }
 
+namespace {
+
+struct RestauracaoSessao {
+    int id;
+    QString conexao;
+    std::function<void(QSqlDatabase)> restaurar;
+};
+std::mutex g_restauracoesMutex;
+std::vector<RestauracaoSessao> g_restauracoes;
+int g_proximaRestauracao = 0;
+
+void restaurarSessao(QSqlDatabase db)
+{
+    std::vector<std::function<void(QSqlDatabase)>> passos;
+    {
+        std::lock_guard<std::mutex> lock(g_restauracoesMutex);
+        for (const RestauracaoSessao& r : g_restauracoes)
+            if (r.conexao == db.connectionName()) passos.push_back(r.restaurar);
+    }
+    for (const auto& p : passos) p(db);
+}
+
+}  // namespace
+
+int RegistrarRestauracaoSessao(const QString& conexao, std::function<void(QSqlDatabase)> restaurar)
+{
+    std::lock_guard<std::mutex> lock(g_restauracoesMutex);
+    const int id = ++g_proximaRestauracao;
+    g_restauracoes.push_back({id, conexao, std::move(restaurar)});
+    return id;
+}
+
+void RemoverRestauracaoSessao(int id)
+{
+    std::lock_guard<std::mutex> lock(g_restauracoesMutex);
+    g_restauracoes.erase(std::remove_if(g_restauracoes.begin(), g_restauracoes.end(),
+                                        [id](const RestauracaoSessao& r) { return r.id == id; }),
+                         g_restauracoes.end());
+}
+
 void ConexaoReaberta(QSqlDatabase db)
 {
+    // The session's locks first: they are taken outside any transaction, so a posting that is
+    // failed below cannot take them with it.
+    if (db.isOpen()) restaurarSessao(db);
     std::unique_lock<std::mutex> lock(g_txMutex);
     EstadoTransacao& st = g_tx[db.connectionName()];
     if (st.profundidade == 0) return;

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -71,6 +72,11 @@ int ProfundidadeTransacao(QSqlDatabase db);
 // The connection was lost and opened again: a posting that was open is failed (its work is gone
 // with the old session); the statements that follow run in a transaction that will be refused.
 void ConexaoReaberta(QSqlDatabase db);
+// What a session holds beyond a transaction (an advisory lock kept while a screen is open) goes
+// with a lost connection: its holder registers how to take it again on a connection's name, run
+// by ConexaoReaberta after the reopening. The number returned removes it.
+int RegistrarRestauracaoSessao(const QString& conexao, std::function<void(QSqlDatabase)> restaurar);
+void RemoverRestauracaoSessao(int id);
 
 // A short random pause before a posting is tried again, growing with the attempt.
 void PausaNovaTentativa(int tentativa);

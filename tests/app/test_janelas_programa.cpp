@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,13 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
                 EXPECT_TRUE(area.contains(s->geometry())) << "frame " << s->geometry().x() << ',' << s->geometry().y()
                                                           << ' ' << s->width() << 'x' << s->height();
                 if (largas.contains(e)) EXPECT_GE(s->width(), 900);
+                // the closing is read whole on the counter's screen, without scrolling
+                if (e == QLatin1String("FechamentoDeCaixa1") && tela.width() == 1366)
+                    if (auto* r = s->findChild<QScrollArea*>())
+                        EXPECT_TRUE(!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible())
+                            << "the closing scrolls: " << r->widget()->minimumSizeHint().width() << 'x'
+                            << r->widget()->minimumSizeHint().height() << " in " << r->viewport()->width() << 'x'
+                            << r->viewport()->height();
                 for (QPushButton* b : s->findChildren<QPushButton*>()) {
                     const QString t = b->text().remove(u'&');
                     if (!b->isVisibleTo(s) || !(t == QLatin1String("Confirmar") || t == QLatin1String("Gravar")))

@@ -14,7 +14,9 @@
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/screen/layout_tela.h"
 #include "sales/screen/totais_venda.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -22,6 +24,7 @@
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
+#include <QColor>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -147,6 +150,35 @@ TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
     ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
     EXPECT_EQ(v.Itens()[0].autorizacao, QStringLiteral("Pré Autorizado"));
     EXPECT_EQ(v.Itens()[1].autorizacao, QStringLiteral("Não Autorizado"));
+    {
+        // the screen's rows show what the programme answered, in black on yellow
+        TelaVenda::ModeloItensVenda grade(v);
+        const auto coluna = [](const char* nome) {
+            for (size_t i = 0; i < TelaVenda::ColunasItens().size(); ++i)
+                if (QLatin1String(TelaVenda::ColunasItens()[i].coluna) == QLatin1String(nome)) return int(i);
+            return -1;
+        };
+        const int autorizacao = coluna("autorizacao"), paciente = coluna("valor_paciente");
+        ASSERT_GE(autorizacao, 0);
+        ASSERT_GE(paciente, 0);
+        EXPECT_EQ(grade.data(grade.index(0, autorizacao), Qt::DisplayRole).toString(), QStringLiteral("Pré Autorizado"));
+        EXPECT_EQ(grade.data(grade.index(1, autorizacao), Qt::DisplayRole).toString(), QStringLiteral("Não Autorizado"));
+        EXPECT_EQ(grade.data(grade.index(0, paciente), Qt::DisplayRole).toString(), v.Itens()[0].valorPaciente.toStringBR(2, true));
+        EXPECT_EQ(grade.data(grade.index(0, paciente), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        EXPECT_EQ(grade.data(grade.index(0, paciente), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    }
+    {
+        // taken up again after a restart, the authorised row keeps its total and the sale what it was
+        const Currency linha = v.Itens()[0].linha.valorTotal, total = v.Cabecalho().totais.total;
+        EXPECT_EQ(linha, v.Itens()[0].valorPaciente + v.Itens()[0].valorDatasus);
+        TelaVenda::VendaAberta retomada(bancoFP(), kEstacaoFP);
+        ASSERT_TRUE(retomada.Abrir());
+        caixas.answer(true);
+        ASSERT_TRUE(retomada.IniciarVenda(true));
+        ASSERT_EQ(retomada.Itens().size(), 2u);
+        EXPECT_EQ(retomada.Itens()[0].linha.valorTotal, linha);
+        EXPECT_EQ(retomada.Cabecalho().totais.total, total);
+    }
     EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(COALESCE(autorizacao, '-'), '|' ORDER BY num_item) FROM tmpvendas2_94")),
               QStringLiteral("Pré Autorizado|Não Autorizado"));
     EXPECT_EQ(textoFP(QStringLiteral("SELECT co_solicitacao || '|' || nu_autorizacao || '|' || cpf_paciente FROM "

@@ -100,6 +100,7 @@ TEST_F(Janelas, SellerTypedWithItsNumberIsStoredKeyed)
     f->show();
     f->Botao(QStringLiteral("incluir"))->click();
     digitar(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("nome"))), QStringLiteral("VENDEDOR DA TELA"));
+    digitar(qobject_cast<QLineEdit*>(f->Editor(QStringLiteral("cpf"))), QStringLiteral("52998224725"));
     auto* senha = qobject_cast<QLineEdit*>(f->Editor(kSenhaIdentificador));
     ASSERT_TRUE(senha);
     EXPECT_EQ(senha->echoMode(), QLineEdit::Password);

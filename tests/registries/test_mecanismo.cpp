@@ -38,6 +38,8 @@ void preencher(ControladorRegistro& c, const QString& nome)
         c.SetValor(QStringLiteral("codigo_cliente"), dono);
     } else if (classe == QLatin1String("TFrmCadastroUnidadeMedida")) {
         c.SetValor(QStringLiteral("un"), QStringLiteral("ZZ"));
+    } else if (classe == QLatin1String("TFrmCadastroVendedores")) {
+        c.SetValor(QStringLiteral("cpf"), QStringLiteral("529.982.247-25"));  // a seller is saved with its document
     }
     c.SetValor(QStringLiteral("nome"), nome);
 }

@@ -24,6 +24,9 @@ using namespace registries;
 
 namespace {
 
+// A valid CPF: a seller is saved only with its document.
+const QString kCpfVendedor = QStringLiteral("529.982.247-25");
+
 class Pessoas : public apoio::Base {
 protected:
     void SetUp() override
@@ -39,6 +42,7 @@ protected:
         if (!c.Aberto()) c.Abrir();
         EXPECT_TRUE(c.Incluir());
         c.SetValor(QStringLiteral("nome"), nome);
+        c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
         c.SetValor(kSenhaIdentificador, numero);
         if (!c.Salvar()) {
             c.Abandonar();
@@ -71,6 +75,22 @@ TEST_F(Pessoas, SellerStartsWithTheWorkingHourDefaults)
     EXPECT_FALSE(c.Salvar());
     EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Informe o Nome do vendedor !")});
     EXPECT_EQ(c.FocoPedido(), QStringLiteral("nome"));
+    // nor one without its document: the CPF of a person, the CNPJ of a company
+    c.SetValor(QStringLiteral("nome"), QStringLiteral("SEM DOCUMENTO"));
+    const struct {
+        const char* pessoa;
+        const char* mensagem;
+        const char* campo;
+    } documentos[] = {{"J", "Informe o CNPJ do vendedor !", "cnpj"}, {"F", "Informe o CPF do vendedor !", "cpf"}};
+    for (const auto& d : documentos) {
+        c.SetValor(QStringLiteral("tipo_pessoa"), QString::fromLatin1(d.pessoa));
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_EQ(mensagens(), QStringList{QString::fromUtf8(d.mensagem)});
+        EXPECT_EQ(c.FocoPedido(), QString::fromLatin1(d.campo));
+    }
+    EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM vendedores WHERE nome = 'SEM DOCUMENTO'")), 0);
+    c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
+    EXPECT_TRUE(c.Salvar()) << mensagens().join(QLatin1Char('|')).toStdString();
     // the secrets are neither searched nor listed
     EXPECT_EQ(c.OpcaoDaColuna(QStringLiteral("senha")), -1);
     for (const auto& g : c.ColunasGrade()) EXPECT_FALSE(g.coluna.startsWith(QLatin1String("senha")));
@@ -128,6 +148,7 @@ TEST_F(Pessoas, TwoStationsSavingOneNumberStoreItOnce)
             c.Abrir();
             c.Incluir();
             c.SetValor(QStringLiteral("nome"), QStringLiteral("ESTACAO %1").arg(n));
+            c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
             c.SetValor(kSenhaIdentificador, QStringLiteral("98765"));
             ++prontos;
             while (prontos.load() < 2) std::this_thread::yield();
@@ -151,6 +172,7 @@ TEST_F(Pessoas, PharmacyPasswordIsStoredProtected)
     c.Abrir();
     c.Incluir();
     c.SetValor(QStringLiteral("nome"), QStringLiteral("EVA"));
+    c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
     c.SetValor(kSenhaFarmacia, QStringLiteral("123456789"));
     EXPECT_FALSE(c.Salvar());  // longer than the service takes
     EXPECT_EQ(mensagens().size(), 1);
@@ -170,6 +192,7 @@ TEST_F(Pessoas, UserLinkCopiesTheLoginOnceAndRefusesAnotherSellersUser)
     c.Abrir();
     c.Incluir();
     c.SetValor(QStringLiteral("nome"), QStringLiteral("JOAO"));
+    c.SetValor(QStringLiteral("cpf"), kCpfVendedor);
     c.SetValor(QStringLiteral("ucuserid"), joao);
     EXPECT_EQ(c.Texto(QStringLiteral("login")), QStringLiteral("joao"));
     ASSERT_TRUE(c.Salvar());

@@ -12,9 +12,11 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace UFuncoesCaixa {
 
@@ -37,7 +39,7 @@ QString u8(const char* t) { return QString::fromUtf8(t); }
 // A group of read-only amounts. A column shown in two groups (the cash sales' total under
 // "Fechamento Geral" and under "Totalizadores Vendas") is one figure: every field of it is filled
 // from the same row (campos keeps the first field of each column).
-void grupo(QWidget* dono, QFormLayout* destino, const char* titulo, std::initializer_list<Campo> lista,
+void grupo(QWidget* dono, QVBoxLayout* destino, const char* titulo, std::initializer_list<Campo> lista,
            std::map<QString, CampoValor*>& campos, std::map<QString, QLabel*>* rotulos = nullptr)
 {
     auto* g = new QGroupBox(u8(titulo), dono);
@@ -49,7 +51,27 @@ void grupo(QWidget* dono, QFormLayout* destino, const char* titulo, std::initial
         campos.emplace(u8(c.coluna), v);
         if (rotulos) (*rotulos)[u8(c.coluna)] = l;
     }
-    destino->addRow(g);
+    destino->addWidget(g);
+}
+
+// The groups side by side, a column each list, so that the whole closing reads on one screen
+// (1366x768) without scrolling; each column's groups keep to its top.
+std::vector<QVBoxLayout*> colunas(QFormLayout* destino, int n)
+{
+    auto* linha = new QHBoxLayout;
+    std::vector<QVBoxLayout*> r;
+    for (int i = 0; i < n; ++i) {
+        auto* c = new QVBoxLayout;
+        linha->addLayout(c, 1);
+        r.push_back(c);
+    }
+    destino->addRow(linha);
+    return r;
+}
+
+void fecharColunas(const std::vector<QVBoxLayout*>& cs)
+{
+    for (QVBoxLayout* c : cs) c->addStretch(1);
 }
 
 // Every amount field of the form, each shown with its column's value.
@@ -102,39 +124,41 @@ TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
     turno->setObjectName(QStringLiteral("turno"));
     formulario()->addRow(QStringLiteral("Turno"), turno);
     std::map<QString, QLabel*> rotulos;
-    grupo(this, formulario(), "Totalizadores",
+    const std::vector<QVBoxLayout*> c = colunas(formulario(), 4);
+    grupo(this, c[0], "Totalizadores",
           {{"Dinheiro", "dinheiro"}, {"Cheque Bom", "cheque_bom"}, {"Cheque Pré", "cheque_pre"}, {"Cartão", "cartao"},
            {"PIX", "ticket"}, {"Outros", "outros"}, {"Troco", "troco"}, {"Farmácia Popular", "farmacia_popular"}},
           campos, &rotulos);
     farmaciaPopular = rotulos[QStringLiteral("farmacia_popular")];
-    grupo(this, formulario(), "Fechamento Geral",
+    grupo(this, c[1], "Fechamento Geral",
           {{"Abertura", "abertura_total"}, {"Suprimento", "suprim_total"}, {"Sangria", "sangria_total"},
            {"Devolução", "total_devolucao"}, {"Recebimento Conta", "receb_total"}, {"Venda A Vista", "venda_total"},
            {"Venda A Prazo", "total_venda_prazo"}, {"Total de Vendas", "total_venda_prazo_vista"},
            {"Desconto", "desconto"}, {"Juros", "juros"}, {"Total Movimentação", "total_movimentacao"},
            {"Fechamento", "fechamento"}, {"Adiantamento", "adiantamento"}},
           campos);
-    grupo(this, formulario(), "A CAIR NO BANCO", {{"Cartão", "total_cartao_cai"}, {"Cheque Pré", "total_cheque_pre_cai"}},
+    grupo(this, c[0], "A CAIR NO BANCO", {{"Cartão", "total_cartao_cai"}, {"Cheque Pré", "total_cheque_pre_cai"}},
           campos);
-    grupo(this, formulario(), "Demonstrativo",
+    grupo(this, c[0], "Totais Cartão", {{"Crédito", "total_cartao_credito"}, {"Débito", "total_cartao_debito"}},
+          campos);
+    grupo(this, c[2], "Totalizadores Vendas",
+          {{"Dinheiro", "venda_dinheiro"}, {"Cheque Bom", "venda_cheque_bom"}, {"Cheque Pré", "venda_cheque_pre"},
+           {"Cartão", "venda_cartao"}, {"PIX", "venda_ticket"}, {"Outros", "venda_outros"}, {"Troco", "venda_troco"},
+           {"Total", "venda_total"}},
+          campos, &rotulos);
+    grupo(this, c[3], "Totalizadores Recebimentos",
+          {{"Dinheiro", "receb_dinheiro"}, {"Cheque Bom", "receb_cheque_bom"}, {"Cheque Pré", "receb_cheque_pre"},
+           {"Cartão", "receb_cartao"}, {"PIX", "receb_ticket"}, {"Outros", "receb_outros"}, {"Troco", "receb_troco"},
+           {"Total", "receb_total"}},
+          campos, &rotulos);
+    grupo(this, c[3], "Demonstrativo",
           {{"Venda Crédito Gerado", "venda_credito_compra_gerado"},
            {"Venda Crédito Utilizado", "venda_credito_compra_utilizado"},
            {"Receb Crédito Gerado", "receb_credito_compra_gerado"},
            {"Receb Crédito Utilizado", "receb_credito_compra_utilizado"},
            {"Total Crédito Gerado", "credito_compra_gerado"}, {"Total Crédito Utilizado", "credito_compra_utilizado"}},
           campos);
-    grupo(this, formulario(), "Totais Cartão", {{"Crédito", "total_cartao_credito"}, {"Débito", "total_cartao_debito"}},
-          campos);
-    grupo(this, formulario(), "Totalizadores Vendas",
-          {{"Dinheiro", "venda_dinheiro"}, {"Cheque Bom", "venda_cheque_bom"}, {"Cheque Pré", "venda_cheque_pre"},
-           {"Cartão", "venda_cartao"}, {"PIX", "venda_ticket"}, {"Outros", "venda_outros"}, {"Troco", "venda_troco"},
-           {"Total", "venda_total"}},
-          campos, &rotulos);
-    grupo(this, formulario(), "Totalizadores Recebimentos",
-          {{"Dinheiro", "receb_dinheiro"}, {"Cheque Bom", "receb_cheque_bom"}, {"Cheque Pré", "receb_cheque_pre"},
-           {"Cartão", "receb_cartao"}, {"PIX", "receb_ticket"}, {"Outros", "receb_outros"}, {"Troco", "receb_troco"},
-           {"Total", "receb_total"}},
-          campos, &rotulos);
+    fecharColunas(c);
     legendaOutrosVendas = rotulos[QStringLiteral("venda_outros")];
     legendaOutrosReceb = rotulos[QStringLiteral("receb_outros")];
     DescricaoOutros = new QLineEdit(this);
@@ -233,14 +257,16 @@ TFrmFechamentoCaixaSimples::TFrmFechamentoCaixaSimples(QSqlDatabase db, QWidget*
     : FormCaixa(QStringLiteral("Fechamento De Caixa"), QStringLiteral("FrmFechamentoCaixaSimples"), db, parent)
 {
     FrmFechamentoCaixaSimples = this;
-    grupo(this, formulario(), "Totalizadores",
+    const std::vector<QVBoxLayout*> c = colunas(formulario(), 2);
+    grupo(this, c[0], "Totalizadores",
           {{"Dinheiro", "dinheiro"}, {"Cheque Bom", "cheque_bom"}, {"Cheque Pré", "cheque_pre"}, {"Cartão", "cartao"},
            {"PIX", "ticket"}, {"Outros", "outros"}, {"Troco", "troco"}, {"Venda a Prazo", "total_venda_prazo"}},
           campos);
-    grupo(this, formulario(), "Fechamento Geral",
+    grupo(this, c[1], "Fechamento Geral",
           {{"Abertura", "abertura_total"}, {"Suprimento", "suprim_total"}, {"Sangria", "sangria_total"},
            {"Recebimento Conta", "receb_total"}, {"Venda A Vista", "venda_total"}, {"Fechamento", "fechamento"}},
           campos);
+    fecharColunas(c);
     desconto = new CampoValor(QStringLiteral("desconto"), this, true);
     formulario()->addRow(QStringLiteral("Desconto"), desconto);
     formulario()->addRow(QStringLiteral("CAIXA:"), new QLabel(funcoes::vParametrosEstacao, this));

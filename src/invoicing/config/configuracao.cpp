@@ -320,6 +320,29 @@ InstalacaoFiscal InstalacaoFiscal::Ler()
     return i;
 }
 
+EnderecosServicos EnderecosServicos::Ler()
+{
+    auto s = [](const char* chave) {
+        return platform::Settings::value(QStringLiteral("Fiscal"), QLatin1String(chave)).toString().trimmed();
+    };
+    return {s("PastaEndpoints"), s("ArquivoCA")};
+}
+
+QString EnderecosServicos::PastaPadrao() { return semBarraConfig(dadosFiscaisPadrao(QStringLiteral("endpoints"))); }
+
+QString EnderecosServicos::Gravar() const
+{
+    const QString pasta = semBarraConfig(pastaEndpoints.trimmed());
+    const QString ca = arquivoCA.trimmed();
+    if (!pasta.isEmpty() && !QFileInfo::exists(pasta + QStringLiteral("/VIRaServicosNFe.ini")))
+        return QStringLiteral("Tabela de endereços dos serviços: a pasta %1 não tem o arquivo VIRaServicosNFe.ini.").arg(pasta);
+    if (!ca.isEmpty() && !QFileInfo(ca).isFile())
+        return QStringLiteral("Certificados da autoridade (CA): o arquivo %1 não existe.").arg(ca);
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("PastaEndpoints"), pasta);
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("ArquivoCA"), ca);
+    return {};
+}
+
 QString MascaraDecimais(int casas)
 {
     if (casas < 2 || casas > 7) return {};

@@ -42,6 +42,17 @@ struct InstalacaoFiscal {
     static InstalacaoFiscal Ler();
 };
 
+// The two settings of the authorities' addresses that the fiscal parameters window edits, as stored
+// (empty: the shipped tables, the system's CA store). Saving refuses, naming the field, a folder
+// without the NF-e table or a CA file that does not exist, and writes nothing then.
+struct EnderecosServicos {
+    QString pastaEndpoints, arquivoCA;
+    bool operator==(const EnderecosServicos&) const = default;
+    static EnderecosServicos Ler();
+    static QString PastaPadrao();
+    QString Gravar() const;
+};
+
 struct CertificadoFiscal {
     QString numeroSerie, senha, arquivoPFX;
     bool operator==(const CertificadoFiscal&) const = default;

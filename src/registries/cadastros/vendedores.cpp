@@ -210,6 +210,13 @@ RegistroDeclaracao CadastroVendedores()
         // A seller is a person the sales, the receipts and the commissions name.
         if (c.Texto(QStringLiteral("nome")).trimmed().isEmpty())
             return Recusa{QStringLiteral("Informe o Nome do vendedor !"), QStringLiteral("nome")};
+        // ... and whom the fiscal and the pharmacy's services identify by its document.
+        const bool juridica = c.Texto(QStringLiteral("tipo_pessoa")) == QLatin1String("J");
+        QString documento = c.Texto(juridica ? QStringLiteral("cnpj") : QStringLiteral("cpf"));
+        for (QChar ch : {u'.', u'-', u'/', u' ', u'_'}) documento.remove(ch);
+        if (documento.isEmpty())
+            return juridica ? Recusa{QStringLiteral("Informe o CNPJ do vendedor !"), QStringLiteral("cnpj")}
+                            : Recusa{QStringLiteral("Informe o CPF do vendedor !"), QStringLiteral("cpf")};
         const QString numero = c.Texto(kSenhaIdentificador).trimmed();
         if (!numero.isEmpty() && (!somenteDigitosVendedor(numero) || numero.size() > kMaxSenhaIdentificador))
             return Recusa{QStringLiteral("A senha de identificação deve ter só números (no máximo 15)."), kSenhaIdentificador};

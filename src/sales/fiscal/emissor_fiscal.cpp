@@ -217,6 +217,11 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
             continue;
         d.situacao = DocumentoFiscal::Situacao::Recusado;
         d.mensagem = QStringLiteral("Ocorreu um erro inesperado: ") + e.mensagem;
+        // 462 to 465: the QR code's CSC is not the one the authority holds for the store, which only
+        // the station's setting can mend; said so, since the text alone does not tell where.
+        if (e.cStat >= 462 && e.cStat <= 465)
+            d.mensagem += QStringLiteral("\rConfira o CSC desta estação (\"ID CSC\" e \"TOKEN - CSC\") em Configurações > "
+                                         "Parâmetros Gerais, página Fiscal/NFCe: devem ser os que a SEFAZ forneceu.");
         return d;
     }
 }

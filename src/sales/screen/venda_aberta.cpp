@@ -280,6 +280,7 @@ VendaAberta::VendaAberta(QSqlDatabase db, int estacao) : db_(db), t_(estacao)
 
 VendaAberta::~VendaAberta()
 {
+    if (restauracao_) funcoes::RemoverRestauracaoSessao(restauracao_);
     if (reservada_) {
         try {
             UFuncoesVendas::LiberarEstacao(t_.estacao, db_);
@@ -299,6 +300,21 @@ bool VendaAberta::Abrir()
             return false;
         }
         reservada_ = true;
+        // The reservation lives in the server's session: a reconnect (the server restarted, the
+        // network came back) starts one without it, and another computer could open this station.
+        const int estacao = t_.estacao;
+        restauracao_ = funcoes::RegistrarRestauracaoSessao(db_.connectionName(), [estacao](QSqlDatabase db) {
+            bool ok = false;
+            try {
+                ok = UFuncoesVendas::ReservarEstacao(estacao, db);
+            } catch (const std::exception&) {
+                return;  // the connection fell again: the next reopening tries once more
+            }
+            if (!ok)
+                funcoes::Alerta(QStringLiteral("A tela de vendas desta estação (%1) foi aberta em outro computador "
+                                               "enquanto o servidor estava fora de alcance. Feche uma das duas.")
+                                    .arg(estacao));
+        });
     }
     const QStringList erros = UFuncoesVendas::CriarTabelas(t_, db_);
     if (!erros.isEmpty()) {
@@ -449,6 +465,8 @@ bool VendaAberta::IniciarVenda(bool avisar)
         // Every row goes through its rule again; only the ones that change are written.
         recuperando_ = true;
         for (ItemAberto& it : itens_) {
+            // A row the programme pre-authorised keeps the total its authorisation gave it.
+            if (it.autorizacao.startsWith(QStringLiteral("Pré"))) continue;
             const ResultadoPost r = RegraPostItem(it.linha, par_.linha, {maiorNumItem(), true, false});
             const bool igual = r.linha.numItem == it.linha.numItem && r.linha.valorTotal == it.linha.valorTotal &&
                                r.linha.valorUn == it.linha.valorUn && r.linha.desconto == it.linha.desconto &&

@@ -353,6 +353,7 @@ private:
     QSqlDatabase db_;
     UFuncoesVendas::TabelasVenda t_;
     bool reservada_ = false;
+    int restauracao_ = 0;  // the reservation taken again after a reconnect
     bool recuperada_ = false;
     bool recuperando_ = false;
     ParametrosVendaTela par_;

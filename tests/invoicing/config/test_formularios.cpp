@@ -6,6 +6,7 @@
 #include "fiscal/framework/ssl/confianca.h"
 
 #include "invoicing/config/ui/frmlognfceoffline.h"
+#include "invoicing/config/configuracao.h"
 #include "invoicing/config/ui/frmparametrosnfe.h"
 #include "platform/messagebox.h"
 #include "platform/segredos.h"
@@ -403,6 +404,70 @@ TEST(FrmParametrosNFE, SeletoresDePastaEArquivo)
     ASSERT_TRUE(f.Confirmar());
     EXPECT_EQ(colunaForm("parceiro_logo_login").toString(), QStringLiteral("/opt/qvr/imagens/login.bmp"));
     EXPECT_EQ(colunaForm("nfce_gerados").toString(), QStringLiteral("/var/qvr/nfce"));
+}
+
+// The authorities' address table and CA bundle (a homologation stand-in's) are fields of the window:
+// a folder without the NF-e table or a missing CA file is refused naming the field and nothing is
+// written; accepted, the configuration run that follows the confirm already reads them.
+TEST(FrmParametrosNFE, TabelaDeEnderecosECADaAutoridade)
+{
+    sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 6"));
+    sql(QStringLiteral("INSERT INTO parametros_nota (estacao, loja) VALUES (6, 1)"));
+    const fiscalconfig::EnderecosServicos antes = fiscalconfig::EnderecosServicos::Ler();
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString tabela = pasta.filePath(QStringLiteral("VIRaServicosNFe.ini"));
+    const QString ca = pasta.filePath(QStringLiteral("ca.pem"));
+    for (const QString& n : {tabela, ca}) {
+        QFile f(n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x\n");
+    }
+    fiscalconfig::InstalacaoFiscal vista;
+    TFrmParametrosNFE f(apoioconfig::db(), 6, 1, [&] { vista = fiscalconfig::InstalacaoFiscal::Ler(); });
+    auto* campoPasta = f.findChild<QLineEdit*>(QStringLiteral("pasta_endpoints"));
+    auto* campoCA = f.findChild<QLineEdit*>(QStringLiteral("arquivo_ca"));
+    ASSERT_NE(campoPasta, nullptr);
+    ASSERT_NE(campoCA, nullptr);
+    f.Paginas()->escolherPasta = [&](const QString&, const QString&) { return pasta.filePath(QStringLiteral("vazia")); };
+    f.Paginas()->escolherArquivo = [&](const QString&, const QString&) { return pasta.filePath(QStringLiteral("falta.pem")); };
+    f.findChild<QPushButton*>(QStringLiteral("pasta_endpoints_procurar"))->click();
+    f.findChild<QPushButton*>(QStringLiteral("arquivo_ca_procurar"))->click();
+    EXPECT_EQ(campoPasta->text(), pasta.filePath(QStringLiteral("vazia")));
+    struct Caso {
+        QString pasta, ca, recusa;
+    };
+    const Caso casos[] = {
+        {pasta.filePath(QStringLiteral("vazia")), ca, QStringLiteral("Tabela de endereços dos serviços")},
+        {pasta.path(), pasta.filePath(QStringLiteral("falta.pem")), QStringLiteral("Certificados da autoridade (CA)")},
+    };
+    for (const Caso& c : casos) {
+        platform::ScriptedMessageBox caixas;
+        campoPasta->setText(c.pasta);
+        campoCA->setText(c.ca);
+        EXPECT_FALSE(f.Confirmar());
+        ASSERT_EQ(caixas.shown().size(), 1u);
+        EXPECT_TRUE(caixas.shown()[0].text.startsWith(c.recusa)) << caixas.shown()[0].text.toStdString();
+        EXPECT_EQ(fiscalconfig::EnderecosServicos::Ler(), antes);
+    }
+    campoPasta->setText(pasta.path() + QStringLiteral("/"));
+    campoCA->setText(ca);
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(vista.pastaEndpoints, pasta.path());
+    EXPECT_EQ(vista.arquivoCA, ca);
+    fiscalconfig::LinhasEstacao linhas;
+    linhas.estacao = 6;
+    linhas.nota = TLinhaParametros();
+    const fiscalconfig::ConfiguracaoFiscal r = fiscalconfig::MontarConfiguracao(linhas, vista);
+    EXPECT_EQ(r.nfe.iniServicos, tabela);
+    EXPECT_EQ(r.nfe.arquivoCA, ca);
+    // emptied, the shipped table and the system's CA again
+    campoPasta->clear();
+    campoCA->clear();
+    ASSERT_TRUE(f.Confirmar());
+    EXPECT_EQ(fiscalconfig::InstalacaoFiscal::Ler().pastaEndpoints, fiscalconfig::EnderecosServicos::PastaPadrao());
+    EXPECT_TRUE(fiscalconfig::InstalacaoFiscal::Ler().arquivoCA.isEmpty());
+    ASSERT_TRUE(antes.Gravar().isEmpty());
 }
 
 // The certificate pickers of goods and services: a chosen serial fills its field; a cancelled

@@ -332,6 +332,20 @@ TEST_F(LancamentoNFCe, SemCrtRecusadaAntesDoNumeroDizOndeEscolher)
     EXPECT_TRUE(depois.lancado) << qPrintable(depois.mensagem);
 }
 
+// A QR code whose CSC the authority does not hold: the rejection says where the CSC is typed.
+TEST_F(LancamentoNFCe, CscRecusadoDizOndeConferir)
+{
+    abrir();
+    nfe->Configuracoes().Geral().SetCSC(QStringLiteral("CSC-ERRADO-0000"));
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    nfe->Configuracoes().Geral().SetCSC(comptest::kCSC);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu um erro inesperado: "))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Confira o CSC desta estação"))) << qPrintable(r.mensagem);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Fiscal/NFCe"))) << qPrintable(r.mensagem);
+    EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM vendas1")), 0);
+}
+
 TEST_F(LancamentoNFCe, RecusadaNaoLancaNada)
 {
     abrir();

@@ -6,6 +6,9 @@
 #include "orders/comum/origem_venda.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"
+#include "registries/controlador.h"
+#include "registries/ui/fabrica.h"
+#include "registries/ui/formregistro.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
@@ -20,6 +23,7 @@
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/janela_mdi.h"
@@ -38,11 +42,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QWindow>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -431,8 +438,15 @@ TEST_F(PagamentoTeste, AlterarParcelaNoDialogo)
     ASSERT_EQ(p.pagina(), PagamentoVenda::Pagina::Prazo);
     PagamentoVenda::TFrmInclusaoVendas2 d(p);
     d.show();
+    // Before any click the edit shows an instalment of the plan, never a date of its own; with no
+    // plan chosen, today.
+    d.ListaParcelas()->setCurrentText(QString());
+    if (p.Parcelas().empty()) EXPECT_EQ(d.VencimentoParcela()->date(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    else EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
     d.ListaParcelas()->setCurrentText(QStringLiteral("30/60"));
     ASSERT_EQ(p.Parcelas().size(), 2u);
+    EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
+    EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
     d.GradeParcelas()->setCurrentCell(0, 0);
     EXPECT_EQ(d.ValorParcela()->Valor(), MP("50.00"));
     EXPECT_EQ(d.VencimentoParcela()->date(), p.Parcelas()[0].vencimento);
@@ -817,6 +831,110 @@ TEST_F(PagamentoTeste, OPrimeiroCodigoLidoAoAbrirEAoTerminarAVendaEntra)
     ler("302");
     ASSERT_EQ(t->Venda().Itens().size(), 1u);
     EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
+    EXPECT_TRUE(caixas.shown().empty());
+}
+
+// The same through the window system, as a scanner's keys reach the program: handed to the main
+// window (whatever has the focus takes them), Ctrl+A opening the screen by the main window's
+// shortcut and the code typed right behind it, then the screen left to settle (its deferred
+// maximising and activation) before the code is checked and the next one read.
+TEST_F(PagamentoTeste, OPrimeiroCodigoPeloSistemaDeJanelasEntraEFica)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    QPointer<TelaVenda::TFrmInclusaoVendas> t;
+    int pagamentos = 0;
+    auto* abrirTela = new QAction(QStringLiteral("Inclusão De Vendas"), &principal);
+    abrirTela->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    principal.addAction(abrirTela);
+    QObject::connect(abrirTela, &QAction::triggered, &principal, [&] {
+        t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+        t->setAttribute(Qt::WA_DeleteOnClose);
+        t->pagar = [&pagamentos](TelaVenda::TFrmInclusaoVendas& tela) {
+            ++pagamentos;
+            tela.Venda().LimparVenda();
+            tela.Venda().IniciarVenda(false);
+        };
+        funcoes::MostrarNaAreaMdi(mdi, t);
+    });
+    ASSERT_TRUE(ativar(&principal));
+    QWindow* janela = principal.windowHandle();
+    ASSERT_NE(janela, nullptr);
+    const auto ler = [janela](const char* codigo) {
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(janela, Qt::Key_Return);
+    };
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    ler("301");
+    ASSERT_FALSE(t.isNull()) << "Ctrl+A did not open the screen";
+    QTest::qWait(50);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u) << "the first code was lost";
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 301);
+    EXPECT_EQ(QApplication::focusWidget(), t->EditCodigoProduto());
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
+    // paid with Esc and the next code read at once
+    QTest::keyClick(janela, Qt::Key_Escape);
+    ler("302");
+    QTest::qWait(50);
+    ASSERT_EQ(pagamentos, 1);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    EXPECT_EQ(t->Venda().Itens()[0].codigoProduto, 302);
+    // a reader that ends its codes with a line feed: the key is no Enter, its text is "\n"
+    for (const char* c = "301"; *c; ++c) QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent lf(tipo, 0x0a, Qt::NoModifier, QStringLiteral("\n"));
+        QApplication::sendEvent(QApplication::focusWidget(), &lf);
+    }
+    ASSERT_EQ(t->Venda().Itens().size(), 2u);
+    EXPECT_EQ(t->Venda().Itens()[1].codigoProduto, 301);
+    EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
+    EXPECT_TRUE(caixas.shown().empty());
+    t->close();
+}
+
+// Dates and captions the screen shows are the sale's: an emission of today, a prescription not
+// typed blank (and not taken as a date when left), every column at least as wide as its caption.
+TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    auto* emissao = tela->findChild<QDateEdit*>(QStringLiteral("emissao"));
+    auto* prescricao = tela->findChild<QDateEdit*>(QStringLiteral("data_prescricao"));
+    ASSERT_NE(emissao, nullptr);
+    ASSERT_NE(prescricao, nullptr);
+    EXPECT_EQ(emissao->date(), tela->Venda().Cabecalho().emissao);
+    EXPECT_TRUE(prescricao->text().trimmed().isEmpty()) << prescricao->text().toStdString();
+    emit prescricao->editingFinished();
+    EXPECT_FALSE(tela->Venda().Cabecalho().dataPrescricao.isValid());
+    // typed as a cashier types it, over today's date once the cursor is in it
+    ASSERT_TRUE(ativar(tela.get()));
+    prescricao->setFocus();
+    EXPECT_EQ(prescricao->date(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    QTest::keyClicks(prescricao, QStringLiteral("01032026"));
+    tela->EditCodigoProduto()->setFocus();
+    EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 1));
+    // a click at the year's end of the blank field still types from the day
+    prescricao->setDate(prescricao->minimumDate());
+    emit prescricao->editingFinished();
+    EXPECT_FALSE(tela->Venda().Cabecalho().dataPrescricao.isValid());
+    auto* linha = prescricao->findChild<QLineEdit*>();
+    ASSERT_NE(linha, nullptr);
+    QTest::mouseClick(linha, Qt::LeftButton, {}, QPoint(linha->width() - 3, linha->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prescricao->hasFocus());
+    QTest::keyClicks(prescricao, QStringLiteral("02032026"));
+    tela->EditCodigoProduto()->setFocus();
+    EXPECT_EQ(tela->Venda().Cabecalho().dataPrescricao, QDate(2026, 3, 2));
+    QHeaderView* h = tela->Grade()->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (h->sectionResizeMode(c) != QHeaderView::Stretch) {
+            EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << c;
+        }
     EXPECT_TRUE(caixas.shown().empty());
 }
 
@@ -1269,6 +1387,31 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     EXPECT_EQ(textoPG(QStringLiteral("SELECT np FROM tmpvendas1_4")), QStringLiteral("N"));
     EXPECT_EQ(tela->LBLancamento()->text(), QStringLiteral("Modo NFCe"));
     capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
+}
+
+// The registry button opens the customer's own registry on that customer, in edit mode.
+TEST_F(PagamentoTeste, CadastroDoClienteAbreNoClienteEmAlteracao)
+{
+    platform::ScriptedMessageBox caixas;
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroClientes"), [this] {
+        return shell::Aberta{registries::CriarFormulario(QStringLiteral("TFrmCadastroClientes"), bancoPG()), true};
+    });
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    auto* cadastro = tela->findChild<QToolButton*>(QStringLiteral("BTCadastroCliente"));
+    ASSERT_NE(cadastro, nullptr);
+    cadastro->click();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> w = shell::FormAberto(QStringLiteral("TFrmCadastroClientes"));
+    auto* f = qobject_cast<registries::FormRegistro*>(w.data());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(f->Controlador().Editando());
+    EXPECT_EQ(f->Controlador().Valor(QStringLiteral("codigo")).toInt(), 1);
+    EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    f->Controlador().Abandonar();
+    delete w.data();
 }
 
 // The pulls' picker by keys: every customer's budgets, the lines of the one under the cursor, Enter

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using TelaVenda::ModoItem;
@@ -131,6 +132,43 @@ TEST_F(VendaAbertaTeste, SegundaTelaDaEstacaoRecusada)
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("já está aberta nesta estação (3)")));
     venda.reset();
     EXPECT_TRUE(segunda.Abrir());
+}
+
+// The station's reservation lives in the server's session: after the connection fell and was opened
+// again the screen holds the station once more; one opened elsewhere meanwhile is told.
+TEST_F(VendaAbertaTeste, ReservaDaEstacaoRetomadaAposReconexao)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("venda_aberta_3"));
+    const auto derrubarEReabrir = [&](const std::function<void()>& entretanto) {
+        const int pid = ValorSQL(QStringLiteral("SELECT pg_backend_pid()"), {}, bancoVA()).toInt();
+        ValorSQL(QStringLiteral("SELECT pg_terminate_backend(:p, 5000)"), {{":p", pid}}, outra);
+        if (entretanto) entretanto();
+        QSqlDatabase db = bancoVA();
+        db.close();
+        ASSERT_TRUE(db.open());
+        funcoes::ConexaoReaberta(db);
+    };
+    abrir();
+    derrubarEReabrir({});
+    EXPECT_TRUE(caixas.shown().empty());
+    {
+        VendaAberta segunda(outra, kEstacaoVA);
+        EXPECT_FALSE(segunda.Abrir());
+        EXPECT_EQ(caixas.count(), 1);
+    }
+    // taken by another computer while this one was cut off
+    auto segunda = std::make_unique<VendaAberta>(outra, kEstacaoVA);
+    derrubarEReabrir([&] { EXPECT_TRUE(segunda->Abrir()); });
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("foi aberta em outro computador")));
+    segunda.reset();
+    // a screen closed registers nothing more: a reopening takes no lock for it
+    venda.reset();
+    derrubarEReabrir({});
+    VendaAberta terceira(outra, kEstacaoVA);
+    EXPECT_TRUE(terceira.Abrir());
+    EXPECT_EQ(caixas.count(), 2);
 }
 
 TEST_F(VendaAbertaTeste, NovaVendaComClienteEVendedorDoParametro)

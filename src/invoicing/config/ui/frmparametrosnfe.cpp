@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/ssl/confianca.h"
 
+#include "invoicing/config/configuracao.h"
 #include "invoicing/config/estacao/comandos_sat.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/config/estacao/importacao_certificado.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -135,6 +137,7 @@ void TFrmParametrosNFE::montar()
     };
     certificado(QStringLiteral("Geral"), false);
     certificado(QStringLiteral("Fiscal/NFSe"), true);
+    enderecosServicos();
 
     // The checkout logo: a double click loads a JPEG fitted into 519 x 245.
     logo_ = new QLabel;
@@ -263,6 +266,55 @@ void TFrmParametrosNFE::montar()
     paginas_->setCurrentIndex(0);
 }
 
+// The authorities' address table and CA bundle are the installation's, kept with this station's
+// settings rather than in the row; they are edited here so that a homologation stand-in (or a
+// private CA) is set where the rest of the fiscal configuration is.
+void TFrmParametrosNFE::enderecosServicos()
+{
+    QFormLayout* f = paginas_->Formulario(QStringLiteral("Fiscal/NFe"));
+    if (!f) return;
+    auto linha = [this, f](const QString& rotulo, const char* nome, QLineEdit*& campo, bool pasta) {
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        campo = new QLineEdit;
+        campo->setObjectName(QLatin1String(nome));
+        auto* procurar = new QPushButton(QStringLiteral("..."));
+        procurar->setObjectName(QLatin1String(nome) + QStringLiteral("_procurar"));
+        procurar->setFixedWidth(32);
+        QLineEdit* c = campo;
+        connect(procurar, &QPushButton::clicked, this, [this, c, rotulo, pasta] {
+            const QString escolhido =
+                pasta ? paginas_->escolherPasta(rotulo, c->text())
+                      : paginas_->escolherArquivo(rotulo, QStringLiteral("Certificados (*.pem *.crt *.cer);;Todos (*)"));
+            if (!escolhido.isEmpty()) c->setText(escolhido);
+        });
+        h->addWidget(campo, 1);
+        h->addWidget(procurar);
+        f->addRow(rotulo, w);
+    };
+    linha(QStringLiteral("Tabela de endereços dos serviços (pasta)"), "pasta_endpoints", pastaEndpoints_, true);
+    linha(QStringLiteral("Certificados da autoridade (CA)"), "arquivo_ca", arquivoCA_, false);
+    pastaEndpoints_->setPlaceholderText(fiscalconfig::EnderecosServicos::PastaPadrao());
+    arquivoCA_->setPlaceholderText(QStringLiteral("os do sistema"));
+    mostrarEnderecos();
+}
+
+void TFrmParametrosNFE::mostrarEnderecos()
+{
+    if (!pastaEndpoints_) return;
+    const fiscalconfig::EnderecosServicos e = fiscalconfig::EnderecosServicos::Ler();
+    pastaEndpoints_->setText(e.pastaEndpoints);
+    arquivoCA_->setText(e.arquivoCA);
+}
+
+bool TFrmParametrosNFE::enderecosAlterados() const
+{
+    if (!pastaEndpoints_) return false;
+    const fiscalconfig::EnderecosServicos e = fiscalconfig::EnderecosServicos::Ler();
+    return pastaEndpoints_->text().trimmed() != e.pastaEndpoints || arquivoCA_->text().trimmed() != e.arquivoCA;
+}
+
 void TFrmParametrosNFE::aposMudar()
 {
     const QString pessoa = editor_.Valor(QStringLiteral("emitente_pessoa")).toString().trimmed().toUpper();
@@ -289,9 +341,29 @@ void TFrmParametrosNFE::LerCampos()
 bool TFrmParametrosNFE::Confirmar()
 {
     LerCampos();
+    // The addresses first, so that the configuration run below already uses them.
+    const bool enderecosNovos = enderecosAlterados();
+    if (pastaEndpoints_) {
+        const QString r = fiscalconfig::EnderecosServicos{pastaEndpoints_->text(), arquivoCA_->text()}.Gravar();
+        if (!r.isEmpty()) {
+            UFuncoesMensagens::Alerta(r);
+            QLineEdit* campo = r.startsWith(QStringLiteral("Tabela")) ? pastaEndpoints_ : arquivoCA_;
+            for (QTabWidget* t : findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->widget(i)->isAncestorOf(campo)) t->setCurrentIndex(i);
+            campo->setFocus();
+            return false;
+        }
+    }
     QString recusa;
+    bool configurada = false;
     try {
-        recusa = editor_.Confirmar(atualizar_);
+        recusa = editor_.Confirmar([this, &configurada] {
+            configurada = true;
+            if (atualizar_) atualizar_();
+        });
+        // new addresses alone take effect at once too
+        if (recusa.isEmpty() && enderecosNovos && !configurada && atualizar_) atualizar_();
     } catch (const std::exception& e) {
         UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
         return false;
@@ -381,12 +453,13 @@ void TFrmParametrosNFE::Cancelar()
     editor_.Cancelar();
     paginas_->Reexibir();
     mostrarLogo();
+    mostrarEnderecos();
 }
 
 bool TFrmParametrosNFE::podeDescartar()
 {
     LerCampos();
-    if (!editor_.Alterado()) return true;
+    if (!editor_.Alterado() && !enderecosAlterados()) return true;
     return UFuncoesMensagens::Pergunta(QStringLiteral("As alterações não foram gravadas. Deseja descartá-las?"));
 }
 

@@ -65,6 +65,9 @@ private:
     void aposMudar();
     bool podeDescartar();
     void mostrarLogo();
+    void enderecosServicos();
+    void mostrarEnderecos();
+    bool enderecosAlterados() const;
 
     fiscalconfig::TEditorParametrosNFE editor_;
     fiscalconfig::TLigacoesNFE ligacoes_;
@@ -73,6 +76,8 @@ private:
     parametros::PaginasParametros* paginas_ = nullptr;
     QGroupBox* loginParceiro_ = nullptr;
     QLabel* logo_ = nullptr;
+    QLineEdit* pastaEndpoints_ = nullptr;
+    QLineEdit* arquivoCA_ = nullptr;
     QString pessoa_;
     bool fechando_ = false;
 };

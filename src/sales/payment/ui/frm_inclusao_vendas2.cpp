@@ -1,4 +1,5 @@
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "cash/contexto_caixa.h"
 
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "sales/payment/ui/frm_inclusao_formas_pagamentos.h"
@@ -430,6 +431,17 @@ void TFrmInclusaoVendas2::atualizar()
     std::vector<std::pair<QDate, Currency>> linhas;
     for (const Parcela& p : pag_.Parcelas()) linhas.emplace_back(p.vencimento, p.valor);
     PreencherGradePagamento(parcelas_, linhas);
+    // The hand edit never shows a date of its own (an empty date edit reads 01/01/2000): the
+    // instalment under the cursor, else the first, else today with no value.
+    if (!vencimentoParcela_->hasFocus() && !valorParcela_->hasFocus()) {
+        const int atual = parcelas_->currentRow();
+        if (atual >= 0 && atual < int(pag_.Parcelas().size())) MostrarParcela(atual);
+        else if (!pag_.Parcelas().empty()) MostrarParcela(0);
+        else {
+            vencimentoParcela_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
+            valorParcela_->DefinirValor(Currency());
+        }
+    }
     linhas.clear();
     for (const Parcela& p : pag_.CartaoParcelas()) linhas.emplace_back(p.vencimento, p.valor);
     PreencherGradePagamento(gradeCartao_, linhas);

@@ -319,12 +319,11 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
                         c != QLatin1String("descricao_completa_linha") && c != QLatin1String("autorizacao");
     if (role == Qt::TextAlignmentRole)
         return numero ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    // The programme's columns stand out in every row.
-    if (role == Qt::BackgroundRole)
-        return c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
-                       c == QLatin1String("valor_paciente")
-                   ? QVariant(QColor(Qt::yellow))
-                   : QVariant();
+    // The programme's columns stand out in every row, in black on yellow whatever the theme's text.
+    const bool programa = c == QLatin1String("autorizacao") || c == QLatin1String("valor_datasus") ||
+                          c == QLatin1String("valor_paciente");
+    if (role == Qt::BackgroundRole) return programa ? QVariant(QColor(Qt::yellow)) : QVariant();
+    if (role == Qt::ForegroundRole) return programa ? QVariant(QColor(Qt::black)) : QVariant();
     // A kit's row names its components in its hint.
     if (role == Qt::ToolTipRole)
         return c == QLatin1String("nome_produto") && it.tipo == QLatin1String("K") && it.codigoProduto > 0
@@ -346,6 +345,8 @@ QVariant ModeloItensVenda::data(const QModelIndex& i, int role) const
     if (c == QLatin1String("qtd_prescrita")) return it.qtdPrescrita.toStringBR(2, true);
     if (c == QLatin1String("valor_fp")) return moeda(it.valorFp);
     if (c == QLatin1String("valor_datasus")) return moeda(it.valorDatasus);
+    if (c == QLatin1String("valor_paciente")) return moeda(it.valorPaciente);
+    if (c == QLatin1String("autorizacao")) return it.autorizacao;
     if (c == QLatin1String("ml")) return it.ml.toStringBR(2, true);
     if (c == QLatin1String("desconto")) return p.linha.iniciarDescontoPorc ? it.linha.descontoPorc.toStringBR(2, true)
                                                                            : moeda(it.linha.desconto);
@@ -508,6 +509,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     emissao_ = new QDateEdit(painelDocumento_);
     emissao_->setObjectName(QStringLiteral("emissao"));
     emissao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // today until the sale's own date is read (an empty date edit reads 01/01/2000)
+    emissao_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
     emissao_->setEnabled(false);
     ld->addWidget(new QLabel(QStringLiteral("Documento:"), painelDocumento_));
     ld->addWidget(documento_);
@@ -529,6 +532,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     dataPrescricao_ = new QDateEdit(painelFarmacia_);
     dataPrescricao_->setObjectName(QStringLiteral("data_prescricao"));
     dataPrescricao_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // No prescription date yet shows blank (its lowest date), never a date the sale does not hold.
+    dataPrescricao_->setMinimumDate(QDate(1900, 1, 1));
+    dataPrescricao_->setSpecialValueText(QStringLiteral(" "));
+    dataPrescricao_->setDate(dataPrescricao_->minimumDate());
     lf->addWidget(new QLabel(QStringLiteral("Médico:"), painelFarmacia_));
     lf->addWidget(codigoMedico_);
     lf->addWidget(nomeMedico_, 1);
@@ -632,6 +639,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     grade_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     grade_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade_->horizontalHeader()->setSectionResizeMode(int(ColunasItens().size()) - 1, QHeaderView::Stretch);
+    // A column is at least as wide as its caption ("VALOR PACIENTE" was cut at both ends).
+    for (int c = 0; c < int(ColunasItens().size()) - 1; ++c)
+        if (c != 2)
+            grade_->horizontalHeader()->resizeSection(
+                c, std::max(grade_->horizontalHeader()->defaultSectionSize(), grade_->horizontalHeader()->sectionSizeHint(c)));
     grade_->verticalHeader()->hide();
     // The products, services, lot and grid pages ("[F8]" to "[F11]").
     paginas_ = new QTabWidget(this);
@@ -836,7 +848,10 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         Atualizar();
     });
     connect(dataPrescricao_, &QDateEdit::editingFinished, this,
-            [this] { venda_->DefinirDataPrescricao(dataPrescricao_->date()); });
+            [this] {
+                const QDate d = dataPrescricao_->date();
+                venda_->DefinirDataPrescricao(d == dataPrescricao_->minimumDate() ? QDate() : d);
+            });
     // The plate finds the vehicle where the station keeps them (its search button shown); Enter
     // moves through mileage, model and complement to the items.
     connect(placa_, &QLineEdit::returnPressed, this, [this] {
@@ -895,6 +910,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     cpfCnpj_->installEventFilter(this);
     documento_->installEventFilter(this);
     codigoMedico_->installEventFilter(this);
+    dataPrescricao_->installEventFilter(this);
     placa_->installEventFilter(this);
     codigoMecanico_->installEventFilter(this);
     codigoServico_->installEventFilter(this);
@@ -937,6 +953,8 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
                          QStringLiteral("Cadastro de Clientes"), [codigo](QWidget* w) {
                              auto* f = qobject_cast<registries::FormRegistro*>(w);
                              if (!f) return;
+                             // prepared first, so that showing it keeps the customer found and its page
+                             f->Preparar();
                              f->CampoPesquisa()->setCurrentIndex(0);
                              f->ChavePesquisa()->setText(QString::number(codigo));
                              f->Pesquisar();
@@ -1129,7 +1147,8 @@ void TFrmInclusaoVendas::Atualizar()
     {
         const QSignalBlocker b1(emissao_), b2(dataPrescricao_);
         if (c.emissao.isValid()) emissao_->setDate(c.emissao);
-        if (c.dataPrescricao.isValid()) dataPrescricao_->setDate(c.dataPrescricao);
+        if (!dataPrescricao_->hasFocus())
+            dataPrescricao_->setDate(c.dataPrescricao.isValid() ? c.dataPrescricao : dataPrescricao_->minimumDate());
     }
     if (!codigoMedico_->hasFocus()) codigoMedico_->setText(c.codigoMedico > 0 ? QString::number(c.codigoMedico) : QString());
     const auto mostrar = [](QLineEdit* e, const QString& t) {
@@ -1720,6 +1739,16 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         maximizarNaArea();
         return false;
     }
+    // A blank prescription date is typed over today's, section by section from the day, once the
+    // cursor is in it; a click that brought the cursor puts it back on the day unless typing began.
+    if (o == dataPrescricao_ && e->type() == QEvent::FocusIn && dataPrescricao_->date() == dataPrescricao_->minimumDate()) {
+        dataPrescricao_->setDate(UFuncoesCaixa::RelogioNegocio::Hoje());
+        dataPrescricao_->setSelectedSection(QDateTimeEdit::DaySection);
+        QTimer::singleShot(0, dataPrescricao_, [this, texto = dataPrescricao_->text()] {
+            if (dataPrescricao_->hasFocus() && dataPrescricao_->text() == texto)
+                dataPrescricao_->setSelectedSection(QDateTimeEdit::DaySection);
+        });
+    }
     // Entering the document without a customer goes back to the customer.
     if (o == cpfCnpj_ && e->type() == QEvent::FocusIn && venda_->Cabecalho().codigoCliente <= 0)
         QTimer::singleShot(0, codigoCliente_, [this] { codigoCliente_->setFocus(); });
@@ -1742,6 +1771,14 @@ bool TFrmInclusaoVendas::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Space && o == listaLote_) {
             if (QTableWidgetItem* b = listaLote_->item(listaLote_->currentRow(), 2))
                 b->setCheckState(b->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            return true;
+        }
+        // A reader set to end its codes with a line feed (or a program typing one) sends a key that
+        // is no Enter but carries "\n": the code box takes it as the Enter it stands for, else the
+        // code would wait in the box unsold.
+        if (o == codigo_ && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter &&
+            (k->text() == QLatin1String("\n") || k->text() == QLatin1String("\r"))) {
+            IncluirCodigo();
             return true;
         }
         // Enter moves on, except in the code box, which takes the code.
