@@ -11,6 +11,7 @@
 #include "products/entrada/calculos.h"
 #include "products/entrada/lancamento.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -47,6 +48,11 @@ const QString kUmaNotaPorEntrada = QStringLiteral(
     "O arquivo tem %1 notas: a conferência com a entrada digitada é feita com uma nota por vez.");
 
 namespace {
+
+bool liberadoPeloGerente(const std::optional<platform::SessaoUsuario>& s, QSqlDatabase db)
+{
+    return s && UFuncoesUsuarios::EhGerente(*s, db);
+}
 
 using pgdireto::Valor;
 
@@ -744,8 +750,13 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     for (int i = 0; i < notas.Count(); ++i) {
         const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
         if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
-        if (v.tipo == Veredito::PrecisaLiberacao && !o.liberadoGerente && !(o.pedirLiberacao && o.pedirLiberacao(v.motivo)))
-            throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
+        if (v.tipo == Veredito::PrecisaLiberacao) {
+            // the release stands only for a manager, whoever the window let through
+            std::optional<platform::SessaoUsuario> gerente = o.gerente;
+            if (!liberadoPeloGerente(gerente, db) && o.pedirLiberacao) gerente = o.pedirLiberacao(v.motivo);
+            if (!liberadoPeloGerente(gerente, db))
+                throw EEntrada(v.motivo + QStringLiteral("\r\nNecessário liberação do gerente para continuar!"));
+        }
         // a note taken without its signature verified says so in the entry
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao
                                  ? QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO: ") + v.motivo
@@ -789,7 +800,7 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         if (LerCabecalho(db, o.entradaDigitada).lancado) throw EEntrada(kJaLancadaOutraEstacao);
         const QStringList d = Divergencias(db, notas[0].NFe(), o.entradaDigitada);
         if (!d.isEmpty()) {
-            if (!o.liberarDivergencias || !o.liberarDivergencias(AvisoDivergencias(d))) return feitos;
+            if (!o.liberarDivergencias || !liberadoPeloGerente(o.liberarDivergencias(AvisoDivergencias(d)), db)) return feitos;
             const QString m = QStringLiteral("LIBERADO PELO GERENTE (DIVERGÊNCIAS): ") + d.join(u' ');
             liberacoes[0] = liberacoes[0].isEmpty() ? m : liberacoes[0] + u' ' + m;
         }

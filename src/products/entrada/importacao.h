@@ -6,6 +6,7 @@
 // manager's release, whose reason goes into the internal note. Each document is imported in one
 // transaction; its access key is unique among the entries, so a note is never entered twice.
 
+#include "platform/acesso/controle_acesso.h"
 #include "products/entrada/documento.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class NotaFiscal;
@@ -50,23 +52,25 @@ struct OpcoesImportacao {
     bool calcularCustoRatear = false;
     bool adicionaCodigoProduto = false;
     bool converterUnidade = false;   // CONVERTER_PRODUTO_AUTOMATICAMENTE_ENTRADA_XML
-    bool liberadoGerente = false;    // the manager released what needs a release
+    // The manager who released what needs a release: a checked session, checked again here.
+    std::optional<platform::SessaoUsuario> gerente;
     // The station holds a certificate: each key is consulted at the authority before the import, and a
     // note cancelled or denied there is refused.
     bool consultarChave = false;
     // Asked, before anything is written, for each document that needs the manager's release (the
-    // reason given): true releases it. Unset: only `liberadoGerente` releases.
-    std::function<bool(const QString& motivo)> pedirLiberacao;
+    // reason given): the session of the manager who released it, none when no one did. Unset: only
+    // `gerente` releases.
+    std::function<std::optional<platform::SessaoUsuario>(const QString& motivo)> pedirLiberacao;
     QString usuario;
     QDate hoje;
     // confrontar_dados_xml_entrada with the desk on an unposted entry typed from the paper invoice
     // (`entradaDigitada`, which has items): the note is compared with it before anything is written
     // and then written into it, its items reviewed against the typed ones. The divergences are
-    // shown through `liberarDivergencias` (the whole warning), true when the manager releases them;
-    // unset or false: nothing is imported.
+    // shown through `liberarDivergencias` (the whole warning), the session of the manager who releases
+    // them; unset or none: nothing is imported.
     bool confrontar = false;
     int entradaDigitada = 0;
-    std::function<bool(const QString& aviso)> liberarDivergencias;
+    std::function<std::optional<platform::SessaoUsuario>(const QString& aviso)> liberarDivergencias;
 };
 
 // Whether the component has a certificate to consult the authority with.

@@ -10,6 +10,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,14 +143,19 @@ protected:
                                            "cnpj IS NOT NULL"),
                             bancoAss());
     }
-    QString importar(const QString& arquivo, bool liberado = false)
+    // `liberado`: released by a manager's session, or (`porGerente` false) by a user who is none.
+    QString importar(const QString& arquivo, bool liberado = false, bool porGerente = true)
     {
         RIDOzNFe c;
         configurarAss(c, QString());
         OpcoesImportacao o;
         o.cnpjEmpresa = kEmpresaAss;
         o.automatico = true;
-        o.liberadoGerente = liberado;
+        if (liberado && porGerente) o.gerente = qvrtest::GerenteDeTeste(bancoAss());
+        if (liberado && !porGerente) {
+            qvrtest::UsuarioDeTeste(bancoAss(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+            o.gerente = platform::ControleAcesso(bancoAss()).Conferir(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+        }
         try {
             ImportarArquivo(bancoAss(), c, arquivo, o);
         } catch (const Exception& e) {
@@ -206,6 +212,8 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
         else
             EXPECT_TRUE(sem.contains(QString::fromUtf8(c.sem))) << sem.toStdString();
         if (*c.sem == 0) continue;
+        // a release stands only from a manager, whatever let the user through
+        EXPECT_TRUE(importar(c.arquivo, true, false).contains(QString::fromUtf8(*c.com ? c.com : c.sem)));
         const QString com = importar(c.arquivo, true);
         if (*c.com == 0)
             EXPECT_EQ(com, QString());

@@ -15,6 +15,7 @@
 #include "shell/ui/editor_valor.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/valores.h"
 
 #include <QApplication>
@@ -156,6 +157,7 @@ TEST_F(DialogosEntrada, XmlImportadoRevisadoEVinculado)
     int liberacoes = 0;
     s.liberarGerente = [&liberacoes] {
         ++liberacoes;
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
         return true;
     };
     bool revisou = false, abriuItens = false;
@@ -227,7 +229,10 @@ TEST_F(DialogosEntrada, NaoImportarItensDeixaIncluirAMao)
         o.cnpjEmpresa = QStringLiteral("27373722000148");
         return o;
     };
-    s.liberarGerente = [] { return true; };
+    s.liberarGerente = [] {
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
+        return true;
+    };
     bool abriuItens = false;
     s.mostrarDialogo = [&](QDialog& d) {
         if (auto* r = qobject_cast<TFrmEntradaProdutos4*>(&d)) {
@@ -329,6 +334,7 @@ TEST_F(DialogosEntrada, XmlConfrontadoComEntradaDigitada)
     int liberacoes = 0;
     s.liberarGerente = [&liberacoes] {
         ++liberacoes;
+        UFuncoesUsuarios::sessao_gerente() = qvrtest::GerenteDeTeste(bancoDlg());
         return true;
     };
     bool revisou = false;

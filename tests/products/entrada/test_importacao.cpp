@@ -14,6 +14,7 @@
 #include "support/proxy_commit.h"
 #include "support/nfe_componente.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 #include "support/valores.h"
 
 #include <QFile>
@@ -49,7 +50,7 @@ OpcoesImportacao opcoesImp(const char* cnpj, bool liberado, bool automatico)
 {
     OpcoesImportacao o;
     o.cnpjEmpresa = QString::fromLatin1(cnpj);
-    o.liberadoGerente = liberado;
+    if (liberado) o.gerente = qvrtest::GerenteDeTeste(bancoImp());
     o.automatico = automatico;
     o.usuario = QStringLiteral("MARIA");
     o.hoje = QDate(2026, 3, 10);
@@ -259,10 +260,10 @@ TEST_F(ImportacaoEntrada, FalhaEmCadaPassoEDuasEstacoes)
                                            "EXECUTE FUNCTION falha_importacao_teste()")
                                 .arg(QLatin1String(tabela)),
                             bancoImp());
+        // the manager's session made before the picture: it writes the user and seller rows
+        const OpcoesImportacao o = opcoesImp("37148260000119", true, true);
         const auto antes = qvrtest::Retratar(bancoImp());
-        EXPECT_FALSE(falhaImp([&] {
-                         ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("37148260000119", true, true));
-                     }).isEmpty());
+        EXPECT_FALSE(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), o); }).isEmpty());
         EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(bancoImp())), QStringList());
         funcoes::ExecuteSQL(QStringLiteral("DROP TRIGGER falha_importacao_teste ON %1").arg(QLatin1String(tabela)), bancoImp());
     }
@@ -270,15 +271,16 @@ TEST_F(ImportacaoEntrada, FalhaEmCadaPassoEDuasEstacoes)
     std::atomic<int> feitas{0}, avisadas{0};
     std::vector<QString> outras(2);
     std::vector<std::thread> ts;
+    const OpcoesImportacao opcoes = opcoesImp("37148260000119", true, true);
     for (int t = 0; t < 2; ++t)
-        ts.emplace_back([t, arquivo, &feitas, &avisadas, &outras] {
+        ts.emplace_back([t, arquivo, &opcoes, &feitas, &avisadas, &outras] {
             const QString nome = QStringLiteral("estacao_importacao%1").arg(t);
             {
                 QSqlDatabase db = qvrtest::openConnection(nome);
                 RIDOzNFe componente;
                 configurarImp(componente);
                 const QString m = falhaImp([&] {
-                    if (ImportarArquivo(db, componente, amostraImp(arquivo), opcoesImp("37148260000119", true, true)).size() == 1)
+                    if (ImportarArquivo(db, componente, amostraImp(arquivo), opcoes).size() == 1)
                         ++feitas;
                 });
                 // told it exists, whether by the check or by the unique key
@@ -465,9 +467,10 @@ TEST_F(ImportacaoEntrada, ConfrontoComEntradaDigitada)
     o.entradaDigitada = n;
     QStringList avisos;
     bool libera = false;
-    o.liberarDivergencias = [&](const QString& aviso) {
+    o.liberarDivergencias = [&](const QString& aviso) -> std::optional<platform::SessaoUsuario> {
         avisos << aviso;
-        return libera;
+        if (libera) return qvrtest::GerenteDeTeste(bancoImp());
+        return std::nullopt;
     };
 
     // Not released: the warning lists every divergence, nothing is written.

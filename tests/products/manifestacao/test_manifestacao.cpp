@@ -7,6 +7,7 @@
 #include "products/manifestacao/manifestacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -208,7 +209,7 @@ TEST_F(ManifestacaoDestinatario, ChaveBaixadaEImportadaNaEntrada)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1 WHERE chave_nfe = '%1'").arg(chave), bancoManif());
     Entrada::OpcoesImportacao o;
     o.cnpjEmpresa = QStringLiteral("27373722000148");
-    o.liberadoGerente = true;  // the sample was re-indented after signing
+    o.gerente = qvrtest::GerenteDeTeste(bancoManif());  // the sample was re-indented after signing
     o.automatico = true;
     o.hoje = hoje;
     const auto r = Entrada::ImportarArquivo(bancoManif(), *nfe, arquivo, o);
@@ -227,7 +228,7 @@ TEST_F(ManifestacaoDestinatario, ImportacaoConsultaAChaveComCertificado)
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1 WHERE chave_nfe = '%1'").arg(chave), bancoManif());
     Entrada::OpcoesImportacao o;
     o.cnpjEmpresa = QStringLiteral("27373722000148");
-    o.liberadoGerente = true;
+    o.gerente = qvrtest::GerenteDeTeste(bancoManif());
     o.automatico = true;
     o.hoje = hoje;
     o.consultarChave = Entrada::ComCertificado(*nfe);

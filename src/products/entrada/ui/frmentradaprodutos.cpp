@@ -572,17 +572,20 @@ void TFrmEntradaProdutos::importarArquivoXml(const QString& arquivo)
         o.hoje = ctx_.hoje;
         o.consultarChave = ComCertificado(*nfe);
         // A note that needs the manager's release is asked about before anything is written.
-        o.pedirLiberacao = [this](const QString& motivo) {
-            return funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
-                   servicos_.liberarGerente && servicos_.liberarGerente();
+        o.pedirLiberacao = [this](const QString& motivo) -> std::optional<platform::SessaoUsuario> {
+            if (funcoes::Pergunta(motivo + QStringLiteral("\r\nDeseja liberar a importação com a senha do gerente?")) &&
+                servicos_.liberarGerente && servicos_.liberarGerente())
+                return UFuncoesUsuarios::sessao_gerente();
+            return std::nullopt;
         };
         // With the comparison on, the current unposted entry with items is the one typed from the note.
         const int atual = NumeroAtual();
         if (o.confrontar && atual > 0 && !LerCabecalho(db_, atual).lancado && !LerItens(db_, atual).empty())
             o.entradaDigitada = atual;
-        o.liberarDivergencias = [this](const QString& aviso) {
+        o.liberarDivergencias = [this](const QString& aviso) -> std::optional<platform::SessaoUsuario> {
             funcoes::Alerta(aviso);
-            return servicos_.liberarGerente && servicos_.liberarGerente();
+            if (servicos_.liberarGerente && servicos_.liberarGerente()) return UFuncoesUsuarios::sessao_gerente();
+            return std::nullopt;
         };
         try {
             feitos = ImportarArquivo(db_, *nfe, arquivo, o);
