@@ -648,6 +648,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrasil()
 
 }  // namespace
 
+QList<CampoRetorno> RIDOzBancoBrasil::CamposConvenio400(bool sete) { return campos400Brasil(sete); }
+
 void RegistrarBancoBrasil()
 {
     for (RIDOzTipoCobranca m : {cobBancoDoBrasil, cobBancoDoBrasilAPI, cobBancoDoBrasilWS})
@@ -828,7 +830,7 @@ void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, Leitu
 
     const QString convenio = (b.LeCedenteRetorno ? convenioArquivo : banco.Cedente().Convenio).trimmed();
     const bool sete = convenio.size() >= 7;
-    const QList<CampoRetorno> campos = campos400Brasil(sete);
+    const QList<CampoRetorno> campos = CamposConvenio400(sete);
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

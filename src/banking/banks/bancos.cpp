@@ -7,6 +7,7 @@ void RegistrarBancoSafra();
 void RegistrarBancoSafraBradesco();
 void RegistrarBancoSantander();
 void RegistrarCaixaEconomica();
+void RegistrarCaixaEconomicaSICOB();
 void RegistrarBancoBrasil();
 void RegistrarBancoSicredi();
 void RegistrarBancoob();
@@ -59,6 +60,7 @@ void RegistrarBancosConstruidos()
     RegistrarBancoSafraBradesco();
     RegistrarBancoSantander();
     RegistrarCaixaEconomica();
+    RegistrarCaixaEconomicaSICOB();
     RegistrarBancoBrasil();
     RegistrarBancoSicredi();
     RegistrarBancoob();
