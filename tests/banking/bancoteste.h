@@ -149,6 +149,34 @@ inline RIDOzCedente &BoletoDoBanco(RIDOzBoleto &b, RIDOzTipoCobranca tipoCobranc
     return c;
 }
 
+// A member of the registry made unbuilt while the object lives (every member has its class now):
+// what a member whose layouts are missing does, a bank of its registry row's identity refusing
+// slips and files by name; the member's own class is registered again afterwards.
+class MembroNaoConstruido {
+public:
+    MembroNaoConstruido(RIDOzTipoCobranca membro, FabricaBanco proprio) : m_membro(membro), m_proprio(std::move(proprio))
+    {
+        RegistrarBanco(membro, [membro](RIDOzBanco *b) {
+            const LinhaRegistroBanco &l = RegistroBancos()[membro];
+            auto d = std::make_shared<DeclaracaoBanco>();
+            d->perfil.Classe = QLatin1String(l.classe);
+            d->perfil.Numero = l.numero;
+            d->perfil.Digito = l.digito;
+            d->perfil.Nome = QString::fromUtf8(l.nome);
+            d->perfil.NumeroCorrespondente = l.correspondente;
+            d->disponivel = false;
+            return std::make_unique<RIDOzBancoClass>(b, d);
+        });
+    }
+    ~MembroNaoConstruido() { RegistrarBanco(m_membro, m_proprio); }
+    MembroNaoConstruido(const MembroNaoConstruido &) = delete;
+    MembroNaoConstruido &operator=(const MembroNaoConstruido &) = delete;
+
+private:
+    RIDOzTipoCobranca m_membro;
+    FabricaBanco m_proprio;
+};
+
 // A component with the test bank and a valid beneficiary; the clock fixed on 2024-05-14 10:20:30.
 struct BoletoTeste {
     RIDOzBoleto boleto;

@@ -1,6 +1,7 @@
 // Return files: recognition, bank and beneficiary checks, the generic CNAB 400 and 240 readers, the
 // variants real files come in, and the code-table loader.
 #include "bancoteste.h"
+#include "banking/banks/bancocredisis.h"
 
 #include <QBuffer>
 
@@ -209,6 +210,7 @@ TEST(Retorno, RecognitionAndBank)
               QString::fromUtf8("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco 341 (BANCO ITAU SA), "
                                 "o configurado é o 999 (Banco Teste)"));
     // Taking the file's bank, a bank this version does not build is named, never read as another.
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     BoletoTeste leCedente;
     leCedente.boleto.LeCedenteRetorno = true;
     const struct { const char *banco; const char *mensagem; } naoSuportados[] = {
@@ -279,6 +281,7 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Cedente tomado do arquivo"))) << b.AvisosRetorno().join(u'\n');
 
     // A file that fails while switching puts everything back.
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     BoletoTeste outro;
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();

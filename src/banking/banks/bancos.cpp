@@ -38,6 +38,7 @@ void RegistrarBancoBanese();
 void RegistrarBancoABCBrasil();
 void RegistrarBancoBrasilSICOOB();
 void RegistrarBancoAmazonia();
+void RegistrarBancoCredisis();
 void RegistrarBancoPine();
 void RegistrarBancoPineBradesco();
 void RegistrarBancoOriginal();
@@ -91,6 +92,7 @@ void RegistrarBancosConstruidos()
     RegistrarBancoABCBrasil();
     RegistrarBancoBrasilSICOOB();
     RegistrarBancoAmazonia();
+    RegistrarBancoCredisis();
     RegistrarBancoPine();
     RegistrarBancoPineBradesco();
     RegistrarBancoOriginal();
