@@ -485,6 +485,13 @@ TEST(TabelaCodigos, LoaderAndLookups)
     };
     EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tretorno\tcomum\t55\n").contains(QString::fromUtf8("não herdada")));
     EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tcores\tcomum\t06\n").contains("pede tipo de linha"));
+    // A member taken out of its inherited group reads the texts of a member in none; one never in a
+    // group is refused.
+    const TabelaCodigos semGrupo =
+        TabelaCodigos::Carregar(QStringLiteral("menor"), QStringLiteral("herda\tbase\nsem\tgrupo\ttoRetornoRegistroRecusado\n"), pai);
+    EXPECT_NE(semGrupo.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")), t.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")));
+    EXPECT_EQ(semGrupo.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")), t.Motivo(toRetornoEntradaEmCartorio, QStringLiteral("8")));
+    EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tgrupo\ttoRetornoEntradaEmCartorio\n").contains("sem grupo herdado"));
 }
 
 }  // namespace

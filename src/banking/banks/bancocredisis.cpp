@@ -147,7 +147,7 @@ QList<CampoRegistro> fimDetalheCredisis()
         Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
-        Numerico(392, 2, QStringLiteral("dias de protesto"), [](C c) { return protestoCredisis(*c.titulo).dias; }, true),
+        Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) { return protestoCredisis(*c.titulo).dias; }),
         Brancos(394, 1),
         Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
     };
@@ -173,7 +173,8 @@ RegistroCnab detalhe400Credisis(bool sete)
         r.campos += QList<CampoRegistro>{
             CampoRegistro{32, 6, FormatoCampo::Direita, QStringLiteral("convênio"), convenioCredisis, {}, true},
             Texto(38, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
-            CampoRegistro{63, 11, FormatoCampo::Direita, QStringLiteral("nosso número"), nossoNumero400Credisis, {}, true},
+            CampoRegistro{63, 11, FormatoCampo::Direita, QStringLiteral("nosso número"), [](C c) {
+                return bancoNumeraCredisis(c) ? QString(11, u'0') : nossoNumero400Credisis(c); }, {}, true},
             Texto(74, 1, QStringLiteral("dígito do nosso número"), [](C c) { return bancoNumeraCredisis(c) ? QString() : c.banco.CalcularDigitoVerificador(*c.titulo); }),
             Fixo(75, 4, QStringLiteral("0000")), Brancos(79, 7),
             Numerico(86, 3, QStringLiteral("modalidade"), [](C c) { return c.cedente.Modalidade.trimmed(); }, true),
@@ -349,8 +350,9 @@ RegistroCnab segmentoRCredisis()
         Texto(19, 8, QStringLiteral("data do desconto 2"), [](C c) {
             return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2).left(1) == QLatin1String("0") ? QStringLiteral("00000000")
                                                                                                          : data8Credisis(c.titulo->DataDesconto2); }),
-        CampoRegistro{27, 15, FormatoCampo::Zeros, QStringLiteral("desconto 2"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto2); },
-                      [](C c) { return c.titulo->ValorDesconto2 > Currency(); }, true},
+        CampoRegistro{27, 15, FormatoCampo::Brancos, QStringLiteral("desconto 2"), [](C c) {
+                          return c.titulo->ValorDesconto2 > Currency() ? TextoCentavos(c.titulo->ValorDesconto2).rightJustified(15, u'0') : QString(); },
+                      {}, true},
         Fixo(42, 1, QStringLiteral("0")), Brancos(43, 23),
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
             return multaCredisis(*c.titulo) && !c.titulo->MultaValorFixo ? QStringLiteral("2") : QStringLiteral("1"); }),
@@ -399,10 +401,11 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCredisis()
         p.TamanhoAgencia = 4;
         p.TamanhoCarteira = 2;
         p.CodigosMoraAceitos = QStringLiteral("123");
-        // weights 2 to 9 from the right; remainder 0 gives 1, 1 gives 0, else 11 - remainder (10 giving 1)
+        // over the number as stored, weights 2 to 9 from the right; remainder 0 gives 1, 1 gives 0, else 11 - remainder (10 giving 1)
         RegraDigito r;
         r.porResto = {{0, QStringLiteral("1")}, {1, QStringLiteral("0")}, {10, QStringLiteral("1")}};
         d->digitoNossoNumero = r;
+        d->documentoModulo = [](const RIDOzBancoClass &, const RIDOzTitulo *t) { return t->NossoNumero(); };
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return QStringLiteral("00000") + static_cast<const RIDOzBancoCredisis &>(b).NossoNumero20(*t);
         };
@@ -465,17 +468,35 @@ QString RIDOzBancoCredisis::NossoNumero20(const RIDOzTitulo &t) const
     return QStringLiteral("097") + CalcularDigitoVerificador(t) + ag.rightJustified(4, u'0') + conv.rightJustified(6, u'0') + numero.rightJustified(6, u'0');
 }
 
+QString RIDOzBancoCredisis::TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const
+{
+    const QString codigo = OnlyNumber(TipoOcorrenciaToCod(tipo));
+    if (codigo.isEmpty()) return {};
+    bool achou = false;
+    const QString texto = Tabela().Valor(TabelaCodigos::tDescricao, LayoutAtual(), QString::number(codigo.toInt()), &achou);
+    return achou ? texto : QString();
+}
+
 QString RIDOzBancoCredisis::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
-    // the layout's own groups first, then the common ones; a write-off's 15 reads its CNAB 240 text
-    if (LayoutAtual() == c240) {
-        static const auto t240 = TabelaCodigos::Embutida(QStringLiteral("credisis-motivos240"));
-        const QString proprio = t240->Motivo(tipo, QString::number(codigo));
-        if (!proprio.isEmpty()) return proprio;
+    // The layout's own groups first, then those of both layouts: a write-off's and a registration's.
+    // The main table holds CNAB 400's groups, both layouts' and the tariffs, which are CNAB 240's.
+    const QString chave = QString::number(codigo);
+    if (LayoutAtual() != c240) return tipo == toRetornoDebitoTarifas ? QString() : Tabela().Motivo(tipo, chave);
+    static const auto t240 = TabelaCodigos::Embutida(QStringLiteral("credisis-motivos240"));
+    const QString proprio = t240->Motivo(tipo, chave);
+    if (!proprio.isEmpty()) return proprio;
+    switch (tipo) {
+    case toRetornoBaixaAutomatica:
+    case toRetornoBaixaSolicitada:
+    case toRetornoDebitoEmConta:
+        return codigo == 15 ? QStringLiteral("15-Título Excluído") : Tabela().Motivo(tipo, chave);
+    case toRetornoRegistroConfirmado:
+    case toRetornoDebitoTarifas:
+        return Tabela().Motivo(tipo, chave);
+    default:
+        return {};
     }
-    const QString texto = Tabela().Motivo(tipo, QString::number(codigo));
-    if (codigo == 15 && LayoutAtual() == c240 && texto == QLatin1String("15-Protestado")) return QStringLiteral("15-Título Excluído");
-    return texto;
 }
 
 // Banco do Brasil's two convênio forms: the field of 11 (63-73) under a convênio of up to six, the

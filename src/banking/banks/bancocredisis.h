@@ -17,6 +17,8 @@ public:
     // "097", the digit, agency in 4, convênio in 6 and the number in 6: refused when one does not fit.
     QString NossoNumero20(const RIDOzTitulo &t) const;
 
+    // The text of the code the member is written back as, the default "02" included.
+    QString TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const override;
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     using RIDOzBancoClass::CodMotivoRejeicaoToDescricao;
     void LerRetorno400(LeituraRetorno &leitura) const override;
