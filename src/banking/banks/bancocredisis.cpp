@@ -103,7 +103,7 @@ QList<CampoRegistro> inicioDetalheCredisis(const QString &tipo)
 // Positions 102 to 400 of both detail forms.
 QList<CampoRegistro> fimDetalheCredisis()
 {
-    return {
+    QList<CampoRegistro> f = {
         Texto(102, 5, QStringLiteral("característica"), [](C c) {
             const int k = carteiraCredisis(c);
             if (k != 11 && k != 17) return QString();
@@ -130,15 +130,10 @@ QList<CampoRegistro> fimDetalheCredisis()
             const RIDOzTitulo &t = *c.titulo;
             if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
             return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? data6Credisis(t.DataDesconto) : QStringLiteral("777777"); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
-        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
-            return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Brancos(272, 3),
+    };
+    f += DescontoIofAbatimento400();
+    f += Pagador400();
+    f += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
             const RIDOzSacado &s = c.titulo->Sacado;
             return QStringList{s.Logradouro.trimmed(), s.Numero.trimmed(), s.Complemento.trimmed()}.join(QStringLiteral(", ")); }),
@@ -149,8 +144,9 @@ QList<CampoRegistro> fimDetalheCredisis()
         Texto(352, 40, QStringLiteral("mensagem"), [](C c) { return c.titulo->Mensagem.value(0); }),
         Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) { return protestoCredisis(*c.titulo).dias; }),
         Brancos(394, 1),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
+        Sequencia400(),
     };
+    return f;
 }
 
 QString nossoNumero400Credisis(C c) { return bancoNumeraCredisis(c) ? QString() : credisis(c).FormataNossoNumero(*c.titulo); }
@@ -198,20 +194,12 @@ RegistroCnab multa400Credisis()
         Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? data6Credisis(c.titulo->DataMulta) : QStringLiteral("000000"); }),
         Numerico(11, 12, QStringLiteral("multa"), [](C c) { return multaCredisis(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(23, 372),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
+        Sequencia400(),
     };
     return r;
 }
 
-RegistroCnab trailer400Credisis()
-{
-    RegistroCnab r{QStringLiteral("CrediSIS 400: trailer"), 400, true, {}, {}};
-    r.campos = {
-        Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
-    };
-    return r;
-}
+RegistroCnab trailer400Credisis() { return Trailer400Simples(QStringLiteral("CrediSIS 400: trailer")); }
 
 // ----- CNAB 240
 
@@ -247,23 +235,15 @@ QList<RegistroCnab> cabecalho240Credisis()
     };
     RegistroCnab l{QStringLiteral("CrediSIS 240: header de lote"), 240, false, {Fixo(1, 17, QStringLiteral("09700011R01  060 "))}, {}};
     l.campos += beneficiario240Credisis(18, 15, false);
-    l.campos += QList<CampoRegistro>{
-        Brancos(104, 80),
-        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
-        Brancos(200, 41),
-    };
+    l.campos += Brancos(104, 80);
+    l.campos += NumeroDataRemessa240();
+    l.campos += Brancos(200, 41);
     return {a, l};
 }
 
 QList<CampoRegistro> inicioSegmentoCredisis(const QString &letra, int k)
 {
-    return {
-        Fixo(1, 8, QStringLiteral("09700013")),
-        Numerico(9, 5, QStringLiteral("sequência"), [k](C c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), movimentoCredisis),
-    };
+    return InicioSegmentoDoTitulo240(QStringLiteral("09700013"), letra, k, movimentoCredisis);
 }
 
 QString emissaoCredisis(C c)
@@ -530,14 +510,11 @@ void RIDOzBancoCredisis::LerRetorno240(LeituraRetorno &leitura) const
     using T = RIDOzTitulo;
     using V = ValorLido;
     using R = LeituraRetorno;
-    static const QList<CampoRetorno> camposT = {
+    static const QList<CampoRetorno> camposT = QList<CampoRetorno>{
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {59, 15, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {58, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-    };
+    } + CamposSegmentoT240Valores();
     static const QList<CampoRetorno> camposU = CamposSegmentoU240RecebidoPago();
     LerSegmentos240(leitura, Layout(c240)->seletor,
         [&](RIDOzTitulo &t, const QString &linha) {

@@ -416,12 +416,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoCaixaeconomica()
                                          "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                                          "Ouvidoria: 0800 725 7474 - caixa.gov.br")};
 
-    RegraDigito r;
-    r.inicial = 9;
-    r.final = 2;
-    for (int i = 0; i <= 9; ++i) r.porResto.insert(i, QString::number(i));
-    r.porResto.insert(10, QStringLiteral("0"));
-    d->digitoNossoNumero = r;
+    d->digitoNossoNumero = RegraRestoComoDigito();
     d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return static_cast<const RIDOzCaixaEconomica &>(b).FormataNossoNumero(*t);
     };

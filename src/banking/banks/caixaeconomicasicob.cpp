@@ -73,23 +73,15 @@ QList<RegistroCnab> cabecalho240Sicob()
     };
     RegistroCnab l{QStringLiteral("Caixa SICOB 240: header de lote"), 240, false, {Fixo(1, 16, QStringLiteral("10400011R0100020")), Brancos(17, 1)}, {}};
     l.campos += beneficiario240Sicob(18, 15);
-    l.campos += QList<CampoRegistro>{
-        Brancos(104, 80),
-        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
-        Zeros(200, 8), Brancos(208, 33),
-    };
+    l.campos += Brancos(104, 80);
+    l.campos += NumeroDataRemessa240();
+    l.campos += QList<CampoRegistro>{Zeros(200, 8), Brancos(208, 33)};
     return {a, l};
 }
 
 QList<CampoRegistro> inicioSegmentoSicob(const QString &letra, int k)
 {
-    return {
-        Fixo(1, 8, QStringLiteral("10400013")),
-        Numerico(9, 5, QStringLiteral("sequência"), [k](C c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), movimentoSicob),
-    };
+    return InicioSegmentoDoTitulo240(QStringLiteral("10400013"), letra, k, movimentoSicob);
 }
 
 QString especie240Sicob(const QString &e)
@@ -307,20 +299,12 @@ RegistroCnab detalhe400Sicob()
             const RIDOzTitulo &t = *c.titulo;
             return protestoDepoisSicob(t) ? QString::number(DiasEntre(t.Vencimento(), t.DataProtesto())) : QString(); }, true),
         Fixo(394, 1, QStringLiteral("1")),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
+        Sequencia400(),
     };
     return r;
 }
 
-RegistroCnab trailer400Sicob()
-{
-    RegistroCnab r{QStringLiteral("Caixa SICOB 400: trailer"), 400, true, {}, {}};
-    r.campos = {
-        Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393),
-        Numerico(395, 6, QStringLiteral("sequência"), [](C c) { return QString::number(c.execucao.ProximaLinha()); }, true),
-    };
-    return r;
-}
+RegistroCnab trailer400Sicob() { return Trailer400Simples(QStringLiteral("Caixa SICOB 400: trailer")); }
 
 std::shared_ptr<const DeclaracaoBanco> declaracaoSicob()
 {
@@ -337,13 +321,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSicob()
         p.OrientacoesBanco = {QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
                                              "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                                              "Ouvidoria: 0800 725 7474\r\n caixa.gov.br ")};
-        // weights 9 down to 2 from the right, the remainder the digit and 10 giving 0
-        RegraDigito r;
-        r.inicial = 9;
-        r.final = 2;
-        for (int i = 0; i <= 9; ++i) r.porResto.insert(i, QString::number(i));
-        r.porResto.insert(10, QStringLiteral("0"));
-        d->digitoNossoNumero = r;
+        d->digitoNossoNumero = RegraRestoComoDigito();
         d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
             return static_cast<const RIDOzCaixaEconomicaSICOB &>(b).FormataNossoNumero(*t);
         };
@@ -479,13 +457,10 @@ void RIDOzCaixaEconomicaSICOB::LerRetorno240(LeituraRetorno &leitura) const
     using V = ValorLido;
     using R = LeituraRetorno;
     // the document where segment P wrote it (59-69) and the beneficiary's own number (106-130)
-    static const QList<CampoRetorno> camposT = {
+    static const QList<CampoRetorno> camposT = QList<CampoRetorno>{
         {59, 11, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
-        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-    };
+    } + CamposSegmentoT240Valores();
     static const QList<CampoRetorno> camposU = CamposSegmentoU240RecebidoPago();
     LerSegmentos240(leitura, Layout(c240)->seletor,
         [&](RIDOzTitulo &t, const QString &linha) {
