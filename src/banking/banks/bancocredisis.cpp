@@ -14,8 +14,6 @@ namespace {
 using C = const ContextoRegistro &;
 
 const RIDOzBancoCredisis &credisis(C c) { return static_cast<const RIDOzBancoCredisis &>(c.banco); }
-QString data6Credisis(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
-QString data8Credisis(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
 QString convenioCredisis(C c) { return c.cedente.Convenio.trimmed(); }
 bool sete400Credisis(C c) { return convenioCredisis(c).size() > 6; }
 QString movimentoCredisis(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }
@@ -116,12 +114,12 @@ QList<CampoRegistro> fimDetalheCredisis()
         CampoRegistro{107, 2, FormatoCampo::Brancos, QStringLiteral("carteira"), [](C c) { return c.titulo->Carteira(); }, {}, true},
         Texto(109, 2, QStringLiteral("movimento"), movimentoCredisis),
         CampoRegistro{111, 10, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }, {}, true},
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return data6Credisis(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return Data6OuZeros(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 7, QStringLiteral("0010000")), Brancos(147, 1),
         CampoRegistro{148, 2, FormatoCampo::Zeros, QStringLiteral("espécie"), [](C c) { return especieCredisis(c.titulo->EspecieDoc, false); }, {}, true},
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return data6Credisis(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return Data6OuZeros(c.titulo->DataDocumento); }),
         // the title keeps its instructions
         CampoRegistro{157, 4, FormatoCampo::Brancos, QStringLiteral("instruções"), [](C c) { return protestoCredisis(*c.titulo).instrucao; }, {}, true},
         Numerico(161, 13, QStringLiteral("juros"), [](C c) {
@@ -129,7 +127,7 @@ QList<CampoRegistro> fimDetalheCredisis()
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
-            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? data6Credisis(t.DataDesconto) : QStringLiteral("777777"); }),
+            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? Data6OuZeros(t.DataDesconto) : QStringLiteral("777777"); }),
     };
     f += DescontoIofAbatimento400();
     f += Pagador400();
@@ -191,7 +189,7 @@ RegistroCnab multa400Credisis()
         Texto(4, 1, QStringLiteral("código da multa"), [](C c) {
             if (!multaCredisis(*c.titulo)) return QStringLiteral("9");
             return c.titulo->MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }),
-        Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? data6Credisis(c.titulo->DataMulta) : QStringLiteral("000000"); }),
+        Texto(5, 6, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? Data6OuZeros(c.titulo->DataMulta) : QStringLiteral("000000"); }),
         Numerico(11, 12, QStringLiteral("multa"), [](C c) { return multaCredisis(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta) : QString(); }, true),
         Brancos(23, 372),
         Sequencia400(),
@@ -274,17 +272,17 @@ RegistroCnab segmentoPCredisis()
         Fixo(58, 2, QStringLiteral("11")), Brancos(60, 1),
         Texto(61, 2, QStringLiteral("emissão"), emissaoCredisis),
         CampoRegistro{63, 15, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }, {}, true},
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8Credisis(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return Data8OuZeros(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Numerico(101, 5, QStringLiteral("agência"), [](C c) { return OnlyNumber(c.cedente.Agencia()); }, true),
         Brancos(106, 1),
         // the species coded in the record; the title keeps its own
         CampoRegistro{107, 2, FormatoCampo::Brancos, QStringLiteral("espécie"), [](C c) { return especieCredisis(c.titulo->EspecieDoc, true); }, {}, true},
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return data8Credisis(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return Data8OuZeros(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return c.titulo->ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3"); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
-            return c.titulo->ValorMoraJuros > Currency() ? data8Credisis(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
+            return c.titulo->ValorMoraJuros > Currency() ? Data8OuZeros(c.titulo->DataMoraJuros) : QStringLiteral("00000000"); }),
         // an amount a day (a rate the title holds is turned into one)
         Numerico(127, 15, QStringLiteral("juros"), [](C c) {
             return c.titulo->ValorMoraJuros > Currency() ? centavos13Credisis(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)) : QString(); }, true),
@@ -292,7 +290,7 @@ RegistroCnab segmentoPCredisis()
             if (!(c.titulo->ValorDesconto > Currency())) return QStringLiteral("0");
             return c.titulo->DataDesconto > TDateTime() ? QStringLiteral("1") : QStringLiteral("3"); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
-            return c.titulo->ValorDesconto > Currency() ? data8Credisis(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+            return c.titulo->ValorDesconto > Currency() ? Data8OuZeros(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
         Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavos13Credisis(c.titulo->ValorDesconto); }, true),
         Brancos(166, 30),
         Texto(196, 25, QStringLiteral("seu número"), [](C c) { return c.titulo->SeuNumero; }),
@@ -329,14 +327,14 @@ RegistroCnab segmentoRCredisis()
         Texto(18, 1, QStringLiteral("tipo do desconto 2"), [](C c) { return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2).left(1); }),
         Texto(19, 8, QStringLiteral("data do desconto 2"), [](C c) {
             return c.banco.TipoDescontoToString(c.titulo->TipoDesconto2).left(1) == QLatin1String("0") ? QStringLiteral("00000000")
-                                                                                                         : data8Credisis(c.titulo->DataDesconto2); }),
+                                                                                                         : Data8OuZeros(c.titulo->DataDesconto2); }),
         CampoRegistro{27, 15, FormatoCampo::Brancos, QStringLiteral("desconto 2"), [](C c) {
                           return c.titulo->ValorDesconto2 > Currency() ? TextoCentavos(c.titulo->ValorDesconto2).rightJustified(15, u'0') : QString(); },
                       {}, true},
         Fixo(42, 1, QStringLiteral("0")), Brancos(43, 23),
         Texto(66, 1, QStringLiteral("código da multa"), [](C c) {
             return multaCredisis(*c.titulo) && !c.titulo->MultaValorFixo ? QStringLiteral("2") : QStringLiteral("1"); }),
-        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? data8Credisis(c.titulo->DataMulta) : QString(); }),
+        Texto(67, 8, QStringLiteral("data da multa"), [](C c) { return multaCredisis(*c.titulo) ? Data8OuZeros(c.titulo->DataMulta) : QString(); }),
         Numerico(75, 15, QStringLiteral("multa"), [](C c) {
             return multaCredisis(*c.titulo) ? PercentualX100(c.titulo->PercentualMulta).rightJustified(13, u'0') + QStringLiteral("00") : QString(); }, true),
         Brancos(90, 10),

@@ -13,8 +13,6 @@ namespace {
 using C = const ContextoRegistro &;
 
 const RIDOzCaixaEconomicaSICOB &sicob(C c) { return static_cast<const RIDOzCaixaEconomicaSICOB &>(c.banco); }
-QString data8Sicob(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
-QString data6Sicob(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
 QString digitoAgenciaSicob(C c) { return c.cedente.AgenciaDigito.trimmed().isEmpty() ? QStringLiteral("0") : c.cedente.AgenciaDigito.trimmed().left(1); }
 QString inscricaoSicob(C c) { return c.cedente.TipoInscricao() == pFisica ? QStringLiteral("1") : QStringLiteral("2"); }
 QString agencia4Sicob(const RIDOzCedente &c) { return OnlyNumber(c.Agencia()).right(4).rightJustified(4, u'0'); }
@@ -122,23 +120,23 @@ RegistroCnab segmentoPSicob()
         // the key a return gives back when no slip carries its number: never cut
         CampoRegistro{63, 11, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }, {}, true},
         Brancos(74, 4),
-        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return data8Sicob(c.titulo->Vencimento()); }),
+        Texto(78, 8, QStringLiteral("vencimento"), [](C c) { return Data8OuZeros(c.titulo->Vencimento()); }),
         Numerico(86, 15, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Zeros(101, 6),
         Texto(107, 2, QStringLiteral("espécie"), [](C c) { return especie240Sicob(c.titulo->EspecieDoc); }),
         Texto(109, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return data8Sicob(c.titulo->DataDocumento); }),
+        Texto(110, 8, QStringLiteral("data do documento"), [](C c) { return Data8OuZeros(c.titulo->DataDocumento); }),
         Texto(118, 1, QStringLiteral("código dos juros"), [](C c) { return jurosSicob(*c.titulo) ? QStringLiteral("1") : QStringLiteral("0"); }),
         Texto(119, 8, QStringLiteral("data dos juros"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (!jurosSicob(t)) return QStringLiteral("00000000");
-            return data8Sicob(t.DataMoraJuros > TDateTime() ? t.DataMoraJuros : t.Vencimento().addDays(1)); }),
+            return Data8OuZeros(t.DataMoraJuros > TDateTime() ? t.DataMoraJuros : t.Vencimento().addDays(1)); }),
         // an amount a day (a rate the title holds is turned into one)
         Numerico(127, 15, QStringLiteral("juros"), [](C c) {
             return jurosSicob(*c.titulo) ? TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)) : QString(); }, true),
         Texto(142, 1, QStringLiteral("código do desconto"), [](C c) { return descontoSicob(*c.titulo) ? QStringLiteral("1") : QStringLiteral("0"); }),
         Texto(143, 8, QStringLiteral("data do desconto"), [](C c) {
-            return descontoSicob(*c.titulo) ? data8Sicob(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
+            return descontoSicob(*c.titulo) ? Data8OuZeros(c.titulo->DataDesconto) : QStringLiteral("00000000"); }),
         Numerico(151, 15, QStringLiteral("desconto"), [](C c) { return centavosSeSicob(c.titulo->ValorDesconto); }, true),
         Numerico(166, 15, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
         Numerico(181, 15, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
@@ -257,12 +255,12 @@ RegistroCnab detalhe400Sicob()
         Numerico(107, 2, QStringLiteral("carteira"), [](C c) { return QString::number(RIDOzCaixaEconomicaSICOB::RetornaCodCarteira(c.titulo->Carteira())); }),
         Texto(109, 2, QStringLiteral("movimento"), movimentoSicob),
         CampoRegistro{111, 10, FormatoCampo::Brancos, QStringLiteral("número do documento"), [](C c) { return c.titulo->NumeroDocumento; }, {}, true},
-        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return data6Sicob(c.titulo->Vencimento()); }),
+        Texto(121, 6, QStringLiteral("vencimento"), [](C c) { return Data6OuZeros(c.titulo->Vencimento()); }),
         Numerico(127, 13, QStringLiteral("valor"), [](C c) { return TextoCentavos(c.titulo->ValorDocumento()); }, true),
         Fixo(140, 8, QStringLiteral("10400000")),
         Numerico(148, 2, QStringLiteral("espécie"), [](C c) { return especie400Sicob(c.titulo->EspecieDoc); }),
         Texto(150, 1, QStringLiteral("aceite"), [](C c) { return c.titulo->Aceite == atSim ? QStringLiteral("A") : QStringLiteral("N"); }),
-        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return data6Sicob(c.titulo->DataDocumento); }),
+        Texto(151, 6, QStringLiteral("data do documento"), [](C c) { return Data6OuZeros(c.titulo->DataDocumento); }),
         // "07" (no protest) unless a protest date after the due date; the title keeps its own
         Numerico(157, 2, QStringLiteral("instrução 1"), [](C c) { return protestoDepoisSicob(*c.titulo) ? c.titulo->Instrucao1.trimmed() : QStringLiteral("07"); }),
         Numerico(159, 2, QStringLiteral("instrução 2"), [](C c) { return c.titulo->Instrucao2.trimmed(); }),
@@ -271,10 +269,10 @@ RegistroCnab detalhe400Sicob()
         Texto(174, 6, QStringLiteral("data do desconto"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (!descontoSicob(t)) return QStringLiteral("000000");
-            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? data6Sicob(t.DataDesconto) : QStringLiteral("777777"); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
-        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
+            return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? Data6OuZeros(t.DataDesconto) : QStringLiteral("777777"); }),
+    };
+    r.campos += DescontoIofAbatimento400();
+    r.campos += QList<CampoRegistro>{
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
@@ -286,7 +284,7 @@ RegistroCnab detalhe400Sicob()
         Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
         Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
         Texto(352, 6, QStringLiteral("data dos juros"), [](C c) {
-            return jurosSicob(*c.titulo) ? data6Sicob(c.titulo->DataMoraJuros) : QStringLiteral("000000"); }),
+            return jurosSicob(*c.titulo) ? Data6OuZeros(c.titulo->DataMoraJuros) : QStringLiteral("000000"); }),
         // an amount as that amount; a rate as its share of the value, in cents
         Numerico(358, 10, QStringLiteral("multa"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;

@@ -226,6 +226,9 @@ QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo)
     };
 }
 
+QString Data6OuZeros(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
+QString Data8OuZeros(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+
 RegraDigito RegraRestoComoDigito()
 {
     RegraDigito r;

@@ -74,6 +74,9 @@ QList<CampoRegistro> GeracaoArquivo240();
 // records of the file.
 QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo);
 QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo);
+// A date "ddmmyy" or "ddmmyyyy", zeros when there is none.
+QString Data6OuZeros(TDateTime d);
+QString Data8OuZeros(TDateTime d);
 // Modulus 11 with weights 9 down to 2 from the right, the remainder the digit and 10 giving 0.
 RegraDigito RegraRestoComoDigito();
 // A CNAB 400 detail's discount, IOF and rebate in cents (180-218), and its payer: "01" a person,
