@@ -268,6 +268,11 @@ const std::vector<CasoRb>& casosRb()
          {"BANCO CECRED", "00101", "5", "123456", "7", "10203", "", "11.222.333/0001-81"}, "01", 38, 17, 38, 5},
         {"Safra 400", 400, "tests/banking/safra/retorno400.ret",
          {"BANCO SAFRA", "01234", "4", "12345", "6", "", "00000004455667", "11.222.333/0001-81"}, "1", 63, 9, 63, 2},
+        // the remittance writes bank, number in 16 and digit; the return the number's last ten
+        {"Unicred RS 400", 400, "tests/banking/unicredrs/retorno400.ret",
+         {"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, "001", 72, 10, 71, 3},
+        {"Safra-Bradesco 400", 400, "tests/banking/safrabradesco/retorno400.ret",
+         {"SAFRA BRADESCO", "1234", "5", "7654321", "8", "", "12340765432108", "11.222.333/0001-81"}, "09", 63, 9, 63, 2},
     };
     return casos;
 }
