@@ -273,6 +273,14 @@ const std::vector<CasoRb>& casosRb()
          {"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, "001", 72, 10, 71, 3},
         {"Safra-Bradesco 400", 400, "tests/banking/safrabradesco/retorno400.ret",
          {"SAFRA BRADESCO", "1234", "5", "7654321", "8", "", "12340765432108", "11.222.333/0001-81"}, "09", 63, 9, 63, 2},
+        // segment P writes the number and its digit at 38-48; segment T the number alone at 46-55
+        {"Unicred RS 240", 240, "tests/banking/unicredrs/retorno240.ret",
+         {"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, "001", 38, 10, 46, 4},
+        // the number and its digit at 193-203 of the remittance, the last eleven of 46-62 in the return
+        {"Unicred ES 400", 400, "tests/banking/unicredes/retorno400.ret",
+         {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 193, 11, 52, 3},
+        {"Unicred ES 240", 240, "tests/banking/unicredes/retorno240.ret",
+         {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 38, 11, 47, 4},
     };
     return casos;
 }
