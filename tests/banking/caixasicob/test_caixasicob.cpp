@@ -21,38 +21,10 @@ struct QuadroSicob {
     }
     RIDOzTitulo &titulo(const char *nn, const char *valor, const char *carteira = "SR")
     {
-        RIDOzTitulo &t = *b.CriarTituloNaLista();
-        t.setCarteira(QString::fromLatin1(carteira));
-        t.setNossoNumero(QString::fromLatin1(nn));
-        t.setVencimento(Data(2024, 5, 10));
-        t.DataDocumento = Data(2024, 4, 30);
-        t.setValorDocumento(Valor(valor));
-        t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
-        t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.EspecieDoc = QStringLiteral("DM");
-        t.Sacado.NomeSacado = QStringLiteral("José da Conceição");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("São Paulo");
-        t.Sacado.UF = QStringLiteral("SP");
-        t.Sacado.CEP = QStringLiteral("01310-100");
-        return t;
+        return TituloDoPagador(b, carteira, nn, valor, QStringLiteral("José da Conceição"), QStringLiteral("São Paulo"), QStringLiteral("SP"),
+                               QStringLiteral("01310-100"));
     }
 };
-
-QString falhaSicob(RIDOzBoleto &b)
-{
-    try {
-        b.MontarRemessa(1);
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 // A mixed batch: a rate fine without its date, interest, a discount and a protest; an amount fine,
 // a guarantor, a write-off, a carteira the bank numbers; messages.
@@ -192,7 +164,7 @@ TEST(SicobRemessa, Cnab240ByPosition)
     const QByteArray primeira = x.b.MontarRemessa(9);
     EXPECT_EQ(x.b.MontarRemessa(9), primeira);
     x.b.ListadeBoletos()[2]->NumeroDocumento = QStringLiteral("123456789012");
-    EXPECT_TRUE(falhaSicob(x.b).contains(QStringLiteral("número do documento"))) << falhaSicob(x.b);
+    EXPECT_TRUE(FalhaDaRemessa(x.b).contains(QStringLiteral("número do documento"))) << FalhaDaRemessa(x.b);
     x.b.ListadeBoletos()[2]->NumeroDocumento = QStringLiteral("NF-3");
     EXPECT_EQ(x.b.MontarRemessa(9), primeira);
 
@@ -211,7 +183,7 @@ TEST(SicobRemessa, Cnab240ByPosition)
         q.b.LayoutRemessa = c240;
         RIDOzTitulo &t = q.titulo("5", "1.00");
         r.mudar(q, t);
-        EXPECT_TRUE(falhaSicob(q.b).contains(QString::fromUtf8(r.texto))) << r.nome << ": " << falhaSicob(q.b);
+        EXPECT_TRUE(FalhaDaRemessa(q.b).contains(QString::fromUtf8(r.texto))) << r.nome << ": " << FalhaDaRemessa(q.b);
     }
     QuadroSicob cpf;
     cpf.b.LayoutRemessa = c240;
@@ -275,7 +247,7 @@ TEST(SicobRemessa, Cnab400ByPosition)
     e.b.Cedente().Convenio = QStringLiteral("8700001");
     e.b.Cedente().TipoCarteira = tctEletronica;
     e.titulo("123", "1.00");
-    EXPECT_TRUE(falhaSicob(e.b).contains(QStringLiteral("nosso número"))) << falhaSicob(e.b);
+    EXPECT_TRUE(FalhaDaRemessa(e.b).contains(QStringLiteral("nosso número"))) << FalhaDaRemessa(e.b);
 }
 
 QByteArray retornoSicob(const char *nome) { return LerBytes(CaminhoFixture(QStringLiteral("caixasicob"), nome)); }

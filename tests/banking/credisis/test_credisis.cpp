@@ -21,38 +21,10 @@ struct QuadroCredisis {
     }
     RIDOzTitulo &titulo(const char *nn, const char *valor, const char *carteira = "17")
     {
-        RIDOzTitulo &t = *b.CriarTituloNaLista();
-        t.setCarteira(QString::fromLatin1(carteira));
-        t.setNossoNumero(QString::fromLatin1(nn));
-        t.setVencimento(Data(2024, 5, 10));
-        t.DataDocumento = Data(2024, 4, 30);
-        t.setValorDocumento(Valor(valor));
-        t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
-        t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
-        t.EspecieDoc = QStringLiteral("DM");
-        t.Sacado.NomeSacado = QStringLiteral("Jose da Silva");
-        t.Sacado.Pessoa = pFisica;
-        t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
-        t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
-        t.Sacado.Numero = QStringLiteral("10");
-        t.Sacado.Complemento = QStringLiteral("ap 3");
-        t.Sacado.Bairro = QStringLiteral("Centro");
-        t.Sacado.Cidade = QStringLiteral("Porto Velho");
-        t.Sacado.UF = QStringLiteral("RO");
-        t.Sacado.CEP = QStringLiteral("76801-000");
-        return t;
+        return TituloDoPagador(b, carteira, nn, valor, QStringLiteral("Jose da Silva"), QStringLiteral("Porto Velho"), QStringLiteral("RO"),
+                               QStringLiteral("76801-000"));
     }
 };
-
-QString falhaCredisis(RIDOzBoleto &b)
-{
-    try {
-        b.MontarRemessa(1);
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 TEST(CredisisBoleto, FixtureWorkedExamplesAndTables)
 {
@@ -176,7 +148,7 @@ TEST(CredisisRemessa, Cnab400BothConvenioForms)
     // the same run again, and after a failed one, byte for byte
     const QByteArray primeira = x.b.MontarRemessa(9);
     p.setCarteira(QStringLiteral("AB"));
-    EXPECT_TRUE(falhaCredisis(x.b).contains(QStringLiteral("a carteira \"AB\" não é um número"))) << falhaCredisis(x.b);
+    EXPECT_TRUE(FalhaDaRemessa(x.b).contains(QStringLiteral("a carteira \"AB\" não é um número"))) << FalhaDaRemessa(x.b);
     p.setCarteira(QStringLiteral("17"));
     EXPECT_EQ(x.b.MontarRemessa(9), primeira);
 
@@ -194,7 +166,7 @@ TEST(CredisisRemessa, Cnab400BothConvenioForms)
     c.b.LayoutRemessa = c400;
     c.b.Cedente().Convenio = QStringLiteral("12345");
     c.titulo("123456", "1.00");
-    EXPECT_TRUE(falhaCredisis(c.b).contains(QStringLiteral("não cabe nos 5 dígitos"))) << falhaCredisis(c.b);
+    EXPECT_TRUE(FalhaDaRemessa(c.b).contains(QStringLiteral("não cabe nos 5 dígitos"))) << FalhaDaRemessa(c.b);
     c.b.ListadeBoletos()[0]->setNossoNumero(QStringLiteral("023456"));
     EXPECT_EQ(Pos(LinhasRemessa(c.b)[1], 63, 11), QStringLiteral("01234523456")) << "a convênio of five in six, the number's last five";
 }
@@ -259,7 +231,7 @@ TEST(CredisisRemessa, Cnab240ByPosition)
     e.b.LayoutRemessa = c240;
     e.b.Cedente().ResponEmissao = tbBancoPreEmite;
     e.titulo("1", "1.00");
-    EXPECT_TRUE(falhaCredisis(e.b).contains(QStringLiteral("tbBancoPreEmite"))) << falhaCredisis(e.b);
+    EXPECT_TRUE(FalhaDaRemessa(e.b).contains(QStringLiteral("tbBancoPreEmite"))) << FalhaDaRemessa(e.b);
 }
 
 QByteArray retornoCredisis(const char *nome) { return LerBytes(CaminhoFixture(QStringLiteral("credisis"), nome)); }
