@@ -12,13 +12,12 @@
 #include "finance/slips/retorno_boletos.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -879,17 +878,7 @@ TEST(BoletosPine, ReceivablesToRemittanceToReturnSettledOnce)
     EXPECT_EQ(l[1].mid(120, 22), "1005240000000015075643");
 
     // The slip's barcode as a reader takes it from the PDF: Pine's number, the value, the free field.
-    QProcess png;
-    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), res.arquivos[0].pdf,
-                                           pasta.filePath(QStringLiteral("pagina"))});
-    ASSERT_TRUE(png.waitForFinished(60000));
-    const QStringList paginas = QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")});
-    ASSERT_EQ(paginas.size(), 1);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), pasta.filePath(paginas[0])});
-    ASSERT_TRUE(zbar.waitForFinished(60000));
-    const QString lido = QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+    const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
     ASSERT_EQ(lido.size(), 44) << lido.toStdString();
     EXPECT_EQ(lido.left(4), "6439");
     EXPECT_EQ(lido.mid(9, 10), "0000015075");
@@ -1001,17 +990,7 @@ TEST(BoletosCaixaSicob, ReceivablesToRemittanceToReturnSettledOnce)
         EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
 
         // The slip's barcode as a reader takes it from the PDF: the number, the agency and the code.
-        QProcess png;
-        png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), res.arquivos[0].pdf,
-                                               pasta.filePath(QStringLiteral("pagina"))});
-        ASSERT_TRUE(png.waitForFinished(60000));
-        const QStringList paginas = QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")});
-        ASSERT_EQ(paginas.size(), 1);
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), pasta.filePath(paginas[0])});
-        ASSERT_TRUE(zbar.waitForFinished(60000));
-        const QString lido = QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+        const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
         ASSERT_EQ(lido.size(), 44) << lido.toStdString();
         EXPECT_EQ(lido.left(4), "1049");
         EXPECT_EQ(lido.mid(9, 10), "0000015075");
