@@ -149,6 +149,72 @@ inline RIDOzCedente &BoletoDoBanco(RIDOzBoleto &b, RIDOzTipoCobranca tipoCobranc
     return c;
 }
 
+// The message of the remittance's refusal, empty when it is written.
+inline QString FalhaDaRemessa(RIDOzBoleto &b, int numero = 1)
+{
+    try {
+        b.MontarRemessa(numero);
+    } catch (const Exception &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+// A title due 10/05/2024 of 30/04/2024, "NF-" and "SEU-" with its number, species DM, to a person
+// (CPF 123.456.789-09) at Rua das Flores, 10, ap 3, Centro, of the city, state and CEP given.
+inline RIDOzTitulo &TituloDoPagador(RIDOzBoleto &b, const char *carteira, const char *nn, const char *valor, const QString &nome,
+                                    const QString &cidade, const QString &uf, const QString &cep)
+{
+    RIDOzTitulo &t = *b.CriarTituloNaLista();
+    t.setCarteira(QString::fromLatin1(carteira));
+    t.setNossoNumero(QString::fromLatin1(nn));
+    t.setVencimento(Data(2024, 5, 10));
+    t.DataDocumento = Data(2024, 4, 30);
+    t.setValorDocumento(Valor(valor));
+    t.NumeroDocumento = QStringLiteral("NF-") + QString::fromLatin1(nn);
+    t.SeuNumero = QStringLiteral("SEU-") + QString::fromLatin1(nn);
+    t.EspecieDoc = QStringLiteral("DM");
+    t.Sacado.NomeSacado = nome;
+    t.Sacado.Pessoa = pFisica;
+    t.Sacado.CNPJCPF = QStringLiteral("123.456.789-09");
+    t.Sacado.Logradouro = QStringLiteral("Rua das Flores");
+    t.Sacado.Numero = QStringLiteral("10");
+    t.Sacado.Complemento = QStringLiteral("ap 3");
+    t.Sacado.Bairro = QStringLiteral("Centro");
+    t.Sacado.Cidade = cidade;
+    t.Sacado.UF = uf;
+    t.Sacado.CEP = cep;
+    return t;
+}
+
+// A member of the registry made unbuilt while the object lives (every member has its class now):
+// what a member whose layouts are missing does, a bank of its registry row's identity refusing
+// slips and files by name; the member's own class is registered again afterwards.
+class MembroNaoConstruido {
+public:
+    MembroNaoConstruido(RIDOzTipoCobranca membro, FabricaBanco proprio) : m_membro(membro), m_proprio(std::move(proprio))
+    {
+        RegistrarBanco(membro, [membro](RIDOzBanco *b) {
+            const LinhaRegistroBanco &l = RegistroBancos()[membro];
+            auto d = std::make_shared<DeclaracaoBanco>();
+            d->perfil.Classe = QLatin1String(l.classe);
+            d->perfil.Numero = l.numero;
+            d->perfil.Digito = l.digito;
+            d->perfil.Nome = QString::fromUtf8(l.nome);
+            d->perfil.NumeroCorrespondente = l.correspondente;
+            d->disponivel = false;
+            return std::make_unique<RIDOzBancoClass>(b, d);
+        });
+    }
+    ~MembroNaoConstruido() { RegistrarBanco(m_membro, m_proprio); }
+    MembroNaoConstruido(const MembroNaoConstruido &) = delete;
+    MembroNaoConstruido &operator=(const MembroNaoConstruido &) = delete;
+
+private:
+    RIDOzTipoCobranca m_membro;
+    FabricaBanco m_proprio;
+};
+
 // A component with the test bank and a valid beneficiary; the clock fixed on 2024-05-14 10:20:30.
 struct BoletoTeste {
     RIDOzBoleto boleto;

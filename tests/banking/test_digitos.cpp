@@ -1,5 +1,6 @@
 // Check digits, due-date factor, barcode and digitable line.
 #include "bancoteste.h"
+#include "banking/banks/bancocredisis.h"
 
 #include <QRandomGenerator>
 
@@ -186,6 +187,7 @@ TEST(Barcode, RefusesWhatDoesNotFit)
     t2.setValorDocumento(Valor("10"));
     EXPECT_THROW(nu.Banco().MontarCodigoBarras(t2), Exception);
     // A registry member whose layouts are not built refuses, naming itself.
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     nu.Banco().setTipoCobranca(cobCrediSIS);
     try {
         nu.Banco().MontarCodigoBarras(t2);

@@ -38,7 +38,7 @@ TEST(QvrBoleto, RowsFilesAndCalls)
     const QString pasta = dir.filePath(QStringLiteral("saida"));
     ExecucaoPrograma e = rodarPrograma({QStringLiteral("calcular"), tsv, pasta});
     EXPECT_EQ(e.codigo, 2) << e.saida << e.erro;
-    EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 2: O banco CrediSIS (RIDOzBancoCredisis"))) << e.saida;
+    EXPECT_FALSE(e.saida.contains(QStringLiteral("Linha 2:"))) << "CrediSIS, built, computes its row\n" << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 3: TipoCobranca \"cobQueNaoExiste\" desconhecido"))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 4: Vencimento \"2024-02-30\""))) << e.saida;
     EXPECT_TRUE(e.saida.contains(QStringLiteral("Linha 5: ValorDocumento \"1,00\""))) << e.saida;

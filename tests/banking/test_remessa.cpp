@@ -1,6 +1,7 @@
 // Remittance: the field formatter, the structural check of every declared record, the generic
 // headers and trailers, file names, code page and the run's independence from earlier runs.
 #include "bancoteste.h"
+#include "banking/banks/bancocredisis.h"
 #include "platform/cp1252.h"
 
 #include <QBuffer>
@@ -278,6 +279,7 @@ TEST(Remessa, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(mensagem(), QString::fromUtf8("Dígito da agência não informado"));
     b.Cedente().AgenciaDigito = QStringLiteral("1");
     EXPECT_TRUE(mensagem().contains(QStringLiteral("não gera os registros"))) << mensagem();
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     b.Banco().setTipoCobranca(cobCrediSIS);
     EXPECT_TRUE(mensagem().contains(QStringLiteral("RIDOzBancoCredisis"))) << mensagem();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());

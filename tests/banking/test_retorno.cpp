@@ -1,6 +1,7 @@
 // Return files: recognition, bank and beneficiary checks, the generic CNAB 400 and 240 readers, the
 // variants real files come in, and the code-table loader.
 #include "bancoteste.h"
+#include "banking/banks/bancocredisis.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -211,6 +212,7 @@ TEST(Retorno, RecognitionAndBank)
               QString::fromUtf8("Arquivo de retorno de banco diferente do Cedente: o cabeçalho é do banco 341 (BANCO ITAU SA), "
                                 "o configurado é o 999 (Banco Teste)"));
     // Taking the file's bank, a bank this version does not build is named, never read as another.
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     BoletoTeste leCedente;
     leCedente.boleto.LeCedenteRetorno = true;
     const struct { const char *banco; const char *mensagem; } naoSuportados[] = {
@@ -294,6 +296,7 @@ TEST(Retorno, TakingTheFilesBankAndBeneficiary)
     EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QStringLiteral("Cedente tomado do arquivo"))) << b.AvisosRetorno().join(u'\n');
 
     // A file that fails while switching puts everything back.
+    const MembroNaoConstruido naoConstruido(cobCrediSIS, [](RIDOzBanco *b) { return std::make_unique<RIDOzBancoCredisis>(b); });
     BoletoTeste outro;
     outro.boleto.LeCedenteRetorno = true;
     outro.titulo();
@@ -497,6 +500,13 @@ TEST(TabelaCodigos, LoaderAndLookups)
     };
     EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tretorno\tcomum\t55\n").contains(QString::fromUtf8("não herdada")));
     EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tcores\tcomum\t06\n").contains("pede tipo de linha"));
+    // A member taken out of its inherited group reads the texts of a member in none; one never in a
+    // group is refused.
+    const TabelaCodigos semGrupo =
+        TabelaCodigos::Carregar(QStringLiteral("menor"), QStringLiteral("herda\tbase\nsem\tgrupo\ttoRetornoRegistroRecusado\n"), pai);
+    EXPECT_NE(semGrupo.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")), t.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")));
+    EXPECT_EQ(semGrupo.Motivo(toRetornoRegistroRecusado, QStringLiteral("8")), t.Motivo(toRetornoEntradaEmCartorio, QStringLiteral("8")));
+    EXPECT_TRUE(recusaHerdada("herda\tbase\nsem\tgrupo\ttoRetornoEntradaEmCartorio\n").contains("sem grupo herdado"));
 }
 
 }  // namespace

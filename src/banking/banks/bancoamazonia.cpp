@@ -57,23 +57,15 @@ QList<RegistroCnab> cabecalhoAmazonia()
     };
     RegistroCnab l{QStringLiteral("Amazônia 240: header de lote"), 240, false, {Fixo(1, 17, QStringLiteral("00300011R01  047 "))}, {}};
     l.campos += beneficiarioAmazonia(18, 15);
-    l.campos += QList<CampoRegistro>{
-        Brancos(104, 80),
-        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
-        Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
-        Zeros(200, 8), Brancos(208, 33),
-    };
+    l.campos += Brancos(104, 80);
+    l.campos += NumeroDataRemessa240();
+    l.campos += QList<CampoRegistro>{Zeros(200, 8), Brancos(208, 33)};
     return {a, l};
 }
 
 QList<CampoRegistro> inicioSegmentoAmazonia(const QString &letra, int k)
 {
-    return {
-        Fixo(1, 8, QStringLiteral("00300013")),
-        Numerico(9, 5, QStringLiteral("sequência"), [k](C c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), [](C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }),
-    };
+    return InicioSegmentoDoTitulo240(QStringLiteral("00300013"), letra, k, [](C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); });
 }
 
 // The nosso-número field of segment P.
@@ -354,14 +346,11 @@ void RIDOzBancoAmazonia::LerRetorno240(LeituraRetorno &leitura) const
     using V = ValorLido;
     using R = LeituraRetorno;
     const bool convenio6 = Cedente().Convenio.size() == 6;
-    static const QList<CampoRetorno> camposT = {
+    static const QList<CampoRetorno> camposT = QList<CampoRetorno>{
         {106, 25, L::Texto, false, [](T &t, const V &v, R &) { t.SeuNumero = v.texto; }},
         {59, 15, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {58, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
-        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
-        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-    };
+    } + CamposSegmentoT240Valores();
     static const QList<CampoRetorno> camposU = CamposSegmentoU240RecebidoPago();
     const LayoutBanco &l = *Layout(c240);
     LerSegmentos240(leitura, l.seletor,

@@ -484,14 +484,10 @@ RegistroCnab detalhe400Brasil(bool longo)
         Texto(157, 4, QStringLiteral("instruções"), [](C c) { return instrucoes400Brasil(c).w; }),
         Numerico(161, 13, QStringLiteral("juros"), [](C c) { return TextoCentavos(RIDOzBancoClass::ValorMoraJurosDia(*c.titulo)); }, true),
         Texto(174, 6, QStringLiteral("data do desconto"), dataDesconto400Brasil),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
-        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Brancos(272, 3),
+    };
+    r.campos += DescontoIofAbatimento400();
+    r.campos += Pagador400();
+    r.campos += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
             const RIDOzSacado &s = c.titulo->Sacado;
             return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QStringLiteral(", ") + s.Complemento.trimmed(); }),
@@ -647,6 +643,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrasil()
 }
 
 }  // namespace
+
+QList<CampoRetorno> RIDOzBancoBrasil::CamposConvenio400(bool sete) { return campos400Brasil(sete); }
 
 void RegistrarBancoBrasil()
 {
@@ -828,7 +826,7 @@ void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, Leitu
 
     const QString convenio = (b.LeCedenteRetorno ? convenioArquivo : banco.Cedente().Convenio).trimmed();
     const bool sete = convenio.size() >= 7;
-    const QList<CampoRetorno> campos = campos400Brasil(sete);
+    const QList<CampoRetorno> campos = CamposConvenio400(sete);
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

@@ -48,4 +48,6 @@ public:
         std::function<void(RIDOzTitulo &t, const QString &linha, bool sete, const QString &convenio)> nossoNumero;
     };
     static void LerRetornoConvenio400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const FormasConvenio400 &formas);
+    // The fields of a detail of either form (seu número, values, dates, expenses and carteira).
+    static QList<CampoRetorno> CamposConvenio400(bool sete);
 };

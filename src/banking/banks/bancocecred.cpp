@@ -305,12 +305,9 @@ RegistroCnab detalhe400Cecred()
         Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return centavosCecred(c.titulo->ValorDesconto); }, true),
         Zeros(193, 13),
         Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return centavosCecred(c.titulo->ValorAbatimento); }, true),
-        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
-            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
-            return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
-        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
-        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
-        Brancos(272, 3),
+    };
+    r.campos += Pagador400();
+    r.campos += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
             const RIDOzSacado &s = c.titulo->Sacado; return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed(); }),
         Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),

@@ -344,16 +344,6 @@ RegistroCnab pix400Itau()
     return r;
 }
 
-QList<CampoRetorno> camposT240Itau()
-{
-    using L = LeituraCampo;
-    return {
-        {74, 8, L::DataDDMMAAAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.setVencimento(v.data); }},
-        {82, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.setValorDocumento(v.valor); }},
-        {199, 15, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDespesaCobranca = v.valor; }},
-    };
-}
-
 QList<CampoRetorno> campos400Itau()
 {
     using L = LeituraCampo;
@@ -448,7 +438,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoItau()
                                     {cabecalho400Itau()}));
     LayoutBanco l240 = LayoutEscrito(c240, {segmentoPItau(), segmentoQItau(), segmentoRItau()});
     l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
-    l240.retornoDetalhe = camposT240Itau();
+    l240.retornoDetalhe = CamposSegmentoT240Valores();
     d->layouts.append(l240);
     return d;
 }

@@ -209,9 +209,13 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoUnicredes()
         d->inteiros.insert(QStringLiteral("DefinePosicaoNossoNumeroRetorno:c400"), 71);
         d->inteiros.insert(QStringLiteral("DefineTamanhoNossoNumeroRetorno:c240"), 19);
 
-        d->layouts.append(LayoutEscrito(c400, detalhe400Unicredes(), cabecalho400Unicredes()));
+        // both returns carry the number with its digit: the title's is the number without it
+        LayoutBanco l400 = LayoutEscrito(c400, detalhe400Unicredes(), cabecalho400Unicredes());
+        l400.nossoNumeroRetorno.digitosFinais = 1;
+        d->layouts.append(l400);
         LayoutBanco l240 = RIDOzBancoUnicredRS::Layout240(QStringLiteral("136"), ajustarPUnicredes, true);
         l240.cabecalho = cabecalho240Unicredes();
+        l240.nossoNumeroRetorno.digitosFinais = 1;
         d->layouts.append(l240);
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("unicredes"));
         return d;

@@ -286,9 +286,9 @@ RegistroCnab detalhe400Caixaeconomica()
             const RIDOzTitulo &t = *c.titulo;
             if (!(t.ValorDesconto > Currency())) return QStringLiteral("000000");
             return t.DataDesconto > TDateTime::encodeDate(2000, 1, 1) ? ddmmaaCaixaeconomica(t.DataDesconto) : QStringLiteral("777777"); }),
-        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
-        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
-        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
+    };
+    r.campos += DescontoIofAbatimento400();
+    r.campos += QList<CampoRegistro>{
         Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) { return c.titulo->Sacado.Pessoa == pFisica ? QStringLiteral("01") : QStringLiteral("02"); }),
         Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
         Texto(235, 40, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
@@ -416,12 +416,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoCaixaeconomica()
                                          "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
                                          "Ouvidoria: 0800 725 7474 - caixa.gov.br")};
 
-    RegraDigito r;
-    r.inicial = 9;
-    r.final = 2;
-    for (int i = 0; i <= 9; ++i) r.porResto.insert(i, QString::number(i));
-    r.porResto.insert(10, QStringLiteral("0"));
-    d->digitoNossoNumero = r;
+    d->digitoNossoNumero = RegraRestoComoDigito();
     d->documentoModulo = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
         return static_cast<const RIDOzCaixaEconomica &>(b).FormataNossoNumero(*t);
     };

@@ -115,6 +115,25 @@ QList<CampoRegistro> InicioSegmento240(const QString &bancoLoteTipo, const QStri
     };
 }
 
+QList<CampoRegistro> InicioSegmentoDoTitulo240(const QString &bancoLoteTipo, const QString &letra, int k, FonteCampo movimento)
+{
+    return {
+        Fixo(1, 8, bancoLoteTipo),
+        Numerico(9, 5, QStringLiteral("sequência"), [k](const ContextoRegistro &c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
+        Fixo(14, 1, letra), Brancos(15, 1),
+        Texto(16, 2, QStringLiteral("movimento"), std::move(movimento)),
+    };
+}
+
+QList<CampoRegistro> NumeroDataRemessa240()
+{
+    using C = const ContextoRegistro &;
+    return {
+        Numerico(184, 8, QStringLiteral("número da remessa"), [](C c) { return QString::number(c.numeroRemessa); }, true),
+        Texto(192, 8, QStringLiteral("data"), [](C c) { return c.execucao.Agora().toString(QStringLiteral("ddMMyyyy")); }),
+    };
+}
+
 QList<CampoRetorno> CamposSegmentoU240()
 {
     using L = LeituraCampo;
@@ -207,6 +226,52 @@ QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo)
     };
 }
 
+QString Data6OuZeros(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"); }
+QString Data8OuZeros(TDateTime d) { return d > TDateTime() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("00000000"); }
+
+RegraDigito RegraRestoComoDigito()
+{
+    RegraDigito r;
+    r.inicial = 9;
+    r.final = 2;
+    for (int i = 0; i <= 9; ++i) r.porResto.insert(i, QString::number(i));
+    r.porResto.insert(10, QStringLiteral("0"));
+    return r;
+}
+
+QList<CampoRegistro> DescontoIofAbatimento400()
+{
+    using C = const ContextoRegistro &;
+    return {
+        Numerico(180, 13, QStringLiteral("desconto"), [](C c) { return TextoCentavos(c.titulo->ValorDesconto); }, true),
+        Numerico(193, 13, QStringLiteral("IOF"), [](C c) { return TextoCentavos(c.titulo->ValorIOF); }, true),
+        Numerico(206, 13, QStringLiteral("abatimento"), [](C c) { return TextoCentavos(c.titulo->ValorAbatimento); }, true),
+    };
+}
+
+QList<CampoRegistro> Pagador400()
+{
+    using C = const ContextoRegistro &;
+    return {
+        Texto(219, 2, QStringLiteral("inscrição do pagador"), [](C c) {
+            const RIDOzPessoa p = c.titulo->Sacado.Pessoa;
+            return p == pFisica ? QStringLiteral("01") : p == pJuridica ? QStringLiteral("02") : QStringLiteral("00"); }),
+        Numerico(221, 14, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
+        Texto(235, 37, QStringLiteral("pagador"), [](C c) { return c.titulo->Sacado.NomeSacado; }),
+        Brancos(272, 3),
+    };
+}
+
+CampoRegistro Sequencia400()
+{
+    return Numerico(395, 6, QStringLiteral("sequência"), [](const ContextoRegistro &c) { return QString::number(c.execucao.ProximaLinha()); }, true);
+}
+
+RegistroCnab Trailer400Simples(const QString &nome)
+{
+    return RegistroCnab{nome, 400, true, {Fixo(1, 1, QStringLiteral("9")), Brancos(2, 393), Sequencia400()}, {}};
+}
+
 QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo)
 {
     using C = const ContextoRegistro &;
@@ -290,6 +355,19 @@ QList<CampoRetorno> CamposSegmentoU240RecebidoPago()
         if (c.inicio == 93)
             c = {78, 15, LeituraCampo::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; }};
     return u;
+}
+
+QList<CampoRetorno> CamposSegmentoT240Valores()
+{
+    using L = LeituraCampo;
+    using T = RIDOzTitulo;
+    using V = ValorLido;
+    using R = LeituraRetorno;
+    return {
+        {74, 8, L::DataDDMMAAAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
+        {82, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
+        {199, 15, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
+    };
 }
 
 QList<CampoRegistro> MultaSegmentoR240(FonteCampo valor, bool semDataZeros)

@@ -74,10 +74,29 @@ QList<CampoRegistro> GeracaoArquivo240();
 // records of the file.
 QList<CampoRegistro> InicioTrailerLote240(const QString &bancoLoteTipo);
 QList<CampoRegistro> InicioTrailerArquivo240(const QString &bancoLoteTipo);
+// A date "ddmmyy" or "ddmmyyyy", zeros when there is none.
+QString Data6OuZeros(TDateTime d);
+QString Data8OuZeros(TDateTime d);
+// Modulus 11 with weights 9 down to 2 from the right, the remainder the digit and 10 giving 0.
+RegraDigito RegraRestoComoDigito();
+// A CNAB 400 detail's discount, IOF and rebate in cents (180-218), and its payer: "01" a person,
+// "02" a company, else "00" (219-220), the CNPJ/CPF's digits (221-234), the name (235-271) and 3
+// blanks.
+QList<CampoRegistro> DescontoIofAbatimento400();
+QList<CampoRegistro> Pagador400();
+// A CNAB 400 record's sequence at 395-400: the line it will be in the file.
+CampoRegistro Sequencia400();
+// A CNAB 400 trailer of "9", 393 blanks and its sequence, upper-cased like the records before it.
+RegistroCnab Trailer400Simples(const QString &nome);
 
 // The first fields of a CNAB 240 detail segment: bank and batch ("03300013"), running sequence,
 // segment letter, blank and the title's command code.
 QList<CampoRegistro> InicioSegmento240(const QString &bancoLoteTipo, const QString &letra);
+// The same with the sequence counted by the title: its `k`-th of three segments, and the command code
+// from `movimento`.
+QList<CampoRegistro> InicioSegmentoDoTitulo240(const QString &bancoLoteTipo, const QString &letra, int k, FonteCampo movimento);
+// The remittance number (184-191) and the day it is written, "ddmmyyyy" (192-199), of a batch header.
+QList<CampoRegistro> NumeroDataRemessa240();
 // The fields of a CNAB 240 segment U most banks share: interest, discount, abatement, IOF, paid,
 // received, other expenses and credits, occurrence and credit dates.
 QList<CampoRetorno> CamposSegmentoU240();
@@ -90,6 +109,9 @@ QList<CampoRegistro> CamposPagadorQ240(FonteCampo tipo);
 // The common segment U with the amount received read at 78-92, beside the amount paid (for the banks
 // whose U leaves 93-107 out).
 QList<CampoRetorno> CamposSegmentoU240RecebidoPago();
+// The due date (74-81, a date required), the amount (82-96) and the collection cost (199-213) of a
+// common segment T.
+QList<CampoRetorno> CamposSegmentoT240Valores();
 // The fine of a CNAB 240 segment R, positions 66 to 89: its code ("0" none, "1" an amount, "2" a
 // rate), its date (without one the day after the due date, or with `semDataZeros` zeros; zeros
 // without a fine) and its figure from `valor` (by default the amount or rate times 100).

@@ -38,6 +38,8 @@ const QStringList kColunasCedente = {
     QStringLiteral("AgenciaDigito"), QStringLiteral("Conta"), QStringLiteral("ContaDigito"), QStringLiteral("Modalidade"),
     QStringLiteral("Convenio"), QStringLiteral("TipoInscricao"), QStringLiteral("CNPJCPF"), QStringLiteral("ResponEmissao"),
     QStringLiteral("Operacao"), QStringLiteral("DigitoVerificadorAgenciaConta"),
+    // the carteira's kind (tctEletronica: the electronic registered charging of some banks)
+    QStringLiteral("TipoCarteira"),
     // the bank's file layout version, where its digit or records depend on it
     QStringLiteral("LayoutVersaoArquivo"),
 };
@@ -120,6 +122,11 @@ RIDOzTitulo &aplicarLinha(RIDOzBoleto &b, const Tabela &t, const QStringList &li
     if (tem(QStringLiteral("Operacao"))) c.Operacao = valor(QStringLiteral("Operacao"));
     if (tem(QStringLiteral("DigitoVerificadorAgenciaConta"))) c.DigitoVerificadorAgenciaConta = valor(QStringLiteral("DigitoVerificadorAgenciaConta"));
     if (tem(QStringLiteral("CNPJCPF"))) c.setCNPJCPF(valor(QStringLiteral("CNPJCPF")));
+    if (tem(QStringLiteral("TipoCarteira"))) {
+        const int k = MembroPorNome<RIDOzTipoCarteira>(valor(QStringLiteral("TipoCarteira")).trimmed());
+        if (k < 0) throw Exception(QStringLiteral("TipoCarteira \"%1\" desconhecido").arg(valor(QStringLiteral("TipoCarteira"))));
+        c.TipoCarteira = static_cast<RIDOzTipoCarteira>(k);
+    }
     if (tem(QStringLiteral("ResponEmissao"))) {
         const int r = MembroPorNome<RIDOzResponEmissao>(valor(QStringLiteral("ResponEmissao")).trimmed());
         if (r < 0) throw Exception(QStringLiteral("ResponEmissao \"%1\" desconhecido").arg(valor(QStringLiteral("ResponEmissao"))));

@@ -90,6 +90,7 @@ QString RIDOzBancoClass::NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRem
     const LayoutBanco *l = Layout(layout);
     if (!l) return d;
     const NossoNumeroRetorno &r = l->nossoNumeroRetorno;
+    if (r.regra) return r.regra(*this, d);
     d.chop(std::min<qsizetype>(r.digitosFinais, d.size()));
     const QString conv = Cedente().Convenio.trimmed();
     if (r.semConvenio && !conv.isEmpty() && d.size() > conv.size() && d.startsWith(conv)) d.remove(0, conv.size());

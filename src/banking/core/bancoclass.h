@@ -74,6 +74,9 @@ struct NossoNumeroRetorno {
     int digitosFinais = 0;     // check digits the bank writes after the number
     bool semConvenio = false;  // the number read begins with the convênio
     int guardar = 0;           // the number's own digits, from the right; 0: all that remain
+    // The bank's own rule over the digits read, where the number's place in the field depends on the
+    // beneficiary (its convênio); when set it replaces the three above.
+    FuncaoLeve<QString(const RIDOzBancoClass &, const QString &digitos)> regra = {};
 };
 // The rejection motives of a detail (codes and texts into the title).
 using EstrategiaMotivos = FuncaoLeve<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;

@@ -12,11 +12,11 @@
 #include "finance/slips/retorno_boletos.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -878,17 +878,7 @@ TEST(BoletosPine, ReceivablesToRemittanceToReturnSettledOnce)
     EXPECT_EQ(l[1].mid(120, 22), "1005240000000015075643");
 
     // The slip's barcode as a reader takes it from the PDF: Pine's number, the value, the free field.
-    QProcess png;
-    png.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                           QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), res.arquivos[0].pdf,
-                                           pasta.filePath(QStringLiteral("pagina"))});
-    ASSERT_TRUE(png.waitForFinished(60000));
-    const QStringList paginas = QDir(pasta.path()).entryList({QStringLiteral("pagina*.png")});
-    ASSERT_EQ(paginas.size(), 1);
-    QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), pasta.filePath(paginas[0])});
-    ASSERT_TRUE(zbar.waitForFinished(60000));
-    const QString lido = QString::fromLatin1(zbar.readAllStandardOutput()).trimmed();
+    const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
     ASSERT_EQ(lido.size(), 44) << lido.toStdString();
     EXPECT_EQ(lido.left(4), "6439");
     EXPECT_EQ(lido.mid(9, 10), "0000015075");
@@ -958,6 +948,81 @@ TEST(BoletosC6, ReceivablesToRemittanceOf710ToReturnSettledOnce)
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 1);
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(a)), "S|101.50");
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
+// Caixa's SICOB charging through the desk, in both layouts: the account's code (operation and
+// account) reaches the slip's barcode and the remittance, and the bank's return fixture, made this
+// title's, settles the receivable once: the CNAB 400 one by the bank's number of carteira SR, the
+// CNAB 240 one, whose number no slip carries, by a sale's document ("1234-2") where segment P writes
+// the document (the slip's number for a plain receivable).
+TEST(BoletosCaixaSicob, ReceivablesToRemittanceToReturnSettledOnce)
+{
+    struct Caso {
+        int cnab;
+        bool porDocumento;
+    } casos[] = {{400, false}, {240, true}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.cnab);
+        QTemporaryDir pasta;
+        estacaoBol(k.cnab, pasta.path());
+        sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = '00000123'"));
+        // The beneficiary of the bank's return fixtures; its first number is 2, the fixtures' liquidated title.
+        const int conta = contaBol("CAIXA SICOB", "01234", 1, "00000123");
+        sqlBol(QStringLiteral("UPDATE contas SET codigo_cedente = '87000000123' WHERE codigo = :c"), {{QStringLiteral(":c"), conta}});
+        const int rec = k.porDocumento ? receberBol(clienteBol(513), "150.75", QDate(2024, 5, 10), 1234, "2/3")
+                                       : receberBol(clienteBol(513), "150.75", QDate(2024, 5, 10));
+        CriarBoletos(bancoBol(), pedidoBol(conta, {rec}, false, "SR"));
+        PedidoRemessa r;
+        r.estacao = 1;
+        r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+        const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+        ASSERT_EQ(res.arquivos.size(), 1u);
+        EXPECT_EQ(res.titulos, 1);
+        const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+        ASSERT_EQ(l.size(), k.cnab == 240 ? 2 + 3 + 2 : 3);
+        for (const QString& x : l) EXPECT_EQ(x.size(), k.cnab);
+        const QString& detalhe = l[k.cnab == 240 ? 2 : 1];
+        const QString nn = detalhe.mid(k.cnab == 240 ? 46 : 62, 10);
+        const QString documento = k.cnab == 240 ? detalhe.mid(62, 11) : detalhe.mid(110, 10);
+        EXPECT_EQ(nn, "8200000002");
+        EXPECT_EQ(documento.trimmed(), valorBol(QStringLiteral("SELECT boleto_referencia FROM receber WHERE lancamento = %1").arg(rec)).toString());
+        EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
+
+        // The slip's barcode as a reader takes it from the PDF: the number, the agency and the code.
+        const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
+        ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+        EXPECT_EQ(lido.left(4), "1049");
+        EXPECT_EQ(lido.mid(9, 10), "0000015075");
+        EXPECT_EQ(lido.mid(19), QStringLiteral("8200000002") + QStringLiteral("1234") + QStringLiteral("87000000123"));
+
+        // The fixture's liquidated title (its fourth line in both) made this title's.
+        QStringList linhas = Cp1252::decode([&] {
+            QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/caixasicob/retorno%1.ret").arg(k.cnab));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll(); }()).split(QStringLiteral("\r\n"));
+        const int i = k.cnab == 240 ? 5 : 2;
+        if (k.cnab == 240) {
+            linhas[i].replace(46, 10, k.porDocumento ? QStringLiteral("8200000099") : nn);
+            linhas[i].replace(58, 11, k.porDocumento ? QStringLiteral("1234-2").leftJustified(11) : documento);
+        } else {
+            linhas[i].replace(62, 10, nn);
+            linhas[i].replace(116, 10, documento);
+        }
+        const QString arquivo = pasta.filePath(QStringLiteral("sicob.ret"));
+        QFile out(arquivo);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+        out.close();
+        RetornoBoletos ret(bancoBol(), 1);
+        ret.ConfigurarConta(conta);
+        ret.LerArquivo(arquivo);
+        const ResultadoRetorno feito = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(feito.baixadas, 1);
+        // Settled at what the payer paid (151.75, the fixture's 1.00 of interest in it).
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)), "S|151.75");
+        EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+    }
 }
 
 TEST(BoletosRetorno, TwoStationsOneFileSettledOnce)

@@ -268,6 +268,26 @@ const std::vector<CasoRb>& casosRb()
          {"BANCO CECRED", "00101", "5", "123456", "7", "10203", "", "11.222.333/0001-81"}, "01", 38, 17, 38, 5},
         {"Safra 400", 400, "tests/banking/safra/retorno400.ret",
          {"BANCO SAFRA", "01234", "4", "12345", "6", "", "00000004455667", "11.222.333/0001-81"}, "1", 63, 9, 63, 2},
+        // the remittance writes bank, number in 16 and digit; the return the number's last ten
+        {"Unicred RS 400", 400, "tests/banking/unicredrs/retorno400.ret",
+         {"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, "001", 72, 10, 71, 3},
+        {"Safra-Bradesco 400", 400, "tests/banking/safrabradesco/retorno400.ret",
+         {"SAFRA BRADESCO", "1234", "5", "7654321", "8", "", "12340765432108", "11.222.333/0001-81"}, "09", 63, 9, 63, 2},
+        // segment P writes the number and its digit at 38-48; segment T the number alone at 46-55
+        {"Unicred RS 240", 240, "tests/banking/unicredrs/retorno240.ret",
+         {"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, "001", 38, 10, 46, 4},
+        // the number and its digit at 193-203 of the remittance, the last eleven of 46-62 in the return
+        {"Unicred ES 400", 400, "tests/banking/unicredes/retorno400.ret",
+         {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 193, 11, 52, 3},
+        {"Unicred ES 240", 240, "tests/banking/unicredes/retorno240.ret",
+         {"UNICRED ES", "0101", "5", "123456", "7", "", "987654", "11.222.333/0001-81"}, "1", 38, 11, 47, 4},
+        // convênio of six and the number's last five at 63-73 both ways; the thirteen digits put at 176
+        // leave the credit date in zeros and end in the tariff field (182-188)
+        {"CrediSIS 400", 400, "tests/banking/credisis/retorno400.ret",
+         {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 63, 11, 63, 2},
+        // the number's six at the end of segment P's twenty-digit box and at 52-57 of segment T
+        {"CrediSIS 240", 240, "tests/banking/credisis/retorno240.ret",
+         {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 52, 6, 52, 5},
     };
     return casos;
 }

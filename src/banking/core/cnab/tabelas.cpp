@@ -101,13 +101,21 @@ TabelaCodigos TabelaCodigos::Carregar(const QString &nome, const QString &texto,
             t.m_motivoPadrao.insert(c[1].trimmed(), textoDe(c[2]));
             continue;
         }
-        // "sem": a row the inherited table has and this one drops (its key given as in the row).
+        // "sem": a row the inherited table has and this one drops (its key given as in the row), or a
+        // member taken out of its inherited motive group ("sem", "grupo", member).
         if (tipo == QLatin1String("sem")) {
             if (c.size() == 4 && c[1].trimmed() == QLatin1String("motivo")) {
                 const QString grupo = c[2].trimmed(), codigo = normalizarCodigo(c[3]);
                 if (!t.m_motivos.value(grupo).contains(codigo)) throw erro(QStringLiteral("\"sem\": motivo %1 do grupo %2 não herdado").arg(codigo, grupo));
                 duplicada(QStringLiteral("motivo|") + grupo + u'|' + codigo);
                 t.m_motivos[grupo].remove(codigo);
+                continue;
+            }
+            if (c.size() == 3 && c[1].trimmed() == QLatin1String("grupo")) {
+                const int o = membro(c[2]);
+                if (!t.m_grupoDe.contains(o)) throw erro(QStringLiteral("\"sem\": %1 sem grupo herdado").arg(c[2].trimmed()));
+                duplicada(QStringLiteral("grupo|") + QString::number(o));
+                t.m_grupoDe.remove(o);
                 continue;
             }
             int k = -1;
