@@ -151,6 +151,10 @@ wb.save(sys.argv[1])
     EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("Linha 5: a data \"31/02/2020\" da coluna nascimento")));
     EXPECT_TRUE(r.falhas[1].startsWith(QStringLiteral("Linha 6: a coluna email aceita até 60 caracteres")));
     EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("2 linha(s) gravada(s), 2 não gravada(s)")));
+    // the row without a code stays out, and the message says so
+    EXPECT_EQ(r.semCodigo, QList<int>{3});
+    EXPECT_TRUE(r.Mensagem().contains(QStringLiteral("1 linha(s) sem código na coluna 1 não foram importadas (linhas 3)")))
+        << r.Mensagem().toStdString();
     // the existing customer updated, the city found through the table
     EXPECT_EQ(texto(QStringLiteral("SELECT nome || '|' || pessoa || '|' || endereco || '|' || codigo_cidade || '|' || nome_estado || '|' || "
                                    "nascimento FROM clientes WHERE codigo = 9501")),

@@ -169,7 +169,16 @@ ResultadoImportacao cadaLinha(QSqlDatabase db, const platform::LeitorPlanilha& p
     for (int i = 2; i <= ultima; ++i) {
         if (progresso) progresso(i, ultima);
         const QString codigo = planilha.Celula(i, 1).trimmed();
-        if (codigo.isEmpty()) continue;
+        if (codigo.isEmpty()) {
+            // a row without its code is not imported; one that holds anything else is counted, so the
+            // user learns it was left out
+            for (int c = 2; c <= 30; ++c)
+                if (!planilha.Celula(i, c).trimmed().isEmpty()) {
+                    r.semCodigo << i;
+                    break;
+                }
+            continue;
+        }
         try {
             if (!db.transaction()) throw Exception(db.lastError().text());
             linha(i, codigo);
@@ -187,10 +196,18 @@ ResultadoImportacao cadaLinha(QSqlDatabase db, const platform::LeitorPlanilha& p
 
 QString ResultadoImportacao::Mensagem() const
 {
-    if (falhas.isEmpty()) return QStringLiteral("Importação Efetuada com Sucesso! %1 linha(s) gravada(s).").arg(gravadas);
-    return QStringLiteral("Importação concluída com falhas: %1 linha(s) gravada(s), %2 não gravada(s) (veja as Mensagens Retornadas).")
-        .arg(gravadas)
-        .arg(falhas.size());
+    QString m = falhas.isEmpty()
+                    ? QStringLiteral("Importação Efetuada com Sucesso! %1 linha(s) gravada(s).").arg(gravadas)
+                    : QStringLiteral("Importação concluída com falhas: %1 linha(s) gravada(s), %2 não gravada(s) (veja as "
+                                     "Mensagens Retornadas).")
+                          .arg(gravadas)
+                          .arg(falhas.size());
+    if (!semCodigo.isEmpty()) {
+        QStringList n;
+        for (int l : semCodigo) n << QString::number(l);
+        m += QStringLiteral("\r%1 linha(s) sem código na coluna 1 não foram importadas (linhas %2).").arg(semCodigo.size()).arg(n.join(QStringLiteral(", ")));
+    }
+    return m;
 }
 
 ResultadoImportacao ImportarClientes(QSqlDatabase db, const platform::LeitorPlanilha& planilha, const ProgressoImportacao& progresso)

@@ -17,6 +17,7 @@ namespace exchange {
 struct ResultadoImportacao {
     int gravadas = 0;
     QStringList falhas;  // "Linha N: " and the reason
+    QList<int> semCodigo;  // rows with data but no code in column 1: left out
     QString Mensagem() const;
 };
 

@@ -26,7 +26,14 @@ TFrmBalancoSemestral::TFrmBalancoSemestral(QSqlDatabase db, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("Balanço Semestral"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* l = new QGridLayout(this);
+    // the fields keep their size at the top left, however large the window is made
+    auto* fora = new QVBoxLayout(this);
+    auto* linha = new QHBoxLayout;
+    auto* l = new QGridLayout;
+    linha->addLayout(l);
+    linha->addStretch(1);
+    fora->addLayout(linha);
+    fora->addStretch(1);
     cxLabel1 = new QLabel(QStringLiteral("Selecione o Ano"));
     ano = new QComboBox;
     ano->setObjectName(QStringLiteral("ano"));
@@ -41,6 +48,8 @@ TFrmBalancoSemestral::TFrmBalancoSemestral(QSqlDatabase db, QWidget* parent) : Q
     semestre->setInsertPolicy(QComboBox::NoInsert);
     semestre->addItems({QStringLiteral("1"), QStringLiteral("2")});
     semestre->setEditText(QStringLiteral("1"));
+    ano->setFixedWidth(140);
+    semestre->setFixedWidth(140);
     cxLabel1->setBuddy(ano);
     cxLabel2->setBuddy(semestre);
     l->addWidget(cxLabel1, 0, 0);
