@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -100,6 +101,13 @@ GridReportForm::GridReportForm(const QString& caption, QSqlDatabase db, QWidget*
     rodape->setModel(modeloRodape_);
     rodape->horizontalHeader()->hide();
     rodape->setMaximumHeight(rodape->verticalHeader()->defaultSectionSize() + 4);
+    rodape->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // each sum under its own column: the footer follows the grid's widths, hidden columns and scroll
+    rodape->verticalHeader()->setFixedWidth(grade->verticalHeader()->sizeHint().width());
+    rodape->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(grade->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int c, int, int largura) { rodape->setColumnWidth(c, largura); });
+    connect(grade->horizontalScrollBar(), &QScrollBar::valueChanged, rodape->horizontalScrollBar(), &QScrollBar::setValue);
     auto* v = static_cast<QVBoxLayout*>(layout());
     v->insertWidget(1, grade, 1);
     v->insertWidget(2, rodape);
@@ -107,6 +115,16 @@ GridReportForm::GridReportForm(const QString& caption, QSqlDatabase db, QWidget*
     connect(imprimirBotao, &QPushButton::clicked, this, &GridReportForm::imprimirClick);
     connect(excelBotao, &QPushButton::clicked, this, &GridReportForm::excelClick);
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void GridReportForm::alinharRodape()
+{
+    rodape->verticalHeader()->setFixedWidth(grade->verticalHeader()->width());
+    for (int c = 0; c < modeloRodape_->columnCount(); ++c) {
+        rodape->setColumnHidden(c, grade->isColumnHidden(c));
+        rodape->setColumnWidth(c, grade->columnWidth(c));
+    }
+    rodape->horizontalScrollBar()->setValue(grade->horizontalScrollBar()->value());
 }
 
 void GridReportForm::consultarClick()
@@ -125,6 +143,7 @@ void GridReportForm::consultarClick()
     QList<QStandardItem*> itens;
     for (int c = 0; c < modelo_.columnCount(); ++c) itens << new QStandardItem(modelo_.rodape(c));
     modeloRodape_->appendRow(itens);
+    alinharRodape();
     if ((!dados || dados->quantidade() == 0) && !mensagemSemRegistros().isEmpty()) funcoes::Alerta(mensagemSemRegistros());
 }
 

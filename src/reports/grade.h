@@ -74,6 +74,8 @@ protected:
     virtual QString campoGrupo() const { return {}; }
     void consultar() override {}
     std::unique_ptr<report::Relatorio> relatorio() override;
+    // The footer's columns as the grid's (widths, hidden ones, scroll).
+    void alinharRodape();
 
 private:
     ModeloGrade modelo_;

@@ -160,6 +160,11 @@ bool exportarModelo(const QAbstractItemModel& modelo, const QString& arquivo, QS
             // the grid as shown; amounts, whole numbers (sale numbers, codes) and dates as the
             // workbook's numbers and days (summed and sorted there, not text)
             const QVariant v = modelo.data(i, Qt::EditRole);
+            // an empty value is an empty cell (or the text the grid shows for it), never a zero
+            if (v.isNull()) {
+                p.texto(l + 1, c, modelo.data(i).toString());
+                continue;
+            }
             switch (v.typeId()) {
             case QMetaType::Int:
             case QMetaType::UInt:

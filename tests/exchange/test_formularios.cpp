@@ -541,7 +541,7 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
 {
     QSqlDatabase db = bancoForms();
     ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, total, sub_total, desconto, "
-                              "lancado) VALUES (9901, current_date, 10.10, 11, 0.90, 'S'), (9902, current_date, 20.20, 20.20, 0, 'N'), "
+                              "lancado) VALUES (9901, current_date, 10.10, 11, 0.90, 'S'), (9902, current_date, 1020.20, 1020.20, 0, 'N'), "
                               "(9903, current_date - 40, 5, 5, 0, 'S');"
                               "INSERT INTO vendedores (nome, senha, senhafp) VALUES ('VENDEDOR PLANILHA', 'segredo123', 'enc:v1:abc')"),
                {}, db);
@@ -564,11 +564,18 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     for (int c = 0; c < f.modelo().columnCount(); ++c)
         if (f.modelo().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QLatin1String("TOTAL")) total = c;
     ASSERT_GE(total, 0);
-    EXPECT_EQ(f.modelo().rodape(total), QStringLiteral("30,30"));
+    EXPECT_EQ(f.modelo().rodape(total), QStringLiteral("1.030,30"));
+    EXPECT_EQ(f.rodape->model()->index(0, total).data().toString(), QStringLiteral("1.030,30"));
     EXPECT_EQ(f.corDaLinha(0), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(f.corDaLinha(1), QColor(0xFF, 0x80, 0x80));
     EXPECT_EQ(f.btnGerarClick(), tmp.filePath(QStringLiteral("vendas.xlsx")));
     EXPECT_EQ(area.abertos, QStringList{tmp.filePath(QStringLiteral("vendas.xlsx"))});
+    // amounts go as numbers the sheet can sum, an empty document as an empty cell
+    const QString folhaVendas = qvrtest::lerDoZip(tmp.filePath(QStringLiteral("vendas.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(folhaVendas.contains(QStringLiteral("<v>1020.2</v>"))) << folhaVendas.left(600).toStdString();
+    EXPECT_FALSE(qvrtest::lerDoZip(tmp.filePath(QStringLiteral("vendas.xlsx")), QStringLiteral("xl/sharedStrings.xml"))
+                     .contains(QStringLiteral("1.020,20")));
+    EXPECT_FALSE(folhaVendas.contains(QStringLiteral("<c r=\"C2\"><v>0</v>")));
     capturaExchange(&f, "exchange_gerador_relatorios");
     // sellers: the period hidden, no password in the grid nor in the file
     f.rbRelatorio->selecionar(4);

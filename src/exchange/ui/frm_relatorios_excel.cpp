@@ -1,5 +1,6 @@
 #include "exchange/ui/frm_relatorios_excel.h"
 
+#include "platform/decimal.h"
 #include "reports/campos.h"
 #include "reports/planilha.h"
 #include "reports/servicos.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTableView>
 
@@ -154,9 +156,15 @@ std::shared_ptr<report::VisaoDados> TFrmRelatoriosExcel::consultarGrade()
         funcoes::Executa(q, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(kTabelas[item])));
     const QSqlRecord rec = q.record();
     std::vector<QVector<QVariant>> linhas;
+    // amounts kept exact, as amounts: the workbook then gets numbers it can sum
+    std::vector<bool> decimal(size_t(rec.count()));
+    for (int c = 0; c < rec.count(); ++c) decimal[size_t(c)] = rec.field(c).metaType().id() == QMetaType::Double;
     while (q.next()) {
         QVector<QVariant> l;
-        for (int c = 0; c < rec.count(); ++c) l << q.value(c);
+        for (int c = 0; c < rec.count(); ++c) {
+            const QVariant v = q.value(c);
+            l << (decimal[size_t(c)] && !v.isNull() ? QVariant::fromValue(Decimal::fromString(v.toString())) : v);
+        }
         linhas.push_back(std::move(l));
     }
     // the columns shown: every field but the passwords and those holding a protected value
