@@ -3,6 +3,7 @@
 #include "platform/report/expressao.h"
 #include "shell/mensagens.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -120,8 +121,13 @@ GridReportForm::GridReportForm(const QString& caption, QSqlDatabase db, QWidget*
 void GridReportForm::alinharRodape()
 {
     rodape->verticalHeader()->setFixedWidth(grade->verticalHeader()->width());
+    rodape->setWordWrap(false);
+    const QFontMetrics fm(rodape->font());
     for (int c = 0; c < modeloRodape_->columnCount(); ++c) {
         rodape->setColumnHidden(c, grade->isColumnHidden(c));
+        // a column is as wide as its sum too
+        const int soma = fm.horizontalAdvance(modeloRodape_->item(0, c) ? modeloRodape_->item(0, c)->text() : QString()) + 12;
+        if (!grade->isColumnHidden(c) && grade->columnWidth(c) < soma) grade->setColumnWidth(c, soma);
         rodape->setColumnWidth(c, grade->columnWidth(c));
     }
     rodape->horizontalScrollBar()->setValue(grade->horizontalScrollBar()->value());

@@ -141,6 +141,7 @@ void TFrmRelatoriosExcel::btnExecutarClick()
     btnGerar->setEnabled(modelo().rowCount() > 0);
     for (int c = 0; c < modelo().columnCount(); ++c) grade->setColumnHidden(c, false);
     grade->resizeColumnsToContents();
+    alinharRodape();
     btnExecutar->setText(QStringLiteral("Carregar Dados"));
     btnExecutar->setEnabled(true);
 }
