@@ -11,11 +11,13 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace UFuncoesGerais {
 
@@ -28,15 +30,26 @@ const QString kGrupo = QStringLiteral("EmailPadrao");
 std::atomic<int> g_ativos{0};
 std::mutex g_hookMutex;
 std::function<void()> g_reabilitar;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_formularios;
 
 void reabilitarBotoes()
 {
-    std::function<void()> fn;
+    std::function<void()> geral;
     {
         std::lock_guard<std::mutex> l(g_hookMutex);
-        fn = g_reabilitar;
+        geral = g_reabilitar;
     }
-    if (!fn) return;
+    // the forms' parts are read on the main thread, where their owners live and die
+    const std::function<void()> fn = [geral] {
+        if (geral) geral();
+        std::vector<std::function<void()>> fs;
+        {
+            std::lock_guard<std::mutex> l(g_hookMutex);
+            for (const auto& [dono, f] : g_formularios)
+                if (dono) fs.push_back(f);
+        }
+        for (const auto& f : fs) f();
+    };
     if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
         QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
     else
@@ -236,6 +249,13 @@ bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QStr
 {
     const QStringList lista{anexo};
     return EnviaEmail(destinatarios, assunto, mensagem, &lista, codigoCliente, mostrarDialogo, notificacao, db);
+}
+
+void RegistrarReabilitacao(QObject* dono, std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> l(g_hookMutex);
+    std::erase_if(g_formularios, [](const auto& p) { return p.first.isNull(); });
+    g_formularios.emplace_back(QPointer<QObject>(dono), std::move(fn));
 }
 
 void DefinirReabilitarBotoes(std::function<void()> fn)

@@ -78,6 +78,9 @@ QString TextoResultadoLotes(int enviados, int ignorados, const QStringList& recu
 // What runs (on the main thread) when a sending ends, sent or not, and after a cancelled dialog:
 // the mailing forms enable their send buttons again. Nothing by default.
 void DefinirReabilitarBotoes(std::function<void()> fn);
+// A form's own part of the same (its send button), for as long as `dono` lives; several forms may
+// be open at once.
+void RegistrarReabilitacao(QObject* dono, std::function<void()> fn);
 // Waits, processing events, until every sending thread has ended; false on time-out.
 bool AguardarEnvios(int milissegundos);
 
