@@ -3,6 +3,7 @@
 // over envio_xml.h whose kind decides its caption, statuses, list columns and buttons. It binds the
 // period, customer, status and recipients, shows the list and calls the headless routines.
 
+#include "invoicing/config/estacao/sonda_nfce.h"
 #include "invoicing/envioxml/envio_xml.h"
 
 #include <QSqlRecord>
