@@ -10,11 +10,13 @@
 #include "shell/email/ui/frm_envia_promocao_email.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
 #include "smtp_standin.h"
 #include "support/leitura_zip.h"
 #include "support/testdb.h"
 #include "test_certs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -321,7 +323,9 @@ TEST_F(EnvioXml, TheWindowsByTheirMenuClasses)
                        "(602, 'N', 91, CURRENT_DATE, 1, 'N', 0, '', '<NFe/>', '<nfeProc>91</nfeProc>', '<procEvento>91</procEvento>')"));
     sqlEnvio(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
                        "(101, 105, '<procInutNFe>101</procInutNFe>', CURRENT_TIMESTAMP)"));
-    auto* w = new FrmEnviaXmls(TipoEnvio::NFCe, dbEnvio());
+    RegistrarFormulariosEnvioXml([] { return dbEnvio(); }, {});
+    auto* w = qobject_cast<FrmEnviaXmls*>(shell::Formularios().Criar(QStringLiteral("TFrmEnviaXmlsNFCe")).widget);
+    ASSERT_NE(w, nullptr);
     w->Contexto() = ctx;
     w->show();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Compactar e Enviar Xmls das NFCe Por Email"));
@@ -337,6 +341,11 @@ TEST_F(EnvioXml, TheWindowsByTheirMenuClasses)
     EXPECT_EQ(w->lista->rowCount(), 1);
     w->status->setCurrentText(QStringLiteral("Todas"));
     EXPECT_EQ(w->lista->rowCount(), 3);
+    // Enter moves to the next control
+    w->de->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &enter);
+    EXPECT_NE(w->focusWidget(), w->de);
     // the voided row is not consulted
     caixas.clear();
     w->ConsultarLinha(2);
@@ -372,7 +381,9 @@ TEST_F(EnvioXml, TheWindowsByTheirMenuClasses)
     } casos[] = {{TipoEnvio::NFe, QStringLiteral("Envio de XMLs por Email"), QStringLiteral("Transmitidas")},
                  {TipoEnvio::SAT, QStringLiteral("Compactar e Enviar Xmls das NFe Por Email"), QStringLiteral("Transmitidas")}};
     for (const Caso& c : casos) {
-        auto* f = new FrmEnviaXmls(c.tipo, dbEnvio());
+        auto* f = qobject_cast<FrmEnviaXmls*>(
+            shell::Formularios().Criar(c.tipo == TipoEnvio::NFe ? QStringLiteral("TFrmEnviaXmlsNFe") : QStringLiteral("TFrmEnviaXmlsSAT")).widget);
+        ASSERT_NE(f, nullptr);
         f->show();
         EXPECT_EQ(f->windowTitle(), c.caption);
         EXPECT_EQ(f->status->currentText(), c.primeiro);
