@@ -313,7 +313,7 @@ void FrmEnviaXmls::EnviarClick()
     const FiltroEnvio f = Filtro();
     try {
         if (tipo_ == TipoEnvio::NFe) ultimo_ = EnviarXmlsNFe(ctx_, f, destinatarios->text());
-        else if (tipo_ == TipoEnvio::SAT) ultimo_ = EnviarXmlsSAT(ctx_, f, destinatarios->text(), windowTitle());
+        else if (tipo_ == TipoEnvio::SAT) ultimo_ = EnviarXmlsSAT(ctx_, f, destinatarios->text(), QString::fromUtf8(tipo(tipo_).caption));
         else ultimo_ = EnviarXmlsNFCe(ctx_, f, destinatarios->text(), QString());
     } catch (const std::exception& e) {
         ultimo_ = {};
