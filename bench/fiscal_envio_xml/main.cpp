@@ -2,9 +2,13 @@
 // from their stored copies, each archive (files written, zipped with Deflate) timed beside the bare
 // select of the XML column through libpq plus libzip's Deflate of the same bytes. Prints both
 // medians and their ratio (aim: within 2x), the round trips of a run and the peak memory a run adds,
-// each at a quarter of the month and at the whole month: neither may grow with the rows.
+// each at a quarter of the month and at the whole month: neither may grow with the rows. Then the
+// refresh of 200 NFC-e at the loopback authority: the database round trips and the authority's
+// requests per document.
 #include "apoio/apoio_bench.h"
 
+#include "fiscal/nfe/component/componente_fixture.h"
+#include "invoicing/envioxml/atualizacao_nfce.h"
 #include "shell/principal/tarefas/xml_contador.h"
 #include "support/testdb.h"
 
@@ -59,6 +63,64 @@ void piso(QSqlDatabase db, const char* sql, const QString& zip)
     PQclear(r);
 }
 
+// The authority and a component configured for it, as the component's tests set them up.
+struct Autoridade : comptest::Componente {
+    void TestBody() override {}
+    using Componente::adicionar;
+    using Componente::aut;
+    using Componente::configurar;
+    using Componente::nfe;
+    using Componente::SetUp;
+    using Componente::TearDown;
+};
+
+// 200 NFC-e authorised at the authority, stored as sent without their protocol (the signed XML
+// alone): each one the refresh finds newer at the authority. Round trips per document.
+bool consultas(QSqlDatabase db, const QString& base)
+{
+    Autoridade a;
+    a.SetUp();
+    constexpr int kDocumentos = 200;
+    for (int i = 0; i < kDocumentos; ++i) {
+        a.nfe->NotasFiscais().Clear();
+        NotaFiscal& n = a.adicionar(*a.nfe, 50000 + i);
+        if (!a.nfe->Enviar(1, false, true, false)) return false;
+        a.nfe->FecharPendente(n.NumID());
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
+                                 "xml_transmitido) VALUES (:n, 'N', :c, DATE '2031-06-10', 1, 'S', :x, :x2)"));
+        q.bindValue(QStringLiteral(":n"), 950000 + i);
+        q.bindValue(QStringLiteral(":c"), 50000 + i);
+        q.bindValue(QStringLiteral(":x"), QString::fromUtf8(n.XMLAssinado()));
+        q.bindValue(QStringLiteral(":x2"), QString::fromUtf8(n.XMLAssinado()));
+        if (!q.exec()) return false;
+    }
+    a.aut->limparPedidos();
+    const fiscalconfig::ConfiguradorNFCe conf = [&a](RIDOzNFe& c) { a.configurar(c); };
+    int atualizadas = 0, viagensGravacao = 0;
+    AtualizacaoXMLNFCe() = [&](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) {
+        std::optional<QString> r;
+        viagensGravacao += qvrbench::ViagensDe(escrita, [&] { r = envioxml::AtualizaXMLNFCe(escrita, linha, nota, conf); });
+        if (r) ++atualizadas;
+        return r;
+    };
+    const auto aceitar = [](const QString&, const QString&, const QString&, const QString&, int) { return true; };
+    QElapsedTimer t;
+    t.start();
+    const int viagens = qvrbench::ViagensDe(db, [&] {
+        GeraArquivosXML(db, 3, 0, {QDate(2031, 6, 1), QDate(2031, 6, 30)}, QStringLiteral("c@x.com"), base, aceitar);
+    });
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    AtualizacaoXMLNFCe() = nullptr;
+    const int pedidos = a.aut->pedidosDe("consulta");
+    std::printf("consulta de %d NFC-e: %.1f ms (%.1f ms por documento), %d atualizadas, pedidos à autoridade por documento "
+                "%.2f, viagens da leitura %d, viagens da gravação por documento %.2f\n",
+                kDocumentos, ms, ms / kDocumentos, atualizadas, double(pedidos) / kDocumentos, viagens,
+                double(viagensGravacao) / kDocumentos);
+    a.TearDown();
+    return atualizadas == kDocumentos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -66,9 +128,12 @@ int main(int argc, char** argv)
     QTemporaryDir pasta;
     qputenv("QVR_DATA_DIR", pasta.path().toUtf8());
     qputenv("QVR_SETTINGS_DIR", (pasta.path() + QStringLiteral("/cfg")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QVR_SOURCE_DIR")) qputenv("QVR_SOURCE_DIR", QVR_FONTES);
     QCoreApplication app(argc, argv);
     const qvrtest::DbParams p = qvrtest::createDatabase(QStringLiteral("bench_envio_xml"));
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("bench"), &p);
+
+    if (argc > 1 && QByteArray(argv[1]) == "consultas") return consultas(db, pasta.filePath(QStringLiteral("consultas"))) ? 0 : 1;
 
     // December of 2030: 20,000 NFC-e and 2,000 NF-e, each XML about 8 KB of varied text.
     const QString xml = QStringLiteral("'<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe' || lpad(g::text, 44, '3') || "
@@ -125,5 +190,6 @@ int main(int argc, char** argv)
         ok = ok && viagens == viagensQuarto;
     }
     std::printf("meta: arquivo <= 2x o piso; viagens e pico de memória iguais a 1/4 e ao mês inteiro\n");
+    ok = consultas(db, pasta.filePath(QStringLiteral("consultas"))) && ok;
     return ok ? 0 : 1;
 }

@@ -293,8 +293,9 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
     try {
         const QString pastaBase = base.isEmpty() ? PastaEnvioXml() : base;
         const QString tag = TagPeriodoXml(p);
-        PlanoArquivosXml plano = PlanoMensalXML(tipo);
+        // the connection outlives the plan, whose refresh holds a copy of it
         std::optional<ConexaoPropria> escrita;
+        PlanoArquivosXml plano = PlanoMensalXML(tipo);
         if (tipo == 3 && AtualizacaoXMLNFCe()) {
             escrita.emplace(db);
             const AtualizacaoNFCe atualizar = AtualizacaoXMLNFCe();
