@@ -359,3 +359,22 @@ TEST(XmlContador, TheNFCeRowsTakeTheCustomerAndThePeriodSwitches)
     }
     limparDezembro();
 }
+
+TEST(XmlContador, AChosenFolderIsNotMailedAndACancelledChoiceUsesTheProgramsFolder)
+{
+    platform::ScriptedMessageBox caixas;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92031, 'S', 710, '2030-12-15', 1, 'S', '<CFe>710</CFe>')"));
+    const PeriodoXml dezembro{QDate(2030, 12, 1), QDate(2030, 12, 31)};
+    QTemporaryDir escolhida;
+    struct Caso {
+        QString escolha, base;
+    } casos[] = {{escolhida.path(), escolhida.path()}, {QString(), PastaEnvioXml()}};
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(GeraArquivosXMLNaPasta(apoio::db(), 1, 0, dezembro, [&] { return c.escolha; }));
+        EXPECT_EQ(nomesNoZip(ArquivoZipXML(c.base, 1, dezembro)), QStringList{QStringLiteral("Caixa1_CFe-710.xml")});
+    }
+    EXPECT_EQ(caixas.count(), 0);
+    limparDezembro();
+}

@@ -339,6 +339,18 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
     }
 }
 
+bool GeraArquivosXMLNaPasta(QSqlDatabase db, int tipo, int codigoCliente, const PeriodoXml& p,
+                            const std::function<QString()>& escolher)
+{
+    const QString base = escolher ? escolher() : QString();
+    QDir().mkpath(base.isEmpty() ? PastaEnvioXml() : base);
+    // the archive written is the whole answer: a folder the user chose is not mailed
+    return GeraArquivosXML(db, tipo, codigoCliente, p, QString(), base,
+                           [](const QString&, const QString&, const QString&, const QString& anexo, int) {
+                               return QFile::exists(anexo);
+                           });
+}
+
 std::vector<int> ExecutarEnvioContador(QSqlDatabase db, const QString& email, const QDate& hoje, const QString& base,
                                        const EnviarArquivoXml& enviar)
 {

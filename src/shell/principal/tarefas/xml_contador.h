@@ -136,6 +136,11 @@ AtualizacaoNFCe& AtualizacaoXMLNFCe();
 // user is told why, except for an empty period).
 bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const PeriodoXml& p, const QString& destinatario,
                      const QString& base, const EnviarArquivoXml& enviar);
+// The choose-folder form: the files and the archive go to the folder `escolher` gives (the
+// program's "Envio" folder when it gives none, the choice cancelled) and nothing is mailed. True
+// when the archive was written.
+bool GeraArquivosXMLNaPasta(QSqlDatabase db, int tipo, int codigoCliente, const PeriodoXml& p,
+                            const std::function<QString()>& escolher);
 // The folder the archives are made in by default.
 QString PastaEnvioXml();
 
