@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
@@ -26,6 +28,14 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
         std::exit(2);
     }
     return db;
+}
+
+bool Executar(QSqlDatabase db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql)) return true;
+    std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(200)), qPrintable(q.lastError().text()));
+    return false;
 }
 
 PGconn* Handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }

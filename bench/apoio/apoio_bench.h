@@ -11,10 +11,35 @@
 
 #include <libpq-fe.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace qvrbench {
+
+// The median of the times (0 for none).
+inline double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+// The median of `vezes` runs of f, in milliseconds.
+template <typename F>
+double Medir(int vezes, F&& f)
+{
+    std::vector<double> t;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer c;
+        c.start();
+        f();
+        t.push_back(double(c.nsecsElapsed()) / 1e6);
+    }
+    return Mediana(t);
+}
+// Runs a set-up statement; false, said on stderr, when it failed.
+bool Executar(QSqlDatabase db, const QString& sql);
 
 // Opens the named connection to `banco`; a bench cannot go on without it, so a failure ends the
 // program with status 2 after saying why.

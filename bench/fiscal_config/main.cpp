@@ -1,6 +1,7 @@
 // The fiscal configuration run beside its floor: reading the station's fiscal row (the statement
 // and the parameter set's open). The run that changes nothing is timed; it must write no column and
 // open no certificate. Prints the medians in milliseconds and their ratio.
+#include "apoio/apoio_bench.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "platform/segredos.h"
 #include "shell/principal/parametros/dmgerais.h"
@@ -19,25 +20,6 @@
 #include <vector>
 
 namespace {
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-template <typename F>
-double medir(int vezes, F&& f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < vezes; ++i) {
-        QElapsedTimer c;
-        c.start();
-        f();
-        t.push_back(double(c.nsecsElapsed()) / 1e6);
-    }
-    return mediana(t);
-}
 
 bool exec(QSqlDatabase db, const QString& s)
 {
@@ -91,18 +73,18 @@ int main(int argc, char** argv)
     }
 
     const int n = 200;
-    const double leitura = medir(n, [&] {
+    const double leitura = qvrbench::Medir(n, [&] {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = 1"));
         while (q.next()) {
         }
     });
-    const double abertura = medir(n, [&] {
+    const double abertura = qvrbench::Medir(n, [&] {
         shell::ConjuntoParametros c(QStringLiteral("X"), QStringLiteral("PARAMETROS_NOTA"),
                                     QStringLiteral("SELECT * FROM PARAMETROS_NOTA WHERE ESTACAO = :pEst"), true);
         c.Abrir(db, 1);
     });
-    const double rodada = medir(n, [&] { cfg.Atualizar(); });
+    const double rodada = qvrbench::Medir(n, [&] { cfg.Atualizar(); });
     std::printf("leitura da linha (SELECT)         %8.3f ms\n", leitura);
     std::printf("abertura do conjunto de parâmetros %8.3f ms\n", abertura);
     std::printf("rodada da configuração fiscal      %8.3f ms  (%.1fx a leitura; meta < 20 ms)\n", rodada,

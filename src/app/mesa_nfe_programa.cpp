@@ -1,6 +1,10 @@
 #include "app/mesa_nfe_programa.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "invoicing/envioxml/atualizacao_nfce.h"
+#include "invoicing/envioxml/ui/frm_envia_xmls.h"
+#include "shell/email/ui/frm_envia_promocao_email.h"
+#include "shell/principal/tarefas/xml_contador.h"
 #include "invoicing/config/aplicar.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/nfe/ferramentas/ajuste_duplicidade_nfe.h"
@@ -391,6 +395,24 @@ void RegistrarFerramentasNFe(const std::function<QSqlDatabase()>& conexao)
 
 void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
+    // the XML mailing windows, the promotion, and the monthly run's NFC-e refresh
+    envioxml::RegistrarFormulariosEnvioXml(conexao, [] {
+        shell::TFrmMenu* menu = janelaPrincipalNFe();
+        if (menu && menu->seleciona_empresa() && menu->seleciona_empresa()->isVisible())
+            return nfedesk::LojaNFe{menu->RetornaEmpresaSelecionada()};
+        return nfedesk::LojaNFe{};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmEnviaPromocaoEmail"), [conexao] {
+        return shell::Aberta{new UFuncoesGerais::TFrmEnviaPromocaoEmail(conexao()), true};
+    });
+    UFuncoesGerais::AtualizacaoXMLNFCe() = [](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) {
+        fiscalconfig::ConfiguradorNFCe configurar;
+        {
+            auto lease = fiscalconfig::ArrendamentoNFCe().Tomar();
+            configurar = fiscalconfig::ConfiguracaoNFCeConsultas();
+        }
+        return envioxml::AtualizaXMLNFCe(escrita, linha, nota, configurar);
+    };
     // the entry form the desk opens: one instance, a maximised child of the main window, the main
     // toolbar hidden meanwhile
     static nfeemissao::FormularioEmissaoNFe formulario(

@@ -98,6 +98,30 @@ void iniciaCurl()
     std::call_once(f, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Follows the dialogue to learn which RCPT the server refused: libcurl lets the transaction go on
+// past them but does not say which ones they were.
+struct Dialogo {
+    QByteArray ultimoRcpt;
+    QStringList recusados;
+};
+
+int acompanhar(CURL*, curl_infotype tipo, char* dados, size_t n, void* p)
+{
+    auto* d = static_cast<Dialogo*>(p);
+    const QByteArray linha(dados, qsizetype(n));
+    if (tipo == CURLINFO_HEADER_OUT) {
+        d->ultimoRcpt = linha.startsWith("RCPT TO:") ? linha.mid(8).trimmed() : QByteArray();
+    } else if (tipo == CURLINFO_HEADER_IN && !d->ultimoRcpt.isEmpty() && linha.size() >= 3) {
+        if (linha[0] == '4' || linha[0] == '5') {
+            QByteArray e = d->ultimoRcpt;
+            if (e.startsWith('<') && e.endsWith('>')) e = e.mid(1, e.size() - 2);
+            d->recusados << QString::fromUtf8(e);
+        }
+        if (linha.size() < 4 || linha[3] != '-') d->ultimoRcpt.clear();
+    }
+    return 0;
+}
+
 bool erroDeConexao(CURLcode c)
 {
     switch (c) {
@@ -237,11 +261,21 @@ ResultadoSmtp EnviarEmailSmtp(const ContaSmtp& conta, const MensagemSmtp& mensag
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 300L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erroCurl);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    Dialogo dialogo;
+    // a refused recipient no longer ends the transaction (the option's older releases spell it with "LLL")
+#if LIBCURL_VERSION_NUM >= 0x080200
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLOWFAILS, 1L);
+#else
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+#endif
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, acompanhar);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     const CURLcode res = curl_easy_perform(c);
     senha.fill('\0');
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(c);
+    r.recusados = dialogo.recusados;
     if (res == CURLE_OK) {
         r.ok = true;
         return r;

@@ -54,6 +54,9 @@ struct ResultadoSmtp {
     bool ok = false;
     EtapaSmtp etapa = EtapaSmtp::Nenhuma;  // where it failed
     QString erro;
+    // Envelope addresses the server refused while it took the others: the message went to the rest
+    // (one refused address no longer fails the whole transaction).
+    QStringList recusados;
 };
 
 // The recipients of a text of addresses separated by commas or semicolons.

@@ -11,10 +11,13 @@
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace UFuncoesGerais {
 
@@ -27,15 +30,26 @@ const QString kGrupo = QStringLiteral("EmailPadrao");
 std::atomic<int> g_ativos{0};
 std::mutex g_hookMutex;
 std::function<void()> g_reabilitar;
+std::vector<std::pair<QPointer<QObject>, std::function<void()>>> g_formularios;
 
 void reabilitarBotoes()
 {
-    std::function<void()> fn;
+    std::function<void()> geral;
     {
         std::lock_guard<std::mutex> l(g_hookMutex);
-        fn = g_reabilitar;
+        geral = g_reabilitar;
     }
-    if (!fn) return;
+    // the forms' parts are read on the main thread, where their owners live and die
+    const std::function<void()> fn = [geral] {
+        if (geral) geral();
+        std::vector<std::function<void()>> fs;
+        {
+            std::lock_guard<std::mutex> l(g_hookMutex);
+            for (const auto& [dono, f] : g_formularios)
+                if (dono) fs.push_back(f);
+        }
+        for (const auto& f : fs) f();
+    };
     if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
         QMetaObject::invokeMethod(QCoreApplication::instance(), fn, Qt::QueuedConnection);
     else
@@ -66,6 +80,48 @@ void ContaPadraoEmail::Gravar(const QString& servidor, const QString& usuario, c
 
 QString ArquivoCAEmail() { return platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString(); }
 
+ContaEnvioEmail ContaEmailEstacao(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT email_host, email_user, email_pass, email_port, email_ssl, "
+                                    "emitente_nomefantasia FROM parametros_nota WHERE estacao = :pEst ORDER BY "
+                                    "loja LIMIT 1"),
+                     {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}});
+    const bool linha = q.next();
+    const QString host = linha ? q.value(0).toString().trimmed() : QString();
+    const QString usuario = linha ? q.value(1).toString().trimmed() : QString();
+    const QString senhaGuardada = linha ? q.value(2).toString().trimmed() : QString();
+    const int porta = linha ? q.value(3).toInt() : 0;
+    ContaEnvioEmail r;
+    if (!host.isEmpty() && !usuario.isEmpty() && !senhaGuardada.isEmpty() && porta != 0) {
+        r.configurada = true;
+        r.conta.servidor = host;
+        r.conta.usuario = usuario;
+        r.conta.senha = platform::Segredos::revelar(senhaGuardada);
+        r.conta.porta = porta;
+        r.conta.tlsImplicito = !q.value(4).isNull() && q.value(4).toInt() == 0;
+        r.nomeRemetente = q.value(5).toString();
+    } else {
+        r.conta = ContaPadraoEmail::Conta();
+        r.nomeRemetente = ContaPadraoEmail::NomeRemetente();
+    }
+    r.conta.arquivoCA = ArquivoCAEmail();
+    r.conta.tempoConexaoMs = 6000;
+    return r;
+}
+
+QString TextoResultadoLotes(int enviados, int ignorados, const QStringList& recusados)
+{
+    QString t = QStringLiteral("Email enviado com sucesso!\nEnviados: %1\nIgnorados (endereço inválido): %2\n"
+                               "Recusados pelo servidor: %3")
+                    .arg(enviados)
+                    .arg(ignorados)
+                    .arg(recusados.size());
+    if (!recusados.isEmpty()) t += QStringLiteral("\n") + recusados.join(QStringLiteral("\n"));
+    return t;
+}
+
 void thEmailPadrao::EnviaEmail()
 {
     platform::ContaSmtp conta;
@@ -79,13 +135,26 @@ void thEmailPadrao::EnviaEmail()
     platform::MensagemSmtp m;
     m.remetente = pEmailEmitente.trimmed();
     m.nomeRemetente = pNomeEmitente;
-    m.destinatarios = platform::SepararDestinatarios(pEmailDestinatario);
     m.assunto = pAssunto;
     m.html = pMensagem;
     m.anexos = pAnexos;
-    const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(conta, m);
+    const QStringList todos = platform::SepararDestinatarios(pEmailDestinatario);
+    const qsizetype lote = pLote > 0 ? pLote : std::max<qsizetype>(1, todos.size());
+    platform::ResultadoSmtp r;
+    QStringList recusados;
+    int enviados = 0;
+    for (qsizetype i = 0; i == 0 || i < todos.size(); i += lote) {
+        m.destinatarios = todos.mid(i, lote);
+        r = platform::EnviarEmailSmtp(conta, m);
+        if (!r.ok) break;
+        recusados += r.recusados;
+        enviados += int(m.destinatarios.size() - r.recusados.size());
+    }
     if (r.ok) {
-        if (pNotificacao) UFuncoesMensagens::Aviso(QStringLiteral("Email enviado com sucesso!"));
+        if (pLote > 0) UFuncoesMensagens::Aviso(TextoResultadoLotes(enviados, pIgnorados, recusados));
+        else if (pNotificacao) UFuncoesMensagens::Aviso(QStringLiteral("Email enviado com sucesso!"));
+        if (pLote <= 0 && !recusados.isEmpty())
+            UFuncoesMensagens::Alerta(QStringLiteral("Endereços recusados pelo servidor:\n") + recusados.join(u'\n'));
         reabilitarBotoes();
         return;
     }
@@ -100,41 +169,20 @@ void thEmailPadrao::EnviaEmail()
         UFuncoesMensagens::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro);
         break;
     }
+    // A failed sending leaves the forms usable: the user corrects and sends again.
+    reabilitarBotoes();
 }
 
-bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QString& mensagem,
-                const QStringList* anexos, int codigoCliente, bool mostrarDialogo, bool notificacao, QSqlDatabase db)
-{
-    Q_UNUSED(codigoCliente);
-    try {
-        QSqlQuery q(db);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT email_host, email_user, email_pass, email_port, email_ssl, "
-                                        "emitente_nomefantasia FROM parametros_nota WHERE estacao = :pEst ORDER BY "
-                                        "loja LIMIT 1"),
-                         {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}});
-        const bool linha = q.next();
-        const QString host = linha ? q.value(0).toString().trimmed() : QString();
-        const QString usuario = linha ? q.value(1).toString().trimmed() : QString();
-        const QString senhaGuardada = linha ? q.value(2).toString().trimmed() : QString();
-        const int porta = linha ? q.value(3).toInt() : 0;
+namespace {
 
-        platform::ContaSmtp conta;
-        QString nome;
-        int ssl = 1;
-        if (!host.isEmpty() && !usuario.isEmpty() && !senhaGuardada.isEmpty() && porta != 0) {
-            conta.servidor = host;
-            conta.usuario = usuario;
-            conta.senha = platform::Segredos::revelar(senhaGuardada);
-            conta.porta = porta;
-            ssl = q.value(4).isNull() ? 1 : q.value(4).toInt();
-            nome = q.value(5).toString();
-        } else {
-            if (!UFuncoesMensagens::Pergunta(kPerguntaContaPadrao)) return false;
-            conta = ContaPadraoEmail::Conta();
-            nome = ContaPadraoEmail::NomeRemetente();
-            ssl = 1;
-        }
+// Account, optional dialog and thread of one sending; `lote` > 0 sends in batches.
+bool iniciarEnvio(const QString& destinatarios, const QString& assunto, const QString& mensagem,
+                  const QStringList* anexos, bool mostrarDialogo, bool notificacao, int lote, int ignorados,
+                  QSqlDatabase db)
+{
+    try {
+        ContaEnvioEmail c = ContaEmailEstacao(db);
+        if (!c.configurada && !UFuncoesMensagens::Pergunta(kPerguntaContaPadrao)) return false;
 
         QString dest = destinatarios, ass = assunto, msg = mensagem;
         if (mostrarDialogo) {
@@ -157,14 +205,16 @@ bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QStr
         th->pAssunto = ass;
         th->pMensagem = msg;
         if (anexos) th->pAnexos = *anexos;
-        th->pServidorSMTP = conta.servidor;
-        th->pSenha = conta.senha;
-        th->pEmailEmitente = conta.usuario;
-        th->pNomeEmitente = nome;
-        th->pPorta = conta.porta;
-        th->pSSL = ssl;
+        th->pServidorSMTP = c.conta.servidor;
+        th->pSenha = c.conta.senha;
+        th->pEmailEmitente = c.conta.usuario;
+        th->pNomeEmitente = c.nomeRemetente;
+        th->pPorta = c.conta.porta;
+        th->pSSL = c.conta.tlsImplicito ? 0 : 1;
         th->pNotificacao = notificacao;
-        th->pArquivoCA = ArquivoCAEmail();
+        th->pArquivoCA = c.conta.arquivoCA;
+        th->pLote = lote;
+        th->pIgnorados = ignorados;
         ++g_ativos;
         QObject::connect(th, &QThread::finished, th, [th] {
             th->deleteLater();
@@ -179,11 +229,33 @@ bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QStr
     }
 }
 
+}  // namespace
+
+bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QString& mensagem,
+                const QStringList* anexos, int codigoCliente, bool mostrarDialogo, bool notificacao, QSqlDatabase db)
+{
+    Q_UNUSED(codigoCliente);
+    return iniciarEnvio(destinatarios, assunto, mensagem, anexos, mostrarDialogo, notificacao, 0, 0, db);
+}
+
+bool EnviaEmailEmLotes(const QStringList& destinatarios, const QString& assunto, const QString& mensagem,
+                       const QStringList& anexos, int lote, int ignorados, QSqlDatabase db)
+{
+    return iniciarEnvio(destinatarios.join(u','), assunto, mensagem, &anexos, false, true, std::max(1, lote), ignorados, db);
+}
+
 bool EnviaEmail(const QString& destinatarios, const QString& assunto, const QString& mensagem, const QString& anexo,
                 int codigoCliente, bool mostrarDialogo, bool notificacao, QSqlDatabase db)
 {
     const QStringList lista{anexo};
     return EnviaEmail(destinatarios, assunto, mensagem, &lista, codigoCliente, mostrarDialogo, notificacao, db);
+}
+
+void RegistrarReabilitacao(QObject* dono, std::function<void()> fn)
+{
+    std::lock_guard<std::mutex> l(g_hookMutex);
+    std::erase_if(g_formularios, [](const auto& p) { return p.first.isNull(); });
+    g_formularios.emplace_back(QPointer<QObject>(dono), std::move(fn));
 }
 
 void DefinirReabilitarBotoes(std::function<void()> fn)

@@ -229,6 +229,20 @@ TEST(Smtp, FailuresByStage)
     EXPECT_EQ(r.etapa, EtapaSmtp::Conexao);
 }
 
+TEST(Smtp, ARefusedAddressLetsTheOthersThrough)
+{
+    SmtpStandin s(opcoes());
+    qvrtest::SmtpScript roteiro;
+    roteiro.refuseRcptContaining = "dono@";
+    s.setScript(roteiro);
+    s.start();
+    const ResultadoSmtp r = EnviarEmailSmtp(conta(s), mensagem());
+    EXPECT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(r.recusados, QStringList{QStringLiteral("dono@example.com")});
+    ASSERT_TRUE(s.waitForMessages(1, std::chrono::seconds(5)));
+    EXPECT_EQ(s.messages().at(0).rcptTo, std::vector<std::string>{"gerente@example.com"});
+}
+
 TEST(Smtp, AMissingAttachmentSendsNothing)
 {
     SmtpStandin s(opcoes());

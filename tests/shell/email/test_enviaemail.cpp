@@ -170,6 +170,70 @@ TEST_F(Fixture, ARefusedLoginIsReportedAfterTheCallReturnedTrue)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Erro na autenticação de usuário: "))) << caixas.last().text.toStdString();
 }
 
+TEST_F(Fixture, AFailedSendingEnablesTheFormsButtonsAgain)
+{
+    qvrtest::SmtpScript r;
+    r.refuseDataCode = 554;
+    servidor->setScript(r);
+    conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);
+    bool reabilitou = false;
+    DefinirReabilitarBotoes([&] { reabilitou = true; });
+    EXPECT_TRUE(envia());
+    ASSERT_TRUE(AguardarEnvios(20000));
+    EXPECT_TRUE(reabilitou);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Erro no Envio do email : ")));
+}
+
+TEST_F(Fixture, BatchesOfBlindCopiesWithOneNoticeForTheRun)
+{
+    conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);
+    qvrtest::SmtpScript r;
+    r.refuseRcptContaining = "recusado";
+    servidor->setScript(r);
+    struct Caso {
+        int enderecos;
+        std::size_t mensagens;
+        bool comRecusado;
+    } casos[] = {{3, 1, false}, {120, 3, true}};
+    for (const Caso& c : casos) {
+        servidor->stop();
+        delete servidor;
+        qvrtest::SmtpStandinOptions o;
+        o.certFile = certsEmail().serverCert;
+        o.keyFile = certsEmail().serverKey;
+        o.password = kSenha.toStdString();
+        servidor = new qvrtest::SmtpStandin(o);
+        servidor->setScript(r);
+        servidor->start();
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota"), db());
+        conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);
+        caixas.clear();
+        QStringList d;
+        for (int i = 0; i < c.enderecos; ++i)
+            d << (c.comRecusado && i == 70 ? QStringLiteral("recusado@example.com") : QStringLiteral("c%1@example.com").arg(i));
+        bool reabilitou = false;
+        DefinirReabilitarBotoes([&] { reabilitou = true; });
+        EXPECT_TRUE(EnviaEmailEmLotes(d, QStringLiteral("Promoção"), QStringLiteral("<p>oferta</p>"), {}, 50, 2, db()));
+        ASSERT_TRUE(AguardarEnvios(30000));
+        EXPECT_TRUE(reabilitou);
+        const auto m = servidor->messages();
+        ASSERT_EQ(m.size(), c.mensagens);
+        std::size_t total = 0;
+        for (const auto& x : m) {
+            EXPECT_LE(x.rcptTo.size(), 50u);
+            EXPECT_TRUE(qvrtest::headerOf(x.data, "To").empty());  // blind copies only
+            total += x.rcptTo.size();
+        }
+        const int recusados = c.comRecusado ? 1 : 0;
+        EXPECT_EQ(total, std::size_t(c.enderecos - recusados));
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text,
+                  TextoResultadoLotes(c.enderecos - recusados, 2,
+                                      c.comRecusado ? QStringList{QStringLiteral("recusado@example.com")} : QStringList{}));
+    }
+}
+
 TEST_F(Fixture, TheDialogSendsWhatTheUserTyped)
 {
     conta(QStringLiteral("127.0.0.1"), servidor->port(), 1);

@@ -4,10 +4,20 @@
 #include "support/imprime_qstring.h"
 
 #include "platform/messagebox.h"
+#include "platform/segredos.h"
+#include "platform/settings.h"
+#include "shell/estacao.h"
 #include "shell/principal/tarefas/xml_contador.h"
+#include "smtp_standin.h"
+#include "test_certs.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <thread>
 
 #include <zip.h>
 
@@ -30,6 +40,69 @@ struct Envio {
     QString destinatario, assunto, corpo, anexo;
 };
 
+QByteArray lerNoZip(const QString& arquivo, const QString& nome)
+{
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY, &erro);
+    if (!z) return {};
+    QByteArray r;
+    zip_stat_t st;
+    if (zip_stat(z, nome.toUtf8().constData(), 0, &st) == 0) {
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE);
+        if (zip_file_t* f = zip_fopen(z, nome.toUtf8().constData(), 0)) {
+            r.resize(qsizetype(st.size));
+            zip_fread(f, r.data(), st.size);
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return r;
+}
+
+const qvrtest::TestCerts& certsContador()
+{
+    static const std::string dir =
+        (QDir::tempPath() + QStringLiteral("/qvr-contador-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(dir);
+}
+
+// The stand-in as the station's account.
+struct ServidorContador {
+    qvrtest::SmtpStandin servidor{[] {
+        qvrtest::SmtpStandinOptions o;
+        o.certFile = certsContador().serverCert;
+        o.keyFile = certsContador().serverKey;
+        return o;
+    }()};
+    ServidorContador()
+    {
+        servidor.start();
+        funcoes::vParametrosEstacao = QStringLiteral("1");
+        platform::Settings::setValue(QStringLiteral("Email"), QStringLiteral("ArquivoCA"),
+                                     QString::fromStdString(certsContador().caCert));
+        apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1"));
+        QSqlQuery q(apoio::db());
+        q.prepare(QStringLiteral("INSERT INTO parametros_nota (estacao, loja, email_host, email_user, email_pass, email_port, "
+                                 "email_ssl, emitente_nomefantasia) VALUES (1, 1, '127.0.0.1', 'loja@example.com', :s, :p, 1, "
+                                 "'Mercado Boa Vista')"));
+        q.bindValue(QStringLiteral(":s"), platform::Segredos::proteger(QStringLiteral("segredo")));
+        q.bindValue(QStringLiteral(":p"), servidor.port());
+        EXPECT_TRUE(q.exec());
+    }
+    ~ServidorContador()
+    {
+        apoio::sql(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 1"));
+        servidor.stop();
+    }
+};
+
+void limparDezembro()
+{
+    apoio::sql(QStringLiteral("DELETE FROM relatorio_automatico WHERE data_geracao BETWEEN '2031-01-01' AND '2031-01-31'"));
+    apoio::sql(QStringLiteral("DELETE FROM vendas1 WHERE numero BETWEEN 92000 AND 92999"));
+    apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio BETWEEN 9200 AND 9299"));
+}
+
 }  // namespace
 
 TEST(XmlContador, PeriodoDoMesAnterior)
@@ -37,7 +110,7 @@ TEST(XmlContador, PeriodoDoMesAnterior)
     struct Caso {
         QDate hoje, inicio, fim;
     } casos[] = {{QDate(2026, 4, 5), QDate(2026, 3, 1), QDate(2026, 3, 31)},
-                 {QDate(2027, 1, 15), QDate(2026, 12, 1), QDate(2026, 12, 31)},
+                 {QDate(2031, 1, 15), QDate(2030, 12, 1), QDate(2030, 12, 31)},
                  {QDate(2024, 3, 31), QDate(2024, 2, 1), QDate(2024, 2, 29)}};
     for (const Caso& c : casos) {
         const PeriodoXml p = PeriodoMesAnterior(c.hoje);
@@ -142,4 +215,166 @@ TEST(XmlContador, UmArquivoPorTipoUmaVezPorMes)
     apoio::sql(QStringLiteral("DELETE FROM vendas1 WHERE numero BETWEEN 91000 AND 91999"));
     apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 91000 AND 91999"));
     apoio::sql(QStringLiteral("DELETE FROM numeracao_inutilizada_nfce WHERE numero_inicio BETWEEN 9000 AND 9999"));
+}
+
+TEST(XmlContador, AKindIsRecordedOnlyOnceTheServerAcceptedIt)
+{
+    platform::ScriptedMessageBox caixas;
+    ServidorContador s;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92001, 'S', 700, '2030-12-15', 1, 'S', '<CFe>700</CFe>')"));
+    // a voided NFC-e range without a sale
+    apoio::sql(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
+                              "(9210, 9215, '<procInutNFe>10</procInutNFe>', '2030-12-20 10:00')"));
+    QTemporaryDir base;
+    const QDate janeiro(2031, 1, 10);
+    qvrtest::SmtpScript recusa;
+    recusa.refuseDataCode = 554;
+    s.servidor.setScript(recusa);
+    EXPECT_TRUE(ExecutarEnvioContador(apoio::db(), QStringLiteral("contador@example.com"), janeiro, base.path(),
+                                      EnviarPorEmail(apoio::db()))
+                    .empty());
+    EXPECT_TRUE(s.servidor.messages().empty());
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Erro no Envio do email : "))) << caixas.last().text.toStdString();
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM relatorio_automatico WHERE data_geracao = '2031-01-10'")).toInt(), 0);
+
+    // the next start: accepted, recorded as December
+    s.servidor.setScript({});
+    EXPECT_EQ(ExecutarEnvioContador(apoio::db(), QStringLiteral("contador@example.com"), janeiro, base.path(),
+                                    EnviarPorEmail(apoio::db())),
+              (std::vector<int>{1, 3}));
+    ASSERT_EQ(s.servidor.messages().size(), 2u);
+    EXPECT_EQ(s.servidor.messages()[0].rcptTo, std::vector<std::string>{"contador@example.com"});
+    EXPECT_NE(qvrtest::headerOf(s.servidor.messages()[1].data, "Subject").find("Arquivos NFCe"), std::string::npos);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT string_agg(nome || ':' || mes_referencia, ',' ORDER BY nome) FROM "
+                                          "relatorio_automatico WHERE data_geracao = '2031-01-10'"))
+                  .toString(),
+              QStringLiteral("1:12,3:12"));
+    const QString zip = ArquivoZipXML(base.path(), 3, PeriodoMesAnterior(janeiro));
+    EXPECT_EQ(nomesNoZip(zip), QStringList{QStringLiteral("CFeInutilizada-9210_9215.xml")});
+    EXPECT_EQ(lerNoZip(zip, QStringLiteral("CFeInutilizada-9210_9215.xml")), QByteArray("<procInutNFe>10</procInutNFe>"));
+    limparDezembro();
+}
+
+TEST(XmlContador, TwoStationsStartingTogetherSendEachKindOnce)
+{
+    platform::ScriptedMessageBox caixas;
+    ServidorContador s;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92001, 'S', 700, '2030-12-15', 1, 'S', '<CFe>700</CFe>'), "
+                              "(92002, 'N', 9220, '2030-12-16', 1, 'S', '<nfeProc>9220</nfeProc>')"));
+    QTemporaryDir a, b;
+    const QDate janeiro(2031, 1, 5);
+    std::vector<int> feitos[2];
+    auto estacao = [&](int i, const QString& pasta) {
+        const QString nome = QStringLiteral("estacao-%1").arg(i);
+        {
+            QSqlDatabase c = qvrtest::openConnection(nome);
+            feitos[i] = ExecutarEnvioContador(c, QStringLiteral("contador@example.com"), janeiro, pasta, EnviarPorEmail(c));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(nome);
+    };
+    std::thread t1(estacao, 0, a.path()), t2(estacao, 1, b.path());
+    t1.join();
+    t2.join();
+    EXPECT_EQ(feitos[0].size() + feitos[1].size(), 2u);
+    EXPECT_EQ(s.servidor.messages().size(), 2u);
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM relatorio_automatico WHERE data_geracao = '2031-01-05'")).toInt(), 2);
+    limparDezembro();
+}
+
+TEST(XmlContador, TheAuthoritysNewerCopyIsArchivedAndStored)
+{
+    platform::ScriptedMessageBox caixas;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido, "
+                              "xml_cancelado) VALUES (92011, 'N', 9230, '2030-12-10', 1, 'S', '<nfeProc>antigo</nfeProc>', NULL), "
+                              "(92012, 'N', 9231, '2030-12-11', 1, 'S', '<nfeProc>31</nfeProc>', NULL)"));
+    // the refresh writes through its own connection while the walk still reads
+    int consultas = 0;
+    AtualizacaoXMLNFCe() = [&](QSqlDatabase escrita, const QSqlRecord& linha, QString* nota) -> std::optional<QString> {
+        ++consultas;
+        if (linha.value(QStringLiteral("numero_cfe")).toInt() == 9231) {
+            *nota = QStringLiteral("sem resposta");
+            return std::nullopt;
+        }
+        QSqlQuery q(escrita);
+        q.prepare(QStringLiteral("UPDATE vendas1 SET xml_transmitido = :x WHERE numero = :n"));
+        q.bindValue(QStringLiteral(":x"), QStringLiteral("<nfeProc>novo</nfeProc>"));
+        q.bindValue(QStringLiteral(":n"), linha.value(QStringLiteral("numero")));
+        EXPECT_TRUE(q.exec());
+        return QStringLiteral("<nfeProc>novo</nfeProc>");
+    };
+    QTemporaryDir base;
+    QString anexo;
+    auto enviar = [&](const QString&, const QString&, const QString&, const QString& a, int) {
+        anexo = a;
+        return true;
+    };
+    EXPECT_TRUE(GeraArquivosXML(apoio::db(), 3, 0, {QDate(2030, 12, 1), QDate(2030, 12, 31)}, QStringLiteral("c@x.com"),
+                                base.path(), enviar));
+    AtualizacaoXMLNFCe() = nullptr;
+    EXPECT_EQ(consultas, 2);
+    EXPECT_EQ(lerNoZip(anexo, QStringLiteral("CFe-9230.xml")), QByteArray("<nfeProc>novo</nfeProc>"));
+    EXPECT_EQ(lerNoZip(anexo, QStringLiteral("CFe-9231.xml")), QByteArray("<nfeProc>31</nfeProc>"));  // the stored copy
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 92011")).toString(),
+              QStringLiteral("<nfeProc>novo</nfeProc>"));
+    limparDezembro();
+}
+
+TEST(XmlContador, TheNFCeRowsTakeTheCustomerAndThePeriodSwitches)
+{
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, codigo_cliente, "
+                              "xml_transmitido) VALUES (92021, 'N', 9240, '2030-12-10', 1, 'S', 7, '<a/>'), "
+                              "(92022, 'N', 9241, '2030-11-10', 1, 'S', 8, '<b/>')"));
+    apoio::sql(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
+                              "(9250, 9251, '<i/>', '2025-01-01 10:00')"));
+    struct Caso {
+        int cliente;
+        bool semPeriodoVendas, semPeriodoInutilizadas;
+        QStringList numeros;
+    } casos[] = {{0, false, false, {QStringLiteral("9240")}},
+                 {7, true, false, {QStringLiteral("9240")}},
+                 {0, true, false, {QStringLiteral("9240"), QStringLiteral("9241")}},
+                 {0, false, true, {QStringLiteral("9240"), QStringLiteral("9250")}},
+                 {8, false, false, {}}};
+    for (const Caso& c : casos) {
+        QSqlQuery q(apoio::db());
+        FiltroXml f;
+        f.periodo = {QDate(2030, 12, 1), QDate(2030, 12, 31)};
+        f.cliente = c.cliente;
+        f.vendasSemPeriodo = c.semPeriodoVendas;
+        f.inutilizadasSemPeriodo = c.semPeriodoInutilizadas;
+        ConsultaXML(q, 3, f);
+        QStringList numeros;
+        while (q.next())
+            if (q.value(QStringLiteral("numero_cfe")).toInt() >= 9200 && q.value(QStringLiteral("numero_cfe")).toInt() < 9300)
+                numeros << q.value(QStringLiteral("numero_cfe")).toString();
+        EXPECT_EQ(numeros, c.numeros) << c.cliente;
+    }
+    limparDezembro();
+}
+
+TEST(XmlContador, AChosenFolderIsNotMailedAndACancelledChoiceUsesTheProgramsFolder)
+{
+    platform::ScriptedMessageBox caixas;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92031, 'S', 710, '2030-12-15', 1, 'S', '<CFe>710</CFe>')"));
+    const PeriodoXml dezembro{QDate(2030, 12, 1), QDate(2030, 12, 31)};
+    QTemporaryDir escolhida;
+    struct Caso {
+        QString escolha, base;
+    } casos[] = {{escolhida.path(), escolhida.path()}, {QString(), PastaEnvioXml()}};
+    for (const Caso& c : casos) {
+        EXPECT_TRUE(GeraArquivosXMLNaPasta(apoio::db(), 1, 0, dezembro, [&] { return c.escolha; }));
+        EXPECT_EQ(nomesNoZip(ArquivoZipXML(c.base, 1, dezembro)), QStringList{QStringLiteral("Caixa1_CFe-710.xml")});
+    }
+    EXPECT_EQ(caixas.count(), 0);
+    limparDezembro();
 }

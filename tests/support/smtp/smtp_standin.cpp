@@ -314,6 +314,10 @@ void SmtpStandin::Impl::serve(int fd)
                 ch.send(std::to_string(sc.refuseRcptCode) + " 5.1.1 recipient refused\r\n");
                 continue;
             }
+            if (!sc.refuseRcptContaining.empty() && arg.find(sc.refuseRcptContaining) != std::string::npos) {
+                ch.send("550 5.1.1 recipient refused\r\n");
+                continue;
+            }
             msg.rcptTo.push_back(addressOf(arg));
             ch.send("250 2.1.5 Ok\r\n");
         } else if (cmd == "DATA") {

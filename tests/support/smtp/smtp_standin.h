@@ -24,6 +24,7 @@ enum class SmtpDrop { None, AfterGreeting, AfterAuth, DuringData };
 struct SmtpScript {
     bool refuseLogin = false;     // 535 to every AUTH
     int refuseRcptCode = 0;       // e.g. 550 to every RCPT
+    std::string refuseRcptContaining;  // 550 to the RCPT whose address holds this text
     int refuseDataCode = 0;       // e.g. 554 after the message's final dot
     SmtpDrop drop = SmtpDrop::None;
 };

@@ -1,8 +1,9 @@
 #include "shell/principal/tarefas/xml_contador.h"
 
 #include "platform/exception.h"
-#include "platform/zip/compactacao.h"
 #include "platform/settings.h"
+#include "platform/smtp/smtp.h"
+#include "platform/zip/compactacao.h"
 #include "shell/email/enviaemail.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -11,30 +12,58 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUuid>
-
-
-#include <algorithm>
 
 namespace UFuncoesGerais {
 
 namespace {
 
-const char* kPastas[] = {"", "SAT", "NFe", "NFCe"};
 const char* kNomes[] = {"", "SAT", "NFe", "NFCe"};
 
-bool vazio(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
-QByteArray aparado(const QVariant& v) { return v.toString().trimmed().toUtf8(); }
-
-// A name that came from the database stays a name: no folders, no way out of the base folder.
-QString nomeSeguro(const QString& nome)
+QString valorTexto(const QSqlRecord& r, const QString& coluna)
 {
-    QString n = QFileInfo(QString(nome).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().trimmed();
-    if (n == QLatin1String(".") || n == QLatin1String("..")) n.clear();
-    return n;
+    const int i = r.indexOf(coluna);
+    return i < 0 ? QString() : r.value(i).toString();
 }
+
+bool vale(const CondicaoXml& c, const QSqlRecord& r)
+{
+    const int i = r.indexOf(c.coluna);
+    const QVariant v = i < 0 ? QVariant() : r.value(i);
+    switch (c.tipo) {
+    case CondicaoXml::Igual: return v.toString().trimmed() == c.valor;
+    case CondicaoXml::Diferente: return v.toString().trimmed() != c.valor;
+    case CondicaoXml::Preenchida: return !v.isNull() && !v.toString().trimmed().isEmpty();
+    case CondicaoXml::NaoNula: return !v.isNull();
+    }
+    return false;
+}
+
+// A connection of its own beside `db` (the refresh writes while the walk still reads `db`).
+struct ConexaoPropria {
+    QString nome;
+    QSqlDatabase db;
+    explicit ConexaoPropria(QSqlDatabase origem)
+        : nome(QStringLiteral("xml-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        db = QSqlDatabase::cloneDatabase(origem, nome);
+        if (!db.open()) {
+            const QString erro = db.lastError().text();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nome);
+            throw Exception(erro);
+        }
+    }
+    ~ConexaoPropria()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nome);
+    }
+};
 
 }  // namespace
 
@@ -50,81 +79,176 @@ QString TagPeriodoXml(const PeriodoXml& p)
            p.fim.toString(QStringLiteral("ddMMyyyy"));
 }
 
-std::vector<ArquivoXml> ArquivosXML(QSqlDatabase db, int tipo, const PeriodoXml& p)
+QString NomeArquivoSeguro(const QString& nome)
 {
-    std::vector<ArquivoXml> r;
-    const QString tag = TagPeriodoXml(p);
-    const funcoes::Parametros periodo = {{QStringLiteral(":ini"), p.inicio}, {QStringLiteral(":fim"), p.fim}};
-    auto pasta = [&](const char* sub) { return QString::fromLatin1(kPastas[tipo]) + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + tag; };
-    QSqlQuery q(db);
-    if (tipo == 1) {
-        funcoes::Executa(q, QStringLiteral("SELECT numero, numero_cfe, xml_transmitido, xml_cancelado, estacao, lancado "
-                                           "FROM vendas1 WHERE np = 'S' AND emissao BETWEEN :ini AND :fim ORDER BY numero"),
-                         periodo);
-        while (q.next()) {
-            const qint64 cfe = q.value(1).toLongLong();
-            const QString n = cfe != 0 ? QString::number(cfe) : q.value(0).toString();
-            const QString caixa = QStringLiteral("Caixa") + QString::number(q.value(4).toInt());
-            r.push_back({pasta("Transmitidas"), caixa + QStringLiteral("_CFe-") + n + QStringLiteral(".xml"), aparado(q.value(2))});
-            if (q.value(5).toString() == QLatin1String("N") && !q.value(3).isNull())
-                r.push_back({pasta("Canceladas"), caixa + QStringLiteral("_CFeCancelado-") + n + QStringLiteral(".xml"),
-                             aparado(q.value(3))});
+    QString n = QFileInfo(QString(nome).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName().trimmed();
+    if (n == QLatin1String(".") || n == QLatin1String("..")) n.clear();
+    return n;
+}
+
+QString ExpandirModeloXml(const QString& modelo, const QSqlRecord& linha, const QString& tag)
+{
+    QString r;
+    r.reserve(modelo.size() + 32);
+    for (qsizetype i = 0; i < modelo.size(); ++i) {
+        const qsizetype fim = modelo.at(i) == u'{' ? modelo.indexOf(u'}', i) : -1;
+        if (fim < 0) {
+            r += modelo.at(i);
+            continue;
         }
-    } else if (tipo == 2) {
-        funcoes::Executa(q, QStringLiteral("SELECT cancela, arquivo_cancelado, nome_arquivo, arquivo_transmitido FROM nota1 "
-                                           "WHERE emissao BETWEEN :ini AND :fim ORDER BY numero"),
-                         periodo);
-        while (q.next()) {
-            const QString nome = nomeSeguro(q.value(2).toString());
-            if (nome.isEmpty()) continue;
-            if (q.value(0).toString() == QLatin1String("S"))
-                r.push_back({pasta("Canceladas"), QStringLiteral("NFeCancelada-") + nome, aparado(q.value(1))});
-            else
-                r.push_back({pasta("Transmitidas"), QStringLiteral("NFe-") + nome, aparado(q.value(3))});
-        }
-    } else if (tipo == 3) {
-        struct Linha {
-            qint64 inicio, fim;
-            QString status;
-            QByteArray xml;
-        };
-        std::vector<Linha> linhas;
-        funcoes::Executa(q, QStringLiteral("SELECT v.xml_transmitido, v.xml_cancelado, v.xml_gerado, v.numero_cfe, nin.xml, "
-                                           "nin.numero_inicio, nin.numero_fim FROM vendas1 v LEFT JOIN "
-                                           "numeracao_inutilizada_nfce nin ON nin.numero_inicio = v.numero_cfe AND "
-                                           "nin.numero_fim = v.numero_cfe WHERE v.np = 'N' AND v.numero_cfe > 0 AND "
-                                           "v.emissao BETWEEN :ini AND :fim"),
-                         periodo);
-        while (q.next()) {
-            Linha l{q.value(5).isNull() ? q.value(3).toLongLong() : q.value(5).toLongLong(),
-                    q.value(6).isNull() ? 0 : q.value(6).toLongLong(), QString(), QByteArray()};
-            const bool transmitido = !vazio(q.value(0)), cancelado = !vazio(q.value(1)), gerado = !vazio(q.value(2)),
-                       inutilizado = !vazio(q.value(4));
-            if (gerado && !transmitido && !cancelado && !inutilizado) l.status = QStringLiteral("GERADA");
-            else if (transmitido && !cancelado && !inutilizado) l.status = QStringLiteral("TRANSMITIDA"), l.xml = aparado(q.value(0));
-            else if (cancelado) l.status = QStringLiteral("CANCELADA"), l.xml = aparado(q.value(1));
-            else if (inutilizado) l.status = QStringLiteral("INUTILIZADA"), l.xml = aparado(q.value(4));
-            linhas.push_back(l);
-        }
-        funcoes::Executa(q, QStringLiteral("SELECT nin.xml, nin.numero_inicio, nin.numero_fim FROM numeracao_inutilizada_nfce nin "
-                                           "WHERE nin.data::date BETWEEN :ini AND :fim AND NOT EXISTS (SELECT 1 FROM vendas1 v "
-                                           "WHERE v.numero_cfe = nin.numero_inicio AND v.numero_cfe = nin.numero_fim)"),
-                         periodo);
-        while (q.next())
-            linhas.push_back({q.value(1).toLongLong(), q.value(2).toLongLong(), QStringLiteral("INUTILIZADA"), aparado(q.value(0))});
-        std::stable_sort(linhas.begin(), linhas.end(), [](const Linha& a, const Linha& b) { return a.inicio < b.inicio; });
-        for (const Linha& l : linhas) {
-            // The authority's newer copy is not asked for here: the stored document goes.
-            if (l.status == QLatin1String("TRANSMITIDA"))
-                r.push_back({pasta("Transmitidas"), QStringLiteral("CFe-%1.xml").arg(l.inicio), l.xml});
-            else if (l.status == QLatin1String("CANCELADA"))
-                r.push_back({pasta("Canceladas"), QStringLiteral("CFeCancelado-%1.xml").arg(l.inicio), l.xml});
-            else if (l.status == QLatin1String("INUTILIZADA"))
-                r.push_back({pasta("Inutilizadas"), QStringLiteral("CFeInutilizada-%1_%2.xml").arg(l.inicio).arg(l.fim), l.xml});
-            // a document generated but never sent is not archived
-        }
+        const QString campo = modelo.mid(i + 1, fim - i - 1);
+        r += campo == QLatin1String("tag") ? tag : NomeArquivoSeguro(valorTexto(linha, campo));
+        i = fim;
     }
     return r;
+}
+
+PlanoArquivosXml PlanoMensalXML(int tipo)
+{
+    using C = CondicaoXml;
+    PlanoArquivosXml p;
+    if (tipo == 1) {
+        p.regras = {{{}, QStringLiteral("SAT/Transmitidas/{tag}"), QStringLiteral("Caixa{estacao}_CFe-{n}.xml"),
+                     QStringLiteral("xml_transmitido"), {}, false, false},
+                    {{{QStringLiteral("lancado"), C::Igual, QStringLiteral("N")}, {QStringLiteral("xml_cancelado"), C::NaoNula, {}}},
+                     QStringLiteral("SAT/Canceladas/{tag}"), QStringLiteral("Caixa{estacao}_CFeCancelado-{n}.xml"),
+                     QStringLiteral("xml_cancelado"), {}, true, false}};
+    } else if (tipo == 2) {
+        const C nome{QStringLiteral("nome_arquivo"), C::Preenchida, {}};
+        p.regras = {{{{QStringLiteral("cancela"), C::Igual, QStringLiteral("S")}, nome}, QStringLiteral("NFe/Canceladas/{tag}"),
+                     QStringLiteral("NFeCancelada-{nome_arquivo}"), QStringLiteral("arquivo_cancelado"), {}, true, false},
+                    {{{QStringLiteral("cancela"), C::Diferente, QStringLiteral("S")}, nome}, QStringLiteral("NFe/Transmitidas/{tag}"),
+                     QStringLiteral("NFe-{nome_arquivo}"), QStringLiteral("arquivo_transmitido"), {}, false, false}};
+    } else if (tipo == 3) {
+        const auto status = [](const char* s) { return C{QStringLiteral("status"), C::Igual, QLatin1String(s)}; };
+        // a document generated but never sent ('GERADA') is not archived
+        p.regras = {{{status("TRANSMITIDA")}, QStringLiteral("NFCe/Transmitidas/{tag}"), QStringLiteral("CFe-{numero_cfe}.xml"),
+                     QStringLiteral("xml_transmitido"), {}, false, true},
+                    {{status("CANCELADA")}, QStringLiteral("NFCe/Canceladas/{tag}"), QStringLiteral("CFeCancelado-{numero_cfe}.xml"),
+                     QStringLiteral("xml_cancelado"), {}, true, true},
+                    {{status("INUTILIZADA")}, QStringLiteral("NFCe/Inutilizadas/{tag}"),
+                     QStringLiteral("CFeInutilizada-{numero_cfe}_{numero_cfe_fim}.xml"), QStringLiteral("xml_inutilizado"), {},
+                     false, false}};
+    }
+    return p;
+}
+
+void ConsultaXML(QSqlQuery& q, int tipo, const FiltroXml& f)
+{
+    q.setForwardOnly(true);
+    const funcoes::Parametros periodo = {{QStringLiteral(":ini"), f.periodo.inicio}, {QStringLiteral(":fim"), f.periodo.fim}};
+    if (tipo == 1) {
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT numero, numero_cfe, COALESCE(NULLIF(numero_cfe, 0), numero) AS n, "
+                                        "xml_transmitido, xml_cancelado, estacao, emissao, lancado FROM vendas1 WHERE np = "
+                                        "'S' AND emissao BETWEEN :ini AND :fim ORDER BY numero"),
+                         periodo);
+    } else if (tipo == 2) {
+        funcoes::Executa(q,
+                         QStringLiteral("SELECT numero, cancela, arquivo_cancelado, nome_arquivo, arquivo_transmitido, "
+                                        "emissao FROM nota1 WHERE emissao BETWEEN :ini AND :fim ORDER BY numero"),
+                         periodo);
+    } else if (tipo == 3) {
+        // Blank counts as missing; the status is the first that applies, in this order.
+        funcoes::Executa(
+            q,
+            QStringLiteral(
+                "SELECT * FROM (SELECT v.numero, v.emissao, v.codigo_cliente, v.nome_cliente, v.lancado, v.xml_transmitido, "
+                "v.xml_cancelado, v.xml_gerado, v.estacao, v.chave_nfce, nin.xml AS xml_inutilizado, "
+                "COALESCE(nin.numero_inicio, v.numero_cfe) AS numero_cfe, COALESCE(nin.numero_fim, 0) AS numero_cfe_fim, "
+                "CASE WHEN COALESCE(trim(v.xml_gerado), '') <> '' AND COALESCE(trim(v.xml_transmitido), '') = '' AND "
+                "COALESCE(trim(v.xml_cancelado), '') = '' AND COALESCE(trim(nin.xml), '') = '' THEN 'GERADA' "
+                "WHEN COALESCE(trim(v.xml_transmitido), '') <> '' AND COALESCE(trim(v.xml_cancelado), '') = '' AND "
+                "COALESCE(trim(nin.xml), '') = '' THEN 'TRANSMITIDA' "
+                "WHEN COALESCE(trim(v.xml_cancelado), '') <> '' THEN 'CANCELADA' "
+                "WHEN COALESCE(trim(nin.xml), '') <> '' THEN 'INUTILIZADA' ELSE '' END AS status "
+                "FROM vendas1 v LEFT JOIN numeracao_inutilizada_nfce nin ON nin.numero_inicio = v.numero_cfe AND "
+                "nin.numero_fim = v.numero_cfe WHERE v.np = 'N' AND v.numero_cfe > 0 AND (:semPerV = 1 OR v.emissao "
+                "BETWEEN :ini1 AND :fim1) AND (:cli1 = 0 OR v.codigo_cliente = :cli2) "
+                "UNION ALL SELECT 0, nin.data::date, 0, '', 'S', NULL, NULL, NULL, 0, NULL, nin.xml, nin.numero_inicio, "
+                "nin.numero_fim, 'INUTILIZADA' FROM numeracao_inutilizada_nfce nin WHERE (:semPerI = 1 OR nin.data::date "
+                "BETWEEN :ini2 AND :fim2) AND NOT EXISTS (SELECT 1 FROM vendas1 v WHERE v.numero_cfe = nin.numero_inicio "
+                "AND v.numero_cfe = nin.numero_fim)) u ORDER BY numero_cfe, numero"),
+            {{QStringLiteral(":semPerV"), f.vendasSemPeriodo ? 1 : 0},
+             {QStringLiteral(":ini1"), f.periodo.inicio},
+             {QStringLiteral(":fim1"), f.periodo.fim},
+             {QStringLiteral(":cli1"), f.cliente},
+             {QStringLiteral(":cli2"), f.cliente},
+             {QStringLiteral(":semPerI"), f.inutilizadasSemPeriodo ? 1 : 0},
+             {QStringLiteral(":ini2"), f.periodo.inicio},
+             {QStringLiteral(":fim2"), f.periodo.fim}});
+    } else {
+        throw Exception(QStringLiteral("Tipo de documento inválido: %1").arg(tipo));
+    }
+}
+
+int ArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
+                const std::function<void(const ArquivoXml&)>& arquivo)
+{
+    int linhas = 0;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        if (plano.linha && !plano.linha(r)) continue;
+        ++linhas;
+        for (const RegraArquivoXml& regra : plano.regras) {
+            bool ok = true;
+            for (const CondicaoXml& c : regra.quando) ok = ok && vale(c, r);
+            if (!ok) continue;
+            ArquivoXml a;
+            a.pasta = ExpandirModeloXml(regra.pasta, r, tag);
+            a.nome = NomeArquivoSeguro(ExpandirModeloXml(regra.nome, r, tag));
+            a.cancelada = regra.cancelada;
+            if (a.nome.isEmpty()) continue;
+            std::optional<QString> novo;
+            if (regra.atualizar && plano.atualizar) novo = plano.atualizar(r, nullptr);
+            a.conteudo = novo ? novo->trimmed().toUtf8() : valorTexto(r, regra.conteudo).trimmed().toUtf8();
+            if (a.conteudo.isEmpty() && !regra.origem.isEmpty()) {
+                a.origem = QDir(ExpandirModeloXml(regra.origem, r, tag)).filePath(a.nome);
+                a.ausente = !QFileInfo::exists(a.origem);
+            }
+            arquivo(a);
+        }
+    }
+    return linhas;
+}
+
+EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base)
+{
+    EscritaXml e;
+    QDir raiz(base);
+    QString ultimaPasta;
+    PlanoArquivosXml p = plano;
+    if (plano.atualizar)
+        p.atualizar = [&](const QSqlRecord& r, QString* nota) {
+            QString n;
+            std::optional<QString> x = plano.atualizar(r, &n);
+            if (!n.isEmpty()) e.notas << n;
+            if (nota) *nota = n;
+            return x;
+        };
+    e.linhas = ArquivosXML(q, p, tag, [&](const ArquivoXml& a) {
+        const QString pasta = raiz.filePath(a.pasta);
+        if (a.ausente) {
+            if (e.ausentes.isEmpty()) e.primeiroAusenteCancelado = a.cancelada;
+            e.ausentes << a.origem;
+            return;
+        }
+        if (!a.origem.isEmpty()) {
+            e.arquivos << a.origem;
+            return;
+        }
+        if (pasta != ultimaPasta) {
+            QDir().mkpath(pasta);
+            ultimaPasta = pasta;
+        }
+        const QString caminho = QDir(pasta).filePath(a.nome);
+        QFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
+            e.falhas << caminho;
+        else
+            e.arquivos << caminho;
+    });
+    return e;
 }
 
 QString ArquivoZipXML(const QString& base, int tipo, const PeriodoXml& p)
@@ -135,9 +259,29 @@ QString ArquivoZipXML(const QString& base, int tipo, const PeriodoXml& p)
 
 EnviarArquivoXml EnviarPorEmail(QSqlDatabase db)
 {
-    return [db](const QString& destinatario, const QString& assunto, const QString& corpo, const QString& anexo, int cliente) {
-        return EnviaEmail(destinatario, assunto, corpo, anexo, cliente, false, false, db);
+    return [db](const QString& destinatario, const QString& assunto, const QString& corpo, const QString& anexo, int) {
+        const ContaEnvioEmail c = ContaEmailEstacao(db);
+        if (!c.configurada && c.conta.servidor.trimmed().isEmpty()) {
+            funcoes::Erro(QStringLiteral("Conta de email não foi configurada nos parametros do sistema."));
+            return false;
+        }
+        platform::MensagemSmtp m;
+        m.remetente = c.conta.usuario;
+        m.nomeRemetente = c.nomeRemetente;
+        m.destinatarios = platform::SepararDestinatarios(destinatario);
+        m.assunto = assunto;
+        m.html = corpo;
+        m.anexos = QStringList{anexo};
+        const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(c.conta, m);
+        if (!r.ok) funcoes::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro);
+        return r.ok;
     };
+}
+
+AtualizacaoNFCe& AtualizacaoXMLNFCe()
+{
+    static AtualizacaoNFCe a;
+    return a;
 }
 
 QString PastaEnvioXml() { return QDir(platform::dataDir()).filePath(QStringLiteral("Envio")); }
@@ -148,25 +292,33 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
     if (tipo < 1 || tipo > 3) return false;
     try {
         const QString pastaBase = base.isEmpty() ? PastaEnvioXml() : base;
-        const std::vector<ArquivoXml> arquivos = ArquivosXML(db, tipo, p);
-        if (arquivos.empty()) return false;
         const QString tag = TagPeriodoXml(p);
+        // the connection outlives the plan, whose refresh holds a copy of it
+        std::optional<ConexaoPropria> escrita;
+        PlanoArquivosXml plano = PlanoMensalXML(tipo);
+        if (tipo == 3 && AtualizacaoXMLNFCe()) {
+            escrita.emplace(db);
+            const AtualizacaoNFCe atualizar = AtualizacaoXMLNFCe();
+            QSqlDatabase e = escrita->db;
+            plano.atualizar = [atualizar, e](const QSqlRecord& r, QString* nota) { return atualizar(e, r, nota); };
+        }
+        QSqlQuery q(db);
+        FiltroXml filtro;
+        filtro.periodo = p;
+        ConsultaXML(q, tipo, filtro);
+        const EscritaXml escritos = EscreverArquivosXML(q, plano, tag, pastaBase);
+        if (escritos.linhas == 0) return false;
+        if (!escritos.falhas.isEmpty())
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(escritos.falhas.front()));
+        for (const QString& n : escritos.notas) qWarning("%s", qUtf8Printable(n));
         QDir raiz(pastaBase);
         for (const char* sub : {"Transmitidas", "Canceladas", "Inutilizadas"}) {
             if (tipo != 3 && QLatin1String(sub) == QLatin1String("Inutilizadas")) continue;
-            raiz.mkpath(QString::fromLatin1(kPastas[tipo]) + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + tag);
-        }
-        QStringList escritos;
-        for (const ArquivoXml& a : arquivos) {
-            const QString caminho = raiz.filePath(a.pasta + QLatin1Char('/') + a.nome);
-            QFile f(caminho);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
-                throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(caminho));
-            escritos << caminho;
+            raiz.mkpath(QString::fromLatin1(kNomes[tipo]) + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + tag);
         }
         const QString zip = ArquivoZipXML(pastaBase, tipo, p);
         QString erroZip;
-        if (!CompactarArquivos(zip, escritos, &erroZip) || !QFile::exists(zip)) {
+        if (!CompactarArquivos(zip, escritos.arquivos, &erroZip) || !QFile::exists(zip)) {
             funcoes::Erro(QStringLiteral("Erro ao compactar xmls, verifique se os xmls estão na pasta de armazenamento."));
             return false;
         }
@@ -187,6 +339,18 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
     }
 }
 
+bool GeraArquivosXMLNaPasta(QSqlDatabase db, int tipo, int codigoCliente, const PeriodoXml& p,
+                            const std::function<QString()>& escolher)
+{
+    const QString base = escolher ? escolher() : QString();
+    QDir().mkpath(base.isEmpty() ? PastaEnvioXml() : base);
+    // the archive written is the whole answer: a folder the user chose is not mailed
+    return GeraArquivosXML(db, tipo, codigoCliente, p, QString(), base,
+                           [](const QString&, const QString&, const QString&, const QString& anexo, int) {
+                               return QFile::exists(anexo);
+                           });
+}
+
 std::vector<int> ExecutarEnvioContador(QSqlDatabase db, const QString& email, const QDate& hoje, const QString& base,
                                        const EnviarArquivoXml& enviar)
 {
@@ -198,6 +362,22 @@ std::vector<int> ExecutarEnvioContador(QSqlDatabase db, const QString& email, co
             const funcoes::Parametros k = {{QStringLiteral(":pNome"), QString::number(tipo)},
                                            {QStringLiteral(":pMes"), hoje.month()},
                                            {QStringLiteral(":pAno"), hoje.year()}};
+            const funcoes::Parametros chave = {{QStringLiteral(":pChave"), QStringLiteral("relatorio_automatico:") +
+                                                                              QString::number(tipo)}};
+            // Another station sending this kind now: it records it, we skip it.
+            if (!funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_lock(hashtext(:pChave))"), chave, db).toBool())
+                continue;
+            struct Liberar {
+                QSqlDatabase db;
+                funcoes::Parametros chave;
+                ~Liberar()
+                {
+                    try {
+                        funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(hashtext(:pChave))"), chave, db);
+                    } catch (...) {
+                    }
+                }
+            } liberar{db, chave};
             if (funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM relatorio_automatico WHERE nome = :pNome AND "
                                                  "extract(month from data_geracao) = :pMes AND extract(year from "
                                                  "data_geracao) = :pAno LIMIT 1"),

@@ -1,0 +1,92 @@
+// The NFC-e brought up to date from the loopback authority: a row generated but never stored as sent
+// takes the authorised XML and protocol, and the number's row is closed so the resend pass leaves it.
+#include "fiscal/nfe/component/componente_fixture.h"
+#include "invoicing/envioxml/atualizacao_nfce.h"
+#include "invoicing/envioxml/envio_xml.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace comptest;
+
+namespace {
+
+QSqlDatabase dbConsulta()
+{
+    static QSqlDatabase c = qvrtest::openConnection(QStringLiteral("envioxml_consulta"));
+    return c;
+}
+
+QVariant valorConsulta(const QString& sql)
+{
+    return funcoes::ValorSQL(sql, {}, dbConsulta());
+}
+
+class ConsultaNFCeEnvio : public Componente {
+protected:
+    QString autorizar(int numero, QByteArray* assinado)
+    {
+        nfe->NotasFiscais().Clear();
+        NotaFiscal& n = adicionar(*nfe, numero);
+        EXPECT_TRUE(nfe->Enviar(1, false, true, false));
+        protocolo = n.NFe().procNFe.nProt;
+        *assinado = n.XMLAssinado();
+        const QString chave = n.NumID();
+        nfe->FecharPendente(chave);
+        return chave;
+    }
+    QSqlRecord linha(int numeroCfe)
+    {
+        QSqlQuery q(dbConsulta());
+        envioxml::FiltroEnvio f;  // no dates: the open period
+        envioxml::ListaNFCe(q, f);
+        while (q.next())
+            if (q.value(QStringLiteral("numero_cfe")).toInt() == numeroCfe) return q.record();
+        return {};
+    }
+    QString protocolo;
+};
+
+}  // namespace
+
+TEST_F(ConsultaNFCeEnvio, AGeneratedRowTakesTheAuthorisedXmlAndProtocol)
+{
+    QByteArray assinado;
+    const QString chave = autorizar(3001, &assinado);
+    ASSERT_FALSE(protocolo.isEmpty());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = 701"), dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}}, dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado) VALUES "
+                                       "(701, 'N', 3001, CURRENT_DATE, 1, 'S', :x)"),
+                        {{QStringLiteral(":x"), QString::fromUtf8(assinado)}}, dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, chave, numero_venda, situacao) "
+                                       "VALUES (substr(:c, 7, 14), 65, 1, 3001, :c2, 701, 'SEM_RESPOSTA')"),
+                        {{QStringLiteral(":c"), chave}, {QStringLiteral(":c2"), chave}}, dbConsulta());
+    const QSqlRecord gerada = linha(3001);
+    ASSERT_EQ(gerada.value(QStringLiteral("status")).toString(), QStringLiteral("GERADA"));
+    const fiscalconfig::ConfiguradorNFCe conf = [this](RIDOzNFe& c) { this->configurar(c); };
+    EXPECT_EQ(envioxml::ConsultarLinhaNFCe(dbConsulta(), gerada, conf), QString());
+    const QString xml = valorConsulta(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 701")).toString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<nfeProc"))) << xml.left(200).toStdString();
+    EXPECT_TRUE(xml.contains(protocolo));
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT protocolo_nfce FROM vendas1 WHERE numero = 701")).toString(), protocolo);
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE numero = 3001 AND modelo = 65")).toString(),
+              QStringLiteral("FECHADO"));
+    EXPECT_EQ(linha(3001).value(QStringLiteral("status")).toString(), QStringLiteral("TRANSMITIDA"));
+
+    // the monthly refresh: a stored copy without the protocol is replaced, an equal one is left
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_transmitido = xml_gerado WHERE numero = 701"), dbConsulta());
+    QString nota;
+    const std::optional<QString> novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf);
+    ASSERT_TRUE(novo.has_value()) << nota.toStdString();
+    EXPECT_TRUE(novo->contains(QStringLiteral("<nfeProc")));
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = 701")).toString(), *novo);
+    EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf).has_value());
+    // an authority that cannot be reached: the stored copy goes, noted
+    aut->stop();
+    nota.clear();
+    EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf).has_value());
+    EXPECT_TRUE(nota.startsWith(QStringLiteral("NFC-e 3001: consulta não realizada"))) << nota.toStdString();
+}
