@@ -1327,3 +1327,62 @@ TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
 }
 
 }  // namespace
+
+TEST_F(Lancamento, UmaOrdemDeServicoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; INSERT INTO os1 (numero, lancado, venda, codigo_situacao) "
+                              "VALUES (55, 'S', 'N', 3); INSERT INTO os2 (pk, numero, codigo_produto) VALUES (7, 55, 101)"),
+               banco());
+    std::atomic<int> lancadas{0};
+    std::vector<QString> recusas(2);
+    std::vector<std::thread> th;
+    for (int e = 1; e <= 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("ordem%1").arg(e));
+            abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7").arg(TabelasVenda(e).vendas2), db);
+            const ResultadoLancamento r = Lancar(db, pedido(e));
+            if (r.lancado) {
+                ++lancadas;
+            } else {
+                recusas[e - 1] = r.mensagem;
+                EXPECT_EQ(linhasAbertas(e, db), 2);
+            }
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(lancadas.load(), 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55 AND venda = 'S'"), vencedora);
+    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
+    EXPECT_EQ(recusa, QStringLiteral("A ordem de serviço nº 55 já foi vendida na venda nº %1.").arg(vencedora));
+}
+
+TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; DELETE FROM os; INSERT INTO os1 (numero, lancado, venda, "
+                              "codigo_situacao) VALUES (55, 'S', 'N', 3); INSERT INTO os (codigo) VALUES (55)"),
+               banco());
+    const auto marcas = [] {
+        return texto("SELECT (SELECT COALESCE(venda, 'N') FROM os1 WHERE numero = 55) || '|' || (SELECT "
+                     "COALESCE(baixar_vendas, 'N') FROM os WHERE codigo = 55)");
+    };
+    // an optical sale of number 55: the optical order only
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(marcas(), QStringLiteral("N|S"));
+    // a second optical sale of it is refused, naming the first
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    EXPECT_FALSE(r2.lancado);
+    EXPECT_NE(r2.mensagem.indexOf(QStringLiteral("A ordem de serviço nº 55 já foi vendida na venda nº %1.").arg(r.numero)), -1)
+        << r2.mensagem.toStdString();
+    // the workshop order of the same number is sold by its product line's key
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r3 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r3.lancado) << r3.mensagem.toStdString();
+    EXPECT_EQ(marcas(), QStringLiteral("S|S"));
+    EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55"), r3.numero);
+}
