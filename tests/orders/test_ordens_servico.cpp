@@ -5,11 +5,14 @@
 #include "cash/contexto_caixa.h"
 #include "orders/apoio_orders.h"
 #include "orders/comum/origem_venda.h"
+#include "orders/service/edicao_os.h"
 #include "orders/service/impressao_os.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "orders/service/quadro_os.h"
 #include "platform/messagebox.h"
+#include "platform/settings.h"
+#include "reports/servicos.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
@@ -17,6 +20,10 @@
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace teste_ordens_servico {
 
@@ -461,6 +468,132 @@ TEST_F(OrdemServico, SlipDivideODefeitoEmLinhasDe48SemCorte)
     EXPECT_FALSE(s.contains(QStringLiteral("Servicos"))) << s.toStdString();
     EXPECT_TRUE(s.contains(QStringLiteral("Precos Validos Para 7 Dia(s)"))) << s.toStdString();
     EXPECT_TRUE(s.endsWith(QStringLiteral("OBRIGADO\r\n\r\n\r\n"))) << s.toStdString();
+}
+
+TEST_F(OrdemServico, TotaisDeLinhaPeloModoDaEstacao)
+{
+    const auto t = [](const char* q, const char* p, const char* modo) {
+        const auto r = TotalLinha(Decimal::fromString(QString::fromLatin1(q)), Currency::fromString(QString::fromLatin1(p)),
+                                  QString::fromLatin1(modo));
+        return r ? r->toString(2) : QStringLiteral("-");
+    };
+    EXPECT_EQ(t("3", "0.35", "T"), QStringLiteral("1.05"));
+    EXPECT_EQ(t("1", "0.125", "A"), QStringLiteral("0.12"));
+    EXPECT_EQ(t("1", "0.135", "A"), QStringLiteral("0.14"));
+    EXPECT_EQ(t("2", "1.5", "X"), QStringLiteral("-"));
+}
+
+TEST_F(OrdemServico, LinhasDoRascunhoComPrecoEstoqueETotais)
+{
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QStringLiteral("DEFEITO"), QString(), 1});
+    EXPECT_EQ(Texto(QStringLiteral("SELECT numero || '|' || lancado || '|' || codigo_situacao || '|' || tipo_atendimento || "
+                                   "'|' || data_agendada || '|' || nome_usuario || '|' || descricao_defeito || '|' || "
+                                   "codigo_vendedor FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("0|N|1|V|2026-03-12|MARIA|DEFEITO|1"));
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 5, preco_prazo = 6, custo = 3 WHERE codigo = 101"));
+    const int p = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p, QStringLiteral("101")));
+    caixas.answer(false);  // 150 of 100 in stock: No
+    EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromInt(150)));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(valor_total_vista::text, '-') FROM ") + e.Tabela(kProdutos)),
+              QStringLiteral("-"));
+    EXPECT_TRUE(e.DefinirQtdProduto(p, Decimal::fromInt(3)));
+    e.DefinirPrecoProduto(p, true, Currency::fromString(QStringLiteral("4")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT valor_total_vista || '|' || valor_total_prazo FROM ") + e.Tabela(kProdutos)),
+              QStringLiteral("12.00|18.00"));
+    // no stock and No: the line emptied
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 0 WHERE codigo = 102"));
+    const int p2 = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p2, QStringLiteral("102")));
+    caixas.answer(false);
+    EXPECT_FALSE(e.DefinirQtdProduto(p2, Decimal::fromInt(1)));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(codigo_produto::text, '-') FROM %1 WHERE pk = %2").arg(e.Tabela(kProdutos)).arg(p2)),
+              QStringLiteral("-"));
+    EXPECT_FALSE(e.DefinirProduto(e.IncluirProduto(), QStringLiteral("999999")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    // a service with its quantity column hidden is one service
+    const int s = e.IncluirServico();
+    ASSERT_TRUE(e.DefinirServico(s, QStringLiteral("1")));
+    e.DefinirQtdServico(s, Decimal::fromInt(4));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd || '|' || valor_total FROM ") + e.Tabela(kServicos)), QStringLiteral("1.000|30.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM ") + e.Tabela(kCabecalho)),
+              QStringLiteral("42.00|48.00"));
+    // technicians of the line
+    Executar(QStringLiteral("DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QString(), QStringLiteral("10")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Mecânico não Selecionado!"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QString()));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Comissão não adicionada!"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("dez")));
+    EXPECT_TRUE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("0")));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("5")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM ") + e.Tabela(kMecanicos)), 1);
+}
+
+TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
+{
+    ordemPostada("0", "0");
+    EdicaoOs e(Banco(), 1, 70);
+    const int s = e.IncluirServico();
+    ASSERT_TRUE(e.DefinirServico(s, QStringLiteral("1")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os3 WHERE numero = 70")), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
+              QStringLiteral("70.00|72.00"));
+    caixas.answer(true);
+    EXPECT_TRUE(e.Excluir(kServicos, s));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("40.00"));
+}
+
+class AreaGravada : public relatorios::Area {
+public:
+    void abrir(const QString& arquivo) override { abertos << arquivo; }
+    QStringList abertos;
+};
+
+TEST_F(OrdemServico, AnexoGuardaONomeSoltoEAbreNaPastaDeDados)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath(QStringLiteral("laudo.txt"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("conteudo do laudo");
+    }
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({});
+    const int a = e.IncluirAnexo();
+    ASSERT_TRUE(e.Anexar(a, origem));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_arquivo FROM ") + e.Tabela(kAnexos)), QStringLiteral("laudo.txt"));
+    AreaGravada area;
+    relatorios::setAreaTrabalho(&area);
+    // a stored name with folders in it (an older release) still lands in the attachments' folder
+    Executar(QStringLiteral("UPDATE %1 SET nome_arquivo = '../../fora/laudo.txt'").arg(e.Tabela(kAnexos)));
+    const QString aberto = e.AbrirAnexo(a);
+    relatorios::setAreaTrabalho(nullptr);
+    EXPECT_EQ(aberto, QDir(platform::dataDir()).filePath(kPastaAnexos + QStringLiteral("/laudo.txt")));
+    EXPECT_EQ(area.abertos, QStringList{aberto});
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("conteudo do laudo"));
+    // above the size of the settings: refused, the row keeps what it had
+    platform::Settings::setValue(kGrupoAnexos, kChaveTamanhoAnexo, 0);
+    EXPECT_FALSE(e.Anexar(a, origem));
+    platform::Settings::remove(kGrupoAnexos, kChaveTamanhoAnexo);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Escolha um arquivo menor"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_arquivo FROM ") + e.Tabela(kAnexos)), QStringLiteral("../../fora/laudo.txt"));
+    EXPECT_TRUE(e.AbrirAnexo(e.IncluirAnexo()).isEmpty());
+}
+
+TEST_F(OrdemServico, VeiculosDoClienteComOCodigoLigado)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (placa, codigo_cliente) VALUES ('AAA1111', 1), ('BBB2222', 2)"));
+    ASSERT_EQ(VeiculosDoCliente(Banco(), 1).size(), 1u);
+    EXPECT_EQ(VeiculosDoCliente(Banco(), 1)[0].placa, QStringLiteral("AAA1111"));
+    EXPECT_EQ(VeiculosDoCliente(Banco(), 0).size(), 2u);
 }
 
 }  // namespace teste_ordens_servico
