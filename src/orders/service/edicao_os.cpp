@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/precos_orcamento.h"
+#include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "platform/settings.h"
 #include "products/pesquisa_venda.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -211,6 +214,24 @@ void EdicaoOs::DefinirPrecoProduto(int pk, bool vista, Currency preco)
     // a changed price recomputes its own total only
     recalcularProduto(pk, vista, !vista);
     Totalizar();
+}
+
+void EdicaoOs::DefinirNomeProduto(int pk, const QString& nome)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_produto = $2 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+            {sqlv::N(pk), nome.left(100)});
+}
+
+void EdicaoOs::DefinirNomeServico(int pk, const QString& nome)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_servico = $2 WHERE pk = $1::integer%2").arg(Tabela(kServicos), filtroNumero()),
+            {sqlv::N(pk), nome.left(100)});
+}
+
+void EdicaoOs::DefinirDescricaoAnexo(int pk, const QString& descricao)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET descricao = $2 WHERE pk = $1::integer%2").arg(Tabela(kAnexos), filtroNumero()),
+            {sqlv::N(pk), descricao.toUpper().left(200)});
 }
 
 bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
@@ -420,6 +441,139 @@ QString MensagemTelaOcupada(int numeroAberto)
                      .arg(numeroAberto)
                : QStringLiteral("A tela de inclusão está com uma nova ordem de serviço em digitação. Finalize-a ou feche a "
                                 "tela antes de abrir outra.");
+}
+
+std::map<QString, QString> EdicaoOs::Cabecalho() const
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM %1%2 LIMIT 1")
+                            .arg(Tabela(kCabecalho), numero_ > 0 ? QStringLiteral(" WHERE numero = :n") : QString()),
+                     numero_ > 0 ? funcoes::Parametros{{QStringLiteral(":n"), numero_}} : funcoes::Parametros{});
+    std::map<QString, QString> m;
+    if (!q.next()) return m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) m[r.fieldName(i).toLower()] = q.value(i).isNull() ? QString() : q.value(i).toString();
+    return m;
+}
+
+std::vector<std::pair<int, QStringList>> EdicaoOs::Linhas(TabelaOs tabela, const QStringList& colunas, int os3pk) const
+{
+    QStringList sel;
+    for (const QString& c : colunas) sel << QStringLiteral("COALESCE(%1::text, '')").arg(c);
+    QString where = QStringLiteral(" WHERE true") + filtroNumero();
+    if (tabela == kMecanicos) where += QStringLiteral(" AND os3_pk = %1").arg(os3pk);
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT pk%1 FROM %2%3 ORDER BY pk")
+                                    .arg(sel.isEmpty() ? QString() : QStringLiteral(", ") + sel.join(QStringLiteral(", ")),
+                                         Tabela(tabela), where));
+    std::vector<std::pair<int, QStringList>> v;
+    for (const auto& l : r.linhas) {
+        QStringList t;
+        for (size_t i = 1; i < l.size(); ++i) t << sqlv::Txt(l[i]);
+        v.emplace_back(sqlv::Int(l[0]), t);
+    }
+    return v;
+}
+
+bool EdicaoOs::DefinirCliente(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty()) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        return false;
+    }
+    const bool digitos = std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    const auto r = digitos ? sqlv::Q(db_,
+                                     QStringLiteral("SELECT nome, COALESCE(credito, ''), COALESCE(spc, '') FROM clientes "
+                                                    "WHERE ativo = true AND codigo = $1::integer"),
+                                     {c})
+                           : pgdireto::Resultado{};
+    if (r.vazio()) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const bool irregular = sqlv::Txt(l[1]).trimmed().toUpper() == QLatin1String("N") ||
+                           sqlv::Txt(l[2]).trimmed().toUpper() == QLatin1String("S");
+    if (cfg_.bloquearCliente && irregular &&
+        !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim ?"))) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        return false;
+    }
+    GravarCabecalho(QStringLiteral("codigo_cliente"), c);
+    GravarCabecalho(QStringLiteral("nome_cliente"), sqlv::Txt(l[0]));
+    return true;
+}
+
+bool EdicaoOs::DefinirVendedor(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"), {c})
+                           : pgdireto::Resultado{};
+    if (r.vazio()) {
+        GravarCabecalho(QStringLiteral("codigo_vendedor"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_vendedor"), std::nullopt);
+        if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    GravarCabecalho(QStringLiteral("codigo_vendedor"), c);
+    GravarCabecalho(QStringLiteral("nome_vendedor"), sqlv::Txt(r.linhas[0][0]).left(45));
+    return true;
+}
+
+EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero)
+{
+    if (Nova() && cfg_.verificarVinculoMecanico) {
+        const auto sem = sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 s WHERE s.codigo_servico IS NOT NULL AND NOT EXISTS "
+                                                     "(SELECT 1 FROM %2 m WHERE m.os3_pk = s.pk AND m.codigo_mecanico IS "
+                                                     "NOT NULL) LIMIT 1")
+                                          .arg(Tabela(kServicos), Tabela(kMecanicos)));
+        if (!sem.vazio()) {
+            funcoes::Alerta(QStringLiteral("Mecanico não Vinculado nos Serviços!"));
+            return Fim::FaltaMecanico;
+        }
+    }
+    const auto cab = Cabecalho();
+    const auto valor = [&](const char* c) {
+        const auto it = cab.find(QString::fromLatin1(c));
+        return it == cab.end() ? QString() : it->second;
+    };
+    if (valor("codigo_cliente").isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Código Do Cliente não informado !"));
+        return Fim::FaltaCliente;
+    }
+    if (valor("codigo_vendedor").isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Código Do Vendedor não informado !"));
+        return Fim::FaltaVendedor;
+    }
+    const Currency d0 = Currency::fromString(valor("dinheiro")), c0 = Currency::fromString(valor("cartao"));
+    std::pair<Currency, Currency> adiant{Currency(), Currency()};
+    if (adiantamento) {
+        if (const auto a = adiantamento(d0, c0)) adiant = *a;
+    } else {
+        adiant = {d0, c0};
+    }
+    if (!(adiant.first > Currency() || adiant.second > Currency())) adiant = {Currency(), Currency()};
+    const QString mec = Nova() ? QString() : QStringLiteral(" AND numero = %1").arg(numero_);
+    for (const auto& [t, coluna] : {std::pair{kProdutos, "codigo_produto"}, std::pair{kServicos, "codigo_servico"},
+                                    std::pair{kMecanicos, "codigo_mecanico"}})
+        sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
+    if (!Nova()) {
+        const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second);
+        if (numero) *numero = numero_;
+        return f.ok ? Fim::Salvo : Fim::Recusado;
+    }
+    GravarCabecalho(QStringLiteral("dinheiro"), txt(adiant.first));
+    GravarCabecalho(QStringLiteral("cartao"), txt(adiant.second));
+    Totalizar();
+    if (!funcoes::Pergunta(QStringLiteral("Confirma a Ordem de Serviço?"))) return Fim::Descartado;
+    const ResultadoOs r = Lancar(db_, sessao, cfg_);
+    if (numero) *numero = r.numero;
+    return r.ok ? Fim::Lancado : Fim::Recusado;
 }
 
 }  // namespace orders::servico

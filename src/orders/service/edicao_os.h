@@ -5,14 +5,19 @@
 // (questions through the message boxes); the header totals come from the lines, by the database.
 // Attachments are kept whole in the database under their bare name and opened from the data folder.
 
+#include "orders/service/lancamento_os.h"
 #include "orders/service/tabelas_os.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orders::servico {
@@ -55,7 +60,10 @@ public:
     // the line emptied. False when the line was changed by a refusal.
     bool DefinirQtdProduto(int pk, Decimal qtd);
     void DefinirPrecoProduto(int pk, bool vista, Currency preco);
+    void DefinirNomeProduto(int pk, const QString& nome);
     bool DefinirServico(int pk, const QString& codigo);
+    void DefinirNomeServico(int pk, const QString& nome);
+    void DefinirDescricaoAnexo(int pk, const QString& descricao);
     void DefinirQtdServico(int pk, Decimal qtd);
     void DefinirValorServico(int pk, Currency valor);
 
@@ -75,6 +83,22 @@ public:
 
     // Header fields the screen writes (the column names are the program's own).
     void GravarCabecalho(const QString& coluna, const std::optional<QString>& valor);
+    // The header's columns as texts (lower-case names; NULL as empty).
+    std::map<QString, QString> Cabecalho() const;
+    // The rows of a page: the key then the columns given, in key order; technicians of one line.
+    std::vector<std::pair<int, QStringList>> Linhas(TabelaOs tabela, const QStringList& colunas, int os3pk = 0) const;
+
+    // A typed customer or seller code: the name written (the customer's also decides whether the
+    // name may be typed: code 0); false with "Código não encontrado!" and both cleared.
+    bool DefinirCliente(const QString& codigo);
+    bool DefinirVendedor(const QString& codigo);
+
+    enum class Fim { FaltaMecanico, FaltaCliente, FaltaVendedor, Descartado, Lancado, Salvo, Recusado };
+    // The finish: the checks, the advance asked (`adiantamento` gets the current cash and card and
+    // gives the new ones, or nullopt for none), the empty lines dropped; a new order asked
+    // "Confirma a Ordem de Serviço?" and posted (No: discarded), a reopened one saved with its advance.
+    using PerguntaAdiantamento = std::function<std::optional<std::pair<Currency, Currency>>(Currency, Currency)>;
+    Fim Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero = nullptr);
 
 private:
     void recalcularProduto(int pk, bool vista, bool prazo);

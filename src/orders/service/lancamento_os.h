@@ -18,6 +18,7 @@ namespace orders::servico {
 
 struct SessaoOs {
     int estacao = 0;
+    QString usuario;  // the logged user's name: NOME_USUARIO of a new order
     // Called at the posting's named steps inside the transaction ("cabecalho", "adiantamento",
     // "produtos", "servicos", "anexos", "veiculo", "limpeza"); an exception thrown there rolls it back.
     std::function<void(const char*)> aoPasso;

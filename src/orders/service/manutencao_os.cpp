@@ -55,6 +55,33 @@ ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo)
     return r;
 }
 
+std::vector<LinhaOs> ListarOrdens(QSqlDatabase db, const QDate& de, const QDate& ate, int situacao, int cliente, int veiculo)
+{
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT o.numero, o.emissao, COALESCE(o.nome_cliente, ''), COALESCE(o.nome_vendedor, "
+                                          "''), COALESCE((SELECT s.situacao FROM situacao s WHERE s.codigo = "
+                                          "o.codigo_situacao ORDER BY s.id LIMIT 1), ''), COALESCE(o.codigo_situacao, 0), "
+                                          "COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, 0), COALESCE(o.placa_veiculo, "
+                                          "'') FROM os1 o WHERE o.emissao BETWEEN $1::date AND $2::date AND ($3::integer = 0 "
+                                          "OR o.codigo_situacao = $3::integer) AND ($4::integer = 0 OR o.codigo_cliente = "
+                                          "$4::integer) AND ($5::integer = 0 OR o.codigo_veiculo = $5::integer) ORDER BY "
+                                          "o.numero"),
+                           {de.toString(Qt::ISODate), ate.toString(Qt::ISODate), sqlv::N(situacao), sqlv::N(cliente),
+                            sqlv::N(veiculo)});
+    std::vector<LinhaOs> v;
+    for (const auto& l : r.linhas)
+        v.push_back({sqlv::Int(l[0]), QDate::fromString(sqlv::Txt(l[1]).left(10), Qt::ISODate), sqlv::Txt(l[2]), sqlv::Txt(l[3]),
+                     sqlv::Txt(l[4]), sqlv::Txt(l[8]), sqlv::Int(l[5]), sqlv::Moeda(l[6]), sqlv::Moeda(l[7])});
+    return v;
+}
+
+QString EstadoDaLista(int situacao)
+{
+    if (situacao == 7 || situacao == 8) return QStringLiteral("S");
+    if (situacao == 6) return QStringLiteral("N");
+    return QString();
+}
+
 QString MensagemOrdemVendida(int numero, int venda)
 {
     return QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(numero).arg(venda);

@@ -45,6 +45,20 @@ struct ResultadoFinalizacao {
 // the header row held FOR UPDATE; its totals from its lines.
 ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao);
 
+// The maintenance list: the orders emitted in the period (a date left empty: none when "Todos" is
+// chosen, as the list keeps its rows then), of one status (0: any), of one customer or vehicle.
+struct LinhaOs {
+    int numero = 0;
+    QDate emissao;
+    QString cliente, vendedor, situacao, placa;
+    int codigoSituacao = 0;
+    Currency totalVista, totalPrazo;
+};
+std::vector<LinhaOs> ListarOrdens(QSqlDatabase db, const QDate& de, const QDate& ate, int situacao, int cliente = 0,
+                                  int veiculo = 0);
+// The list's colour of a status: "S" picked up or closed (green), "N" cancelled (red), "" none.
+QString EstadoDaLista(int situacao);
+
 // The header totals of an order from its lines, by the database (new orders: the station's work
 // tables, reopened: os2 and os3 of the order).
 void TotalizarOs(QSqlDatabase db, const QString& cabecalho, const QString& produtos, const QString& servicos,

@@ -43,6 +43,9 @@ ConfigOs ConfigOs::Ler(QSqlDatabase db, int estacao)
     const auto o = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_os"), db, estacao);
     const auto g = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_gerais_movimento"), db, estacao);
     c.bloquearCliente = o.Logico(QStringLiteral("bloquear_cliente"));
+    c.permiteAlterarPreco = o.Logico(QStringLiteral("permite_alterar_preco_un"));
+    c.permiteAlterarNomeProduto = o.Logico(QStringLiteral("permitir_alterar_nome_produto"));
+    c.permiteAlterarNomeServico = o.Logico(QStringLiteral("permitir_alterar_nome_servico"));
     c.incluirMecanico = o.Logico(QStringLiteral("incluir_mecanico"));
     c.incluirEletricista = o.Logico(QStringLiteral("incluir_eletricista"));
     c.qtdServico = o.Logico(QStringLiteral("qtd_servico"));

@@ -23,6 +23,9 @@ inline const QString kConsumidor = QStringLiteral("CONSUMIDOR");
 // The settings of a station's parametros_os row that the rules read.
 struct ConfigOs {
     bool bloquearCliente = false;
+    bool permiteAlterarPreco = false;        // PERMITE_ALTERAR_PRECO_UN 'S'
+    bool permiteAlterarNomeProduto = false;  // PERMITIR_ALTERAR_NOME_PRODUTO 'S'
+    bool permiteAlterarNomeServico = false;
     bool incluirMecanico = false;    // incluir_mecanico 'S'
     bool incluirEletricista = false;
     bool qtdServico = false;
