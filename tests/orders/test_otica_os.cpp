@@ -3,6 +3,7 @@
 // type the values checked where they are written and at the save.
 #include "orders/apoio_orders.h"
 #include "orders/service/otica_os.h"
+#include "orders/service/visitas_os.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "support/testdb.h"
@@ -144,6 +145,54 @@ TEST_F(Otica, SemClienteOuSemProdutoOuQuantidadeRecusa)
     c.SetValor(QStringLiteral("desconto"), QStringLiteral("5"));
     EXPECT_FALSE(c.Salvar());
     EXPECT_EQ(caixas.last().text, QStringLiteral("O desconto é maior que a soma dos produtos."));
+}
+
+// Visit records: the filled filters combine; a loaded visit can be deleted, a new one cannot.
+TEST_F(Otica, VisitasFiltrosCombinadosEExcluirNaCarregada)
+{
+    Executar(QStringLiteral("DELETE FROM ficha_visita; DELETE FROM vendas1 WHERE codigo_cliente = 1;"
+                            "INSERT INTO vendas1 (emissao, codigo_cliente, lancado) VALUES ('2026-02-01', 1, 'S'), "
+                            "('2026-03-01', 1, 'N')"));
+    const auto ana = VisitaDoCliente(Banco(), 1);
+    ASSERT_TRUE(ana.has_value());
+    EXPECT_EQ(ana->nomeCliente, QStringLiteral("ANA"));
+    EXPECT_EQ(ana->ultimaCompra, QDate(2026, 2, 1));  // the unposted sale is no purchase
+    EXPECT_FALSE(VisitaDoCliente(Banco(), 999999).has_value());
+    Visita nova = *ana;
+    EXPECT_FALSE(EstadoVisita(nova).excluir);
+    EXPECT_EQ(GravarVisita(Banco(), nova), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe a data da visita, por exemplo 10/03/2026."));
+    const auto gravar = [&](int cliente, int vendedor, QDate dia) {
+        Visita v;
+        v.codigoCliente = cliente;
+        v.codigoVendedor = vendedor;
+        v.dataChamada = dia;
+        v.horaChamada = QTime(14, 30);
+        return GravarVisita(Banco(), v);
+    };
+    const int a = gravar(1, 1, QDate(2026, 3, 2));
+    ASSERT_GT(a, 0);
+    gravar(1, 2, QDate(2026, 3, 5));
+    gravar(2, 1, QDate(2026, 3, 5));
+    gravar(1, 1, QDate(2026, 4, 1));
+    const auto contar = [&](FiltroVisitas f) { return int(ListarVisitas(Banco(), f).size()); };
+    EXPECT_EQ(contar({}), 4);
+    EXPECT_EQ(contar({1, std::nullopt, {}, {}}), 3);
+    EXPECT_EQ(contar({1, 1, {}, {}}), 2);
+    EXPECT_EQ(contar({1, 1, QDate(2026, 3, 1), QDate(2026, 3, 31)}), 1);
+    EXPECT_EQ(contar({std::nullopt, 1, QDate(2026, 3, 5), {}}), 2);
+    const auto carregada = LerVisita(Banco(), a);
+    ASSERT_TRUE(carregada.has_value());
+    EXPECT_EQ(carregada->horaChamada, QTime(14, 30));
+    EXPECT_TRUE(EstadoVisita(*carregada).excluir);
+    caixas.answer(false);
+    EXPECT_FALSE(ExcluirVisita(Banco(), a));
+    caixas.answer(true);
+    EXPECT_TRUE(ExcluirVisita(Banco(), a));
+    EXPECT_EQ(contar({}), 3);
+    Visita sumiu = *carregada;
+    EXPECT_EQ(GravarVisita(Banco(), sumiu), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(a));
 }
 
 }  // namespace teste_otica_os
