@@ -1,6 +1,7 @@
 // The workshop order's windows driven by keys and clicks: the entry screen (F2 new line, F3 delete,
 // Shift+F3 notes, Alt+F finish, Esc close), the status dialog refusing no choice, and the board's
 // cards.
+#include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
 #include "orders/service/tabelas_os.h"
 #include "orders/ui/dialogos_os.h"
@@ -37,6 +38,7 @@ protected:
         Executar(QStringLiteral(
             "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM os"));
         PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); });
         Executar(QStringLiteral(
             "DELETE FROM veiculos; DELETE FROM parametros_os;"
             "INSERT INTO parametros_os (estacao, incluir_mecanico, qtd_dias_validade_precos) VALUES (1, 'N', 7);"
@@ -195,6 +197,33 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
+}
+
+// The import button offers the customer's open budgets and brings the chosen one's lines.
+TEST_F(TelasOs, ImportarOrcamentoPeloBotao)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero = 601; DELETE FROM orcamentos1 WHERE numero = 601;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
+        "(601, 1, 'S', 'N', '2026-03-10', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (601, 101, 2, 1, 2)"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    QStringList oferecidos;
+    f.escolherOrcamento = [&](const QStringList& l) {
+        oferecidos = l;
+        return l.value(0);
+    };
+    f.show();
+    f.AbrirOrdem(0);
+    f.importar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    f.Edicao().DefinirCliente(QStringLiteral("1"));
+    f.Carregar();
+    f.importar->click();
+    EXPECT_EQ(oferecidos, QStringList{QStringLiteral("601")});
+    EXPECT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.total_vista->text(), QStringLiteral("10,00"));
 }
 
 }  // namespace teste_inclusao_os

@@ -597,3 +597,34 @@ TEST_F(OrdemServico, VeiculosDoClienteComOCodigoLigado)
 }
 
 }  // namespace teste_ordens_servico
+
+namespace teste_ordens_servico {
+
+// A budget's product lines brought into the order, re-priced by the product look-up; another
+// customer's budget, or one no longer open, refused.
+TEST_F(OrdemServico, ImportaOrcamentoAbertoDoClienteComPrecoAtual)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero IN (501, 502); DELETE FROM orcamentos1 WHERE numero IN (501, 502);"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BIA', 'F', true);"
+        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, estoque = 100 WHERE codigo = 101;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
+        "(501, 1, 'S', 'N', '2026-03-09', 7), (502, 2, 'S', 'N', '2026-03-09', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (501, 101, 3, 1, 3), "
+        "(501, NULL, 1, 0, 0), (502, 101, 1, 1, 1)"));
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 1});
+    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    e.DefinirCliente(QStringLiteral("1"));
+    EXPECT_EQ(e.ImportarOrcamento(502, kHoje), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O orçamento nº 502 não está em aberto para este cliente."));
+    EXPECT_EQ(e.ImportarOrcamento(501, QDate(2026, 3, 20)), 0);  // past its validity
+    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_produto || '|' || qtd::numeric(14,3) || '|' || valor_un_vista || '|' || "
+                                   "valor_total_vista FROM ") +
+                    e.Tabela(kProdutos) + QStringLiteral(" WHERE codigo_produto IS NOT NULL")),
+              QStringLiteral("101|3.000|5.00|15.00"));
+}
+
+}  // namespace teste_ordens_servico

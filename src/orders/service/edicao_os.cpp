@@ -1,6 +1,7 @@
 #include "orders/service/edicao_os.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/budgets/precos_orcamento.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
@@ -109,6 +110,37 @@ bool EdicaoOs::Excluir(TabelaOs tabela, int pk)
     sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(tabela), filtroNumero()), {sqlv::N(pk)});
     if (tabela == kProdutos || tabela == kServicos) Totalizar();
     return true;
+}
+
+int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
+{
+    const auto cab = Cabecalho();
+    const auto it = cab.find(QStringLiteral("codigo_cliente"));
+    const QString cliente = it == cab.end() ? QString() : it->second;
+    if (cliente.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Informe o cliente antes de importar um orçamento."));
+        return 0;
+    }
+    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, cliente.toInt(), hoje);
+    if (std::find(abertos.begin(), abertos.end(), orcamento) == abertos.end()) {
+        funcoes::Alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
+        return 0;
+    }
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT codigo_produto::text, qtd::text FROM orcamentos2 WHERE numero = $1::integer "
+                                               "AND codigo_produto IS NOT NULL ORDER BY pk"),
+                           {sqlv::N(orcamento)});
+    int n = 0;
+    for (const auto& l : r.linhas) {
+        const int pk = IncluirProduto();
+        if (!DefinirProduto(pk, sqlv::Txt(l[0]))) {
+            sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+                    {sqlv::N(pk)});
+            continue;
+        }
+        DefinirQtdProduto(pk, sqlv::Dec(l[1]));
+        ++n;
+    }
+    return n;
 }
 
 bool EdicaoOs::DefinirProduto(int pk, const QString& texto)

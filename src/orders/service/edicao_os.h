@@ -10,6 +10,7 @@
 #include "platform/currency.h"
 #include "platform/decimal.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,10 @@ public:
     void DefinirDescricaoAnexo(int pk, const QString& descricao);
     void DefinirQtdServico(int pk, Decimal qtd);
     void DefinirValorServico(int pk, Currency valor);
+    // The product lines of budget `orcamento` brought in, each re-priced by the product look-up
+    // with the budget's quantity; refused ("não está em aberto") unless it is one of the order's
+    // customer's open budgets on the day. The number of lines brought.
+    int ImportarOrcamento(int orcamento, const QDate& hoje);
 
     // A technician on the service line `os3pk`: "Mecânico não Selecionado!", "Comissão não
     // adicionada!", "O Mecânico já foi adicionado a este serviço!", "Código não encontrado!".

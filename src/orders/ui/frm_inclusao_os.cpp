@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
+#include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/comum/edicao_rascunho.h"
 #include "orders/service/impressao_os.h"
 #include "orders/ui/dialogos_os.h"
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,7 +73,9 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
     observacoes = new QPushButton(QStringLiteral("[Shift + F3] - &Observações"), this);
     pagtos = new QPushButton(QStringLiteral("[Alt + F] - Finalizar"), this);
-    for (QPushButton* b : {incluir, excluir, observacoes, pagtos}) {
+    importar = new QPushButton(QStringLiteral("Importar Orçamento"), this);
+    importar->setObjectName(QStringLiteral("BtnImportarOrcamento"));
+    for (QPushButton* b : {incluir, excluir, observacoes, pagtos, importar}) {
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b);
     }
@@ -221,6 +225,7 @@ void FrmInclusaoOS::conectar()
     connect(pagtos, &QPushButton::clicked, this, &FrmInclusaoOS::Finalizar);
     connect(observacoes, &QPushButton::clicked, this, &FrmInclusaoOS::Observacoes);
     connect(mecanicos, &QPushButton::clicked, this, &FrmInclusaoOS::Mecanicos);
+    connect(importar, &QPushButton::clicked, this, &FrmInclusaoOS::ImportarOrcamento);
     connect(produtos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaProduto);
     connect(servicos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaServico);
     connect(anexos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaAnexo);
@@ -450,6 +455,26 @@ void FrmInclusaoOS::Mecanicos()
     }
     FrmInclusaoOSMecanico d(*edicao_, pk, this);
     d.exec();
+}
+
+void FrmInclusaoOS::ImportarOrcamento()
+{
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, codigo_cliente->text().toInt(), hoje);
+    if (codigo_cliente->text().isEmpty() || abertos.empty()) {
+        funcoes::Alerta(codigo_cliente->text().isEmpty() ? QStringLiteral("Informe o cliente antes de importar um orçamento.")
+                                                         : QStringLiteral("O cliente não tem orçamento em aberto."));
+        return;
+    }
+    QStringList numeros;
+    for (int n : abertos) numeros << QString::number(n);
+    bool ok = false;
+    const QString escolhido = escolherOrcamento ? escolherOrcamento(numeros)
+                                                : QInputDialog::getItem(this, QStringLiteral("Importar Orçamento"),
+                                                                        QStringLiteral("Orçamento nº"), numeros, 0, false, &ok);
+    if (escolhido.isEmpty() || (!escolherOrcamento && !ok)) return;
+    edicao_->ImportarOrcamento(escolhido.toInt(), hoje);
+    Carregar();
 }
 
 void FrmInclusaoOS::Observacoes()

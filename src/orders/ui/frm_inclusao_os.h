@@ -41,7 +41,10 @@ public:
     servico::EdicaoOs::PerguntaAdiantamento adiantamento;
     // Asked for a file to attach; by default the file dialog.
     std::function<QString()> escolherArquivo;
+    // Picks one of the customer's open budgets to import; by default a list dialog.
+    std::function<QString(const QStringList&)> escolherOrcamento;
 
+    QPushButton* importar = nullptr;
     QPushButton *incluir = nullptr, *excluir = nullptr, *observacoes = nullptr, *pagtos = nullptr, *mecanicos = nullptr,
                 *anexar = nullptr, *abrirAnexo = nullptr;
     QLineEdit *numero = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr, *codigo_vendedor = nullptr,
@@ -63,6 +66,7 @@ public:
     void Finalizar();
     void Mecanicos();
     void Observacoes();
+    void ImportarOrcamento();
 
 signals:
     void ordemGravada(int numero);
