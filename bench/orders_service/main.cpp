@@ -37,56 +37,7 @@
 
 namespace {
 
-struct Medida {
-    double p50 = 0, p95 = 0;
-    int viagens = 0;
-    qint64 bytes = 0;
-};
-
-// The bytes the client sent, from a libpq trace ("F\t<length>\t...").
-qint64 bytesDoRastro(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    qint64 n = 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("F\t")) n += l.split('\t').value(1).toLongLong();
-    return n;
-}
-
-Medida medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo)
-{
-    std::vector<double> tempos;
-    Medida m;
-    for (int i = 0; i < n + 2; ++i) {
-        preparar();
-        QTemporaryFile traco;
-        FILE* f = nullptr;
-        if (i == 1) {
-            traco.open();
-            f = std::fopen(qPrintable(traco.fileName()), "w");
-            PQtrace(qvrbench::Handle(db), f);
-            PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-        }
-        QElapsedTimer r;
-        r.start();
-        passo();
-        const double ms = r.nsecsElapsed() / 1e6;
-        if (i == 1) {
-            PQuntrace(qvrbench::Handle(db));
-            std::fclose(f);
-            m.viagens = qvrbench::ViagensDoRastro(traco.fileName());
-            m.bytes = bytesDoRastro(traco.fileName());
-            if (qEnvironmentVariableIsSet("QVR_BENCH_RASTRO")) QFile::copy(traco.fileName(), qEnvironmentVariable("QVR_BENCH_RASTRO"));
-        } else if (i > 1) {
-            tempos.push_back(ms);
-        }
-    }
-    std::sort(tempos.begin(), tempos.end());
-    m.p50 = tempos[tempos.size() / 2];
-    m.p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
-    return m;
-}
+using qvrbench::Medida;
 
 // The order typed on station 1, its attachments already in the work table.
 void digitar(QSqlDatabase db, const orders::Rascunho& t, const QByteArray& anexo)
@@ -169,7 +120,7 @@ int main(int argc, char** argv)
         const auto lancar = [&] {
             if (!Lancar(db, s, cfg).ok) throw std::runtime_error("lançamento recusado");
         };
-        const Medida m = medir(db, vezes, [&] { digitar(db, t, anexo); }, lancar);
+        const Medida m = qvrbench::Medir(db, vezes, [&] { digitar(db, t, anexo); }, lancar);
         digitar(db, t, anexo);
         const auto instrucoes = qvrbench::Gravar(lancar);
         std::vector<double> pisos;
@@ -197,11 +148,11 @@ int main(int argc, char** argv)
         std::sort(nuas.begin(), nuas.end());
         QuadroOs quadro(11);
         size_t cartoes = 0;
-        const Medida lista = medir(db, vezes, [&] { quadro = QuadroOs(11); }, [&] { cartoes = quadro.Atualizar(db).size(); });
+        const Medida lista = qvrbench::Medir(db, vezes, [&] { quadro = QuadroOs(11); }, [&] { cartoes = quadro.Atualizar(db).size(); });
         std::printf("%-34s %9.2f %9.2f %9d %12lld %12.2f  (razão %.2f; alvo <= 1,3, p95 < 300 ms; %zu cartões)\n",
                     "quadro: listagem", lista.p50, lista.p95, lista.viagens, static_cast<long long>(lista.bytes), nuas[7],
                     lista.p50 / nuas[7], cartoes);
-        const Medida nada = medir(db, vezes, [] {}, [&] {
+        const Medida nada = qvrbench::Medir(db, vezes, [] {}, [&] {
             if (!quadro.Atualizar(db).empty()) throw std::runtime_error("cartão novo sem ordem nova");
         });
         std::printf("%-34s %9.2f %9.2f %9d %12lld  (alvo: 1 viagem)\n", "quadro: atualização sem novidade", nada.p50,

@@ -75,16 +75,7 @@ UFuncoesCaixa::Escritas SlipOs(const DadosSlipOs& d, const ConfigOs& cfg, const 
     UFuncoesCaixa::Escritas e = UFuncoesCaixa::InicioComprovante(cc);
     const auto esq = [](const QString& t, int n) { return funcoes::TextoAEsquerda(t, n); };
     const auto dir = [](const QString& t, int n) { return funcoes::TextoADireita(t, n, true); };
-    e.push_back(Centro(empresa.nomeFantasia));
-    e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
-    e.push_back(Centro(empresa.telefone));
-    e.push_back(Vazia());
-    e.push_back(Linha(esq(QStringLiteral("OS: %1").arg(d.numero), 25) +
-                      dir(QStringLiteral("Emissao: ") + d.emissao.toString(QStringLiteral("dd/MM/yyyy")), 23)));
-    e.push_back(Vazia());
-    e.push_back(Centro(QStringLiteral("Sem Valor Fiscal")));
-    e.push_back(Vazia());
-    e.push_back(Esquerda(QStringLiteral("Cliente: ") + d.codigoCliente + QStringLiteral(" - ") + d.nomeCliente.trimmed()));
+    Cabecalho(e, empresa, QStringLiteral("OS: %1").arg(d.numero), d.emissao, d.codigoCliente, d.nomeCliente);
     e.push_back(Tracos());
     e.push_back(Esquerda(QStringLiteral("Endereço: ") + d.endereco.trimmed()));
     e.push_back(Esquerda(QStringLiteral("Nº/Bairro: ") + d.numeroEndereco.trimmed() + QStringLiteral(" / ") + d.bairro.trimmed()));
