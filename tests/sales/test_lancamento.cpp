@@ -535,18 +535,18 @@ TEST_F(Lancamento, DuplicarEDepoisLancar)
     EXPECT_EQ(Duplicar(banco(), 999999, 1, 1).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
 }
 
-TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+// Two stations post at once a sale each whose lines `ligar` (the work table's name at %1) ties to
+// one document: how many were posted and the refusal the other got.
+std::pair<int, QString> duasEstacoes(const char* conexao, const QString& ligar)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
-               banco());
     std::atomic<int> lancadas{0};
     std::vector<QString> recusas(2);
     std::vector<std::thread> th;
     for (int e = 1; e <= 2; ++e)
         th.emplace_back([&, e] {
-            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orcamento%1").arg(e));
+            QSqlDatabase db = qvrtest::openConnection(QString::fromLatin1(conexao) + QString::number(e));
             abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
-            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(e).vendas2), db);
+            ExecuteSQL(ligar.arg(TabelasVenda(e).vendas2), db);
             const ResultadoLancamento r = Lancar(db, pedido(e));
             if (r.lancado) {
                 ++lancadas;
@@ -556,10 +556,18 @@ TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
             }
         });
     for (auto& t : th) t.join();
-    EXPECT_EQ(lancadas.load(), 1);
+    return {lancadas.load(), recusas[0].isEmpty() ? recusas[1] : recusas[0]};
+}
+
+TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
+    const auto [lancadas, recusa] =
+        duasEstacoes("orcamento", QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true"));
+    EXPECT_EQ(lancadas, 1);
     const int vencedora = contar("SELECT numero FROM vendas1");
     EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), vencedora);
-    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
     EXPECT_EQ(recusa, QStringLiteral("O orçamento nº 55 já foi vendido na venda nº %1.").arg(vencedora));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
@@ -1326,34 +1334,15 @@ TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
     EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(deNovo.numero));
 }
 
-}  // namespace
-
 TEST_F(Lancamento, UmaOrdemDeServicoDuasEstacoesUmaVence)
 {
     ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; INSERT INTO os1 (numero, lancado, venda, codigo_situacao) "
                               "VALUES (55, 'S', 'N', 3); INSERT INTO os2 (pk, numero, codigo_produto) VALUES (7, 55, 101)"),
                banco());
-    std::atomic<int> lancadas{0};
-    std::vector<QString> recusas(2);
-    std::vector<std::thread> th;
-    for (int e = 1; e <= 2; ++e)
-        th.emplace_back([&, e] {
-            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("ordem%1").arg(e));
-            abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
-            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7").arg(TabelasVenda(e).vendas2), db);
-            const ResultadoLancamento r = Lancar(db, pedido(e));
-            if (r.lancado) {
-                ++lancadas;
-            } else {
-                recusas[e - 1] = r.mensagem;
-                EXPECT_EQ(linhasAbertas(e, db), 2);
-            }
-        });
-    for (auto& t : th) t.join();
-    EXPECT_EQ(lancadas.load(), 1);
+    const auto [lancadas, recusa] = duasEstacoes("ordem", QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7"));
+    EXPECT_EQ(lancadas, 1);
     const int vencedora = contar("SELECT numero FROM vendas1");
     EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55 AND venda = 'S'"), vencedora);
-    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
     EXPECT_EQ(recusa, QStringLiteral("A ordem de serviço nº 55 já foi vendida na venda nº %1.").arg(vencedora));
 }
 
@@ -1386,3 +1375,5 @@ TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
     EXPECT_EQ(marcas(), QStringLiteral("S|S"));
     EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55"), r3.numero);
 }
+
+}  // namespace
