@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -48,6 +49,53 @@ int ViagensDoRastro(const QString& arquivo)
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) ++n;
     return n;
+}
+
+qint64 BytesDoRastro(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    qint64 n = 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("F\t")) n += l.split('\t').value(1).toLongLong();
+    return n;
+}
+
+Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo)
+{
+    std::vector<double> tempos;
+    Medida m;
+    for (int i = 0; i < n + 2; ++i) {
+        preparar();
+        QTemporaryFile traco;
+        FILE* f = nullptr;
+        if (i == 1) {
+            traco.open();
+            f = std::fopen(qPrintable(traco.fileName()), "w");
+            PQtrace(Handle(db), f);
+            PQsetTraceFlags(Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+        }
+        QElapsedTimer r;
+        r.start();
+        passo();
+        const double ms = r.nsecsElapsed() / 1e6;
+        if (i == 1) {
+            PQuntrace(Handle(db));
+            std::fclose(f);
+            m.viagens = ViagensDoRastro(traco.fileName());
+            m.bytes = BytesDoRastro(traco.fileName());
+            if (qEnvironmentVariableIsSet("QVR_BENCH_RASTRO")) QFile::copy(traco.fileName(), qEnvironmentVariable("QVR_BENCH_RASTRO"));
+        } else if (i > 1) {
+            tempos.push_back(ms);
+        }
+    }
+    std::sort(tempos.begin(), tempos.end());
+    double soma = 0;
+    for (double t : tempos) soma += t;
+    m.p50 = tempos[tempos.size() / 2];
+    m.p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
+    m.porSegundo = soma > 0 ? 1000.0 * double(tempos.size()) / soma : 0;
+    return m;
 }
 
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)

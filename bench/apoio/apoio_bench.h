@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace qvrbench {
@@ -61,6 +62,19 @@ int ViagensDe(QSqlDatabase db, Fn fn)
     std::fclose(f);
     return ViagensDoRastro(arq.fileName());
 }
+
+// The bytes the client sent, from a libpq trace ("F\t<length>\t...").
+qint64 BytesDoRastro(const QString& arquivo);
+
+// A step timed over n runs (after two first ones), each after `preparar`: its p50 and p95 and runs
+// per second over the timed ones, and the round trips and bytes sent of the second run, traced.
+// QVR_BENCH_RASTRO names a file that takes a copy of that trace.
+struct Medida {
+    double p50 = 0, p95 = 0, porSegundo = 0;
+    int viagens = 0;
+    qint64 bytes = 0;
+};
+Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo);
 
 // A statement as the program sent it through its statement unit.
 struct Instrucao {

@@ -36,46 +36,7 @@
 
 namespace {
 
-struct Medida {
-    double p50 = 0, p95 = 0, porSegundo = 0;
-    int viagens = 0;
-};
-
-// Runs `passo` n times after `preparar` each time; the second run is traced.
-Medida medir(QSqlDatabase db, int n, const std::function<void()>& preparar, const std::function<void()>& passo)
-{
-    std::vector<double> tempos;
-    Medida m;
-    for (int i = 0; i < n + 2; ++i) {
-        preparar();
-        QTemporaryFile traco;
-        FILE* f = nullptr;
-        if (i == 1) {
-            traco.open();
-            f = std::fopen(qPrintable(traco.fileName()), "w");
-            PQtrace(qvrbench::Handle(db), f);
-            PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
-        }
-        QElapsedTimer r;
-        r.start();
-        passo();
-        const double ms = r.nsecsElapsed() / 1e6;
-        if (i == 1) {
-            PQuntrace(qvrbench::Handle(db));
-            std::fclose(f);
-            m.viagens = qvrbench::ViagensDoRastro(traco.fileName());
-        } else if (i > 1) {
-            tempos.push_back(ms);
-        }
-    }
-    std::sort(tempos.begin(), tempos.end());
-    double soma = 0;
-    for (double t : tempos) soma += t;
-    m.p50 = tempos[tempos.size() / 2];
-    m.p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
-    m.porSegundo = 1000.0 * tempos.size() / soma;
-    return m;
-}
+using qvrbench::Medida;
 
 void digitarOrcamento(QSqlDatabase db, const orders::Rascunho& t, int linhas)
 {
@@ -175,7 +136,7 @@ int main(int argc, char** argv)
         s.usuario = QStringLiteral("BENCH");
         std::printf("%-28s %10s %9s %9s %9s %12s\n", "", "por s", "p50 ms", "p95 ms", "viagens", "piso p50 ms");
         for (const int linhas : {10, 50, 200}) {
-            const Medida m = medir(db, linhas >= 200 ? std::max(5, vezes / 4) : vezes, [&] { digitarOrcamento(db, t, linhas); },
+            const Medida m = qvrbench::Medir(db, linhas >= 200 ? std::max(5, vezes / 4) : vezes, [&] { digitarOrcamento(db, t, linhas); },
                                    [&] {
                                        if (!Lancar(db, s, cfg).ok) throw std::runtime_error("lançamento recusado");
                                    });
@@ -198,7 +159,7 @@ int main(int argc, char** argv)
                 const int pk = funcoes::ValorSQL(QStringLiteral("SELECT min(pk) FROM %1").arg(t.Nome(kItens)), {}, db).toInt();
                 for (int tipo = 0; tipo < 2; ++tipo) {
                     int q = 1;
-                    const Medida m = medir(db, vezes, [] {}, [&] {
+                    const Medida m = qvrbench::Medir(db, vezes, [] {}, [&] {
                         const Decimal x = Decimal::fromInt(++q % 9 + 1);
                         if (tipo == 0)
                             e.Quantidade(pk, x);
@@ -234,7 +195,7 @@ int main(int argc, char** argv)
             const auto devolver = [&] {
                 if (!DevolverUnidade(db, n, QStringLiteral("7"), sc).ok) throw std::runtime_error("devolução recusada");
             };
-            const Medida m = medir(db, vezes, [] {}, devolver);
+            const Medida m = qvrbench::Medir(db, vezes, [] {}, devolver);
             // The floor: the statements of one scan sent one by one, bare, rolled back each time.
             const auto instrucoes = qvrbench::Gravar(devolver);
             std::vector<double> pisos;

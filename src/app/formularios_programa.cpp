@@ -41,6 +41,7 @@
 #include "invoicing/sat/ui/frmconsultastatussat.h"
 #include "orders/comum/imagens_loja.h"
 #include "orders/ui/formularios_inclusao.h"
+#include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
@@ -432,6 +433,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return orders::ImagensLoja{e.vCaminhoLogo, e.vCaminhoMarcaDagua};
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
+    orders::ui::RegistrarFormulariosOs(conexao, estacao);
     farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

@@ -75,6 +75,8 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
 {
     const int estacao = funcoes::NumeroEstacao();
     const bool sangria = d.operacao == u'G';
+    // An advance is money held for a document still to be sold: its amounts per kind, no total, no account.
+    const bool adiantamento = d.operacao == u'A';
     int lancamento = 0;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
     funcoes::EmTransacao(db, [&] {
@@ -86,10 +88,12 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pData"), d.data},
                               {QStringLiteral(":pHora"), RelogioNegocio::Agora().time()},
                               {QStringLiteral(":pOperacao"), QString(d.operacao)},
-                              {QStringLiteral(":pTotal"), d.total.toString(2)},
+                              {QStringLiteral(":pTotal"), adiantamento ? Currency().toString(2) : d.total.toString(2)},
                               {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
-                              {QStringLiteral(":pCodigoConta"), inteiroOuNulo(d.codigoConta)},
-                              {QStringLiteral(":pNomeConta"), textoOuNulo(d.nomeConta.left(45))},
+                              {QStringLiteral(":pCodigoConta"), adiantamento ? QVariant(QMetaType(QMetaType::Int))
+                                                                             : inteiroOuNulo(d.codigoConta)},
+                              {QStringLiteral(":pNomeConta"), adiantamento ? textoOuNulo(QString())
+                                                                           : textoOuNulo(d.nomeConta.left(45))},
                               {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
                               {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
         QStringList colunas, valores;

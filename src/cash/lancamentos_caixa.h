@@ -30,7 +30,7 @@ struct DadosAbertura {
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
-    QChar operacao;  // 'G' withdrawal, 'U' supply
+    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance (amounts per kind; total 0, no account)
     int numeroCaixa = 0;
     int turno = 1;
     QDate data;
@@ -43,7 +43,8 @@ struct DadosMovimento {
 };
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)
-// otherwise, nothing written); its key.
+// otherwise, nothing written); its key. Inside a caller's transaction it joins it, so a document
+// posting its advance reads the register again under the same lock.
 int LancarMovimento(QSqlDatabase db, const DadosMovimento& dados);
 
 enum class ResultadoFechamento {

@@ -1338,3 +1338,25 @@ TEST(RelatoriosVendasProdutosPor, CodigosDigitadosNoFormulario)
     f->findChild<QCheckBox*>(QStringLiteral("CheckGrupo"))->setChecked(true);
     EXPECT_TRUE(f->findChild<QLineEdit*>(QStringLiteral("ListaGrupo"))->isEnabled());
 }
+
+TEST(RelatoriosOficina, OrdensDeServicoPorSituacao)
+{
+    prepararOficina();
+    const QDate dia(2025, 9, 2);
+    executar(QStringLiteral("INSERT INTO os1 (numero, emissao, nome_cliente, codigo_situacao) VALUES (9911, :d, 'C1', 3), "
+                            "(9912, :d, 'C2', 1), (9913, :d, 'C3', NULL), (9914, :d, 'C4', 1), (9915, :d, 'C5', 77)"),
+             {{":d", dia}});
+    const Execucao e = rodar(QStringLiteral("TFrmRelatorioOS"), QStringLiteral("02/09/2025"), QStringLiteral("02/09/2025"));
+    QStringList linhas;
+    for (int i = 0; i < e.dados.front()->quantidade(); ++i)
+        linhas << e.dados.front()->valor(i, QStringLiteral("numero")).toString() + QLatin1Char(':') +
+                      e.dados.front()->valor(i, QStringLiteral("situacao")).toString();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("9912:AGUARDANDO APROVAÇÃO"), QStringLiteral("9914:AGUARDANDO APROVAÇÃO"),
+                                   QStringLiteral("9911:EM ANDAMENTO")}));
+    int cabecalhos = 0;
+    for (const report::PaginaModelo& p : paginas(e).paginas)
+        for (const report::Primitiva& pr : p.itens)
+            if (pr.tipo == report::TipoPrimitiva::Texto && pr.texto.contains(QStringLiteral("AGUARDANDO APROVAÇÃO"))) ++cabecalhos;
+    EXPECT_EQ(cabecalhos, 1);
+    EXPECT_TRUE(rodar(QStringLiteral("TFrmRelatorioOS"), QStringLiteral("03/09/2025"), QStringLiteral("01/09/2025")).vazio());
+}

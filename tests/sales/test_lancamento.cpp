@@ -582,18 +582,18 @@ TEST_F(Lancamento, DuplicarEDepoisLancar)
     EXPECT_EQ(Duplicar(banco(), 999999, 1, 1).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
 }
 
-TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+// Two stations post at once a sale each whose lines `ligar` (the work table's name at %1) ties to
+// one document: how many were posted and the refusal the other got.
+std::pair<int, QString> duasEstacoes(const char* conexao, const QString& ligar)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
-               banco());
     std::atomic<int> lancadas{0};
     std::vector<QString> recusas(2);
     std::vector<std::thread> th;
     for (int e = 1; e <= 2; ++e)
         th.emplace_back([&, e] {
-            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("orcamento%1").arg(e));
+            QSqlDatabase db = qvrtest::openConnection(QString::fromLatin1(conexao) + QString::number(e));
             abrirVenda(db, e, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
-            ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true").arg(TabelasVenda(e).vendas2), db);
+            ExecuteSQL(ligar.arg(TabelasVenda(e).vendas2), db);
             const ResultadoLancamento r = Lancar(db, pedido(e));
             if (r.lancado) {
                 ++lancadas;
@@ -603,10 +603,18 @@ TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
             }
         });
     for (auto& t : th) t.join();
-    EXPECT_EQ(lancadas.load(), 1);
+    return {lancadas.load(), recusas[0].isEmpty() ? recusas[1] : recusas[0]};
+}
+
+TEST_F(Lancamento, UmOrcamentoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM orcamentos1; INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N')"),
+               banco());
+    const auto [lancadas, recusa] =
+        duasEstacoes("orcamento", QStringLiteral("UPDATE %1 SET numero_orcamentos1 = 55, puxou_orcamento = true"));
+    EXPECT_EQ(lancadas, 1);
     const int vencedora = contar("SELECT numero FROM vendas1");
     EXPECT_EQ(contar("SELECT numero_venda FROM orcamentos1 WHERE numero = 55 AND venda = 'S'"), vencedora);
-    const QString recusa = recusas[0].isEmpty() ? recusas[1] : recusas[0];
     EXPECT_EQ(recusa, QStringLiteral("O orçamento nº 55 já foi vendido na venda nº %1.").arg(vencedora));
     EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas2"), 1);
 }
@@ -1404,6 +1412,48 @@ TEST_F(Lancamento, CopiaSoFechaOrigemDeVendaEstornada)
     const ResultadoLancamento deNovo = Lancar(banco(), pedido(1));
     ASSERT_TRUE(deNovo.lancado) << deNovo.mensagem.toStdString();
     EXPECT_EQ(orcamento(), QStringLiteral("S:%1").arg(deNovo.numero));
+}
+
+TEST_F(Lancamento, UmaOrdemDeServicoDuasEstacoesUmaVence)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; INSERT INTO os1 (numero, lancado, venda, codigo_situacao) "
+                              "VALUES (55, 'S', 'N', 3); INSERT INTO os2 (pk, numero, codigo_produto) VALUES (7, 55, 101)"),
+               banco());
+    const auto [lancadas, recusa] = duasEstacoes("ordem", QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7"));
+    EXPECT_EQ(lancadas, 1);
+    const int vencedora = contar("SELECT numero FROM vendas1");
+    EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55 AND venda = 'S'"), vencedora);
+    EXPECT_EQ(recusa, QStringLiteral("A ordem de serviço nº 55 já foi vendida na venda nº %1.").arg(vencedora));
+}
+
+TEST_F(Lancamento, UmNumeroMarcaAOrdemDeOficinaOuAOticaPelaLinha)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM os2; DELETE FROM os1; DELETE FROM os; INSERT INTO os1 (numero, lancado, venda, "
+                              "codigo_situacao) VALUES (55, 'S', 'N', 3); INSERT INTO os (codigo) VALUES (55)"),
+               banco());
+    const auto marcas = [] {
+        return texto("SELECT (SELECT COALESCE(venda, 'N') FROM os1 WHERE numero = 55) || '|' || (SELECT "
+                     "COALESCE(baixar_vendas, 'N') FROM os WHERE codigo = 55)");
+    };
+    // an optical sale of number 55: the optical order only
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    EXPECT_EQ(marcas(), QStringLiteral("N|S"));
+    // a second optical sale of it is refused, naming the first
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r2 = Lancar(banco(), pedido(1));
+    EXPECT_FALSE(r2.lancado);
+    EXPECT_NE(r2.mensagem.indexOf(QStringLiteral("A ordem de serviço nº 55 já foi vendida na venda nº %1.").arg(r.numero)), -1)
+        << r2.mensagem.toStdString();
+    // the workshop order of the same number is sold by its product line's key
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET numero_os1 = 55, pk_os2 = 7").arg(TabelasVenda(1).vendas2), banco());
+    const ResultadoLancamento r3 = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r3.lancado) << r3.mensagem.toStdString();
+    EXPECT_EQ(marcas(), QStringLiteral("S|S"));
+    EXPECT_EQ(contar("SELECT numero_venda FROM os1 WHERE numero = 55"), r3.numero);
 }
 
 }  // namespace

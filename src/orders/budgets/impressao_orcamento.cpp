@@ -53,16 +53,7 @@ UFuncoesCaixa::Escritas SlipOrcamento(const DadosSlipOrcamento& d, const ConfigS
     const auto esq = [](const QString& t, int n) { return funcoes::TextoAEsquerda(t, n); };
     // a figure wider than its column prints whole
     const auto dir = [](const QString& t, int n) { return funcoes::TextoADireita(t, n, true); };
-    e.push_back(Centro(empresa.nomeFantasia));
-    e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
-    e.push_back(Centro(empresa.telefone));
-    e.push_back(Vazia());
-    e.push_back(Linha(esq(QStringLiteral("ORCAMENTO: %1-").arg(d.numero), 25) +
-                      dir(QStringLiteral("Emissao: ") + d.emissao.toString(QStringLiteral("dd/MM/yyyy")), 23)));
-    e.push_back(Vazia());
-    e.push_back(Centro(QStringLiteral("Sem Valor Fiscal")));
-    e.push_back(Vazia());
-    e.push_back(Esquerda(QStringLiteral("Cliente: ") + d.codigoCliente + QStringLiteral(" - ") + d.nomeCliente.trimmed()));
+    Cabecalho(e, empresa, QStringLiteral("ORCAMENTO: %1-").arg(d.numero), d.emissao, d.codigoCliente, d.nomeCliente);
     if (d.endereco) {
         const EnderecoSlip& a = *d.endereco;
         e.push_back(Esquerda(QStringLiteral("Endereço: ")));

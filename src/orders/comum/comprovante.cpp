@@ -14,6 +14,22 @@ QByteArray Vazia() { return Linha(QString()); }
 QString Valor(Currency v) { return UFuncoesCaixa::FormataValor(v); }
 QString Qtd(Decimal q) { return q.toShortString(QLatin1Char(',')); }
 
+void Cabecalho(UFuncoesCaixa::Escritas& e, const UFuncoesCaixa::EmpresaComprovante& empresa, const QString& documento,
+               const QDate& emissao, const QString& codigoCliente, const QString& nomeCliente)
+{
+    e.push_back(Centro(empresa.nomeFantasia));
+    e.push_back(Centro(empresa.logradouro + QLatin1Char(',') + empresa.numero));
+    e.push_back(Centro(empresa.telefone));
+    e.push_back(Vazia());
+    // a figure wider than its column prints whole
+    e.push_back(Linha(funcoes::TextoAEsquerda(documento, 25) +
+                      funcoes::TextoADireita(QStringLiteral("Emissao: ") + emissao.toString(QStringLiteral("dd/MM/yyyy")), 23, true)));
+    e.push_back(Vazia());
+    e.push_back(Centro(QStringLiteral("Sem Valor Fiscal")));
+    e.push_back(Vazia());
+    e.push_back(Esquerda(QStringLiteral("Cliente: ") + codigoCliente + QStringLiteral(" - ") + nomeCliente.trimmed()));
+}
+
 void Fim(UFuncoesCaixa::Escritas& e, int linhasPular)
 {
     for (int i = 0; i < linhasPular; ++i) e.push_back(Vazia());

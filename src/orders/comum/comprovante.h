@@ -7,6 +7,7 @@
 #include "platform/currency.h"
 #include "platform/decimal.h"
 
+#include <QDate>
 #include <QString>
 
 namespace orders::slip {
@@ -20,6 +21,10 @@ QByteArray Tracos();                              // 48 "-"
 QByteArray Vazia();
 QString Valor(Currency v);   // "#,##0.00"
 QString Qtd(Decimal q);      // shortest form, decimal comma
+// The head of a desk's slip: the store's name, street and telephone, the document's number line
+// ("OS: 12" on the left, "Emissao: dd/MM/yyyy" on the right), "Sem Valor Fiscal" and the customer.
+void Cabecalho(UFuncoesCaixa::Escritas& e, const UFuncoesCaixa::EmpresaComprovante& empresa, const QString& documento,
+               const QDate& emissao, const QString& codigoCliente, const QString& nomeCliente);
 // The end of a slip: n empty lines, the partial cut.
 void Fim(UFuncoesCaixa::Escritas& e, int linhasPular);
 

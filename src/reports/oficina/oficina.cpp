@@ -233,7 +233,8 @@ void RegistrarDeclaracoesOficina()
     static bool feito = false;
     if (feito) return;
     feito = true;
-    for (auto* fabrica : {&Mecanicos, &VendaMecanico, &OsNaoVendidas, &Servicos, &ServicosEfetuados, &OrdemServicoPorGrupo}) relatorios::Declaracoes().registrar(fabrica());
+    for (auto* fabrica : {&Mecanicos, &VendaMecanico, &OsNaoVendidas, &Servicos, &ServicosEfetuados, &OrdemServicoPorGrupo,
+                          &OrdensServico}) relatorios::Declaracoes().registrar(fabrica());
 }
 
 }  // namespace relatorios_oficina

@@ -142,4 +142,34 @@ Declaracao OrdemServicoPorGrupo()
     return r;
 }
 
+// The workshop orders emitted in a period under their status, each status once; an order whose
+// status has no name is left out.
+Declaracao OrdensServico()
+{
+    Declaracao r;
+    r.classe = QStringLiteral("TFrmRelatorioOS");
+    r.caption = QStringLiteral("Relatório Ordem de Serviço");
+    r.periodo.parametroDe = QStringLiteral(":De");
+    r.periodo.parametroAte = QStringLiteral(":Ate");
+    VarianteDecl v;
+    v.titulo = QStringLiteral("ORDEM DE SERVIÇO");
+    v.papel = report::Papel::carta();
+    v.consultas = {ConsultaDecl{QStringLiteral("os"),
+                                QStringLiteral("SELECT os.numero, os.emissao, os.hora_emissao, os.data_agendada, "
+                                               "os.hora_agendada, os.nome_cliente, os.nome_vendedor, s.codigo, s.situacao "
+                                               "FROM os1 os JOIN situacao s ON os.codigo_situacao = s.codigo WHERE "
+                                               "os.emissao BETWEEN :De AND :Ate ORDER BY s.codigo, os.numero")}};
+    v.campoGrupo = QStringLiteral("situacao");
+    v.legendaGrupo = QStringLiteral("Situação: ");
+    v.colunas = {ColunaRelatorio(QStringLiteral("Numero"), QStringLiteral("numero"), 18, Alinhamento::Direita),
+                 ColunaRelatorio(QStringLiteral("Emissão"), QStringLiteral("emissao"), 22),
+                 ColunaRelatorio(QStringLiteral("Hora Emissão"), QStringLiteral("hora_emissao"), 22),
+                 ColunaRelatorio(QStringLiteral("Data Agendada"), QStringLiteral("data_agendada"), 24),
+                 ColunaRelatorio(QStringLiteral("Hora Agendada"), QStringLiteral("hora_agendada"), 24),
+                 ColunaRelatorio(QStringLiteral("Cliente"), QStringLiteral("nome_cliente"), 45),
+                 ColunaRelatorio(QStringLiteral("Vendedor"), QStringLiteral("nome_vendedor"), 45)};
+    r.variantes = {v};
+    return r;
+}
+
 }  // namespace relatorios_oficina

@@ -51,7 +51,8 @@ struct Cabecalho {
     QString placa;
     // Rows of the other work tables, so that statements over empty ones are not sent.
     int servicos = 0, cartoes = 0, cheques = 0, formas = 0, cashback = 0, boletos = 0, grades = 0, lotes = 0;
-    QStringList orcamentos, condicionais, ordens;
+    // Workshop orders come by their product key (PK_OS2) or as services; optical orders by the number alone.
+    QStringList orcamentos, condicionais, ordens, ordensOtica;
     int numeroMesa = 0;
     struct Parcela {
         QString pk, vencimento, valor;
@@ -71,10 +72,13 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
                                         "UNION ALL SELECT numero_orcamentos1 FROM %1) x(o) WHERE o > 0), (SELECT "
                                         "string_agg(DISTINCT numero_condicional1::text, ',') FROM %7 WHERE "
                                         "numero_condicional1 > 0), (SELECT string_agg(DISTINCT o::text, ',') FROM "
-                                        "(SELECT numero_os1 FROM %7 UNION ALL SELECT numero_os1 FROM %1) x(o) WHERE "
-                                        "o > 0), COALESCE(NULLIF(TRIM(numero_mesa), ''), '0'), (SELECT string_agg(pk || '|' || "
+                                        "(SELECT numero_os1 FROM %7 WHERE COALESCE(pk_os2, 0) > 0 UNION ALL SELECT "
+                                        "numero_os1 FROM %1) x(o) WHERE o > 0), COALESCE(NULLIF(TRIM(numero_mesa), ''), "
+                                        "'0'), (SELECT string_agg(pk || '|' || "
                                         "COALESCE(to_char(vencimento, 'YYYY-MM-DD'), '') || '|' || COALESCE(valor, 0), ';' ORDER BY "
-                                        "pk) FROM %8), (SELECT count(*) FROM %9), (SELECT count(*) FROM %10) FROM ")
+                                        "pk) FROM %8), (SELECT count(*) FROM %9), (SELECT count(*) FROM %10), (SELECT "
+                                        "string_agg(DISTINCT numero_os1::text, ',') FROM %7 WHERE numero_os1 > 0 AND "
+                                        "COALESCE(pk_os2, 0) = 0) FROM ")
                                  .arg(t.vendas6, t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto,
                                       t.vendas2, t.vendas3, t.grade, t.lote) +
                              t.vendas1);
@@ -117,6 +121,7 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
     }
     c.grades = Int(l[29]);
     c.lotes = Int(l[30]);
+    c.ordensOtica = lista(l[31]);
     return c;
 }
 
@@ -681,6 +686,36 @@ void CopiarGradesELotes(VendaEmCurso& s)
     }
 }
 
+// Each service order the lines came from is marked sold by a guarded update, as the budgets are:
+// one another sale already took refuses the posting, naming that sale. An optical order has no sale
+// number of its own: its row is held and a posted sale's line naming it refuses.
+void FecharOrdensServico(const VendaEmCurso& s)
+{
+    const Cabecalho& cab = s.p.cab;
+    for (const QString& o : cab.ordens) {
+        const auto u = Q(s.db,
+                         QStringLiteral("UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = $2::integer "
+                                        "AND COALESCE(venda, 'N') <> 'S' RETURNING numero"),
+                         {N(s.numero), o});
+        if (!u.vazio()) continue;
+        const auto quem = Q(s.db, QStringLiteral("SELECT COALESCE(numero_venda, 0) FROM os1 WHERE numero = $1::integer"), {o});
+        if (quem.vazio()) throw EVenda(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(o));
+        throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][0])));
+    }
+    for (const QString& o : cab.ordensOtica) {
+        const auto quem = Q(s.db,
+                            QStringLiteral("WITH t AS (SELECT codigo FROM os WHERE codigo = $1::integer FOR UPDATE) SELECT "
+                                           "(SELECT count(*) FROM t), (SELECT min(v1.numero) FROM vendas2 v2 JOIN vendas1 v1 "
+                                           "ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v1.numero <> $2::integer AND "
+                                           "v2.numero_os1 = $1::integer AND COALESCE(v2.pk_os2, 0) = 0)"),
+                            {o, N(s.numero)});
+        if (Int(quem.linhas.at(0).at(0)) == 0) continue;  // no optical order of that number: nothing to mark
+        if (quem.linhas[0][1])
+            throw EVenda(QStringLiteral("A ordem de serviço nº %1 já foi vendida na venda nº %2.").arg(o, Txt(quem.linhas[0][1])));
+        Q(s.db, QStringLiteral("UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = $1::integer"), {o});
+    }
+}
+
 // Services, and the service orders the lines came from marked as sold.
 void GravarServicos(const VendaEmCurso& s)
 {
@@ -692,12 +727,7 @@ void GravarServicos(const VendaEmCurso& s)
               QStringLiteral(") SELECT $1::integer, ") + Lista(p.colsServicos) + QStringLiteral(" FROM ") + p.t.vendas6 +
               QStringLiteral(" ORDER BY pk"),
           {N(s.numero)});
-    if (!cab.ordens.isEmpty() && !s.v.semRetorno)
-        Q(s.db,
-          QStringLiteral("WITH o AS (UPDATE os1 SET venda = 'S', numero_venda = $1::integer WHERE numero = ANY "
-                         "($2::integer[])) UPDATE os SET baixar_os = '1', baixar_vendas = 'S' WHERE codigo = ANY "
-                         "($2::integer[])"),
-          {N(s.numero), QLatin1Char('{') + cab.ordens.join(QLatin1Char(',')) + QLatin1Char('}')});
+    if (!s.v.semRetorno) FecharOrdensServico(s);
 }
 
 QString HistoricoBoleto(const Cabecalho& cab) { return cab.boleto ? QStringLiteral(" \"BOLETO\"") : QString(); }

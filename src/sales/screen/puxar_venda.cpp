@@ -1,6 +1,7 @@
 #include "sales/screen/puxar_venda.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/service/quadro_os.h"
 #include "products/pesquisa_venda.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
@@ -251,9 +252,11 @@ std::vector<OrdemServicoAberta> OrdensServicoAbertas(VendaAberta& venda)
         venda,
         QStringLiteral("SELECT o.numero, COALESCE(o.codigo_cliente, 0), COALESCE(o.codigo_vendedor, 0), o.nome_cliente, "
                        "COALESCE(o.total_vista, 0), COALESCE(o.total_prazo, 0), o.nome_vendedor, o.emissao, "
-                       "o.hora_emissao FROM os1 o WHERE o.lancado = 'S' AND "
-                       "($1::integer = 0 OR o.codigo_cliente = $1::integer) AND ") +
-            OrigemLivre(venda, QStringLiteral("numero_os1"), QStringLiteral("o.numero")) + QStringLiteral(" ORDER BY o.numero"),
+                       "o.hora_emissao FROM os1 o WHERE ($1::integer = 0 OR o.codigo_cliente = $1::integer) AND ") +
+            orders::servico::CondicaoOrdemAberta(QStringLiteral("o")) +
+            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 w WHERE w.numero_os1 = o.numero AND COALESCE(w.pk_os2, 0) > 0) "
+                           "AND NOT EXISTS (SELECT 1 FROM %2 s WHERE s.numero_os1 = o.numero) ORDER BY o.numero")
+                .arg(venda.Tabelas().vendas2, venda.Tabelas().vendas6),
         {QString::number(venda.Cabecalho().codigoCliente)});
     std::vector<OrdemServicoAberta> o;
     for (const auto& l : r.linhas)

@@ -86,7 +86,7 @@ TEST(DadosPassos, ContagensDasListas)
         {"character varying(50)", 7},  {"character varying(96)", 8},   {"character varying(100)", 57},
         {"character varying(150)", 2}, {"character varying(200)", 6},  {"character varying(255)", 1},
         {"character varying(400)", 1}, {"character varying(1500)", 3}, {"character varying(10485760)", 12},
-        {"numeric(10,4)", 4},          {"numeric(14,2)", 19},          {"numeric(14,3)", 7},
+        {"numeric(10,4)", 4},          {"numeric(14,2)", 19},          {"numeric(14,3)", 8},
         {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
         {"character varying(512)", 17}, {"character varying(60)", 8},   {"character varying(40)", 1},

@@ -1,0 +1,611 @@
+#include "orders/service/edicao_os.h"
+
+#include "cash/contexto_caixa.h"
+#include "orders/budgets/finalizacao_orcamento.h"
+#include "orders/budgets/precos_orcamento.h"
+#include "orders/service/lancamento_os.h"
+#include "orders/service/manutencao_os.h"
+#include "platform/settings.h"
+#include "products/pesquisa_venda.h"
+#include "reports/servicos.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace orders::servico {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+namespace {
+
+const QString kNaoEncontrado = QStringLiteral("Código não encontrado!");
+
+QString txt(const Decimal& d) { return d.toString(3); }
+QString txt(const Currency& c) { return c.roundTo(2).toString(2); }
+
+}  // namespace
+
+std::optional<Currency> TotalLinha(Decimal qtd, Currency preco, const QString& modo)
+{
+    return orders::orcamentos::R(Decimal::fromCurrency(preco) * qtd, orders::orcamentos::ModoArredondamento(modo));
+}
+
+EdicaoOs::EdicaoOs(QSqlDatabase db, int estacao, int numeroReaberto)
+    : db_(db), estacao_(estacao), numero_(numeroReaberto), cfg_(ConfigOs::Ler(db, estacao))
+{
+    if (numero_ > 0) {
+        tabelas_ = {QStringLiteral("os1"), QStringLiteral("os2"), QStringLiteral("os3"), QStringLiteral("osmec"),
+                    QStringLiteral("os_anexos")};
+    } else {
+        const Rascunho t = TabelasOrdemServico(estacao);
+        t.CriarTabelas(db);
+        for (size_t i = 0; i < 5; ++i) tabelas_.push_back(t.Nome(i));
+    }
+}
+
+QString EdicaoOs::filtroNumero() const
+{
+    return numero_ > 0 ? QStringLiteral(" AND numero = %1").arg(numero_) : QString();
+}
+
+void EdicaoOs::Iniciar(const InicioOs& i)
+{
+    if (!Nova()) return;
+    const Rascunho t = TabelasOrdemServico(estacao_);
+    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+    funcoes::EmTransacao(db_, [&] {
+        t.Limpar(db_);
+        sqlv::Q(db_,
+                QStringLiteral("INSERT INTO %1 (numero, nome_usuario, qtd_dias_validade_preco, lancado, venda, emissao, "
+                               "hora_emissao, hora_agendada, data_agendada, codigo_situacao, tipo_atendimento, "
+                               "cobrar_pelo_servico, descricao_defeito, euipamentos_cliente, codigo_vendedor, dinheiro, "
+                               "cartao) VALUES (0, $1, $2::smallint, 'N', 'N', $3::date, $4::time, $4::time, $5::date, 1, "
+                               "'V', 'S', NULLIF($6, ''), NULLIF($7, ''), NULLIF($8::integer, 0), 0, 0)")
+                    .arg(Tabela(kCabecalho)),
+                {i.usuario.left(30), sqlv::N(cfg_.validadePrecos), agora.date().toString(Qt::ISODate),
+                 agora.time().toString(QStringLiteral("HH:mm:ss")), agora.date().addDays(2).toString(Qt::ISODate),
+                 i.defeito, i.equipamentos, sqlv::N(i.vendedorCaixa)});
+    });
+}
+
+int EdicaoOs::IncluirProduto()
+{
+    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kProdutos)))
+                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os2 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                                    {sqlv::N(numero_)});
+    return sqlv::Int(r.linhas.at(0).at(0));
+}
+
+int EdicaoOs::IncluirServico()
+{
+    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 (qtd) VALUES (1) RETURNING pk").arg(Tabela(kServicos)))
+                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os3 (numero, qtd) VALUES ($1::integer, 1) RETURNING pk"),
+                                    {sqlv::N(numero_)});
+    return sqlv::Int(r.linhas.at(0).at(0));
+}
+
+int EdicaoOs::IncluirAnexo()
+{
+    const auto r = Nova() ? sqlv::Q(db_, QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING pk").arg(Tabela(kAnexos)))
+                          : sqlv::Q(db_, QStringLiteral("INSERT INTO os_anexos (numero) VALUES ($1::integer) RETURNING pk"),
+                                    {sqlv::N(numero_)});
+    return sqlv::Int(r.linhas.at(0).at(0));
+}
+
+bool EdicaoOs::Excluir(TabelaOs tabela, int pk)
+{
+    if (pk <= 0) {
+        funcoes::Alerta(QStringLiteral("Não a  nenhum registro selecionado!"));
+        return false;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(tabela), filtroNumero()), {sqlv::N(pk)});
+    if (tabela == kProdutos || tabela == kServicos) Totalizar();
+    return true;
+}
+
+int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
+{
+    const auto cab = Cabecalho();
+    const auto it = cab.find(QStringLiteral("codigo_cliente"));
+    const QString cliente = it == cab.end() ? QString() : it->second;
+    if (cliente.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Informe o cliente antes de importar um orçamento."));
+        return 0;
+    }
+    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, cliente.toInt(), hoje);
+    if (std::find(abertos.begin(), abertos.end(), orcamento) == abertos.end()) {
+        funcoes::Alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
+        return 0;
+    }
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT codigo_produto::text, qtd::text FROM orcamentos2 WHERE numero = $1::integer "
+                                               "AND codigo_produto IS NOT NULL ORDER BY pk"),
+                           {sqlv::N(orcamento)});
+    int n = 0;
+    for (const auto& l : r.linhas) {
+        const int pk = IncluirProduto();
+        if (!DefinirProduto(pk, sqlv::Txt(l[0]))) {
+            sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+                    {sqlv::N(pk)});
+            continue;
+        }
+        DefinirQtdProduto(pk, sqlv::Dec(l[1]));
+        ++n;
+    }
+    return n;
+}
+
+bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
+{
+    const auto r = UFuncoesGerais::PesquisarProdutos(db_, texto.trimmed().toUpper(), {}, false);
+    const QString t = Tabela(kProdutos);
+    if (!r.produto) {
+        sqlv::Q(db_,
+                QStringLiteral("UPDATE %1 SET codigo_produto = NULL, codigo_string = NULL, nome_produto = NULL, un = NULL, "
+                               "valor_un_vista = 0, valor_un_prazo = 0, custo_un = NULL, aliquota = NULL, icms = NULL, "
+                               "valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = $1::integer%2")
+                    .arg(t, filtroNumero()),
+                {sqlv::N(pk)});
+        funcoes::Alerta(r.recusa.isEmpty() ? kNaoEncontrado : r.recusa);
+        Totalizar();
+        return false;
+    }
+    const UFuncoesGerais::ProdutoVenda& p = *r.produto;
+    const Currency vista = p.precoVista.round(2, Decimal::Rounding::ABNT).toCurrency();
+    const Currency prazo = p.precoPrazo.round(2, Decimal::Rounding::ABNT).toCurrency();
+    sqlv::Q(db_,
+            QStringLiteral("UPDATE %1 SET codigo_produto = $2::bigint, codigo_string = $3, nome_produto = $4, un = $5, "
+                           "valor_un_vista = $6::numeric, valor_un_prazo = $7::numeric, custo_un = $8::numeric, aliquota = "
+                           "COALESCE(NULLIF(TRIM($9), ''), aliquota), qtd = $10::numeric WHERE pk = $1::integer%2")
+                .arg(t, filtroNumero()),
+            {sqlv::N(pk), QString::number(p.codigo), p.codigoBipe.left(200), p.nome.left(100), p.un.left(4), txt(vista),
+             txt(prazo), txt(p.custo.round(2, Decimal::Rounding::ABNT).toCurrency()), p.aliquota.left(2),
+             txt(p.qtd.isZero() ? Decimal::fromInt(1) : p.qtd)});
+    recalcularProduto(pk, true, true);
+    Totalizar();
+    return true;
+}
+
+void EdicaoOs::recalcularProduto(int pk, bool vista, bool prazo)
+{
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_un_vista, 0), COALESCE(valor_un_prazo, 0) "
+                                          "FROM %1 WHERE pk = $1::integer%2")
+                               .arg(Tabela(kProdutos), filtroNumero()),
+                           {sqlv::N(pk)});
+    if (r.vazio()) return;
+    const Decimal q = sqlv::Dec(r.linhas[0][0]);
+    const auto tv = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
+    const auto tp = TotalLinha(q, sqlv::Moeda(r.linhas[0][2]), cfg_.modoArredondamento);
+    if (!tv || !tp) return;
+    sqlv::Q(db_,
+            QStringLiteral("UPDATE %1 SET valor_total_vista = CASE WHEN $2::boolean THEN $3::numeric ELSE "
+                           "valor_total_vista END, valor_total_prazo = CASE WHEN $4::boolean THEN $5::numeric ELSE "
+                           "valor_total_prazo END WHERE pk = $1::integer%2")
+                .arg(Tabela(kProdutos), filtroNumero()),
+            {sqlv::N(pk), vista ? QStringLiteral("true") : QStringLiteral("false"), txt(*tv),
+             prazo ? QStringLiteral("true") : QStringLiteral("false"), txt(*tp)});
+}
+
+bool EdicaoOs::DefinirQtdProduto(int pk, Decimal qtd)
+{
+    const QString t = Tabela(kProdutos);
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(t, filtroNumero()),
+            {sqlv::N(pk), txt(qtd)});
+    recalcularProduto(pk, true, true);
+    const auto e = sqlv::Q(db_,
+                           QStringLiteral("SELECT p.estoque FROM %1 l JOIN produtos p ON p.codigo = l.codigo_produto AND "
+                                          "p.ativo = true WHERE l.pk = $1::integer")
+                               .arg(t),
+                           {sqlv::N(pk)});
+    bool ok = true;
+    if (!e.vazio() && e.linhas[0][0]) {
+        const Decimal estoque = sqlv::Dec(e.linhas[0][0]);
+        if (estoque > Decimal() && qtd > estoque) {
+            if (!funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?"))) {
+                funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+                sqlv::Q(db_,
+                        QStringLiteral("UPDATE %1 SET valor_total_vista = NULL, valor_total_prazo = NULL WHERE pk = "
+                                       "$1::integer%2")
+                            .arg(t, filtroNumero()),
+                        {sqlv::N(pk)});
+                ok = false;
+            }
+        } else if (!(estoque > Decimal())) {
+            if (!funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?"))) {
+                funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+                sqlv::Q(db_,
+                        QStringLiteral("UPDATE %1 SET codigo_produto = NULL, codigo_string = NULL, nome_produto = NULL, un "
+                                       "= NULL, valor_un_vista = 0, valor_un_prazo = 0, qtd = 0, valor_total_vista = NULL, "
+                                       "valor_total_prazo = NULL WHERE pk = $1::integer%2")
+                            .arg(t, filtroNumero()),
+                        {sqlv::N(pk)});
+                ok = false;
+            }
+        }
+    }
+    Totalizar();
+    return ok;
+}
+
+void EdicaoOs::DefinirPrecoProduto(int pk, bool vista, Currency preco)
+{
+    sqlv::Q(db_,
+            QStringLiteral("UPDATE %1 SET %2 = $2::numeric WHERE pk = $1::integer%3")
+                .arg(Tabela(kProdutos), vista ? QStringLiteral("valor_un_vista") : QStringLiteral("valor_un_prazo"),
+                     filtroNumero()),
+            {sqlv::N(pk), txt(preco)});
+    // a changed price recomputes its own total only
+    recalcularProduto(pk, vista, !vista);
+    Totalizar();
+}
+
+void EdicaoOs::DefinirNomeProduto(int pk, const QString& nome)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_produto = $2 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+            {sqlv::N(pk), nome.left(100)});
+}
+
+void EdicaoOs::DefinirNomeServico(int pk, const QString& nome)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET nome_servico = $2 WHERE pk = $1::integer%2").arg(Tabela(kServicos), filtroNumero()),
+            {sqlv::N(pk), nome.left(100)});
+}
+
+void EdicaoOs::DefinirDescricaoAnexo(int pk, const QString& descricao)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET descricao = $2 WHERE pk = $1::integer%2").arg(Tabela(kAnexos), filtroNumero()),
+            {sqlv::N(pk), descricao.toUpper().left(200)});
+}
+
+bool EdicaoOs::DefinirServico(int pk, const QString& codigo)
+{
+    const QString t = Tabela(kServicos);
+    bool ok = false;
+    const QString c = codigo.trimmed();
+    const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    const auto r = digitos ? sqlv::Q(db_,
+                                     QStringLiteral("SELECT nome, COALESCE(valor, 0), aliquota, COALESCE(abre_agenda_os, "
+                                                    "false) FROM servicos WHERE codigo = $1::bigint"),
+                                     {c})
+                           : pgdireto::Resultado{};
+    if (!r.vazio()) {
+        const auto& l = r.linhas[0];
+        sqlv::Q(db_,
+                QStringLiteral("UPDATE %1 SET codigo_servico = $2::bigint, nome_servico = $3, valor_servico = $4::numeric, "
+                               "aliquota_servico = $5%3 WHERE pk = $1::integer%2")
+                    .arg(t, filtroNumero(), Nova() ? QStringLiteral(", abre_agenda_os = $6::boolean") : QString()),
+                Nova() ? std::vector<sqlv::Valor>{sqlv::N(pk), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]), l[2], sqlv::Txt(l[3])}
+                       : std::vector<sqlv::Valor>{sqlv::N(pk), c, sqlv::Txt(l[0]).left(100), sqlv::Txt(l[1]), l[2]});
+        recalcularServico(pk);
+        ok = true;
+    } else {
+        sqlv::Q(db_,
+                QStringLiteral("UPDATE %1 SET codigo_servico = NULL, nome_servico = NULL, valor_servico = NULL, "
+                               "valor_total = NULL WHERE pk = $1::integer%2")
+                    .arg(t, filtroNumero()),
+                {sqlv::N(pk)});
+        if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
+    }
+    Totalizar();
+    return ok;
+}
+
+void EdicaoOs::recalcularServico(int pk)
+{
+    const QString t = Tabela(kServicos);
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT COALESCE(qtd, 0), COALESCE(valor_servico, 0) FROM %1 WHERE pk = "
+                                          "$1::integer%2")
+                               .arg(t, filtroNumero()),
+                           {sqlv::N(pk)});
+    if (r.vazio()) return;
+    // with the quantity column hidden a line is one service
+    const Decimal q = cfg_.qtdServico ? sqlv::Dec(r.linhas[0][0]) : Decimal::fromInt(1);
+    const auto total = TotalLinha(q, sqlv::Moeda(r.linhas[0][1]), cfg_.modoArredondamento);
+    if (!total) return;
+    sqlv::Q(db_,
+            QStringLiteral("UPDATE %1 SET qtd = $2::numeric, valor_total = $3::numeric WHERE pk = $1::integer%2")
+                .arg(t, filtroNumero()),
+            {sqlv::N(pk), txt(q), txt(*total)});
+}
+
+void EdicaoOs::DefinirQtdServico(int pk, Decimal qtd)
+{
+    sqlv::Q(db_, QStringLiteral("UPDATE %1 SET qtd = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
+            {sqlv::N(pk), txt(qtd)});
+    recalcularServico(pk);
+    Totalizar();
+}
+
+void EdicaoOs::DefinirValorServico(int pk, Currency valor)
+{
+    sqlv::Q(db_,
+            QStringLiteral("UPDATE %1 SET valor_servico = $2::numeric WHERE pk = $1::integer%3").arg(Tabela(kServicos), filtroNumero()),
+            {sqlv::N(pk), txt(valor)});
+    recalcularServico(pk);
+    Totalizar();
+}
+
+bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString& comissao)
+{
+    const QString c = codigo.trimmed();
+    const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    if (!digitos) {
+        funcoes::Alerta(QStringLiteral("Mecânico não Selecionado!"));
+        return false;
+    }
+    if (comissao.trimmed().isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Comissão não adicionada!"));
+        return false;
+    }
+    bool okNumero = false;
+    const Decimal pct = Decimal::fromString(comissao.trimmed(), &okNumero);
+    if (!okNumero) {
+        funcoes::Alerta(QStringLiteral("Comissão inválida: digite um número, por exemplo 10 ou 2,5."));
+        return false;
+    }
+    const auto m = sqlv::Q(db_, QStringLiteral("SELECT nome FROM mecanico WHERE codigo = $1::integer"), {c});
+    if (m.vazio()) {
+        funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    const QString t = Tabela(kMecanicos);
+    const auto dup = sqlv::Q(db_,
+                             QStringLiteral("SELECT 1 FROM %1 WHERE os3_pk = $1::integer AND codigo_mecanico = $2::integer%3")
+                                 .arg(t, filtroNumero()),
+                             {sqlv::N(os3pk), c});
+    if (!dup.vazio()) {
+        funcoes::Alerta(QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
+        return false;
+    }
+    if (Nova())
+        sqlv::Q(db_,
+                QStringLiteral("INSERT INTO %1 (codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES ($1::integer, $2, "
+                               "$3::numeric, $4::integer)")
+                    .arg(t),
+                {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk)});
+    else
+        sqlv::Q(db_,
+                QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES "
+                               "($5::integer, $1::integer, $2, $3::numeric, $4::integer)"),
+                {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk), sqlv::N(numero_)});
+    return true;
+}
+
+bool EdicaoOs::RemoverMecanico(int pk)
+{
+    if (!funcoes::Pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return false;
+    sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kMecanicos), filtroNumero()), {sqlv::N(pk)});
+    return true;
+}
+
+bool EdicaoOs::Anexar(int pk, const QString& caminho)
+{
+    QFile f(caminho);
+    const qint64 limite =
+        qint64(platform::Settings::value(kGrupoAnexos, kChaveTamanhoAnexo, kTamanhoAnexoPadraoMB).toInt()) * 1024 * 1024;
+    if (f.size() > limite) {
+        funcoes::Alerta(QStringLiteral("O arquivo \"%1\" tem %2 MB; o anexo pode ter até %3 MB. Escolha um arquivo menor.")
+                            .arg(QFileInfo(caminho).fileName())
+                            .arg(double(f.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                            .arg(limite / (1024 * 1024)));
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        funcoes::Alerta(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(caminho, f.errorString()));
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET arquivo = :a, nome_arquivo = :n WHERE pk = :pk%2").arg(Tabela(kAnexos), filtroNumero()),
+                        {{QStringLiteral(":a"), bytes},
+                         {QStringLiteral(":n"), QFileInfo(caminho).fileName().left(100)},
+                         {QStringLiteral(":pk"), pk}},
+                        db_);
+    return true;
+}
+
+QString EdicaoOs::AbrirAnexo(int pk)
+{
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT COALESCE(nome_arquivo, '') FROM %1 WHERE pk = $1::integer%2")
+                                    .arg(Tabela(kAnexos), filtroNumero()),
+                           {sqlv::N(pk)});
+    if (r.vazio()) return {};
+    // the stored name is the bare name only: no folder of it can lead out of the attachments' folder
+    const QString nome = QFileInfo(sqlv::Txt(r.linhas[0][0]).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    if (nome.isEmpty() || nome == QLatin1String(".") || nome == QLatin1String("..")) return {};
+    const QByteArray bytes = funcoes::ValorSQL(QStringLiteral("SELECT arquivo FROM %1 WHERE pk = :pk%2").arg(Tabela(kAnexos), filtroNumero()),
+                                               {{QStringLiteral(":pk"), pk}}, db_)
+                                 .toByteArray();
+    QDir pasta(platform::dataDir());
+    if (!pasta.mkpath(kPastaAnexos)) throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(kPastaAnexos));
+    const QString caminho = pasta.filePath(kPastaAnexos + QLatin1Char('/') + nome);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw Exception(QStringLiteral("Não foi possível gravar o anexo \"%1\": %2").arg(caminho, f.errorString()));
+    f.close();
+    relatorios::areaTrabalho()->abrir(caminho);
+    return caminho;
+}
+
+void EdicaoOs::Totalizar()
+{
+    TotalizarOs(db_, Tabela(kCabecalho), Tabela(kProdutos), Tabela(kServicos), numero_);
+}
+
+void EdicaoOs::GravarCabecalho(const QString& coluna, const std::optional<QString>& valor)
+{
+    funcoes::Parametros p{{QStringLiteral(":v"), valor ? QVariant(*valor) : QVariant(QMetaType(QMetaType::QString))}};
+    QString where;
+    if (numero_ > 0) {
+        where = QStringLiteral(" WHERE numero = :n");
+        p.emplace_back(QStringLiteral(":n"), numero_);
+    }
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = :v%3").arg(Tabela(kCabecalho), coluna, where), p, db_);
+}
+
+std::vector<VeiculoCliente> VeiculosDoCliente(QSqlDatabase db, int codigoCliente)
+{
+    std::vector<VeiculoCliente> v;
+    for (const auto& l : sqlv::Q(db,
+                                 QStringLiteral("SELECT COALESCE(placa, ''), codigo, COALESCE(modelo, ''), COALESCE(frota, '') "
+                                                "FROM veiculos WHERE ($1::integer = 0 OR codigo_cliente = $1::integer) ORDER "
+                                                "BY placa"),
+                                 {sqlv::N(codigoCliente)})
+                            .linhas)
+        v.push_back({sqlv::Txt(l[0]), sqlv::Int(l[1]), sqlv::Txt(l[2]), sqlv::Txt(l[3])});
+    return v;
+}
+
+QString MensagemTelaOcupada(int numeroAberto)
+{
+    return numeroAberto > 0
+               ? QStringLiteral("A tela de inclusão está com a ordem de serviço nº %1 aberta. Finalize-a ou feche a tela "
+                                "antes de abrir outra.")
+                     .arg(numeroAberto)
+               : QStringLiteral("A tela de inclusão está com uma nova ordem de serviço em digitação. Finalize-a ou feche a "
+                                "tela antes de abrir outra.");
+}
+
+std::map<QString, QString> EdicaoOs::Cabecalho() const
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM %1%2 LIMIT 1")
+                            .arg(Tabela(kCabecalho), numero_ > 0 ? QStringLiteral(" WHERE numero = :n") : QString()),
+                     numero_ > 0 ? funcoes::Parametros{{QStringLiteral(":n"), numero_}} : funcoes::Parametros{});
+    std::map<QString, QString> m;
+    if (!q.next()) return m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) m[r.fieldName(i).toLower()] = q.value(i).isNull() ? QString() : q.value(i).toString();
+    return m;
+}
+
+std::vector<std::pair<int, QStringList>> EdicaoOs::Linhas(TabelaOs tabela, const QStringList& colunas, int os3pk) const
+{
+    QStringList sel;
+    for (const QString& c : colunas) sel << QStringLiteral("COALESCE(%1::text, '')").arg(c);
+    QString where = QStringLiteral(" WHERE true") + filtroNumero();
+    if (tabela == kMecanicos) where += QStringLiteral(" AND os3_pk = %1").arg(os3pk);
+    const auto r = sqlv::Q(db_, QStringLiteral("SELECT pk%1 FROM %2%3 ORDER BY pk")
+                                    .arg(sel.isEmpty() ? QString() : QStringLiteral(", ") + sel.join(QStringLiteral(", ")),
+                                         Tabela(tabela), where));
+    std::vector<std::pair<int, QStringList>> v;
+    for (const auto& l : r.linhas) {
+        QStringList t;
+        for (size_t i = 1; i < l.size(); ++i) t << sqlv::Txt(l[i]);
+        v.emplace_back(sqlv::Int(l[0]), t);
+    }
+    return v;
+}
+
+bool EdicaoOs::DefinirCliente(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    if (c.isEmpty()) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        return false;
+    }
+    const bool digitos = std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    const auto r = digitos ? sqlv::Q(db_,
+                                     QStringLiteral("SELECT nome, COALESCE(credito, ''), COALESCE(spc, '') FROM clientes "
+                                                    "WHERE ativo = true AND codigo = $1::integer"),
+                                     {c})
+                           : pgdireto::Resultado{};
+    if (r.vazio()) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const bool irregular = sqlv::Txt(l[1]).trimmed().toUpper() == QLatin1String("N") ||
+                           sqlv::Txt(l[2]).trimmed().toUpper() == QLatin1String("S");
+    if (cfg_.bloquearCliente && irregular &&
+        !funcoes::Pergunta(QStringLiteral("Cliente Com Situação Irregular! Deseja Continuar mesmo Assim ?"))) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_cliente"), std::nullopt);
+        return false;
+    }
+    GravarCabecalho(QStringLiteral("codigo_cliente"), c);
+    GravarCabecalho(QStringLiteral("nome_cliente"), sqlv::Txt(l[0]));
+    return true;
+}
+
+bool EdicaoOs::DefinirVendedor(const QString& codigo)
+{
+    const QString c = codigo.trimmed();
+    const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
+    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"), {c})
+                           : pgdireto::Resultado{};
+    if (r.vazio()) {
+        GravarCabecalho(QStringLiteral("codigo_vendedor"), std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_vendedor"), std::nullopt);
+        if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    GravarCabecalho(QStringLiteral("codigo_vendedor"), c);
+    GravarCabecalho(QStringLiteral("nome_vendedor"), sqlv::Txt(r.linhas[0][0]).left(45));
+    return true;
+}
+
+EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero)
+{
+    if (Nova() && cfg_.verificarVinculoMecanico) {
+        const auto sem = sqlv::Q(db_, QStringLiteral("SELECT 1 FROM %1 s WHERE s.codigo_servico IS NOT NULL AND NOT EXISTS "
+                                                     "(SELECT 1 FROM %2 m WHERE m.os3_pk = s.pk AND m.codigo_mecanico IS "
+                                                     "NOT NULL) LIMIT 1")
+                                          .arg(Tabela(kServicos), Tabela(kMecanicos)));
+        if (!sem.vazio()) {
+            funcoes::Alerta(QStringLiteral("Mecanico não Vinculado nos Serviços!"));
+            return Fim::FaltaMecanico;
+        }
+    }
+    const auto cab = Cabecalho();
+    const auto valor = [&](const char* c) {
+        const auto it = cab.find(QString::fromLatin1(c));
+        return it == cab.end() ? QString() : it->second;
+    };
+    if (valor("codigo_cliente").isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Código Do Cliente não informado !"));
+        return Fim::FaltaCliente;
+    }
+    if (valor("codigo_vendedor").isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Código Do Vendedor não informado !"));
+        return Fim::FaltaVendedor;
+    }
+    const Currency d0 = Currency::fromString(valor("dinheiro")), c0 = Currency::fromString(valor("cartao"));
+    std::pair<Currency, Currency> adiant{Currency(), Currency()};
+    if (adiantamento) {
+        if (const auto a = adiantamento(d0, c0)) adiant = *a;
+    } else {
+        adiant = {d0, c0};
+    }
+    if (!(adiant.first > Currency() || adiant.second > Currency())) adiant = {Currency(), Currency()};
+    const QString mec = Nova() ? QString() : QStringLiteral(" AND numero = %1").arg(numero_);
+    for (const auto& [t, coluna] : {std::pair{kProdutos, "codigo_produto"}, std::pair{kServicos, "codigo_servico"},
+                                    std::pair{kMecanicos, "codigo_mecanico"}})
+        sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE %2 IS NULL%3").arg(Tabela(t), QString::fromLatin1(coluna), mec));
+    if (!Nova()) {
+        const ResultadoFinalizacao f = FinalizarReaberta(db_, numero_, adiant.first, adiant.second);
+        if (numero) *numero = numero_;
+        return f.ok ? Fim::Salvo : Fim::Recusado;
+    }
+    GravarCabecalho(QStringLiteral("dinheiro"), txt(adiant.first));
+    GravarCabecalho(QStringLiteral("cartao"), txt(adiant.second));
+    Totalizar();
+    if (!funcoes::Pergunta(QStringLiteral("Confirma a Ordem de Serviço?"))) return Fim::Descartado;
+    const ResultadoOs r = Lancar(db_, sessao, cfg_);
+    if (numero) *numero = r.numero;
+    return r.ok ? Fim::Lancado : Fim::Recusado;
+}
+
+}  // namespace orders::servico

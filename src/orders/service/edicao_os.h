@@ -1,0 +1,136 @@
+#pragma once
+// The editing model of one workshop order behind the entry screen: a new order in the station's
+// work tables, or a posted one reopened in its own rows (os1 to os_anexos, each new row with its
+// number). Lines are looked up, priced by the station's rounding mode and checked against stock
+// (questions through the message boxes); the header totals come from the lines, by the database.
+// Attachments are kept whole in the database under their bare name and opened from the data folder.
+
+#include "orders/service/lancamento_os.h"
+#include "orders/service/tabelas_os.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace orders::servico {
+
+inline const QString kPastaAnexos = QStringLiteral("Anexos Ordem Servico");
+// The settings group and key of the largest attachment (MiB).
+inline const QString kGrupoAnexos = QStringLiteral("Ordem de Serviço");
+inline const QString kChaveTamanhoAnexo = QStringLiteral("TamanhoMaximoAnexoMB");
+constexpr int kTamanhoAnexoPadraoMB = 20;
+
+struct InicioOs {
+    QString usuario;
+    QString defeito, equipamentos;  // the station's proposals
+    int vendedorCaixa = 0;
+};
+
+class EdicaoOs {
+public:
+    EdicaoOs(QSqlDatabase db, int estacao, int numeroReaberto = 0);
+
+    bool Nova() const { return numero_ == 0; }
+    int Numero() const { return numero_; }
+    const QString& Tabela(TabelaOs t) const { return tabelas_.at(t); }
+    const ConfigOs& Config() const { return cfg_; }
+
+    // A new order: the work tables emptied and the header written with the proposals.
+    void Iniciar(const InicioOs& inicio);
+
+    // A new line of the page (quantity 1); its key.
+    int IncluirProduto();
+    int IncluirServico();
+    int IncluirAnexo();
+    // The row `pk` of the table deleted after the question; false when there is none or on No.
+    bool Excluir(TabelaOs tabela, int pk);
+
+    // A typed product code (or quantity * code, or reference): the line filled; false with
+    // "Código não encontrado!" and the line cleared.
+    bool DefinirProduto(int pk, const QString& texto);
+    // The quantity with the stock questions: more than the stock, No: totals cleared; no stock, No:
+    // the line emptied. False when the line was changed by a refusal.
+    bool DefinirQtdProduto(int pk, Decimal qtd);
+    void DefinirPrecoProduto(int pk, bool vista, Currency preco);
+    void DefinirNomeProduto(int pk, const QString& nome);
+    bool DefinirServico(int pk, const QString& codigo);
+    void DefinirNomeServico(int pk, const QString& nome);
+    void DefinirDescricaoAnexo(int pk, const QString& descricao);
+    void DefinirQtdServico(int pk, Decimal qtd);
+    void DefinirValorServico(int pk, Currency valor);
+    // The product lines of budget `orcamento` brought in, each re-priced by the product look-up
+    // with the budget's quantity; refused ("não está em aberto") unless it is one of the order's
+    // customer's open budgets on the day. The number of lines brought.
+    int ImportarOrcamento(int orcamento, const QDate& hoje);
+
+    // A technician on the service line `os3pk`: "Mecânico não Selecionado!", "Comissão não
+    // adicionada!", "O Mecânico já foi adicionado a este serviço!", "Código não encontrado!".
+    bool AdicionarMecanico(int os3pk, const QString& codigo, const QString& comissao);
+    bool RemoverMecanico(int pk);
+
+    // The file's bytes and bare name into the attachment row; refused above the settings' size.
+    bool Anexar(int pk, const QString& caminho);
+    // The stored file written under the data folder's kPastaAnexos by its bare name and handed to the
+    // desktop to open (never run by the program); the path written, empty when the row has none.
+    QString AbrirAnexo(int pk);
+
+    // The header totals from the lines.
+    void Totalizar();
+
+    // Header fields the screen writes (the column names are the program's own).
+    void GravarCabecalho(const QString& coluna, const std::optional<QString>& valor);
+    // The header's columns as texts (lower-case names; NULL as empty).
+    std::map<QString, QString> Cabecalho() const;
+    // The rows of a page: the key then the columns given, in key order; technicians of one line.
+    std::vector<std::pair<int, QStringList>> Linhas(TabelaOs tabela, const QStringList& colunas, int os3pk = 0) const;
+
+    // A typed customer or seller code: the name written (the customer's also decides whether the
+    // name may be typed: code 0); false with "Código não encontrado!" and both cleared.
+    bool DefinirCliente(const QString& codigo);
+    bool DefinirVendedor(const QString& codigo);
+
+    enum class Fim { FaltaMecanico, FaltaCliente, FaltaVendedor, Descartado, Lancado, Salvo, Recusado };
+    // The finish: the checks, the advance asked (`adiantamento` gets the current cash and card and
+    // gives the new ones, or nullopt for none), the empty lines dropped; a new order asked
+    // "Confirma a Ordem de Serviço?" and posted (No: discarded), a reopened one saved with its advance.
+    using PerguntaAdiantamento = std::function<std::optional<std::pair<Currency, Currency>>(Currency, Currency)>;
+    Fim Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero = nullptr);
+
+private:
+    void recalcularProduto(int pk, bool vista, bool prazo);
+    void recalcularServico(int pk);
+    QString filtroNumero() const;
+
+    QSqlDatabase db_;
+    int estacao_;
+    int numero_;
+    ConfigOs cfg_;
+    std::vector<QString> tabelas_;
+};
+
+// The line rule of the station: quantity × price to the cent ('A' halves to the even cent, 'T'
+// truncated); nullopt for any other mode (the total stays as it is).
+std::optional<Currency> TotalLinha(Decimal qtd, Currency preco, const QString& modo);
+
+// The vehicles of a customer for the vehicle look-up (plate, code, model, fleet), the customer bound.
+struct VeiculoCliente {
+    QString placa;
+    int codigo = 0;
+    QString modelo, frota;
+};
+std::vector<VeiculoCliente> VeiculosDoCliente(QSqlDatabase db, int codigoCliente);
+
+// The entry screen on another order: a card may not load while it holds one.
+// "A tela de inclusão está com a ordem de serviço nº N aberta. Finalize-a ou feche a tela antes."
+QString MensagemTelaOcupada(int numeroAberto);
+
+}  // namespace orders::servico

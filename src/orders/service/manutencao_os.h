@@ -1,0 +1,67 @@
+#pragma once
+// What the board and the maintenance list change on a posted workshop order: its status (7 and 8
+// also mark it posted), and the finish of an order reopened for editing. The finish holds the header
+// row for its transaction: an order sold meanwhile is refused, and a changed advance is money: a
+// rise is a cash movement of the difference into the open register, a cut is refused.
+
+#include "platform/currency.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <vector>
+
+namespace orders::servico {
+
+struct Situacao {
+    int codigo = 0;
+    QString nome;
+};
+// The statuses of the status table by code.
+std::vector<Situacao> Situacoes(QSqlDatabase db);
+
+inline const QString kSelecioneSituacao = QStringLiteral("Selecione a situação da OS!");
+inline const QString kSituacaoAtualizada = QStringLiteral("Status Atualizado com sucesso!");
+inline const QString kAdiantamentoReduzido = QStringLiteral("O adiantamento já registrado não pode ser reduzido.");
+
+struct ResultadoSituacao {
+    bool ok = false;
+    QString mensagem;  // the box shown
+};
+// The status change of order `numero` to `codigo` (0: nothing chosen, refused with
+// kSelecioneSituacao); an error shows its text and the order keeps its status.
+ResultadoSituacao AtualizaStatusOS(QSqlDatabase db, int numero, int codigo);
+
+// "A ordem de serviço nº N já foi vendida na venda nº M."
+QString MensagemOrdemVendida(int numero, int venda);
+
+struct ResultadoFinalizacao {
+    bool ok = false;
+    Currency adiantado;  // the difference written to the register
+    QString mensagem;    // the error shown; empty on success
+};
+// The finish of reopened order `numero` with the advance the screen holds now: one transaction over
+// the header row held FOR UPDATE; its totals from its lines.
+ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao);
+
+// The maintenance list: the orders emitted in the period (a date left empty: none when "Todos" is
+// chosen, as the list keeps its rows then), of one status (0: any), of one customer or vehicle.
+struct LinhaOs {
+    int numero = 0;
+    QDate emissao;
+    QString cliente, vendedor, situacao, placa;
+    int codigoSituacao = 0;
+    Currency totalVista, totalPrazo;
+};
+std::vector<LinhaOs> ListarOrdens(QSqlDatabase db, const QDate& de, const QDate& ate, int situacao, int cliente = 0,
+                                  int veiculo = 0);
+// The list's colour of a status: "S" picked up or closed (green), "N" cancelled (red), "" none.
+QString EstadoDaLista(int situacao);
+
+// The header totals of an order from its lines, by the database (new orders: the station's work
+// tables, reopened: os2 and os3 of the order).
+void TotalizarOs(QSqlDatabase db, const QString& cabecalho, const QString& produtos, const QString& servicos,
+                 int numero);
+
+}  // namespace orders::servico

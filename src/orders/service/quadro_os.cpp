@@ -1,0 +1,99 @@
+#include "orders/service/quadro_os.h"
+
+#include "cash/funcoes_caixa.h"
+#include "orders/comum/origem_venda.h"
+#include "sales/posting/sql_venda.h"
+#include "shell/mensagens.h"
+
+#include <cmath>
+
+namespace orders::servico {
+
+namespace sqlv = UFuncoesVendas::sql;
+
+QString CondicaoOrdemAberta(const QString& a)
+{
+    return QStringLiteral("%1.lancado = 'S' AND %1.codigo_situacao IS NOT NULL AND %1.codigo_situacao NOT IN (6, 7, 8) "
+                          "AND NOT EXISTS (SELECT 1 FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE "
+                          "v1.lancado = 'S' AND v2.numero_os1 = %1.numero AND COALESCE(v2.pk_os2, 0) > 0) AND NOT EXISTS "
+                          "(SELECT 1 FROM vendas6 v6 JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.lancado = 'S' AND "
+                          "v6.numero_os1 = %1.numero)")
+        .arg(a);
+}
+
+std::vector<CartaoOs> OrdensAbertas(QSqlDatabase db, const std::set<int>& conhecidas)
+{
+    QStringList k;
+    for (int n : conhecidas) k << QString::number(n);
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT o.numero, COALESCE(o.codigo_situacao, 0), COALESCE(o.nome_cliente, ''), "
+                                          "COALESCE(o.placa_veiculo, '') FROM os1 o WHERE ") +
+                               CondicaoOrdemAberta(QStringLiteral("o")) +
+                               QStringLiteral(" AND o.numero <> ALL ($1::integer[]) ORDER BY o.numero"),
+                           {QLatin1Char('{') + k.join(QLatin1Char(',')) + QLatin1Char('}')});
+    std::vector<CartaoOs> v;
+    v.reserve(r.linhas.size());
+    for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Int(l[1]), sqlv::Txt(l[2]), sqlv::Txt(l[3])});
+    return v;
+}
+
+Posicao PosicaoCartao(int r, int porLinha)
+{
+    if (porLinha < 1) porLinha = 1;
+    const int linha = (r - 1) / porLinha + 1;
+    const int coluna = (r - 1) % porLinha + 1;
+    return {7 + 82 * (coluna - 1), 5 + 68 * (linha - 1)};
+}
+
+int CartoesPorLinha(int largura)
+{
+    const int n = static_cast<int>(std::lround((largura - 24) / 82.0));
+    return n < 1 ? 1 : n;
+}
+
+ImagemSituacao ImagemDaSituacao(int situacao)
+{
+    switch (situacao) {
+    case 2: return {QStringLiteral("Encaminhada"), QStringLiteral("encaminhada"), QStringLiteral("Encaminhada")};
+    case 3: return {QStringLiteral("Em Andamento"), QStringLiteral("andamento"), QStringLiteral("Em Andamento")};
+    case 4: return {QStringLiteral("Aguardando Retirada"), QStringLiteral("retirada"), QStringLiteral("À Retirar")};
+    case 5:
+        return {QStringLiteral("Aguardando Entrega à Domicilio"), QStringLiteral("entrega"), QStringLiteral("À Entregar")};
+    case 9:
+        return {QStringLiteral("Recarga de Cartucho"), QStringLiteral("cartucho"), QStringLiteral("Recarga de Cartucho")};
+    default: return {QStringLiteral("Aguardando Aprovação"), QStringLiteral("aprovacao"), QStringLiteral("Aguardando")};
+    }
+}
+
+bool SituacaoNoQuadro(int situacao) { return (situacao >= 1 && situacao <= 5) || situacao == 9; }
+
+std::vector<QuadroOs::Novo> QuadroOs::Atualizar(QSqlDatabase db)
+{
+    std::vector<Novo> v;
+    for (CartaoOs& c : OrdensAbertas(db, numeros_)) {
+        numeros_.insert(c.numero);
+        v.push_back({std::move(c), PosicaoCartao(++colocados_, porLinha_)});
+    }
+    return v;
+}
+
+bool QuadroOs::MudarSituacao(int numero, int situacao)
+{
+    (void)numero;
+    return SituacaoNoQuadro(situacao);
+}
+
+bool ExportarParaVenda(QSqlDatabase db, int numero)
+{
+    if (numero <= 0) {
+        funcoes::Alerta(QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
+        return false;
+    }
+    if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return false;
+    OrigemVenda o;
+    o.numeroOrdemServico = numero;
+    o.legenda = QStringLiteral("Acompanhamento ordens de serviços - Exportar para a venda");
+    return AbrirVendaDaOrigem(o);
+}
+
+}  // namespace orders::servico

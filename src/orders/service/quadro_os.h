@@ -1,0 +1,72 @@
+#pragma once
+// The open workshop orders and the board over them. An order is open while it is posted, its status
+// is set and is none of cancelled, picked up or closed, and no posted sale took it: a workshop line
+// of a sale carries the order's product key (PK_OS2) or is a service line; an optical order sold
+// under the same number carries only the number, so it never takes a workshop order off. The board
+// places cards by a pure rule and a refresh adds the orders it does not show yet.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <set>
+#include <vector>
+
+namespace orders::servico {
+
+// The condition of an open order over the os1 alias given ("o"): the one selection of the board and
+// of the sale screen's picker.
+QString CondicaoOrdemAberta(const QString& alias);
+
+struct CartaoOs {
+    int numero = 0;
+    int situacao = 0;  // 0 when NULL
+    QString nomeCliente, placa;
+};
+
+// The open orders in key order, leaving out those in `conhecidas` (one round trip).
+std::vector<CartaoOs> OrdensAbertas(QSqlDatabase db, const std::set<int>& conhecidas = {});
+
+// Where card r (1-based, in placing order) goes with `porLinha` cards a row.
+struct Posicao {
+    int esquerda = 0, topo = 0;
+    bool operator==(const Posicao&) const = default;
+};
+Posicao PosicaoCartao(int r, int porLinha);
+// Cards a row for a work area this wide: the whole number nearest to (width − 24) / 82, at least 1.
+int CartoesPorLinha(int largura);
+
+// The picture of a status on the board: the statuses it shows have their own; any other listed
+// status looks like the first. `imagem` names one of our tiles.
+struct ImagemSituacao {
+    QString dica, imagem, rotulo;
+};
+ImagemSituacao ImagemDaSituacao(int situacao);
+// A status whose card stays on the board after a change to it (1 to 5 and 9).
+bool SituacaoNoQuadro(int situacao);
+
+// The board's cards: the ones it has placed, in placing order.
+class QuadroOs {
+public:
+    explicit QuadroOs(int porLinha) : porLinha_(porLinha) {}
+    // The orders not on the board yet, each with its place after the last placed card.
+    struct Novo {
+        CartaoOs cartao;
+        Posicao posicao;
+    };
+    std::vector<Novo> Atualizar(QSqlDatabase db);
+    // After a status change: false when the card leaves the board.
+    bool MudarSituacao(int numero, int situacao);
+    bool Tem(int numero) const { return numeros_.count(numero) > 0; }
+    int Colocados() const { return colocados_; }
+
+private:
+    int porLinha_;
+    int colocados_ = 0;
+    std::set<int> numeros_;  // every order placed (removed ones too: their gap stays)
+};
+
+// "Exportar para Venda": a number, the station's open register, then the sale screen opened for
+// the order (its show handler pulls it). False when refused.
+bool ExportarParaVenda(QSqlDatabase db, int numero);
+
+}  // namespace orders::servico

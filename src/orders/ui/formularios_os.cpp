@@ -1,0 +1,53 @@
+#include "orders/ui/formularios_os.h"
+
+#include "cash/contexto_caixa.h"
+#include "orders/service/otica_os.h"
+#include "orders/ui/frm_inclusao_os.h"
+#include "orders/ui/frm_lista_os.h"
+#include "orders/ui/frm_manutencao_os.h"
+#include "platform/acesso/controle_acesso.h"
+#include "registries/controlador.h"
+#include "registries/ui/formregistro.h"
+#include "shell/principal/acesso/formularios.h"
+
+#include <QKeySequence>
+#include <QPushButton>
+#include <QTimer>
+
+namespace orders::ui {
+
+void RegistrarFormulariosOs(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    shell::Formularios().Registrar(QStringLiteral("TFrmListaOS"), [conexao, estacao] {
+        return shell::Aberta{new FrmListaOS(conexao(), estacao), true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmInclusaoOS"), [conexao, estacao] {
+        servico::SessaoOs s;
+        s.estacao = estacao;
+        if (const platform::ControleAcesso* uc = shell::vUserControl()) s.usuario = uc->Login();
+        auto* f = new FrmInclusaoOS(conexao(), s);
+        // the board and the maintenance list name the order before the window shows
+        QTimer::singleShot(0, f, [f] { f->AbrirOrdem(f->property("vNumOsCarregada").toInt()); });
+        return shell::Aberta{f, true};
+    });
+    // The optical order: the registry form over its declaration, F5 rotating the dependant.
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroOs"), [conexao] {
+        servico::ConfigOtica cfg;
+        cfg.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+        cfg.podeDigitarValores = [] {
+            const platform::ControleAcesso* uc = shell::vUserControl();
+            return !uc || uc->VerificaPermissaoUsuario(QStringLiteral("AlterarValoresOSOtica"));
+        };
+        auto controlador = std::make_shared<registries::ControladorRegistro>(servico::CadastroOs(cfg), conexao());
+        auto* f = new registries::FormRegistro(controlador);
+        const auto dependente = [controlador] { servico::ProximoDependente(*controlador); };
+        f->AdicionarAcao(QStringLiteral("[F5] - Dependente"), dependente)->setObjectName(QStringLiteral("BtnDependente"));
+        f->AdicionarAtalho(QKeySequence(Qt::Key_F5), dependente);
+        return shell::Aberta{f, true};
+    });
+    shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoOS"), [conexao, estacao] {
+        return shell::Aberta{new FrmManutencaoOS(conexao(), estacao, UFuncoesCaixa::RelogioNegocio::Hoje()), true};
+    });
+}
+
+}  // namespace orders::ui

@@ -1,0 +1,537 @@
+#include "orders/ui/frm_inclusao_os.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "orders/budgets/finalizacao_orcamento.h"
+#include "orders/comum/edicao_rascunho.h"
+#include "orders/service/impressao_os.h"
+#include "orders/ui/dialogos_os.h"
+#include "orders/ui/grade_rascunho.h"
+#include "platform/decimal.h"
+#include "shell/mensagens.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace orders::ui {
+
+namespace {
+
+using servico::EdicaoOs;
+
+QLineEdit* campoOs(QWidget* pai, const char* nome, bool digitos = false, bool leitura = false)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    if (digitos) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), e));
+    if (leitura) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    return e;
+}
+
+QGroupBox* grupoOs(const QString& titulo, QWidget* pai, QLayout* l)
+{
+    auto* g = new QGroupBox(titulo, pai);
+    g->setLayout(l);
+    return g;
+}
+
+QString moedaOs(const QString& t) { return t.isEmpty() ? QString() : Currency::fromString(t).toStringBR(2, true); }
+QString qtdOs(const QString& t) { return t.isEmpty() ? QString() : Decimal::fromString(t).toStringBR(3, true); }
+
+}  // namespace
+
+FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int numeroOs, QWidget* parent)
+    : QWidget(parent), db_(db), sessao_(std::move(sessao))
+{
+    edicao_ = std::make_unique<EdicaoOs>(db, sessao_.estacao, numeroOs);
+    if (!sessao_.imprimir) {
+        const int estacao = sessao_.estacao;
+        sessao_.imprimir = [db, estacao](int n) { servico::ImpressoraOs(db, estacao).Imprimir(n); };
+    }
+    setObjectName(QStringLiteral("FrmInclusaoOS"));
+    setWindowTitle(QStringLiteral("Inclusão De Ordem de Serviço"));
+    auto* v = new QVBoxLayout(this);
+    auto* barra = new QHBoxLayout;
+    incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
+    excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
+    observacoes = new QPushButton(QStringLiteral("[Shift + F3] - &Observações"), this);
+    pagtos = new QPushButton(QStringLiteral("[Alt + F] - Finalizar"), this);
+    importar = new QPushButton(QStringLiteral("Importar Orçamento"), this);
+    importar->setObjectName(QStringLiteral("BtnImportarOrcamento"));
+    for (QPushButton* b : {incluir, excluir, observacoes, pagtos, importar}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+    }
+    barra->addStretch();
+    total_vista = campoOs(this, "total_vista", false, true);
+    total_prazo = campoOs(this, "total_prazo", false, true);
+    barra->addWidget(new QLabel(QStringLiteral("Total A Vista"), this));
+    barra->addWidget(total_vista);
+    barra->addWidget(new QLabel(QStringLiteral("Total A Prazo"), this));
+    barra->addWidget(total_prazo);
+    v->addLayout(barra);
+    v->addWidget(cabecalho());
+    paginas = new QTabWidget(this);
+    paginas->addTab(paginaProdutos(), QStringLiteral("Produtos"));
+    paginas->addTab(paginaServicos(), QStringLiteral("Serviços"));
+    paginas->addTab(paginaAnexos(), QStringLiteral("Anexos"));
+    v->addWidget(paginas, 1);
+    conectar();
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
+    resize(1366, 700);
+}
+
+FrmInclusaoOS::~FrmInclusaoOS()
+{
+    // Hidden while the editing model still lives: the focus leaving a field on the way out would
+    // otherwise write through a model already gone.
+    carregando_ = true;
+    hide();
+}
+
+QWidget* FrmInclusaoOS::cabecalho()
+{
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* info = new QVBoxLayout;
+    numero = campoOs(w, "numero", false, true);
+    data_agendada = new QDateEdit(w);
+    data_agendada->setObjectName(QStringLiteral("data_agendada"));
+    data_agendada->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    data_agendada->setCalendarPopup(true);
+    hora_agendada = new QTimeEdit(w);
+    hora_agendada->setObjectName(QStringLiteral("hora_agendada"));
+    hora_agendada->setDisplayFormat(QStringLiteral("HH:mm"));
+    tipo_atendimento = new QComboBox(w);
+    tipo_atendimento->setObjectName(QStringLiteral("tipo_atendimento"));
+    tipo_atendimento->addItem(QStringLiteral("Balcão"), QStringLiteral("B"));
+    tipo_atendimento->addItem(QStringLiteral("Visita Técnica"), QStringLiteral("V"));
+    info->addWidget(numero);
+    info->addWidget(data_agendada);
+    info->addWidget(hora_agendada);
+    info->addWidget(tipo_atendimento);
+    h->addWidget(grupoOs(QStringLiteral("Informações"), w, info));
+    auto* pessoas = new QVBoxLayout;
+    auto* vend = new QHBoxLayout;
+    codigo_vendedor = campoOs(w, "codigo_vendedor", true);
+    codigo_vendedor->setMaximumWidth(90);
+    nome_vendedor = campoOs(w, "LCBCodigoVendedor", false, true);
+    vend->addWidget(new QLabel(QStringLiteral("Vendedor"), w));
+    vend->addWidget(codigo_vendedor);
+    vend->addWidget(nome_vendedor, 1);
+    auto* cli = new QHBoxLayout;
+    codigo_cliente = campoOs(w, "codigo_cliente", true);
+    codigo_cliente->setMaximumWidth(90);
+    nome_cliente = campoOs(w, "nome_cliente");
+    nome_cliente->setMaxLength(45);
+    nome_cliente->setEnabled(false);
+    cli->addWidget(new QLabel(QStringLiteral("Cliente"), w));
+    cli->addWidget(codigo_cliente);
+    cli->addWidget(nome_cliente, 1);
+    auto* vei = new QHBoxLayout;
+    placa_veiculo = campoOs(w, "placa_veiculo");
+    placa_veiculo->setMaxLength(10);
+    km = campoOs(w, "km");
+    modelo = campoOs(w, "modelo");
+    vei->addWidget(new QLabel(QStringLiteral("Placa"), w));
+    vei->addWidget(placa_veiculo);
+    vei->addWidget(new QLabel(QStringLiteral("KM"), w));
+    vei->addWidget(km);
+    vei->addWidget(new QLabel(QStringLiteral("Modelo"), w));
+    vei->addWidget(modelo, 1);
+    pessoas->addLayout(vend);
+    pessoas->addLayout(cli);
+    pessoas->addLayout(vei);
+    h->addWidget(grupoOs(QStringLiteral("Informações cliente"), w, pessoas), 2);
+    auto* textos = new QVBoxLayout;
+    descricao_defeito = new QPlainTextEdit(w);
+    descricao_defeito->setObjectName(QStringLiteral("descricao_defeito"));
+    descricao_defeito->setMaximumHeight(60);
+    euipamentos_cliente = new QPlainTextEdit(w);
+    euipamentos_cliente->setObjectName(QStringLiteral("euipamentos_cliente"));
+    euipamentos_cliente->setMaximumHeight(60);
+    textos->addWidget(new QLabel(QStringLiteral("Defeito"), w));
+    textos->addWidget(descricao_defeito);
+    textos->addWidget(new QLabel(QStringLiteral("Equipamentos do cliente"), w));
+    textos->addWidget(euipamentos_cliente);
+    h->addLayout(textos, 2);
+    return w;
+}
+
+QWidget* FrmInclusaoOS::paginaProdutos()
+{
+    produtos = new GradeRascunho({QStringLiteral("Código"), QStringLiteral("Produto "), QStringLiteral("UN"), QStringLiteral("QTD"),
+                                  QStringLiteral("Valor UN V."), QStringLiteral("Valor UN P."), QStringLiteral("Valor Total V."),
+                                  QStringLiteral("Valor Total P.")},
+                                 this);
+    produtos->setObjectName(QStringLiteral("GridTmpOs2"));
+    return produtos;
+}
+
+QWidget* FrmInclusaoOS::paginaServicos()
+{
+    auto* w = new QWidget(this);
+    auto* v = new QVBoxLayout(w);
+    servicos = new GradeRascunho({QStringLiteral("Código"), QStringLiteral("Serviço"), QStringLiteral("QTD"),
+                                  QStringLiteral("Valor UN"), QStringLiteral("Valor Total")},
+                                 w);
+    servicos->setObjectName(QStringLiteral("GridServico"));
+    mecanicos = new QPushButton(QStringLiteral("Atribuir Mecanico"), w);
+    v->addWidget(servicos, 1);
+    v->addWidget(mecanicos, 0, Qt::AlignLeft);
+    return w;
+}
+
+QWidget* FrmInclusaoOS::paginaAnexos()
+{
+    auto* w = new QWidget(this);
+    auto* v = new QVBoxLayout(w);
+    anexos = new GradeRascunho({QStringLiteral("Descrição"), QStringLiteral("Nome Arquivo")}, w);
+    anexos->setObjectName(QStringLiteral("GridAnexos"));
+    anexos->DefinirEditaveis({ADescricao});
+    auto* b = new QHBoxLayout;
+    anexar = new QPushButton(QStringLiteral("Anexar arquivo"), w);
+    abrirAnexo = new QPushButton(QStringLiteral("Abrir arquivo"), w);
+    b->addWidget(anexar);
+    b->addWidget(abrirAnexo);
+    b->addStretch();
+    v->addWidget(anexos, 1);
+    v->addLayout(b);
+    return w;
+}
+
+void FrmInclusaoOS::conectar()
+{
+    connect(incluir, &QPushButton::clicked, this, &FrmInclusaoOS::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &FrmInclusaoOS::Excluir);
+    connect(pagtos, &QPushButton::clicked, this, &FrmInclusaoOS::Finalizar);
+    connect(observacoes, &QPushButton::clicked, this, &FrmInclusaoOS::Observacoes);
+    connect(mecanicos, &QPushButton::clicked, this, &FrmInclusaoOS::Mecanicos);
+    connect(importar, &QPushButton::clicked, this, &FrmInclusaoOS::ImportarOrcamento);
+    connect(produtos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaProduto);
+    connect(servicos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaServico);
+    connect(anexos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaAnexo);
+    connect(codigo_cliente, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        edicao_->DefinirCliente(codigo_cliente->text());
+        Carregar();
+    });
+    connect(nome_cliente, &QLineEdit::editingFinished, this, [this] {
+        if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(nome_cliente->text().toUpper()));
+    });
+    connect(codigo_vendedor, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        edicao_->DefinirVendedor(codigo_vendedor->text());
+        Carregar();
+    });
+    const auto texto = [this](QLineEdit* e, const char* coluna, bool maiusculas) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e, coluna, maiusculas] {
+            if (!carregando_)
+                edicao_->GravarCabecalho(QString::fromLatin1(coluna),
+                                         TextoOuNulo(maiusculas ? e->text().trimmed().toUpper() : e->text().trimmed()));
+        });
+    };
+    texto(placa_veiculo, "placa_veiculo", true);
+    texto(modelo, "modelo", false);
+    connect(km, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        bool ok = true;
+        const auto v = NumeroDigitado(km->text(), &ok);
+        if (!ok) {
+            funcoes::Alerta(QStringLiteral("KM inválido: digite só números, por exemplo 12500."));
+            km->setFocus();
+            return;
+        }
+        edicao_->GravarCabecalho(QStringLiteral("km"), v ? std::optional<QString>(v->toString(2)) : std::nullopt);
+    });
+    connect(data_agendada, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("data_agendada"), d.toString(Qt::ISODate));
+    });
+    connect(hora_agendada, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+        if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("hora_agendada"), t.toString(QStringLiteral("HH:mm:ss")));
+    });
+    connect(tipo_atendimento, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("tipo_atendimento"), tipo_atendimento->currentData().toString());
+    });
+    for (auto [e, coluna] : {std::pair{descricao_defeito, "descricao_defeito"}, std::pair{euipamentos_cliente, "euipamentos_cliente"}})
+        connect(e, &QPlainTextEdit::textChanged, this, [this, e = e, coluna = coluna] {
+            if (!carregando_) edicao_->GravarCabecalho(QString::fromLatin1(coluna), TextoOuNulo(e->toPlainText().left(255)));
+        });
+    connect(anexar, &QPushButton::clicked, this, [this] {
+        int pk = anexos->ChaveAtual();
+        const QString arquivo = escolherArquivo ? escolherArquivo()
+                                                : QFileDialog::getOpenFileName(this, QStringLiteral("Anexar arquivo"));
+        if (arquivo.isEmpty()) return;
+        if (pk <= 0) pk = edicao_->IncluirAnexo();
+        edicao_->Anexar(pk, arquivo);
+        Carregar();
+    });
+    connect(abrirAnexo, &QPushButton::clicked, this, [this] {
+        try {
+            edicao_->AbrirAnexo(anexos->ChaveAtual());
+        } catch (const std::exception& e) {
+            funcoes::Erro(QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void FrmInclusaoOS::AbrirOrdem(int n)
+{
+    edicao_ = std::make_unique<EdicaoOs>(db_, sessao_.estacao, n);
+    setWindowTitle(n > 0 ? QStringLiteral("Inclusão De Ordem de Serviço - OS nº %1").arg(n)
+                         : QStringLiteral("Inclusão De Ordem de Serviço"));
+    if (n == 0) {
+        Iniciar();
+        return;
+    }
+    edicao_->Totalizar();
+    Carregar();
+}
+
+void FrmInclusaoOS::Iniciar()
+{
+    servico::InicioOs i;
+    i.defeito = QString();
+    i.vendedorCaixa = UFuncoesCaixa::vCodigoVendedorCaixa;
+    const auto p = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_os"), db_, sessao_.estacao);
+    i.defeito = p.Texto(QStringLiteral("descricao_defeito"));
+    i.equipamentos = p.Texto(QStringLiteral("euipamentos_cliente"));
+    i.usuario = sessao_.usuario;
+    edicao_->Iniciar(i);
+    std::set<int> ed{PCodigo, PQtd};
+    if (edicao_->Config().permiteAlterarPreco) ed.insert({PVista, PPrazo});
+    if (edicao_->Config().permiteAlterarNomeProduto) ed.insert(PNome);
+    produtos->DefinirEditaveis(ed);
+    std::set<int> es{SCodigo, SValor};
+    if (edicao_->Config().qtdServico) es.insert(SQtd);
+    if (edicao_->Config().permiteAlterarNomeServico) es.insert(SNome);
+    servicos->DefinirEditaveis(es);
+    servicos->setColumnHidden(SQtd, !edicao_->Config().qtdServico);
+    Carregar();
+    codigo_cliente->setFocus();
+}
+
+void FrmInclusaoOS::Carregar()
+{
+    carregando_ = true;
+    const auto c = edicao_->Cabecalho();
+    const auto v = [&](const char* k) {
+        const auto it = c.find(QString::fromLatin1(k));
+        return it == c.end() ? QString() : it->second;
+    };
+    numero->setText(v("numero"));
+    codigo_cliente->setText(v("codigo_cliente"));
+    nome_cliente->setText(v("nome_cliente"));
+    nome_cliente->setEnabled(v("codigo_cliente") == QLatin1String("0"));
+    codigo_vendedor->setText(v("codigo_vendedor"));
+    nome_vendedor->setText(v("nome_vendedor"));
+    placa_veiculo->setText(v("placa_veiculo"));
+    km->setText(v("km"));
+    modelo->setText(v("modelo"));
+    if (const QDate d = QDate::fromString(v("data_agendada").left(10), Qt::ISODate); d.isValid()) data_agendada->setDate(d);
+    if (const QTime t = QTime::fromString(v("hora_agendada").left(8), QStringLiteral("HH:mm:ss")); t.isValid())
+        hora_agendada->setTime(t);
+    tipo_atendimento->setCurrentIndex(v("tipo_atendimento").toUpper() == QLatin1String("B") ? 0 : 1);
+    if (descricao_defeito->toPlainText() != v("descricao_defeito")) descricao_defeito->setPlainText(v("descricao_defeito"));
+    if (euipamentos_cliente->toPlainText() != v("euipamentos_cliente"))
+        euipamentos_cliente->setPlainText(v("euipamentos_cliente"));
+    total_vista->setText(moedaOs(v("total_vista")));
+    total_prazo->setText(moedaOs(v("total_prazo")));
+    const auto p = edicao_->Linhas(servico::kProdutos,
+                                   {QStringLiteral("codigo_string"), QStringLiteral("nome_produto"), QStringLiteral("un"),
+                                    QStringLiteral("qtd"), QStringLiteral("valor_un_vista"), QStringLiteral("valor_un_prazo"),
+                                    QStringLiteral("valor_total_vista"), QStringLiteral("valor_total_prazo")});
+    produtos->Preencher(int(p.size()), [&](int i) { return p[size_t(i)].first; }, [&](int i, int col) {
+        const QString t = p[size_t(i)].second.value(col);
+        return col == PQtd ? qtdOs(t) : col >= PVista ? moedaOs(t) : t;
+    });
+    const auto s = edicao_->Linhas(servico::kServicos,
+                                   {QStringLiteral("codigo_servico"), QStringLiteral("nome_servico"), QStringLiteral("qtd"),
+                                    QStringLiteral("valor_servico"), QStringLiteral("valor_total")});
+    servicos->Preencher(int(s.size()), [&](int i) { return s[size_t(i)].first; }, [&](int i, int col) {
+        const QString t = s[size_t(i)].second.value(col);
+        return col == SQtd ? qtdOs(t) : col >= SValor ? moedaOs(t) : t;
+    });
+    const auto a = edicao_->Linhas(servico::kAnexos, {QStringLiteral("descricao"), QStringLiteral("nome_arquivo")});
+    anexos->Preencher(int(a.size()), [&](int i) { return a[size_t(i)].first; },
+                      [&](int i, int col) { return a[size_t(i)].second.value(col); });
+    carregando_ = false;
+}
+
+void FrmInclusaoOS::Incluir()
+{
+    GradeRascunho* g = paginas->currentIndex() == 0 ? produtos : paginas->currentIndex() == 1 ? servicos : anexos;
+    const int pk = paginas->currentIndex() == 0   ? edicao_->IncluirProduto()
+                   : paginas->currentIndex() == 1 ? edicao_->IncluirServico()
+                                                  : edicao_->IncluirAnexo();
+    Carregar();
+    g->Editar(g->LinhaDaChave(pk), 0);
+}
+
+void FrmInclusaoOS::Excluir()
+{
+    const servico::TabelaOs t = paginas->currentIndex() == 0   ? servico::kProdutos
+                                : paginas->currentIndex() == 1 ? servico::kServicos
+                                                               : servico::kAnexos;
+    GradeRascunho* g = paginas->currentIndex() == 0 ? produtos : paginas->currentIndex() == 1 ? servicos : anexos;
+    if (edicao_->Excluir(t, g->ChaveAtual())) Carregar();
+}
+
+void FrmInclusaoOS::celulaProduto(int pk, int coluna, const QString& texto)
+{
+    std::optional<Decimal> n;
+    switch (coluna) {
+    case PCodigo:
+        if (edicao_->DefinirProduto(pk, texto)) {
+            Carregar();
+            produtos->Editar(produtos->LinhaDaChave(pk), PQtd);
+            return;
+        }
+        break;
+    case PNome:
+        edicao_->DefinirNomeProduto(pk, texto);
+        break;
+    case PQtd:
+        if (!LerNumeroDaCelula(texto, n)) break;
+        edicao_->DefinirQtdProduto(pk, n.value_or(Decimal()));
+        break;
+    case PVista:
+    case PPrazo:
+        if (!LerNumeroDaCelula(texto, n)) break;
+        edicao_->DefinirPrecoProduto(pk, coluna == PVista, n.value_or(Decimal()).round(2, Decimal::Rounding::ABNT).toCurrency());
+        break;
+    default:
+        break;
+    }
+    Carregar();
+}
+
+void FrmInclusaoOS::celulaServico(int pk, int coluna, const QString& texto)
+{
+    std::optional<Decimal> n;
+    if (coluna == SCodigo) {
+        edicao_->DefinirServico(pk, texto);
+    } else if (coluna == SNome) {
+        edicao_->DefinirNomeServico(pk, texto);
+    } else if (coluna == SQtd) {
+        if (LerNumeroDaCelula(texto, n)) edicao_->DefinirQtdServico(pk, n.value_or(Decimal()));
+    } else if (coluna == SValor) {
+        if (LerNumeroDaCelula(texto, n))
+            edicao_->DefinirValorServico(pk, n.value_or(Decimal()).round(2, Decimal::Rounding::ABNT).toCurrency());
+    }
+    Carregar();
+}
+
+void FrmInclusaoOS::celulaAnexo(int pk, int coluna, const QString& texto)
+{
+    if (coluna == ADescricao) edicao_->DefinirDescricaoAnexo(pk, texto.toUpper().left(200));
+    Carregar();
+}
+
+void FrmInclusaoOS::Mecanicos()
+{
+    const int pk = servicos->ChaveAtual();
+    if (pk <= 0) {
+        funcoes::Alerta(QStringLiteral("Selecione o serviço que receberá os mecânicos."));
+        return;
+    }
+    FrmInclusaoOSMecanico d(*edicao_, pk, this);
+    d.exec();
+}
+
+void FrmInclusaoOS::ImportarOrcamento()
+{
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
+    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, codigo_cliente->text().toInt(), hoje);
+    if (codigo_cliente->text().isEmpty() || abertos.empty()) {
+        funcoes::Alerta(codigo_cliente->text().isEmpty() ? QStringLiteral("Informe o cliente antes de importar um orçamento.")
+                                                         : QStringLiteral("O cliente não tem orçamento em aberto."));
+        return;
+    }
+    QStringList numeros;
+    for (int n : abertos) numeros << QString::number(n);
+    bool ok = false;
+    const QString escolhido = escolherOrcamento ? escolherOrcamento(numeros)
+                                                : QInputDialog::getItem(this, QStringLiteral("Importar Orçamento"),
+                                                                        QStringLiteral("Orçamento nº"), numeros, 0, false, &ok);
+    if (escolhido.isEmpty() || (!escolherOrcamento && !ok)) return;
+    edicao_->ImportarOrcamento(escolhido.toInt(), hoje);
+    Carregar();
+}
+
+void FrmInclusaoOS::Observacoes()
+{
+    FrmInclusaoOSObservacoes d(*edicao_, this);
+    d.exec();
+    Carregar();
+}
+
+void FrmInclusaoOS::Finalizar()
+{
+    if (produtos->Editando()) produtos->ConfirmarEdicao();
+    if (servicos->Editando()) servicos->ConfirmarEdicao();
+    const auto pergunta = adiantamento ? adiantamento : EdicaoOs::PerguntaAdiantamento([this](Currency d, Currency c) {
+        FrmPgtoOS p(d, c, this);
+        p.exec();
+        return p.Valores();
+    });
+    int n = 0;
+    const EdicaoOs::Fim f = edicao_->Finalizar(pergunta, sessao_, &n);
+    switch (f) {
+    case EdicaoOs::Fim::FaltaCliente: codigo_cliente->setFocus(); break;
+    case EdicaoOs::Fim::FaltaVendedor: codigo_vendedor->setFocus(); break;
+    case EdicaoOs::Fim::Lancado:
+        emit ordemGravada(n);
+        Iniciar();
+        return;
+    case EdicaoOs::Fim::Descartado: Iniciar(); return;
+    case EdicaoOs::Fim::Salvo:
+        emit ordemGravada(n);
+        close();
+        return;
+    default: break;
+    }
+    Carregar();
+}
+
+bool FrmInclusaoOS::tecla(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F3 && (e->modifiers() & Qt::ShiftModifier)) {
+        Observacoes();
+        return true;
+    }
+    TeclasInclusao t;
+    t.grades = {produtos, servicos, anexos};
+    t.finalizar = [this] { Finalizar(); };
+    t.incluir = [this] { Incluir(); };
+    t.excluir = [this] { Excluir(); };
+    t.vazia = [this] {
+        return codigo_cliente->text().isEmpty() && codigo_vendedor->text().isEmpty() && produtos->rowCount() == 0;
+    };
+    return TratarTeclaInclusao(this, e, t);
+}
+
+void FrmInclusaoOS::closeEvent(QCloseEvent* e)
+{
+    QWidget::closeEvent(e);
+}
+
+}  // namespace orders::ui

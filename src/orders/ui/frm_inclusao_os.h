@@ -1,0 +1,95 @@
+#pragma once
+// "Inclusão De Ordem de Serviço": the workshop order's entry window, thin over the order's editing
+// model: the header fields, the pages "Produtos", "Serviços" (each line with its technicians) and
+// "Anexos". Keys: F2 new line, F3 delete, Shift+F3 notes, Alt+F finish, Esc close or finish. A new
+// order lives in the station's work tables; a reopened one is edited in its own rows.
+
+#include "orders/service/edicao_os.h"
+#include "orders/service/lancamento_os.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimeEdit;
+
+namespace orders::ui {
+
+class GradeRascunho;
+class PreviaTeclas;
+
+class FrmInclusaoOS : public QWidget {
+    Q_OBJECT
+public:
+    enum ColunaProduto { PCodigo, PNome, PUn, PQtd, PVista, PPrazo, PTotalVista, PTotalPrazo, kColunasProduto };
+    enum ColunaServico { SCodigo, SNome, SQtd, SValor, STotal, kColunasServico };
+    enum ColunaAnexo { ADescricao, ANome, kColunasAnexo };
+
+    // numero 0: a new order in the station's work tables.
+    FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int numero = 0, QWidget* parent = nullptr);
+    ~FrmInclusaoOS() override;
+
+    int vNumOsCarregada() const { return edicao_->Numero(); }
+    servico::EdicaoOs& Edicao() { return *edicao_; }
+    // Asked for the advance at the finish; by default the advance dialog.
+    servico::EdicaoOs::PerguntaAdiantamento adiantamento;
+    // Asked for a file to attach; by default the file dialog.
+    std::function<QString()> escolherArquivo;
+    // Picks one of the customer's open budgets to import; by default a list dialog.
+    std::function<QString(const QStringList&)> escolherOrcamento;
+
+    QPushButton* importar = nullptr;
+    QPushButton *incluir = nullptr, *excluir = nullptr, *observacoes = nullptr, *pagtos = nullptr, *mecanicos = nullptr,
+                *anexar = nullptr, *abrirAnexo = nullptr;
+    QLineEdit *numero = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr, *codigo_vendedor = nullptr,
+              *nome_vendedor = nullptr, *placa_veiculo = nullptr, *km = nullptr, *modelo = nullptr,
+              *total_vista = nullptr, *total_prazo = nullptr;
+    QDateEdit* data_agendada = nullptr;
+    QTimeEdit* hora_agendada = nullptr;
+    QComboBox* tipo_atendimento = nullptr;
+    QPlainTextEdit *descricao_defeito = nullptr, *euipamentos_cliente = nullptr;
+    QTabWidget* paginas = nullptr;
+    GradeRascunho *produtos = nullptr, *servicos = nullptr, *anexos = nullptr;
+
+    // A new order (0) or posted order `numero` reopened.
+    void AbrirOrdem(int numero);
+    void Iniciar();
+    void Carregar();
+    void Incluir();
+    void Excluir();
+    void Finalizar();
+    void Mecanicos();
+    void Observacoes();
+    void ImportarOrcamento();
+
+signals:
+    void ordemGravada(int numero);
+
+protected:
+    void closeEvent(class QCloseEvent* e) override;
+
+private:
+    QWidget* cabecalho();
+    QWidget* paginaProdutos();
+    QWidget* paginaServicos();
+    QWidget* paginaAnexos();
+    void conectar();
+    bool tecla(class QKeyEvent* e);
+    void celulaProduto(int pk, int coluna, const QString& texto);
+    void celulaServico(int pk, int coluna, const QString& texto);
+    void celulaAnexo(int pk, int coluna, const QString& texto);
+
+    QSqlDatabase db_;
+    servico::SessaoOs sessao_;
+    std::unique_ptr<servico::EdicaoOs> edicao_;
+    PreviaTeclas* previa_ = nullptr;
+    bool carregando_ = false;
+};
+
+}  // namespace orders::ui

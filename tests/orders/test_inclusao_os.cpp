@@ -1,0 +1,229 @@
+// The workshop order's windows driven by keys and clicks: the entry screen (F2 new line, F3 delete,
+// Shift+F3 notes, Alt+F finish, Esc close), the status dialog refusing no choice, and the board's
+// cards.
+#include "cash/funcoes_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/service/tabelas_os.h"
+#include "orders/ui/dialogos_os.h"
+#include "orders/ui/frm_inclusao_os.h"
+#include "orders/ui/frm_lista_os.h"
+#include "orders/ui/grade_rascunho.h"
+#include "platform/messagebox.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace teste_inclusao_os {
+
+using namespace orders::servico;
+using namespace qvrtest::orders;
+using orders::ui::FrmInclusaoOS;
+
+class TelasOs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        Executar(QStringLiteral(
+            "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM os"));
+        PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); });
+        Executar(QStringLiteral(
+            "DELETE FROM veiculos; DELETE FROM parametros_os;"
+            "INSERT INTO parametros_os (estacao, incluir_mecanico, qtd_dias_validade_precos) VALUES (1, 'N', 7);"
+            "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, custo = 3 WHERE codigo = 101"));
+        const orders::Rascunho t = TabelasOrdemServico(1);
+        ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+        t.Limpar(Banco());
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+SessaoOs sessaoTela()
+{
+    SessaoOs s;
+    s.estacao = 1;
+    s.usuario = QStringLiteral("MARIA");
+    s.imprimir = [](int) {};
+    return s;
+}
+
+void digitarNaCelula(const QString& texto)
+{
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, texto);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// Seller and customer typed, F2 opens a product line in edit, its code and quantity typed; F3
+// deletes a second line after Yes; Shift+F3 keeps the notes; Alt+F posts with the advance asked.
+TEST_F(TelasOs, EntradaPorTeclas)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    int perguntas = 0;
+    f.adiantamento = [&](Currency, Currency) -> std::optional<std::pair<Currency, Currency>> {
+        ++perguntas;
+        return std::make_pair(Currency(), Currency());
+    };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.AbrirOrdem(0);
+    f.codigo_vendedor->setFocus();
+    QTest::keyClicks(f.codigo_vendedor, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    f.codigo_cliente->setFocus();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    QTRY_COMPARE(f.nome_cliente->text(), QStringLiteral("ANA"));
+    f.paginas->setCurrentIndex(0);
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    QTRY_VERIFY(f.produtos->Editando());
+    digitarNaCelula(QStringLiteral("101"));
+    QTRY_COMPARE(f.produtos->item(0, FrmInclusaoOS::PNome)->text(), QStringLiteral("CAFE"));
+    QTRY_VERIFY(f.produtos->Editando() && f.produtos->currentColumn() == FrmInclusaoOS::PQtd);
+    digitarNaCelula(QStringLiteral("2"));
+    QTRY_COMPARE(f.total_vista->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f.total_prazo->text(), QStringLiteral("12,00"));
+    // a second, empty line deleted by F3 after Yes
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.produtos->rowCount(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    f.produtos->setCurrentCell(1, FrmInclusaoOS::PCodigo);
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(f.produtos->rowCount(), 1);
+    // Shift+F3: the notes, kept on "Confirmar"
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->avaliacao->setPlainText(QStringLiteral("TROCAR VELA"));
+        d->confirmar->click();
+    });
+    QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT avaliacao_tecnica FROM ") + f.Edicao().Tabela(kCabecalho)),
+              QStringLiteral("TROCAR VELA"));
+    QSignalSpy gravada(&f, &FrmInclusaoOS::ordemGravada);
+    caixas.answer(true);  // "Confirma a Ordem de Serviço?"
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(perguntas, 1);
+    ASSERT_EQ(gravada.count(), 1);
+    const int n = gravada.at(0).at(0).toInt();
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || '|' || total_vista || '|' || avaliacao_tecnica FROM os1 WHERE "
+                                   "numero = %1")
+                        .arg(n)),
+              QStringLiteral("1|10.00|TROCAR VELA"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os2 WHERE numero = %1").arg(n)), 1);
+    // a fresh order on screen: Esc closes it untouched
+    EXPECT_EQ(f.produtos->rowCount(), 0);
+    EXPECT_TRUE(f.codigo_cliente->text().isEmpty());
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+// Alt+F without a customer names it and puts the cursor there; nothing is posted.
+TEST_F(TelasOs, FinalizarSemClienteVoltaAoCampo)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.adiantamento = [](Currency, Currency) { return std::optional<std::pair<Currency, Currency>>(); };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código Do Cliente não informado !"));
+    EXPECT_EQ(QApplication::focusWidget(), f.codigo_cliente);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os1")), 0);
+}
+
+// The status dialog refuses "Alterar" with nothing chosen and stays open; a choice changes it.
+TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (5, 'N', 1)"));
+    orders::ui::FrmAlteraStatusOS d(Banco(), 5);
+    d.show();
+    d.alterar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione a situação da OS!"));
+    EXPECT_TRUE(d.fechouSemEditar);
+    EXPECT_TRUE(d.isVisible());
+    const int i = d.situacao->findData(3);
+    ASSERT_GT(i, 0);
+    d.situacao->setCurrentIndex(i);
+    d.alterar->click();
+    EXPECT_FALSE(d.fechouSemEditar);
+    EXPECT_EQ(d.codigoEscolhido, 3);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_situacao::text FROM os1 WHERE numero = 5")), QStringLiteral("3"));
+}
+
+// The board: one card per open order, a refresh adds only the new one, a card finished by status
+// 7 leaves the board and the others keep their places.
+TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao, placa_veiculo) VALUES (1, 'S', 1, 'AAA1111'), "
+                            "(2, 'S', 2, 'BBB2222'), (3, 'S', 7, 'CCC3333')"));
+    orders::ui::FrmListaOS q(Banco(), 1);
+    q.resize(11 * 82 + 40, 400);
+    q.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&q));
+    q.ListarOs();
+    ASSERT_NE(q.Cartao(1), nullptr);
+    ASSERT_NE(q.Cartao(2), nullptr);
+    EXPECT_EQ(q.Cartao(3), nullptr);
+    const QPoint segundo = q.Cartao(2)->pos();
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (4, 'S', 1)"));
+    q.ListarOs();
+    ASSERT_NE(q.Cartao(4), nullptr);
+    EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    q.AtualizaImgStatus(1, 7);
+    EXPECT_EQ(q.Cartao(1), nullptr);
+    EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
+}
+
+// The import button offers the customer's open budgets and brings the chosen one's lines.
+TEST_F(TelasOs, ImportarOrcamentoPeloBotao)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero = 601; DELETE FROM orcamentos1 WHERE numero = 601;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
+        "(601, 1, 'S', 'N', '2026-03-10', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (601, 101, 2, 1, 2)"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    QStringList oferecidos;
+    f.escolherOrcamento = [&](const QStringList& l) {
+        oferecidos = l;
+        return l.value(0);
+    };
+    f.show();
+    f.AbrirOrdem(0);
+    f.importar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    f.Edicao().DefinirCliente(QStringLiteral("1"));
+    f.Carregar();
+    f.importar->click();
+    EXPECT_EQ(oferecidos, QStringList{QStringLiteral("601")});
+    EXPECT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.total_vista->text(), QStringLiteral("10,00"));
+}
+
+}  // namespace teste_inclusao_os

@@ -1,0 +1,630 @@
+// Workshop service orders against the migrated database: the posting with its technicians,
+// attachments, vehicle and advance, a failure at any step leaving nothing, the reopened order's
+// finish, the open-order selection, the board's cards, the status change and the slip.
+#include "cash/funcoes_caixa.h"
+#include "cash/contexto_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/comum/origem_venda.h"
+#include "orders/service/edicao_os.h"
+#include "orders/service/impressao_os.h"
+#include "orders/service/lancamento_os.h"
+#include "orders/service/manutencao_os.h"
+#include "orders/service/quadro_os.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+#include "reports/servicos.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+#include "support/imprime_qstring.h"
+#include "support/retrato_banco.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace teste_ordens_servico {
+
+using namespace orders::servico;
+using namespace qvrtest::orders;
+using orders::Rascunho;
+
+const QDate kHoje(2026, 3, 10);
+
+class OrdemServico : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { PrepararPrograma(); }
+    void SetUp() override
+    {
+        Executar(QStringLiteral(
+            "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM os"));
+        PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(9, 30)); });
+        Executar(QStringLiteral(
+            "DELETE FROM caimov1; DELETE FROM caixa; DELETE FROM veiculos; DELETE FROM parametros_os;"
+            "INSERT INTO parametros_os (estacao, incluir_mecanico, qtd_dias_validade_precos, impressora, porta, "
+            "numero_linhas_pular, mensagem1, mensagem2) VALUES (1, 'S', 7, '04 - Generico', '01 - Normal', 2, "
+            "'OBRIGADO', '   ')"));
+        const Rascunho t = TabelasOrdemServico(1);
+        ASSERT_TRUE(t.CriarTabelas(Banco()).isEmpty());
+        t.Limpar(Banco());
+    }
+    platform::ScriptedMessageBox caixas;
+};
+
+int abrirCaixa(const char* fechado = "N")
+{
+    return funcoes::ValorSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES "
+                                            "(:d, 1, :f, 1, 0) RETURNING numero"),
+                             {{QStringLiteral(":d"), kHoje}, {QStringLiteral(":f"), QString::fromLatin1(fechado)}}, Banco())
+        .toInt();
+}
+
+// An order typed on station 1: customer ANA, seller 1, the advance given, a plate.
+void digitar(const QString& dinheiro = QStringLiteral("0"), const QString& cartao = QStringLiteral("0"),
+             const QString& placa = QStringLiteral("ABC1234"), const QString& cliente = QStringLiteral("ANA"))
+{
+    const Rascunho t = TabelasOrdemServico(1);
+    Executar(QStringLiteral("INSERT INTO %1 (numero, emissao, hora_emissao, codigo_cliente, nome_cliente, codigo_vendedor, "
+                            "nome_vendedor, lancado, venda, codigo_situacao, tipo_atendimento, dinheiro, cartao, "
+                            "placa_veiculo, km, modelo, descricao_defeito, total_vista, total_prazo) VALUES (0, '2026-03-10', "
+                            "'09:00', 1, '%2', 1, 'JOAO', 'N', 'N', 1, 'V', %3, %4, '%5', 1200, 'FUSCA', 'NAO LIGA', 130, "
+                            "140)")
+                 .arg(t.Nome(kCabecalho), cliente, dinheiro, cartao, placa));
+}
+
+// Two services (the second with two technicians), a third deleted with its technician left behind,
+// a product line and an empty one.
+void linhas()
+{
+    const Rascunho t = TabelasOrdemServico(1);
+    Executar(QStringLiteral("INSERT INTO %1 (pk, codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
+                            "abre_agenda_os) VALUES (1, 1, 'INSTALACAO', 30, 1, 30, false), (2, 1, 'REVISAO', 50, 2, 100, "
+                            "false);"
+                            "INSERT INTO %2 (codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES (7, 'PEDRO', 10, 1), "
+                            "(7, 'PEDRO', 5, 2), (8, 'LUIS', 3, 2), (9, 'ORFAO', 1, 3);"
+                            "INSERT INTO %3 (codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, "
+                            "valor_un_prazo, valor_total_prazo, codigo_string) VALUES (101, 'CAFE', 'UN', 2, 5, 10, 6, 12, "
+                            "'101'), (NULL, NULL, NULL, 1, 0, 0, 0, 0, NULL)")
+                 .arg(t.Nome(kServicos), t.Nome(kMecanicos), t.Nome(kProdutos)));
+}
+
+SessaoOs sessao() { SessaoOs s; s.estacao = 1; return s; }
+
+TEST_F(OrdemServico, CabecalhoSozinhoLancadoEARascunhoVazia)
+{
+    digitar();
+    caixas.answer(false);  // the unregistered vehicle: not registered
+    const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, kMensagemEnviada);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT numero || '|' || lancado || '|' || venda || '|' || codigo_situacao || '|' || "
+                                   "nome_cliente || '|' || descricao_defeito FROM os1")),
+              QStringLiteral("%1|S|N|1|ANA|NAO LIGA").arg(r.numero));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT (SELECT count(*) FROM os2) + (SELECT count(*) FROM os3) + (SELECT count(*) FROM "
+                                    "os_anexos) + (SELECT count(*) FROM caimov1) + (SELECT count(*) FROM veiculos)")),
+              0);
+    const Rascunho t = TabelasOrdemServico(1);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(t.Linhas(Banco(), i), 0) << i;
+}
+
+TEST_F(OrdemServico, ServicosLevamSeusMecanicosEOMecanicoDeLinhaExcluidaFicaDeFora)
+{
+    digitar();
+    linhas();
+    caixas.answer(false);
+    const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(s.nome_servico || ':' || m.nome_mecanico || ':' || m.comissao, ',' "
+                                   "ORDER BY s.pk, m.pk) FROM osmec m JOIN os3 s ON s.pk = m.os3_pk WHERE m.numero = %1 AND "
+                                   "s.numero = %1")
+                        .arg(r.numero)),
+              QStringLiteral("INSTALACAO:PEDRO:10.00,REVISAO:PEDRO:5.00,REVISAO:LUIS:3.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM osmec")), 3);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd || ':' || valor_total_prazo, ',') FROM "
+                                   "os2")),
+              QStringLiteral("101:2.000:12.00"));
+}
+
+TEST_F(OrdemServico, AnexoLidoDeVoltaIgualByteAByte)
+{
+    digitar();
+    QByteArray bytes(1 << 20, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char((i * 131 + 7) & 0xFF);
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (descricao, nome_arquivo, arquivo) VALUES ('FOTO', 'foto.bin', :a)")
+                            .arg(TabelasOrdemServico(1).Nome(kAnexos)),
+                        {{QStringLiteral(":a"), bytes}}, Banco());
+    caixas.answer(false);
+    const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT arquivo FROM os_anexos WHERE numero = :n"),
+                                {{QStringLiteral(":n"), r.numero}}, Banco())
+                  .toByteArray(),
+              bytes);
+}
+
+TEST_F(OrdemServico, AdiantamentoVaiAoCaixaAbertoComoMovimentoA)
+{
+    const int caixa = abrirCaixa();
+    struct Caso {
+        const char* dinheiro;
+        const char* cartao;
+        bool caixaAberto;
+        bool ok;
+        const char* movimento;  // "dinheiro|cartao|total" or "" for none
+    };
+    for (const Caso& c : {Caso{"0", "0", false, true, ""}, Caso{"30", "12.5", true, true, "30.00|12.50|0.00"},
+                          Caso{"0", "20", false, false, ""}}) {
+        Executar(QStringLiteral("DELETE FROM caimov1; DELETE FROM os1; UPDATE caixa SET fechado = '%1'")
+                     .arg(c.caixaAberto ? QStringLiteral("N") : QStringLiteral("S")));
+        TabelasOrdemServico(1).Limpar(Banco());
+        digitar(QString::fromLatin1(c.dinheiro), QString::fromLatin1(c.cartao), QString(), QStringLiteral("CONSUMIDOR"));
+        const auto antes = qvrtest::Retratar(Banco());
+        const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
+        EXPECT_EQ(r.ok, c.ok) << c.dinheiro << "/" << c.cartao;
+        EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao || '|' || total, ','), '') FROM "
+                                       "caimov1 WHERE operacao = 'A' AND numero = %1")
+                            .arg(caixa)),
+                  QString::fromLatin1(c.movimento));
+        if (!c.ok) {
+            EXPECT_EQ(caixas.last().text, UFuncoesCaixa::kCaixaNaoAberto);
+            EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList());
+        }
+    }
+}
+
+TEST_F(OrdemServico, CaixaFechadoPorOutraConexaoDuranteOLancamentoNaoDeixaNada)
+{
+    const int caixa = abrirCaixa();
+    digitar(QStringLiteral("50"), QStringLiteral("0"), QString(), QStringLiteral("CONSUMIDOR"));
+    const auto antes = qvrtest::Retratar(Banco());
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("os_outra"));
+    SessaoOs s = sessao();
+    s.aoPasso = [&](const char* p) {
+        if (QLatin1String(p) == QLatin1String("cabecalho"))
+            funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S' WHERE numero = %1").arg(caixa), outra);
+    };
+    const ResultadoOs r = Lancar(Banco(), s, ConfigOs::Ler(Banco(), 1));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu um erro no momento de finalizar a OS.\rErro "))) << r.mensagem.toStdString();
+    auto depois = qvrtest::Retratar(Banco());
+    EXPECT_EQ(qvrtest::Diferencas(antes, depois, {QStringLiteral("caixa")}), QStringList());
+}
+
+TEST_F(OrdemServico, UmaFalhaEmQualquerPassoDeixaOBancoComoEstava)
+{
+    abrirCaixa();
+    for (const char* passo : {"cabecalho", "adiantamento", "produtos", "servicos", "anexos", "veiculo", "limpeza"}) {
+        TabelasOrdemServico(1).Limpar(Banco());
+        digitar(QStringLiteral("10"), QStringLiteral("5"));
+        linhas();
+        Executar(QStringLiteral("INSERT INTO %1 (descricao, nome_arquivo, arquivo) VALUES ('NOTA', 'n.txt', 'abc')")
+                     .arg(TabelasOrdemServico(1).Nome(kAnexos)));
+        const auto antes = qvrtest::Retratar(Banco());
+        SessaoOs s = sessao();
+        s.aoPasso = [passo](const char* p) {
+            if (QLatin1String(p) == QLatin1String(passo)) throw Exception(QStringLiteral("queda"));
+        };
+        caixas.answer(true);  // register the vehicle
+        const ResultadoOs r = Lancar(Banco(), s, ConfigOs::Ler(Banco(), 1));
+        EXPECT_FALSE(r.ok) << passo;
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(Banco())), QStringList()) << passo;
+    }
+}
+
+TEST_F(OrdemServico, VeiculoPerguntadoAntesEUmaPlacaCadastradaNoMeioNaoDuplica)
+{
+    struct Caso {
+        bool sim;
+        bool cadastradaNoMeio;
+        int veiculos;
+    };
+    for (const Caso& c : {Caso{false, false, 0}, Caso{true, false, 1}, Caso{true, true, 1}}) {
+        Executar(QStringLiteral("DELETE FROM veiculos; DELETE FROM os1"));
+        TabelasOrdemServico(1).Limpar(Banco());
+        digitar();
+        caixas.clear();
+        caixas.answer(c.sim);
+        SessaoOs s = sessao();
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("os_veiculo"));
+        s.aoPasso = [&](const char* p) {
+            // the question was asked before the transaction opened
+            if (QLatin1String(p) == QLatin1String("cabecalho")) {
+                EXPECT_EQ(caixas.count(), 1);
+                if (c.cadastradaNoMeio)
+                    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO veiculos (placa, modelo) VALUES ('ABC1234', 'OUTRO')"),
+                                        outra);
+            }
+        };
+        const ResultadoOs r = Lancar(Banco(), s, ConfigOs::Ler(Banco(), 1));
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(caixas.shown().at(0).text, QStringLiteral("Este veículo não está cadastrado!\rDeseja Cadastrar este Veiculo?"));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM veiculos WHERE upper(placa) = 'ABC1234'")), c.veiculos);
+    }
+    // the walk-in customer: no look-up, no question
+    Executar(QStringLiteral("DELETE FROM veiculos"));
+    TabelasOrdemServico(1).Limpar(Banco());
+    digitar(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("XYZ9999"), QStringLiteral("CONSUMIDOR"));
+    caixas.clear();
+    ASSERT_TRUE(Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1)).ok);
+    EXPECT_EQ(caixas.count(), 1);  // the success message only
+}
+
+TEST_F(OrdemServico, AgendaOferecidaUmaVezPorDuasLinhas)
+{
+    digitar(QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("CONSUMIDOR"));
+    Executar(QStringLiteral("INSERT INTO %1 (codigo_servico, nome_servico, valor_servico, qtd, valor_total, abre_agenda_os) "
+                            "VALUES (1, 'A', 1, 1, 1, true), (1, 'B', 1, 1, 1, true)")
+                 .arg(TabelasOrdemServico(1).Nome(kServicos)));
+    int agendas = 0, impressos = 0;
+    SessaoOs s = sessao();
+    s.abrirAgenda = [&] { ++agendas; };
+    s.imprimir = [&](int) { ++impressos; };
+    caixas.answer(true);
+    ASSERT_TRUE(Lancar(Banco(), s, ConfigOs::Ler(Banco(), 1)).ok);
+    EXPECT_EQ(agendas, 1);
+    EXPECT_EQ(impressos, 1);
+    EXPECT_EQ(caixas.last().text, kPerguntaAgenda);
+}
+
+// A posted order to reopen: number 70 with the advance given.
+void ordemPostada(const char* dinheiro, const char* cartao, const char* venda = "N")
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, venda, codigo_situacao, dinheiro, cartao) VALUES (70, 'S', "
+                            "'%1', 3, %2, %3);"
+                            "INSERT INTO os2 (numero, codigo_produto, valor_total_vista, valor_total_prazo) VALUES (70, 101, "
+                            "10, 12);"
+                            "INSERT INTO os3 (numero, codigo_servico, valor_total) VALUES (70, 1, 30)")
+                 .arg(QString::fromLatin1(venda), QString::fromLatin1(dinheiro), QString::fromLatin1(cartao)));
+}
+
+TEST_F(OrdemServico, ReabertaSobeOAdiantamentoPelaDiferencaERecusaReduzir)
+{
+    const int caixa = abrirCaixa();
+    ordemPostada("20", "0");
+    const auto mov = [&] {
+        return Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao, ',' ORDER BY lancamento), '') FROM "
+                                    "caimov1 WHERE operacao = 'A' AND numero = %1")
+                         .arg(caixa));
+    };
+    ResultadoFinalizacao f = FinalizarReaberta(Banco(), 70, Currency::fromString(QStringLiteral("50")),
+                                               Currency::fromString(QStringLiteral("10")));
+    ASSERT_TRUE(f.ok) << f.mensagem.toStdString();
+    EXPECT_EQ(mov(), QStringLiteral("30.00|10.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao || '|' || total_vista || '|' || total_prazo FROM os1")),
+              QStringLiteral("50.00|10.00|40.00|42.00"));
+    // a second station finishing with the same values writes no second advance
+    f = FinalizarReaberta(Banco(), 70, Currency::fromString(QStringLiteral("50")), Currency::fromString(QStringLiteral("10")));
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(mov(), QStringLiteral("30.00|10.00"));
+    f = FinalizarReaberta(Banco(), 70, Currency::fromString(QStringLiteral("40")), Currency::fromString(QStringLiteral("10")));
+    EXPECT_FALSE(f.ok);
+    EXPECT_EQ(f.mensagem, kAdiantamentoReduzido);
+    EXPECT_EQ(mov(), QStringLiteral("30.00|10.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
+}
+
+TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)
+{
+    abrirCaixa();
+    ordemPostada("0", "0");
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (900, 'S'); UPDATE os1 SET venda = 'S', "
+                            "numero_venda = 900"));
+    const auto f = FinalizarReaberta(Banco(), 70, Currency::fromString(QStringLiteral("10")), Currency());
+    EXPECT_FALSE(f.ok);
+    EXPECT_EQ(f.mensagem, MensagemOrdemVendida(70, 900));
+    EXPECT_EQ(f.mensagem, QStringLiteral("A ordem de serviço nº 70 já foi vendida na venda nº 900."));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM caimov1")), 0);
+}
+
+TEST_F(OrdemServico, OrdensAbertasPelaSituacaoEPelasVendas)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (1, 'S', 1), (2, 'S', 6), (3, 'S', 7), (4, 'S', 8), "
+        "(5, 'S', NULL), (6, 'S', 9), (7, 'S', 12), (8, 'N', 1), (9, 'S', 2), (10, 'S', 3), (11, 'S', 4), (12, 'S', 5);"
+        "INSERT INTO vendas1 (numero, lancado) VALUES (501, 'S'), (502, 'N'), (503, 'S');"
+        // 9: only a service line of a posted sale; 10: a line of an unposted sale; 11: an optical sale of its number
+        "INSERT INTO vendas6 (numero, codigo_servico, numero_os1) VALUES (501, 1, 9);"
+        "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (502, 101, 10, 1);"
+        "INSERT INTO vendas2 (numero, codigo_produto, numero_os1) VALUES (503, 101, 11)"));
+    const auto numeros = [] {
+        QList<int> l;
+        for (const CartaoOs& c : OrdensAbertas(Banco())) l << c.numero;
+        return l;
+    };
+    EXPECT_EQ(numeros(), (QList<int>{1, 6, 7, 10, 11, 12}));
+    // a sale of order 12 posted, then reversed
+    Executar(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (503, 101, 12, 5)"));
+    EXPECT_EQ(numeros(), (QList<int>{1, 6, 7, 10, 11}));
+    Executar(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 503"));
+    EXPECT_EQ(numeros(), (QList<int>{1, 6, 7, 10, 11, 12}));
+    EXPECT_EQ(ImagemDaSituacao(9).dica, QStringLiteral("Recarga de Cartucho"));
+    EXPECT_EQ(ImagemDaSituacao(12).dica, ImagemDaSituacao(1).dica);
+    EXPECT_EQ(ImagemDaSituacao(5).imagem, QStringLiteral("entrega"));
+}
+
+TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoSoAcrescenta)
+{
+    EXPECT_EQ(CartoesPorLinha(11 * 82 + 24), 11);
+    EXPECT_EQ(PosicaoCartao(1, 11), (Posicao{7, 5}));
+    EXPECT_EQ(PosicaoCartao(11, 11), (Posicao{7 + 82 * 10, 5}));
+    EXPECT_EQ(PosicaoCartao(12, 11), (Posicao{7, 73}));
+    EXPECT_EQ(PosicaoCartao(13, 11), (Posicao{89, 73}));
+    for (int n = 1; n <= 12; ++n)
+        Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (%1, 'S', 1)").arg(n));
+    QuadroOs q(11);
+    const auto primeira = q.Atualizar(Banco());
+    ASSERT_EQ(primeira.size(), 12u);
+    EXPECT_EQ(primeira.back().posicao, (Posicao{7, 73}));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (13, 'S', 2)"));
+    const auto nova = q.Atualizar(Banco());
+    ASSERT_EQ(nova.size(), 1u);
+    EXPECT_EQ(nova[0].cartao.numero, 13);
+    EXPECT_EQ(nova[0].posicao, (Posicao{89, 73}));
+    EXPECT_FALSE(q.MudarSituacao(13, 7));
+    EXPECT_FALSE(q.MudarSituacao(13, 12));
+    EXPECT_TRUE(q.MudarSituacao(13, 9));
+}
+
+TEST_F(OrdemServico, MudarSituacaoPedeUmaEscolhaE7Ou8MarcamLancado)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (1, 'N', 1), (2, 'N', 1), (3, 'N', 1)"));
+    EXPECT_FALSE(AtualizaStatusOS(Banco(), 1, 0).ok);
+    EXPECT_EQ(caixas.last().text, kSelecioneSituacao);
+    EXPECT_TRUE(AtualizaStatusOS(Banco(), 1, 7).ok);
+    EXPECT_EQ(caixas.last().text, kSituacaoAtualizada);
+    EXPECT_TRUE(AtualizaStatusOS(Banco(), 2, 8).ok);
+    EXPECT_TRUE(AtualizaStatusOS(Banco(), 3, 6).ok);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || codigo_situacao || ':' || lancado, ',' ORDER BY "
+                                   "numero) FROM os1")),
+              QStringLiteral("1:7:S,2:8:S,3:6:N"));
+    const auto r = AtualizaStatusOS(Banco(), 99, 2);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.mensagem.indexOf(QStringLiteral("nº 99")), -1) << r.mensagem.toStdString();
+    EXPECT_EQ(Situacoes(Banco()).size() >= 8, true);
+}
+
+TEST_F(OrdemServico, ExportarParaVendaConfereONumeroEOCaixa)
+{
+    std::vector<int> abertas;
+    orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda& o) {
+        abertas.push_back(o.numeroOrdemServico);
+        EXPECT_EQ(o.legenda, QStringLiteral("Acompanhamento ordens de serviços - Exportar para a venda"));
+        return true;
+    };
+    EXPECT_FALSE(ExportarParaVenda(Banco(), 0));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Nº da ordem de serviço não foi informado, verifique!"));
+    EXPECT_FALSE(ExportarParaVenda(Banco(), 5));
+    EXPECT_EQ(caixas.last().text, UFuncoesCaixa::kCaixaNaoAberto);
+    abrirCaixa();
+    EXPECT_TRUE(ExportarParaVenda(Banco(), 5));
+    EXPECT_EQ(abertas, std::vector<int>{5});
+    orders::AbridorDaVenda() = antes;
+}
+
+QString texto(const UFuncoesCaixa::Escritas& e)
+{
+    QString s;
+    for (const QByteArray& b : e) s += QString::fromLatin1(b);
+    return s;
+}
+
+TEST_F(OrdemServico, SlipDivideODefeitoEmLinhasDe48SemCorte)
+{
+    EXPECT_EQ(LinhasDe48(QString(48, QLatin1Char('a'))).size(), 1);
+    EXPECT_EQ(LinhasDe48(QString(48, QLatin1Char('a')) + QLatin1Char('b')), (QStringList{QString(48, QLatin1Char('a')), "b"}));
+    EXPECT_EQ(LinhasDe48(QString(288, QLatin1Char('c'))).size(), 6);
+    EXPECT_EQ(LinhasDe48(QString(300, QLatin1Char('c'))).size(), 6);
+    DadosSlipOs d;
+    d.numero = 12;
+    d.emissao = kHoje;
+    d.codigoCliente = QStringLiteral("1");
+    d.nomeCliente = QStringLiteral("ANA ");
+    d.defeito = QString(49, QLatin1Char('x'));
+    d.totalVista = Currency::fromString(QStringLiteral("1234.5"));
+    d.totalPrazo = Currency::fromString(QStringLiteral("1300"));
+    d.dinheiro = Currency::fromString(QStringLiteral("10"));
+    d.produtos.push_back({QStringLiteral("101"), QStringLiteral("CAFE"), Decimal::fromString(QStringLiteral("2.5")),
+                          Currency::fromString(QStringLiteral("6"))});
+    d.produtos.push_back({QStringLiteral("12345678901234"), QStringLiteral("LONGO"), Decimal::fromString(QStringLiteral("1")),
+                          Currency::fromString(QStringLiteral("1"))});
+    ConfigOs cfg = ConfigOs::Ler(Banco(), 1);
+    UFuncoesCaixa::EmpresaComprovante emp{QStringLiteral("LOJA"), QStringLiteral("RUA A"), QStringLiteral("10"),
+                                          QStringLiteral("5555")};
+    for (const char* porta : {"01 - Normal", "02 - Compacta", "03 - Compacta Negrito"}) {
+        cfg.porta = QString::fromLatin1(porta);
+        const auto e = SlipOs(d, cfg, emp);
+        EXPECT_EQ(e.at(0), QByteArray("\x1B\x40", 2));
+        const QByteArray modo = cfg.porta.startsWith(QLatin1String("02"))   ? QByteArray("\x1B\x21\x01", 3)
+                                : cfg.porta.startsWith(QLatin1String("03")) ? QByteArray("\x1B\x21\x09", 3)
+                                                                            : QByteArray();
+        if (modo.isEmpty())
+            EXPECT_NE(e.at(1).left(2), QByteArray("\x1B\x21", 2));
+        else
+            EXPECT_EQ(e.at(1), modo);
+        for (const QByteArray& b : e) EXPECT_FALSE(b.contains("\x1B\x6D")) << "a cut";
+    }
+    cfg.porta = QStringLiteral("01 - Normal");
+    const QString s = texto(SlipOs(d, cfg, emp));
+    EXPECT_TRUE(s.contains(QStringLiteral("\r\nOS: 12") + QString(23, QLatin1Char(' ')) +
+                           QStringLiteral("Emissao: 10/03/2026\r\n\r\n")))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Cliente: 1 - ANA") + QString(32, QLatin1Char(' ')) + QStringLiteral("\r\n"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Descricao do Defeito.:"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QString(48, QLatin1Char('x')) + QStringLiteral("\r\nx") + QString(47, QLatin1Char(' ')) +
+                           QStringLiteral("\r\n\r\n")))
+        << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("0000000000101\r\nCAFE                               2,5      6,00\r\n"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("12345678901234\r\n"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Valor Total A Vista..........:          1.234,50\r\n"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Adiantamento em Dinheiro....:") + QString(14, QLatin1Char(' ')) +
+                           QStringLiteral("10,00\r\n")))
+        << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("Adiantamento em Cart"))) << s.toStdString();
+    EXPECT_FALSE(s.contains(QStringLiteral("Servicos"))) << s.toStdString();
+    EXPECT_TRUE(s.contains(QStringLiteral("Precos Validos Para 7 Dia(s)"))) << s.toStdString();
+    EXPECT_TRUE(s.endsWith(QStringLiteral("OBRIGADO\r\n\r\n\r\n"))) << s.toStdString();
+}
+
+TEST_F(OrdemServico, TotaisDeLinhaPeloModoDaEstacao)
+{
+    const auto t = [](const char* q, const char* p, const char* modo) {
+        const auto r = TotalLinha(Decimal::fromString(QString::fromLatin1(q)), Currency::fromString(QString::fromLatin1(p)),
+                                  QString::fromLatin1(modo));
+        return r ? r->toString(2) : QStringLiteral("-");
+    };
+    EXPECT_EQ(t("3", "0.35", "T"), QStringLiteral("1.05"));
+    EXPECT_EQ(t("1", "0.125", "A"), QStringLiteral("0.12"));
+    EXPECT_EQ(t("1", "0.135", "A"), QStringLiteral("0.14"));
+    EXPECT_EQ(t("2", "1.5", "X"), QStringLiteral("-"));
+}
+
+TEST_F(OrdemServico, LinhasDoRascunhoComPrecoEstoqueETotais)
+{
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QStringLiteral("DEFEITO"), QString(), 1});
+    EXPECT_EQ(Texto(QStringLiteral("SELECT numero || '|' || lancado || '|' || codigo_situacao || '|' || tipo_atendimento || "
+                                   "'|' || data_agendada || '|' || nome_usuario || '|' || descricao_defeito || '|' || "
+                                   "codigo_vendedor FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("0|N|1|V|2026-03-12|MARIA|DEFEITO|1"));
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 5, preco_prazo = 6, custo = 3 WHERE codigo = 101"));
+    const int p = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p, QStringLiteral("101")));
+    caixas.answer(false);  // 150 of 100 in stock: No
+    EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromInt(150)));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(valor_total_vista::text, '-') FROM ") + e.Tabela(kProdutos)),
+              QStringLiteral("-"));
+    EXPECT_TRUE(e.DefinirQtdProduto(p, Decimal::fromInt(3)));
+    e.DefinirPrecoProduto(p, true, Currency::fromString(QStringLiteral("4")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT valor_total_vista || '|' || valor_total_prazo FROM ") + e.Tabela(kProdutos)),
+              QStringLiteral("12.00|18.00"));
+    // no stock and No: the line emptied
+    Executar(QStringLiteral("UPDATE produtos SET estoque = 0 WHERE codigo = 102"));
+    const int p2 = e.IncluirProduto();
+    ASSERT_TRUE(e.DefinirProduto(p2, QStringLiteral("102")));
+    caixas.answer(false);
+    EXPECT_FALSE(e.DefinirQtdProduto(p2, Decimal::fromInt(1)));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(codigo_produto::text, '-') FROM %1 WHERE pk = %2").arg(e.Tabela(kProdutos)).arg(p2)),
+              QStringLiteral("-"));
+    EXPECT_FALSE(e.DefinirProduto(e.IncluirProduto(), QStringLiteral("999999")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    // a service with its quantity column hidden is one service
+    const int s = e.IncluirServico();
+    ASSERT_TRUE(e.DefinirServico(s, QStringLiteral("1")));
+    e.DefinirQtdServico(s, Decimal::fromInt(4));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT qtd || '|' || valor_total FROM ") + e.Tabela(kServicos)), QStringLiteral("1.000|30.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM ") + e.Tabela(kCabecalho)),
+              QStringLiteral("42.00|48.00"));
+    // technicians of the line
+    Executar(QStringLiteral("DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QString(), QStringLiteral("10")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Mecânico não Selecionado!"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QString()));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Comissão não adicionada!"));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("dez")));
+    EXPECT_TRUE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("0")));
+    EXPECT_FALSE(e.AdicionarMecanico(s, QStringLiteral("7"), QStringLiteral("5")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM ") + e.Tabela(kMecanicos)), 1);
+}
+
+TEST_F(OrdemServico, ReabertaEditaAsLinhasDaPropriaOrdem)
+{
+    ordemPostada("0", "0");
+    EdicaoOs e(Banco(), 1, 70);
+    const int s = e.IncluirServico();
+    ASSERT_TRUE(e.DefinirServico(s, QStringLiteral("1")));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM os3 WHERE numero = 70")), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista || '|' || total_prazo FROM os1 WHERE numero = 70")),
+              QStringLiteral("70.00|72.00"));
+    caixas.answer(true);
+    EXPECT_TRUE(e.Excluir(kServicos, s));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::text FROM os1 WHERE numero = 70")), QStringLiteral("40.00"));
+}
+
+class AreaGravada : public relatorios::Area {
+public:
+    void abrir(const QString& arquivo) override { abertos << arquivo; }
+    QStringList abertos;
+};
+
+TEST_F(OrdemServico, AnexoGuardaONomeSoltoEAbreNaPastaDeDados)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath(QStringLiteral("laudo.txt"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("conteudo do laudo");
+    }
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({});
+    const int a = e.IncluirAnexo();
+    ASSERT_TRUE(e.Anexar(a, origem));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_arquivo FROM ") + e.Tabela(kAnexos)), QStringLiteral("laudo.txt"));
+    AreaGravada area;
+    relatorios::setAreaTrabalho(&area);
+    // a stored name with folders in it (an older release) still lands in the attachments' folder
+    Executar(QStringLiteral("UPDATE %1 SET nome_arquivo = '../../fora/laudo.txt'").arg(e.Tabela(kAnexos)));
+    const QString aberto = e.AbrirAnexo(a);
+    relatorios::setAreaTrabalho(nullptr);
+    EXPECT_EQ(aberto, QDir(platform::dataDir()).filePath(kPastaAnexos + QStringLiteral("/laudo.txt")));
+    EXPECT_EQ(area.abertos, QStringList{aberto});
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("conteudo do laudo"));
+    // above the size of the settings: refused, the row keeps what it had
+    platform::Settings::setValue(kGrupoAnexos, kChaveTamanhoAnexo, 0);
+    EXPECT_FALSE(e.Anexar(a, origem));
+    platform::Settings::remove(kGrupoAnexos, kChaveTamanhoAnexo);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Escolha um arquivo menor"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_arquivo FROM ") + e.Tabela(kAnexos)), QStringLiteral("../../fora/laudo.txt"));
+    EXPECT_TRUE(e.AbrirAnexo(e.IncluirAnexo()).isEmpty());
+}
+
+TEST_F(OrdemServico, VeiculosDoClienteComOCodigoLigado)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (placa, codigo_cliente) VALUES ('AAA1111', 1), ('BBB2222', 2)"));
+    ASSERT_EQ(VeiculosDoCliente(Banco(), 1).size(), 1u);
+    EXPECT_EQ(VeiculosDoCliente(Banco(), 1)[0].placa, QStringLiteral("AAA1111"));
+    EXPECT_EQ(VeiculosDoCliente(Banco(), 0).size(), 2u);
+}
+
+}  // namespace teste_ordens_servico
+
+namespace teste_ordens_servico {
+
+// A budget's product lines brought into the order, re-priced by the product look-up; another
+// customer's budget, or one no longer open, refused.
+TEST_F(OrdemServico, ImportaOrcamentoAbertoDoClienteComPrecoAtual)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM orcamentos2 WHERE numero IN (501, 502); DELETE FROM orcamentos1 WHERE numero IN (501, 502);"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BIA', 'F', true);"
+        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, estoque = 100 WHERE codigo = 101;"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
+        "(501, 1, 'S', 'N', '2026-03-09', 7), (502, 2, 'S', 'N', '2026-03-09', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (501, 101, 3, 1, 3), "
+        "(501, NULL, 1, 0, 0), (502, 101, 1, 1, 1)"));
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 1});
+    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    e.DefinirCliente(QStringLiteral("1"));
+    EXPECT_EQ(e.ImportarOrcamento(502, kHoje), 0);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O orçamento nº 502 não está em aberto para este cliente."));
+    EXPECT_EQ(e.ImportarOrcamento(501, QDate(2026, 3, 20)), 0);  // past its validity
+    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_produto || '|' || qtd::numeric(14,3) || '|' || valor_un_vista || '|' || "
+                                   "valor_total_vista FROM ") +
+                    e.Tabela(kProdutos) + QStringLiteral(" WHERE codigo_produto IS NOT NULL")),
+              QStringLiteral("101|3.000|5.00|15.00"));
+}
+
+}  // namespace teste_ordens_servico
