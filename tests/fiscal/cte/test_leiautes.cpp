@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,13 @@ TEST(LeiautesCTe, TextoFixadoDeCadaDocumento)
 {
     for (const ctefix::Fixture &f : ctefix::fixturesAnteriores()) {
         SCOPED_TRACE(f.nome.toStdString());
-        const Escrito e = escreverFixture(f.nome);
+        TCTe c;
+        ctefix::montar(c, f.nome);
+        const Escrito e = escrever(c);
         EXPECT_TRUE(e.ok) << e.alertas.join(u'\n').toStdString();
         EXPECT_EQ(e.xml, textoFixado(f.nome, e.xml));
+        // the key's code and check digit written back: a second run gives the same bytes
+        EXPECT_EQ(escrever(c).xml, e.xml);
         // the root, infCte and the modal block carry the document's own layout
         const QString versao = antiga(f.nome) ? QStringLiteral("2.00") : QStringLiteral("3.00");
         EXPECT_TRUE(e.xml.contains(QStringLiteral("<infCte versao=\"%1\"").arg(versao)));
@@ -145,6 +150,7 @@ TEST(LeiautesCTe, OQueSeparaOsLeiautes)
         {"cte300-multimodal", 0, {"<seg><infSeg><xSeg>SEGURADORA MULTI</xSeg>"}, {}},
         {"cte200-multimodal", 0, {"<indNegociavel>1</indNegociavel></multimodal>"}, {"<seg>"}},
         {"cteos300-passageiros", 0, {"<tpServ>6</tpServ><indIEToma>1</indIEToma>", "<infTribFed>", "<infRespTec>"}, {}},
+        {"cteos-passageiros", 2.00, {"<infCarga>", "<toma><CNPJ>"}, {"<infTribFed>", "<infServico>", "<indIEToma>", "<infRespTec>"}},
         {"gtve300-contingencia", 0, {"<toma><toma>0</toma></toma>", "<dhCont>2024-12-02T09:00:00-03:00</dhCont>"}, {"<CRT>"}},
     };
     for (const Caso &k : casos) {
@@ -223,4 +229,40 @@ TEST(LeiautesCTe, ChavesDoLeiauteAntigoLidas)
     reescrever(escreverFixture(QStringLiteral("cte200-complemento")).xml.toUtf8(), taNunca, nullptr, &k);
     EXPECT_EQ(k.infCteComp.chave.size(), 44);
     EXPECT_TRUE(k.infCteComp10.IsEmpty());
+}
+
+TEST(LeiautesCTe, FormasDeOutrosProgramas)
+{
+    // single quotes and CR LF between the elements read to the document we write
+    for (const char *nome : {"cte300-rodoviario", "cte200-rodoviario", "cte200-ferroviario"}) {
+        const QString nosso = escreverFixture(QString::fromLatin1(nome)).xml;
+        for (const QString &outro : {QString(nosso).replace(QLatin1Char('"'), QLatin1Char('\'')),
+                                     QString(nosso).replace(QStringLiteral("><"), QStringLiteral(">\r\n<"))}) {
+            SCOPED_TRACE(nome);
+            const Escrito e = reescrever(outro.toUtf8(), taSomenteSeAssinada);
+            EXPECT_EQ(e.xml, nosso) << e.alertas.join(u'\n').toStdString();
+        }
+    }
+}
+
+TEST(LeiautesCTe, ProgramaLeLeiautesAnteriores)
+{
+    QTemporaryDir pasta;
+    for (const char *nome : {"cte300-rodoviario", "cte200-rodoviario", "cteos300-passageiros"}) {
+        SCOPED_TRACE(nome);
+        const QByteArray assinado = assinar(escreverFixture(QString::fromLatin1(nome)).xml);
+        const QString arquivo = gravarTemporario(assinado, QString::fromLatin1(nome) + QStringLiteral("-assinado.xml"));
+        const Saida r = executar(programaCTe(), {QStringLiteral("resumo"), arquivo});
+        EXPECT_EQ(r.rc, 0) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains("assinatura válida")) << r.texto.toStdString();
+        EXPECT_FALSE(r.texto.contains("NÃO")) << r.texto.toStdString();
+        const QString saida = pasta.path() + QLatin1Char('/') + QString::fromLatin1(nome);
+        const Saida w = executar(programaCTe(), {QStringLiteral("reescrever"), arquivo, saida});
+        EXPECT_EQ(w.rc, 0) << w.texto.toStdString();
+        const QStringList gravados = QDir(saida).entryList({QStringLiteral("*-cte.xml")});
+        ASSERT_EQ(gravados.size(), 1);
+        QFile f(saida + QLatin1Char('/') + gravados[0]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(canonico(f.readAll()), canonico(assinado));
+    }
 }
