@@ -266,3 +266,23 @@ TEST(LeiautesCTe, ProgramaLeLeiautesAnteriores)
         EXPECT_EQ(canonico(f.readAll()), canonico(assinado));
     }
 }
+
+TEST(LeiautesCTe, VeiculosDoRodoviario200SoComLotacao)
+{
+    // without a full load the vehicles and drivers are neither written nor counted
+    TCTe c;
+    ctefix::montar(c, QStringLiteral("cte200-rodoviario"));
+    for (int i = 0; i < 4; ++i)
+        c.infCTeNorm.rodo.veic.New()->Assign(*c.infCTeNorm.rodo.veic[0]);
+    c.infCTeNorm.rodo.lota = ltNao;
+    const Escrito sem = escrever(c);
+    EXPECT_FALSE(sem.xml.contains(QLatin1String("<veic>")));
+    EXPECT_FALSE(sem.xml.contains(QLatin1String("<moto>")));
+    EXPECT_TRUE(sem.xml.contains(QLatin1String("<valePed>")));
+    EXPECT_TRUE(sem.xml.contains(QLatin1String("<lacRodo>")));
+    EXPECT_EQ(alertasCom(sem.alertas, QStringLiteral("Máximo 4")), 0);
+    c.infCTeNorm.rodo.lota = ltSim;
+    const Escrito com = escrever(c);
+    EXPECT_EQ(ocorrencias(com.xml, QStringLiteral("<veic>")), 5);
+    EXPECT_EQ(alertasCom(com.alertas, QStringLiteral("Máximo 4")), 1);
+}
