@@ -55,6 +55,13 @@ Escrito reescrever(const QByteArray &xml, TpcnTagAssinatura assinatura, QStringL
 }
 
 bool antiga(const QString &nome) { return nome.startsWith(QLatin1String("cte200")); }
+QString versaoDe(const QString &nome) { return antiga(nome) ? QStringLiteral("2.00") : QStringLiteral("3.00"); }
+QString proc(const QString &nome)
+{
+    return nome.startsWith(QLatin1String("gtve")) ? QStringLiteral("GTVeProc")
+           : nome.startsWith(QLatin1String("cteos")) ? QStringLiteral("cteOSProc")
+                                                     : QStringLiteral("cteProc");
+}
 
 } // namespace
 
@@ -99,6 +106,24 @@ TEST(LeiautesCTe, IdaEVoltaAssinadoEEnvelopado)
         const Escrito relido = reescrever(assinado, taSomenteSeAssinada);
         EXPECT_EQ(canonico(relido.xml.toUtf8()), canonico(assinado));
         EXPECT_EQ(errosAssinatura(relido.xml.toUtf8()), QString());
+        // enveloped with the protocol as the authority sends it (its own Id): kept as received
+        const QString envelope = proc(f.nome);
+        const QString chave = QString::fromUtf8(assinado).section(QStringLiteral("Id=\"CTe"), 1).left(44);
+        const QString prot = QStringLiteral(
+            "<protCTe versao=\"%1\"><infProt Id=\"CTe135240000000123\"><tpAmb>2</tpAmb><verAplic>SP-1</verAplic>"
+            "<chCTe>%2</chCTe><dhRecbto>2024-12-02T10:05:00-03:00</dhRecbto><nProt>135240000000123</nProt>"
+            "<digVal>EfatjsUqKYSrqv18O1FlA3hcIHI=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>"
+            "</infProt></protCTe>").arg(versaoDe(f.nome), chave);
+        QString doc = QString::fromUtf8(assinado);
+        doc.remove(QRegularExpression(QStringLiteral("^<\\?xml[^>]*\\?>")));
+        const QString texto = QStringLiteral("<%1 versao=\"%2\" xmlns=\"http://www.portalfiscal.inf.br/cte\">")
+                                  .arg(envelope, versaoDe(f.nome)) + doc + prot + QStringLiteral("</%1>").arg(envelope);
+        TCTe lido;
+        const Escrito volta2 = reescrever(texto.toUtf8(), taSomenteSeAssinada, nullptr, &lido);
+        EXPECT_EQ(lido.procCTe.XML_prot, prot);
+        EXPECT_TRUE(volta2.xml.contains(prot));
+        EXPECT_EQ(canonico(volta2.xml.toUtf8()), canonico(texto.toUtf8()));
+        EXPECT_EQ(errosAssinatura(volta2.xml.toUtf8()), QString());
     }
 }
 
