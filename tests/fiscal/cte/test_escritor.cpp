@@ -244,13 +244,13 @@ TEST(EscritorCTe, GruposQueOLeiauteNaoAceita)
     EXPECT_FALSE(ed.xml.contains(QLatin1String("<infOutros>")));
     EXPECT_EQ(alertasCom(ed.alertas, QStringLiteral("um só tipo de documento")), 1);
     EXPECT_EQ(errosEsquema(ed.xml.toUtf8(), QStringLiteral("cte_v4.00.xsd")), QString());
-    // an older layout is refused rather than written in the newer form
+    // an older layout is written in its own form
     TCTe velho;
     ctefix::montar(velho, QStringLiteral("cte-rodoviario"));
     velho.infCTe.versao = 3.00;
     const Escrito ev = escrever(velho);
-    EXPECT_FALSE(ev.ok);
-    EXPECT_TRUE(ev.xml.isEmpty());
+    EXPECT_TRUE(ev.ok) << ev.alertas.join(u'\n').toStdString();
+    EXPECT_TRUE(ev.xml.contains(QLatin1String("<infCte versao=\"3.00\"")));
 }
 
 } // namespace

@@ -305,8 +305,6 @@ bool TCTeR::lerUtf8(const QByteArray &utf8)
         const TVersaoCTe vCTe = DblToVersaoCTe(ok, ok ? versao : 0);
         if (!ok || versaoTexto.size() != 4)
             throw Exception(QStringLiteral("Versão do leiaute inválida: \"%1\"").arg(versaoTexto.left(20)));
-        if (vCTe != TVersaoCTe::ve400)
-            throw Exception(QStringLiteral("Leiaute %1 do CT-e não é lido; só o 4.00").arg(versaoTexto));
 
         auto novo = std::make_unique<TCTe>();
         TCTe &c = *novo;
@@ -314,7 +312,7 @@ bool TCTeR::lerUtf8(const QByteArray &utf8)
         c.infCTe.versao = versao;
         const QString nomeRaiz = nomeDe(d.raiz);
         const int modelo = nomeRaiz == QLatin1String("CTeOS") ? 67 : nomeRaiz == QLatin1String("GTVe") ? 64 : 57;
-        LerInfCte(infCte, c, modelo);
+        LerInfCte(infCte, c, modelo, vCTe);
         if (c.ide.modelo != modelo)
             throw Exception(QStringLiteral("O modelo %1 de ide não é o do elemento <%2>").arg(c.ide.modelo).arg(nomeRaiz));
         Grupo supl = raiz.g("infCTeSupl");

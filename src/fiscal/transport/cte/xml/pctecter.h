@@ -1,6 +1,6 @@
 #pragma once
-// TCTeR (unit pcteCTeR): reads the XML of a CT-e, CT-e OS or GTV-e of layout 4.00, bare or inside its
-// authorised envelope, into a cte::TCTe.
+// TCTeR (unit pcteCTeR): reads the XML of a CT-e, CT-e OS or GTV-e of layout 2.00, 3.00 or 4.00, bare
+// or inside its authorised envelope, into a cte::TCTe; the layout is the version of infCte.
 //
 // The bytes are decoded strictly (a byte the encoding cannot hold is refused), then one safe libxml2
 // parse (no network, no entities, DOCTYPE refused; depth and attributes bounded before it) checks the

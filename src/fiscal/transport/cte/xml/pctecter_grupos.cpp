@@ -223,15 +223,18 @@ void lerParticipante(const Grupo &g, P &p, const char *ender, TEndereco &a)
     p.email = g.S("email");
 }
 
-void lerIde(const Grupo &g, TCTe &c, int modelo)
+void lerIde(const Grupo &g, TCTe &c, int modelo, TVersaoCTe versao)
 {
     TIde &i = c.ide;
+    const bool v200 = versao == TVersaoCTe::ve200;
     i.cUF = g.I("cUF");
     i.cCT = g.I("cCT");
     if (g.S("cCT").trimmed().isEmpty())
         throw Exception(QStringLiteral("O código numérico cCT de ide está vazio"));
     i.CFOP = g.I("CFOP");
     i.natOp = g.S("natOp");
+    if (v200)
+        i.forPag = g.K(StrTotpforPag, "forPag");
     i.modelo = g.I("mod");
     i.serie = g.I("serie");
     i.nCT = g.I("nCT");
@@ -243,13 +246,17 @@ void lerIde(const Grupo &g, TCTe &c, int modelo)
     i.tpCTe = g.K(StrTotpCTe, "tpCTe");
     i.procEmi = g.K(StrToprocEmi, "procEmi");
     i.verProc = g.S("verProc");
-    i.indGlobalizado = g.S("indGlobalizado") == QLatin1String("1") ? tiSim : tiNao;
+    if (!v200)
+        i.indGlobalizado = g.S("indGlobalizado") == QLatin1String("1") ? tiSim : tiNao;
+    else
+        i.refCTe = g.S("refCTE");
     i.cMunEnv = g.I("cMunEnv");
     i.xMunEnv = g.S("xMunEnv");
     i.UFEnv = g.S("UFEnv");
     i.modal = g.K(StrToTpModal, "modal");
     i.tpServ = g.K(StrToTpServ, "tpServ");
-    i.indIEToma = g.K(StrToindIEDest, "indIEToma");
+    if (!v200)
+        i.indIEToma = g.K(StrToindIEDest, "indIEToma");
     i.cMunIni = g.I("cMunIni");
     i.xMunIni = g.S("xMunIni");
     i.UFIni = g.S("UFIni");
@@ -260,7 +267,7 @@ void lerIde(const Grupo &g, TCTe &c, int modelo)
     i.xDetRetira = g.S("xDetRetira");
     i.dhSaidaOrig = g.DH("dhSaidaOrig");
     i.dhChegadaDest = g.DH("dhChegadaDest");
-    const Grupo papel = g.g(modelo == 57 ? "toma3" : "toma");
+    const Grupo papel = g.g(v200 ? "toma03" : modelo == 57 ? "toma3" : "toma");
     if (papel)
         i.toma03.Toma = papel.K(StrToTpTomador, "toma");
     const Grupo completo = g.g(modelo == 57 ? "toma4" : "tomaTerceiro");
@@ -431,6 +438,29 @@ void lerImp(const Grupo &g, TImp &imp)
     imp.infTribFed.vCSLL = t.C("vCSLL");
 }
 
+// The dangerous goods: under infCTeNorm in layout 2.00, inside the air block later.
+void lerPeri(const Grupo &g, TInfCTeNorm &n, bool v200)
+{
+    n.peri.Clear();
+    for (const Grupo &p : g.lista("peri")) {
+        TPeriCollectionItem *i = n.peri.New();
+        i->nONU = p.S("nONU");
+        if (v200) {
+            i->xNomeAE = p.S("xNomeAE");
+            i->xClaRisco = p.S("xClaRisco");
+            i->grEmb = p.S("grEmb");
+            i->qTotProd = p.S("qTotProd");
+            i->qVolTipo = p.S("qVolTipo");
+            i->pontoFulgor = p.S("pontoFulgor");
+            continue;
+        }
+        i->qTotEmb = p.S("qTotEmb");
+        const Grupo tot = p.g("infTotAP");
+        i->qTotProd = tot.S("qTotProd");
+        i->uniAP = tot.K(StrToUniMed, "uniAP");
+    }
+}
+
 void lerLacres(const Grupo &g, const char *tag, TCTeLista<TLacreCollectionItem> &l)
 {
     l.Clear();
@@ -510,7 +540,7 @@ void lerInfDoc(const Grupo &g, TInfDoc &d)
     }
 }
 
-void lerDocAnt(const Grupo &g, TDocAnt &d)
+void lerDocAnt(const Grupo &g, TDocAnt &d, bool v200)
 {
     d.emiDocAnt.Clear();
     for (const Grupo &e : g.lista("emiDocAnt")) {
@@ -529,15 +559,69 @@ void lerDocAnt(const Grupo &g, TDocAnt &d)
                 pp->nDoc = p.S("nDoc");
                 pp->dEmi = p.Dat("dEmi");
             }
-            for (const Grupo &el : id.lista("idDocAntEle"))
-                it->idDocAntEle.New()->chCTe = el.S("chCTe");
+            // the key is named chave in layout 2.00
+            for (const Grupo &el : id.lista("idDocAntEle")) {
+                TIdDocAntEleCollectionItem *k = it->idDocAntEle.New();
+                if (v200)
+                    k->chave = el.S("chave");
+                else
+                    k->chCTe = el.S("chCTe");
+            }
         }
     }
 }
 
-void lerRodo(const Grupo &g, TRodo &r)
+void lerRodo200(const Grupo &g, TRodo &r)
+{
+    r.dPrev = g.Dat("dPrev");
+    r.lota = g.K(StrToTpLotacao, "lota");
+    r.CIOT = g.S("CIOT");
+    r.valePed.Clear();
+    for (const Grupo &v : g.lista("valePed")) {
+        TValePedCollectionItem *i = r.valePed.New();
+        i->CNPJForn = v.S("CNPJForn");
+        i->nCompra = v.S("nCompra");
+        i->CNPJPg = v.S("CNPJPg");
+        i->vValePed = v.C("vValePed");
+    }
+    r.veic.Clear();
+    for (const Grupo &v : g.lista("veic")) {
+        TVeicCollectionItem *i = r.veic.New();
+        i->cInt = v.S("cInt");
+        i->RENAVAM = v.S("RENAVAM");
+        i->placa = v.S("placa");
+        i->tara = v.I("tara");
+        i->capKG = v.I("capKG");
+        i->capM3 = v.I("capM3");
+        i->tpProp = v.K(StrToTpPropriedade, "tpProp");
+        i->tpVeic = v.K(StrToTpVeiculo, "tpVeic");
+        i->tpRod = v.K(StrToTpRodado, "tpRod");
+        i->tpCar = v.K(StrToTpCarroceria, "tpCar");
+        i->UF = v.S("UF");
+        // the owner's fields are its own: its UF never stands for the vehicle's
+        if (const Grupo p = v.g("prop")) {
+            i->Prop.CNPJCPF = p.CNPJCPF();
+            i->Prop.RNTRC = p.S("RNTRC");
+            i->Prop.xNome = p.S("xNome");
+            i->Prop.IE = p.S("IE");
+            i->Prop.UF = p.S("UF");
+            i->Prop.tpProp = p.K(StrToTpProp, "tpProp");
+        }
+    }
+    lerLacres(g, "lacRodo", r.lacRodo);
+    r.moto.Clear();
+    for (const Grupo &m : g.lista("moto")) {
+        TMotoCollectionItem *i = r.moto.New();
+        i->xNome = m.S("xNome");
+        i->CPF = m.S("CPF");
+    }
+}
+
+void lerRodo(const Grupo &g, TRodo &r, bool v200)
 {
     r.RNTRC = g.S("RNTRC");
+    if (v200)
+        lerRodo200(g, r);
     r.occ.Clear();
     for (const Grupo &o : g.lista("occ")) {
         TOccCollectionItem *i = r.occ.New();
@@ -576,19 +660,26 @@ void lerRodoOS(const Grupo &g, TRodoOS &r)
     r.infFretamento.dhViagem = f.DH("dhViagem");
 }
 
-void lerAereo(const Grupo &g, TInfCTeNorm &n)
+void lerAereo(const Grupo &g, TInfCTeNorm &n, bool v200)
 {
     TAereo &a = n.aereo;
     a.nMinu = g.I("nMinu");
     a.nOCA = g.S("nOCA");
     a.dPrevAereo = g.Dat("dPrevAereo");
+    if (v200) {
+        a.xLAgEmi = g.S("xLAgEmi");
+        a.IdT = g.S("IdT");
+    }
     const Grupo c = g.g("natCarga");
     a.natCarga.xDime = c.S("xDime");
+    if (v200)
+        a.natCarga.cIMP = c.S("cIMP");
     a.natCarga.cinfManu.Clear();
     for (const Grupo &m : c.lista("cInfManu")) {
         bool ok = false;
         const QString v = m.conteudo();
-        a.natCarga.cinfManu.New()->nInfManu = StrToTpInfManu(ok, v);
+        // layout 2.00 has its own one-digit handling codes
+        a.natCarga.cinfManu.New()->nInfManu = v200 ? StrToTpInfManuV2(ok, v) : StrToTpInfManu(ok, v);
         if (!ok)
             throw Exception(QStringLiteral("Tag <cInfManu> com conteúdo inválido: \"%1\"").arg(v.left(20)));
     }
@@ -596,21 +687,21 @@ void lerAereo(const Grupo &g, TInfCTeNorm &n)
     a.tarifa.CL = t.S("CL");
     a.tarifa.cTar = t.S("cTar");
     a.tarifa.vTar = t.C("vTar");
-    n.peri.Clear();
-    for (const Grupo &p : g.lista("peri")) {
-        TPeriCollectionItem *i = n.peri.New();
-        i->nONU = p.S("nONU");
-        i->qTotEmb = p.S("qTotEmb");
-        const Grupo tot = p.g("infTotAP");
-        i->qTotProd = tot.S("qTotProd");
-        i->uniAP = tot.K(StrToUniMed, "uniAP");
-    }
+    if (!v200)
+        lerPeri(g, n, false);
 }
 
-void lerAquav(const Grupo &g, TAquav &a)
+void lerAquav(const Grupo &g, TAquav &a, bool v200)
 {
     a.vPrest = g.C("vPrest");
     a.vAFRMM = g.C("vAFRMM");
+    if (v200) {
+        a.nBooking = g.S("nBooking");
+        a.nCtrl = g.S("nCtrl");
+        a.prtEmb = g.S("prtEmb");
+        a.prtTrans = g.S("prtTrans");
+        a.prtDest = g.S("prtDest");
+    }
     a.xNavio = g.S("xNavio");
     a.balsa.Clear();
     for (const Grupo &b : g.lista("balsa"))
@@ -639,16 +730,19 @@ void lerAquav(const Grupo &g, TAquav &a)
     a.tpNav = g.K(StrToTpNavegacao, "tpNav");
 }
 
-void lerFerrov(const Grupo &g, TFerrov &f)
+void lerFerrov(const Grupo &g, TFerrov &f, bool v200)
 {
     f.tpTraf = g.K(StrToTpTrafego, "tpTraf");
     const Grupo t = g.g("trafMut");
     f.trafMut.respFat = t.K(StrToTrafegoMutuo, "respFat");
     f.trafMut.ferrEmi = t.K(StrToTrafegoMutuo, "ferrEmi");
-    f.vFrete = t.C("vFrete");
-    f.trafMut.chCTeFerroOrigem = t.S("chCTeFerroOrigem");
+    // from 3.00 the freight and the railways stand inside the mutual traffic; in 2.00 in the block
+    const Grupo &dono = v200 ? g : t;
+    f.vFrete = dono.C("vFrete");
+    if (!v200)
+        f.trafMut.chCTeFerroOrigem = t.S("chCTeFerroOrigem");
     f.ferroEnv.Clear();
-    for (const Grupo &e : t.lista("ferroEnv")) {
+    for (const Grupo &e : dono.lista("ferroEnv")) {
         TFerroEnvCollectionItem *i = f.ferroEnv.New();
         i->CNPJ = e.S("CNPJ");
         i->cInt = e.S("cInt");
@@ -665,6 +759,18 @@ void lerFerrov(const Grupo &g, TFerrov &f)
         i->enderFerro.UF = a.S("UF");
     }
     f.fluxo = g.S("fluxo");
+    if (v200) {
+        f.idTrem = g.S("idTrem");
+        f.detVag.Clear();
+        for (const Grupo &v : g.lista("detVag")) {
+            TDetVagCollectionItem *i = f.detVag.New();
+            i->nVag = v.I("nVag");
+            i->cap = v.D("cap");
+            i->tpVag = v.S("tpVag");
+            i->pesoR = v.D("pesoR");
+            i->pesoBC = v.D("pesoBC");
+        }
+    }
 }
 
 void lerMultimodal(const Grupo &g, TMultimodal &m)
@@ -680,19 +786,19 @@ void lerMultimodal(const Grupo &g, TMultimodal &m)
     m.nAver = s.S("nAver");
 }
 
-void lerModal(const Grupo &g, TCTe &c)
+void lerModal(const Grupo &g, TCTe &c, bool v200)
 {
     TInfCTeNorm &n = c.infCTeNorm;
     if (const Grupo r = g.g("rodo"))
-        lerRodo(r, n.rodo);
+        lerRodo(r, n.rodo, v200);
     else if (const Grupo r = g.g("rodoOS"))
         lerRodoOS(r, n.rodoOS);
     else if (const Grupo a = g.g("aereo"))
-        lerAereo(a, n);
+        lerAereo(a, n, v200);
     else if (const Grupo a = g.g("aquav"))
-        lerAquav(a, n.aquav);
+        lerAquav(a, n.aquav, v200);
     else if (const Grupo f = g.g("ferrov"))
-        lerFerrov(f, n.ferrov);
+        lerFerrov(f, n.ferrov, v200);
     else if (const Grupo d = g.g("duto")) {
         n.duto.vTar = d.D("vTar");
         n.duto.dIni = d.Dat("dIni");
@@ -701,7 +807,7 @@ void lerModal(const Grupo &g, TCTe &c)
         lerMultimodal(m, n.multimodal);
 }
 
-void lerInfCTeNorm(const Grupo &g, TCTe &c)
+void lerInfCTeNorm(const Grupo &g, TCTe &c, bool v200)
 {
     TInfCTeNorm &n = c.infCTeNorm;
     const Grupo carga = g.g("infCarga");
@@ -717,7 +823,7 @@ void lerInfCTeNorm(const Grupo &g, TCTe &c)
     }
     n.infCarga.vCargaAverb = carga.C("vCargaAverb");
     lerInfDoc(g.g("infDoc"), n.infDoc);
-    lerDocAnt(g.g("docAnt"), n.docAnt);
+    lerDocAnt(g.g("docAnt"), n.docAnt, v200);
     const Grupo serv = g.g("infServico");
     n.infServico.xDescServ = serv.S("xDescServ");
     n.infServico.qCarga = serv.g("infQ").D("qCarga");
@@ -737,8 +843,12 @@ void lerInfCTeNorm(const Grupo &g, TCTe &c)
         i->respSeg = s.K(StrToTpRspSeguro, "respSeg");
         i->xSeg = s.S("xSeg");
         i->nApol = s.S("nApol");
+        i->nAver = s.S("nAver");
+        i->vCarga = s.C("vCarga");
     }
-    lerModal(g.g("infModal"), c);
+    lerModal(g.g("infModal"), c, v200);
+    if (v200)
+        lerPeri(g, n, true);
     n.veicNovos.Clear();
     for (const Grupo &v : g.lista("veicNovos")) {
         TVeicNovosCollectionItem *i = n.veicNovos.New();
@@ -764,6 +874,21 @@ void lerInfCTeNorm(const Grupo &g, TCTe &c)
     }
     const Grupo sub = g.g("infCteSub");
     n.infCteSub.chCte = sub.S("chCte");
+    const Grupo tomaICMS = sub.g("tomaICMS");
+    n.infCteSub.tomaICMS.refNFe = tomaICMS.S("refNFe");
+    if (const Grupo r = tomaICMS.g("refNF")) {
+        TRefNF &f = n.infCteSub.tomaICMS.refNF;
+        f.CNPJCPF = r.CNPJCPF();
+        f.modelo = r.S("mod");
+        f.serie = r.I("serie");
+        f.subserie = r.I("subserie");
+        f.nro = r.I("nro");
+        f.valor = r.C("valor");
+        f.dEmi = r.Dat("dEmi");
+    }
+    n.infCteSub.tomaICMS.refCte = tomaICMS.S("refCte");
+    n.infCteSub.tomaNaoICMS.refCteAnu = sub.g("tomaNaoICMS").S("refCteAnu");
+    n.infCteSub.refCteAnu = sub.S("refCteAnu");
     n.infCteSub.indAlteraToma = sub.S("indAlteraToma") == QLatin1String("1") ? tiSim : tiNao;
     n.refCTeCanc = g.S("refCTeCanc");
     n.infGlobalizado.xObs = g.g("infGlobalizado").S("xObs");
@@ -805,9 +930,10 @@ void lerDetGTV(const Grupo &g, TdetGTV &d)
 
 } // namespace
 
-void LerInfCte(const Grupo &g, TCTe &c, int modelo)
+void LerInfCte(const Grupo &g, TCTe &c, int modelo, TVersaoCTe versao)
 {
-    lerIde(g.g("ide"), c, modelo);
+    const bool v200 = versao == TVersaoCTe::ve200;
+    lerIde(g.g("ide"), c, modelo, versao);
     lerCompl(g.g("compl"), c.Compl);
     lerEmit(g.g("emit"), c.Emit);
     if (const Grupo t = g.g("toma")) {
@@ -856,10 +982,19 @@ void LerInfCte(const Grupo &g, TCTe &c, int modelo)
     if (const Grupo imp = g.g("imp"))
         lerImp(imp, c.imp);
     if (const Grupo n = g.g("infCTeNorm"))
-        lerInfCTeNorm(n, c);
+        lerInfCTeNorm(n, c, v200);
     c.infCteComp10.Clear();
-    for (const Grupo &k : g.lista("infCteComp"))
-        c.infCteComp10.New()->chCTe = k.S("chCTe");
+    if (versao == TVersaoCTe::ve400) {
+        for (const Grupo &k : g.lista("infCteComp"))
+            c.infCteComp10.New()->chCTe = k.S("chCTe");
+    } else if (const Grupo k = g.g("infCteComp")) {
+        // before 4.00 one complemented CT-e, its key named chave in 2.00
+        c.infCteComp.chave = k.S(v200 ? "chave" : "chCTe");
+    }
+    if (const Grupo a = g.g("infCteAnu")) {
+        c.infCteAnu.chCTe = a.S("chCte");
+        c.infCteAnu.dEmi = a.Dat("dEmi");
+    }
     c.autXML.Clear();
     for (const Grupo &a : g.lista("autXML"))
         c.autXML.New()->CNPJCPF = a.CNPJCPF();

@@ -63,7 +63,7 @@ private:
     const xmlNode *N;
 };
 
-// Everything inside infCte, for the model of the document element (57, 67 or 64).
-void LerInfCte(const Grupo &infCte, TCTe &c, int modelo);
+// Everything inside infCte, for the model of the document element (57, 67 or 64) and the layout.
+void LerInfCte(const Grupo &infCte, TCTe &c, int modelo, TVersaoCTe versao);
 
 } // namespace cte

@@ -73,6 +73,17 @@ void TCTeW::wDataHora(const char *id, const char *tag, int occ, const TDateTime 
     FGerador->wCampo(tcStr, QLatin1String(id), QLatin1String(tag), 25, 25, occ, texto, desc);
 }
 
+void TCTeW::wDataHoraLeiaute(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc)
+{
+    if (!V200()) {
+        wDataHora(id, tag, occ, v, desc);
+        return;
+    }
+    // layout 2.00 takes the wall clock of the issue, without an offset
+    const QString texto = v.isZero() ? QString() : DateTimeTodh(v);
+    FGerador->wCampo(tcStr, QLatin1String(id), QLatin1String(tag), 19, 19, occ, texto, desc);
+}
+
 void TCTeW::wHora(const char *id, const char *tag, const TDateTime &v, const char *desc)
 {
     FGerador->wCampo(tcStr, QLatin1String(id), QLatin1String(tag), 8, 8, 1, v.toString(QStringLiteral("hh:mm:ss")),
@@ -120,10 +131,10 @@ bool TCTeW::GerarXml()
     bool ok = false;
     FVersaoDF = DblToVersaoCTe(ok, c.infCTe.versao);
     FVersao = c.infCTe.VersaoStr().mid(8, c.infCTe.VersaoStr().size() - 9);
-    if (!ok || FVersaoDF != TVersaoCTe::ve400) {
-        // writing an older layout in the newer form would be refused by the authority anyway
+    if (!ok) {
+        // a number between the layouts would be written by one layout's rules under another's name
         wAlerta("#001", "versao", "Versão do leiaute",
-                QStringLiteral("Leiaute %1 não é gerado: informe a versão 4.00").arg(FVersao));
+                QStringLiteral("Leiaute %1 não é gerado: informe a versão 2.00, 3.00 ou 4.00").arg(FVersao));
         return false;
     }
 
@@ -237,9 +248,12 @@ void TCTeW::GerarInfCTe()
         GerarImp();
         GerarInfCTeNorm();
         GerarInfCteComp();
+        if (!V400())
+            GerarInfCteAnu();
     }
     GerarautXML();
-    GerarinfRespTec();
+    if (!V200())
+        GerarinfRespTec();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -255,10 +269,12 @@ void TCTeW::GerarIde()
     wStr("#006", "cCT", 8, 8, 1, QString::number(i.cCT).rightJustified(8, QLatin1Char('0')), "Código numérico do CT-e");
     wInt("#007", "CFOP", 4, 4, 1, i.CFOP, "CFOP");
     wStr("#008", "natOp", 1, 60, 1, i.natOp, "Descrição da Natureza da Operação");
+    if (V200())
+        wStr("#009", "forPag", 1, 1, 1, tpforPagToStr(i.forPag), "Indicador da forma de pagamento");
     wInt("#010", "mod", 2, 2, 1, i.modelo, "Modelo");
     wInt("#011", "serie", 1, 3, 1, i.serie, "Série do Documento Fiscal");
     wInt("#012", "nCT", 1, 9, 1, i.nCT, "Número do Documento Fiscal");
-    wDataHora("#013", "dhEmi", 1, i.dhEmi, "Data de emissão");
+    wDataHoraLeiaute("#013", "dhEmi", 1, i.dhEmi, "Data de emissão");
     wStr("#014", "tpImp", 1, 1, 1, TpImpToStr(i.tpImp), "Formato de Impressão do Documento Auxiliar");
     wStr("#015", "tpEmis", 1, 1, 1, TpEmisToStr(i.tpEmis), "Forma de Emissão do DF-e");
     wInt("#016", "cDV", 1, 1, 1, i.cDV, "Digito Verificador");
@@ -267,8 +283,14 @@ void TCTeW::GerarIde()
     if (Modelo() != 64)
         wStr("#019", "procEmi", 1, 1, 1, procEmiToStr(i.procEmi), "Processo de emissão do DF-e");
     wStr("#020", "verProc", 1, 20, 1, i.verProc, "Versão do Processo de emissão do DF-e");
-    if (Modelo() == 57 && i.indGlobalizado == tiSim)
+    if (!V200() && Modelo() == 57 && i.indGlobalizado == tiSim)
         wStr("#020", "indGlobalizado", 1, 1, 0, TIndicadorToStr(tiSim), "Indicador de CT-e Globalizado");
+    if (V200()) {
+        const QString ref = OnlyNumber(i.refCTe);
+        wStr("#021", "refCTE", 44, 44, 0, ref, "Chave de acesso do CT-e referenciado");
+        if (!ref.isEmpty() && !ValidarChave(ref))
+            wInvalido("#021", "refCTE", "Chave de acesso do CT-e referenciado");
+    }
     wInt("#022", "cMunEnv", 7, 7, 1, i.cMunEnv, "Código do Município onde o CT-e está sendo emitido");
     if (!ValidarMunicipio(i.cMunEnv))
         wInvalido("#022", "cMunEnv", "Código do Município onde o CT-e está sendo emitido");
@@ -278,7 +300,7 @@ void TCTeW::GerarIde()
         wInvalido("#024", "UFEnv", "Sigla da UF");
     wStr("#025", "modal", 2, 2, 1, TpModalToStr(i.modal), "Tipo de Modal");
     wStr("#026", "tpServ", 1, 1, 1, TpServPagToStr(i.tpServ), "Tipo do Serviço");
-    if (Modelo() == 67)
+    if (Modelo() == 67 && !V200())
         wStr("#035", "indIEToma", 1, 1, 1, indIEDestToStr(i.indIEToma), "Indicador de I.E. do tomador");
     if (Modelo() != 64) {
         const int occ = Modelo() == 57 ? 1 : 0;
@@ -302,7 +324,7 @@ void TCTeW::GerarIde()
         wStr("#033", "retira", 1, 1, 1, TpRetiraPagToStr(i.retira), "Recebedor retira na Filial?");
         wStr("#034", "xDetRetira", 1, 160, 0, i.xDetRetira, "Detalhes da Retirada");
     }
-    if (Modelo() != 67)
+    if (Modelo() != 67 && !V200())
         wStr("#035", "indIEToma", 1, 1, 1, indIEDestToStr(i.indIEToma), "Indicador de I.E. do tomador");
     if (Modelo() == 64) {
         wDataHora("#013", "dhSaidaOrig", 1, i.dhSaidaOrig, "Data e hora de saída da origem");
@@ -320,7 +342,7 @@ void TCTeW::GerarIde()
     // the contingency forms of the layout carry when and why the document left the normal form
     const bool contingencia = i.tpEmis == teFSDA || (Modelo() == 64 && i.tpEmis == teContingencia);
     if (contingencia) {
-        wDataHora("#057", "dhCont", 1, i.dhCont, "Data e Hora de entrada em contingencia");
+        wDataHoraLeiaute("#057", "dhCont", 1, i.dhCont, "Data e Hora de entrada em contingencia");
         wStr("#058", "xJust", 15, 256, 1, i.xJust, "Justificativa de entrada em contingencia");
     }
     wGrupo(QStringLiteral("/ide"));
@@ -328,7 +350,7 @@ void TCTeW::GerarIde()
 
 void TCTeW::GerarTomaPapel()
 {
-    const char *grupo = Modelo() == 57 ? "toma3" : "toma";
+    const char *grupo = V200() ? "toma03" : Modelo() == 57 ? "toma3" : "toma";
     wGrupo(QString::fromLatin1(grupo), "#035");
     wStr("#036", "toma", 1, 1, 1, TpTomadorToStr(FCTe->ide.toma03.Toma), "Tomador do Serviço");
     wGrupo(QStringLiteral("/") + QString::fromLatin1(grupo));
@@ -481,8 +503,8 @@ void TCTeW::GerarEmit()
     const TEmit &e = FCTe->Emit;
     wGrupo(QStringLiteral("emit"), "#097");
     const QString doc = OnlyNumber(e.CNPJ);
-    if (Modelo() == 57 && doc.size() == 11) {
-        // a person may issue a CT-e: the layout takes a CPF here
+    if (V400() && Modelo() == 57 && doc.size() == 11) {
+        // a person may issue a CT-e from 4.00: the layout takes a CPF here
         wStr("#098", "CPF", 11, 11, 1, doc, "CPF");
         if (!ValidarCPF(doc))
             wInvalido("#098", "CPF", "CPF");
@@ -491,21 +513,20 @@ void TCTeW::GerarEmit()
     }
     // an issuer without a registration ("ISENTO" or nothing) leaves it out where the layout allows it
     const QString ie = OnlyNumber(e.IE);
-    if (Modelo() == 57)
+    if (V400() && Modelo() == 57)
         wStr("#099", "IE", 2, 14, 0, ie, "Inscrição Estadual");
     else
         wStr("#099", "IE", 2, 14, 1, ie, "Inscrição Estadual");
     if (FOpcoes.ValidarInscricoes && !ie.isEmpty() && !ValidarIE(e.IE, e.enderEmit.UF))
         wInvalido("#099", "IE", "Inscrição Estadual");
-    if (Modelo() != 64)
+    if (Modelo() != 64 && !V200())
         wNum("#100", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
     wStr("#101", "xNome", 2, 60, 1, e.xNome, "Razão Social ou Nome");
     wStr("#102", "xFant", 2, 60, 0, e.xFant, "Nome de Fantasia");
     GerarEndereco("enderEmit", e.enderEmit);
-    // the GTV-e layout has no regime code
-    if (Modelo() != 64) {
-        wStr("#102", "CRT", 1, 1, 1, CRTCTeToStr(e.CRT), "Código do Regime Tributário");
-    }
+    // the GTV-e layout has no regime code; before 4.00 the code is optional
+    if (Modelo() != 64)
+        wStr("#102", "CRT", 1, 1, V400() ? 1 : 0, CRTCTeToStr(e.CRT), "Código do Regime Tributário");
     wGrupo(QStringLiteral("/emit"));
 }
 
@@ -588,7 +609,7 @@ void TCTeW::GerarParticipante(const Participante &p, const IdsParticipante &ids)
         wInvalido(ids.IE, "IE", "Inscrição Estadual");
     QString nome = p.xNome;
     if (p.homologacao && FCTe->ide.tpAmb == taHomologacao)
-        nome = FCTe->ide.cUF == 51 ? QStringLiteral("CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
+        nome = !V400() || FCTe->ide.cUF == 51 ? QStringLiteral("CT-E EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
                                    : QStringLiteral("CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
     wStr(ids.xNome, "xNome", 2, 60, 1, nome, "Razão Social ou Nome");
     if (p.xFant)

@@ -1,8 +1,9 @@
 #pragma once
 // TCTeW (unit pcteCTeW): writes one cte::TCTe as the XML of a CT-e (model 57), CT-e OS (67) or
-// GTV-e (64) in layout 4.00 through its own TGerador. Data problems never raise: each becomes one
-// alert of Gerador().ListaDeAlertas() and the text is written to its end; GerarXml is true only when
-// no alert arose. A layout the writer does not write is one alert and no text.
+// GTV-e (64) in layout 2.00, 3.00 or 4.00 through its own TGerador. Data problems never raise: each
+// becomes one alert of Gerador().ListaDeAlertas() and the text is written to its end; GerarXml is
+// true only when no alert arose. A version number that names no layout is one alert and no text.
+// Layout 3.00 is written as 4.00 wherever the two agree; each group says where they part.
 //
 // The writer computes the access key and writes back infCTe.Id, ide.cCT (a code 0 is drawn once and
 // kept) and ide.cDV, so a second run gives the same bytes. Dates carry the offset of the writer's own
@@ -109,6 +110,10 @@ private:
     void GerarInfDocRef();
     void GerarInfGTVe();
     void GerarInfCteComp();
+    void GerarInfCteAnu();
+    void GerarPeri();
+    void GerarFerroEnv();
+    void GerarRodoVeiculos();
     void GerarautXML();
     void GerarinfRespTec();
     void GerarinfPercurso();
@@ -125,6 +130,8 @@ private:
               const char *desc);
     void wData(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc);
     void wDataHora(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc);
+    // A date-time as the layout takes it: with the state's offset from 3.00, bare in 2.00.
+    void wDataHoraLeiaute(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc);
     void wHora(const char *id, const char *tag, const TDateTime &v, const char *desc);
     void wAlerta(const char *id, const char *tag, const char *desc, const QString &msg);
     void wGrupo(const QString &tag, const char *id = nullptr);
@@ -134,6 +141,10 @@ private:
     void wInvalido(const char *id, const char *tag, const char *desc);
 
     int Modelo() const { return FCTe->ide.modelo; }
+    bool V200() const { return FVersaoDF == TVersaoCTe::ve200; }
+    bool V400() const { return FVersaoDF == TVersaoCTe::ve400; }
+    // The apportioned quantity: three decimals in 4.00, two before.
+    TpcnTipoCampo DefineArredondamentoQtdRat() const { return V400() ? tcDe3 : tcDe2; }
 
     std::unique_ptr<TGerador> FGerador;
     TCTe *FCTe;

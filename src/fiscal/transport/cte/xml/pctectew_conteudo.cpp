@@ -44,7 +44,7 @@ void TCTeW::GerarImp()
     wDec(tcDe2, "#250", "vTotTrib", 1, 15, 0, i.vTotTrib, "Valor Total dos Tributos");
     wStr("#251", "infAdFisco", 1, 2000, 0, i.infAdFisco, "Informações adicionais de interesse do Fisco");
     GerarICMSUFFim();
-    if (Modelo() == 67)
+    if (Modelo() == 67 && !V200())
         GerarInfTribFed();
     wGrupo(QStringLiteral("/imp"));
 }
@@ -112,7 +112,8 @@ void TCTeW::GerarICMS()
         break;
     case cstICMSSN:
         wGrupo(QStringLiteral("ICMSSN"), "#248");
-        wStr("#248", "CST", 2, 2, 1, QStringLiteral("90"), dCST);
+        if (!V200())
+            wStr("#248", "CST", 2, 2, 1, QStringLiteral("90"), dCST);
         wInt("#249", "indSN", 1, 1, 1, c.ICMSSN.indSN, "Indicador de Simples Nacional");
         wGrupo(QStringLiteral("/ICMSSN"));
         break;
@@ -173,7 +174,7 @@ void TCTeW::GerarInfCTeNorm()
         return;
     const TInfCTeNorm &n = FCTe->infCTeNorm;
     wGrupo(QStringLiteral("infCTeNorm"), "#260");
-    if (Modelo() == 67) {
+    if (Modelo() == 67 && !V200()) {
         GerarInfServico();
         GerarInfDocRef();
         GerarSeg();
@@ -190,13 +191,30 @@ void TCTeW::GerarInfCTeNorm()
         if (FCTe->ide.tpServ != tsIntermediario && FCTe->ide.tpServ != tsMultimodal)
             GerarInfDoc();
         GerarDocAnt();
-        GerarInfModal();
-        GerarVeicNovos();
-        GerarCobr();
-        if (tipo == tcSubstituto)
-            GerarInfCteSub();
-        GerarInfGlobalizado();
-        GerarInfServVinc();
+        // layout 2.00 insures the cargo of the CT-e itself
+        if (V200())
+            GerarSeg();
+        if (Modelo() != 67) {
+            GerarInfModal();
+            // layout 2.00 lists the dangerous goods here; later layouts inside the air block
+            if (V200())
+                GerarPeri();
+            GerarVeicNovos();
+            GerarCobr();
+            if (tipo == tcSubstituto)
+                GerarInfCteSub();
+            if (!V200()) {
+                GerarInfGlobalizado();
+                GerarInfServVinc();
+            }
+        } else {
+            // a CT-e OS of layout 2.00: the road block only, then the closing groups of the CT-e OS
+            if (FCTe->ide.modal == mdRodoviario && FCTe->ide.tpServ != tsTranspValores)
+                GerarInfModal();
+            if (tipo == tcSubstituto)
+                GerarInfCteSub();
+            GerarCobr();
+        }
     }
     wGrupo(QStringLiteral("/infCTeNorm"));
 }
@@ -219,7 +237,8 @@ void TCTeW::GerarInfCarga()
         wGrupo(QStringLiteral("/infQ"));
     }
     wOcorrencias("#265", "infQ", "Informações de quantidades da Carga do CT-e", c.infQ.Count(), 990);
-    wDec(tcDe2, "#269", "vCargaAverb", 1, 15, 0, c.vCargaAverb, "Valor da Carga para efeito de averbação");
+    if (!V200())
+        wDec(tcDe2, "#269", "vCargaAverb", 1, 15, 0, c.vCargaAverb, "Valor da Carga para efeito de averbação");
     wGrupo(QStringLiteral("/infCarga"));
 }
 
@@ -238,7 +257,7 @@ void TCTeW::GerarUnidCarga(const TinfUnidCargaCollectionItem &u)
     wStr("#293", "tpUnidCarga", 1, 1, 1, UnidCargaToStr(u.tpUnidCarga), "Tipo da Unidade de Carga");
     wStr("#294", "idUnidCarga", 1, 20, 1, u.idUnidCarga, "Identificação da Unidade de Carga");
     GerarLacres("lacUnidCarga", u.lacUnidCarga);
-    wQtd(tcDe3, "#295", "qtdRat", 1, 6, 0, u.qtdRat, "Quantidade rateada");
+    wQtd(DefineArredondamentoQtdRat(), "#295", "qtdRat", 1, V400() ? 6 : 5, 0, u.qtdRat, "Quantidade rateada");
     wGrupo(QStringLiteral("/infUnidCarga"));
 }
 
@@ -258,7 +277,7 @@ void TCTeW::GerarUnidades(const TCTeLista<TinfUnidTranspCollectionItem> &transp,
             GerarLacres("lacUnidTransp", t->lacUnidTransp);
             for (const TinfUnidCargaCollectionItem *u : t->infUnidCarga)
                 GerarUnidCarga(*u);
-            wQtd(tcDe3, "#283", "qtdRat", 1, 6, 0, t->qtdRat, "Quantidade rateada");
+            wQtd(DefineArredondamentoQtdRat(), "#283", "qtdRat", 1, V400() ? 6 : 5, 0, t->qtdRat, "Quantidade rateada");
             wGrupo(QStringLiteral("/infUnidTransp"));
         }
         return;
@@ -363,7 +382,12 @@ void TCTeW::GerarDocAnt()
             } else {
                 for (const TIdDocAntEleCollectionItem *el : id->idDocAntEle) {
                     wGrupo(QStringLiteral("idDocAntEle"), "#334");
-                    wStr("#335", "chCTe", 44, 44, 1, OnlyNumber(el->chCTe), "Chave de acesso do CT-e");
+                    // the key is named chave in layout 2.00
+                    const QString chave = OnlyNumber(V200() ? el->chave : el->chCTe);
+                    const char *tag = V200() ? "chave" : "chCTe";
+                    wStr("#335", tag, 44, 44, 1, chave, "Chave de acesso do CT-e");
+                    if (!chave.isEmpty() && !ValidarChave(chave))
+                        wInvalido("#335", tag, "Chave de acesso do CT-e referenciado");
                     wGrupo(QStringLiteral("/idDocAntEle"));
                 }
             }
@@ -385,6 +409,10 @@ void TCTeW::GerarSeg()
         wStr("#341", "respSeg", 1, 1, 1, TpRspSeguroToStr(s->respSeg), "Responsável pelo seguro");
         wStr("#342", "xSeg", 1, 30, 0, s->xSeg, "Nome da Seguradora");
         wStr("#343", "nApol", 1, 20, 0, s->nApol, "Número da Apólice");
+        if (Modelo() == 57) {
+            wStr("#364", "nAver", 1, 20, 0, s->nAver, "Número da Averbação");
+            wDec(tcDe2, "#365", "vCarga", 1, 15, 0, s->vCarga, "Valor da mercadoria para efeito de averbação");
+        }
         wGrupo(QStringLiteral("/seg"));
     }
     wOcorrencias("#340", "seg", "Informações de Seguro da Carga", l.Count(), 990);
@@ -416,6 +444,11 @@ void TCTeW::GerarRodo()
     wGrupo(QStringLiteral("rodo"), "#01");
     const QString rntrc = r.RNTRC.trimmed() == QLatin1String("ISENTO") ? QStringLiteral("ISENTO") : OnlyNumber(r.RNTRC);
     wStr("#02", "RNTRC", 6, 8, 1, rntrc, "Registro Nacional de Transportadores Rodoviários de Carga");
+    if (V200()) {
+        wData("#03", "dPrev", 1, r.dPrev, "Data prevista de entrega");
+        wStr("#04", "lota", 1, 1, 1, TpLotacaoToStr(r.lota), "Indicador de lotação");
+        wStr("#05", "CIOT", 12, 12, 0, r.CIOT, "Código Identificador da Operação de Transporte");
+    }
     for (const TOccCollectionItem *o : r.occ) {
         wGrupo(QStringLiteral("occ"), "#03");
         wStr("#04", "serie", 1, 3, 0, o->serie, "Série da OCC");
@@ -431,7 +464,80 @@ void TCTeW::GerarRodo()
         wGrupo(QStringLiteral("/occ"));
     }
     wOcorrencias("#03", "occ", "Ordens de Coleta associados", r.occ.Count(), 10);
+    if (V200())
+        GerarRodoVeiculos();
     wGrupo(QStringLiteral("/rodo"));
+}
+
+// What a road CT-e of layout 2.00 adds after the collection orders: toll vouchers, seals and, for a
+// full load, the vehicles and drivers.
+void TCTeW::GerarRodoVeiculos()
+{
+    const TRodo &r = FCTe->infCTeNorm.rodo;
+    for (const TValePedCollectionItem *v : r.valePed) {
+        wGrupo(QStringLiteral("valePed"), "#16");
+        wStr("#17", "CNPJForn", 14, 14, 1, v->CNPJForn, "CNPJ(MF)");
+        wStr("#18", "nCompra", 1, 20, 1, v->nCompra, "Número do Comprovante de Compra");
+        wStr("#19", "CNPJPg", 14, 14, 0, v->CNPJPg, "CNPJ(MF)");
+        wDec(tcDe2, "#20", "vValePed", 1, 15, 1, v->vValePed, "Valor do Vale-Pedagio");
+        wGrupo(QStringLiteral("/valePed"));
+    }
+    wOcorrencias("#16", "valePed", "Valor do Vale-Pedagio", r.valePed.Count(), 990);
+    const bool lotacao = r.lota == ltSim;
+    if (lotacao) {
+        for (const TVeicCollectionItem *v : r.veic) {
+            wGrupo(QStringLiteral("veic"), "#21");
+            wStr("#22", "cInt", 1, 10, 0, v->cInt, "Código interno do Veículo");
+            wStr("#23", "RENAVAM", 9, 11, 1, v->RENAVAM, "RENAVAM");
+            wStr("#24", "placa", 1, 7, 1, v->placa, "Placa do Veículo");
+            wInt("#25", "tara", 1, 6, 1, v->tara, "Tara em KG");
+            wInt("#26", "capKG", 1, 6, 1, v->capKG, "Capacidade em KG");
+            wInt("#27", "capM3", 1, 3, 1, v->capM3, "Capacidade em M3");
+            wStr("#28", "tpProp", 1, 1, 1, TpPropriedadeToStr(v->tpProp), "Tipo de Proprietário");
+            wStr("#29", "tpVeic", 1, 1, 1, TpVeiculoToStr(v->tpVeic), "Tipo de Veículo");
+            wStr("#30", "tpRod", 2, 2, 1, TpRodadoToStr(v->tpRod), "Tipo de Rodado");
+            wStr("#31", "tpCar", 2, 2, 1, TpCarroceriaToStr(v->tpCar), "Tipo de Carroceria");
+            wStr("#32", "UF", 2, 2, 1, v->UF, "Código do UF (Unidade da Federação)");
+            if (!ValidarUF(v->UF))
+                wInvalido("#32", "UF", "Sigla da UF");
+            const TProp &p = v->Prop;
+            if (!semTexto(p.CNPJCPF) || !semTexto(p.RNTRC) || !semTexto(p.xNome)) {
+                wGrupo(QStringLiteral("prop"), "#33");
+                FGerador->wCampoCNPJCPF(QStringLiteral("#34"), QStringLiteral("#35"), p.CNPJCPF);
+                const QString rntrc =
+                    p.RNTRC.trimmed() == QLatin1String("ISENTO") ? QStringLiteral("ISENTO") : OnlyNumber(p.RNTRC);
+                wStr("#36", "RNTRC", 6, 8, 1, rntrc, "Registro Nacional de Transportadores Rodoviários de Carga");
+                wStr("#37", "xNome", 2, 60, 1, p.xNome, "Razão Social ou Nome");
+                if (!semTexto(p.IE)) {
+                    GerarIE("#38", p.IE);
+                    if (FOpcoes.ValidarInscricoes && p.IE.trimmed() != QLatin1String("ISENTO") && !ValidarIE(p.IE, p.UF))
+                        wInvalido("#38", "IE", "Inscrição Estadual");
+                }
+                wStr("#39", "UF", 2, 2, 1, p.UF, "Código do UF (Unidade da Federação)");
+                if (!ValidarUF(p.UF))
+                    wInvalido("#39", "UF", "Sigla da UF");
+                wStr("#40", "tpProp", 1, 1, 1, TpPropToStr(p.tpProp), "Tipo de Proprietário");
+                wGrupo(QStringLiteral("/prop"));
+            }
+            wGrupo(QStringLiteral("/veic"));
+        }
+        wOcorrencias("#21", "veic", "Veiculos", r.veic.Count(), 4);
+    }
+    for (const TLacreCollectionItem *l : r.lacRodo) {
+        wGrupo(QStringLiteral("lacRodo"), "#41");
+        wStr("#42", "nLacre", 1, 20, 1, l->nLacre, "Número dos Lacres");
+        wGrupo(QStringLiteral("/lacRodo"));
+    }
+    wOcorrencias("#41", "lacRodo", "Grupo de lacres", r.lacRodo.Count(), 990);
+    if (lotacao) {
+        for (const TMotoCollectionItem *m : r.moto) {
+            wGrupo(QStringLiteral("moto"), "#43");
+            wStr("#44", "xNome", 2, 60, 1, m->xNome, "Razão Social ou Nome");
+            wStr("#45", "CPF", 11, 11, 1, m->CPF, "CPF");
+            wGrupo(QStringLiteral("/moto"));
+        }
+        wOcorrencias("#43", "moto", "Informações do(s) Motorista(s)", r.moto.Count(), 990);
+    }
 }
 
 void TCTeW::GerarRodoOS()
@@ -524,7 +630,47 @@ void TCTeW::GerarInfCteSub()
     const TInfCteSub &s = FCTe->infCTeNorm.infCteSub;
     wGrupo(QStringLiteral("infCteSub"), "#380");
     wStr("#381", "chCte", 44, 44, 1, OnlyNumber(s.chCte), "Chave de acesso do CT-e a ser substituído (original)");
-    if (Modelo() != 67 && s.indAlteraToma == tiSim)
+    if (!V400()) {
+        // before 4.00 the substitute says how the taker stands: the document it issued, or the voiding CT-e
+        const QString anulacao = OnlyNumber(V200() ? s.tomaNaoICMS.refCteAnu : s.refCteAnu);
+        if (anulacao.isEmpty()) {
+            const TTomaICMS &t = s.tomaICMS;
+            wGrupo(QStringLiteral("tomaICMS"), "#396");
+            if (!semTexto(t.refNFe)) {
+                const QString ch = OnlyNumber(t.refNFe);
+                wStr("#397", "refNFe", 44, 44, 1, ch, "Chave do DFe");
+                if (!ch.isEmpty() && !ValidarChave(ch))
+                    wInvalido("#397", "refNFe", "Chave de acesso das NF-e referenciadas");
+            } else if (!semTexto(t.refNF.CNPJCPF)) {
+                const TRefNF &r = t.refNF;
+                wGrupo(QStringLiteral("refNF"), "#398");
+                FGerador->wCampoCNPJCPF(QStringLiteral("#399"), QStringLiteral("#400"), r.CNPJCPF);
+                wStr("#401", "mod", 2, 2, 1, r.modelo, "Modelo");
+                wInt("#402", "serie", 1, 3, 1, r.serie, "Série do Documento Fiscal");
+                wInt("#403", "subserie", 1, 3, 0, r.subserie, "Série do Documento Fiscal");
+                wInt("#404", "nro", 1, 6, 1, r.nro, "Número do Documento Fiscal");
+                wDec(tcDe2, "#405", "valor", 1, 15, 1, r.valor, "Valor do documento");
+                wData("#406", "dEmi", 1, r.dEmi, "Data de emissão");
+                wGrupo(QStringLiteral("/refNF"));
+            } else {
+                const QString ch = OnlyNumber(t.refCte);
+                wStr("#407", "refCte", 44, 44, 1, ch, "Chave do CTe");
+                if (!ch.isEmpty() && !ValidarChave(ch))
+                    wInvalido("#407", "refCte", "Chave do CTe");
+            }
+            wGrupo(QStringLiteral("/tomaICMS"));
+        } else {
+            const char *id = V200() ? "#409" : "#372";
+            if (V200())
+                wGrupo(QStringLiteral("tomaNaoICMS"), "#408");
+            wStr(id, "refCteAnu", 44, 44, 1, anulacao, "Chave do CTe");
+            if (!ValidarChave(anulacao))
+                wInvalido(id, "refCteAnu", "Chave do CTe");
+            if (V200())
+                wGrupo(QStringLiteral("/tomaNaoICMS"));
+        }
+    }
+    if (!V200() && Modelo() != 67 && s.indAlteraToma == tiSim)
         wStr("#382", "indAlteraToma", 1, 1, 1, TIndicadorToStr(tiSim), "Indicador de CT-e Alteração de Tomador");
     wGrupo(QStringLiteral("/infCteSub"));
 }
@@ -610,6 +756,17 @@ void TCTeW::GerarInfCteComp()
 {
     if (FCTe->ide.tpCTe != tcComplemento)
         return;
+    if (!V400()) {
+        // before 4.00 a complement names one CT-e, under chave in 2.00
+        const QString chave = OnlyNumber(FCTe->infCteComp.chave);
+        const char *tag = V200() ? "chave" : "chCTe";
+        wGrupo(QStringLiteral("infCteComp"), "#410");
+        wStr("#411", tag, 44, 44, 1, chave, "Chave do CT-e complementado");
+        if (!chave.isEmpty() && !ValidarChave(chave))
+            wInvalido("#411", tag, "Chave do CTe");
+        wGrupo(QStringLiteral("/infCteComp"));
+        return;
+    }
     const auto &l = FCTe->infCteComp10;
     if (l.IsEmpty())
         wFalta("#410", "infCteComp", "Detalhamento do CT-e complementado");
@@ -619,6 +776,57 @@ void TCTeW::GerarInfCteComp()
         wGrupo(QStringLiteral("/infCteComp"));
     }
     wOcorrencias("#410", "infCteComp", "Detalhamento do CT-e complementado", l.Count(), 10);
+}
+
+// The CT-e a voiding CT-e voids (layouts 2.00 and 3.00).
+void TCTeW::GerarInfCteAnu()
+{
+    if (FCTe->ide.tpCTe != tcAnulacao)
+        return;
+    const TInfCteAnu &a = FCTe->infCteAnu;
+    wGrupo(QStringLiteral("infCteAnu"), "#412");
+    const QString chave = OnlyNumber(a.chCTe);
+    wStr("#413", "chCte", 44, 44, 1, chave, "Chave do CTe");
+    if (!chave.isEmpty() && !ValidarChave(chave))
+        wInvalido("#413", "chCte", "Chave do CTe");
+    wData("#414", "dEmi", 1, a.dEmi, "Data de emissão");
+    wGrupo(QStringLiteral("/infCteAnu"));
+}
+
+// The dangerous goods: the layout-2.00 form under infCTeNorm, the later one inside the air block.
+void TCTeW::GerarPeri()
+{
+    const auto &l = FCTe->infCTeNorm.peri;
+    for (const TPeriCollectionItem *p : l) {
+        if (V200()) {
+            wGrupo(QStringLiteral("peri"), "#369");
+            wStr("#370", "nONU", 1, 4, 1, p->nONU, "Número ONU/UN");
+            wStr("#371", "xNomeAE", 1, 150, 1, p->xNomeAE, "Nome apropriado para embarque do produto");
+            wStr("#372", "xClaRisco", 1, 40, 1, p->xClaRisco, "Classe e Risco secundário");
+            wStr("#373", "grEmb", 1, 6, 0, p->grEmb, "Grupo de Embalagem");
+            wStr("#374", "qTotProd", 1, 20, 1, p->qTotProd, "Quantidade total por produto");
+            wStr("#375", "qVolTipo", 1, 60, 0, p->qVolTipo, "Quantidade e tipo de volumes");
+            wStr("#375", "pontoFulgor", 1, 6, 0, p->pontoFulgor, "Ponto de Fulgor");
+            wGrupo(QStringLiteral("/peri"));
+            continue;
+        }
+        wGrupo(QStringLiteral("peri"), "#12");
+        wStr("#13", "nONU", 2, 4, 1, p->nONU, "Número ONU/UN");
+        wStr("#14", "qTotEmb", 1, 20, 1, p->qTotEmb, "Quantidade total de volumes contendo artigos perigosos");
+        wGrupo(QStringLiteral("infTotAP"), "#15");
+        bool ok = false;
+        QString q = p->qTotProd.trimmed();
+        q.replace(QLatin1Char(','), QLatin1Char('.'));
+        const Decimal qtd = Decimal::fromString(q, &ok);
+        if (!ok)
+            wInvalido("#16", "qTotProd", "Quantidade total de artigos perigosos");
+        wQtd(tcDe4, "#16", "qTotProd", 1, 15, 1, qtd, "Quantidade total de artigos perigosos");
+        wStr("#17", "uniAP", 1, 1, 1, UniMedToStr(p->uniAP), "Unidade de medida");
+        wGrupo(QStringLiteral("/infTotAP"));
+        wGrupo(QStringLiteral("/peri"));
+    }
+    wOcorrencias(V200() ? "#369" : "#12", "peri",
+                 "Preenchido quando for transporte de produtos classificados pela ONU como perigosos", l.Count(), 990);
 }
 
 // ---------------------------------------------------------------------------------------------------
