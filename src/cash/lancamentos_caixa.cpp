@@ -79,6 +79,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
     funcoes::EmTransacao(db, [&] {
         registroAberto(db, d.numeroCaixa, estacao, QStringLiteral("FOR SHARE"));
+        const bool adiantamento = d.operacao == u'A';
         const QString conta = sangria ? QStringLiteral("despesa") : QStringLiteral("receita");
         funcoes::Parametros p{{QStringLiteral(":pEstacao"), estacao},
                               {QStringLiteral(":pTurno"), d.turno},
@@ -88,8 +89,10 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pOperacao"), QString(d.operacao)},
                               {QStringLiteral(":pTotal"), d.total.toString(2)},
                               {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
-                              {QStringLiteral(":pCodigoConta"), inteiroOuNulo(d.codigoConta)},
-                              {QStringLiteral(":pNomeConta"), textoOuNulo(d.nomeConta.left(45))},
+                              {QStringLiteral(":pCodigoConta"), adiantamento ? QVariant(QMetaType(QMetaType::Int))
+                                                                             : inteiroOuNulo(d.codigoConta)},
+                              {QStringLiteral(":pNomeConta"), adiantamento ? QVariant(QMetaType(QMetaType::QString))
+                                                                           : textoOuNulo(d.nomeConta.left(45))},
                               {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
                               {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
         QStringList colunas, valores;

@@ -30,20 +30,22 @@ struct DadosAbertura {
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
-    QChar operacao;  // 'G' withdrawal, 'U' supply
+    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance of a document (table, stay, order)
     int numeroCaixa = 0;
     int turno = 1;
     QDate data;
     Currency valores[6];
     Currency total;
     QString historico;
-    QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account
+    QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
 };
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)
-// otherwise, nothing written); its key.
+// otherwise, nothing written); its key. An advance carries its amounts per kind and the total the
+// caller gives (0: the cash totals count it by operation), and joins the caller's transaction, so
+// the document's own rows and the movement land together.
 int LancarMovimento(QSqlDatabase db, const DadosMovimento& dados);
 
 enum class ResultadoFechamento {
