@@ -40,6 +40,7 @@
 #include "invoicing/sat/ui/frmconsultarcfesat.h"
 #include "invoicing/sat/ui/frmconsultastatussat.h"
 #include "orders/comum/imagens_loja.h"
+#include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
@@ -207,6 +208,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios_movimento::RegistrarDeclaracoesMovimento();
     relatorios_produtos::RegistrarDeclaracoesProdutos();
     relatorios_caixa::RegistrarDeclaracoesCaixa();
+    orders::hotel::RegistrarRelatorioHospedagem();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
