@@ -23,6 +23,14 @@ const QString kColunasAgenda = QStringLiteral(
     "hora, obs, COALESCE(codigo_tipo_servico, 0), COALESCE(codigo_studio, 0), nome_modelo, tipo_servico, "
     "COALESCE(codigo_status, 0), COALESCE(codigo_parceiro, 0), nome_parceiro");
 
+// "HH:MM:SS" as the server sends a time (a day of 288 × 20 rows reads 5760 of them).
+QTime HoraAgenda(const QString& t)
+{
+    if (t.size() < 8) return QTime();
+    const auto dois = [&](int i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); };
+    return QTime(dois(0), dois(3), dois(6));
+}
+
 LinhaAgenda LerLinhaAgenda(const std::vector<Valor>& l)
 {
     LinhaAgenda a;
@@ -33,7 +41,7 @@ LinhaAgenda LerLinhaAgenda(const std::vector<Valor>& l)
     a.codigoVendedor = I(l[4]);
     a.nomeVendedor = T(l[5]);
     a.data = l[6] ? QDate::fromString(*l[6], Qt::ISODate) : QDate();
-    a.hora = l[7] ? QTime::fromString(l[7]->left(8), QStringLiteral("HH:mm:ss")) : QTime();
+    a.hora = l[7] ? HoraAgenda(*l[7]) : QTime();
     a.obs = T(l[8]);
     a.codigoTipoServico = I(l[9]);
     a.codigoStudio = I(l[10]);
