@@ -42,6 +42,7 @@
 #include "orders/comum/imagens_loja.h"
 #include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/ui/formularios_inclusao.h"
+#include "orders/ui/frm_mesas.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
@@ -434,6 +435,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
         return orders::ImagensLoja{e.vCaminhoLogo, e.vCaminhoMarcaDagua};
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
+    orders::ui::RegistrarFormularioMesas(conexao, estacao);
     farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
