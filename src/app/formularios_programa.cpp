@@ -42,7 +42,9 @@
 #include "orders/comum/imagens_loja.h"
 #include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/ui/formularios_inclusao.h"
+#include "orders/ui/frm_agenda.h"
 #include "orders/ui/frm_mesas.h"
+#include "registries/vendas/parametros.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
@@ -436,6 +438,22 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
     orders::ui::RegistrarFormularioMesas(conexao, estacao);
+    orders::ui::RegistrarFormularioAgenda(
+        conexao,
+        [conexao, estacao] {
+            orders::ui::FrmAgenda::Servicos s;
+            const registries::ParametrosAgenda p = registries::LerParametrosAgenda(estacao, conexao());
+            s.intervalo = p.minutosIntervalo;
+            s.repeticoes = p.vezesRepetir;
+            s.autor.formulario = QStringLiteral("Agenda de Compromissos");
+            if (const platform::ControleAcesso* uc = shell::vUserControl()) s.autor.usuario = uc->IdUsuario();
+            return s;
+        },
+        [] {
+            // the main window's reminder of the day's appointments
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<shell::TFrmMenu*>(w)) m->TimerAgendaTimer();
+        });
     farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {
