@@ -59,6 +59,8 @@ TEST(TelaAgenda, DayByKeys)
     s.autor = {7, QStringLiteral("Agenda de Compromissos")};
     s.perguntarAte = [&]() -> std::optional<QDate> { return ate; };
     s.mostrarLog = [&](const std::vector<orders::agenda::LinhaLog>& l) { logVisto = l; };
+    QStringList cadastros;
+    s.abrirCadastro = [&](const QString& classe, const QString&) { cadastros << classe; };
     orders::ui::FrmAgenda f(Banco(), s);
     f.data->setSelectedDate(kDiaTela);
     f.show();
@@ -113,6 +115,11 @@ TEST(TelaAgenda, DayByKeys)
         QDir().mkpath(pasta);
         f.grab().save(QDir(pasta).filePath(QStringLiteral("agenda_dia.png")));
     }
+    // the two lists, by their buttons
+    QTest::mouseClick(f.tiposServicos, Qt::LeftButton);
+    QTest::mouseClick(f.estudios, Qt::LeftButton);
+    EXPECT_EQ(cadastros, (QStringList{QStringLiteral("TFrmCadastroTiposServicosAgenda"),
+                                      QStringLiteral("TFrmCadastroStudiosAgenda")}));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
 }

@@ -14,6 +14,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +64,10 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
             }
             return d;
         };
+    if (!s_.abrirCadastro)
+        s_.abrirCadastro = [](const QString& classe, const QString& legenda) {
+            shell::AbrirForm(classe, shell::vUserControl(), legenda, {}, true);
+        };
     if (!s_.mostrarLog) s_.mostrarLog = [this](const std::vector<agenda::LinhaLog>& l) { LogPadrao(this, l); };
 
     auto* raiz = new QHBoxLayout(this);
@@ -75,6 +80,20 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
         cbfuncionario->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
     lv->addWidget(cbfuncionario);
     esquerda->addWidget(gv);
+    tiposServicos = new QPushButton(QStringLiteral("&Tipos serviços"), this);
+    tiposServicos->setObjectName(QStringLiteral("BTNTiposServicos"));
+    estudios = new QPushButton(QStringLiteral("&Estúdios"), this);
+    estudios->setObjectName(QStringLiteral("BTNEstudios"));
+    esquerda->addWidget(tiposServicos);
+    esquerda->addWidget(estudios);
+    connect(tiposServicos, &QPushButton::clicked, this, [this] {
+        s_.abrirCadastro(QStringLiteral("TFrmCadastroTiposServicosAgenda"), QStringLiteral("&Tipos serviços"));
+        Carregar();
+    });
+    connect(estudios, &QPushButton::clicked, this, [this] {
+        s_.abrirCadastro(QStringLiteral("TFrmCadastroStudiosAgenda"), QStringLiteral("&Estúdios"));
+        Carregar();
+    });
     data = new QCalendarWidget(this);
     data->setObjectName(QStringLiteral("data"));
     esquerda->addWidget(data);

@@ -17,6 +17,7 @@
 
 class QCalendarWidget;
 class QComboBox;
+class QPushButton;
 class QTableWidget;
 
 namespace orders::ui {
@@ -31,6 +32,8 @@ public:
         std::function<std::optional<QDate>()> perguntarAte;
         // Shows the row's log (a window of its own by default).
         std::function<void(const std::vector<agenda::LinhaLog>&)> mostrarLog;
+        // Opens a registry form modally (the service types' and studios' lists).
+        std::function<void(const QString& classe, const QString& legenda)> abrirCadastro;
     };
     FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
 
@@ -44,6 +47,8 @@ public:
     QComboBox* cbfuncionario = nullptr;
     QCalendarWidget* data = nullptr;
     QTableWidget* grade = nullptr;
+    QPushButton* tiposServicos = nullptr;
+    QPushButton* estudios = nullptr;
 
     enum Coluna { CHora, CCodigo, CCliente, CCodParceiro, CParceiro, CTelefone, CObs, CStatus, CColunas };
 
