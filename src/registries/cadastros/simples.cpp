@@ -234,7 +234,7 @@ const QList<RegistroCatalogo>& Catalogo()
                        CadastroEspecie, CadastroRaca, CadastroGrupo, CadastroSubGrupo, CadastroCores, CadastroTamanhos,
                        CadastroUnidadeMedida, CadastroEnderecos, CadastroBens, CadastroDepartamentos, CadastroVendedores,
                        CadastroParceiros, CadastroAnimais, CadastroReceitas, CadastroServico, CadastroTiposServicosAgenda,
-                       CadastroStudiosAgenda}) {
+                       CadastroStudiosAgenda, CadastroApartamentos}) {
             const RegistroDeclaracao d = f();
             l.append({d.classe, d.titulo, f});
         }
