@@ -43,6 +43,7 @@
 #include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/frm_agenda.h"
+#include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/frm_mesas.h"
 #include "registries/vendas/parametros.h"
 #include "orders/ui/frm_relatorio_condicional.h"
@@ -438,6 +439,7 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
     orders::ui::RegistrarFormularioMesas(conexao, estacao);
+    orders::ui::RegistrarFormularioApartamentos(conexao, estacao);
     orders::ui::RegistrarFormularioAgenda(
         conexao,
         [conexao, estacao] {
