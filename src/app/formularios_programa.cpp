@@ -40,8 +40,13 @@
 #include "invoicing/sat/ui/frmconsultarcfesat.h"
 #include "invoicing/sat/ui/frmconsultastatussat.h"
 #include "orders/comum/imagens_loja.h"
+#include "orders/hotel/relatorio_hospedagem.h"
 #include "orders/ui/formularios_inclusao.h"
 #include "orders/ui/formularios_os.h"
+#include "orders/ui/frm_agenda.h"
+#include "orders/ui/frm_apartamentos.h"
+#include "orders/ui/frm_mesas.h"
+#include "registries/vendas/parametros.h"
 #include "orders/ui/frm_relatorio_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
@@ -208,6 +213,7 @@ void RegistrarRelatorios(std::function<QSqlDatabase()> conexao)
     relatorios_movimento::RegistrarDeclaracoesMovimento();
     relatorios_produtos::RegistrarDeclaracoesProdutos();
     relatorios_caixa::RegistrarDeclaracoesCaixa();
+    orders::hotel::RegistrarRelatorioHospedagem();
     for (const relatorios::Declaracao* d : relatorios::Declaracoes().todas())
         shell::Formularios().Registrar(d->classe, [d, conexao] {
             return shell::Aberta{relatorios::criarFormDeclarado(*d, conexao()), true};
@@ -434,6 +440,24 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     };
     orders::ui::RegistrarFormulariosInclusao(conexao, estacao);
     orders::ui::RegistrarFormulariosOs(conexao, estacao);
+    orders::ui::RegistrarFormularioMesas(conexao, estacao);
+    orders::ui::RegistrarFormularioApartamentos(conexao, estacao);
+    orders::ui::RegistrarFormularioAgenda(
+        conexao,
+        [conexao, estacao] {
+            orders::ui::FrmAgenda::Servicos s;
+            const registries::ParametrosAgenda p = registries::LerParametrosAgenda(estacao, conexao());
+            s.intervalo = p.minutosIntervalo;
+            s.repeticoes = p.vezesRepetir;
+            s.autor.formulario = QStringLiteral("Agenda de Compromissos");
+            if (const platform::ControleAcesso* uc = shell::vUserControl()) s.autor.usuario = uc->IdUsuario();
+            return s;
+        },
+        [] {
+            // the main window's reminder of the day's appointments
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<shell::TFrmMenu*>(w)) m->TimerAgendaTimer();
+        });
     farmacia::ui::RegistrarFormulariosFarmacia(conexao, estacao);
     UFuncoesVendas::RegistrarFormulariosManutencao(conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmFicharioParcelas"), [conexao] {

@@ -37,7 +37,7 @@ struct DadosMovimento {
     Currency valores[6];
     Currency total;
     QString historico;
-    QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account
+    QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
 };

@@ -18,6 +18,8 @@ struct IndiceDef {
     QString metodo;     // btree, gin
     QString expressao;  // "nome varchar_pattern_ops"
     QString extensao;   // empty, or the extension the operator class comes from
+    bool unico = false;  // method "unique": a unique btree index, made only where no rows repeat
+    QString condicao;    // the rows a partial index covers ("lancado = 'S'"), empty for all
     int linha = 0;
 };
 
@@ -31,12 +33,15 @@ public:
 
     const QList<IndiceDef>& Indices() const { return indices_; }
     static QString Comando(const IndiceDef& i);
+    // The statement listing the values a unique index would find repeated (at most five).
+    static QString ComandoRepetidos(const IndiceDef& i);
 
     bool Pendente(ContextoMigracao& ctx, QStringList* motivos) override;
     void Executar(ContextoMigracao& ctx) override;
 
 private:
-    QList<const IndiceDef*> faltantes(ContextoMigracao& ctx) const;
+    // repetidos: the unique indexes the data do not allow yet, each with its repeated values.
+    QList<const IndiceDef*> faltantes(ContextoMigracao& ctx, QStringList* repetidos = nullptr) const;
     QList<IndiceDef> indices_;
 };
 

@@ -463,3 +463,31 @@ TEST(Lancamentos, AnAdvanceKeepsItsAmountsPerKindWithNoTotalNorAccountInsideTheC
     EXPECT_THROW(funcoes::EmTransacao(conexao(), [&] { LancarMovimento(conexao(), m); }), ECaixa);
     EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE numero = :n"), {{s(":n"), n}}).toInt(), 1);
 }
+
+TEST(Lancamentos, AnAdvanceCarriesItsKindsNoAccountAndJoinsTheCallersTransaction)
+{
+    limpar();
+    const int n = registro(kHoje, 1, "N", 1, "10");
+    DadosMovimento m;
+    m.operacao = u'A';
+    m.numeroCaixa = n;
+    m.data = kHoje;
+    m.valores[0] = R("20");
+    m.valores[3] = R("10");
+    m.historico = s("ADIANTAMENTO MESA");
+    m.codigoConta = s("7");  // ignored: an advance books into no account
+    int l = 0;
+    // the caller's own write and the movement commit or roll back together
+    EXPECT_THROW(funcoes::EmTransacao(conexao(), [&] {
+                     l = LancarMovimento(conexao(), m);
+                     throw ECaixa(s("desistiu"));
+                 }),
+                 ECaixa);
+    EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE numero = :n"), {{s(":n"), n}}).toInt(), 0);
+    funcoes::EmTransacao(conexao(), [&] { l = LancarMovimento(conexao(), m); });
+    EXPECT_EQ(valor(s("SELECT operacao || ' ' || dinheiro || ' ' || cartao || ' ' || total || ' ' || "
+                      "COALESCE(codigo_receita::text, '-') FROM caimov1 WHERE lancamento = :l"),
+                    {{s(":l"), l}})
+                  .toString(),
+              s("A 20.00 10.00 0.00 -"));
+}

@@ -1006,6 +1006,12 @@ TEST_F(Lancamento, MesaApartamentoOuPedidoWebSoODoPedido)
             EXPECT_EQ(contar("SELECT COUNT(*) FROM apartamentos2"), 1);
             EXPECT_EQ(texto("SELECT comissao::text FROM vendas1 WHERE numero = " + QString::number(r.numero)), QString());
         }
+        if (!c.recusa) {
+            // what the sale's table number stands for is kept with it
+            const char* origem = c.tipo == TipoMesa::Mesa ? "M" : c.tipo == TipoMesa::Apartamento ? "A" : "W";
+            EXPECT_EQ(texto("SELECT origem_mesa FROM vendas1 WHERE numero = " + QString::number(r.numero)),
+                      QString::fromLatin1(origem));
+        }
         if (c.tipo == TipoMesa::Apartamento) {
             EXPECT_EQ(texto("SELECT status || ':' || total FROM apartamentos1"), QStringLiteral("0:0.00"));
             EXPECT_EQ(contar("SELECT COUNT(*) FROM apartamentos2"), 0);

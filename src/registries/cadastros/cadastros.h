@@ -47,6 +47,11 @@ RegistroDeclaracao CadastroDepartamentos();
 RegistroDeclaracao CadastroVeiculos(bool embutido = false);
 // The service catalogue that budgets, service orders, the agenda, the hotel and the sale read.
 RegistroDeclaracao CadastroServico();
+// The agenda's service types (blocked weekdays) and studios.
+RegistroDeclaracao CadastroTiposServicosAgenda();
+RegistroDeclaracao CadastroStudiosAgenda();
+// The hotel's rooms (keyed by their number).
+RegistroDeclaracao CadastroApartamentos();
 
 // The instalment plans, whose key is the description their days give ("ENT/ 30/ 60 DIAS"), and the
 // first blank day (1-based) that has a filled day after it. Not in the catalogue (its key is not a

@@ -233,7 +233,8 @@ const QList<RegistroCatalogo>& Catalogo()
                        CadastroMecanico, CadastroGrupoClientes, CadastroLaboratorio, CadastroMarcaVeiculo,
                        CadastroEspecie, CadastroRaca, CadastroGrupo, CadastroSubGrupo, CadastroCores, CadastroTamanhos,
                        CadastroUnidadeMedida, CadastroEnderecos, CadastroBens, CadastroDepartamentos, CadastroVendedores,
-                       CadastroParceiros, CadastroAnimais, CadastroReceitas, CadastroServico}) {
+                       CadastroParceiros, CadastroAnimais, CadastroReceitas, CadastroServico, CadastroTiposServicosAgenda,
+                       CadastroStudiosAgenda, CadastroApartamentos}) {
             const RegistroDeclaracao d = f();
             l.append({d.classe, d.titulo, f});
         }

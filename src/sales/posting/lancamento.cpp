@@ -207,7 +207,7 @@ QStringList ColunasCabecalho(QSqlDatabase db, const TabelasVenda& t)
                    QStringLiteral("vale_compra"), QStringLiteral("credito_compra_gerado"), QStringLiteral("troco"),
                    QStringLiteral("documento"), QStringLiteral("nome_vendedor"), QStringLiteral("comissao"),
                    QStringLiteral("valor_comissao"), QStringLiteral("comissao_prazo"),
-                   QStringLiteral("valor_comissao_prazo")});
+                   QStringLiteral("valor_comissao_prazo"), QStringLiteral("origem_mesa")});
 }
 
 void Passo(const PedidoLancamento& pedido, const char* nome)
@@ -216,6 +216,19 @@ void Passo(const PedidoLancamento& pedido, const char* nome)
 }
 
 QString Agora() { return RelogioNegocio::Agora().time().toString(QStringLiteral("HH:mm:ss")); }
+
+// What the sale's table number stands for, kept with the sale so that a room's sales are told from a
+// table's of the same number: 'M' table, 'A' room, 'W' web order; none for a counter sale.
+Valor OrigemMesa(TipoMesa t)
+{
+    switch (t) {
+    case TipoMesa::Mesa: return QStringLiteral("M");
+    case TipoMesa::Apartamento: return QStringLiteral("A");
+    case TipoMesa::PedidoWeb: return QStringLiteral("W");
+    case TipoMesa::Nenhum: break;
+    }
+    return std::nullopt;
+}
 
 // A table's, room's or web order's release: only the request's kind, by a guarded update; none
 // changed refuses the posting.
@@ -413,20 +426,21 @@ void GravarCabecalho(VendaEmCurso& s)
         QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
             QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
                            "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
-                           "valor_comissao, comissao_prazo, valor_comissao_prazo) SELECT n.v, ") +
+                           "valor_comissao, comissao_prazo, valor_comissao_prazo, origem_mesa) SELECT n.v, ") +
             Lista(p.colsCabecalho, QStringLiteral("t.")) +
             QStringLiteral(", $1::bigint, $2::time, $12, CASE WHEN $10 THEN '0' ELSE COALESCE(NULLIF(TRIM(t.numero_mesa), "
                            "''), '0') END, $3::integer, $4::integer, $5::integer, $6::integer, $7::numeric, $8::numeric, "
                            "$9::numeric, CASE WHEN COALESCE(t.documento, 0) = 0 THEN n.v ELSE t.documento END, "
                            "COALESCE(NULLIF(TRIM(t.nome_vendedor), ''), v.nome), ") +
-            comissao + QStringLiteral(" FROM ") + p.t.vendas1 +
+            comissao + QStringLiteral(", $13 FROM ") + p.t.vendas1 +
             QStringLiteral(" t CROSS JOIN (SELECT COALESCE($11::integer, nextval(pg_get_serial_sequence('vendas1', "
                            "'numero'))::integer) AS v) "
                            "n LEFT JOIN vendedores v ON v.codigo = t.codigo_vendedor RETURNING numero"),
         {QString::number(v.protocolo), Agora(), N(pedido.estacao), N(pedido.numeroCaixa), N(pedido.turno),
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
-         v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S")});
+         v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S"),
+         OrigemMesa(pedido.tipoMesa)});
     s.numero = Int(ins.linhas.at(0).at(0));
     s.saida.numero = s.numero;
 }

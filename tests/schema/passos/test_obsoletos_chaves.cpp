@@ -3,6 +3,7 @@
 
 #include "schema/passo_chaves.h"
 #include "schema/passo_comum.h"
+#include "schema/passo_indices.h"
 #include "schema/passo_obsoletos.h"
 #include "shell/funcoes_sql.h"
 
@@ -300,4 +301,46 @@ TEST_F(Chaves, ComandosDosTresTipos)
                 QStringLiteral("NUMERO_PROTOCOLO"), {}, 4};
     EXPECT_EQ(PassoChaves::Comando(u, QStringLiteral("4")),
               QStringLiteral("ALTER TABLE VENDAS1 ADD CONSTRAINT VENDAS1_NUMERO_PROTOCOLO_KEY UNIQUE ( NUMERO_PROTOCOLO ) ;"));
+}
+
+// A unique index of the index step is made only where no values repeat among the rows it covers:
+// the repeats are told and the index waits, uncounted, until they are mended.
+TEST_F(PassoTeste, IndiceUnicoEsperaPelosRepetidos)
+{
+    Sqls({QStringLiteral("CREATE TABLE reservas (pk SERIAL, numero_apartamento INTEGER, reservado DATE)"),
+          QStringLiteral("INSERT INTO reservas (numero_apartamento, reservado) VALUES (1, '2026-03-10'), (1, "
+                         "'2026-03-10'), (1, '2026-03-11'), (2, '2026-03-10')"),
+          QStringLiteral("CREATE TABLE vendas1 (numero INTEGER, codigo_agenda INTEGER, lancado CHAR(1))"),
+          QStringLiteral("INSERT INTO vendas1 VALUES (1, 7, 'S'), (2, 7, 'N'), (3, NULL, 'S'), (4, NULL, 'S')")});
+    const QList<IndiceDef> defs = LerIndices(PastaAlteracoes() + QStringLiteral("/indices.txt"));
+    QList<IndiceDef> unicos;
+    for (const IndiceDef& i : defs)
+        if (i.unico) unicos << i;
+    ASSERT_EQ(unicos.size(), 2);
+    PassoIndices passo(unicos);
+    EXPECT_EQ(PassoIndices::Comando(unicos[1]),
+              QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS vendas1_codigo_agenda_lancada ON VENDAS1 USING btree "
+                             "(codigo_agenda) WHERE codigo_agenda IS NOT NULL AND lancado IN ('S', 'E')"));
+    QStringList avisos;
+    ctx.alerta = [&](const QString& a) { avisos << a; };
+    Reler();
+    // the sales index can be made (one posted sale per appointment); the nights repeat
+    EXPECT_TRUE(passo.Pendente(ctx, nullptr));
+    passo.Executar(ctx);
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].contains(QLatin1String("1 / 2026-03-10 (2 vezes)"))) << avisos[0].toStdString();
+    EXPECT_EQ(Valor(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'reservas_apartamento_noite'")).toInt(), 0);
+    EXPECT_THROW(Sql(QStringLiteral("INSERT INTO vendas1 VALUES (5, 7, 'S')")), EDatabaseError);
+    Sql(QStringLiteral("INSERT INTO vendas1 VALUES (6, 7, 'N')"));
+    Reler();
+    EXPECT_FALSE(passo.Pendente(ctx, nullptr));
+    // mended: made on the next run
+    Sql(QStringLiteral("DELETE FROM reservas WHERE pk = 2"));
+    Reler();
+    EXPECT_TRUE(passo.Pendente(ctx, nullptr));
+    avisos.clear();
+    passo.Executar(ctx);
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_THROW(Sql(QStringLiteral("INSERT INTO reservas (numero_apartamento, reservado) VALUES (2, '2026-03-10')")),
+                 EDatabaseError);
 }

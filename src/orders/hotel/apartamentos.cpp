@@ -1,0 +1,274 @@
+#include "orders/hotel/apartamentos.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "orders/tables/valores_sql.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+namespace orders::hotel {
+
+namespace {
+
+using namespace orders::sqlv;
+
+pgdireto::Resultado QHotel(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
+{
+    return pgdireto::Executa(db, sql, p);
+}
+
+const QString kColunasEstadia = QStringLiteral(
+    "a.numero, COALESCE(a.status, 0), COALESCE(a.codigo_vendedor, 0), a.nome_vendedor, COALESCE(a.codigo_cliente, 0), "
+    "a.nome_cliente, a.data_entrada, a.data_saida, a.hora_entrada, COALESCE(a.codigo_servico, 0), a.nome_servico, "
+    "COALESCE(a.custo_servico, 0), COALESCE(a.valor_servico, 0), COALESCE(a.total_servico, 0), COALESCE(a.diarias, 0), "
+    "COALESCE(a.credito_cliente, 0), COALESCE(a.subtotal, 0), COALESCE(a.total, 0), a.obsapartamento, a.xmin::text");
+
+Estadia LinhaEstadia(const std::vector<Valor>& l)
+{
+    Estadia e;
+    e.numero = I(l[0]);
+    e.status = I(l[1]);
+    e.codigoVendedor = I(l[2]);
+    e.nomeVendedor = T(l[3]);
+    e.codigoCliente = I(l[4]);
+    e.nomeCliente = T(l[5]);
+    e.entrada = l[6] ? QDate::fromString(*l[6], Qt::ISODate) : QDate();
+    e.saida = l[7] ? QDate::fromString(*l[7], Qt::ISODate) : QDate();
+    e.horaEntrada = l[8] ? QTime::fromString(l[8]->left(8), QStringLiteral("HH:mm:ss")) : QTime();
+    e.codigoServico = I(l[9]);
+    e.nomeServico = T(l[10]);
+    e.custoServico = C(l[11]);
+    e.valorServico = C(l[12]);
+    e.totalServico = C(l[13]);
+    e.diarias = I(l[14]);
+    e.credito = C(l[15]);
+    e.subtotal = C(l[16]);
+    e.total = C(l[17]);
+    e.obs = T(l[18]);
+    e.versao = T(l[19]);
+    return e;
+}
+
+// The stay's totals from its lodging and its lines, run after the room's lock.
+const QString kTotaisEstadia = QStringLiteral(
+    "UPDATE apartamentos1 a SET subtotal = COALESCE(a.total_servico, 0) + t.s, total = COALESCE(a.total_servico, 0) + "
+    "t.s FROM (SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) AS s FROM apartamentos2 WHERE numero_apartamento = "
+    "$1::integer AND NOT COALESCE(excluido, false)) t WHERE a.numero = $1::integer");
+
+Valor Dia(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
+
+}  // namespace
+
+QString NomeStatus(int status)
+{
+    switch (status) {
+    case kOcupada: return QStringLiteral("Ocupada");
+    case kReservado: return QStringLiteral("Reservado");
+    case kLimpando: return QStringLiteral("Limpando");
+    default: return QStringLiteral("Livre");
+    }
+}
+
+std::vector<Apartamento> Apartamentos(QSqlDatabase db)
+{
+    std::vector<Apartamento> out;
+    for (const auto& l :
+         QHotel(db, QStringLiteral("SELECT numero, COALESCE(nome, ''), COALESCE(status, 0) FROM apartamentos1 ORDER BY numero"))
+             .linhas)
+        out.push_back({I(l[0]), T(l[1]), I(l[2])});
+    return out;
+}
+
+int MarcarReservados(QSqlDatabase db, const QDate& hoje)
+{
+    return QHotel(db,
+                  QStringLiteral("UPDATE apartamentos1 a SET status = 2 WHERE COALESCE(a.status, 0) = 0 AND EXISTS (SELECT "
+                                 "1 FROM reservas r WHERE r.numero_apartamento = a.numero AND r.reservado = $1::date)"),
+                  {Dia(hoje)})
+        .afetadas;
+}
+
+int CadastrarApartamento(QSqlDatabase db, const QString& nome, const QString& descricao)
+{
+    const auto r = QHotel(db,
+                          QStringLiteral("INSERT INTO apartamentos1 (nome, descricao) VALUES ($1, $2) RETURNING numero"),
+                          {Txt(nome.trimmed().toUpper().left(45)), Txt(descricao.trimmed().toUpper())});
+    return I(r.linhas[0][0]);
+}
+
+std::optional<Estadia> LerEstadia(QSqlDatabase db, int numero)
+{
+    const auto r = QHotel(db, QStringLiteral("SELECT ") + kColunasEstadia +
+                                  QStringLiteral(" FROM apartamentos1 a WHERE a.numero = $1::integer"),
+                          {N(numero)});
+    if (r.vazio()) return std::nullopt;
+    return LinhaEstadia(r.linhas[0]);
+}
+
+int Diarias(const QDate& entrada, const QDate& saida)
+{
+    if (!entrada.isValid() || !saida.isValid() || saida <= entrada)
+        throw EHotel(QStringLiteral("A data de Check-out deve ser posterior à de Check-in, verifique!"));
+    return static_cast<int>(entrada.daysTo(saida));
+}
+
+bool GravarEstadia(QSqlDatabase db, const Estadia& lido, const Estadia& novo, Estadia* atual)
+{
+    const bool datas = novo.entrada.isValid() && novo.saida.isValid();
+    const int diarias = datas ? Diarias(novo.entrada, novo.saida) : novo.diarias;
+    const Currency totalServico = (novo.valorServico * diarias).roundTo(2);
+    const auto r = QHotel(
+        db,
+        QStringLiteral(
+            "UPDATE apartamentos1 a SET status = $2::integer, codigo_vendedor = $3::integer, nome_vendedor = $4, "
+            "codigo_cliente = $5::integer, nome_cliente = $6, data_entrada = $7::date, hora_entrada = $8::time, "
+            "data_saida = $9::date, codigo_servico = $10::integer, nome_servico = $11, valor_servico = $12::numeric, "
+            "diarias = $13::integer, total_servico = $14::numeric, obsapartamento = $15, subtotal = $14::numeric + "
+            "(SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = "
+            "$1::integer AND NOT COALESCE(excluido, false)), total = $14::numeric + (SELECT "
+            "COALESCE(SUM(COALESCE(valor_total, 0)), 0) FROM apartamentos2 WHERE numero_apartamento = $1::integer AND "
+            "NOT COALESCE(excluido, false)) WHERE a.numero = $1::integer AND a.xmin::text = $16 RETURNING ") +
+            kColunasEstadia,
+        {N(lido.numero), N(novo.status), Chave(novo.codigoVendedor),
+         novo.codigoVendedor > 0 ? Txt(novo.nomeVendedor) : std::nullopt, Chave(novo.codigoCliente),
+         novo.codigoCliente > 0 ? Txt(novo.nomeCliente.trimmed().toUpper().left(100)) : std::nullopt, Dia(novo.entrada),
+         novo.horaEntrada.isValid() ? Valor(novo.horaEntrada.toString(QStringLiteral("HH:mm:ss"))) : std::nullopt,
+         Dia(novo.saida), Chave(novo.codigoServico), Txt(novo.nomeServico), M(novo.valorServico), N(diarias),
+         M(totalServico), Txt(novo.obs.left(100)), lido.versao});
+    if (!r.vazio()) {
+        if (atual) *atual = LinhaEstadia(r.linhas[0]);
+        return true;
+    }
+    if (atual) {
+        const auto e = LerEstadia(db, lido.numero);
+        if (!e) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+        *atual = *e;
+    }
+    return false;
+}
+
+Estadia RecalcularEstadia(QSqlDatabase db, int numero)
+{
+    pgdireto::Lote lote(db);
+    lote.Adicionar(QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {N(numero)});
+    lote.Adicionar(kTotaisEstadia, {N(numero)});
+    lote.Enviar();
+    const auto e = LerEstadia(db, numero);
+    if (!e) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+    return *e;
+}
+
+mesas::DestinoItens DestinoApartamento()
+{
+    mesas::DestinoItens d;
+    d.tabelaItens = QStringLiteral("apartamentos2");
+    d.colunaNumero = QStringLiteral("numero_apartamento");
+    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0) FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE");
+    d.sqlTotais = kTotaisEstadia;
+    d.recusaAguardando = false;
+    d.marcaExcluido = false;
+    return d;
+}
+
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno)
+{
+    valor = valor.roundTo(2);
+    if (valor <= Currency()) throw EHotel(QStringLiteral("Informe o valor do adiantamento: ele deve ser maior que zero."));
+    const int caixa = UFuncoesCaixa::NumeroCaixaAberto(db, funcoes::NumeroEstacao());
+    if (caixa == 0) throw EHotel(UFuncoesCaixa::kCaixaNaoAberto);
+    int lancamento = 0;
+    funcoes::EmTransacao(db, [&] {
+        const auto r = QHotel(db,
+                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM apartamentos1 WHERE numero = "
+                                             "$1::integer FOR UPDATE"),
+                              {N(numero)});
+        if (r.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+        if (I(r.linhas[0][0]) <= 0) throw EHotel(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
+        UFuncoesCaixa::DadosMovimento m;
+        m.operacao = u'A';
+        m.numeroCaixa = caixa;
+        m.turno = turno;
+        m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
+        m.valores[forma == FormaAdiantamento::Dinheiro ? 0 : forma == FormaAdiantamento::Cartao ? 3 : 5] = valor;
+        m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
+        lancamento = UFuncoesCaixa::LancarMovimento(db, m);
+        QHotel(db,
+               QStringLiteral("UPDATE apartamentos1 SET credito_cliente = COALESCE(credito_cliente, 0) + $2::numeric "
+                              "WHERE numero = $1::integer"),
+               {N(numero), M(valor)});
+    });
+    return lancamento;
+}
+
+void TransferirApartamento(QSqlDatabase db, int origem, int destino)
+{
+    const QString ocupado = QStringLiteral(
+        "O novo Apartamento Já Está Ocupado \r Escolha Outro Apartamento para Efetuar a Transferencia");
+    if (origem == destino) throw EHotel(ocupado);
+    funcoes::EmTransacao(db, [&] {
+        const auto r = QHotel(db,
+                              QStringLiteral("SELECT numero, COALESCE(status, 0) FROM apartamentos1 WHERE numero IN "
+                                             "($1::integer, $2::integer) ORDER BY numero FOR UPDATE"),
+                              {N(origem), N(destino)});
+        bool temOrigem = false, temDestino = false;
+        for (const auto& l : r.linhas) {
+            if (I(l[0]) == origem) temOrigem = true;
+            if (I(l[0]) == destino) {
+                temDestino = true;
+                if (I(l[1]) != kLivre) throw EHotel(ocupado);
+            }
+        }
+        if (!temOrigem || !temDestino) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+        QHotel(db,
+               QStringLiteral(
+                   "UPDATE apartamentos1 d SET status = o.status, codigo_vendedor = o.codigo_vendedor, nome_vendedor = "
+                   "o.nome_vendedor, codigo_cliente = o.codigo_cliente, nome_cliente = o.nome_cliente, data_entrada = "
+                   "o.data_entrada, hora_entrada = o.hora_entrada, data_saida = o.data_saida, codigo_servico = "
+                   "o.codigo_servico, nome_servico = o.nome_servico, custo_servico = o.custo_servico, valor_servico = "
+                   "o.valor_servico, diarias = o.diarias, total_servico = o.total_servico, credito_cliente = "
+                   "o.credito_cliente, subtotal = o.subtotal, total = o.total, obsapartamento = o.obsapartamento FROM "
+                   "apartamentos1 o WHERE o.numero = $1::integer AND d.numero = $2::integer"),
+               {N(origem), N(destino)});
+        QHotel(db, QStringLiteral("UPDATE apartamentos2 SET numero_apartamento = $2::integer WHERE numero_apartamento = $1::integer"),
+               {N(origem), N(destino)});
+        QHotel(db,
+               QStringLiteral("UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "
+                              "codigo_vendedor = NULL, nome_vendedor = NULL, codigo_cliente = NULL, nome_cliente = NULL, "
+                              "credito_cliente = 0, subtotal = 0, status = 0, total = 0 WHERE numero = $1::integer"),
+               {N(origem)});
+    });
+}
+
+FechamentoEstadia RegraFechamento(const EntradaFechamento& e)
+{
+    FechamentoEstadia f;
+    if (!e.temCliente) f.limparDatas = true;
+    if (e.temItens && !e.temVendedor) {
+        f.permitido = false;
+        f.mensagem = QStringLiteral("Garçom não foi informado, selecione para continuar!");
+        return f;
+    }
+    if (e.temVendedor) {
+        f.status = kOcupada;
+        if (e.valorServico <= Currency()) {
+            f.permitido = false;
+            f.mensagem = QStringLiteral("Favor informar o Serviço");
+            return f;
+        }
+        if (!e.entrada.isValid() || !e.saida.isValid()) {
+            f.permitido = false;
+            f.mensagem = QStringLiteral("Favor informar o Periodo de Estadia do Hospede");
+            return f;
+        }
+        if (e.saida <= e.entrada) {
+            f.permitido = false;
+            f.mensagem = QStringLiteral("A data de Check-out deve ser posterior à de Check-in, verifique!");
+            return f;
+        }
+    }
+    if (e.temCliente) f.status = kOcupada;
+    return f;
+}
+
+}  // namespace orders::hotel

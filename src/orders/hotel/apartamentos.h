@@ -1,0 +1,100 @@
+#pragma once
+// The hotel's rooms, each row both the registry entry and the current stay: the map shows one button
+// per room row (rooms found by number, never by name), a free room reserved for today marked by a
+// guarded update; the stay's header changed only over the version it was read with, nights and totals
+// recomputed by every write; the stay's advance into the open register with the guest's credit raised
+// relatively; a stay moved to a free room with its lines, the old room reset as the sale posting does.
+
+#include "orders/tables/itens_mesa.h"
+#include "platform/currency.h"
+#include "platform/exception.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+#include <vector>
+
+namespace orders::hotel {
+
+enum StatusApartamento { kLivre = 0, kOcupada = 1, kReservado = 2, kLimpando = 3 };
+QString NomeStatus(int status);  // "Livre", "Ocupada", "Reservado", "Limpando"
+
+class EHotel : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct Apartamento {
+    int numero = 0;
+    QString nome;
+    int status = 0;  // a room never opened reads as free
+};
+// The map: every room row by number.
+std::vector<Apartamento> Apartamentos(QSqlDatabase db);
+// Free rooms with a reservation for the day become "Reservado" (a guarded update: a room taken
+// meanwhile keeps its state); the rooms marked.
+int MarcarReservados(QSqlDatabase db, const QDate& hoje);
+
+// Adds a room to the registry; its number (the database's).
+int CadastrarApartamento(QSqlDatabase db, const QString& nome, const QString& descricao);
+
+struct Estadia {
+    int numero = 0;
+    int status = 0;
+    int codigoVendedor = 0;
+    QString nomeVendedor;
+    int codigoCliente = 0;
+    QString nomeCliente;
+    QDate entrada, saida;
+    QTime horaEntrada;
+    int codigoServico = 0;
+    QString nomeServico;
+    Currency custoServico, valorServico, totalServico;
+    int diarias = 0;
+    Currency credito, subtotal, total;
+    QString obs;
+    QString versao;  // xmin when read
+};
+std::optional<Estadia> LerEstadia(QSqlDatabase db, int numero);
+
+// The nights of a stay: from check-in up to the day before check-out. EHotel when check-out is not
+// after check-in.
+int Diarias(const QDate& entrada, const QDate& saida);
+
+// The stay's fields written over the version `lido` was read with; nights, lodging total, subtotal
+// and total recomputed from the rate, the dates and the lines. False when another station changed the
+// room since: *atual holds it as it is now.
+bool GravarEstadia(QSqlDatabase db, const Estadia& lido, const Estadia& novo, Estadia* atual);
+// The totals again (after a line write of another window).
+Estadia RecalcularEstadia(QSqlDatabase db, int numero);
+
+// The lines of a room's consumption, entered as a table's items are.
+mesas::DestinoItens DestinoApartamento();
+
+enum class FormaAdiantamento { Dinheiro = 0, Deposito = 1, Cartao = 2 };
+// The amount typed now, above 0, into the station's open register; the stay's credit raised by it in
+// the same transaction. The movement's key.
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdiantamento forma, int turno);
+
+// The stay moves to a free room: both rows locked in number order, the stay's columns and lines
+// moved, the old room reset as the sale posting does.
+void TransferirApartamento(QSqlDatabase db, int origem, int destino);
+
+// The stay window's closing rule.
+struct EntradaFechamento {
+    bool temCliente = false, temItens = false, temVendedor = false;
+    Currency valorServico;
+    QDate entrada, saida;
+};
+struct FechamentoEstadia {
+    bool permitido = true;
+    QString mensagem;
+    int status = kLivre;
+    bool limparDatas = false;  // no guest: the dates go
+};
+FechamentoEstadia RegraFechamento(const EntradaFechamento& e);
+
+}  // namespace orders::hotel

@@ -1,0 +1,154 @@
+#include "orders/hotel/reservas.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "orders/tables/valores_sql.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+#include <algorithm>
+
+namespace orders::hotel {
+
+const QString kMsgReservaExiste = QStringLiteral("Já xiste Reserva para Este Apartamento no periodo selecionado!");
+
+namespace {
+
+using namespace orders::sqlv;
+
+Valor DiaReserva(const QDate& d) { return d.isValid() ? Valor(d.toString(Qt::ISODate)) : std::nullopt; }
+
+}  // namespace
+
+int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
+{
+    if (p.cliente <= 0) throw EHotel(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
+    if (!p.de.isValid() || !p.ate.isValid() || p.ate <= p.de)
+        throw EHotel(QStringLiteral("Informe um período de pelo menos uma diária: a data \"Até\" é o dia da saída."));
+    const Currency adiantamento = p.adiantamento.roundTo(2);
+    if (adiantamento < Currency()) throw EHotel(QStringLiteral("O valor pago adiantado não pode ser negativo."));
+    int caixa = 0;
+    if (adiantamento > Currency()) {
+        caixa = UFuncoesCaixa::NumeroCaixaAberto(db, funcoes::NumeroEstacao());
+        if (caixa == 0)
+            throw EHotel(QStringLiteral("O caixa não está aberto, verifique!\rAbra o caixa para registrar o adiantamento "
+                                        "da reserva."));
+    }
+    int noites = 0;
+    try {
+        funcoes::EmTransacao(db, [&] {
+            const auto apto = pgdireto::Executa(
+                db, QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {N(p.apartamento)});
+            if (apto.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+            if (ExisteReservaNoPeriodo(db, p.apartamento, p.de, p.ate)) throw EHotel(kMsgReservaExiste);
+            noites = pgdireto::Executa(db,
+                                       QStringLiteral("INSERT INTO reservas (numero_apartamento, codigo_cliente, "
+                                                      "nome_cliente, data_entrada, data_saida, reservado, credito_cliente) "
+                                                      "SELECT $1::integer, $2::integer, $3, $4::date, $5::date, g::date, "
+                                                      "$6::numeric FROM generate_series($4::date, $5::date - 1, interval "
+                                                      "'1 day') g"),
+                                       {N(p.apartamento), N(p.cliente), Txt(p.nomeCliente.trimmed().left(45)),
+                                        DiaReserva(p.de), DiaReserva(p.ate), M(adiantamento)})
+                         .afetadas;
+            if (adiantamento > Currency()) {
+                pgdireto::Executa(db,
+                                  QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + "
+                                                 "$2::numeric WHERE codigo = $1::integer"),
+                                  {N(p.cliente), M(adiantamento)});
+                UFuncoesCaixa::DadosMovimento m;
+                m.operacao = u'U';
+                m.numeroCaixa = caixa;
+                m.turno = turno;
+                m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
+                m.valores[p.forma == FormaAdiantamento::Dinheiro ? 0 : p.forma == FormaAdiantamento::Cartao ? 3 : 5] =
+                    adiantamento;
+                m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
+                UFuncoesCaixa::LancarMovimento(db, m);
+            }
+        });
+    } catch (const EDatabaseError& e) {
+        // the night taken by another station at the same moment
+        if (e.SqlState() == QLatin1String("23505")) throw EHotel(kMsgReservaExiste);
+        throw;
+    }
+    return noites;
+}
+
+std::optional<Reserva> ReservaDaNoite(QSqlDatabase db, int apartamento, const QDate& noite)
+{
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT numero_apartamento, COALESCE(codigo_cliente, 0), nome_cliente, "
+                                                    "data_entrada, data_saida, COALESCE(credito_cliente, 0) FROM reservas "
+                                                    "WHERE numero_apartamento = $1::integer AND reservado = $2::date ORDER "
+                                                    "BY pk LIMIT 1"),
+                                     {N(apartamento), DiaReserva(noite)});
+    if (r.vazio()) return std::nullopt;
+    const auto& l = r.linhas[0];
+    return Reserva{I(l[0]), I(l[1]), T(l[2]), QDate::fromString(T(l[3]), Qt::ISODate),
+                   QDate::fromString(T(l[4]), Qt::ISODate), C(l[5])};
+}
+
+bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, const QDate& ate)
+{
+    return !pgdireto::Executa(db,
+                              QStringLiteral("SELECT 1 FROM reservas WHERE numero_apartamento = $1::integer AND reservado "
+                                             ">= $2::date AND reservado < $3::date LIMIT 1"),
+                              {N(apartamento), DiaReserva(de), DiaReserva(ate)})
+                .vazio();
+}
+
+int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito)
+{
+    int noites = 0;
+    funcoes::EmTransacao(db, [&] {
+        const auto d = pgdireto::Executa(db,
+                                         QStringLiteral("DELETE FROM reservas WHERE numero_apartamento = $1::integer AND "
+                                                        "codigo_cliente = $2::integer AND data_entrada = $3::date AND "
+                                                        "data_saida = $4::date RETURNING COALESCE(credito_cliente, 0)"),
+                                         {N(r.apartamento), N(r.cliente), DiaReserva(r.de), DiaReserva(r.ate)});
+        noites = static_cast<int>(d.linhas.size());
+        // the advance as the reservation recorded it, once for all its nights
+        const Currency credito = d.vazio() ? Currency() : C(d.linhas[0][0]);
+        if (estornarCredito && credito > Currency())
+            pgdireto::Executa(db,
+                              QStringLiteral("UPDATE clientes SET credito_compra = GREATEST(COALESCE(credito_compra, 0) - "
+                                             "$2::numeric, 0) WHERE codigo = $1::integer"),
+                              {N(r.cliente), M(credito)});
+    });
+    return noites;
+}
+
+DadosCalendario LerCalendario(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    DadosCalendario d;
+    d.de = de;
+    d.ate = ate;
+    const auto quartos = pgdireto::Executa(db, QStringLiteral("SELECT numero, COALESCE(nome, ''), COALESCE(status, 0), "
+                                                             "data_entrada, data_saida FROM apartamentos1 ORDER BY numero"));
+    for (const auto& l : quartos.linhas)
+        d.quartos.push_back({I(l[0]), T(l[1]), I(l[2]), l[3] ? QDate::fromString(*l[3], Qt::ISODate) : QDate(),
+                             l[4] ? QDate::fromString(*l[4], Qt::ISODate) : QDate()});
+    const auto noites = pgdireto::Executa(db,
+                                          QStringLiteral("SELECT numero_apartamento, reservado FROM reservas WHERE "
+                                                         "reservado BETWEEN $1::date AND $2::date ORDER BY "
+                                                         "numero_apartamento, reservado"),
+                                          {DiaReserva(de), DiaReserva(ate)});
+    for (const auto& l : noites.linhas) d.noites.emplace_back(I(l[0]), QDate::fromString(T(l[1]), Qt::ISODate));
+    return d;
+}
+
+Pintura PintarNoite(const DadosCalendario& d, int numero, const QDate& noite)
+{
+    for (const QuartoCalendario& q : d.quartos) {
+        if (q.numero != numero) continue;
+        if (q.status == kOcupada && q.entrada.isValid() && q.saida.isValid() && noite >= q.entrada && noite < q.saida)
+            return Pintura::Ocupado;
+        break;
+    }
+    const auto n = std::make_pair(numero, noite);
+    if (std::binary_search(d.noites.begin(), d.noites.end(), n)) return Pintura::Reservado;
+    return Pintura::Livre;
+}
+
+}  // namespace orders::hotel

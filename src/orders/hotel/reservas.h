@@ -1,0 +1,70 @@
+#pragma once
+// Reservations of rooms, night by night: the nights [de, ate) written by one statement under the
+// room's row lock with the overlap read there (the check-out day is no night), a unique index on
+// (room, night) behind it; an advance a supply movement of the open register with the guest's store
+// credit raised relatively in the same transaction. Cancelling removes the nights; the credit goes
+// back only when the user says so, and never below 0. The calendar's painting is a pure function of
+// what was read.
+
+#include "orders/hotel/apartamentos.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace orders::hotel {
+
+struct PedidoReserva {
+    int apartamento = 0;
+    int cliente = 0;
+    QString nomeCliente;
+    QDate de, ate;  // first night, check-out day
+    Currency adiantamento;
+    FormaAdiantamento forma = FormaAdiantamento::Dinheiro;
+};
+extern const QString kMsgReservaExiste;  // "Já xiste Reserva para Este Apartamento no periodo selecionado!"
+
+// Reserves the nights; the number of nights. EHotel: no guest, no night, an overlap, an advance without
+// an open register.
+int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno);
+
+struct Reserva {
+    int apartamento = 0;
+    int cliente = 0;
+    QString nomeCliente;
+    QDate de, ate;
+    Currency credito;
+};
+// The reservation holding that night of the room.
+std::optional<Reserva> ReservaDaNoite(QSqlDatabase db, int apartamento, const QDate& noite);
+// A reservation's nights in the period [de, ate) of the room (the stay's check on its dates).
+bool ExisteReservaNoPeriodo(QSqlDatabase db, int apartamento, const QDate& de, const QDate& ate);
+
+// Removes the reservation's nights; with estornarCredito, its advance comes off the guest's credit
+// (never below 0). The nights removed.
+int CancelarReserva(QSqlDatabase db, const Reserva& r, bool estornarCredito);
+
+// ---- the calendar ----
+struct QuartoCalendario {
+    int numero = 0;
+    QString nome;
+    int status = 0;
+    QDate entrada, saida;
+};
+struct DadosCalendario {
+    QDate de, ate;
+    std::vector<QuartoCalendario> quartos;
+    std::vector<std::pair<int, QDate>> noites;  // reserved (room, night) inside the period
+};
+// The rooms by number and every reserved night of the period, also of reservations that begin
+// before it or end after it.
+DadosCalendario LerCalendario(QSqlDatabase db, const QDate& de, const QDate& ate);
+enum class Pintura { Livre, Ocupado, Reservado };
+// A night of a room: occupied while a stay of state 1 covers it (check-out day excluded), else
+// reserved when a night row holds it, else free.
+Pintura PintarNoite(const DadosCalendario& d, int numero, const QDate& noite);
+
+}  // namespace orders::hotel

@@ -1,0 +1,455 @@
+#include "orders/tables/itens_mesa.h"
+
+#include "cash/contexto_caixa.h"
+#include "orders/tables/mesas.h"
+#include "orders/tables/valores_sql.h"
+#include "platform/pg/pgdireto.h"
+#include "products/estoque.h"
+#include "products/pesquisa_venda.h"
+#include "sales/screen/linha_item.h"
+#include "shell/estacao.h"
+#include "shell/mensagens.h"
+
+namespace orders::mesas {
+
+namespace {
+
+using namespace orders::sqlv;
+using ParamsItem = std::vector<Valor>;
+
+bool DestinoEhMesa(const DestinoItens& d) { return d.tabelaItens.compare(QLatin1String("mesa2"), Qt::CaseInsensitive) == 0; }
+
+// The write of a table's line is refused while the table awaits payment; the header's lock is held
+// by the first statement of the trip, so the state read here is the committed one.
+QString GuardaAguardando(const DestinoItens& d, const QString& numero)
+{
+    if (!d.recusaAguardando) return QString();
+    return QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM mesa1 WHERE numero = %1 AND COALESCE(status, 0) = 2)").arg(numero);
+}
+
+}  // namespace
+
+DestinoItens DestinoMesa()
+{
+    DestinoItens d;
+    d.tabelaItens = QStringLiteral("mesa2");
+    d.colunaNumero = QStringLiteral("numero_mesa");
+    d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0) FROM mesa1 WHERE numero = $1::integer FOR UPDATE");
+    d.sqlTotais = QStringLiteral(
+        "UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN ROUND(t.s * "
+        "m.comissao / 100, 4) ELSE 0 END - t.a FROM (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 "
+        "WHERE numero_mesa = $1::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
+        "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer), 0) AS a) t WHERE m.numero = $1::integer");
+    d.recusaAguardando = true;
+    d.marcaExcluido = true;
+    return d;
+}
+
+Currency Trunca(int casas, Decimal valor) { return valor.truncateTo(casas).toCurrency(Decimal::Rounding::Truncate); }
+
+ItensMesa::ItensMesa(QSqlDatabase db, int numero, DestinoItens destino, ServicosItens servicos)
+    : db_(db), numero_(numero), d_(std::move(destino)), s_(std::move(servicos)), par_(TelaVenda::LerParametrosVendaTela(db))
+{
+    validarUnidade_ = par_.validarQtdUnidadeMedida;
+    if (!s_.liberarGerente) s_.liberarGerente = [] { return false; };
+}
+
+QDate ItensMesa::hoje() const { return s_.hoje ? s_.hoje() : UFuncoesCaixa::RelogioNegocio::Hoje(); }
+
+std::vector<ItemMesa> ItensMesa::Itens() const
+{
+    const bool mesa = DestinoEhMesa(d_);
+    const auto r = pgdireto::Executa(
+        db_,
+        QStringLiteral("SELECT pk, COALESCE(codigo_produto, 0), %1, nome_produto, un, tipo, COALESCE(codigo_departamento, "
+                       "0), %2, COALESCE(excluido, false), COALESCE(qtd, 0), COALESCE(valor_un, 0), COALESCE(custo_un, 0), "
+                       "COALESCE(valor_total, 0), COALESCE(comissao_tabela_preco, 0), nome_tabela_preco, obs FROM %3 WHERE "
+                       "%4 = $1::integer ORDER BY pk")
+            .arg(mesa ? QStringLiteral("codigo_string") : QStringLiteral("codigo_produto::text"),
+                 mesa ? QStringLiteral("COALESCE(imprimir, true)") : QStringLiteral("false"), d_.tabelaItens,
+                 d_.colunaNumero),
+        {N(numero_)});
+    std::vector<ItemMesa> out;
+    for (const auto& l : r.linhas) {
+        ItemMesa i;
+        i.pk = T(l[0]).toInt();
+        i.codigoProduto = T(l[1]).toLongLong();
+        i.codigoString = T(l[2]);
+        i.nome = T(l[3]);
+        i.un = T(l[4]);
+        i.tipo = T(l[5]);
+        i.departamento = T(l[6]).toInt();
+        i.imprimir = T(l[7]) == QLatin1String("t");
+        i.excluido = T(l[8]) == QLatin1String("t");
+        i.qtd = Decimal::fromString(T(l[9]));
+        i.valorUn = Decimal::fromString(T(l[10]));
+        i.custoUn = Currency::fromString(T(l[11]));
+        i.valorTotal = Currency::fromString(T(l[12]));
+        i.comissaoTabela = Currency::fromString(T(l[13]));
+        i.nomeTabela = T(l[14]);
+        i.obs = T(l[15]);
+        out.push_back(i);
+    }
+    return out;
+}
+
+std::optional<ItemMesa> ItensMesa::Item(int pk) const
+{
+    for (const ItemMesa& i : Itens())
+        if (i.pk == pk) return i;
+    return std::nullopt;
+}
+
+void ItensMesa::escrever(const std::vector<QString>& sqls, const std::vector<ParamsItem>& params)
+{
+    int afetadas = 0;
+    pgdireto::Lote lote(db_);
+    lote.Adicionar(d_.sqlTrava, {N(numero_)}, [&](const pgdireto::Resultado& r) {
+        status_ = r.vazio() ? -1 : T(r.linhas[0][0]).toInt();
+    });
+    for (size_t i = 0; i < sqls.size(); ++i)
+        lote.Adicionar(sqls[i], params[i], [&](const pgdireto::Resultado& r) { afetadas += r.afetadas; });
+    lote.Adicionar(d_.sqlTotais, {N(numero_)});
+    lote.Enviar();
+    if (status_ < 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    if (d_.recusaAguardando && status_ == kAguardandoPagamento) throw EMesa(kMsgAguardaPagamento);
+}
+
+int ItensMesa::NovoItem()
+{
+    int pk = 0;
+    pgdireto::Lote lote(db_);
+    lote.Adicionar(d_.sqlTrava, {N(numero_)}, [&](const pgdireto::Resultado& r) {
+        status_ = r.vazio() ? -1 : T(r.linhas[0][0]).toInt();
+    });
+    lote.Adicionar(QStringLiteral("INSERT INTO %1 (%2, qtd) SELECT $1::integer, 1 WHERE true%3 RETURNING pk")
+                       .arg(d_.tabelaItens, d_.colunaNumero, GuardaAguardando(d_, QStringLiteral("$1::integer"))),
+                   {N(numero_)}, [&](const pgdireto::Resultado& r) {
+                       if (!r.vazio()) pk = T(r.linhas[0][0]).toInt();
+                   });
+    lote.Enviar();
+    if (status_ < 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    if (pk == 0) throw EMesa(kMsgAguardaPagamento);
+    return pk;
+}
+
+void ItensMesa::gravarLinha(const ItemMesa& l)
+{
+    const bool mesa = DestinoEhMesa(d_);
+    QString sql = QStringLiteral(
+                      "UPDATE %1 SET codigo_produto = $2::bigint, nome_produto = $3, un = $4, tipo = COALESCE($5, 'P'), "
+                      "codigo_departamento = $6::integer, custo_un = $7::numeric, qtd = $8::numeric, valor_un = "
+                      "$9::numeric, valor_total = $10::numeric, comissao_tabela_preco = COALESCE($11::numeric, 0), "
+                      "nome_tabela_preco = $12, obs = $13, excluido = $14::boolean")
+                      .arg(d_.tabelaItens);
+    ParamsItem p{N(l.pk),
+             l.codigoProduto > 0 ? N(l.codigoProduto) : std::nullopt,
+             Txt(l.nome.left(mesa ? 45 : 60)),
+             Txt(l.un.left(2)),
+             Txt(l.tipo),
+             l.departamento > 0 ? N(l.departamento) : std::nullopt,
+             l.codigoProduto > 0 ? M(l.custoUn) : std::nullopt,
+             D(l.qtd),
+             D(l.valorUn),
+             l.codigoProduto > 0 ? M(l.valorTotal.roundTo(2)) : std::nullopt,
+             M(l.comissaoTabela),
+             Txt(l.nomeTabela),
+             Txt(l.obs.toUpper().left(45)),
+             B(l.excluido)};
+    if (mesa) {
+        sql += QStringLiteral(", codigo_string = $15, imprimir = $16::boolean");
+        p.push_back(Txt(l.codigoString));
+        p.push_back(B(l.imprimir));
+    }
+    sql += QStringLiteral(" WHERE pk = $1::integer AND %1 = $%2::integer")
+               .arg(d_.colunaNumero)
+               .arg(p.size() + 1);
+    p.push_back(N(numero_));
+    sql += GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero));
+    escrever({sql}, {p});
+}
+
+void ItensMesa::inserirLinha(const ItemMesa& l)
+{
+    const bool mesa = DestinoEhMesa(d_);
+    QString cols = QStringLiteral("%1, codigo_produto, nome_produto, un, tipo, codigo_departamento, custo_un, qtd, "
+                                  "valor_un, valor_total, comissao_tabela_preco, nome_tabela_preco, obs")
+                       .arg(d_.colunaNumero);
+    QString vals = QStringLiteral("$1::integer, $2::bigint, $3, $4, COALESCE($5, 'P'), $6::integer, $7::numeric, "
+                                  "$8::numeric, $9::numeric, $10::numeric, COALESCE($11::numeric, 0), $12, $13");
+    ParamsItem p{N(numero_),      N(l.codigoProduto), Txt(l.nome.left(mesa ? 45 : 60)),
+             Txt(l.un.left(2)), Txt(l.tipo),      l.departamento > 0 ? N(l.departamento) : std::nullopt,
+             M(l.custoUn),    D(l.qtd),           D(l.valorUn),
+             M(l.valorTotal.roundTo(2)), M(l.comissaoTabela), Txt(l.nomeTabela),
+             Txt(l.obs.toUpper().left(45))};
+    if (mesa) {
+        cols += QStringLiteral(", codigo_string");
+        vals += QStringLiteral(", $14");
+        p.push_back(Txt(l.codigoString));
+    }
+    escrever({QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE true%4")
+                  .arg(d_.tabelaItens, cols, vals, GuardaAguardando(d_, QStringLiteral("$1::integer")))},
+             {p});
+}
+
+void ItensMesa::apagar(int pk)
+{
+    escrever({QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer AND %2 = $2::integer%3")
+                  .arg(d_.tabelaItens, d_.colunaNumero,
+                       GuardaAguardando(d_, QStringLiteral("%1.%2").arg(d_.tabelaItens, d_.colunaNumero)))},
+             {{N(pk), N(numero_)}});
+}
+
+void ItensMesa::limparLinha(int pk)
+{
+    ItemMesa l;
+    l.pk = pk;
+    gravarLinha(l);
+}
+
+Currency ItensMesa::totalDaLinha(Decimal qtd, Decimal valorUn, bool especifico, Currency anterior) const
+{
+    const TelaVenda::Fracao f = TelaVenda::Fracao(qtd) * TelaVenda::Fracao(valorUn);
+    switch (par_.linha.modo) {
+    case TelaVenda::ModoArredondamento::Arredondamento:
+        if (especifico) return *TelaVenda::ArredondaLinha(f, TelaVenda::ModoArredondamento::Truncamento);
+        return *TelaVenda::ArredondaLinha(f, TelaVenda::ModoArredondamento::Arredondamento);
+    case TelaVenda::ModoArredondamento::Truncamento:
+        return *TelaVenda::ArredondaLinha(f, TelaVenda::ModoArredondamento::Truncamento);
+    case TelaVenda::ModoArredondamento::Nenhum: break;
+    }
+    return anterior;
+}
+
+// The stock check of one line: false when the line was blanked (or its quantity emptied).
+bool ItensMesa::conferirEstoque(ItemMesa& l, Decimal estoque)
+{
+    const bool permitir = par_.permitirProdutoSemEstoque;
+    const bool avisar = par_.avisarProdutoSemEstoque;
+    if (estoque <= Decimal()) {
+        if (!permitir || (avisar && !funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar ?")))) {
+            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+            const int pk = l.pk;
+            l = ItemMesa();
+            l.pk = pk;
+            return false;
+        }
+        return true;
+    }
+    if (estoque < l.qtd) {
+        if (!permitir ||
+            (avisar && !funcoes::Pergunta(QStringLiteral("Quantidade Superior a Disponível no Estoque.Deseja Continuar ?")))) {
+            funcoes::Alerta(QStringLiteral("Quantidade Superior a Disponível no Estoque"));
+            l.qtd = Decimal();
+            l.valorTotal = Currency();
+            return false;
+        }
+    }
+    return true;
+}
+
+Entrada ItensMesa::Produto(int pk, const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) {
+        limparLinha(pk);
+        return Entrada::NaoEncontrado;
+    }
+    const auto r = UFuncoesGerais::PesquisarProdutos(db_, t, par_.etiqueta, false);
+    if (!r.recusa.isEmpty()) {
+        funcoes::Alerta(r.recusa);
+        return Entrada::Recusada;
+    }
+    if (!r.produto) {
+        limparLinha(pk);
+        funcoes::Alerta(QStringLiteral("Código não encontrado!"));
+        return Entrada::NaoEncontrado;
+    }
+    const UFuncoesGerais::ProdutoVenda& p = *r.produto;
+    produtoBalanca_ = p.balanca && p.origem == UFuncoesGerais::OrigemProduto::Etiqueta &&
+                      p.codigoBipe.size() == par_.etiqueta.tamanhoCodigoBarras;
+    std::vector<UFuncoesGerais::ProdutoVenda> registros{p};
+    if (p.tipo.trimmed().toUpper() == QLatin1String("K") && !par_.controlarKits)
+        registros = UFuncoesGerais::ComponentesKit(db_, p.codigo, false);
+    if (registros.empty()) {
+        limparLinha(pk);
+        funcoes::Alerta(QStringLiteral("Nenhum produto vinculado ao kit."));
+        return Entrada::Recusada;
+    }
+    const bool especifico = p.produtoEspecifico.trimmed().toUpper() == QLatin1String("S");
+    std::vector<Linha> linhas;
+    for (const auto& reg : registros) {
+        Linha ln;
+        ItemMesa& l = ln.item;
+        l.pk = linhas.empty() ? pk : 0;
+        l.codigoProduto = reg.codigo;
+        l.codigoString = QString::number(reg.codigo);
+        l.nome = reg.nome;
+        l.un = reg.un;
+        l.tipo = reg.tipo.trimmed().isEmpty() ? QStringLiteral("P") : reg.tipo.trimmed().left(1);
+        l.qtd = reg.qtd;
+        l.departamento = reg.departamento;
+        l.custoUn = reg.custo.toCurrency();
+        if (reg.usaTabelaPreco) {
+            const auto tabelas = TabelasDePreco(db_, QString::number(reg.codigo));
+            if (tabelas.empty()) {
+                funcoes::Alerta(QStringLiteral("Nenhuma Tabela de Preço Cadastrada Para esse produto, Favor verificar"));
+                limparLinha(pk);
+                return Entrada::Recusada;
+            }
+            const auto escolha = s_.escolherTabela ? s_.escolherTabela(tabelas) : std::optional<LinhaTabelaPreco>();
+            if (!escolha) {
+                apagar(pk);
+                return Entrada::Removida;
+            }
+            l.valorUn = Decimal::fromCurrency(escolha->preco);
+            l.qtd = escolha->qtd;
+            l.comissaoTabela = escolha->comissao;
+            l.nomeTabela = escolha->tabela;
+            if (par_.mesclarTabelaPreco) l.nome = l.nome + QLatin1Char(' ') + escolha->tabela;
+        } else {
+            const QDate d = hoje();
+            const bool promocao = reg.fimPromocao.isValid() && (!reg.inicioPromocao.isValid() || d >= reg.inicioPromocao) &&
+                                  d <= reg.fimPromocao;
+            l.valorUn = promocao ? reg.precoPromocao : reg.precoVista;
+        }
+        l.valorTotal = (TelaVenda::Fracao(l.qtd) * TelaVenda::Fracao(l.valorUn)).moeda(2, Decimal::Rounding::ABNT);
+        if (produtoBalanca_ && linhas.empty()) {
+            if (const auto v = UFuncoesGerais::ValorDaEtiqueta(p.codigoBipe, par_.etiqueta)) {
+                l.valorTotal = v->toCurrency();
+                l.qtd = UFuncoesVendas::CalculaQtdPeloValorTotal(l.valorTotal, l.valorUn, par_.linha.casasValorUn,
+                                                                 par_.casasQtd, par_.ramoAtividade);
+                ln.etiqueta = true;
+            }
+        }
+        const bool pesar = !ln.etiqueta && reg.balanca && l.un.trimmed().toUpper() == QLatin1String("KG") &&
+                           !par_.modeloBalanca.isEmpty() && par_.modeloBalanca != QLatin1String("Nenhum");
+        if (pesar) {
+            bool convertido = false;
+            const Decimal peso = s_.lerPeso ? s_.lerPeso(convertido) : Decimal();
+            if (peso <= Decimal()) {
+                apagar(pk);
+                return Entrada::Removida;
+            }
+            l.qtd = peso;
+            if (convertido) l.un = QStringLiteral("UN");
+        } else if (!ln.etiqueta && l.qtd.isZero() && par_.incluirProdutoAutomaticamente) {
+            l.qtd = Decimal::fromInt(1);
+        }
+        ln.especifico = especifico;
+        if (!ln.etiqueta) l.valorTotal = totalDaLinha(l.qtd, l.valorUn, especifico, l.valorTotal);
+        linhas.push_back(ln);
+    }
+    // the expiry questions, on the last record read (a kit's components carry their own dates)
+    const QDate venc = registros.back().vencimento;
+    if (par_.controleVencimentoSimples && venc.isValid()) {
+        const QDate d = hoje();
+        bool seguir = true;
+        if (venc > d && venc <= d.addDays(30))
+            seguir = funcoes::perguntaSim(
+                QStringLiteral("Faltam %1 Dias para o vencimento do produto, Deseja prosseguir?").arg(d.daysTo(venc)));
+        else if (venc < d)
+            seguir = funcoes::perguntaSim(QStringLiteral("Este produto venceu dia %1, Deseja prosseguir?")
+                                              .arg(venc.toString(QStringLiteral("dd/MM/yyyy"))));
+        if (!seguir) {
+            apagar(pk);
+            return Entrada::Removida;
+        }
+    }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        ItemMesa& l = linhas[i].item;
+        conferirEstoque(l, registros[i].estoque);
+        if (i == 0) gravarLinha(l);
+        else if (l.codigoProduto > 0) inserirLinha(l);
+    }
+    return Entrada::Preenchida;
+}
+
+void ItensMesa::Quantidade(int pk, const QString& texto)
+{
+    auto l = Item(pk);
+    if (!l) return;
+    bool ok = true;
+    const auto q = NumeroDigitado(texto, &ok);
+    if (!ok) {
+        funcoes::Alerta(QStringLiteral("Quantidade inválida: digite um número (por exemplo 2 ou 1,5)."));
+        return;
+    }
+    if (produtoBalanca_) {
+        escrever({}, {});
+        return;
+    }
+    l->qtd = q.value_or(Decimal::fromInt(1));
+    l->valorTotal = totalDaLinha(l->qtd, l->valorUn, false, l->valorTotal);
+    if (l->codigoProduto > 0) {
+        const auto r = pgdireto::Executa(db_,
+                                         QStringLiteral("SELECT COALESCE(estoque, 0) FROM produtos WHERE codigo = "
+                                                        "$1::bigint AND ativo = true"),
+                                         {N(l->codigoProduto)});
+        conferirEstoque(*l, r.vazio() ? Decimal() : Decimal::fromString(T(r.linhas[0][0])));
+        UFuncoesProdutos::Configuracao cfg;
+        cfg.validarQtdUnidadeMedida = validarUnidade_;
+        if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(cfg, l->un, l->qtd)) return;
+    }
+    gravarLinha(*l);
+}
+
+void ItensMesa::ValorUn(int pk, const QString& texto)
+{
+    auto l = Item(pk);
+    if (!l) return;
+    bool ok = true;
+    const auto v = NumeroDigitado(texto, &ok);
+    if (!ok) {
+        funcoes::Alerta(QStringLiteral("Valor inválido: digite um número (por exemplo 10,50)."));
+        return;
+    }
+    if (produtoBalanca_) {
+        escrever({}, {});
+        return;
+    }
+    if (!par_.pedirSenhaAlterarValorUn || s_.liberarGerente()) l->valorUn = v.value_or(Decimal());
+    l->valorTotal = totalDaLinha(l->qtd, l->valorUn, false, l->valorTotal);
+    gravarLinha(*l);
+}
+
+void ItensMesa::Observacao(int pk, const QString& texto)
+{
+    auto l = Item(pk);
+    if (!l) return;
+    l->obs = texto;
+    gravarLinha(*l);
+}
+
+void ItensMesa::Imprimir(int pk, bool imprimir)
+{
+    auto l = Item(pk);
+    if (!l) return;
+    l->imprimir = imprimir;
+    gravarLinha(*l);
+}
+
+bool ItensMesa::Excluir(int pk)
+{
+    auto l = Item(pk);
+    if (!l) return false;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
+    if (l->codigoProduto == 0 || !d_.marcaExcluido) {
+        apagar(pk);
+    } else {
+        l->excluido = true;
+        gravarLinha(*l);
+    }
+    return true;
+}
+
+void ItensMesa::RemoverVazias()
+{
+    // blank lines hold no product and no amount: they go whatever the table's state
+    pgdireto::Executa(db_,
+                      QStringLiteral("DELETE FROM %1 WHERE %2 = $1::integer AND codigo_produto IS NULL")
+                          .arg(d_.tabelaItens, d_.colunaNumero),
+                      {N(numero_)});
+}
+
+}  // namespace orders::mesas

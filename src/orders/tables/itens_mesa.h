@@ -1,0 +1,106 @@
+#pragma once
+// The item lines of a table (or of a room's stay, which enters its consumption the same way): a code
+// typed becomes one or more priced lines (quantity prefix, scale label, weighing, kits unfolded with
+// their departments, price tables, promotions, expiry and stock questions), every question asked
+// before anything is written; each write is the header's lock, the guarded line write and the totals,
+// sent together in one round trip.
+
+#include "orders/comum/edicao_rascunho.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+#include "sales/screen/venda_aberta.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace orders::mesas {
+
+// Where the lines live: the table's or the room's rows.
+struct DestinoItens {
+    QString tabelaItens;    // "mesa2"
+    QString colunaNumero;   // "numero_mesa"
+    QString sqlTrava;       // locks the header ($1 the number), its state in the first column
+    QString sqlTotais;      // recomputes the header's totals ($1)
+    bool recusaAguardando = true;  // no line is written while the table awaits payment
+    bool marcaExcluido = true;     // a cancelled line stays, struck through (rooms delete it)
+};
+DestinoItens DestinoMesa();
+
+struct ItemMesa {
+    int pk = 0;
+    qint64 codigoProduto = 0;  // 0: a blank line
+    QString codigoString, nome, un, tipo, obs, nomeTabela;
+    int departamento = 0;
+    bool imprimir = true, excluido = false;
+    Decimal qtd, valorUn;
+    Currency custoUn, valorTotal, comissaoTabela;
+};
+
+struct ServicosItens {
+    EscolhaTabelaPreco escolherTabela;                 // the price-table picker (nullopt: cancelled)
+    std::function<Decimal(bool& convertido)> lerPeso;  // the scale dialog (0: nothing read)
+    std::function<bool()> liberarGerente;              // a unit price changed under the manager's release
+    std::function<QDate()> hoje;                       // the business clock by default
+};
+
+enum class Entrada { Preenchida, NaoEncontrado, Recusada, Removida };
+
+class ItensMesa {
+public:
+    ItensMesa(QSqlDatabase db, int numero, DestinoItens destino = DestinoMesa(), ServicosItens servicos = {});
+
+    int Numero() const { return numero_; }
+    const TelaVenda::ParametrosVendaTela& Parametros() const { return par_; }
+    std::vector<ItemMesa> Itens() const;
+    std::optional<ItemMesa> Item(int pk) const;
+    // The header's state seen by the last write (the table's status).
+    int StatusVisto() const { return status_; }
+
+    // A blank line with quantity 1; its key. EMesa while the table awaits payment.
+    int NovoItem();
+    // The code typed in line pk ("3*789", a label, a reference).
+    Entrada Produto(int pk, const QString& texto);
+    void Quantidade(int pk, const QString& texto);
+    void ValorUn(int pk, const QString& texto);
+    void Observacao(int pk, const QString& texto);
+    void Imprimir(int pk, bool imprimir);
+    // After "Deseja realmente excluir este registro?": a blank line is deleted, a product line
+    // cancelled (tables) or deleted (rooms).
+    bool Excluir(int pk);
+    // The lines left without a product go.
+    void RemoverVazias();
+
+private:
+    struct Linha {
+        ItemMesa item;
+        bool etiqueta = false;
+        bool especifico = false;
+    };
+    void escrever(const std::vector<QString>& sqls, const std::vector<std::vector<std::optional<QString>>>& params);
+    void gravarLinha(const ItemMesa& l);
+    void inserirLinha(const ItemMesa& l);
+    void apagar(int pk);
+    void limparLinha(int pk);
+    bool conferirEstoque(ItemMesa& l, Decimal estoque);
+    Currency totalDaLinha(Decimal qtd, Decimal valorUn, bool especifico, Currency anterior) const;
+    QDate hoje() const;
+
+    QSqlDatabase db_;
+    int numero_;
+    DestinoItens d_;
+    ServicosItens s_;
+    TelaVenda::ParametrosVendaTela par_;
+    bool validarUnidade_ = false;
+    bool produtoBalanca_ = false;  // the last product came from a scale label
+    int status_ = 0;
+};
+
+// Truncation of a line value to `casas` places (2,675 → 2,67).
+Currency Trunca(int casas, Decimal valor);
+
+}  // namespace orders::mesas

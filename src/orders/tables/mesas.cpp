@@ -1,0 +1,357 @@
+#include "orders/tables/mesas.h"
+
+#include "orders/tables/valores_sql.h"
+
+#include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "platform/pg/pgdireto.h"
+#include "shell/estacao.h"
+#include "shell/funcoes_sql.h"
+
+namespace orders::mesas {
+
+const QString kMsgAguardaPagamento =
+    QStringLiteral("A mesa aguarda pagamento: volte-a para Ocupada para incluir itens.");
+const QString kMsgAlteradaOutra =
+    QStringLiteral("A mesa foi alterada em outra estação: os dados foram lidos de novo, confira e repita a alteração.");
+const QString kMsgAdicioneProdutos = QStringLiteral("Adicione produtos para continuar !");
+
+namespace {
+
+using namespace orders::sqlv;
+
+pgdireto::Resultado QMesa(QSqlDatabase db, const QString& sql, const std::vector<Valor>& p = {})
+{
+    return pgdireto::Executa(db, sql, p);
+}
+
+// The header's columns as every statement of this unit reads them.
+const QString kColunasMesa1 = QStringLiteral(
+    "m.numero, m.data, m.hora, COALESCE(m.codigo_vendedor, 0), m.nome_vendedor, COALESCE(m.comissao, 0), "
+    "COALESCE(m.sub_total, 0), COALESCE(m.total, 0), COALESCE(m.total_dividido, 0), COALESCE(m.total_pessoas, 0), "
+    "COALESCE(m.status, 0), m.obs_mesa, m.xmin::text");
+
+CabecalhoMesa LerLinhaCabecalho(const std::vector<Valor>& l)
+{
+    CabecalhoMesa c;
+    c.numero = I(l[0]);
+    c.data = l[1] ? QDate::fromString(*l[1], Qt::ISODate) : QDate();
+    c.hora = l[2] ? QTime::fromString(l[2]->left(8), QStringLiteral("HH:mm:ss")) : QTime();
+    c.codigoVendedor = I(l[3]);
+    c.nomeVendedor = T(l[4]);
+    c.comissao = C(l[5]);
+    c.subTotal = C(l[6]);
+    c.total = C(l[7]);
+    c.totalDividido = C(l[8]);
+    c.totalPessoas = I(l[9]);
+    c.status = I(l[10]);
+    c.obs = T(l[11]);
+    c.versao = T(l[12]);
+    return c;
+}
+
+// The totals statement: run after the header's lock, so its snapshot holds every committed item.
+QString SqlTotaisMesa()
+{
+    return QStringLiteral(
+               "UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN "
+               "ROUND(t.s * m.comissao / 100, 4) ELSE 0 END - t.a FROM (SELECT COALESCE((SELECT SUM(COALESCE("
+               "valor_total, 0)) FROM mesa2 WHERE numero_mesa = $1::integer AND NOT COALESCE(excluido, false)), 0) AS s, "
+               "COALESCE((SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer), 0) AS a) t WHERE "
+               "m.numero = $1::integer RETURNING ") +
+           kColunasMesa1;
+}
+
+// The header's row lock, the table as it is under it.
+CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
+{
+    const auto r = QMesa(db, QStringLiteral("SELECT ") + kColunasMesa1 + QStringLiteral(" FROM mesa1 m WHERE m.numero = $1::integer FOR UPDATE"),
+                     {N(numero)});
+    if (r.vazio()) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    return LerLinhaCabecalho(r.linhas[0]);
+}
+
+}  // namespace
+
+QString NomeStatus(int status)
+{
+    switch (status) {
+    case kOcupada: return QStringLiteral("Ocupada");
+    case kAguardandoPagamento: return QStringLiteral("Aguardando Pagamento");
+    default: return QStringLiteral("Livre");
+    }
+}
+
+ParametrosMesa LerParametrosMesa(QSqlDatabase db, int estacao)
+{
+    ParametrosMesa p;
+    const auto r = QMesa(db,
+                     QStringLiteral("SELECT COALESCE(total_mesas, 0), COALESCE(tamanho_mesas, 0) FROM parametros_mesa "
+                                    "WHERE estacao = $1::integer"),
+                     {N(estacao)});
+    if (r.vazio()) return p;
+    p.existe = true;
+    p.totalMesas = I(r.linhas[0][0]);
+    p.tamanho = I(r.linhas[0][1]);
+    return p;
+}
+
+void GravarParametrosMesa(QSqlDatabase db, int estacao, int totalMesas, int tamanho)
+{
+    QMesa(db,
+      QStringLiteral("INSERT INTO parametros_mesa (estacao, total_mesas, tamanho_mesas) VALUES ($1::integer, "
+                     "$2::integer, $3::integer) ON CONFLICT (estacao) DO UPDATE SET total_mesas = EXCLUDED.total_mesas, "
+                     "tamanho_mesas = EXCLUDED.tamanho_mesas"),
+      {N(estacao), N(std::max(0, totalMesas)), N(std::clamp(tamanho, 0, 2))});
+}
+
+void CriarMesas(QSqlDatabase db, int total, const QDateTime& agora)
+{
+    if (total <= 0) return;
+    QMesa(db,
+      QStringLiteral("INSERT INTO mesa1 (numero, status, data, hora) SELECT g, 0, $2::date, $3::time FROM "
+                     "generate_series(1, $1::integer) g ON CONFLICT (numero) DO NOTHING"),
+      {N(total), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss"))});
+}
+
+std::vector<EstadoMesa> EstadosMesas(QSqlDatabase db, int ate)
+{
+    std::vector<EstadoMesa> out;
+    const auto r = pgdireto::ExecutaPreparado(db,
+                                              QStringLiteral("SELECT numero, COALESCE(status, 0) FROM mesa1 WHERE numero "
+                                                             "BETWEEN 1 AND $1::integer ORDER BY numero"),
+                                              {N(ate)});
+    out.reserve(r.linhas.size());
+    for (const auto& l : r.linhas) out.push_back({I(l[0]), I(l[1])});
+    return out;
+}
+
+int TamanhoBotao(int indice)
+{
+    switch (indice) {
+    case 0: return 90;
+    case 1: return 156;
+    default: return 285;
+    }
+}
+
+std::vector<Posicao> Layout(int largura, int tamanho, int total)
+{
+    std::vector<Posicao> out;
+    // a page narrower than one button still starts on the first row, one button per row
+    const int colunas = std::max(1, largura / (tamanho + 7));
+    int r = 1, k = 1;
+    for (int i = 1; i <= total; ++i) {
+        if (colunas * r < i) {
+            ++r;
+            k = 1;
+        }
+        out.push_back({3 + (r - 1) * (tamanho + 3), 3 + (k - 1) * (tamanho + 3)});
+        ++k;
+    }
+    return out;
+}
+
+std::optional<CabecalhoMesa> LerCabecalho(QSqlDatabase db, int numero)
+{
+    const auto r = QMesa(db, QStringLiteral("SELECT ") + kColunasMesa1 + QStringLiteral(" FROM mesa1 m WHERE m.numero = $1::integer"),
+                     {N(numero)});
+    if (r.vazio()) return std::nullopt;
+    return LerLinhaCabecalho(r.linhas[0]);
+}
+
+bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const CabecalhoMesa& novo, const QDateTime& agora,
+                     CabecalhoMesa* atual)
+{
+    if (novo.status == kAguardandoPagamento && lido.status != kAguardandoPagamento &&
+        Contar(db, lido.numero).itens == 0)
+        throw EMesa(kMsgAdicioneProdutos);
+    const Currency comissao = novo.comissao < Currency() ? Currency() : novo.comissao;
+    const auto r = QMesa(
+        db,
+        QStringLiteral(
+            "UPDATE mesa1 m SET codigo_vendedor = NULLIF($2::integer, 0), nome_vendedor = $3, comissao = $4::numeric, "
+            "total_pessoas = GREATEST($5::integer, 0), obs_mesa = $6, status = $7::integer, data = CASE WHEN "
+            "COALESCE(m.status, 0) <> $7::integer THEN $8::date ELSE m.data END, hora = CASE WHEN COALESCE(m.status, 0) "
+            "<> $7::integer THEN $9::time ELSE m.hora END, total = COALESCE(m.sub_total, 0) + CASE WHEN $4::numeric > 0 "
+            "THEN ROUND(COALESCE(m.sub_total, 0) * $4::numeric / 100, 4) ELSE 0 END - (SELECT COALESCE(SUM(valor), 0) "
+            "FROM mesa3 WHERE numero_mesa = $1::integer) WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") +
+            kColunasMesa1,
+        {N(lido.numero), N(novo.codigoVendedor), novo.codigoVendedor > 0 ? Valor(novo.nomeVendedor) : std::nullopt,
+         M(comissao), N(novo.totalPessoas), novo.obs.isEmpty() ? std::nullopt : Valor(novo.obs.left(100)),
+         N(novo.status), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss")),
+         lido.versao});
+    if (!r.vazio()) {
+        if (atual) *atual = LerLinhaCabecalho(r.linhas[0]);
+        return true;
+    }
+    if (atual) {
+        const auto c = LerCabecalho(db, lido.numero);
+        if (!c) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+        *atual = *c;
+    }
+    return false;
+}
+
+Currency ComissaoVendedor(QSqlDatabase db, int codigo)
+{
+    const auto r = QMesa(db, QStringLiteral("SELECT COALESCE(comissao, 0) FROM vendedores WHERE codigo = $1::integer"), {N(codigo)});
+    return r.vazio() ? Currency() : C(r.linhas[0][0]);
+}
+
+CabecalhoMesa RecalcularTotais(QSqlDatabase db, int numero)
+{
+    CabecalhoMesa c;
+    pgdireto::Lote lote(db);
+    lote.Adicionar(QStringLiteral("SELECT numero FROM mesa1 WHERE numero = $1::integer FOR UPDATE"), {N(numero)});
+    lote.Adicionar(SqlTotaisMesa(), {N(numero)}, [&](const pgdireto::Resultado& r) {
+        if (!r.vazio()) c = LerLinhaCabecalho(r.linhas[0]);
+    });
+    lote.Enviar();
+    if (c.numero == 0) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+    return c;
+}
+
+ContagemMesa Contar(QSqlDatabase db, int numero)
+{
+    const auto r = QMesa(db,
+                     QStringLiteral("SELECT (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = $1::integer AND codigo_produto "
+                                    "IS NOT NULL AND NOT COALESCE(excluido, false)), (SELECT COUNT(*) FROM mesa3 WHERE "
+                                    "numero_mesa = $1::integer), (SELECT COALESCE(SUM(valor_total), 0) FROM mesa2 WHERE "
+                                    "numero_mesa = $1::integer AND NOT COALESCE(excluido, false)), (SELECT "
+                                    "COALESCE(SUM(valor), 0) FROM mesa3 WHERE numero_mesa = $1::integer)"),
+                     {N(numero)});
+    ContagemMesa c;
+    c.itens = I(r.linhas[0][0]);
+    c.adiantamentos = I(r.linhas[0][1]);
+    c.somaItens = C(r.linhas[0][2]);
+    c.somaAdiantamentos = C(r.linhas[0][3]);
+    return c;
+}
+
+void LimparMesa(QSqlDatabase db, int numero, const QDateTime& agora)
+{
+    funcoes::EmTransacao(db, [&] {
+        TravarMesa(db, numero);
+        const auto a = QMesa(db, QStringLiteral("SELECT COUNT(*) FROM mesa3 WHERE numero_mesa = $1::integer"), {N(numero)});
+        if (I(a.linhas[0][0]) > 0)
+            throw EMesa(QStringLiteral("A mesa tem adiantamentos registrados no caixa: ela só é liberada pela venda, "
+                                       "que leva os adiantamentos."));
+        QMesa(db, QStringLiteral("DELETE FROM mesa2 WHERE numero_mesa = $1::integer"), {N(numero)});
+        QMesa(db,
+          QStringLiteral("UPDATE mesa1 SET total_pessoas = 0, codigo_vendedor = NULL, nome_vendedor = NULL, comissao = "
+                         "0, sub_total = 0, total = 0, status = 0, data = $2::date, hora = $3::time WHERE numero = "
+                         "$1::integer"),
+          {N(numero), agora.date().toString(Qt::ISODate), agora.time().toString(QStringLiteral("HH:mm:ss"))});
+    });
+}
+
+void TransferirMesa(QSqlDatabase db, int origem, int destino)
+{
+    const QString ocupada = QStringLiteral("A  nova mesa Já Está Ocupada \r Escolha Outra mesa para Efetuar a Transferencia");
+    if (origem == destino) throw EMesa(ocupada);
+    funcoes::EmTransacao(db, [&] {
+        // both rows locked in number order, so two crossed transfers queue instead of deadlocking
+        const auto r = QMesa(db,
+                         QStringLiteral("SELECT numero, COALESCE(status, 0), (SELECT COUNT(*) FROM mesa2 WHERE numero_mesa "
+                                        "= m.numero AND codigo_produto IS NOT NULL) + (SELECT COUNT(*) FROM mesa3 WHERE "
+                                        "numero_mesa = m.numero) FROM mesa1 m WHERE numero IN ($1::integer, $2::integer) "
+                                        "ORDER BY numero FOR UPDATE"),
+                         {N(origem), N(destino)});
+        bool temOrigem = false, temDestino = false;
+        for (const auto& l : r.linhas) {
+            if (I(l[0]) == origem) temOrigem = true;
+            if (I(l[0]) == destino) {
+                temDestino = true;
+                if (I(l[1]) != kLivre || I(l[2]) > 0) throw EMesa(ocupada);
+            }
+        }
+        if (!temOrigem || !temDestino) throw EMesa(QStringLiteral("Mesa não encontrada!"));
+        QMesa(db,
+          QStringLiteral("UPDATE mesa1 d SET data = o.data, hora = o.hora, codigo_vendedor = o.codigo_vendedor, "
+                         "nome_vendedor = o.nome_vendedor, total_pessoas = o.total_pessoas, comissao = o.comissao, "
+                         "sub_total = o.sub_total, total_dividido = o.total_dividido, total = o.total, status = o.status, "
+                         "obs_mesa = o.obs_mesa FROM mesa1 o WHERE o.numero = $1::integer AND d.numero = $2::integer"),
+          {N(origem), N(destino)});
+        QMesa(db, QStringLiteral("UPDATE mesa2 SET numero_mesa = $2::integer WHERE numero_mesa = $1::integer"),
+          {N(origem), N(destino)});
+        QMesa(db, QStringLiteral("UPDATE mesa3 SET numero_mesa = $2::integer WHERE numero_mesa = $1::integer"),
+          {N(origem), N(destino)});
+        QMesa(db,
+          QStringLiteral("UPDATE mesa1 SET status = 0, codigo_vendedor = NULL, nome_vendedor = NULL, data = NULL, hora = "
+                         "NULL, obs_mesa = NULL, comissao = 0, total = 0, sub_total = 0 WHERE numero = $1::integer"),
+          {N(origem)});
+    });
+}
+
+bool ConferirPagamento(QSqlDatabase db, const CabecalhoMesa& lido, CabecalhoMesa* atual)
+{
+    const ContagemMesa c = Contar(db, lido.numero);
+    if (c.somaItens.roundABNT(2) != lido.subTotal.roundABNT(2)) {
+        const CabecalhoMesa r = RecalcularTotais(db, lido.numero);
+        if (atual) *atual = r;
+        return false;
+    }
+    if (c.itens == 0) throw EMesa(kMsgAdicioneProdutos);
+    if (atual) *atual = lido;
+    return true;
+}
+
+FechamentoJanela RegraFechamento(int status, bool temItens, int codigoVendedor)
+{
+    FechamentoJanela f;
+    f.status = status;
+    if (status == kLivre && temItens) f.status = kOcupada;
+    else if (status == kOcupada && !temItens) f.status = kLivre;
+    if (temItens && codigoVendedor <= 0) {
+        f.permitido = false;
+        f.mensagem = QStringLiteral("Garçom não foi informado, selecione para continuar!");
+    }
+    return f;
+}
+
+int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Currency cartao, int turno)
+{
+    dinheiro = dinheiro.roundTo(2);
+    cartao = cartao.roundTo(2);
+    if (dinheiro < Currency() || cartao < Currency() || (dinheiro + cartao) <= Currency())
+        throw EMesa(QStringLiteral("Informe o valor do adiantamento: ele deve ser maior que zero."));
+    const int estacao = funcoes::NumeroEstacao();
+    const int caixa = UFuncoesCaixa::NumeroCaixaAberto(db, estacao);
+    if (caixa == 0) throw EMesa(UFuncoesCaixa::kCaixaNaoAberto);
+    int lancamento = 0;
+    funcoes::EmTransacao(db, [&] {
+        const CabecalhoMesa c = TravarMesa(db, numero);
+        if (c.total <= dinheiro + cartao)
+            throw EMesa(QStringLiteral("Valor de Adiantamento não pode ser maior ou igual ao Total devedor da mesa"));
+        UFuncoesCaixa::DadosMovimento m;
+        m.operacao = u'A';
+        m.numeroCaixa = caixa;
+        m.turno = turno;
+        m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
+        m.valores[0] = dinheiro;
+        m.valores[3] = cartao;
+        m.historico = QStringLiteral("ADIANTAMENTO MESA");
+        lancamento = UFuncoesCaixa::LancarMovimento(db, m);
+        QMesa(db,
+          QStringLiteral("INSERT INTO mesa3 (numero_mesa, valor, forma_pagto, lanc_caimov1) SELECT $1::integer, v, f, "
+                         "$4::integer FROM (VALUES ($2::numeric, 0), ($3::numeric, 1)) x (v, f) WHERE v > 0"),
+          {N(numero), M(dinheiro), M(cartao), N(lancamento)});
+        QMesa(db, SqlTotaisMesa(), {N(numero)});
+    });
+    return lancamento;
+}
+
+std::vector<AdiantamentoMesa> Adiantamentos(QSqlDatabase db, int numero)
+{
+    std::vector<AdiantamentoMesa> out;
+    const auto r = QMesa(db,
+                     QStringLiteral("SELECT pk, COALESCE(forma_pagto, 0), COALESCE(valor, 0), COALESCE(lanc_caimov1, 0) "
+                                    "FROM mesa3 WHERE numero_mesa = $1::integer ORDER BY pk"),
+                     {N(numero)});
+    for (const auto& l : r.linhas) out.push_back({I(l[0]), I(l[1]), C(l[2]), I(l[3])});
+    return out;
+}
+
+}  // namespace orders::mesas

@@ -1,0 +1,30 @@
+#pragma once
+// The text values the tables', rooms' and agenda's statements bind and read (libpq's text format):
+// numbers, amounts, exact decimals, booleans and texts, an empty text or a zero key as NULL where the
+// caller says so.
+
+#include "platform/currency.h"
+#include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
+
+#include <QString>
+
+namespace orders::sqlv {
+
+using pgdireto::Valor;
+
+inline Valor N(qint64 n) { return QString::number(n); }
+inline Valor M(Currency c) { return c.toString(4); }
+inline Valor D(Decimal d) { return d.toString(); }
+inline Valor B(bool b) { return b ? QStringLiteral("t") : QStringLiteral("f"); }
+inline Valor Txt(const QString& t) { return t.isEmpty() ? std::nullopt : Valor(t); }
+inline Valor Chave(qint64 n) { return n > 0 ? N(n) : std::nullopt; }
+
+inline QString T(const Valor& v) { return v.value_or(QString()); }
+inline int I(const Valor& v) { return v ? v->toInt() : 0; }
+inline qint64 I64(const Valor& v) { return v ? v->toLongLong() : 0; }
+inline Currency C(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
+inline Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
+inline bool Lg(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
+
+}  // namespace orders::sqlv

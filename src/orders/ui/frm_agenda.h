@@ -1,0 +1,72 @@
+#pragma once
+// "Agenda de Compromissos": one seller's day of slots (made on first opening, under the day's lock),
+// the customer and partner by code, phone, note and status typed in the grid, each change with its
+// audit copy; the grid's menu blocks a slot, marks it rescheduled, repeats it weekly up to a date
+// (asking before replacing another appointment) and shows the row's log. Rows painted by the block
+// mark, the status and the studio. Esc closes (the caller refreshes the day's reminder).
+
+#include "orders/agenda/agenda.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QCalendarWidget;
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+
+namespace orders::ui {
+
+class FrmAgenda : public QWidget {
+    Q_OBJECT
+public:
+    struct Servicos {
+        int intervalo = 60, repeticoes = 1;  // the station's agenda settings
+        agenda::Autor autor;
+        // The repetition's final date; nullopt when cancelled.
+        std::function<std::optional<QDate>()> perguntarAte;
+        // Shows the row's log (a window of its own by default).
+        std::function<void(const std::vector<agenda::LinhaLog>&)> mostrarLog;
+        // Opens a registry form modally (the service types' and studios' lists).
+        std::function<void(const QString& classe, const QString& legenda)> abrirCadastro;
+    };
+    FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
+
+    void Carregar();
+    int CodigoDaLinha(int linha) const;
+    void Bloquear(int linha);
+    void Remarcar(int linha);
+    void Repetir(int linha);
+    void MostrarLog(int linha);
+
+    QComboBox* cbfuncionario = nullptr;
+    QCalendarWidget* data = nullptr;
+    QTableWidget* grade = nullptr;
+    QPushButton* tiposServicos = nullptr;
+    QPushButton* estudios = nullptr;
+
+    enum Coluna { CHora, CCodigo, CCliente, CCodParceiro, CParceiro, CTelefone, CObs, CStatus, CColunas };
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void celulaEditada(int linha, int coluna);
+    void pintar(int linha, const agenda::LinhaAgenda& l);
+
+    QSqlDatabase db_;
+    Servicos s_;
+    std::vector<agenda::LinhaAgenda> linhas_;
+    bool mostrando_ = false;
+};
+
+// Registers TFrmAgenda; `aoFechar` runs when the window closes (the main window's reminder).
+void RegistrarFormularioAgenda(std::function<QSqlDatabase()> conexao, std::function<FrmAgenda::Servicos()> servicos,
+                               std::function<void()> aoFechar);
+
+}  // namespace orders::ui

@@ -1,0 +1,571 @@
+#include "orders/ui/frm_apartamentos.h"
+
+#include "cash/funcoes_caixa.h"
+#include "orders/comum/origem_venda.h"
+#include "platform/pg/pgdireto.h"
+#include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace orders::ui {
+
+namespace {
+
+QIcon IconeQuarto(int status)
+{
+    static const QColor cores[] = {QColor(0x3C, 0xA0, 0x3C), QColor(0xC8, 0x32, 0x32), QColor(0x32, 0x64, 0xC8),
+                                   QColor(0x96, 0x96, 0x96)};
+    QPixmap p(96, 96);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(cores[std::clamp(status, 0, 3)]);
+    g.setPen(Qt::NoPen);
+    g.drawRoundedRect(QRectF(8, 8, 80, 80), 12, 12);
+    g.setPen(Qt::white);
+    QFont f = g.font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    g.setFont(f);
+    g.drawText(p.rect(), Qt::AlignCenter, hotel::NomeStatus(status));
+    return QIcon(p);
+}
+
+enum ColunaEstadia { eCodigo, eProduto, eUn, eValorUn, eQtd, eValorTotal, eColunas };
+
+std::optional<QString> Campo(QSqlDatabase db, const QString& sql, int codigo, int coluna = 0)
+{
+    const auto r = pgdireto::Executa(db, sql, {QString::number(codigo)});
+    if (r.linhas.empty()) return std::nullopt;
+    return r.linhas[0][coluna].value_or(QString());
+}
+
+}  // namespace
+
+// ---- the map ----
+
+FrmApartamentos::FrmApartamentos(QSqlDatabase db, Servicos servicos, QWidget* parent)
+    : QWidget(parent), db_(db), s_(std::move(servicos))
+{
+    setObjectName(QStringLiteral("FrmControleApartamentos"));
+    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+    auto* l = new QVBoxLayout(this);
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    conteudo_ = new QWidget;
+    auto* grade = new QGridLayout(conteudo_);
+    grade->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    area->setWidget(conteudo_);
+    l->addWidget(area);
+    timer = new QTimer(this);
+    timer->setInterval(2000);
+    connect(timer, &QTimer::timeout, this, &FrmApartamentos::Atualizar);
+    resize(900, 600);
+}
+
+QToolButton* FrmApartamentos::Botao(int numero) const
+{
+    const auto it = botoes_.find(numero);
+    return it == botoes_.end() ? nullptr : it->second;
+}
+
+int FrmApartamentos::StatusMostrado(int numero) const
+{
+    const QToolButton* b = Botao(numero);
+    return b ? b->property("status").toInt() : -1;
+}
+
+void FrmApartamentos::Atualizar()
+{
+    try {
+        hotel::MarcarReservados(db_, s_.hoje());
+        auto* grid = static_cast<QGridLayout*>(conteudo_->layout());
+        int i = 0;
+        for (const hotel::Apartamento& a : hotel::Apartamentos(db_)) {
+            QToolButton* b = Botao(a.numero);
+            if (!b) {
+                b = new QToolButton(conteudo_);
+                b->setObjectName(QStringLiteral("Apartamento%1").arg(a.numero));
+                b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                b->setIconSize(QSize(96, 96));
+                b->setFixedSize(150, 140);
+                const int n = a.numero;
+                connect(b, &QToolButton::clicked, this, [this, n] { abrir(n); });
+                botoes_[a.numero] = b;
+            }
+            grid->addWidget(b, i / 5, i % 5);
+            ++i;
+            b->setText(QStringLiteral("%1 - %2").arg(a.numero).arg(a.nome));
+            if (!b->property("status").isValid() || b->property("status").toInt() != a.status) {
+                b->setProperty("status", a.status);
+                b->setIcon(IconeQuarto(a.status));
+            }
+        }
+    } catch (const std::exception&) {
+        timer->stop();
+        funcoes::Aviso(QStringLiteral("Ocorreu um erro no momento de atualizar o status dos apartamentos!"));
+    }
+}
+
+void FrmApartamentos::abrir(int numero)
+{
+    timer->stop();
+    const bool pagar = s_.abrirEstadia && s_.abrirEstadia(numero);
+    if (pagar && s_.abrirVenda) s_.abrirVenda(numero);
+    Atualizar();
+    timer->start();
+}
+
+void FrmApartamentos::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FrmApartamentos::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    Atualizar();
+    timer->start();
+}
+
+// ---- the stay ----
+
+FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent)
+    : QDialog(parent), db_(db), numero_(numero), s_(std::move(servicos))
+{
+    setObjectName(QStringLiteral("FrmEstadia"));
+    setWindowTitle(QStringLiteral("Controle de Hospedagem"));
+    if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+    if (!s_.perguntarAdiantamento)
+        s_.perguntarAdiantamento = [this]() -> std::optional<std::pair<Currency, hotel::FormaAdiantamento>> {
+            bool ok = false;
+            const QString forma = QInputDialog::getItem(this, QStringLiteral("Adiantamento"), QStringLiteral("Forma:"),
+                                                        {QStringLiteral("Dinheiro"), QStringLiteral("Depósito"),
+                                                         QStringLiteral("Cartão")},
+                                                        0, false, &ok);
+            if (!ok) return std::nullopt;
+            const QString v = QInputDialog::getText(this, QStringLiteral("Adiantamento"),
+                                                    QStringLiteral("Valor do Adiantamento:"), QLineEdit::Normal,
+                                                    QStringLiteral("0,00"), &ok);
+            if (!ok) return std::nullopt;
+            bool okV = false;
+            const Currency valor = Currency::fromString(v, &okV);
+            if (!okV) {
+                funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 50,00."));
+                return std::nullopt;
+            }
+            const auto f = forma == QStringLiteral("Cartão")     ? hotel::FormaAdiantamento::Cartao
+                           : forma == QStringLiteral("Depósito") ? hotel::FormaAdiantamento::Deposito
+                                                                 : hotel::FormaAdiantamento::Dinheiro;
+            return std::make_pair(valor, f);
+        };
+
+    auto* raiz = new QVBoxLayout(this);
+    apartamento = new QLabel(this);
+    QFont grande = apartamento->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    apartamento->setFont(grande);
+    raiz->addWidget(apartamento);
+    auto* form = new QFormLayout;
+    auto* linhaCliente = new QHBoxLayout;
+    codigoCliente = new QLineEdit(this);
+    codigoCliente->setObjectName(QStringLiteral("codigo_cliente"));
+    nomeCliente = new QLabel(this);
+    linhaCliente->addWidget(codigoCliente);
+    linhaCliente->addWidget(nomeCliente, 1);
+    form->addRow(QStringLiteral("Hóspede"), linhaCliente);
+    recepcionista = new QComboBox(this);
+    recepcionista->setObjectName(QStringLiteral("codigo_vendedor"));
+    recepcionista->addItem(QString(), 0);
+    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
+        recepcionista->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    form->addRow(QStringLiteral("Recepcionista"), recepcionista);
+    entrada = new QDateEdit(this);
+    entrada->setObjectName(QStringLiteral("data_entrada"));
+    entrada->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    entrada->setCalendarPopup(true);
+    saida = new QDateEdit(this);
+    saida->setObjectName(QStringLiteral("data_saida"));
+    saida->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    saida->setCalendarPopup(true);
+    auto* datas = new QHBoxLayout;
+    datas->addWidget(entrada);
+    datas->addWidget(new QLabel(QStringLiteral("Check-out"), this));
+    datas->addWidget(saida);
+    diarias = new QLabel(this);
+    datas->addWidget(new QLabel(QStringLiteral("Diarias"), this));
+    datas->addWidget(diarias);
+    form->addRow(QStringLiteral("Check-in"), datas);
+    auto* linhaServico = new QHBoxLayout;
+    codigoServico = new QLineEdit(this);
+    codigoServico->setObjectName(QStringLiteral("codigo_servico"));
+    nomeServico = new QLabel(this);
+    valorServico = new QLineEdit(this);
+    valorServico->setObjectName(QStringLiteral("valor_servico"));
+    linhaServico->addWidget(codigoServico);
+    linhaServico->addWidget(nomeServico, 1);
+    linhaServico->addWidget(new QLabel(QStringLiteral("Diária"), this));
+    linhaServico->addWidget(valorServico);
+    form->addRow(QStringLiteral("Serviço"), linhaServico);
+    obs = new QLineEdit(this);
+    obs->setObjectName(QStringLiteral("obsapartamento"));
+    obs->setMaxLength(100);
+    form->addRow(QStringLiteral("Observações"), obs);
+    raiz->addLayout(form);
+    auto* totais = new QHBoxLayout;
+    credito = new QLabel(this);
+    credito->setMinimumWidth(120);
+    total = new QLabel(this);
+    total->setFont(grande);
+    totais->addWidget(new QLabel(QStringLiteral("Adiantamento:"), this));
+    totais->addWidget(credito);
+    totais->addStretch();
+    totais->addWidget(new QLabel(QStringLiteral("Total:"), this));
+    totais->addWidget(total);
+    raiz->addLayout(totais);
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [&](const QString& texto, void (FrmEstadia::*fn)()) {
+        auto* b = new QPushButton(texto, this);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, fn);
+        botoes->addWidget(b);
+    };
+    botao(QStringLiteral("[F2] - Incluir"), &FrmEstadia::Incluir);
+    botao(QStringLiteral("[F3] - Excluir"), &FrmEstadia::Excluir);
+    botao(QStringLiteral("Adiantamento"), &FrmEstadia::Adiantamento);
+    botao(QStringLiteral("[Alt + P] - Pagto"), &FrmEstadia::Pagamento);
+    raiz->addLayout(botoes);
+    grade = new QTableWidget(0, eColunas, this);
+    grade->setObjectName(QStringLiteral("GridConsumo"));
+    grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"),
+                                      QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total")});
+    grade->horizontalHeader()->setSectionResizeMode(eProduto, QHeaderView::Stretch);
+    raiz->addWidget(grade, 1);
+    resize(900, 600);
+
+    connect(codigoCliente, &QLineEdit::editingFinished, this, [this] {
+        const QString t = codigoCliente->text().trimmed();
+        bool ok = true;
+        const int c = t.isEmpty() ? 0 : t.toInt(&ok);
+        if (mostrando_ || c == e_.codigoCliente) return;
+        const auto nome = ok && c ? Campo(db_, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), c)
+                                  : std::nullopt;
+        if (c && !nome) {
+            funcoes::Aviso(QStringLiteral("Cliente não encontrado"));
+            mostrar();
+            return;
+        }
+        gravar([&](hotel::Estadia& x) {
+            x.codigoCliente = c;
+            x.nomeCliente = nome.value_or(QString());
+        });
+    });
+    connect(recepcionista, &QComboBox::activated, this, [this] {
+        const int v = recepcionista->currentData().toInt();
+        gravar([&](hotel::Estadia& x) {
+            x.codigoVendedor = v;
+            x.nomeVendedor = v ? recepcionista->currentText() : QString();
+        });
+    });
+    const auto datasMudaram = [this] {
+        if (mostrando_) return;
+        const QDate de = entrada->date(), ate = saida->date();
+        if (ate <= de) {
+            funcoes::Aviso(QStringLiteral("A data de Check-out deve ser posterior à de Check-in, verifique!"));
+            mostrar();
+            return;
+        }
+        gravar([&](hotel::Estadia& x) {
+            x.entrada = de;
+            x.saida = ate;
+        });
+    };
+    connect(entrada, &QDateEdit::editingFinished, this, datasMudaram);
+    connect(saida, &QDateEdit::editingFinished, this, datasMudaram);
+    connect(codigoServico, &QLineEdit::editingFinished, this, [this] {
+        const QString t = codigoServico->text().trimmed();
+        bool ok = true;
+        const int c = t.isEmpty() ? 0 : t.toInt(&ok);
+        if (mostrando_ || c == e_.codigoServico) return;
+        const auto r = ok && c ? pgdireto::Executa(db_,
+                                                   QStringLiteral("SELECT nome, COALESCE(valor, 0), COALESCE(custo, 0) FROM "
+                                                                  "servicos WHERE codigo = $1::integer"),
+                                                   {QString::number(c)})
+                               : pgdireto::Resultado{};
+        if (c && r.linhas.empty()) {
+            funcoes::Aviso(QStringLiteral("Serviço não encontrado"));
+            mostrar();
+            return;
+        }
+        gravar([&](hotel::Estadia& x) {
+            x.codigoServico = c;
+            x.nomeServico = c ? r.linhas[0][0].value_or(QString()) : QString();
+            x.valorServico = c ? Currency::parse(r.linhas[0][1].value_or(QStringLiteral("0"))) : Currency();
+            x.custoServico = c ? Currency::parse(r.linhas[0][2].value_or(QStringLiteral("0"))) : Currency();
+        });
+    });
+    connect(valorServico, &QLineEdit::editingFinished, this, [this] {
+        if (mostrando_) return;
+        bool ok = false;
+        const Currency v = Currency::fromString(valorServico->text(), &ok);
+        if (!ok || v < Currency()) {
+            funcoes::Aviso(QStringLiteral("Valor da diária inválido: digite o valor com vírgula, por exemplo 150,00."));
+            mostrar();
+            return;
+        }
+        if (v != e_.valorServico) gravar([v](hotel::Estadia& x) { x.valorServico = v; });
+    });
+    connect(obs, &QLineEdit::editingFinished, this, [this] {
+        if (!mostrando_ && obs->text().toUpper() != e_.obs)
+            gravar([this](hotel::Estadia& x) { x.obs = obs->text().toUpper(); });
+    });
+    connect(grade, &QTableWidget::cellChanged, this, &FrmEstadia::celulaEditada);
+
+    mesas::ServicosItens si;
+    si.liberarGerente = [] { return false; };
+    itens_ = std::make_unique<mesas::ItensMesa>(db_, numero_, hotel::DestinoApartamento(), si);
+    const auto lido = hotel::LerEstadia(db_, numero_);
+    if (!lido) throw hotel::EHotel(QStringLiteral("Apartamento %1 não cadastrado.").arg(numero_));
+    e_ = *lido;
+    mostrar();
+    mostrarItens();
+}
+
+void FrmEstadia::mostrar()
+{
+    mostrando_ = true;
+    apartamento->setText(QStringLiteral("Apartamento %1").arg(numero_));
+    codigoCliente->setText(e_.codigoCliente ? QString::number(e_.codigoCliente) : QString());
+    nomeCliente->setText(e_.nomeCliente);
+    const int iv = recepcionista->findData(e_.codigoVendedor);
+    recepcionista->setCurrentIndex(iv < 0 ? 0 : iv);
+    entrada->setDate(e_.entrada.isValid() ? e_.entrada : s_.hoje());
+    saida->setDate(e_.saida.isValid() ? e_.saida : s_.hoje().addDays(1));
+    codigoServico->setText(e_.codigoServico ? QString::number(e_.codigoServico) : QString());
+    nomeServico->setText(e_.nomeServico);
+    valorServico->setText(e_.valorServico.toStringBR(2));
+    obs->setText(e_.obs);
+    diarias->setText(QString::number(e_.diarias));
+    credito->setText(e_.credito.toStringBR(2, true));
+    total->setText(e_.total.toStringBR(2, true));
+    mostrando_ = false;
+}
+
+void FrmEstadia::mostrarItens()
+{
+    mostrando_ = true;
+    const auto v = itens_->Itens();
+    grade->setRowCount(int(v.size()));
+    for (int r = 0; r < int(v.size()); ++r) {
+        const mesas::ItemMesa& i = v[r];
+        const QString t[eColunas] = {i.codigoString, i.nome, i.un, i.valorUn.toStringBR(itens_->Parametros().linha.casasValorUn),
+                                     i.qtd.toStringBR(itens_->Parametros().casasQtd), i.valorTotal.toStringBR(2, true)};
+        for (int c = 0; c < eColunas; ++c) {
+            auto* it = new QTableWidgetItem(t[c]);
+            if (c == eProduto || c == eUn || c == eValorTotal) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (c == eCodigo) it->setData(Qt::UserRole, i.pk);
+            grade->setItem(r, c, it);
+        }
+    }
+    mostrando_ = false;
+}
+
+bool FrmEstadia::gravar(const std::function<void(hotel::Estadia&)>& mudar)
+{
+    hotel::Estadia novo = e_;
+    mudar(novo);
+    if (!novo.entrada.isValid()) novo.entrada = entrada->date();
+    if (!novo.saida.isValid()) novo.saida = saida->date();
+    hotel::Estadia atual;
+    bool ok = false;
+    try {
+        ok = hotel::GravarEstadia(db_, e_, novo, &atual);
+        e_ = atual;
+        if (!ok) funcoes::Aviso(QStringLiteral("O apartamento foi alterado em outra estação: os dados foram relidos."));
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+        if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
+    }
+    mostrar();
+    return ok;
+}
+
+void FrmEstadia::celulaEditada(int linha, int coluna)
+{
+    if (mostrando_) return;
+    const int pk = grade->item(linha, eCodigo)->data(Qt::UserRole).toInt();
+    const QString texto = grade->item(linha, coluna)->text();
+    try {
+        if (coluna == eCodigo && itens_->Produto(pk, texto) == mesas::Entrada::NaoEncontrado)
+            funcoes::Aviso(QStringLiteral("Produto não encontrado"));
+        if (coluna == eQtd) itens_->Quantidade(pk, texto);
+        if (coluna == eValorUn) itens_->ValorUn(pk, texto);
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+    }
+    QTimer::singleShot(0, this, [this, pk, coluna] {
+        e_ = hotel::RecalcularEstadia(db_, numero_);
+        mostrar();
+        mostrarItens();
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (grade->item(r, eCodigo)->data(Qt::UserRole).toInt() == pk)
+                grade->setCurrentCell(r, coluna == eCodigo ? eQtd : coluna);
+    });
+}
+
+void FrmEstadia::Incluir()
+{
+    try {
+        itens_->RemoverVazias();
+        const int pk = itens_->NovoItem();
+        mostrarItens();
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (grade->item(r, eCodigo)->data(Qt::UserRole).toInt() == pk) {
+                grade->setCurrentCell(r, eCodigo);
+                grade->editItem(grade->item(r, eCodigo));
+            }
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+    }
+}
+
+void FrmEstadia::Excluir()
+{
+    const int r = grade->currentRow();
+    if (r < 0) {
+        funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
+        return;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    itens_->Excluir(grade->item(r, eCodigo)->data(Qt::UserRole).toInt());
+    e_ = hotel::RecalcularEstadia(db_, numero_);
+    mostrar();
+    mostrarItens();
+}
+
+void FrmEstadia::Adiantamento()
+{
+    const auto v = s_.perguntarAdiantamento();
+    if (!v) return;
+    try {
+        hotel::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+    }
+    if (const auto l = hotel::LerEstadia(db_, numero_)) e_ = *l;
+    mostrar();
+}
+
+void FrmEstadia::Pagamento()
+{
+    itens_->RemoverVazias();
+    if (!e_.codigoCliente) {
+        funcoes::Aviso(QStringLiteral("Informe o hóspede para continuar!"));
+        return;
+    }
+    hotel::EntradaFechamento en;
+    en.temCliente = true;
+    en.temItens = !itens_->Itens().empty();
+    en.temVendedor = e_.codigoVendedor != 0;
+    en.valorServico = e_.valorServico;
+    en.entrada = e_.entrada;
+    en.saida = e_.saida;
+    const auto regra = hotel::RegraFechamento(en);
+    if (!regra.permitido || !en.temVendedor) {
+        funcoes::Aviso(regra.permitido ? QStringLiteral("Informe o recepcionista para continuar!") : regra.mensagem);
+        return;
+    }
+    pagar_ = true;
+    accept();
+}
+
+void FrmEstadia::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2) return Incluir();
+    if (e->key() == Qt::Key_F3) return Excluir();
+    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_P) return Pagamento();
+    QDialog::keyPressEvent(e);
+}
+
+void FrmEstadia::reject()
+{
+    itens_->RemoverVazias();
+    hotel::EntradaFechamento en;
+    en.temCliente = e_.codigoCliente != 0;
+    en.temItens = !itens_->Itens().empty();
+    en.temVendedor = e_.codigoVendedor != 0;
+    en.valorServico = e_.valorServico;
+    en.entrada = e_.entrada;
+    en.saida = e_.saida;
+    const auto regra = hotel::RegraFechamento(en);
+    if (!regra.permitido) {
+        funcoes::Aviso(regra.mensagem);
+        return;
+    }
+    const bool reservado = e_.status == hotel::kReservado || e_.status == hotel::kLimpando;
+    if (!(reservado && !en.temCliente) && regra.status != e_.status)
+        gravar([&](hotel::Estadia& x) {
+            x.status = regra.status;
+            if (regra.limparDatas) {
+                x.entrada = QDate();
+                x.saida = QDate();
+            }
+        });
+    QDialog::reject();
+}
+
+void RegistrarFormularioApartamentos(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    Q_UNUSED(estacao);
+    shell::Formularios().Registrar(QStringLiteral("TFrmControleApartamentos"), [conexao]() -> shell::Aberta {
+        FrmApartamentos::Servicos s;
+        s.abrirEstadia = [conexao](int numero) {
+            FrmEstadia::Servicos se;
+            se.turno = UFuncoesCaixa::vTurno;
+            try {
+                FrmEstadia f(conexao(), numero, se, QApplication::activeWindow());
+                f.exec();
+                return f.Pagar();
+            } catch (const std::exception& x) {
+                funcoes::Aviso(QString::fromUtf8(x.what()));
+                return false;
+            }
+        };
+        s.abrirVenda = [](int numero) {
+            orders::OrigemVenda o;
+            o.numeroMesa = numero;
+            o.tipoMesa = QStringLiteral("Apartamento");
+            o.legenda = QStringLiteral("Controle de Hospedagem");
+            orders::AbrirVendaDaOrigem(o);
+        };
+        auto* f = new FrmApartamentos(conexao(), std::move(s));
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        return shell::Aberta{f, true};
+    });
+}
+
+}  // namespace orders::ui

@@ -1,0 +1,115 @@
+#pragma once
+// "Controle de Hospedagem": one button per room row (its name and number, its picture the room's
+// state), the rooms reserved for today marked on every refresh; a click opens the room's stay. The
+// stay window: guest, receptionist, check-in and check-out, the lodging service and its daily rate,
+// notes, each written over the version it was read with (nights and totals recomputed); the
+// consumption typed by code in the grid (F2, F3); the advance; Alt+P hands the room to payment; Esc
+// closes by the stay's closing rule.
+
+#include "orders/hotel/apartamentos.h"
+#include "orders/tables/itens_mesa.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+
+namespace orders::ui {
+
+class FrmApartamentos : public QWidget {
+    Q_OBJECT
+public:
+    struct Servicos {
+        std::function<bool(int numero)> abrirEstadia;  // modal; true: handed to payment
+        std::function<void(int numero)> abrirVenda;
+        std::function<QDate()> hoje;
+    };
+    FrmApartamentos(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
+
+    void Atualizar();
+    QToolButton* Botao(int numero) const;
+    int StatusMostrado(int numero) const;
+    QTimer* timer = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void abrir(int numero);
+
+    QSqlDatabase db_;
+    Servicos s_;
+    QWidget* conteudo_ = nullptr;
+    std::map<int, QToolButton*> botoes_;
+};
+
+class FrmEstadia : public QDialog {
+    Q_OBJECT
+public:
+    struct Servicos {
+        std::function<QDate()> hoje;
+        // The advance's amount and kind; nullopt when cancelled.
+        std::function<std::optional<std::pair<Currency, hotel::FormaAdiantamento>>()> perguntarAdiantamento;
+        int turno = 1;
+    };
+    FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent = nullptr);
+
+    bool Pagar() const { return pagar_; }
+    const hotel::Estadia& Estadia() const { return e_; }
+    void Incluir();
+    void Excluir();
+    void Adiantamento();
+    void Pagamento();
+
+    QLabel* apartamento = nullptr;
+    QLineEdit* codigoCliente = nullptr;
+    QLabel* nomeCliente = nullptr;
+    QComboBox* recepcionista = nullptr;
+    QDateEdit* entrada = nullptr;
+    QDateEdit* saida = nullptr;
+    QLineEdit* codigoServico = nullptr;
+    QLabel* nomeServico = nullptr;
+    QLineEdit* valorServico = nullptr;
+    QLineEdit* obs = nullptr;
+    QLabel* diarias = nullptr;
+    QLabel* total = nullptr;
+    QLabel* credito = nullptr;
+    QTableWidget* grade = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void mostrar();
+    void mostrarItens();
+    bool gravar(const std::function<void(hotel::Estadia&)>& mudar);
+    void celulaEditada(int linha, int coluna);
+
+    QSqlDatabase db_;
+    int numero_;
+    Servicos s_;
+    hotel::Estadia e_;
+    std::unique_ptr<mesas::ItensMesa> itens_;
+    bool pagar_ = false;
+    bool mostrando_ = false;
+};
+
+void RegistrarFormularioApartamentos(std::function<QSqlDatabase()> conexao, int estacao);
+
+}  // namespace orders::ui

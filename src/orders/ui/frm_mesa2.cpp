@@ -1,0 +1,404 @@
+#include "orders/ui/frm_mesa2.h"
+
+#include "cash/comprovantes.h"
+#include "orders/tables/comandas_mesa.h"
+#include "platform/pg/pgdireto.h"
+#include "shell/mensagens.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace orders::ui {
+
+namespace {
+
+enum ColunaMesa2 { cCodigo, cProduto, cUn, cValorUn, cQtd, cValorTotal, cObs, cImprimir, cColunas };
+
+QString Dinheiro(Currency v) { return v.toStringBR(2, true); }
+
+std::optional<std::pair<Currency, Currency>> PerguntarAdiantamentoPadrao(QWidget* pai)
+{
+    bool ok = false;
+    const QString d = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Dinheiro:"),
+                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
+    if (!ok) return std::nullopt;
+    const QString c = QInputDialog::getText(pai, QStringLiteral("Adiantamento"), QStringLiteral("Cartão:"),
+                                            QLineEdit::Normal, QStringLiteral("0,00"), &ok);
+    if (!ok) return std::nullopt;
+    bool okD = false, okC = false;
+    const Currency vd = Currency::fromString(d, &okD), vc = Currency::fromString(c, &okC);
+    if (!okD || !okC) {
+        funcoes::Aviso(QStringLiteral("Valor inválido: digite o valor com vírgula, por exemplo 20,00."));
+        return std::nullopt;
+    }
+    return std::make_pair(vd, vc);
+}
+
+}  // namespace
+
+FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, QWidget* parent)
+    : QDialog(parent), db_(db), estacao_(estacao), numero_(numero), s_(std::move(servicos))
+{
+    setObjectName(QStringLiteral("FrmMesa2"));
+    setWindowTitle(QStringLiteral("Controle de Mesas "));
+    if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
+    if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+
+    auto* raiz = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    mesa = new QLabel(this);
+    mesa->setObjectName(QStringLiteral("mesa"));
+    QFont f = mesa->font();
+    f.setPointSize(f.pointSize() * 2);
+    f.setBold(true);
+    mesa->setFont(f);
+    topo->addWidget(mesa);
+    auto* form = new QFormLayout;
+    codigoVendedor = new QComboBox(this);
+    codigoVendedor->setObjectName(QStringLiteral("codigo_vendedor"));
+    codigoVendedor->addItem(QString(), 0);
+    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
+        codigoVendedor->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    form->addRow(QStringLiteral("Garçom"), codigoVendedor);
+    status = new QComboBox(this);
+    status->setObjectName(QStringLiteral("status"));
+    for (int i = 0; i < 3; ++i) status->addItem(orders::mesas::NomeStatus(i), i);
+    form->addRow(QStringLiteral("Status"), status);
+    numeroPessoas = new QSpinBox(this);
+    numeroPessoas->setObjectName(QStringLiteral("numero_pessoas"));
+    numeroPessoas->setRange(1, 999);
+    form->addRow(QStringLiteral("Nº Pessoas"), numeroPessoas);
+    comissao = new QLineEdit(this);
+    comissao->setObjectName(QStringLiteral("comissao"));
+    form->addRow(QStringLiteral("% Comissão "), comissao);
+    obs = new QLineEdit(this);
+    obs->setObjectName(QStringLiteral("obs_mesa"));
+    obs->setMaxLength(100);
+    form->addRow(QStringLiteral("Obs."), obs);
+    topo->addLayout(form, 1);
+    total = new QLabel(this);
+    total->setObjectName(QStringLiteral("total"));
+    total->setFont(f);
+    topo->addWidget(total);
+    raiz->addLayout(topo);
+
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [&](const char* nome, const char* texto) {
+        auto* b = new QPushButton(QString::fromUtf8(texto), this);
+        b->setObjectName(QString::fromLatin1(nome));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+        return b;
+    };
+    fecharConta = botao("fechar_conta", "[Ctrl+F] Fechar Conta");
+    imprimirDepto = botao("imprimir_depto", "[Ctrl+P] - Imp. Depto");
+    pagtos = botao("Pagtos", "[Alt + P] - Pagto");
+    incluir = botao("incluir", "[F2] - Incluir");
+    excluir = botao("excluir", "[F3] - Excluir");
+    adiantamento = botao("cxButton1", "Adiantamento");
+    raiz->addLayout(botoes);
+
+    grade = new QTableWidget(0, cColunas, this);
+    grade->setObjectName(QStringLiteral("GridTmpVendas2"));
+    grade->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"),
+                                      QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total"),
+                                      QStringLiteral("Observações"), QStringLiteral("Imprimir?")});
+    grade->horizontalHeader()->setSectionResizeMode(cProduto, QHeaderView::Stretch);
+    raiz->addWidget(grade, 1);
+    resize(900, 560);
+
+    connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
+    connect(imprimirDepto, &QPushButton::clicked, this, &FrmMesa2::ImprimirDepartamento);
+    connect(pagtos, &QPushButton::clicked, this, &FrmMesa2::Pagamento);
+    connect(incluir, &QPushButton::clicked, this, &FrmMesa2::Incluir);
+    connect(excluir, &QPushButton::clicked, this, &FrmMesa2::Excluir);
+    connect(adiantamento, &QPushButton::clicked, this, &FrmMesa2::Adiantamento);
+    connect(grade, &QTableWidget::cellChanged, this, &FrmMesa2::celulaEditada);
+    connect(codigoVendedor, &QComboBox::activated, this, [this] {
+        const int v = codigoVendedor->currentData().toInt();
+        gravarCabecalho([&](orders::mesas::CabecalhoMesa& c) {
+            c.codigoVendedor = v;
+            c.nomeVendedor = v ? codigoVendedor->currentText() : QString();
+            c.comissao = v ? orders::mesas::ComissaoVendedor(db_, v) : Currency();
+            if (v && c.status == orders::mesas::kLivre) c.status = orders::mesas::kOcupada;
+        });
+    });
+    connect(status, &QComboBox::activated, this, [this](int i) {
+        if (i == orders::mesas::kLivre && cab_.status != orders::mesas::kLivre) {
+            if (!funcoes::Pergunta(QStringLiteral("Deseja liberar a mesa? Os itens serão excluídos."))) {
+                mostrarCabecalho();
+                return;
+            }
+            try {
+                orders::mesas::LimparMesa(db_, numero_, s_.agora());
+            } catch (const orders::mesas::EMesa& e) {
+                funcoes::Aviso(e.Message());
+            }
+            cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+            mostrarCabecalho();
+            mostrarItens();
+            return;
+        }
+        gravarCabecalho([i](orders::mesas::CabecalhoMesa& c) { c.status = i; });
+    });
+    connect(numeroPessoas, &QSpinBox::editingFinished, this,
+            [this] { gravarCabecalho([this](orders::mesas::CabecalhoMesa& c) { c.totalPessoas = numeroPessoas->value(); }); });
+    connect(obs, &QLineEdit::editingFinished, this,
+            [this] { gravarCabecalho([this](orders::mesas::CabecalhoMesa& c) { c.obs = obs->text().toUpper(); }); });
+    connect(comissao, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const Currency v = Currency::fromString(comissao->text(), &ok);
+        if (!ok || v < Currency()) {
+            funcoes::Aviso(QStringLiteral("Percentual de comissão inválido."));
+            mostrarCabecalho();
+            return;
+        }
+        gravarCabecalho([v](orders::mesas::CabecalhoMesa& c) { c.comissao = v; });
+    });
+
+    orders::mesas::ServicosItens si;
+    si.liberarGerente = [] { return false; };
+    itens_ = std::make_unique<orders::mesas::ItensMesa>(db_, numero_, orders::mesas::DestinoMesa(), si);
+    orders::mesas::CriarMesas(db_, numero_, s_.agora());
+    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    mostrarCabecalho();
+    mostrarItens();
+}
+
+void FrmMesa2::mostrarCabecalho()
+{
+    mostrando_ = true;
+    mesa->setText(QStringLiteral("Mesa %1").arg(numero_));
+    const int iv = codigoVendedor->findData(cab_.codigoVendedor);
+    codigoVendedor->setCurrentIndex(iv < 0 ? 0 : iv);
+    status->setCurrentIndex(std::clamp(cab_.status, 0, 2));
+    numeroPessoas->setValue(std::max(1, cab_.totalPessoas));
+    comissao->setText(cab_.comissao.toStringBR(0));
+    obs->setText(cab_.obs);
+    total->setText(Dinheiro(cab_.total));
+    mostrando_ = false;
+}
+
+void FrmMesa2::mostrarItens()
+{
+    mostrando_ = true;
+    const auto v = itens_->Itens();
+    grade->setRowCount(int(v.size()));
+    const int casasUn = itens_->Parametros().linha.casasValorUn, casasQtd = itens_->Parametros().casasQtd;
+    for (int r = 0; r < int(v.size()); ++r) {
+        const orders::mesas::ItemMesa& i = v[r];
+        const QString textos[cColunas] = {i.codigoString, i.nome, i.un, i.valorUn.toStringBR(casasUn),
+                                          i.qtd.toStringBR(casasQtd), Dinheiro(i.valorTotal), i.obs, QString()};
+        for (int c = 0; c < cColunas; ++c) {
+            auto* it = new QTableWidgetItem(textos[c]);
+            if (c == cProduto || c == cUn || c == cValorTotal) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (c == cImprimir) {
+                it->setFlags((it->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+                it->setCheckState(i.imprimir ? Qt::Checked : Qt::Unchecked);
+            }
+            if (c == cCodigo) it->setData(Qt::UserRole, i.pk);
+            if (i.excluido) {
+                QFont f = it->font();
+                f.setBold(true);
+                f.setStrikeOut(true);
+                it->setFont(f);
+                it->setForeground(Qt::red);
+            }
+            grade->setItem(r, c, it);
+        }
+    }
+    mostrando_ = false;
+}
+
+int FrmMesa2::pkDaLinha(int linha) const
+{
+    const QTableWidgetItem* it = grade->item(linha, cCodigo);
+    return it ? it->data(Qt::UserRole).toInt() : 0;
+}
+
+void FrmMesa2::gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar)
+{
+    if (mostrando_) return;
+    orders::mesas::CabecalhoMesa novo = cab_;
+    mudar(novo);
+    orders::mesas::CabecalhoMesa atual;
+    try {
+        if (!orders::mesas::GravarCabecalho(db_, cab_, novo, s_.agora(), &atual)) {
+            cab_ = atual;
+            funcoes::Aviso(orders::mesas::kMsgAlteradaOutra);
+        } else {
+            cab_ = atual;
+        }
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+        cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    }
+    mostrarCabecalho();
+}
+
+void FrmMesa2::celulaEditada(int linha, int coluna)
+{
+    if (mostrando_) return;
+    const int pk = pkDaLinha(linha);
+    const QString texto = grade->item(linha, coluna)->text();
+    try {
+        switch (coluna) {
+        case cCodigo:
+            if (itens_->Produto(pk, texto) == orders::mesas::Entrada::NaoEncontrado)
+                funcoes::Aviso(QStringLiteral("Produto não encontrado"));
+            break;
+        case cQtd: itens_->Quantidade(pk, texto); break;
+        case cValorUn: itens_->ValorUn(pk, texto); break;
+        case cObs: itens_->Observacao(pk, texto.toUpper()); break;
+        case cImprimir: itens_->Imprimir(pk, grade->item(linha, coluna)->checkState() == Qt::Checked); break;
+        default: break;
+        }
+    } catch (const orders::mesas::EMesa& e) {
+        funcoes::Aviso(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    // the grid is rebuilt once its editor has let go of the cell
+    QTimer::singleShot(0, this, [this, pk, coluna] {
+        cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+        mostrarCabecalho();
+        mostrarItens();
+        // after a code, the quantity; after anything else, stay
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (pkDaLinha(r) == pk) grade->setCurrentCell(r, coluna == cCodigo ? cQtd : coluna);
+    });
+}
+
+void FrmMesa2::Incluir()
+{
+    try {
+        itens_->RemoverVazias();
+        const int pk = itens_->NovoItem();
+        mostrarItens();
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (pkDaLinha(r) == pk) {
+                grade->setCurrentCell(r, cCodigo);
+                grade->editItem(grade->item(r, cCodigo));
+            }
+    } catch (const orders::mesas::EMesa& e) {
+        funcoes::Aviso(e.Message());
+    }
+}
+
+void FrmMesa2::Excluir()
+{
+    const int pk = grade->currentRow() >= 0 ? pkDaLinha(grade->currentRow()) : 0;
+    if (!pk) {
+        funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
+        return;
+    }
+    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
+    try {
+        itens_->Excluir(pk);
+    } catch (const orders::mesas::EMesa& e) {
+        funcoes::Aviso(e.Message());
+    }
+    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    mostrarCabecalho();
+    mostrarItens();
+}
+
+void FrmMesa2::ImprimirDepartamento()
+{
+    itens_->RemoverVazias();
+    const auto r = orders::mesas::ImprimirMesa(db_, estacao_, numero_, s_.agora());
+    if (!r.erros.isEmpty()) funcoes::Aviso(r.erros.join(u'\n'));
+    mostrarItens();
+}
+
+void FrmMesa2::FecharConta()
+{
+    itens_->RemoverVazias();
+    const auto d = orders::mesas::LerFechamento(db_, numero_, 0);
+    if (d.itens.empty()) {
+        funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
+        return;
+    }
+    UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
+                                       orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString());
+    if (cab_.status != orders::mesas::kAguardandoPagamento)
+        gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kAguardandoPagamento; });
+}
+
+void FrmMesa2::Pagamento()
+{
+    itens_->RemoverVazias();
+    orders::mesas::CabecalhoMesa atual;
+    try {
+        if (!orders::mesas::ConferirPagamento(db_, cab_, &atual)) {
+            cab_ = atual;
+            mostrarCabecalho();
+            mostrarItens();
+            funcoes::Aviso(orders::mesas::kMsgAlteradaOutra);
+            return;
+        }
+    } catch (const orders::mesas::EMesa& e) {
+        funcoes::Aviso(e.Message());
+        return;
+    }
+    if (cab_.codigoVendedor == 0) {
+        funcoes::Aviso(QStringLiteral("Informe o garçom da mesa."));
+        return;
+    }
+    pagar_ = true;
+    accept();
+}
+
+void FrmMesa2::Adiantamento()
+{
+    const auto v = s_.perguntarAdiantamento();
+    if (!v) return;
+    try {
+        orders::mesas::RegistrarAdiantamento(db_, numero_, v->first, v->second, s_.turno);
+    } catch (const orders::mesas::EMesa& e) {
+        funcoes::Aviso(e.Message());
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    mostrarCabecalho();
+}
+
+void FrmMesa2::keyPressEvent(QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+    if (e->key() == Qt::Key_F2) return Incluir();
+    if (e->key() == Qt::Key_F3) return Excluir();
+    if (ctrl && e->key() == Qt::Key_P) return ImprimirDepartamento();
+    if (ctrl && e->key() == Qt::Key_F) return FecharConta();
+    if (alt && e->key() == Qt::Key_P) return Pagamento();
+    QDialog::keyPressEvent(e);
+}
+
+void FrmMesa2::reject()
+{
+    itens_->RemoverVazias();
+    const auto c = orders::mesas::Contar(db_, numero_);
+    cab_ = *orders::mesas::LerCabecalho(db_, numero_);
+    const auto regra = orders::mesas::RegraFechamento(cab_.status, c.itens > 0, cab_.codigoVendedor);
+    if (!regra.permitido) {
+        funcoes::Aviso(regra.mensagem);
+        mostrarCabecalho();
+        return;
+    }
+    if (regra.status != cab_.status) gravarCabecalho([&](orders::mesas::CabecalhoMesa& h) { h.status = regra.status; });
+    QDialog::reject();
+}
+
+}  // namespace orders::ui

@@ -1,0 +1,306 @@
+// The appointment agenda against the migrated database: the day's slots made once (also by two
+// stations at once) in one round trip, the audit copies, the weekly repetition with its question and
+// the row's own seller, the types by weekday, colours, models, the sheet's company, the products and
+// services with whole quantities, and the sale of an appointment started once and posted once.
+#include "cash/contexto_caixa.h"
+#include "orders/agenda/agenda.h"
+#include "orders/agenda/produtos_agenda.h"
+#include "orders/apoio_orders.h"
+#include "orders/comum/origem_venda.h"
+#include "platform/messagebox.h"
+#include "sales/posting/lancamento.h"
+#include "sales/posting/tabelas_venda.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+#include "support/venda/venda_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace teste_agenda {
+
+using namespace orders::agenda;
+using namespace qvrtest::orders;
+
+const QDate kTerca(2026, 3, 10);  // a Tuesday
+const Autor kAutor{7, QStringLiteral("Agenda de Compromissos  10/03/2026")};
+
+class Agenda : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepararPrograma();
+        PrepararBase();
+        Executar(QStringLiteral(
+            "DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"
+            "DELETE FROM tab_tipos_servicos_agenda; DELETE FROM parceiros;"
+            "INSERT INTO vendedores (codigo, nome) VALUES (2, 'MARIA');"
+            "UPDATE clientes SET telefone = '1133334444', nascimento = '1990-01-01', nome_dependente1 = 'LIA', "
+            "nascimento_dependente1 = '2015-05-05', nome_dependente2 = 'TEO' WHERE codigo = 1;"
+            "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true)"));
+        if (funcoes::TabelaExiste(QStringLiteral("tab_agenda_audit"), Banco()))
+            Executar(QStringLiteral("DELETE FROM tab_agenda_audit"));
+    }
+    int ContarDia(int vendedor, const QDate& d)
+    {
+        return Contar(QStringLiteral("SELECT COUNT(*) FROM agenda WHERE codigo_vendedor = %1 AND data = '%2'")
+                          .arg(vendedor)
+                          .arg(d.toString(Qt::ISODate)));
+    }
+};
+
+TEST(HorariosAgenda, SlotsRoundTheClockFromSeven)
+{
+    const auto hora = HorariosDoDia(60);
+    ASSERT_EQ(hora.size(), 24u);
+    EXPECT_EQ(hora.front(), QTime(7, 0));
+    EXPECT_EQ(hora[17], QTime(0, 0));
+    EXPECT_EQ(hora.back(), QTime(6, 0));
+    struct Caso {
+        int intervalo, quantos;
+        QTime ultimo;
+    } casos[] = {{5, 288, QTime(6, 55)}, {15, 96, QTime(6, 45)}, {30, 48, QTime(6, 30)}, {60, 24, QTime(6, 0)},
+                 {7, 24, QTime(6, 0)}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(SlotsPorDia(c.intervalo), c.quantos) << c.intervalo;
+        EXPECT_EQ(HorariosDoDia(c.intervalo).back(), c.ultimo) << c.intervalo;
+    }
+}
+
+TEST_F(Agenda, TheDayIsMadeOnceInOneRoundTrip)
+{
+    const auto dia = AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    ASSERT_EQ(dia.size(), 24u);
+    EXPECT_EQ(dia.front().hora, QTime(7, 0));
+    EXPECT_EQ(dia.back().hora, QTime(6, 0));
+    // opening it again writes nothing, even after rows were deleted by hand
+    Executar(QStringLiteral("DELETE FROM agenda WHERE hora = '08:00'"));
+    EXPECT_EQ(AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 30, 3).size(), 23u);
+    // 5 minutes, 3 per slot
+    const auto cinco = AbrirDia(Banco(), 2, QStringLiteral("MARIA"), kTerca, 5, 3);
+    ASSERT_EQ(cinco.size(), 864u);
+    EXPECT_EQ(cinco[0].hora, cinco[2].hora);
+    EXPECT_EQ(cinco.back().hora, QTime(6, 55));
+    EXPECT_EQ(qvrtest::Viagens(Banco(), [] { AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca.addDays(1), 5, 20); }), 1);
+    EXPECT_EQ(ContarDia(1, kTerca.addDays(1)), 288 * 20);
+}
+
+TEST_F(Agenda, AnEmptyDayOpenedOnTwoStationsIsMadeOnce)
+{
+    const QDate d(2026, 3, 12);
+    const auto abrir = [d](const QString& nome) {
+        QSqlDatabase db = qvrtest::openConnection(nome);
+        for (int i = 0; i < 3; ++i) AbrirDia(db, 1, QStringLiteral("JOAO"), d.addDays(i), 15, 2);
+        db.close();
+    };
+    std::thread a(abrir, QStringLiteral("agenda_a")), b(abrir, QStringLiteral("agenda_b"));
+    a.join();
+    b.join();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ContarDia(1, d.addDays(i)), 96 * 2) << i;
+}
+
+TEST_F(Agenda, EveryChangeWithItsAuditCopy)
+{
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    ASSERT_TRUE(DefinirCliente(Banco(), n, 1, kAutor));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente || ':' || telefone FROM agenda WHERE codigo = %1").arg(n)),
+              QStringLiteral("ANA:1133334444"));
+    EXPECT_FALSE(DefinirCliente(Banco(), n, 99, kAutor));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(nome_cliente, '-') FROM agenda WHERE codigo = %1").arg(n)),
+              QStringLiteral("-"));
+    AlternarBloqueio(Banco(), n, kAutor);
+    EXPECT_EQ(Linha(Banco(), n)->nomeCliente, kBloqueado);
+    AlternarBloqueio(Banco(), n, kAutor);
+    EXPECT_TRUE(Linha(Banco(), n)->nomeCliente.isEmpty());
+    MarcarRemarcado(Banco(), n, kAutor);
+    const auto log = LogDaLinha(Banco(), n);
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log.front().acao, QStringLiteral("I"));
+    EXPECT_EQ(log.front().detalhe, QStringLiteral("NOVO REGISTRO"));
+    EXPECT_EQ(log.back().acao, QStringLiteral("U"));
+    EXPECT_EQ(log.back().obs, QStringLiteral("REMARCADO"));
+    EXPECT_EQ(log.back().usuario, 7);
+    EXPECT_THROW(LogDaLinha(Banco(), 0), EAgenda);
+    // a row and its copy are one: a failed change leaves neither
+    EXPECT_THROW(GravarCampos(Banco(), n, {{"codigo_status", QStringLiteral("x")}}, kAutor), EDatabaseError);
+    EXPECT_EQ(LogDaLinha(Banco(), n).size(), 6u);
+}
+
+TEST_F(Agenda, WeeklyRepetitionAsksAndKeepsToTheRowsSeller)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const int n = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '09:00' AND data = '2026-03-10'"));
+    DefinirCliente(Banco(), n, 1, kAutor);
+    GravarCampos(Banco(), n, {{"codigo_status", QStringLiteral("2")}, {"obs", QStringLiteral("ESTUDIO")}}, kAutor);
+    // next Tuesday the seller's slot holds BETO; the one after, another seller's slot holds BETO too
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca.addDays(7), 60, 1);
+    const int beto = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '09:00' AND data = '2026-03-17'"));
+    DefinirCliente(Banco(), beto, 2, kAutor);
+    const int outro = NovaLinha(Banco(), 2, QStringLiteral("MARIA"), kTerca.addDays(14), kAutor);
+    GravarCampos(Banco(), outro, {{"hora", QStringLiteral("09:00")}, {"codigo_cliente", QStringLiteral("2")},
+                                  {"nome_cliente", QStringLiteral("BETO")}},
+                 kAutor);
+    EXPECT_TRUE(AlvosRepeticao(Banco(), n, kTerca).empty());
+    EXPECT_TRUE(AlvosRepeticao(Banco(), n, kTerca.addDays(6)).empty());
+    auto alvos = AlvosRepeticao(Banco(), n, QDate(2026, 3, 31));
+    ASSERT_EQ(alvos.size(), 3u);
+    EXPECT_EQ(alvos[0].clienteExistente, QStringLiteral("BETO"));
+    EXPECT_EQ(PerguntaSubstituir(alvos[0], QTime(9, 0)),
+              QStringLiteral("Existe um agendamento programado na data 17/03/2026 ás 09:00:00 para BETO .\rDeseja "
+                             "substituir o agendamento para o atual?"));
+    EXPECT_TRUE(alvos[1].clienteExistente.isEmpty());  // another seller's appointment is not this row's slot
+    // answered No for the 17th: it stays BETO's; the 24th and 31st get copies without the status
+    EXPECT_EQ(Repetir(Banco(), n, alvos, kAutor), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(beto)), QStringLiteral("BETO"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(outro)), QStringLiteral("BETO"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(to_char(data, 'DD') || ':' || nome_cliente || ':' || obs || ':' || "
+                                   "COALESCE(codigo_status, 0) || ':' || codigo_vendedor, ' ' ORDER BY data) FROM agenda "
+                                   "WHERE codigo_cliente = 1")),
+              QStringLiteral("10:ANA:ESTUDIO:2:1 24:ANA:ESTUDIO:0:1 31:ANA:ESTUDIO:0:1"));
+    // answered Yes: replaced
+    alvos[0].substituir = true;
+    Repetir(Banco(), n, {alvos[0]}, kAutor);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(beto)), QStringLiteral("ANA"));
+}
+
+TEST_F(Agenda, TypesByWeekdayColoursAndModels)
+{
+    Executar(QStringLiteral("INSERT INTO tab_tipos_servicos_agenda (codigo, nome, domingo, terca) VALUES (1, 'BOOK', true, "
+                            "false), (2, 'NEWBORN', false, true), (3, 'ANTIGO', NULL, NULL)"));
+    const auto tipos = [](const QDate& d) {
+        QStringList n;
+        for (const TipoServico& t : TiposDoDia(Banco(), d)) n << t.nome;
+        return n.join(u',');
+    };
+    EXPECT_EQ(tipos(QDate(2026, 3, 15)), QStringLiteral("NEWBORN"));  // a Sunday
+    EXPECT_EQ(tipos(kTerca), QStringLiteral("BOOK"));
+    EXPECT_EQ(tipos(QDate(2026, 3, 11)), QStringLiteral("BOOK,NEWBORN,ANTIGO"));  // its empty flags are Sunday and Tuesday
+
+    struct Caso {
+        const char* cliente;
+        int status, studio;
+        QColor fundo;
+        bool bloqueado;
+    } casos[] = {
+        {"HORÁRIO BLOQUEADO", 0, 0, QColor(0xC0, 0xDC, 0xC0), true},
+        {"ANA", 5, 1, QColor(0xFF, 0x80, 0x80), false},
+        {"ANA", 0, 1, QColor(0x00, 0x80, 0x80), false},
+        {"ANA", 0, 2, QColor(0xF4, 0xA4, 0x60), false},
+        {"HORÁRIO BLOQUEADO", 0, 3, QColor(0x00, 0x80, 0x00), true},
+        {"ANA", 0, 4, QColor(), false},
+    };
+    for (const Caso& c : casos) {
+        const CorLinha cor = CorDaLinha(QString::fromUtf8(c.cliente), c.status, c.studio);
+        EXPECT_EQ(cor.fundo, c.fundo) << c.studio;
+        EXPECT_EQ(cor.bloqueado, c.bloqueado) << c.studio;
+    }
+    const auto modelos = ModelosDoCliente(Banco(), 1);
+    ASSERT_EQ(modelos.size(), 3u);
+    EXPECT_TRUE(modelos[1].aniversario);
+    EXPECT_EQ(modelos[2].nome, QStringLiteral("TEO"));
+    EXPECT_FALSE(modelos[2].aniversario);
+}
+
+TEST_F(Agenda, SheetTakesThisStationsCompany)
+{
+    Executar(QStringLiteral("DELETE FROM parametros_nota WHERE estacao IN (1, 2);"
+                            "INSERT INTO parametros_nota (estacao, emitente_nomefantasia, emitente_cidade) VALUES (1, "
+                            "'LOJA UM', 'SANTOS'), (2, 'LOJA DOIS', 'CAMPINAS')"));
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    DefinirCliente(Banco(), n, 1, kAutor);
+    const FichaAgenda f = LerFicha(Banco(), n, 2, kTerca);
+    EXPECT_EQ(f.empresa, QStringLiteral("LOJA DOIS"));
+    EXPECT_EQ(f.dataExtenso, QStringLiteral("CAMPINAS, 10 de Março de 2026"));
+    EXPECT_TRUE(f.temCliente);
+    EXPECT_EQ(f.cliente, QStringLiteral("ANA"));
+    EXPECT_FALSE(LerFicha(Banco(), NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor), 2, kTerca).temCliente);
+}
+
+TEST_F(Agenda, ProductsAndServicesWithWholeQuantities)
+{
+    Executar(QStringLiteral("UPDATE produtos SET preco_vista = 0.125, preco_prazo = 0.2 WHERE codigo = 101;"
+                            "UPDATE produtos SET tipo = 'X', preco_prazo = 7 WHERE codigo = 102"));
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    platform::ScriptedMessageBox caixas;
+    struct Caso {
+        const char* modo;
+        const char* qtd;
+        const char* total;
+    } casos[] = {{"A", "3", "0.38"}, {"A", "5", "0.62"}, {"T", "3", "0.37"}, {"T", "5", "0.62"}, {"A", "0", "0.12"},
+                 {"A", "", "0.12"}, {"A", "-2", "0.12"}};
+    for (const Caso& c : casos) {
+        Executar(QStringLiteral("UPDATE parametros_gerais_movimento SET modo_arredondamento = '%1'").arg(QLatin1String(c.modo)));
+        ProdutosAgenda p(Banco(), n, 1);
+        const int pk = p.NovoProduto();
+        ASSERT_TRUE(p.Produto(pk, QStringLiteral("101")));
+        ASSERT_TRUE(p.QuantidadeProduto(pk, QString::fromLatin1(c.qtd)));
+        EXPECT_EQ(Texto(QStringLiteral("SELECT valor_total::text FROM tab_produtos_agenda WHERE pk = %1").arg(pk)),
+                  QString::fromLatin1(c.total))
+            << c.modo << c.qtd;
+        p.ExcluirProduto(pk);
+    }
+    ProdutosAgenda p(Banco(), n, 1);
+    const int pk = p.NovoProduto();
+    ASSERT_TRUE(p.Produto(pk, QStringLiteral("102")));
+    EXPECT_EQ(p.Produtos().front().valorUn, Decimal::fromInt(7));  // not a plain product: its term price
+    EXPECT_FALSE(p.QuantidadeProduto(pk, QStringLiteral("1,5")));
+    EXPECT_EQ(p.Produtos().front().qtd, 1);
+    EXPECT_FALSE(p.Produto(pk, QStringLiteral("555")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Produto não encontrado"));
+    const int s = p.NovoServico();
+    ASSERT_TRUE(p.Servico(s, QStringLiteral("1")));
+    ASSERT_TRUE(p.QuantidadeServico(s, QStringLiteral("2")));
+    EXPECT_EQ(p.Servicos().front().valorTotal, Currency::fromInt(60));
+    EXPECT_FALSE(p.Servico(s, QStringLiteral("abc")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Serviço não encontrado"));
+}
+
+TEST_F(Agenda, TheSaleOfAnAppointmentStartedAndPostedOnce)
+{
+    const int n = NovaLinha(Banco(), 1, QStringLiteral("JOAO"), kTerca, kAutor);
+    std::vector<orders::OrigemVenda> abertas;
+    const orders::AbridorVenda antes = orders::AbridorDaVenda();
+    orders::AbridorDaVenda() = [&](const orders::OrigemVenda& o) {
+        abertas.push_back(o);
+        return true;
+    };
+    const UFuncoesVendas::TabelasVenda t(1);
+    ASSERT_TRUE(UFuncoesVendas::CriarTabelas(t, Banco()).isEmpty());
+    platform::ScriptedMessageBox caixas;
+    AmbienteVendaAgenda amb;
+    amb.caixaAberto = [] { return true; };
+    bool telaAberta = true;
+    amb.telaVendaAberta = [&] { return telaAberta; };
+    // the station's sale screen is open: refused, nothing emptied
+    qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), {{101, "1", "10.00", "10.00"}});
+    EXPECT_FALSE(IniciarVendaAgenda(Banco(), n, 1, amb));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.vendas2)), 1);
+    // an open sale on the station: discarded only when the user says so
+    telaAberta = false;
+    caixas.answer(true);
+    caixas.answer(false);
+    EXPECT_FALSE(IniciarVendaAgenda(Banco(), n, 1, amb));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.vendas2)), 1);
+    caixas.answer(true);
+    caixas.answer(true);
+    EXPECT_TRUE(IniciarVendaAgenda(Banco(), n, 1, amb));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.vendas2)), 0);
+    ASSERT_EQ(abertas.size(), 1u);
+    EXPECT_EQ(abertas[0].codigoAgenda, n);
+    // posted once: a second posting of the appointment is refused, a second start warned
+    Executar(QStringLiteral("DELETE FROM caixa; INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, "
+                            "'2026-03-10', 'N', 1, 1)"));
+    for (int i = 0; i < 2; ++i) {
+        qvrtest::abrirVenda(Banco(), 1, kHojeOrders, QStringLiteral("V"), {{101, "1", "10.00", "10.00"}});
+        Executar(QStringLiteral("UPDATE %1 SET codigo_agenda = %2").arg(t.vendas1).arg(n));
+        const auto r = UFuncoesVendas::Lancar(Banco(), qvrtest::pedidoEstacao1(nullptr));
+        EXPECT_EQ(r.lancado, i == 0) << r.mensagem.toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE codigo_agenda = %1").arg(n)), 1);
+    EXPECT_FALSE(IniciarVendaAgenda(Banco(), n, 1, amb));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Já existe uma venda vinculada a esse agendamento.")));
+    orders::AbridorDaVenda() = antes;
+}
+
+}  // namespace teste_agenda

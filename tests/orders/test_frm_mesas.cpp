@@ -1,0 +1,208 @@
+// The table map and the table's order window driven by keys offscreen against the migrated database:
+// the buttons and their states, the search, the transfer's refusals, F7 saving the settings, Esc; the
+// order window's waiter, F2 and a code typed in the grid, F3, the header changed on another station,
+// Alt+P and the closing rule.
+#include "cash/funcoes_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/tables/mesas.h"
+#include "orders/ui/frm_mesa2.h"
+#include "orders/ui/frm_mesas.h"
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace teste_frm_mesas {
+
+using namespace orders::mesas;
+using namespace qvrtest::orders;
+
+const QDateTime kAgoraTela(kHojeOrders, QTime(20, 15, 30));
+
+void CapturaMesas(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+// Events run until cond holds or two seconds pass; cond's last value.
+template <typename F>
+bool Esperar(F cond)
+{
+    for (int i = 0; i < 200 && !cond(); ++i) QTest::qWait(10);
+    return cond();
+}
+
+QSqlDatabase OutraEstacao()
+{
+    if (!QSqlDatabase::contains(QStringLiteral("frm_mesas2"))) return qvrtest::openConnection(QStringLiteral("frm_mesas2"));
+    return QSqlDatabase::database(QStringLiteral("frm_mesas2"));
+}
+
+class TelaMesas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepararPrograma();
+        PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return kAgoraTela; });
+        Executar(QStringLiteral(
+            "DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM caimov1; DELETE FROM caixa;"
+            "DELETE FROM parametros_mesa; DELETE FROM parametros_departamentos;"
+            "UPDATE produtos SET preco_vista = 10, custo = 4, codigo_departamento = 5;"
+            "UPDATE vendedores SET comissao = 10;"
+            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S';"
+            "INSERT INTO parametros_mesa (estacao, total_mesas, tamanho_mesas) VALUES (1, 12, 0)"));
+    }
+    void TearDown() override { UFuncoesCaixa::RelogioNegocio::DefinirFonte({}); }
+
+    platform::ScriptedMessageBox caixas;
+};
+
+TEST_F(TelaMesas, MapByKeys)
+{
+    std::vector<int> abertas;
+    QString destino;
+    orders::ui::FrmMesas::Servicos s;
+    s.abrirMesa = [&](int n) {
+        abertas.push_back(n);
+        return false;
+    };
+    s.perguntarDestino = [&]() -> std::optional<QString> { return destino; };
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesas f(Banco(), 1, s);
+    f.resize(700, 500);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_NE(f.Botao(12), nullptr);
+    EXPECT_EQ(f.Botao(13), nullptr);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa1")), 12);
+    EXPECT_EQ(f.Botao(1)->width(), 90);
+    EXPECT_EQ(f.Botao(1)->geometry().topLeft(), QPoint(3, 3));
+    // another station takes table 3: the next refresh shows it
+    Executar(QStringLiteral("UPDATE mesa1 SET status = 1 WHERE numero = 3"), OutraEstacao());
+    f.AtualizarMesas();
+    EXPECT_EQ(f.StatusMostrado(3), 1);
+    EXPECT_EQ(f.StatusMostrado(4), 0);
+    CapturaMesas(&f, "mesas_mapa");
+    // a click opens the table; the search by number too, letters not taken
+    QTest::mouseClick(f.Botao(5), Qt::LeftButton);
+    QTest::keyClicks(f.pesquisar, QStringLiteral("1a2"));
+    EXPECT_EQ(f.pesquisar->text(), QStringLiteral("12"));
+    QTest::keyClick(f.pesquisar, Qt::Key_Return);
+    EXPECT_EQ(abertas, (std::vector<int>{5, 12}));
+    EXPECT_TRUE(f.pesquisar->text().isEmpty());
+    QTest::keyClicks(f.pesquisar, QStringLiteral("99"));
+    QTest::keyClick(f.pesquisar, Qt::Key_Return);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Mesa não encontrada!"));
+    // the transfer: a target that is not a number, then an occupied one, change nothing
+    destino = QStringLiteral("abc");
+    f.Transferir(2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("'abc' não é um número de mesa válido."));
+    destino = QStringLiteral("3");
+    Executar(QStringLiteral("UPDATE mesa1 SET status = 1, codigo_vendedor = 1 WHERE numero = 2"));
+    f.Transferir(2);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Ocupada"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || COALESCE(codigo_vendedor, 0) FROM mesa1 WHERE numero = 2")),
+              QStringLiteral("1:1"));
+    // F7 saves only after a change: 5 tables, medium
+    EXPECT_FALSE(f.salvar->isEnabled());
+    f.totalMesas->setValue(5);
+    f.tamanho[1]->setChecked(true);
+    EXPECT_TRUE(f.salvar->isEnabled());
+    QTest::keyClick(&f, Qt::Key_F7);
+    EXPECT_FALSE(f.salvar->isEnabled());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_mesas || ':' || tamanho_mesas FROM parametros_mesa WHERE estacao = 1")),
+              QStringLiteral("5:1"));
+    EXPECT_EQ(f.Botao(6), nullptr);
+    EXPECT_EQ(f.Botao(5)->width(), 156);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa1")), 12);  // the rows stay
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(TelaMesas, OrderWindowByKeys)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 4, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.mesa->text(), QStringLiteral("Mesa 4"));
+    // F2: a line, the code typed in its cell
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.grade->rowCount(), 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("3*101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); })) << f.grade->item(0, 1)->text().toStdString();
+    EXPECT_EQ(f.total->text(), QStringLiteral("30,00"));
+    // a code that is not a product: said, the line stays blank
+    QTest::keyClick(&f, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("555"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Produto não encontrado"); })) << caixas.last().text.toStdString();
+    // Esc with items and no waiter: refused, the window stays
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    const QString recusa = caixas.last().text;
+    EXPECT_FALSE(recusa.isEmpty());
+    // the waiter: his service percentage, the table occupied, the total with the service
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || codigo_vendedor || ':' || comissao || ':' || total FROM mesa1 "
+                                   "WHERE numero = 4")),
+              QStringLiteral("1:1:10.00:33.00"));
+    CapturaMesas(&f, "mesas_pedido");
+    // another station changes the notes: this window's next write is refused and re-read
+    {
+        CabecalhoMesa c = *LerCabecalho(OutraEstacao(), 4);
+        CabecalhoMesa n = c;
+        n.obs = QStringLiteral("JANELA");
+        ASSERT_TRUE(GravarCabecalho(OutraEstacao(), c, n, kAgoraTela, &c));
+    }
+    f.numeroPessoas->setValue(3);
+    emit f.numeroPessoas->editingFinished();
+    EXPECT_EQ(caixas.last().text, kMsgAlteradaOutra);
+    EXPECT_EQ(f.obs->text(), QStringLiteral("JANELA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_pessoas FROM mesa1 WHERE numero = 4")), QStringLiteral("1"));
+    // F3 on the product line: asked, then cancelled (struck through, out of the total)
+    f.grade->setCurrentCell(0, 1);
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || bool_or(excluido) FROM mesa2 WHERE numero_mesa = 4 AND "
+                                   "codigo_produto IS NOT NULL")),
+              QStringLiteral("1:true"));
+    EXPECT_TRUE(f.grade->item(0, 1)->font().strikeOut());
+    // no item left: Alt+P refused
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_FALSE(f.Pagar());
+    EXPECT_TRUE(f.isVisible());
+    // a new item, Alt+P: closed to go to payment
+    QTest::keyClick(&f, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, QStringLiteral("102"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(f.Pagar());
+    EXPECT_FALSE(f.isVisible());
+}
+
+}  // namespace teste_frm_mesas

@@ -1,0 +1,305 @@
+// The hotel against the migrated database: a stay's nights and totals after every write, its advance
+// by kind into the open register, reservations night by night (adjacent stays, overlaps, two stations
+// on one night), their advances and cancellation, the calendar's painting, the map's reserved mark,
+// a room transfer and the lodging report beside a table's sale of the same number.
+#include "cash/contexto_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/hotel/apartamentos.h"
+#include "orders/hotel/relatorio_hospedagem.h"
+#include "orders/hotel/reservas.h"
+#include "orders/tables/itens_mesa.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace teste_hotel {
+
+using namespace orders::hotel;
+using namespace qvrtest::orders;
+
+const QDateTime kAgoraHotel(kHojeOrders, QTime(9, 0));
+const QDate kDia10(2026, 3, 10);
+
+class Hotel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepararPrograma();
+        PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return kAgoraHotel; });
+        Executar(QStringLiteral(
+            "DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM caimov1; "
+            "DELETE FROM caixa; UPDATE produtos SET preco_vista = 10, custo = 4;"
+            "UPDATE clientes SET credito_compra = 0;"
+            "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BETO', 'F', true);"
+            "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 1, 1)"));
+        for (const char* n : {"SUITE 1", "SUITE 2", "LUXO"}) quartos.push_back(CadastrarApartamento(Banco(), QString::fromLatin1(n), {}));
+    }
+    void TearDown() override { UFuncoesCaixa::RelogioNegocio::DefinirFonte({}); }
+
+    Estadia Hospedar(int numero, const QDate& de, const QDate& ate, const char* diaria)
+    {
+        const Estadia lido = *LerEstadia(Banco(), numero);
+        Estadia novo = lido;
+        novo.status = kOcupada;
+        novo.codigoVendedor = 1;
+        novo.nomeVendedor = QStringLiteral("JOAO");
+        novo.codigoCliente = 1;
+        novo.nomeCliente = QStringLiteral("ANA");
+        novo.entrada = de;
+        novo.saida = ate;
+        novo.codigoServico = 1;
+        novo.nomeServico = QStringLiteral("DIARIA");
+        novo.valorServico = Currency::parse(QString::fromLatin1(diaria));
+        Estadia atual;
+        EXPECT_TRUE(GravarEstadia(Banco(), lido, novo, &atual));
+        return atual;
+    }
+    std::vector<int> quartos;
+};
+
+TEST_F(Hotel, StayNightsAndTotalsAfterEveryWrite)
+{
+    const int q = quartos[0];
+    Estadia e = Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 13), "150.00");
+    EXPECT_EQ(e.diarias, 3);
+    EXPECT_EQ(e.totalServico, Currency::fromInt(450));
+    // 30,00 of consumption, then a quantity edit: the totals follow each write
+    orders::mesas::ItensMesa itens(Banco(), q, DestinoApartamento());
+    const int pk = itens.NovoItem();
+    ASSERT_EQ(itens.Produto(pk, QStringLiteral("3*101")), orders::mesas::Entrada::Preenchida);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT subtotal || ':' || total FROM apartamentos1 WHERE numero = %1").arg(q)),
+              QStringLiteral("480.00:480.00"));
+    itens.Quantidade(pk, QStringLiteral("2"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT subtotal || ':' || total FROM apartamentos1 WHERE numero = %1").arg(q)),
+              QStringLiteral("470.00:470.00"));
+    // 99,90 for 3 nights keeps its cents
+    e = Hospedar(quartos[1], QDate(2026, 3, 10), QDate(2026, 3, 13), "99.90");
+    EXPECT_EQ(e.totalServico, Currency::parse(QStringLiteral("299.70")));
+    EXPECT_EQ(e.subtotal, Currency::parse(QStringLiteral("299.70")));
+    // a check-out before (or on) the check-in is refused, nothing written
+    const Estadia lido = *LerEstadia(Banco(), quartos[1]);
+    Estadia errado = lido;
+    errado.saida = QDate(2026, 3, 8);
+    EXPECT_THROW(GravarEstadia(Banco(), lido, errado, nullptr), EHotel);
+    EXPECT_EQ(LerEstadia(Banco(), quartos[1])->diarias, 3);
+    // another station's edit over the old version is refused
+    Estadia outro = lido;
+    outro.obs = QStringLiteral("VISTA");
+    Estadia atual;
+    ASSERT_TRUE(GravarEstadia(Banco(), lido, outro, &atual));
+    EXPECT_FALSE(GravarEstadia(Banco(), lido, outro, &atual));
+
+    struct Caso {
+        bool cliente, itens, vendedor;
+        const char* servico;
+        bool datas;
+        bool permitido;
+        const char* mensagem;
+    } casos[] = {
+        {true, true, true, "10", true, true, ""},
+        {true, true, false, "10", true, false, "Garçom não foi informado, selecione para continuar!"},
+        {true, false, true, "0", true, false, "Favor informar o Serviço"},
+        {true, false, true, "10", false, false, "Favor informar o Periodo de Estadia do Hospede"},
+        {false, false, false, "0", false, true, ""},
+    };
+    for (const Caso& c : casos) {
+        EntradaFechamento f{c.cliente, c.itens, c.vendedor, Currency::parse(QString::fromLatin1(c.servico)),
+                            c.datas ? kDia10 : QDate(), c.datas ? kDia10.addDays(2) : QDate()};
+        const FechamentoEstadia r = RegraFechamento(f);
+        EXPECT_EQ(r.permitido, c.permitido) << c.mensagem;
+        EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
+    }
+}
+
+TEST_F(Hotel, StayAdvanceByKindIntoTheOpenRegister)
+{
+    const int q = quartos[0];
+    Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    const int a = RegistrarAdiantamento(Banco(), q, Currency::fromInt(100), FormaAdiantamento::Deposito, 1);
+    const int b = RegistrarAdiantamento(Banco(), q, Currency::fromInt(50), FormaAdiantamento::Cartao, 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(operacao || ' ' || historico || ' ' || dinheiro || ' ' || cartao || "
+                                   "' ' || outros, ' | ' ORDER BY lancamento) FROM caimov1 WHERE lancamento IN (%1, %2)")
+                        .arg(a)
+                        .arg(b)),
+              QStringLiteral("A ADIANTAMENTO  NA RESERVA 0.00 0.00 100.00 | A ADIANTAMENTO  NA RESERVA 0.00 50.00 0.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_cliente::text FROM apartamentos1 WHERE numero = %1").arg(q)),
+              QStringLiteral("150.00"));
+    // none of 0, none without a guest, none into a closed register
+    EXPECT_THROW(RegistrarAdiantamento(Banco(), q, Currency(), FormaAdiantamento::Dinheiro, 1), EHotel);
+    EXPECT_THROW(RegistrarAdiantamento(Banco(), quartos[1], Currency::fromInt(1), FormaAdiantamento::Dinheiro, 1), EHotel);
+    Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+    EXPECT_THROW(RegistrarAdiantamento(Banco(), q, Currency::fromInt(1), FormaAdiantamento::Dinheiro, 1), EHotel);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 2);
+}
+
+TEST_F(Hotel, ReservationsNightByNight)
+{
+    const int q = quartos[0];
+    PedidoReserva p{q, 1, QStringLiteral("ANA"), QDate(2026, 3, 10), QDate(2026, 3, 13), Currency(), FormaAdiantamento::Dinheiro};
+    EXPECT_EQ(Reservar(Banco(), p, 1), 3);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(to_char(reservado, 'DD') || '/' || to_char(data_entrada, 'DD') || "
+                                   "'/' || to_char(data_saida, 'DD'), ' ' ORDER BY reservado) FROM reservas")),
+              QStringLiteral("10/10/13 11/10/13 12/10/13"));
+    // the calendar: nights 10 to 12 reserved, 13 free; a reservation crossing the period still painted
+    DadosCalendario d = LerCalendario(Banco(), QDate(2026, 3, 11), QDate(2026, 3, 20));
+    EXPECT_EQ(PintarNoite(d, q, QDate(2026, 3, 11)), Pintura::Reservado);
+    EXPECT_EQ(PintarNoite(d, q, QDate(2026, 3, 12)), Pintura::Reservado);
+    EXPECT_EQ(PintarNoite(d, q, QDate(2026, 3, 13)), Pintura::Livre);
+    // an adjacent stay (check-out day = first night) is no overlap; one sharing a night is
+    PedidoReserva seguinte = p;
+    seguinte.cliente = 2;
+    seguinte.de = QDate(2026, 3, 13);
+    seguinte.ate = QDate(2026, 3, 15);
+    EXPECT_EQ(Reservar(Banco(), seguinte, 1), 2);
+    PedidoReserva cruza = seguinte;
+    cruza.de = QDate(2026, 3, 14);
+    cruza.ate = QDate(2026, 3, 16);
+    try {
+        Reservar(Banco(), cruza, 1);
+        ADD_FAILURE() << "overlap";
+    } catch (const EHotel& e) {
+        EXPECT_EQ(e.Message(), kMsgReservaExiste);
+    }
+    // no night is no reservation
+    PedidoReserva vazia = p;
+    vazia.de = vazia.ate = QDate(2026, 3, 20);
+    EXPECT_THROW(Reservar(Banco(), vazia, 1), EHotel);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 5);
+    // a stay of state 1 is painted occupied, its check-out day free
+    Hospedar(quartos[2], QDate(2026, 3, 12), QDate(2026, 3, 14), "10");
+    d = LerCalendario(Banco(), QDate(2026, 3, 11), QDate(2026, 3, 20));
+    EXPECT_EQ(PintarNoite(d, quartos[2], QDate(2026, 3, 13)), Pintura::Ocupado);
+    EXPECT_EQ(PintarNoite(d, quartos[2], QDate(2026, 3, 14)), Pintura::Livre);
+    // the map marks the room reserved for today only while free
+    EXPECT_EQ(MarcarReservados(Banco(), kDia10), 1);
+    EXPECT_EQ(Apartamentos(Banco())[0].status, kReservado);
+    EXPECT_EQ(MarcarReservados(Banco(), kDia10), 0);
+}
+
+TEST_F(Hotel, TwoStationsReservingOneNightGetOne)
+{
+    const int q = quartos[1];
+    std::atomic<int> feitas{0}, recusadas{0};
+    const auto reservar = [&](const QString& conexao, int cliente) {
+        QSqlDatabase db = qvrtest::openConnection(conexao);
+        PedidoReserva p{q, cliente, QStringLiteral("X"), QDate(2026, 4, 1), QDate(2026, 4, 3), Currency(),
+                        FormaAdiantamento::Dinheiro};
+        try {
+            Reservar(db, p, 1);
+            ++feitas;
+        } catch (const EHotel&) {
+            ++recusadas;
+        }
+        db.close();
+    };
+    std::thread a(reservar, QStringLiteral("hotel_a"), 1), b(reservar, QStringLiteral("hotel_b"), 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(feitas.load(), 1);
+    EXPECT_EQ(recusadas.load(), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(DISTINCT codigo_cliente) FROM reservas")), 1);
+}
+
+TEST_F(Hotel, ReservationAdvancesByKindAndTheirCancellation)
+{
+    struct Caso {
+        FormaAdiantamento forma;
+        const char* coluna;
+    } casos[] = {{FormaAdiantamento::Dinheiro, "dinheiro"}, {FormaAdiantamento::Deposito, "outros"},
+                 {FormaAdiantamento::Cartao, "cartao"}};
+    int dia = 1;
+    for (const Caso& c : casos) {
+        PedidoReserva p{quartos[0], 1, QStringLiteral("ANA"), QDate(2026, 5, dia), QDate(2026, 5, dia + 2),
+                        Currency::fromInt(100), c.forma};
+        dia += 2;
+        Reservar(Banco(), p, 1);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || ':' || %1 FROM caimov1 ORDER BY lancamento DESC LIMIT 1")
+                            .arg(QString::fromLatin1(c.coluna))),
+                  QStringLiteral("U:100.00"))
+            << c.coluna;
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")), QStringLiteral("300.00"));
+    // cancelled with the credit given back: the reservation's own advance, once
+    const auto r = ReservaDaNoite(Banco(), quartos[0], QDate(2026, 5, 2));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(CancelarReserva(Banco(), *r, true), 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")), QStringLiteral("200.00"));
+    // the credit spent meanwhile: never below 0; cancelled without giving it back: unchanged
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 30 WHERE codigo = 1"));
+    CancelarReserva(Banco(), *ReservaDaNoite(Banco(), quartos[0], QDate(2026, 5, 3)), true);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 30 WHERE codigo = 1"));
+    CancelarReserva(Banco(), *ReservaDaNoite(Banco(), quartos[0], QDate(2026, 5, 5)), false);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::text FROM clientes WHERE codigo = 1")), QStringLiteral("30.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 0);
+    // an advance without an open register: nothing written
+    Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+    PedidoReserva p{quartos[0], 1, QStringLiteral("ANA"), QDate(2026, 6, 1), QDate(2026, 6, 2), Currency::fromInt(5),
+                    FormaAdiantamento::Dinheiro};
+    EXPECT_THROW(Reservar(Banco(), p, 1), EHotel);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 0);
+}
+
+TEST_F(Hotel, TransferMovesTheStayAndItsLines)
+{
+    const int q = quartos[0];
+    Hospedar(q, QDate(2026, 3, 10), QDate(2026, 3, 12), "100.00");
+    orders::mesas::ItensMesa itens(Banco(), q, DestinoApartamento());
+    itens.Produto(itens.NovoItem(), QStringLiteral("101"));
+    const QString antes = Texto(QStringLiteral("SELECT nome_cliente || ':' || diarias || ':' || total FROM apartamentos1 "
+                                               "WHERE numero = %1")
+                                    .arg(q));
+    TransferirApartamento(Banco(), q, quartos[2]);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente || ':' || diarias || ':' || total FROM apartamentos1 WHERE numero "
+                                   "= %1")
+                        .arg(quartos[2])),
+              antes);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM apartamentos2 WHERE numero_apartamento = %1").arg(quartos[2])), 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || total || ':' || COALESCE(codigo_cliente, 0) FROM apartamentos1 "
+                                   "WHERE numero = %1")
+                        .arg(q)),
+              QStringLiteral("0:0.00:0"));
+    // to an occupied room: refused
+    EXPECT_THROW(TransferirApartamento(Banco(), q, quartos[2]), EHotel);
+}
+
+TEST_F(Hotel, LodgingReportBesideATableSaleOfThatNumber)
+{
+    const int q = quartos[1];
+    Executar(QStringLiteral(
+                 "INSERT INTO vendas1 (numero, emissao, lancado, numero_mesa, origem_mesa, dinheiro, cartao, tipo_cartao) "
+                 "VALUES (901, '2026-03-10', 'S', '%1', 'A', 100, 50, 'D'), (902, '2026-03-10', 'S', '%1', 'M', 30, 0, "
+                 "NULL), (903, '2026-03-10', 'S', '%1', NULL, 20, 0, NULL), (904, '2026-03-10', 'S', '0', NULL, 5, 0, NULL);"
+                 "INSERT INTO vendas2 (numero, codigo_produto, valor_total) VALUES (901, 101, 10), (901, 102, 20), (902, "
+                 "101, 30);"
+                 "INSERT INTO vendas6 (numero, codigo_servico, valor_total) VALUES (901, 1, 120)")
+                 .arg(q));
+    relatorios::ValoresFiltros v;
+    v.de = v.ate = QStringLiteral("10/03/2026");
+    const relatorios::Declaracao d = RelatorioHospedagem();
+    const relatorios::Execucao e = relatorios::executarDeclaracao(d, Banco(), v);
+    ASSERT_FALSE(e.vazio());
+    QStringList linhas;
+    const auto& dados = *e.dados.front();
+    const auto txt = [&](int i, const char* campo) {
+        const QVariant x = dados.valor(i, QString::fromLatin1(campo));
+        return x.metaType() == QMetaType::fromType<Decimal>() ? x.value<Decimal>().toShortString() : x.toString();
+    };
+    for (int i = 0; i < dados.quantidade(); ++i)
+        linhas << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(txt(i, "codigo_servico"), txt(i, "valor_servicos"), txt(i, "valor_produtos"),
+                           txt(i, "dinheiro"), txt(i, "debito"));
+    linhas.sort();
+    // the room's sale with its lodging counted once; the table's sale of that number and the counter
+    // sale without a room; the older sale of that number by the number alone
+    EXPECT_EQ(linhas.join(u'|'), QStringLiteral(" 0 30 35 0|SUITE 2 0 0 20 0|SUITE 2 120 30 100 50"))
+        << linhas.join(u'|').toStdString();
+}
+
+}  // namespace teste_hotel
