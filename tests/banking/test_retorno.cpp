@@ -203,7 +203,9 @@ TEST(Retorno, RecognitionAndBank)
     EXPECT_EQ(lerRetorno(b, QByteArray()), QString::fromUtf8("O Arquivo de Retorno:\r\n\r\nestá vazio.\r\n Não há dados para processar"));
     QString remessa240 = header240Retorno();
     remessa240[142] = u'1';
-    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({remessa240, trailer240Retorno()})).endsWith(QString::fromUtf8("layout CNAB240")));
+    EXPECT_TRUE(lerRetorno(b, arquivoRetorno({remessa240, trailer240Retorno()}))
+                    .endsWith(QString::fromUtf8("layout CNAB240: a linha 1 (cabeçalho do arquivo) traz \"1\" na posição 143, "
+                                                "onde um retorno traz \"2\"")));
     QString remessa400 = header400Retorno();
     remessa400.replace(0, 9, QStringLiteral("01REMESSA"));
     EXPECT_TRUE(lerRetorno(b, arquivoRetorno({remessa400, trailer400Retorno()})).endsWith(QString::fromUtf8("layout CNAB400")));

@@ -359,7 +359,7 @@ QList<RegistroCnab> rodape240Credisis()
 
 // The shop's number in the CNAB 400 field of the read: after the convênio of up to four, in the
 // last seven; of five or six, the last five; of seven, the last ten; a longer one, the field itself.
-QString numeroDoTitulo400Credisis(const RIDOzBancoClass &b, const QString &digitos)
+QString numeroDoTitulo400Credisis(const RIDOzBancoClass &b, const QString &digitos, const QString &)
 {
     const int n = static_cast<int>(b.Cedente().Convenio.trimmed().size());
     return n <= 4 ? digitos.right(7) : n <= 6 ? digitos.right(5) : n == 7 ? digitos.right(10) : digitos;

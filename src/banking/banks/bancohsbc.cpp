@@ -5,6 +5,8 @@
 #include "banking/core/boleto.h"
 #include "platform/virautil.h"
 
+#include <algorithm>
+
 using VIRaUtil::OnlyNumber;
 
 namespace {
@@ -212,7 +214,15 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoHsbc()
             return RIDOzBancoHSBC::EhCSB(t->Carteira()) ? c.Agencia() + u'-' + c.CodigoCedente : c.CodigoCedente;
         });
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("hsbc"));
-        d->layouts.append(LayoutEscrito(c400, {detalhe400Hsbc()}, {cabecalho400Hsbc()}, {rodape400Hsbc()}));
+        LayoutBanco l400 = LayoutEscrito(c400, {detalhe400Hsbc()}, {cabecalho400Hsbc()}, {rodape400Hsbc()});
+        // A CSB title comes back as the slip's field, the convênio's five digits, the number's five
+        // and the check digit; a CNR title as its thirteen digits alone. The product is the carteira
+        // the return line states.
+        l400.nossoNumeroRetorno.regra = [](const RIDOzBancoClass &, const QString &digitos, const QString &carteira) {
+            if (!RIDOzBancoHSBC::EhCSB(carteira)) return digitos;
+            return digitos.left(std::max<qsizetype>(digitos.size() - 1, 0)).right(5);
+        };
+        d->layouts.append(l400);
         LayoutBanco l240;
         l240.layout = c240;
         l240.largura = 240;

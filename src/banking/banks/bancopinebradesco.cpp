@@ -44,12 +44,16 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoPineBradesco()
             Brancos(87, 3),
             Texto(108, 1, QStringLiteral("carteira"), [](C c) { return emiteClientePineBradesco(c) ? QStringLiteral("4") : QStringLiteral("7"); }),
         });
-        d->layouts.append(LayoutEscrito(c400, {
+        LayoutBanco l400 = LayoutEscrito(c400, {
             detalhe,
             RIDOzBancoPine::Mensagem400(QStringLiteral("Pine/Bradesco 400: mensagens tipo 2"), 5, RIDOzBancoPine::LinhasMensagemPine),
             RIDOzBancoPine::NFe400(QStringLiteral("Pine/Bradesco 400: notas fiscais tipo 4")),
         }, {RIDOzBancoPine::Cabecalho400(QStringLiteral("Pine/Bradesco 400: header"), QStringLiteral("643"), QStringLiteral("BANCO PINE"))},
-           {RIDOzBancoPine::Trailer400(QStringLiteral("Pine/Bradesco 400: trailer"))}));
+           {RIDOzBancoPine::Trailer400(QStringLiteral("Pine/Bradesco 400: trailer"))});
+        // The remittance sends the slip's Bradesco number at 74-86 and Pine's own in zeros: the return
+        // gives Pine's number at 63 and the slip's at 95, which is the one the shop keeps.
+        l400.nossoNumeroRetorno.doCorrespondente = true;
+        d->layouts.append(l400);
         return d;
     }();
     return d;

@@ -82,7 +82,7 @@ const LayoutBanco *RIDOzBancoClass::Layout(RIDOzLayoutRemessa layout) const
     return nullptr;
 }
 
-QString RIDOzBancoClass::NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout) const
+QString RIDOzBancoClass::NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout, const QString &carteira) const
 {
     QString d;
     for (const QChar c : lido)
@@ -90,12 +90,19 @@ QString RIDOzBancoClass::NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRem
     const LayoutBanco *l = Layout(layout);
     if (!l) return d;
     const NossoNumeroRetorno &r = l->nossoNumeroRetorno;
-    if (r.regra) return r.regra(*this, d);
+    if (r.regra) return r.regra(*this, d, carteira);
     d.chop(std::min<qsizetype>(r.digitosFinais, d.size()));
     const QString conv = Cedente().Convenio.trimmed();
     if (r.semConvenio && !conv.isEmpty() && d.size() > conv.size() && d.startsWith(conv)) d.remove(0, conv.size());
     if (r.guardar > 0 && d.size() > r.guardar) d = d.right(r.guardar);
     return d;
+}
+
+QString RIDOzBancoClass::NossoNumeroDoTitulo(const RIDOzTitulo &lido, RIDOzLayoutRemessa layout) const
+{
+    const LayoutBanco *l = Layout(layout);
+    const bool correspondente = l && l->nossoNumeroRetorno.doCorrespondente;
+    return NossoNumeroDoTitulo(correspondente ? lido.NossoNumeroCorrespondente : lido.NossoNumero(), layout, lido.Carteira());
 }
 
 void RIDOzBancoClass::ExigirDisponivel() const

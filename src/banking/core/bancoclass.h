@@ -74,9 +74,13 @@ struct NossoNumeroRetorno {
     int digitosFinais = 0;     // check digits the bank writes after the number
     bool semConvenio = false;  // the number read begins with the convênio
     int guardar = 0;           // the number's own digits, from the right; 0: all that remain
+    // The shop's number comes back in the title's correspondent field, the bank's own number in the
+    // nosso número (a correspondent that numbers its titles itself).
+    bool doCorrespondente = false;
     // The bank's own rule over the digits read, where the number's place in the field depends on the
-    // beneficiary (its convênio); when set it replaces the three above.
-    FuncaoLeve<QString(const RIDOzBancoClass &, const QString &digitos)> regra = {};
+    // beneficiary (its convênio) or on the title's product (its carteira as read); when set it
+    // replaces the three above.
+    FuncaoLeve<QString(const RIDOzBancoClass &, const QString &digitos, const QString &carteira)> regra = {};
 };
 // The rejection motives of a detail (codes and texts into the title).
 using EstrategiaMotivos = FuncaoLeve<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;
@@ -151,7 +155,9 @@ public:
     RIDOzCalcDigito &Modulo() const { return m_modulo; }
     // The title number the shop stored, as digits, for the nosso número a return file of the layout
     // gives (the layout's declared NossoNumeroRetorno).
-    QString NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout) const;
+    QString NossoNumeroDoTitulo(const QString &lido, RIDOzLayoutRemessa layout, const QString &carteira = {}) const;
+    // The same for a title read from such a file, from the field the layout declares.
+    QString NossoNumeroDoTitulo(const RIDOzTitulo &lido, RIDOzLayoutRemessa layout) const;
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
     // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with

@@ -537,8 +537,11 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     } else if (primeira.size() == 400) {
         throw Exception(nome + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400"));
     } else if (aparada.size() <= 240 && primeira.size() >= 143) {
+        // Named by line and position: a header cut short (a field not padded) shifts the code.
         if (primeira.mid(142, 1) != QLatin1String("2"))
-            throw Exception(nome + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240"));
+            throw Exception(nome + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240: a linha 1 "
+                                                  "(cabeçalho do arquivo) traz \"%1\" na posição 143, onde um retorno traz \"2\"")
+                                       .arg(primeira.mid(142, 1)));
         layout = c240;
         largura = 240;
     } else {

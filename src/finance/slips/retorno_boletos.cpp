@@ -58,7 +58,7 @@ std::vector<ReceberDoRetorno> lerReceberDoRetorno(QSqlDatabase db, const QString
 qint64 numeroDoTitulo(const RIDOzBoleto& b, const RIDOzTitulo& t)
 {
     bool ok = false;
-    const qint64 n = b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), b.LayoutRemessa).toLongLong(&ok);
+    const qint64 n = b.Banco().BancoClass()->NossoNumeroDoTitulo(t, b.LayoutRemessa).toLongLong(&ok);
     return ok ? n : 0;
 }
 

@@ -288,6 +288,8 @@ TEST(HsbcRetorno, Cnab400Fixture)
     EXPECT_EQ(t.Vencimento(), Data(2024, 5, 10));
     EXPECT_EQ(t.DataOcorrencia, Data(2024, 5, 13));
     EXPECT_EQ(t.Carteira(), "001");
+    // A CSB number comes back as the slip's field: convênio, the title's five digits, check digit.
+    EXPECT_EQ(x.b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), c400, t.Carteira()), "12445");
     EXPECT_EQ(x.b.NumeroArquivo, 42);
     EXPECT_EQ(x.b.DataArquivo, Data(2024, 5, 13));
     EXPECT_EQ(x.b.DataCreditoLanc, Data(2024, 5, 14));
@@ -321,6 +323,9 @@ TEST(HsbcRetorno, Cnab400CnrFile)
     ASSERT_EQ(x.b.ListadeBoletos().Count(), 1);
     const RIDOzTitulo &t = *x.b.ListadeBoletos()[0];
     EXPECT_EQ(t.NossoNumero(), "0000000000001");
+    // A CNR number has no check digit in the file: the title's number as read.
+    EXPECT_EQ(t.Carteira(), "002");
+    EXPECT_EQ(x.b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), c400, t.Carteira()), "0000000000001");
     EXPECT_EQ(t.SeuNumero, "SEU001");
     EXPECT_EQ(t.NumeroDocumento, "SEU001XXXX");
     EXPECT_EQ(t.DataCredito, Data(2024, 5, 15));

@@ -146,8 +146,14 @@ TEST(MercantilRetorno, GenericReaderOfTheScriptsFile)
     MercantilCenario s;
     s.boleto.LeCedenteRetorno = true;
     ASSERT_EQ(LerRetornoDe(s.boleto, LerBytes(CaminhoFixture(QStringLiteral("mercantil"), "retorno400.ret"))), QString());
-    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 2);
-    const RIDOzTitulo &a = *s.boleto.ListadeBoletos()[0], &b = *s.boleto.ListadeBoletos()[1];
+    ASSERT_EQ(s.boleto.ListadeBoletos().Count(), 3);
+    const RIDOzTitulo &a = *s.boleto.ListadeBoletos()[0], &b = *s.boleto.ListadeBoletos()[1], &c = *s.boleto.ListadeBoletos()[2];
+    // The occurrences as the CNAB 400 banks write them: a registration and a liquidation; a code the
+    // bank's table lacks is noted and read as a registration, never as paid.
+    EXPECT_EQ(a.OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
+    EXPECT_EQ(b.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
+    EXPECT_EQ(c.OcorrenciaOriginal.Tipo, toRemessaRegistrar);
+    EXPECT_EQ(s.boleto.AvisosRetorno().value(0), QStringLiteral("Linha 4: ocorrência 77 desconhecida do banco, lida como toRemessaRegistrar"));
     EXPECT_EQ(a.NossoNumero(), "000123");
     EXPECT_EQ(a.NumeroDocumento.trimmed(), "NF-123");
     EXPECT_EQ(a.ValorDocumento(), Valor("150.75"));

@@ -60,6 +60,11 @@ TEST(PineBradescoRetorno, PineFilesOnly)
     EXPECT_EQ(x.b.ListadeBoletos()[0]->NossoNumero(), "00000000001");
     EXPECT_EQ(x.b.ListadeBoletos()[0]->NossoNumeroCorrespondente, "00000000001");
     EXPECT_EQ(x.b.ListadeBoletos()[1]->ValorRecebido, Valor("101.50"));
+    // The shop's title is the slip's Bradesco number, the one at 95; Pine's own at 63 is apart.
+    RIDOzTitulo &t = *x.b.ListadeBoletos()[1];
+    t.NossoNumeroCorrespondente = QStringLiteral("00000000042");
+    EXPECT_EQ(x.b.Banco().BancoClass()->NossoNumeroDoTitulo(t, c400), "00000000042");
+    EXPECT_EQ(x.b.Banco().BancoClass()->NossoNumeroDoTitulo(t.NossoNumero(), c400), "00000000002");
     ConferirRecusas<PineBradesco>({
         {"Bradesco", Trocar(r, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outro código", Trocar(r, 0, 27, "99999"), "Código da Empresa do arquivo inválido"},

@@ -950,6 +950,153 @@ TEST(BoletosC6, ReceivablesToRemittanceOf710ToReturnSettledOnce)
     EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
 }
 
+namespace {
+
+// A correspondent bank's account as its return fixture states the beneficiary, and how the fixture
+// carries the title the desk's remittance sent.
+struct CasoCorrespondente {
+    const char* banco;  // contas.nome_banco
+    const char *agencia, *digitoAgencia, *conta, *digitoConta, *cedente, *convenio, *transmissao, *operacao;
+    const char *carteira, *modalidade;
+    const char* barras;  // the bank number the slip's barcode opens with
+    int remPos, remLen;  // the nosso número in the remittance's first detail; 0: the bank numbers the title
+    const char* fixture;  // the bank test's return, under tests/banking
+    int linha;            // its liquidation line (0-based)
+    std::vector<std::pair<int, int>> retorno;  // where that line carries the shop's number: (position, width)
+    const char* recebido;  // what the payer paid, as the fixture's liquidation states it
+    int documentoPos = 0;  // a bank that numbers its titles: where its return gives the sale's document
+};
+
+int contaCorrespondente(const CasoCorrespondente& k)
+{
+    const auto t = [](const char* s) { return QString::fromLatin1(s); };
+    return valorBol(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
+                                   "digito_conta, codigo_cedente, codigo_convenio, codigo_transmissao, operacao, pessoa, "
+                                   "cpf_cnpj, nome_cidade, nome_estado, nosso_numero_inicial) VALUES ('PADARIA SAO JOAO LTDA', "
+                                   ":b, :a, :da, :n, :dn, :ced, :conv, :tr, :op, 'J', '11.222.333/0001-81', 'SAO PAULO', 'SP', "
+                                   "0) RETURNING codigo"),
+                    {{QStringLiteral(":b"), t(k.banco)},
+                     {QStringLiteral(":a"), t(k.agencia)},
+                     {QStringLiteral(":da"), t(k.digitoAgencia)},
+                     {QStringLiteral(":n"), t(k.conta)},
+                     {QStringLiteral(":dn"), t(k.digitoConta)},
+                     {QStringLiteral(":ced"), t(k.cedente)},
+                     {QStringLiteral(":conv"), t(k.convenio)},
+                     {QStringLiteral(":tr"), t(k.transmissao)},
+                     {QStringLiteral(":op"), t(k.operacao)}})
+        .toInt();
+}
+
+}  // namespace
+
+// The correspondent banks on Pine's records and their siblings through the desk, one flow for all:
+// a receivable, its slip (the PDF's barcode read back: the bank, the value, the remittance's nosso
+// número in the free field), the remittance (its row and the engine's file), and the bank's return
+// fixture made this title's settling the receivable once at what the payer paid.
+TEST(BoletosCorrespondentes, ReceivableToSlipToRemittanceToReturnSettledOnce)
+{
+    const CasoCorrespondente casos[] = {
+        // the slip's Bradesco number at 75, back in Pine's file at 95 (Pine's own number at 63)
+        {"BANCO PINE BRADESCO", "0001", "5", "123456", "7", "12345", "", "", "", "09", "", "237", 75, 11,
+         "pine/retorno400.ret", 3, {{95, 11}}, "101.50"},
+        // the bank numbers its titles (zeros at 63): a sale's slip comes back by its document
+        {"BANCO RENDIMENTO", "0001", "5", "1234567", "7", "12345", "", "", "", "09", "", "633", 0, 0,
+         "rendimento/retorno400.ret", 3, {}, "101.50", 117},
+        {"BANCO ORIGINAL", "0001", "5", "123456", "7", "12345", "", "", "1234567", "112", "", "212", 63, 10,
+         "original/retorno400.ret", 3, {{63, 10}}, "101.50"},
+        {"BANCO INDUSTRIAL BRASIL", "0001", "5", "123456", "7", "12345", "", "", "1234567", "110", "", "604", 63, 10,
+         "industrial/retorno400.ret", 3, {{63, 10}}, "101.50"},
+        {"BANCO FIBRA", "0001", "", "123456", "", "12345", "", "", "1234567", "110", "", "224", 63, 10,
+         "fibra/retorno400.ret", 3, {{63, 10}}, "101.50"},
+        {"DAYCOVAL", "0001", "5", "1234567", "8", "12345", "", "", "1234567", "121", "", "707", 63, 8,
+         "daycoval/retorno400.ret", 3, {{63, 8}, {86, 10}}, "101.50"},
+        {"BANCO SOFISA SANTANDER", "0001", "5", "123456", "7", "1234567", "", "TRANSM01", "", "101", "101", "033", 74, 12,
+         "sofisasantander/retorno400.ret", 3, {{63, 11}}, "101.50"},
+        {"BANCO SOFISA ITAU", "0001", "", "12345", "6", "", "", "TRANSM01", "", "109", "", "341", 74, 13,
+         "sofisaitau/retorno400.ret", 2, {{63, 8}}, "101.50"},
+        {"BANCO VOTORANTIM", "00001", "5", "1234567", "8", "12345", "1234567890", "", "", "1", "", "655", 63, 10,
+         "votorantim/retorno400.ret", 3, {{63, 10}}, "101.50"},
+        {"BANCO PEFISA", "0001", "", "1234567", "7", "12345", "", "12345677", "", "10", "", "174", 64, 10,
+         "pefisa/retorno400.ret", 3, {{71, 10}}, "101.50"},
+        {"BS2", "0001", "5", "1234567", "", "1234567", "", "", "", "01", "", "218", 60, 10,
+         "bs2/retorno400.ret", 3, {{60, 11}}, "101.50"},
+    };
+    int cliente = 530;
+    for (const CasoCorrespondente& k : casos) {
+        SCOPED_TRACE(k.banco);
+        QTemporaryDir pasta;
+        estacaoBol(400, pasta.path());
+        sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = :n"), {{QStringLiteral(":n"), QString::fromLatin1(k.conta)}});
+        const int conta = contaCorrespondente(k);
+        const int rec = k.documentoPos ? receberBol(clienteBol(cliente++), "150.75", QDate(2024, 5, 10), 1234, "2/3")
+                                       : receberBol(clienteBol(cliente++), "150.75", QDate(2024, 5, 10));
+        PedidoCriacao p = pedidoBol(conta, {rec}, false, k.carteira);
+        p.ajustes.modalidade = QString::fromLatin1(k.modalidade);
+        try {
+            CriarBoletos(bancoBol(), p);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "criação: " << e.Message().toStdString();
+            continue;
+        }
+        PedidoRemessa r;
+        r.estacao = 1;
+        r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+        ResultadoRemessa res;
+        try {
+            res = GerarRemessa(bancoBol(), r);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "remessa: " << e.Message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(res.arquivos.size(), 1u);
+        EXPECT_TRUE(res.recusas.isEmpty()) << res.recusas.join(u'\n').toStdString();
+        EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
+        const QStringList l = linhasArquivo(res.arquivos[0].remessa);
+        ASSERT_GE(l.size(), 3);
+        EXPECT_EQ(l[0].size(), 400);
+        EXPECT_EQ(l.back().size(), 400);
+        // The title's number as the remittance sent it (the slip's first, 1).
+        const QString nn = k.remPos ? l[1].mid(k.remPos - 1, k.remLen) : QStringLiteral("00000001");
+        EXPECT_EQ(nn.toLongLong(), 1) << nn.toStdString() << "\n" << l.join(u'\n').toStdString();
+
+        // The slip's barcode as a reader takes it from the PDF.
+        const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
+        ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+        EXPECT_EQ(lido.left(4), QLatin1String(k.barras) + u'9');
+        EXPECT_EQ(lido.mid(9, 10), "0000015075");
+        EXPECT_TRUE(lido.mid(19).contains(nn.right(8))) << lido.toStdString() << " " << nn.toStdString();
+
+        // The bank's return fixture, its liquidation made this title's.
+        QStringList linhas = Cp1252::decode([&] {
+            QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/") + QLatin1String(k.fixture));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll(); }()).split(QStringLiteral("\r\n"));
+        for (const auto& [pos, largura] : k.retorno)
+            linhas[k.linha].replace(pos - 1, largura, QString::number(nn.toLongLong()).rightJustified(largura, u'0'));
+        if (k.documentoPos) linhas[k.linha].replace(k.documentoPos - 1, 10, QStringLiteral("1234-2").leftJustified(10));
+        const QString arquivo = pasta.filePath(QStringLiteral("retorno.ret"));
+        {
+            QFile out(arquivo);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+        }
+        RetornoBoletos ret(bancoBol(), 1);
+        ret.ConfigurarConta(conta);
+        try {
+            ret.LerArquivo(arquivo);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "retorno: " << e.Message().toStdString();
+            continue;
+        }
+        const ResultadoRetorno feito = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(feito.baixadas, 1);
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(rec)),
+                  QStringLiteral("S|") + QLatin1String(k.recebido));
+        EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+    }
+}
+
 // Caixa's SICOB charging through the desk, in both layouts: the account's code (operation and
 // account) reaches the slip's barcode and the remittance, and the bank's return fixture, made this
 // title's, settles the receivable once: the CNAB 400 one by the bank's number of carteira SR, the

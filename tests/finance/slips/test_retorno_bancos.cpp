@@ -62,6 +62,7 @@ QString linhaRb(const QString& sql, const funcoes::Parametros& p = {})
 struct ContaRb {
     const char *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *convenio, *cedente, *cnpj;
     const char* transmissao = "";
+    const char* modalidade = "";  // the slip setting some banks' numbers and files carry
 };
 
 int inserirContaRb(const ContaRb& c, qint64 inicial)
@@ -108,7 +109,7 @@ int receberRb(const char* valor)
 }
 
 // One slip per receivable on the account, in the receivables' order.
-void criarBoletosRb(int conta, const std::vector<int>& receber, const char* carteira)
+void criarBoletosRb(int conta, const std::vector<int>& receber, const char* carteira, const char* modalidade = "")
 {
     PedidoCriacao p;
     const auto lista = Candidatos(bancoRb(), {QDate(2000, 1, 1), QDate(2100, 1, 1), 0, false, DatasCandidatos::Periodo, {}});
@@ -121,6 +122,7 @@ void criarBoletosRb(int conta, const std::vector<int>& receber, const char* cart
     p.ajustes = PadroesDaEstacao(bancoRb(), 1);
     p.ajustes.codigoConta = conta;
     p.ajustes.carteira = QString::fromLatin1(carteira);
+    if (*modalidade) p.ajustes.modalidade = QString::fromLatin1(modalidade);
     p.estacao = 1;
     p.hoje = QDate(2024, 4, 30);
     CriarBoletos(bancoRb(), p);
@@ -288,6 +290,19 @@ const std::vector<CasoRb>& casosRb()
         // the number's six at the end of segment P's twenty-digit box and at 52-57 of segment T
         {"CrediSIS 240", 240, "tests/banking/credisis/retorno240.ret",
          {"CREDISIS", "1234", "5", "12345", "6", "123456", "", "11.222.333/0001-81"}, "18", 52, 6, 52, 5},
+        // the generic reader's number at 71, where the remittance's composition has it after agency,
+        // modality and carteira
+        {"Mercantil 400", 400, "tests/banking/mercantil/retorno400.ret",
+         {"BANCO MERCANTIL", "1234", "5", "12345", "6", "", "123456789", "11.222.333/0001-81"}, "01", 71, 6, 71, 2},
+        // a CSB title: the slip's field of convênio, number and digit written at 63, read at 127
+        {"HSBC 400", 400, "tests/banking/hsbc/retorno400.ret",
+         {"HSBC", "0123", "5", "45678", "", "", "456789", "11.222.333/0001-81"}, "CSB", 63, 11, 127, 2},
+        {"Bic 400", 400, "tests/banking/bic/retorno400.ret",
+         {"BIC BANCO", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "1234567890", "012"}, "09", 64, 6, 71, 3},
+        {"Citibank 240", 240, "tests/banking/citibank/retorno240.ret",
+         {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
+        {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
+         {"BTG PACTUAL", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "01", 38, 11, 47, 4},
     };
     return casos;
 }
@@ -313,7 +328,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         const int conta = inserirContaRb(k.conta, 5000);
         // A paid with interest, B with a discount, C only registered by the bank.
         const int a = receberRb("100.00"), b = receberRb("80.00"), c = receberRb("50.00");
-        criarBoletosRb(conta, {a, b, c}, k.carteira);
+        criarBoletosRb(conta, {a, b, c}, k.carteira, k.conta.modalidade);
         PedidoRemessa pr;
         pr.estacao = 1;
         pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
@@ -699,4 +714,102 @@ TEST(BoletosJanelas, TwoAccountsTwoLayoutsOneRunThenTheReturnWindowListsASkipped
     EXPECT_FALSE(caixas.last().text.startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")))
         << caixas.last().text.toStdString();
     EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8("texto além da posição 240"))) << caixas.last().text.toStdString();
+}
+
+// Two real CNAB 240 returns whose headers came cut short (the beneficiary's name not padded to its
+// thirty positions): the file is refused naming the header line and the position that is not the
+// return code; with the header at its positions the segments read as the banks wrote them, three
+// titles liquidated at 2,00 each, and the one the shop has a slip for is settled once.
+TEST(BoletosAmostras, CnabHeadersCutShortNamedThenTheSegmentsSettle)
+{
+    struct Caso {
+        const char *fixture, *banco, *carteira;
+        int fimDoNome;  // where the name ends in the header (0-based), the blanks it lacks after it
+        int faltam;
+        int numero;  // the first title's number: Ailos's 83 in 38-57, Sicoob's 8 before its digit 3
+    } casos[] = {{"CNAB240AILOS.RET", "BANCO CECRED", "01", 90, 18, 83}, {"CNAB240SICOOB.RET", "BANCOOB", "1", 91, 17, 8}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.fixture);
+        QTemporaryDir pasta;
+        estacaoRb(240, pasta.path());
+        sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+        sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+        // The beneficiary of the files' header: agency 03039-0, account 48981-6; the slip numbered as
+        // the file's first title.
+        const int conta = inserirContaRb({k.banco, "03039", "0", "48981", "6", "", "", "82.991.308/0001-00"}, k.numero - 1);
+        const int a = receberRb("2.00");
+        criarBoletosRb(conta, {a}, k.carteira);
+
+        RetornoBoletos ret(bancoRb(), 1);
+        ret.ConfigurarConta(conta);
+        try {
+            ret.LerArquivo(fixtureRb(k.fixture));
+            ADD_FAILURE() << "lido";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8("a linha 1 (cabeçalho do arquivo) traz \"0\" na posição 143")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QDir::toNativeSeparators(fixtureRb(k.fixture)))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(ret.Titulos(), 0);
+
+        bool crlf = false;
+        QStringList linhas = linhasRb(fixtureRb(k.fixture), &crlf);
+        linhas[0].insert(k.fimDoNome, QString(k.faltam, u' '));
+        ASSERT_EQ(linhas[0].mid(142, 1), "2");
+        const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Cp1252::encode(linhas.join(crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")) + QStringLiteral("\n")));
+        }
+        try {
+            ret.LerArquivo(caminho);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(ret.Titulos(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const RIDOzTitulo& t = *ret.Componente().ListadeBoletos()[i];
+            EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoLiquidado) << i;
+            EXPECT_EQ(t.ValorPago, C("2.00")) << i;
+            EXPECT_EQ(t.ValorDespesaCobranca, C("1.70")) << i;
+        }
+        const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
+        EXPECT_EQ(res.baixadas, 1) << linhasDoResultadoRb(res);
+        EXPECT_EQ(res.desconhecidos, 2) << linhasDoResultadoRb(res);
+        EXPECT_EQ(linhaRb(QStringLiteral("SELECT recebido, valor_recebido, COALESCE(valor_tarifa_boleto, 0) FROM receber WHERE "
+                                         "lancamento = :l"),
+                          {{QStringLiteral(":l"), a}}),
+                  "S|2.00|1.70");
+        EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+    }
+}
+
+// A Unicred central's CNAB 400 file is Banco do Brasil's (001 at 77-79): a Unicred account refuses
+// it naming the bank the header names, before any title; its title line names the title by the seu
+// número alone.
+TEST(BoletosAmostras, UnicredCentralsFileIsBancoDoBrasils)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int unicred = inserirContaRb({"UNICRED RS", "0101", "5", "1234567", "8", "", "987654", "11.222.333/0001-81"}, 0);
+    RetornoBoletos ret(bancoRb(), 1);
+    ret.ConfigurarConta(unicred);
+    try {
+        ret.LerArquivo(fixtureRb("CNAB400UNICRED.RET"));
+        ADD_FAILURE() << "lido";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("o cabeçalho é do banco 001"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ret.Titulos(), 0);
+
+    const QStringList l = linhasRb(fixtureRb("CNAB400UNICRED.RET"));
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(l[0].mid(76, 18), "001BANCO DO BRASIL");
+    // Its title line carries no nosso número where either of Banco do Brasil's forms has it (63-73,
+    // 71-80): only the seu número (38-62) names the title.
+    EXPECT_EQ(l[1].left(1), "1");
+    EXPECT_TRUE(l[1].mid(62, 11).trimmed().isEmpty()) << l[1].toStdString();
+    EXPECT_EQ(l[1].mid(37, 25).toLongLong(), 116);
 }
