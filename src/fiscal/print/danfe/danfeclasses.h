@@ -8,6 +8,7 @@
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/nfe/model/nfeexception.h"
 #include "fiscal/nfe/model/pcnnfe.h"
+#include "fiscal/print/componente.h"
 #include "fiscal/print/dfereport.h"
 
 #include <QIODevice>
@@ -18,13 +19,6 @@
 class RIDOzDFeDANFeReport;
 struct TEventoNFeImpressao;
 struct TInutNFeImpressao;
-
-// Any component that can be given to a print as its NF-e component; only the NF-e component (seen
-// by the prints through INFeImpressao) is accepted.
-class TComponenteDFe {
-public:
-    virtual ~TComponenteDFe() = default;
-};
 
 // The NF-e component as the prints see it: its documents, its file settings, its contingency-key
 // and NFC-e address builders, and the DANFE link back (dropped when either side goes away).
