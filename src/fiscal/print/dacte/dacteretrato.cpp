@@ -199,6 +199,7 @@ QString MarcaObservacoes(const TCTe& c, const RIDOzCTeDACTEClass& d)
 namespace {
 
 constexpr double W = 742;
+constexpr double kAlturaParte = 60;
 
 Fonte fonte(double pontos, bool negrito = false, const QString& familia = QStringLiteral("Times New Roman"))
 {
@@ -377,18 +378,18 @@ void Leiaute::canhoto()
             celula(b, p + QStringLiteral("Assinatura"), x + m * 0.4, 90, m * 0.6, 25, QStringLiteral("ASSINATURA"), {});
         }
     } else {
-        Banda& b = r->adicionarBanda(papel, QStringLiteral("rlb_03_Recibo"), 62);
+        Banda& b = r->adicionarBanda(papel, QStringLiteral("rlb_03_Recibo"), 58);
         b.regra = RegraPagina::SomentePrimeira;
-        b.retangulo(QStringLiteral("rc_q"), QRectF(0, 0, largura, 60), 0.5);
+        b.retangulo(QStringLiteral("rc_q"), QRectF(0, 0, largura, 56), 0.5);
         if (resumo.isEmpty()) b.texto(QStringLiteral("rllFrase"), QRectF(2, 2, largura - 4, 9), frase, fonte(6));
         else b.texto(QStringLiteral("rllResumoCanhoto"), QRectF(2, 2, largura - 4, 9), resumo, fonte(6)).fundo = Qt::white;
         const double x2 = largura * 0.3, x3 = largura * 0.55, x4 = largura * 0.82;
-        celula(b, QStringLiteral("rllNomeCanhoto"), 0, 12, x2, 24, QStringLiteral("NOME"), {});
-        celula(b, QStringLiteral("rllRGCanhoto"), 0, 36, x2, 24, QStringLiteral("RG"), {});
-        celula(b, QStringLiteral("rllAssinatura"), x2, 12, x3 - x2, 48, QStringLiteral("ASSINATURA / CARIMBO"), {});
-        celula(b, QStringLiteral("rllChegada"), x3, 12, x4 - x3, 24, QStringLiteral("CHEGADA DATA/HORA"), QStringLiteral("__/__/__    __:__"));
-        celula(b, QStringLiteral("rllSaida"), x3, 36, x4 - x3, 24, QStringLiteral("SAÍDA DATA/HORA"), QStringLiteral("__/__/__    __:__"));
-        b.retangulo(QStringLiteral("rllCTeCanhoto_q"), QRectF(x4, 12, largura - x4, 48), 0.5);
+        celula(b, QStringLiteral("rllNomeCanhoto"), 0, 12, x2, 22, QStringLiteral("NOME"), {});
+        celula(b, QStringLiteral("rllRGCanhoto"), 0, 34, x2, 22, QStringLiteral("RG"), {});
+        celula(b, QStringLiteral("rllAssinatura"), x2, 12, x3 - x2, 44, QStringLiteral("ASSINATURA / CARIMBO"), {});
+        celula(b, QStringLiteral("rllChegada"), x3, 12, x4 - x3, 22, QStringLiteral("CHEGADA DATA/HORA"), QStringLiteral("__/__/__    __:__"));
+        celula(b, QStringLiteral("rllSaida"), x3, 34, x4 - x3, 22, QStringLiteral("SAÍDA DATA/HORA"), QStringLiteral("__/__/__    __:__"));
+        b.retangulo(QStringLiteral("rllCTeCanhoto_q"), QRectF(x4, 12, largura - x4, 44), 0.5);
         b.texto(QStringLiteral("rllCTeCanhoto"), QRectF(x4 + 2, 14, largura - x4 - 4, 12), os ? QStringLiteral("CT-E OS") : QStringLiteral("CT-E"),
                 fonte(9, true), Alinhamento::Centro);
         b.texto(QStringLiteral("rllNumCanhoto"), QRectF(x4 + 2, 28, largura - x4 - 4, 12), QStringLiteral("N. ") + numero(c), fonte(8, true));
@@ -508,10 +509,10 @@ void Leiaute::cabecalho()
 void Leiaute::bloco(Banda& b, const QString& px, double x, double y, double w, const QString& tit, const QString& nome, const QString& doc,
                     const QString& ie, const QString& fone, const cte::TEndereco* e, const QString& pais)
 {
-    b.retangulo(px + QStringLiteral("_q"), QRectF(x, y, w, 68), 0.5);
+    b.retangulo(px + QStringLiteral("_q"), QRectF(x, y, w, kAlturaParte), 0.5);
     b.texto(px + QStringLiteral("_t"), QRectF(x + 2, y + 1, 70, 9), tit, kRotulo);
     if (nome.isEmpty() || !e) return;
-    const double lh = 9.5;
+    const double lh = 9.3;
     auto linha = [&](int n, const QString& rot, const QString& val, double xr = 0, double wr = 0) {
         const double xx = x + 2 + xr;
         b.texto(px + QStringLiteral("_r%1_%2").arg(n).arg(int(xr)), QRectF(xx, y + 1 + n * lh, 60, 9), rot, kRotulo);
@@ -532,7 +533,7 @@ void Leiaute::bloco(Banda& b, const QString& px, double x, double y, double w, c
 void Leiaute::partes()
 {
     if (os) return;
-    Banda& b = titulo(QStringLiteral("rlb_06_Partes"), 50 + 68 * 2 + 40);
+    Banda& b = titulo(QStringLiteral("rlb_06_Partes"), 48 + kAlturaParte * 2 + 38);
     celula(b, QStringLiteral("rllNatOperacao"), 0, 0, largura, 24, QStringLiteral("CFOP - NATUREZA DA OPERAÇÃO"), cfop(c));
     celula(b, QStringLiteral("rllOrigem"), 0, 24, largura / 2, 24, QStringLiteral("ORIGEM DA PRESTAÇÃO"),
            c.ide.xMunIni + QStringLiteral(" - ") + c.ide.UFIni + QStringLiteral(" - ") + QString::number(c.ide.cMunIni));
@@ -542,14 +543,14 @@ void Leiaute::partes()
     bloco(b, QStringLiteral("rllRem"), 0, y, m, QStringLiteral("REMETENTE"), c.rem.xNome, c.rem.CNPJCPF, c.rem.IE, c.rem.fone, &c.rem.enderReme);
     bloco(b, QStringLiteral("rllDest"), m, y, m, QStringLiteral("DESTINATÁRIO"), c.dest.xNome, c.dest.CNPJCPF, c.dest.IE, c.dest.fone, &c.dest.enderDest,
           QStringLiteral("PAIS"));
-    bloco(b, QStringLiteral("rllExped"), 0, y + 68, m, QStringLiteral("EXPEDIDOR"), c.exped.xNome, c.exped.CNPJCPF, c.exped.IE, c.exped.fone,
+    bloco(b, QStringLiteral("rllExped"), 0, y + kAlturaParte, m, QStringLiteral("EXPEDIDOR"), c.exped.xNome, c.exped.CNPJCPF, c.exped.IE, c.exped.fone,
           &c.exped.enderExped, QStringLiteral("PAIS"));
-    bloco(b, QStringLiteral("rllReceb"), m, y + 68, m, QStringLiteral("RECEBEDOR"), c.receb.xNome, c.receb.CNPJCPF, c.receb.IE, c.receb.fone,
+    bloco(b, QStringLiteral("rllReceb"), m, y + kAlturaParte, m, QStringLiteral("RECEBEDOR"), c.receb.xNome, c.receb.CNPJCPF, c.receb.IE, c.receb.fone,
           &c.receb.enderReceb);
     // payer, on one address line
     const Parte t = Tomador(c);
-    const double yt = y + 136;
-    b.retangulo(QStringLiteral("rllToma_q"), QRectF(0, yt, largura, 40), 0.5);
+    const double yt = y + 2 * kAlturaParte;
+    b.retangulo(QStringLiteral("rllToma_q"), QRectF(0, yt, largura, 36), 0.5);
     b.texto(QStringLiteral("rllToma_t"), QRectF(2, yt + 1, 90, 9), QStringLiteral("TOMADOR DO SERVIÇO"), kRotulo);
     if (!t.xNome.isEmpty() && t.ender) {
         const cte::TEndereco& e = *t.ender;
@@ -1075,7 +1076,7 @@ void Leiaute::fisco()
     const QStringList lf = tf.isEmpty() ? QStringList() : quebrarLinhas(tf, fo, m - 6);
     const qsizetype n = std::max(le.size(), lf.size());
     const double hm = alturaLinha(fo) * n;
-    const double h = n > 0 ? hm + 20 : 50;
+    const double h = n > 0 ? hm + 20 : 36;
     Banda& b = titulo(QStringLiteral("rlb_25_Fisco"), h);
     b.retangulo(QStringLiteral("fisco_q1"), QRectF(0, 0, m, h - 2), 0.5);
     b.retangulo(QStringLiteral("fisco_q2"), QRectF(m, 0, m, h - 2), 0.5);
@@ -1214,7 +1215,7 @@ void Leiaute::cabecalhoA5()
 
 void Leiaute::partesA5()
 {
-    Banda& b = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_03_DadosDACTe"), 22 + 68);
+    Banda& b = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_03_DadosDACTe"), 22 + kAlturaParte);
     b.regra = RegraPagina::SomentePrimeira;
     celula(b, QStringLiteral("rllNatOperacao"), 0, 0, largura * 0.4, 22, QStringLiteral("CFOP - NATUREZA DA OPERAÇÃO"), cfop(c));
     celula(b, QStringLiteral("rllOrigem"), largura * 0.4, 0, largura * 0.3, 22, QStringLiteral("ORIGEM DA PRESTAÇÃO"),
@@ -1226,7 +1227,7 @@ void Leiaute::partesA5()
     bloco(b, QStringLiteral("rllDest"), m, 22, m, QStringLiteral("DESTINATÁRIO"), c.dest.xNome, c.dest.CNPJCPF, c.dest.IE, c.dest.fone, &c.dest.enderDest,
           QStringLiteral("PAIS"));
     if (c.exped.xNome.isEmpty() && c.receb.xNome.isEmpty()) return;
-    Banda& e = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_03_DadosRedespachoExpedidor"), 68);
+    Banda& e = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_03_DadosRedespachoExpedidor"), kAlturaParte);
     e.regra = RegraPagina::SomentePrimeira;
     bloco(e, QStringLiteral("rllExped"), 0, 0, m, QStringLiteral("EXPEDIDOR"), c.exped.xNome, c.exped.CNPJCPF, c.exped.IE, c.exped.fone, &c.exped.enderExped,
           QStringLiteral("PAIS"));

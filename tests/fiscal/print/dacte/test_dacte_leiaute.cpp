@@ -82,18 +82,27 @@ TEST(DACTeLeiaute, DocumentosPorPagina)
 {
     struct Caso {
         int chaves;
+        bool lotacao;
         std::vector<int> linhas;
     };
     RIDOzCTeDACTeRL d;
-    for (const Caso& k : std::vector<Caso>{{5, {3}}, {20, {10}}, {25, {10, 3}}, {150, {10, 59, 6}}}) {
+    for (const Caso& k : std::vector<Caso>{{5, false, {3}}, {20, false, {10}}, {25, false, {10, 3}}, {150, false, {10, 59, 6}}, {150, true, {10, 59, 6}}}) {
         auto c = comChavesNFe(k.chaves);
+        if (k.lotacao) {
+            // layout 2.00 full-load road CT-e: the full-load band on page 1
+            c->infCTe.versao = 2.00;
+            c->infCTeNorm.rodo.lota = ltSim;
+            c->infCTeNorm.rodo.veic.New()->placa = QStringLiteral("ABC1234");
+        }
         const report::Documento doc = paginasDACTe(*c, d);
-        ASSERT_EQ(doc.quantidadePaginas(), int(k.linhas.size())) << k.chaves;
+        ASSERT_EQ(doc.quantidadePaginas(), int(k.linhas.size())) << k.chaves << " " << doc.ordemDasBandas(0).join(u',').toStdString() << " | "
+                                                                  << doc.ordemDasBandas(1).join(u',').toStdString();
         for (size_t p = 0; p < k.linhas.size(); ++p) {
             EXPECT_EQ(linhasDocumentos(doc, int(p)), k.linhas[p]) << k.chaves << " página " << p + 1;
             EXPECT_TRUE(doc.paginas[p].bandas.contains(QStringLiteral("rlb_05_Cabecalho"))) << p;
             EXPECT_TRUE(doc.paginas[p].textos().contains(QStringLiteral("%1/%2").arg(p + 1).arg(k.linhas.size())));
         }
+        if (k.lotacao) EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlb_20_ModalRodoviarioLotacao")));
         // the rest of page 1 prints on page 1 only
         EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlb_16_DadosExcEmitente")));
         if (doc.quantidadePaginas() > 1) EXPECT_FALSE(doc.paginas[1].bandas.contains(QStringLiteral("rlb_16_DadosExcEmitente")));
