@@ -296,7 +296,7 @@ public:
     void valores();
     void impostos(Banda& b, double y, double altura);
     void documentos();
-    void anulado();
+    void anulado(const QString& sufixo = {}, bool continuacao = false);
     void fluxo();
     void observacoes();
     void veiculosNovos();
@@ -826,17 +826,21 @@ void Leiaute::documentos()
     bandaLinhas(QStringLiteral("rlb_07_HeaderItens"), lista.linhas.mid(0, kLinhasPrimeiraPagina), lista, false);
     // rows after page 1's ten: continuation pages of up to 59 rows under the repeated header, after the
     // rest of page 1
-    for (qsizetype i = kLinhasPrimeiraPagina, n = 0; i < lista.linhas.size(); i += kLinhasContinuacao, ++n)
-        bandaLinhas(QStringLiteral("rlb_07_HeaderItens_%1").arg(n + 2), lista.linhas.mid(i, kLinhasContinuacao), lista, true);
+    for (qsizetype i = kLinhasPrimeiraPagina, n = 0; i < lista.linhas.size(); i += kLinhasContinuacao, ++n) {
+        const QString nome = QStringLiteral("rlb_07_HeaderItens_%1").arg(n + 2);
+        bandaLinhas(nome, lista.linhas.mid(i, kLinhasContinuacao), lista, true);
+        // the substituted CT-e shows on every page of its list
+        if (tipo == tcSubstituto) anulado(QStringLiteral("_%1").arg(n + 2), true);
+    }
 }
 
-void Leiaute::anulado()
+void Leiaute::anulado(const QString& sufixo, bool continuacao)
 {
     if (tipo != tcAnulacao && tipo != tcSubstituto) return;
     const QString especie = os ? QStringLiteral("CT-E OS") : QStringLiteral("CT-E");
     auto rot = [&](const QString& fim) { return QStringLiteral("NÚMERO").leftJustified(24) + QStringLiteral("CHAVE  ") + especie + QStringLiteral("  ") + fim; };
     auto val = [&](const QString& k) { return numeroDaChave(k).leftJustified(17) + chaveAgrupada(k); };
-    Banda& b = r->adicionarBanda(PapelBanda::CabecalhoColunas, QStringLiteral("rlb_14_Anulado"), 11 + 24);
+    Banda& b = r->adicionarBanda(continuacao ? PapelBanda::Resumo : PapelBanda::Titulo, QStringLiteral("rlb_14_Anulado") + sufixo, 11 + 24);
     tituloCaixa(b, QStringLiteral("rllTitAnulado"), 0, QStringLiteral("CT-e  ANULADO / SUBSTITUÍDO"));
     const double m = largura / 2;
     if (tipo == tcAnulacao)

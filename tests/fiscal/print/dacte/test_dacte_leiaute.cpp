@@ -4,6 +4,7 @@
 #include "apoio_dacte.h"
 
 #include "../apoio_danfe.h"
+#include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "fiscal/print/dacte/dactelayouts.h"
 #include "fiscal/print/danfe/formatos.h"
 #include "platform/report/pintor.h"
@@ -326,6 +327,70 @@ TEST(DACTeLeiaute, OSComSuasBandasEEmitenteSemNumeroZero)
     EXPECT_TRUE(t.contains(QStringLiteral("CT-E OS")));
     EXPECT_TRUE(t.contains(QStringLiteral("VALOR DO PIS")));
     EXPECT_FALSE(doc.paginas[0].item(QStringLiteral("rlmDadosEmitente"))->texto.contains(QStringLiteral(", 0")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DACTeLeiaute, CanhotoPorPosicaoEEstilo)
+{
+    struct Caso {
+        TPosRecibo pos;
+        TPosReciboLayout estilo;
+        bool resumo;
+        QString banda;
+        bool noRodape;
+    };
+    const QList<Caso> casos = {
+        {prCabecalho, prlPadrao, false, QStringLiteral("rlb_03_Recibo"), false},
+        {prRodape, prlPadrao, false, QStringLiteral("rlb_03_Recibo"), true},
+        {prEsquerda, prlPadrao, true, QStringLiteral("rlb_03_Recibo"), false},
+        {prCabecalho, prlBarra, true, QStringLiteral("rlb_02_Recibo_Barra"), false},
+    };
+    QTemporaryDir dir;
+    int n = 0;
+    for (const Caso& k : casos) {
+        auto c = comChavesNFe(25);
+        RIDOzCTeDACTeRL d;
+        d.PosCanhoto = k.pos;
+        d.PosCanhotoLayout = k.estilo;
+        d.ExibeResumoCanhoto = k.resumo;
+        const report::Documento doc = paginasDACTe(*c, d);
+        const QStringList bandas = doc.ordemDasBandas(0);
+        ASSERT_TRUE(bandas.contains(k.banda)) << n;
+        EXPECT_EQ(bandas.indexOf(k.banda) > bandas.indexOf(QStringLiteral("rlb_05_Cabecalho")), k.noRodape) << n;
+        EXPECT_FALSE(doc.ordemDasBandas(1).contains(k.banda)) << n;  // page 1 only
+        const QString t = doc.paginas[0].textosDaBanda(k.banda).join(u' ');
+        EXPECT_EQ(t.contains(QStringLiteral("  -  TOMADOR: ")), k.resumo) << n;
+        if (k.estilo == prlBarra) {
+            const QString f = gravarDACTe(dir, QStringLiteral("canhoto%1").arg(n), doc);
+            EXPECT_GE(apoiodanfe::barras(f).split(u'\n').count(danfe::digitos(c->infCTe.Id)), 1) << n;
+        }
+        ++n;
+    }
+}
+
+TEST(DACTeLeiaute, ComplementoAnulacaoESubstituicao)
+{
+    RIDOzCTeDACTeRL d;
+    auto c = conhecimento(QStringLiteral("cte-complemento"));
+    c->infCteComp10.Clear();
+    for (int i = 1; i <= 3; ++i) c->infCteComp10.New()->chCTe = ctefix::chaveNFe(i);
+    report::Documento doc = paginasDACTe(*c, d);
+    const auto* esq = doc.paginas[0].item(QStringLiteral("rllComplChave1"));
+    const auto* dir = doc.paginas[0].item(QStringLiteral("rllComplChave2"));
+    ASSERT_TRUE(esq && dir);
+    EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_09_Complementado")).contains(ctefix::chaveNFe(3)));
+    EXPECT_EQ(dir->texto, ctefix::chaveNFe(2));
+    EXPECT_EQ(doc.paginas[0].item(QStringLiteral("rllComplValor1")), nullptr);
+
+    auto s = conhecimento(QStringLiteral("cte-substituto"));
+    doc = paginasDACTe(*s, d);
+    const QString t = tudoCTe(doc);
+    EXPECT_TRUE(t.contains(QStringLiteral("CT-e  ANULADO / SUBSTITUÍDO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("CHAVE  CT-E  SUBSTITUÍDO")));
+    EXPECT_TRUE(t.contains(QStringLiteral("CHAVE  CT-E  DE ANULAÇÃO")));
 }
 
 }  // namespace
