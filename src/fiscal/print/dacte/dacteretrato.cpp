@@ -287,6 +287,7 @@ public:
 
     void canhoto();
     void cabecalho();
+    QStringList dadosEmitente(bool reduzido) const;
     void partes();
     void partesOS();
     void carga();
@@ -399,6 +400,23 @@ void Leiaute::canhoto()
     if (!rodape) divisor();
 }
 
+// The issuer's lines under its name; the A5 joins CNPJ and IE, shows the site bare and no e-mail.
+QStringList Leiaute::dadosEmitente(bool reduzido) const
+{
+    const cte::TEnderEmit& e = c.Emit.enderEmit;
+    QStringList l;
+    l << e.xLgr + (e.nro == QLatin1String("0") || e.nro.isEmpty() ? QString() : QStringLiteral(", ") + e.nro);
+    if (!e.xCpl.isEmpty()) l << e.xCpl;
+    if (!e.xBairro.isEmpty()) l << e.xBairro;
+    l << QStringLiteral("CEP: ") + formatarCEP(e.CEP) + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
+    if (reduzido) l << QStringLiteral("CNPJ: ") + cnpjcpf(c.Emit.CNPJ) + QStringLiteral("  INSCRIÇÃO ESTADUAL: ") + c.Emit.IE;
+    else l << QStringLiteral("CNPJ: ") + cnpjcpf(c.Emit.CNPJ) << QStringLiteral("INSCRIÇÃO ESTADUAL: ") + c.Emit.IE;
+    l << QStringLiteral("TELEFONE: ") + formatarFone(e.fone);
+    if (!d.Site.trimmed().isEmpty()) l << (reduzido ? d.Site : QStringLiteral("SITE: ") + d.Site);
+    if (!reduzido && !d.Email.trimmed().isEmpty()) l << QStringLiteral("E-MAIL: ") + d.Email;
+    return l;
+}
+
 void Leiaute::cabecalho()
 {
     const double h = 206;
@@ -412,18 +430,8 @@ void Leiaute::cabecalho()
         Item& img = b.imagem(QStringLiteral("rliLogo"), QRectF(1, 1, we - 2, 119), logo);
         TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig());
     } else {
-        const cte::TEnderEmit& e = c.Emit.enderEmit;
         b.texto(QStringLiteral("rlmRazaoSocial"), QRectF(2, 3, we - 4, 14), c.Emit.xNome, fonte(9, true), Alinhamento::Centro);
-        QStringList l;
-        l << e.xLgr + (e.nro == QLatin1String("0") || e.nro.isEmpty() ? QString() : QStringLiteral(", ") + e.nro);
-        if (!e.xCpl.isEmpty()) l << e.xCpl;
-        if (!e.xBairro.isEmpty()) l << e.xBairro;
-        l << QStringLiteral("CEP: ") + formatarCEP(e.CEP) + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
-        l << QStringLiteral("CNPJ: ") + cnpjcpf(c.Emit.CNPJ);
-        l << QStringLiteral("INSCRIÇÃO ESTADUAL: ") + c.Emit.IE;
-        l << QStringLiteral("TELEFONE: ") + formatarFone(e.fone);
-        if (!d.Site.trimmed().isEmpty()) l << QStringLiteral("SITE: ") + d.Site;
-        if (!d.Email.trimmed().isEmpty()) l << QStringLiteral("E-MAIL: ") + d.Email;
+        const QStringList l = dadosEmitente(false);
         const double x = temLogo ? 92 : 2;
         if (temLogo) b.imagem(QStringLiteral("rliLogo"), QRectF(2, 20, 86, 86), logo);
         b.memo(QStringLiteral("rlmDadosEmitente"), QRectF(x, 19, we - x - 2, 100), l.join(u'\n'), fonte(7), false);
@@ -1169,16 +1177,8 @@ void Leiaute::cabecalhoA5()
         Item& img = b.imagem(QStringLiteral("rliLogo"), QRectF(2, 3, we - 4, 93), logo);
         TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig());
     } else {
-        const cte::TEnderEmit& e = c.Emit.enderEmit;
         b.texto(QStringLiteral("rlmRazaoSocial"), QRectF(2, 2, we - 4, 12), c.Emit.xNome, fonte(8, true), Alinhamento::Centro);
-        QStringList l;
-        l << e.xLgr + (e.nro == QLatin1String("0") || e.nro.isEmpty() ? QString() : QStringLiteral(", ") + e.nro);
-        if (!e.xCpl.isEmpty()) l << e.xCpl;
-        if (!e.xBairro.isEmpty()) l << e.xBairro;
-        l << QStringLiteral("CEP: ") + formatarCEP(e.CEP) + QStringLiteral(" - ") + e.xMun + QStringLiteral(" - ") + e.UF;
-        l << QStringLiteral("CNPJ: ") + cnpjcpf(c.Emit.CNPJ) + QStringLiteral("  INSCRIÇÃO ESTADUAL: ") + c.Emit.IE;
-        l << QStringLiteral("TELEFONE: ") + formatarFone(e.fone);
-        if (!d.Site.trimmed().isEmpty()) l << d.Site;
+        const QStringList l = dadosEmitente(true);
         const double x = temLogo ? 82 : 2;
         if (temLogo) b.imagem(QStringLiteral("rliLogo"), QRectF(2, 16, 76, 76), logo);
         b.memo(QStringLiteral("rlmDadosEmitente"), QRectF(x, 15, we - x - 2, 82), l.join(u'\n'), fonte(6.5), false);

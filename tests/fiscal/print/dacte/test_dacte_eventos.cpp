@@ -63,7 +63,9 @@ TEST(DACTeEvento, TextosPorTipo)
         const QString t = tudoEventoCTe(dacte::MontarEventoCTe(e, nullptr, d));
         EXPECT_TRUE(t.contains(k.titulo)) << k.titulo.toStdString();
         EXPECT_TRUE(t.contains(k.detalhe)) << k.titulo.toStdString();
-        if (!k.linha.isEmpty()) EXPECT_TRUE(t.contains(k.linha)) << k.titulo.toStdString();
+        if (!k.linha.isEmpty()) {
+            EXPECT_TRUE(t.contains(k.linha)) << k.titulo.toStdString();
+        }
         EXPECT_FALSE(t.contains(QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL")));
     }
     // a type outside the table prints the detail box only in homologation, with the design caption

@@ -103,10 +103,14 @@ TEST(DACTeLeiaute, DocumentosPorPagina)
             EXPECT_TRUE(doc.paginas[p].bandas.contains(QStringLiteral("rlb_05_Cabecalho"))) << p;
             EXPECT_TRUE(doc.paginas[p].textos().contains(QStringLiteral("%1/%2").arg(p + 1).arg(k.linhas.size())));
         }
-        if (k.lotacao) EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlb_20_ModalRodoviarioLotacao")));
+        if (k.lotacao) {
+            EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlb_20_ModalRodoviarioLotacao")));
+        }
         // the rest of page 1 prints on page 1 only
         EXPECT_TRUE(doc.paginas[0].bandas.contains(QStringLiteral("rlb_16_DadosExcEmitente")));
-        if (doc.quantidadePaginas() > 1) EXPECT_FALSE(doc.paginas[1].bandas.contains(QStringLiteral("rlb_16_DadosExcEmitente")));
+        if (doc.quantidadePaginas() > 1) {
+            EXPECT_FALSE(doc.paginas[1].bandas.contains(QStringLiteral("rlb_16_DadosExcEmitente")));
+        }
     }
     // five documents: the third row has an empty right half
     auto c = comChavesNFe(5);
@@ -188,7 +192,9 @@ TEST(DACTeLeiaute, ProtocoloEMarcasPorStatusEmissaoEAmbiente)
         const report::Documento doc = paginasDACTe(*c, d);
         const QString t = tudoCTe(doc);
         EXPECT_TRUE(t.contains(k.rotulo)) << n;
-        if (!k.marca.isEmpty()) EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_16_DadosExcEmitente")).contains(k.marca)) << n;
+        if (!k.marca.isEmpty()) {
+            EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_16_DadosExcEmitente")).contains(k.marca)) << n;
+        }
         if (k.contingencia) {
             const QString chave = GerarChaveContingenciaCTe(*c);
             EXPECT_EQ(chave.size(), 36);
