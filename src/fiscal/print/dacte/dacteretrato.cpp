@@ -147,7 +147,6 @@ Protocolo ProtocoloCabecalho(const TCTe& c, const RIDOzCTeDACTEClass& d)
     switch (c.ide.tpEmis) {
     case teNormal:
     case teSCAN:
-    case teSVCAN:
     case teSVCRS:
     case teSVCSP: normal(); break;
     case teContingencia:
@@ -524,8 +523,9 @@ void Leiaute::bloco(Banda& b, const QString& px, double x, double y, double w, c
     auto linha = [&](int n, const QString& rot, const QString& val, double xr = 0, double wr = 0) {
         const double xx = x + 2 + xr;
         b.texto(px + QStringLiteral("_r%1_%2").arg(n).arg(int(xr)), QRectF(xx, y + 1 + n * lh, 60, 9), rot, kRotulo);
-        b.texto(px + QStringLiteral("_v%1_%2").arg(n).arg(int(xr)), QRectF(xx + (rot.isEmpty() ? 0 : 52), y + n * lh, (wr > 0 ? wr : w - 4 - xr) - 52, 9.5),
-                val, fonte(7));
+        // the value starts after its caption, however long the caption
+        const double dx = rot.isEmpty() ? 0 : std::max(52.0, larguraTexto(rot, kRotulo) + 4);
+        b.texto(px + QStringLiteral("_v%1_%2").arg(n).arg(int(xr)), QRectF(xx + dx, y + n * lh, (wr > 0 ? wr : w - 4 - xr) - dx, 9.5), val, fonte(7));
     };
     b.texto(px, QRectF(x + 72, y, w - 74, 10), nome, fonte(7, true));
     linha(1, QStringLiteral("ENDEREÇO"), e->xLgr + QStringLiteral(", ") + e->nro);

@@ -56,15 +56,17 @@ void RIDOzCTeDACTeRL::ImprimirDACTePDF(QIODevice* stream, TCTe* c)
         throw ERIDOzCTeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
 }
 
-QList<QPair<const TEventoCTeImpressao*, TCTe*>> RIDOzCTeDACTeRL::EventosComConhecimentos(TCTe* c) const
+QList<QPair<const TEventoCTeImpressao*, TCTe*>> RIDOzCTeDACTeRL::EventosComConhecimentos(TCTe* c, bool dadoPrevalece) const
 {
     QList<QPair<const TEventoCTeImpressao*, TCTe*>> l;
     ICTeImpressao* comp = VIRaCTE();
     if (!comp) return l;
-    const bool parear = !c && comp->QuantidadeConhecimentos() > 0;
+    // files: a given CT-e goes with every event; printing pairs by key whenever CT-e are loaded
+    const bool carregados = comp->QuantidadeConhecimentos() > 0;
+    const bool parear = carregados && (!c || !dadoPrevalece);
     for (int i = 0; i < comp->QuantidadeEventos(); ++i) {
         const TEventoCTeImpressao* ev = comp->Evento(i);
-        TCTe* par = c;
+        TCTe* par = parear ? nullptr : c;
         if (parear)
             for (int k = 0; k < comp->QuantidadeConhecimentos(); ++k)
                 if (digitos(comp->Conhecimento(k)->infCTe.Id) == digitos(ev->chave)) {
@@ -78,7 +80,7 @@ QList<QPair<const TEventoCTeImpressao*, TCTe*>> RIDOzCTeDACTeRL::EventosComConhe
 
 void RIDOzCTeDACTeRL::ImprimirEVENTO(TCTe* c)
 {
-    for (const auto& [ev, doc] : EventosComConhecimentos(c)) {
+    for (const auto& [ev, doc] : EventosComConhecimentos(c, false)) {
         auto r = dacte::MontarEventoCTe(*ev, doc, *this);
         TDFeReportFortes::Imprimir(*r, *this);
     }
@@ -87,7 +89,7 @@ void RIDOzCTeDACTeRL::ImprimirEVENTO(TCTe* c)
 void RIDOzCTeDACTeRL::ImprimirEVENTOPDF(TCTe* c)
 {
     TArquivosPDF arquivos(*this);
-    for (const auto& [ev, doc] : EventosComConhecimentos(c)) {
+    for (const auto& [ev, doc] : EventosComConhecimentos(c, true)) {
         auto r = dacte::MontarEventoCTe(*ev, doc, *this);
         if (doc) {
             r->titulo = dacte::TituloPDF(*doc);

@@ -31,6 +31,7 @@ public:
     QString NomeArquivoPDF(const cte::TCTe& c) const;
 
 private:
-    // Each event with its CT-e: the given one, or the loaded one of the same key, or none.
-    QList<QPair<const TEventoCTeImpressao*, cte::TCTe*>> EventosComConhecimentos(cte::TCTe* c) const;
+    // Each event with its CT-e: the given one (for files, when `dadoPrevalece`), else the loaded one of
+    // the same key, or none; with nothing loaded, the given one.
+    QList<QPair<const TEventoCTeImpressao*, cte::TCTe*>> EventosComConhecimentos(cte::TCTe* c, bool dadoPrevalece) const;
 };
