@@ -287,6 +287,7 @@ public:
     void canhoto();
     void cabecalho();
     QStringList dadosEmitente(bool reduzido) const;
+    void caixaEmitente(Banda& b, double largura, double altura, bool reduzido);
     void partes();
     void partesOS();
     void carga();
@@ -416,25 +417,32 @@ QStringList Leiaute::dadosEmitente(bool reduzido) const
     return l;
 }
 
+// The issuer's box: the logo expanded over it, or the name and data beside the logo when one loads (a
+// logo that does not load leaves its place to the data).
+void Leiaute::caixaEmitente(Banda& b, double we, double alto, bool reduzido)
+{
+    b.retangulo(QStringLiteral("emit_q"), QRectF(0, 0, we, alto), 0.5);
+    QImage logo;
+    const bool temLogo = TDFeReportFortes::CarregarLogo(logo, d.Logo);
+    if (temLogo && d.ExpandeLogoMarca) {
+        Item& img = b.imagem(QStringLiteral("rliLogo"), QRectF(2, 2, we - 4, alto - 4), logo);
+        TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig());
+        return;
+    }
+    const double nome = reduzido ? 13 : 16, lado = alto - nome - 20;
+    b.texto(QStringLiteral("rlmRazaoSocial"), QRectF(2, 2, we - 4, nome - 2), c.Emit.xNome, fonte(reduzido ? 8 : 9, true), Alinhamento::Centro);
+    const double x = temLogo ? lado + 6 : 2;
+    if (temLogo) b.imagem(QStringLiteral("rliLogo"), QRectF(2, nome + 4, lado, lado), logo);
+    b.memo(QStringLiteral("rlmDadosEmitente"), QRectF(x, nome + 2, we - x - 2, alto - nome - 4), dadosEmitente(reduzido).join(u'\n'),
+           fonte(reduzido ? 6.5 : 7), false);
+}
+
 void Leiaute::cabecalho()
 {
     const double h = 206;
     Banda& b = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_05_Cabecalho"), h);
     const double we = 311;
-    // issuer box
-    b.retangulo(QStringLiteral("emit_q"), QRectF(0, 0, we, 121), 0.5);
-    QImage logo;
-    const bool temLogo = TDFeReportFortes::CarregarLogo(logo, d.Logo);
-    if (temLogo && d.ExpandeLogoMarca) {
-        Item& img = b.imagem(QStringLiteral("rliLogo"), QRectF(1, 1, we - 2, 119), logo);
-        TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig());
-    } else {
-        b.texto(QStringLiteral("rlmRazaoSocial"), QRectF(2, 3, we - 4, 14), c.Emit.xNome, fonte(9, true), Alinhamento::Centro);
-        const QStringList l = dadosEmitente(false);
-        const double x = temLogo ? 92 : 2;
-        if (temLogo) b.imagem(QStringLiteral("rliLogo"), QRectF(2, 20, 86, 86), logo);
-        b.memo(QStringLiteral("rlmDadosEmitente"), QRectF(x, 19, we - x - 2, 100), l.join(u'\n'), fonte(7), false);
-    }
+    caixaEmitente(b, we, 121, false);
     // title, modal, numbers
     const double xt = we, wt = 168;
     b.retangulo(QStringLiteral("tit_q"), QRectF(xt, 0, wt, 48), 0.5);
@@ -1169,20 +1177,7 @@ void Leiaute::cabecalhoA5()
     const double h = 120;
     Banda& b = r->adicionarBanda(PapelBanda::CabecalhoPagina, QStringLiteral("rlb_02_Cabecalho"), h);
     const double we = 300;
-    b.retangulo(QStringLiteral("emit_q"), QRectF(0, 0, we, 98), 0.5);
-    QImage logo;
-    // a logo that does not load leaves its box empty
-    const bool temLogo = !d.Logo.trimmed().isEmpty() && TDFeReportFortes::CarregarLogo(logo, d.Logo);
-    if (temLogo && d.ExpandeLogoMarca) {
-        Item& img = b.imagem(QStringLiteral("rliLogo"), QRectF(2, 3, we - 4, 93), logo);
-        TDFeReportFortes::AjustarLogo(img, d.ExpandeLogoMarcaConfig());
-    } else {
-        b.texto(QStringLiteral("rlmRazaoSocial"), QRectF(2, 2, we - 4, 12), c.Emit.xNome, fonte(8, true), Alinhamento::Centro);
-        const QStringList l = dadosEmitente(true);
-        const double x = temLogo ? 82 : 2;
-        if (temLogo) b.imagem(QStringLiteral("rliLogo"), QRectF(2, 16, 76, 76), logo);
-        b.memo(QStringLiteral("rlmDadosEmitente"), QRectF(x, 15, we - x - 2, 82), l.join(u'\n'), fonte(6.5), false);
-    }
+    caixaEmitente(b, we, 98, true);
     const double wt = 160;
     b.retangulo(QStringLiteral("tit_q"), QRectF(we, 0, wt, 34), 0.5);
     b.texto(QStringLiteral("rllTituloDACTE"), QRectF(we, 1, wt, 12), QStringLiteral("DACTE"), fonte(10, true), Alinhamento::Centro);

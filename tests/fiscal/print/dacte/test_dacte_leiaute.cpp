@@ -11,6 +11,7 @@
 #include "platform/report/relatorio.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -397,6 +398,37 @@ TEST(DACTeLeiaute, ComplementoAnulacaoESubstituicao)
     EXPECT_TRUE(t.contains(QStringLiteral("CT-e  ANULADO / SUBSTITUÍDO")));
     EXPECT_TRUE(t.contains(QStringLiteral("CHAVE  CT-E  SUBSTITUÍDO")));
     EXPECT_TRUE(t.contains(QStringLiteral("CHAVE  CT-E  DE ANULAÇÃO")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DACTeLeiaute, LogoCarregadoExpandidoOuAusente)
+{
+    QTemporaryDir dir;
+    QImage img(120, 80, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    const QString arquivo = dir.path() + QStringLiteral("/logo.png");
+    ASSERT_TRUE(img.save(arquivo));
+    auto c = conhecimento();
+    for (TpcnTamanhoPapel papel : {tpA4, tpA5}) {
+        RIDOzCTeDACTeRL d;
+        d.TamanhoPapel = papel;
+        d.Logo = arquivo.toUtf8();
+        report::Documento doc = paginasDACTe(*c, d);
+        EXPECT_NE(doc.paginas[0].item(QStringLiteral("rliLogo")), nullptr) << papel;
+        EXPECT_TRUE(doc.paginas[0].textos().contains(c->Emit.xNome)) << papel;
+        d.ExpandeLogoMarca = true;
+        doc = paginasDACTe(*c, d);
+        EXPECT_NE(doc.paginas[0].item(QStringLiteral("rliLogo")), nullptr) << papel;
+        EXPECT_EQ(doc.paginas[0].item(QStringLiteral("rlmRazaoSocial")), nullptr) << papel;
+        // a logo file that is not there leaves the box to the issuer's data, and prints
+        d.Logo = (dir.path() + QStringLiteral("/nao-existe.png")).toUtf8();
+        EXPECT_NO_THROW(doc = paginasDACTe(*c, d)) << papel;
+        EXPECT_EQ(doc.paginas[0].item(QStringLiteral("rliLogo")), nullptr) << papel;
+        EXPECT_TRUE(doc.paginas[0].textos().contains(c->Emit.xNome)) << papel;
+    }
 }
 
 }  // namespace
