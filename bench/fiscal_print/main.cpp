@@ -2,10 +2,13 @@
 // the portrait DANFE (30 and 990 items), laid out and written as PDF, beside the floors of the same
 // run: painting the already laid-out pages into a PDF (the engine's own cost of the pages) and, for
 // the receipt, into an image (the same painting without the PDF's font embedding).
+// The DACTE: a 150-document full-load road CT-e (three pages), a 25-NF-e CT-e and its A5, beside the
+// painting floor of the same pages (aim: within 1.5x the floor, each under 0.3 s).
 // `--perfil-nfce`: the receipt's PDF alone in a loop, for a profiler.
 // `--gravar <pasta>`: writes the PDF of every fixture in every layout, the event and voiding prints
 // and the receipts into the folder, for checks by hand.
 #include "fiscal/print/apoio_danfe.h"
+#include "fiscal/print/dacte/apoio_dacte.h"
 
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -159,6 +162,35 @@ void infCplLongo(bool cinquentaMb)
 
 }  // namespace
 
+namespace {
+
+void medirDACTe()
+{
+    struct Caso {
+        const char* nome;
+        int chaves;
+        bool lotacao;
+        TpcnTamanhoPapel papel;
+    };
+    for (const Caso& k : {Caso{"DACTE rodoviário lotação 150 documentos", 150, true, tpA4}, Caso{"DACTE 25 NF-e", 25, false, tpA4},
+                          Caso{"DACTE A5 25 NF-e", 25, false, tpA5}}) {
+        auto c = apoiodacte::comChavesNFe(k.chaves);
+        if (k.lotacao) {
+            c->infCTe.versao = 2.00;
+            c->infCTeNorm.rodo.lota = ltSim;
+        }
+        RIDOzCTeDACTeRL d;
+        d.TamanhoPapel = k.papel;
+        const report::Documento doc = report::gerar(*d.MontarRelatorio(*c));
+        const double porDoc = porSegundo(20, [&] { (void)report::pdfEmBytes(report::gerar(*d.MontarRelatorio(*c))); });
+        const double piso = porSegundo(20, [&] { (void)report::pdfEmBytes(doc); });
+        std::printf("%s (%d páginas): %.1f PDF/s, %.3f s por documento; piso de pintura %.1f/s (%.2fx o piso; meta <= 1,5x e < 0,3 s)\n", k.nome,
+                    doc.quantidadePaginas(), porDoc, 1.0 / porDoc, piso, piso / porDoc);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -205,6 +237,7 @@ int main(int argc, char** argv)
     f.pontos = 8;
     const double cortes = porSegundo(20, [&] { (void)CortarDadosAdicionais(longo, f, 454, 110); });
     std::printf("Corte dos dados adicionais (5.000 caracteres): %.1f cortes/s\n", cortes);
+    medirDACTe();
     infCplLongo(args.contains(QStringLiteral("--50mb")));
     return 0;
 }

@@ -36,43 +36,15 @@ void adicionarEntrada(QString& t, const QString& rotulo, const QString& valor, b
 // ---------------------------------------------------------------------------------------------------
 // Link to the NF-e component
 
-INFeImpressao::~INFeImpressao()
+RIDOzDFeDANFeReport* INFeImpressao::DANFE() const { return static_cast<RIDOzDFeDANFeReport*>(ImpressaoLigada()); }
+void INFeImpressao::SetDANFE(RIDOzDFeDANFeReport* valor) { SetImpressaoLigada(valor); }
+
+bool RIDOzDFeDANFeReport::Aceita(const TComponenteDFe& componente) const
 {
-    if (FDANFE) FDANFE->NotificarRemocao(this);
+    return dynamic_cast<const INFeImpressao*>(&componente) != nullptr;
 }
 
-void INFeImpressao::SetDANFE(RIDOzDFeDANFeReport* valor)
-{
-    if (valor == FDANFE) return;
-    RIDOzDFeDANFeReport* antigo = FDANFE;
-    FDANFE = valor;
-    if (antigo && antigo->VIRaNFe() == this) antigo->SetVIRaNFe(nullptr);
-    if (valor && valor->VIRaNFe() != this) valor->SetVIRaNFe(this);
-}
-
-RIDOzDFeDANFeReport::~RIDOzDFeDANFeReport()
-{
-    if (FVIRaNFe && FVIRaNFe->DANFE() == this) FVIRaNFe->SetDANFE(nullptr);
-}
-
-void RIDOzDFeDANFeReport::SetVIRaNFe(TComponenteDFe* valor)
-{
-    if (valor == FVIRaNFe) return;
-    INFeImpressao* novo = nullptr;
-    if (valor) {
-        novo = dynamic_cast<INFeImpressao*>(valor);
-        if (!novo) throw ERIDOzNFeException(QStringLiteral("VIRaDANFE.NFE deve ser do tipo RIDOzNFe"));
-    }
-    INFeImpressao* antigo = FVIRaNFe;
-    FVIRaNFe = novo;
-    if (antigo && antigo->DANFE()) antigo->SetDANFE(nullptr);
-    if (novo && novo->DANFE() != this) novo->SetDANFE(this);
-}
-
-void RIDOzDFeDANFeReport::NotificarRemocao(INFeImpressao* componente)
-{
-    if (componente == FVIRaNFe) FVIRaNFe = nullptr;
-}
+void RIDOzDFeDANFeReport::RecusarTipo() const { throw ERIDOzNFeException(QStringLiteral("VIRaDANFE.NFE deve ser do tipo RIDOzNFe")); }
 
 QString GerarChaveContingenciaNFe(const TNFe& nfe)
 {
@@ -113,8 +85,8 @@ QList<TNFe*> RIDOzDFeDANFeReport::Documentos(TNFe* nfe) const
 {
     QList<TNFe*> l;
     if (nfe) l << nfe;
-    else if (FVIRaNFe)
-        for (int i = 0; i < FVIRaNFe->QuantidadeNotas(); ++i) l << FVIRaNFe->Nota(i);
+    else if (INFeImpressao* c = VIRaNFe())
+        for (int i = 0; i < c->QuantidadeNotas(); ++i) l << c->Nota(i);
     return l;
 }
 
@@ -144,15 +116,16 @@ void RIDOzDFeDANFeReport::ImprimirINUTILIZACAOPDF(QIODevice*, TNFe*) { NaoImplem
 
 QString RIDOzDFeDANFeReport::GetSeparadorPathPDF(const QString& APath) const
 {
-    if (!FVIRaNFe || FVIRaNFe->QuantidadeNotas() < 1) return APath;
-    const TNFe& nfe = *FVIRaNFe->Nota(0);
-    const TDateTime dataPasta = FVIRaNFe->EmissaoPathNFe() ? nfe.Ide.dEmi : TDateTime::now();
+    INFeImpressao* c = VIRaNFe();
+    if (!c || c->QuantidadeNotas() < 1) return APath;
+    const TNFe& nfe = *c->Nota(0);
+    const TDateTime dataPasta = c->EmissaoPathNFe() ? nfe.Ide.dEmi : TDateTime::now();
     QString modelo;
     if (nfe.Ide.modelo == 55) modelo = QStringLiteral("NFe");
     else if (nfe.Ide.modelo == 65) modelo = QStringLiteral("NFCe");
-    else modelo = FVIRaNFe->GetNomeModeloDFe();
-    const QString literal = FVIRaNFe->AdicionarLiteral() ? modelo : QString();
-    return FVIRaNFe->GetPath(APath, literal, nfe.Emit.CNPJCPF, nfe.Emit.IE, dataPasta, modelo);
+    else modelo = c->GetNomeModeloDFe();
+    const QString literal = c->AdicionarLiteral() ? modelo : QString();
+    return c->GetPath(APath, literal, nfe.Emit.CNPJCPF, nfe.Emit.IE, dataPasta, modelo);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/nfe/model/nfeexception.h"
 #include "fiscal/nfe/model/pcnnfe.h"
+#include "fiscal/print/componente.h"
 #include "fiscal/print/dfereport.h"
 
 #include <QIODevice>
@@ -19,18 +20,10 @@ class RIDOzDFeDANFeReport;
 struct TEventoNFeImpressao;
 struct TInutNFeImpressao;
 
-// Any component that can be given to a print as its NF-e component; only the NF-e component (seen
-// by the prints through INFeImpressao) is accepted.
-class TComponenteDFe {
-public:
-    virtual ~TComponenteDFe() = default;
-};
-
 // The NF-e component as the prints see it: its documents, its file settings, its contingency-key
 // and NFC-e address builders, and the DANFE link back (dropped when either side goes away).
-class INFeImpressao : public TComponenteDFe {
+class INFeImpressao : public TComponenteComImpressao {
 public:
-    ~INFeImpressao() override;
 
     virtual int QuantidadeNotas() const = 0;
     virtual TNFe* Nota(int i) const = 0;
@@ -50,11 +43,8 @@ public:
     virtual const TEventoNFeImpressao* Evento(int) const { return nullptr; }
     virtual const TInutNFeImpressao* InutNFe() const { return nullptr; }
 
-    RIDOzDFeDANFeReport* DANFE() const { return FDANFE; }
+    RIDOzDFeDANFeReport* DANFE() const;
     void SetDANFE(RIDOzDFeDANFeReport* valor);
-
-private:
-    RIDOzDFeDANFeReport* FDANFE = nullptr;
 };
 
 // The 36-digit contingency data key of FS and FS-DA prints (state, emission digit, recipient,
@@ -67,17 +57,14 @@ void EscreverPDFNoStream(QIODevice* stream, const QByteArray& pdf);
 enum TpcnTributos { trbNenhum, trbNormal, trbSeparadamente };
 enum TinfAdcProd { infNenhum, infDescricao, infSeparadamente };
 
-class RIDOzDFeDANFeReport : public RIDOzDFeReport {
+class RIDOzDFeDANFeReport : public RIDOzDFeReport, public TImpressaoLigada {
 public:
     RIDOzDFeDANFeReport() = default;
-    ~RIDOzDFeDANFeReport() override;
     // The class name the "não implementado em" messages carry.
     virtual QString ClassName() const { return QStringLiteral("RIDOzDFeDANFeReport"); }
 
-    INFeImpressao* VIRaNFe() const { return FVIRaNFe; }
-    void SetVIRaNFe(TComponenteDFe* valor);
-    // The NF-e component tells its DANFE it is going away.
-    void NotificarRemocao(INFeImpressao* componente);
+    INFeImpressao* VIRaNFe() const { return static_cast<INFeImpressao*>(ComponenteLigado()); }
+    void SetVIRaNFe(TComponenteDFe* valor) { SetComponenteLigado(valor); }
 
     TpcnTipoImpressao TipoDANFE() const { return FTipoDANFE; }
     virtual void SetTipoDANFE(TpcnTipoImpressao valor) { FTipoDANFE = valor; }
@@ -137,12 +124,13 @@ public:
     QString ManterXProd(const TNFe& nfe, int n) const;
 
 protected:
+    bool Aceita(const TComponenteDFe& componente) const override;
+    [[noreturn]] void RecusarTipo() const override;
     [[noreturn]] void NaoImplementado(const QString& operacao) const;
     // The given document, or every document of the linked component.
     QList<TNFe*> Documentos(TNFe* nfe) const;
 
 private:
-    INFeImpressao* FVIRaNFe = nullptr;
     TpcnTipoImpressao FTipoDANFE = tiRetrato;
 };
 

@@ -35,15 +35,6 @@ QString PalavrasChavePDFDANFE(const TNFe& nfe, bool comValor)
     return k;
 }
 
-QString NomeUnico(const QString& arquivo, int ordem)
-{
-    if (ordem <= 1) return arquivo;
-    const QFileInfo fi(arquivo);
-    const QString suf = fi.suffix();
-    const QString base = suf.isEmpty() ? arquivo : arquivo.left(arquivo.size() - suf.size() - 1);
-    return base + QStringLiteral("-%1").arg(ordem) + (suf.isEmpty() ? QString() : u'.' + suf);
-}
-
 QString RIDOzNFeDANFeRL::NomeArquivoPDF(const TNFe& nfe) const
 {
     return NomeArquivoPDF(digitos(nfe.infNFe.ID) + QStringLiteral("-nfe.pdf"));
@@ -110,19 +101,7 @@ void RIDOzNFeDANFeRL::ImprimirDANFEPDF(QIODevice* stream, TNFe* nfe)
 // ---------------------------------------------------------------------------------------------------
 // Events and voidings
 
-QString RIDOzNFeDANFeRL::NomeArquivoPDF(const QString& nomePadrao) const
-{
-    QString pasta = GetPathPDF();
-    if (!pasta.isEmpty() && !pasta.endsWith(u'/')) pasta += u'/';
-    QString nome = NomeDocumento().isEmpty() ? nomePadrao : NomeDocumento();
-    if (nome.contains(u'/')) {
-        const QFileInfo fi(nome);
-        pasta = fi.path() + u'/';
-        nome = fi.fileName();
-    }
-    if (QFileInfo(nome).suffix().isEmpty()) nome += QStringLiteral(".pdf");
-    return pasta + nome;
-}
+QString RIDOzNFeDANFeRL::NomeArquivoPDF(const QString& nomePadrao) const { return NomeArquivoPDFDe(*this, nomePadrao); }
 
 QList<QPair<const TEventoNFeImpressao*, TNFe*>> RIDOzNFeDANFeRL::EventosComNotas(TNFe* nfe) const
 {

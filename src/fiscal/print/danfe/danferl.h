@@ -65,5 +65,3 @@ private:
 // The PDF document information of a DANFE.
 QString TituloPDFDANFE(const TNFe& nfe, const QString& prefixo = QStringLiteral("DANFE - Nota fiscal nº "));
 QString PalavrasChavePDFDANFE(const TNFe& nfe, bool comValor = true);
-// "nota.pdf" used a second time in one call becomes "nota-2.pdf", then "nota-3.pdf".
-QString NomeUnico(const QString& arquivo, int ordem);

@@ -2,16 +2,76 @@
 
 #include "platform/virautil.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/print/dacte/dacterl.h"
 #include "fiscal/print/danfe/danferl.h"
+#include "fiscal/transport/cte/tool/ctearquivo.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 
+namespace {
+
+// A CT-e, CT-e OS or GTV-e file (bare or enveloped): its group infCte shows near the start.
+bool EhConhecimento(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray inicio = f.read(64 * 1024);
+    return inicio.contains("<infCte") || inicio.contains(":infCte");
+}
+
+int GerarDactePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
+{
+    cte::TCTe c;
+    bool copiaSemValor = false;
+    try {
+        const ctearquivo::Carregado k = ctearquivo::Carregar(arquivo, c);
+        const QString falha = ctearquivo::FalhaAutenticidade(k);
+        if (!falha.isEmpty() && !semValorFiscal) {
+            std::fprintf(stderr, "%s: DACTE recusado: %s. Para uma cópia marcada SEM VALOR FISCAL use --sem-valor-fiscal.\n",
+                         qPrintable(arquivo), qPrintable(falha));
+            return 1;
+        }
+        if (!falha.isEmpty()) {
+            // the copy is not the document authorised: no protocol shows
+            c.procCTe.nProt.clear();
+            c.procCTe.cStat = 0;
+            copiaSemValor = true;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(arquivo), e.what());
+        return 1;
+    }
+    const QString id = c.infCTe.Id;
+    if (!id.startsWith(QLatin1String("CTe")) || id.size() != 47 || !VIRaUtil::StrIsNumber(id.mid(3))) {
+        std::fprintf(stderr, "%s: Chave de acesso inválida no atributo Id do infCte: \"%s\" (esperado CTe e 44 dígitos).\n",
+                     qPrintable(arquivo), qPrintable(id));
+        return 1;
+    }
+    const QString destino = QFileInfo(pdf).absoluteFilePath();
+    try {
+        RIDOzCTeDACTeRL d;
+        d.MostraStatus = false;
+        d.SetNomeDocumento(destino);
+        d.SemValorFiscal = copiaSemValor;
+        d.ImprimirDACTePDF(&c);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(destino));
+    return 0;
+}
+
+}  // namespace
+
 int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
 {
+    if (EhConhecimento(arquivo)) return GerarDactePDF(arquivo, pdf, semValorFiscal);
     TNFe nfe;
     bool copiaSemValor = false;
     try {
