@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+struct _xmlDoc;
+
 namespace cte {
 
 // Bounds of the reading: far above any CT-e (its largest field, the observations, holds 2000
@@ -41,7 +43,7 @@ public:
     bool Envelopado() const { return FEnvelopado; }
 
 private:
-    bool lerUtf8(const QByteArray &utf8);
+    bool ler(_xmlDoc *doc, const QByteArray &utf8);
 
     TCTe *FCTe;
     QString FErro;
