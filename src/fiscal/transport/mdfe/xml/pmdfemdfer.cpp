@@ -598,7 +598,10 @@ bool TMDFeR::ler(xmlDoc *doc, const QByteArray &utf8)
                          m.procMDFe);
         cte::NaoLidos(l, topo, QStringLiteral("/") + cte::NomeDe(topo), FNaoLidos);
         FEnvelopado = d.envelope != nullptr;
+        // the documents carried are most of a large manifest: their list is moved in, not copied
+        RIDOzObjectList<TinfMunDescargaCollectionItem> documentos(std::move(m.infDoc.infMunDescarga));
         FMDFe->Assign(m);
+        static_cast<RIDOzObjectList<TinfMunDescargaCollectionItem> &>(FMDFe->infDoc.infMunDescarga) = std::move(documentos);
     } catch (const Exception &e) {
         FErro = e.Message();
         FNaoLidos.clear();

@@ -92,6 +92,10 @@ private:
     void GerarUnidades(const TinfUnidTranspCTeCollection &l);
     void GerarPeri(const TPeriCTeCollection &l, const char *idMax);
     void GerarChave(const char *id, const char *tag, const QString &chave, const char *desc);
+    // Whether an element can be written as its text (no indentation, prefix or validation-only run).
+    bool textoDireto() const;
+    // 44 digits that pass the key check.
+    static bool chaveValida(const QString &chave);
 
     // field helpers over the generic writer
     void wStr(const char *id, const char *tag, int min, int max, int occ, const QString &v, const char *desc);

@@ -386,6 +386,22 @@ void TMDFeW::GerarFerrov()
 // ---------------------------------------------------------------------------------------------------
 // Documents carried
 
+bool TMDFeW::textoDireto() const
+{
+    const TGeradorOpcoes &o = FGerador->Opcoes();
+    return !o.IdentarXML && !o.SomenteValidar && FGerador->Prefixo().isEmpty();
+}
+
+bool TMDFeW::chaveValida(const QString &chave)
+{
+    if (chave.size() != 44)
+        return false;
+    for (const QChar ch : chave)
+        if (ch.unicode() < u'0' || ch.unicode() > u'9')
+            return false;
+    return ValidarChave(chave);
+}
+
 void TMDFeW::GerarChave(const char *id, const char *tag, const QString &chave, const char *desc)
 {
     const QString digitos = OnlyNumber(chave);
@@ -451,7 +467,16 @@ void TMDFeW::GerarInfDoc()
             wInvalido("#045", "cMunDescarga", "Código do Município");
         wStr("#046", "xMunDescarga", 2, 60, 1, m->xMunDescarga, "Nome do Município");
         if (tpEmit == teTransportadora) {
+            const bool direto = textoDireto();
             for (const TinfCTeCollectionItem *c : m->infCTe) {
+                if (direto && c->infUnidTransp.Count() == 0 && c->peri.Count() == 0 && c->SegCodBarra.isEmpty() &&
+                    c->indReentrega.isEmpty() && c->infEntregaParcial.qtdTotal.isZero() &&
+                    c->infEntregaParcial.qtdParcial.isZero() && chaveValida(c->chCTe)) {
+                    FGerador->wTexto(QStringLiteral("<infCTe><chCTe>"));
+                    FGerador->wTexto(c->chCTe);
+                    FGerador->wTexto(QStringLiteral("</chCTe></infCTe>"));
+                    continue;
+                }
                 wGrupo(QStringLiteral("infCTe"), "#048");
                 GerarChave("#049", "chCTe", c->chCTe, "Chave de acesso do CT-e referenciado");
                 wStr("#050", "SegCodBarra", 36, 36, 0, c->SegCodBarra, "Segundo código de barras");
@@ -486,7 +511,16 @@ void TMDFeW::GerarInfDoc()
             if (!V3())
                 wOcorrencias("#051", "infCT", "", m->infCT.Count(), 10000);
         } else {
+            const bool direto = textoDireto();
             for (const TinfNFeCollectionItem *n : m->infNFe) {
+                // a bare valid key (the bulk of a large manifest) is written straight: the same bytes
+                if (direto && n->infUnidTransp.Count() == 0 && n->peri.Count() == 0 && n->SegCodBarra.isEmpty() &&
+                    n->indReentrega.isEmpty() && chaveValida(n->chNFe)) {
+                    FGerador->wTexto(QStringLiteral("<infNFe><chNFe>"));
+                    FGerador->wTexto(n->chNFe);
+                    FGerador->wTexto(QStringLiteral("</chNFe></infNFe>"));
+                    continue;
+                }
                 wGrupo(QStringLiteral("infNFe"), "#057");
                 GerarChave("#058", "chNFe", n->chNFe, "Chave de acesso das NF-e referenciadas");
                 wStr("#059", "SegCodBarra", 36, 36, 0, n->SegCodBarra, "Segundo código de barras");
