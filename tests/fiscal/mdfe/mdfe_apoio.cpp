@@ -41,11 +41,11 @@ QString errosEsquema(const QByteArray &xml, const QString &xsd)
     return s.rc == 0 ? QString() : QString::fromUtf8(s.texto);
 }
 
-QString errosAssinatura(const QByteArray &xml, const QString &elemento)
+QString errosAssinatura(const QByteArray &xml, const QString &elemento, const QString &ca)
 {
     const Saida s = executar(QStringLiteral("xmlsec1"),
                              {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                              pastaCertificados() + QStringLiteral("/ca.pem"), QStringLiteral("--id-attr:Id"),
+                              ca.isEmpty() ? pastaCertificados() + QStringLiteral("/ca.pem") : ca, QStringLiteral("--id-attr:Id"),
                               QStringLiteral("http://www.portalfiscal.inf.br/mdfe:") + elemento, gravarTemporario(xml)});
     return s.rc == 0 ? QString() : QString::fromUtf8(s.texto);
 }

@@ -23,7 +23,9 @@ QString pastaSchemas();
 // `xmllint --noout --schema <xsd of the MDF-e set>`: empty when valid, else the checker's messages.
 QString errosEsquema(const QByteArray &xml, const QString &xsd);
 // `xmlsec1 --verify --id-attr:Id <ns>:<elemento>`: empty when verified.
-QString errosAssinatura(const QByteArray &xml, const QString &elemento = QStringLiteral("infMDFe"));
+// `ca`: the trusted authority's certificate (the test authority when empty).
+QString errosAssinatura(const QByteArray &xml, const QString &elemento = QStringLiteral("infMDFe"),
+                        const QString &ca = QString());
 // Signs the manifest over its infMDFe with the test company's certificate.
 QByteArray assinar(const QString &xml);
 // The element `tag` of a text (its first one), with the MDF-e namespace on it, for its own schema.

@@ -468,6 +468,11 @@ void TMDFeW::GerarInfRespTec()
         wInt("#086", "idCSRT", 3, 3, 1, IdCSRT, "Identificador CSRT - Código de Segurança do Responsável Técnico");
         wStr("#087", "hashCSRT", 28, 28, 1, CalcularHashCSRT(CSRT, FChaveMDFe),
              "Hash do CSRT - Código de Segurança do Responsável Técnico");
+    } else if (r.idCSRT != 0 && !vazio(r.hashCSRT)) {
+        // a manifest read and written again without the code keeps the hash it was issued with (the key
+        // it covers is the same)
+        wInt("#086", "idCSRT", 3, 3, 1, r.idCSRT, "Identificador CSRT - Código de Segurança do Responsável Técnico");
+        wStr("#087", "hashCSRT", 28, 28, 1, r.hashCSRT, "Hash do CSRT - Código de Segurança do Responsável Técnico");
     }
     wGrupo(QStringLiteral("/infRespTec"));
 }

@@ -1,0 +1,181 @@
+#include "fiscal/transport/mdfe/tool/mdfearquivo.h"
+
+#include "fiscal/framework/codificacaoxml.h"
+#include "fiscal/framework/ssl/dfearquivo.h"
+#include "fiscal/framework/xmlseguro.h"
+#include "fiscal/transport/mdfe/xml/pmdfemdfer.h"
+#include "fiscal/transport/mdfe/xml/pmdfemdfew.h"
+#include "platform/exception.h"
+#include "platform/settings.h"
+#include "platform/virautil.h"
+
+#include <QDir>
+
+namespace mdfearquivo {
+
+using namespace mdfe;
+
+qint64 TamanhoMaximoArquivo()
+{
+    constexpr qint64 kPadrao = kMDFeMaxTamanho;
+    bool ok = false;
+    const qint64 v =
+        platform::Settings::value(QStringLiteral("MDFe"), QStringLiteral("TamanhoMaximoArquivo"), kPadrao).toLongLong(&ok);
+    return ok && v > 0 ? v : kPadrao;
+}
+
+Carregado Carregar(const QString &caminho, TMDFe &mdfe, qint64 tamanhoMaximo)
+{
+    const QByteArray bytes = dfearquivo::LerArquivo(caminho, tamanhoMaximo, QStringLiteral("MDFe/TamanhoMaximoArquivo"));
+    TMDFe lido;
+    TMDFeR leitor(&lido);
+    if (!leitor.LerXml(bytes))
+        throw Exception(leitor.Erro());
+    Carregado c;
+    c.bytes = bytes;
+    c.envelopado = leitor.Envelopado();
+    c.alertas = leitor.Alertas();
+    c.assinada = !lido.signature.SignatureValue.isEmpty();
+    c.comProtocolo = !lido.procMDFe.nProt.isEmpty();
+    if (c.assinada) {
+        const dfearquivo::Verificacao v = dfearquivo::VerificarAssinatura(
+            ElementoNoEscopo(CodificacaoXML::NormalizarUTF8(c.bytes), "MDFe"), QStringLiteral("infMDFe"));
+        c.falhaAssinatura = v.falha;
+        c.digValConfere = !c.comProtocolo || lido.procMDFe.digVal.trimmed() == lido.signature.DigestValue.trimmed();
+    } else {
+        c.digValConfere = !c.comProtocolo || lido.procMDFe.digVal.isEmpty();
+    }
+    mdfe.Assign(lido);
+    return c;
+}
+
+QString FalhaAutenticidade(const Carregado &c)
+{
+    QStringList r;
+    if (!c.falhaAssinatura.isEmpty())
+        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
+    if (!c.digValConfere)
+        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+    return r.join(QStringLiteral("; "));
+}
+
+namespace {
+
+const char *const kModais[] = {"rodoviário", "aéreo", "aquaviário", "ferroviário"};
+
+int documentos(const TMDFe &m)
+{
+    int n = 0;
+    for (const TinfMunDescargaCollectionItem *d : m.infDoc.infMunDescarga)
+        n += d->infCTe.Count() + d->infCT.Count() + d->infNFe.Count() + d->infNF.Count() + d->infMDFeTransp.Count();
+    return n;
+}
+
+} // namespace
+
+QString Resumo(const TMDFe &m, const Carregado &c)
+{
+    QStringList l;
+    l << QStringLiteral("Arquivo: XML") + (c.envelopado ? QStringLiteral(" (com protocolo de autorização)") : QString());
+    l << QStringLiteral("Modelo: 58 (MDF-e)");
+    l << QStringLiteral("Layout: ") + QString::number(m.infMDFe.versao, 'f', 2);
+    l << QStringLiteral("Chave: ") + VIRaUtil::OnlyNumber(m.infMDFe.Id);
+    l << QStringLiteral("Número: %1  Série: %2").arg(m.Ide.nMDF).arg(m.Ide.serie);
+    l << QStringLiteral("Emissão: ") + m.Ide.dhEmi.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    l << QStringLiteral("Modal: ") + QString::fromUtf8(kModais[m.Ide.modal <= moFerroviario ? m.Ide.modal : 0]);
+    l << QStringLiteral("Percurso: %1 a %2").arg(m.Ide.UFIni, m.Ide.UFFim);
+    l << QStringLiteral("Emitente: ") + m.Emit.CNPJCPF + QStringLiteral(" - ") + m.Emit.xNome;
+    l << QStringLiteral("Documentos: %1 em %2 município(s) de descarga").arg(documentos(m)).arg(m.infDoc.infMunDescarga.Count());
+    l << QStringLiteral("Valor da carga (vCarga): ") + m.tot.vCarga.toString(2);
+    QString assinatura = QStringLiteral("Assinada: ") + (c.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
+    if (c.assinada)
+        assinatura += c.falhaAssinatura.isEmpty() ? QStringLiteral(" (assinatura válida)")
+                                                  : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
+    l << assinatura;
+    if (m.procMDFe.nProt.isEmpty())
+        l << QStringLiteral("Protocolo: (sem protocolo)");
+    else
+        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(m.procMDFe.nProt).arg(m.procMDFe.cStat).arg(m.procMDFe.xMotivo);
+    const QString falha = FalhaAutenticidade(c);
+    if (!falha.isEmpty())
+        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
+    for (const QString &a : c.alertas)
+        l << QStringLiteral("Alerta: ") + a;
+    return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+namespace {
+
+QByteArray escrever(TMDFeW &w, TpcnTagAssinatura assinatura)
+{
+    w.Opcoes().GerarTagAssinatura = assinatura;
+    w.GerarXml();
+    return w.Gerador().ArquivoFormatoXML().toUtf8();
+}
+
+} // namespace
+
+Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
+{
+    TMDFeW w(&m);
+    w.Gerador().Opcoes().RetirarAcentos = false;
+    w.Gerador().Opcoes().RetirarEspacos = false;
+    // dates read carry their offset and are written back as that moment; this one is for those without
+    w.TimeZoneConf().SetModoDeteccao(tzManual);
+    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    const bool assinada = !m.signature.SignatureValue.isEmpty();
+    const QString idLido = m.infMDFe.Id;
+    QByteArray saida = escrever(w, assinada ? taSomenteSeAssinada : taSempre);
+    Reescrito r;
+    r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
+    if (!idLido.isEmpty() && idLido != m.infMDFe.Id)
+        r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do manifesto lido "
+                                    "(%2): confira tpEmis, cMDF e cDV de ide")
+                         .arg(VIRaUtil::OnlyNumber(m.infMDFe.Id), VIRaUtil::OnlyNumber(idLido));
+    if (!c.bytes.isEmpty()) {
+        const dfearquivo::Canonico lido = dfearquivo::CanonicoDoGrupo(CodificacaoXML::NormalizarUTF8(c.bytes), "infMDFe");
+        const dfearquivo::Canonico escrito = dfearquivo::CanonicoDoGrupo(saida, "infMDFe");
+        if (lido.c14n != escrito.c14n) {
+            const QStringList mudancas = dfearquivo::Mudancas(lido, escrito, QStringLiteral("infMDFe"));
+            if (assinada || !m.procMDFe.nProt.isEmpty()) {
+                // a changed infMDFe under the old signature would be a forged manifest
+                m.signature.Clear();
+                m.procMDFe.nProt.clear();
+                m.procMDFe.XML_Prot.clear();
+                m.procMDFe.digVal.clear();
+                m.procMDFe.cStat = 0;
+                saida = escrever(w, taSempre);
+                r.alertas << QStringLiteral("A reescrita não é canonicamente o manifesto lido (%1 valores mudados): a "
+                                            "assinatura e o protocolo foram retirados, o arquivo gravado não está "
+                                            "assinado; o manifesto recebido fica no arquivo original")
+                                 .arg(mudancas.size());
+            } else {
+                r.alertas << QStringLiteral("A reescrita muda %1 valores do manifesto lido").arg(mudancas.size());
+            }
+            for (const QString &x : mudancas)
+                r.alertas << QStringLiteral("Valor mudado: ") + x;
+        }
+    }
+    r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
+    dfearquivo::GravarArquivo(r.caminho, saida);
+    return r;
+}
+
+QByteArray BlocoModal(const QString &xml)
+{
+    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
+    if (i < 0)
+        return QByteArray();
+    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
+    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
+    if (ini <= 0 || fim < ini)
+        return QByteArray();
+    QString bloco = xml.mid(ini, fim - ini);
+    qsizetype fimNome = 1;
+    while (fimNome < bloco.size() && bloco.at(fimNome).isLetter())
+        ++fimNome;
+    bloco.insert(fimNome, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\""));
+    return bloco.toUtf8();
+}
+
+} // namespace mdfearquivo
