@@ -13,16 +13,7 @@ using ctetest::ssl;
 
 Escrito escrever(mdfe::TMDFe &m, TpcnTagAssinatura assinatura, const std::function<void(mdfe::TMDFeW &)> &ajuste)
 {
-    mdfe::TMDFeW w(&m);
-    mdfefix::configurar(w);
-    w.Opcoes().GerarTagAssinatura = assinatura;
-    if (ajuste)
-        ajuste(w);
-    Escrito e;
-    e.ok = w.GerarXml();
-    e.xml = w.Gerador().ArquivoFormatoXML();
-    e.alertas = w.Gerador().ListaDeAlertas();
-    return e;
+    return ctetest::escreverCom<mdfe::TMDFeW>(m, [](mdfe::TMDFeW &w) { mdfefix::configurar(w); }, assinatura, ajuste);
 }
 
 Escrito escreverFixture(const QString &nome, TpcnTagAssinatura assinatura)
@@ -36,9 +27,7 @@ QString pastaSchemas() { return raizFontes() + QStringLiteral("/data/schemas/mdf
 
 QString errosEsquema(const QByteArray &xml, const QString &xsd)
 {
-    const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                                         pastaSchemas() + QLatin1Char('/') + xsd, gravarTemporario(xml)});
-    return s.rc == 0 ? QString() : QString::fromUtf8(s.texto);
+    return ctetest::errosEsquemaEm(pastaSchemas(), xml, xsd);
 }
 
 QString errosAssinatura(const QByteArray &xml, const QString &elemento, const QString &ca)

@@ -25,8 +25,9 @@ void conferir(E (*de)(bool &, const QString &), QString (*para)(E), std::initial
         bool ok = !c.ok;
         EXPECT_EQ(int(de(ok, QString::fromUtf8(c.texto))), c.valor);
         EXPECT_EQ(ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(para(E(c.valor)).toUpper(), QString::fromUtf8(c.texto).toUpper());
+        }
     }
 }
 

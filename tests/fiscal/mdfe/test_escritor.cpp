@@ -186,10 +186,12 @@ TEST(EscritorMDFe, LocaisDaLotacao)
         const Escrito e = escrever(m);
         EXPECT_EQ(e.ok, c.ok) << e.alertas.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(ocorrencias(e.xml, QStringLiteral("<infLotacao>")), c.grupo ? 1 : 0);
-        if (*c.trecho)
+        if (*c.trecho) {
             EXPECT_EQ(ocorrencias(e.xml, QString::fromLatin1(c.trecho)), 1);
-        if (!c.ok)
+        }
+        if (!c.ok) {
             EXPECT_EQ(alertasCom(e.alertas, QStringLiteral("local de descarregamento")), 1);
+        }
     }
 }
 

@@ -84,10 +84,11 @@ TEST(EventosMDFe, EmitentePelaSerie)
         t.e.CNPJCPF = QString::fromLatin1(c.doc);
         t.e.chMDFe = chaveSerie(c.serie, c.serie >= 910 ? QStringLiteral("12345678909") : QStringLiteral("12345678000195"));
         const QString x = t.xml();
-        if (c.tag)
+        if (c.tag) {
             EXPECT_EQ(elemento(x, QString::fromLatin1(c.tag)), QString::fromLatin1(c.valor));
-        else
+        } else {
             EXPECT_EQ(ocorrencias(x, QStringLiteral("<CNPJ>")) + ocorrencias(x, QStringLiteral("<CPF>")), 0);
+        }
     }
 }
 
@@ -184,8 +185,9 @@ TEST(EventosMDFe, OsSeteDetalhes)
         const QByteArray bloco = reenraizado(x, QString::fromLatin1(c.elemento));
         ASSERT_FALSE(bloco.isEmpty()) << x.toStdString();
         EXPECT_EQ(errosEsquema(bloco, QString::fromLatin1(c.esquema)), QString());
-        if (c.tipo == tePagamentoOperacao)
+        if (c.tipo == tePagamentoOperacao) {
             EXPECT_EQ(elemento(x, QStringLiteral("qtdViagens")), QStringLiteral("00003"));
+        }
     }
     // a kind without detail writes detEvento empty; no event is an alert
     Evento f;

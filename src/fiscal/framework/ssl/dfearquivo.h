@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace dfearquivo {
 
 // The bytes of the file; raises Exception when it cannot be opened, when it is over `tamanhoMaximo`
@@ -37,6 +39,34 @@ Canonico CanonicoDoGrupo(const QByteArray &utf8, const char *grupo);
 
 // Each value that differs between the document read and the one written, by its path.
 QStringList Mudancas(const Canonico &lido, const Canonico &escrito, const QString &grupo);
+
+// Why a document is not authentic as read (its signature failed, or its protocol's digVal differs
+// from the signature's DigestValue); empty when neither.
+QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere);
+
+// What a rewrite `saida` says of itself against the document read (`lidos`, UTF-8): nothing when its
+// group `grupo` is canonically the one read; else the count and each value changed. When the document
+// read was signed or authorised (`autenticado`), a changed group under the old signature would be a
+// forged document: `semAssinatura` takes the signature and protocol away and writes again, and `saida`
+// becomes that unsigned writing. `documento` names the document in the messages ("documento").
+QStringList ConferirReescrita(const QByteArray &lidos, QByteArray &saida, const char *grupo, bool autenticado,
+                              const std::function<QByteArray()> &semAssinatura, const QString &documento);
+
+// The element inside `<infModal ...>` of a written document with the namespace `ns` on it, as its own
+// schema validates it; empty when there is none.
+QByteArray BlocoModal(const QString &xml, const QString &ns);
+
+// The commands of a program over stored documents of one kind ("qvr-cte", "qvr-mdfe"):
+//   <nome> resumo <arquivo> | reescrever <arquivo> <pasta> | exemplos <pasta>
+// `exemplos` returns the files written (and appends its alerts), `resumo` the summary printed,
+// `reescrever` the file written and its alerts; each raises Exception on a file it cannot read or
+// write. Returns the exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+struct Comandos {
+    std::function<QStringList(const QString &pasta, QStringList &alertas)> exemplos;
+    std::function<QString(const QString &arquivo)> resumo;
+    std::function<QPair<QString, QStringList>(const QString &arquivo, const QString &pasta)> reescrever;
+};
+int ExecutarPrograma(const QStringList &args, const QString &nome, const Comandos &comandos);
 
 // Writes the bytes to the file whole or not at all; raises Exception on failure.
 void GravarArquivo(const QString &caminho, const QByteArray &bytes);

@@ -69,12 +69,7 @@ Carregado Carregar(const QString &caminho, TCTe &cte, qint64 tamanhoMaximo)
 
 QString FalhaAutenticidade(const Carregado &c)
 {
-    QStringList r;
-    if (!c.falhaAssinatura.isEmpty())
-        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
-    if (!c.digValConfere)
-        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
-    return r.join(QStringLiteral("; "));
+    return dfearquivo::FalhaAutenticidade(c.falhaAssinatura, c.digValConfere);
 }
 
 namespace {
@@ -170,30 +165,18 @@ Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
     if (!cte.procCTe.chCTe.isEmpty() && cte.procCTe.chCTe.trimmed() != VIRaUtil::OnlyNumber(cte.infCTe.Id))
         r.alertas << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
                          .arg(cte.procCTe.chCTe.trimmed(), VIRaUtil::OnlyNumber(cte.infCTe.Id));
-    if (!c.bytes.isEmpty()) {
-        const dfearquivo::Canonico lido = dfearquivo::CanonicoDoGrupo(CodificacaoXML::NormalizarUTF8(c.bytes), "infCte");
-        const dfearquivo::Canonico escrito = dfearquivo::CanonicoDoGrupo(saida, "infCte");
-        if (lido.c14n != escrito.c14n) {
-            const QStringList mudancas = dfearquivo::Mudancas(lido, escrito, QStringLiteral("infCte"));
-            if (assinada || !cte.procCTe.nProt.isEmpty()) {
-                // a changed infCte under the old signature would be a forged document
+    if (!c.bytes.isEmpty())
+        r.alertas << dfearquivo::ConferirReescrita(
+            CodificacaoXML::NormalizarUTF8(c.bytes), saida, "infCte", assinada || !cte.procCTe.nProt.isEmpty(),
+            [&] {
                 cte.signature.Clear();
                 cte.procCTe.nProt.clear();
                 cte.procCTe.XML_prot.clear();
                 cte.procCTe.digVal.clear();
                 cte.procCTe.cStat = 0;
-                saida = escrever(w, taSempre);
-                r.alertas << QStringLiteral("A reescrita não é canonicamente o documento lido (%1 valores mudados): a "
-                                            "assinatura e o protocolo foram retirados, o arquivo gravado não está "
-                                            "assinado; o documento recebido fica no arquivo original")
-                                 .arg(mudancas.size());
-            } else {
-                r.alertas << QStringLiteral("A reescrita muda %1 valores do documento lido").arg(mudancas.size());
-            }
-            for (const QString &m : mudancas)
-                r.alertas << QStringLiteral("Valor mudado: ") + m;
-        }
-    }
+                return escrever(w, taSempre);
+            },
+            QStringLiteral("documento"));
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
     dfearquivo::GravarArquivo(r.caminho, saida);
     return r;
@@ -201,19 +184,7 @@ Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
 
 QByteArray BlocoModal(const QString &xml)
 {
-    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
-    if (i < 0)
-        return QByteArray();
-    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
-    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
-    if (ini <= 0 || fim < ini)
-        return QByteArray();
-    QString bloco = xml.mid(ini, fim - ini);
-    const qsizetype gt = bloco.indexOf(QLatin1Char('>'));
-    const qsizetype sp = bloco.indexOf(QLatin1Char(' '));
-    const qsizetype fimNome = (sp > 0 && sp < gt) ? sp : gt;
-    bloco.insert(fimNome, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/cte\""));
-    return bloco.toUtf8();
+    return dfearquivo::BlocoModal(xml, QStringLiteral("http://www.portalfiscal.inf.br/cte"));
 }
 
 } // namespace ctearquivo

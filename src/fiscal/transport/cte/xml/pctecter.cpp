@@ -101,39 +101,7 @@ void lerProtocolo(Leitura &l, const xmlNode *prot, const QString &textoProt, TPr
 
 } // namespace
 
-TCTeR::TCTeR(TCTe *AOwner) : FCTe(AOwner) {}
-
-QStringList TCTeR::Alertas() const
-{
-    QStringList r;
-    for (const QString &p : FNaoLidos)
-        r << QStringLiteral("Elemento não lido (o modelo não o contém; mantido só nos bytes do documento): ") + p;
-    return r;
-}
-
-namespace {
-const TLimitesLeitura kLimitesCTe{kCTeMaxTamanho, kCTeMaxCampo, QStringLiteral("um CT-e")};
-}
-
-bool TCTeR::LerXml(const QByteArray &bytes)
-{
-    QByteArray utf8;
-    FErro.clear();
-    FNaoLidos.clear();
-    FEnvelopado = false;
-    TDocumentoXml doc = AbrirDocumentoFiscal(bytes, kLimitesCTe, utf8, FErro);
-    return doc && ler(doc.get(), utf8);
-}
-
-bool TCTeR::LerXml(const QString &texto)
-{
-    QByteArray utf8;
-    FErro.clear();
-    FNaoLidos.clear();
-    FEnvelopado = false;
-    TDocumentoXml doc = AbrirDocumentoFiscal(texto, kLimitesCTe, utf8, FErro);
-    return doc && ler(doc.get(), utf8);
-}
+TCTeR::TCTeR(TCTe *AOwner) : TLeitorFiscal(kCTeMaxTamanho, kCTeMaxCampo, QStringLiteral("um CT-e")), FCTe(AOwner) {}
 
 bool TCTeR::ler(xmlDoc *doc, const QByteArray &utf8)
 {

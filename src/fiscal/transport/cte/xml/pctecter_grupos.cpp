@@ -2,6 +2,7 @@
 // them.
 
 #include "fiscal/transport/cte/xml/pctecter_grupos.h"
+#include "fiscal/transport/cte/xml/pcteleitorfiscal.h"
 
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -1070,5 +1071,34 @@ QString TextoDoElementoApos(const QString &texto, const QString &raiz, const QSt
     const qsizetype fim = texto.indexOf(fecha, ini);
     return fim < 0 ? QString() : texto.mid(ini, fim + fecha.size() - ini);
 }
+
+TLeitorFiscal::TLeitorFiscal(qsizetype maxTamanho, qsizetype maxCampo, const QString &oQue)
+    : FMaxTamanho(maxTamanho), FMaxCampo(maxCampo), FOQue(oQue)
+{
+}
+
+TLeitorFiscal::~TLeitorFiscal() = default;
+
+QStringList TLeitorFiscal::Alertas() const
+{
+    QStringList r;
+    for (const QString &p : FNaoLidos)
+        r << QStringLiteral("Elemento não lido (o modelo não o contém; mantido só nos bytes do documento): ") + p;
+    return r;
+}
+
+template <class Entrada>
+bool TLeitorFiscal::lerEntrada(const Entrada &entrada)
+{
+    QByteArray utf8;
+    FErro.clear();
+    FNaoLidos.clear();
+    FEnvelopado = false;
+    TDocumentoXml doc = AbrirDocumentoFiscal(entrada, TLimitesLeitura{FMaxTamanho, FMaxCampo, FOQue}, utf8, FErro);
+    return doc && ler(doc.get(), utf8);
+}
+
+bool TLeitorFiscal::LerXml(const QByteArray &bytes) { return lerEntrada(bytes); }
+bool TLeitorFiscal::LerXml(const QString &texto) { return lerEntrada(texto); }
 
 } // namespace cte

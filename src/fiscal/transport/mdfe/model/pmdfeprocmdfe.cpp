@@ -39,26 +39,8 @@ void TProcMDFe::Assign(const TProcMDFe &o)
 
 QString TProcMDFe::ProtocoloDosValores() const
 {
-    TValoresProtocolo v;
-    v.Protocolo = QStringLiteral("protMDFe");
-    v.TagChave = QStringLiteral("chMDFe");
-    v.Versao = Versao.isEmpty() ? QStringLiteral("3.00") : Versao;
-    v.tpAmb = tpAmb;
-    v.verAplic = verAplic;
-    v.Chave = chMDFe;
-    if (!dhRecbto.isZero()) {
-        bool ok = false;
-        const int codigo = chMDFe.left(2).toInt(&ok);
-        v.dhRecbto = DateTimeTodh(dhRecbto) + GetUTC(CodigoParaUF(ok ? codigo : 0), dhRecbto, FusoHorario);
-    }
-    v.nProt = nProt;
-    v.digVal = digVal;
-    v.cStat = cStat;
-    v.xMotivo = xMotivo;
-    v.cMsg = cMsg;
-    v.xMsg = xMsg;
-    v.MensagemEmInfFisco = true;
-    v.DigValOpcional = true;
+    const TValoresProtocolo v = ValoresDoProtocoloDeTransporte(*this, QStringLiteral("protMDFe"), QStringLiteral("chMDFe"),
+                                                               chMDFe, Versao.isEmpty() ? QStringLiteral("3.00") : Versao);
     return ProtocoloDosValoresDFe(v);
 }
 

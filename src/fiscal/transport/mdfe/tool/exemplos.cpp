@@ -13,17 +13,10 @@ namespace mdfeexemplos {
 
 QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
 {
-    if (!QDir().mkpath(pasta))
-        throw Exception(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+    cteexemplos::PastaDeExemplos saida(pasta);
     TDFeSSL ssl;
     const QByteArray caPem = cteexemplos::CertificadoDeTeste(ssl);
-    const QDir d(pasta);
-    QStringList gravados;
-    auto gravar = [&](const QString &nome, const QByteArray &bytes) {
-        const QString caminho = d.filePath(nome);
-        dfearquivo::GravarArquivo(caminho, bytes);
-        gravados << caminho;
-    };
+    auto gravar = [&](const QString &nome, const QByteArray &bytes) { saida.gravar(nome, bytes); };
     for (const mdfefix::Fixture &f : mdfefix::fixtures()) {
         mdfe::TMDFe m;
         mdfefix::montar(m, f.nome);
@@ -59,7 +52,7 @@ QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
         }
     }
     gravar(QStringLiteral("ca.pem"), caPem);
-    return gravados;
+    return saida.gravados();
 }
 
 } // namespace mdfeexemplos

@@ -51,12 +51,7 @@ Carregado Carregar(const QString &caminho, TMDFe &mdfe, qint64 tamanhoMaximo)
 
 QString FalhaAutenticidade(const Carregado &c)
 {
-    QStringList r;
-    if (!c.falhaAssinatura.isEmpty())
-        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
-    if (!c.digValConfere)
-        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
-    return r.join(QStringLiteral("; "));
+    return dfearquivo::FalhaAutenticidade(c.falhaAssinatura, c.digValConfere);
 }
 
 namespace {
@@ -132,30 +127,18 @@ Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
         r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do manifesto lido "
                                     "(%2): confira tpEmis, cMDF e cDV de ide")
                          .arg(VIRaUtil::OnlyNumber(m.infMDFe.Id), VIRaUtil::OnlyNumber(idLido));
-    if (!c.bytes.isEmpty()) {
-        const dfearquivo::Canonico lido = dfearquivo::CanonicoDoGrupo(CodificacaoXML::NormalizarUTF8(c.bytes), "infMDFe");
-        const dfearquivo::Canonico escrito = dfearquivo::CanonicoDoGrupo(saida, "infMDFe");
-        if (lido.c14n != escrito.c14n) {
-            const QStringList mudancas = dfearquivo::Mudancas(lido, escrito, QStringLiteral("infMDFe"));
-            if (assinada || !m.procMDFe.nProt.isEmpty()) {
-                // a changed infMDFe under the old signature would be a forged manifest
+    if (!c.bytes.isEmpty())
+        r.alertas << dfearquivo::ConferirReescrita(
+            CodificacaoXML::NormalizarUTF8(c.bytes), saida, "infMDFe", assinada || !m.procMDFe.nProt.isEmpty(),
+            [&] {
                 m.signature.Clear();
                 m.procMDFe.nProt.clear();
                 m.procMDFe.XML_Prot.clear();
                 m.procMDFe.digVal.clear();
                 m.procMDFe.cStat = 0;
-                saida = escrever(w, taSempre);
-                r.alertas << QStringLiteral("A reescrita não é canonicamente o manifesto lido (%1 valores mudados): a "
-                                            "assinatura e o protocolo foram retirados, o arquivo gravado não está "
-                                            "assinado; o manifesto recebido fica no arquivo original")
-                                 .arg(mudancas.size());
-            } else {
-                r.alertas << QStringLiteral("A reescrita muda %1 valores do manifesto lido").arg(mudancas.size());
-            }
-            for (const QString &x : mudancas)
-                r.alertas << QStringLiteral("Valor mudado: ") + x;
-        }
-    }
+                return escrever(w, taSempre);
+            },
+            QStringLiteral("manifesto"));
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
     dfearquivo::GravarArquivo(r.caminho, saida);
     return r;
@@ -163,19 +146,7 @@ Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
 
 QByteArray BlocoModal(const QString &xml)
 {
-    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
-    if (i < 0)
-        return QByteArray();
-    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
-    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
-    if (ini <= 0 || fim < ini)
-        return QByteArray();
-    QString bloco = xml.mid(ini, fim - ini);
-    qsizetype fimNome = 1;
-    while (fimNome < bloco.size() && bloco.at(fimNome).isLetter())
-        ++fimNome;
-    bloco.insert(fimNome, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\""));
-    return bloco.toUtf8();
+    return dfearquivo::BlocoModal(xml, QStringLiteral("http://www.portalfiscal.inf.br/mdfe"));
 }
 
 } // namespace mdfearquivo

@@ -17,13 +17,6 @@ namespace {
 const QString kXmlnsMDFe = QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"");
 const cte::TLimitesLeitura kLimitesResposta{16 * 1024 * 1024, 16000, QStringLiteral("uma resposta do MDF-e")};
 
-void abrir(TGerador &g, const char *raiz, const QString &versao)
-{
-    g.ListaDeAlertas().clear();
-    g.SetArquivoFormatoXML(QString());
-    g.wGrupo(QString::fromLatin1(raiz) + kXmlnsMDFe + VIRaUtil::EscapeXml(versao) + QLatin1Char('"'));
-}
-
 // The answer's root: the document element itself or its first element of that name below it (an
 // answer may come inside the body of its envelope).
 const xmlNode *raizDe(const xmlNode *n, const char *tag)
@@ -80,14 +73,46 @@ QString elementoN(const QString &texto, const QString &tag, int n)
 
 } // namespace
 
-TConsSitMDFe::TConsSitMDFe() : FGerador(std::make_unique<TGerador>()) {}
-TConsSitMDFe::~TConsSitMDFe() = default;
+TPedidoMDFe::TPedidoMDFe() : FGerador(std::make_unique<TGerador>()) {}
+TPedidoMDFe::~TPedidoMDFe() = default;
+
+TGerador &TPedidoMDFe::abrir(const char *raiz)
+{
+    TGerador &g = *FGerador;
+    g.ListaDeAlertas().clear();
+    g.SetArquivoFormatoXML(QString());
+    g.wGrupo(QString::fromLatin1(raiz) + kXmlnsMDFe + VIRaUtil::EscapeXml(Versao) + QLatin1Char('"'));
+    g.wCampo(tcStr, QLatin1String("CP03"), QLatin1String("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
+    return g;
+}
+
+TRespostaMDFe::TRespostaMDFe() : FLeitor(std::make_unique<TLeitor>()) {}
+TRespostaMDFe::~TRespostaMDFe() = default;
+
+bool TRespostaMDFe::ler(const char *raiz, const std::function<void(const QString &, const cte::Grupo &)> &resto)
+{
+    FErro.clear();
+    try {
+        const QString texto = FLeitor->Arquivo();
+        Resposta r(texto, raiz);
+        const cte::Grupo g = r.grupo();
+        versao = g.atributo("versao");
+        tpAmb = g.K(StrToTpAmb, "tpAmb");
+        verAplic = g.S("verAplic");
+        cStat = g.I("cStat");
+        xMotivo = g.S("xMotivo");
+        cUF = g.I("cUF");
+        resto(texto, g);
+    } catch (const Exception &e) {
+        FErro = e.Message();
+        return false;
+    }
+    return true;
+}
 
 bool TConsSitMDFe::GerarXML()
 {
-    TGerador &g = *FGerador;
-    abrir(g, "consSitMDFe", Versao);
-    g.wCampo(tcStr, QLatin1String("CP03"), QLatin1String("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
+    TGerador &g = abrir("consSitMDFe");
     g.wCampo(tcStr, QLatin1String("CP04"), QLatin1String("xServ"), 9, 9, 1, QStringLiteral("CONSULTAR"), "Descrição do serviço");
     const QString digitos = VIRaUtil::OnlyNumber(chMDFe);
     g.wCampo(tcEsp, QLatin1String("CP05"), QLatin1String("chMDFe"), 44, 44, 1, digitos, "Chave do MDFe");
@@ -98,14 +123,9 @@ bool TConsSitMDFe::GerarXML()
     return g.ListaDeAlertas().isEmpty();
 }
 
-TConsMDFeNaoEnc::TConsMDFeNaoEnc() : FGerador(std::make_unique<TGerador>()) {}
-TConsMDFeNaoEnc::~TConsMDFeNaoEnc() = default;
-
 bool TConsMDFeNaoEnc::GerarXML()
 {
-    TGerador &g = *FGerador;
-    abrir(g, "consMDFeNaoEnc", Versao);
-    g.wCampo(tcStr, QLatin1String("CP03"), QLatin1String("tpAmb"), 1, 1, 1, TpAmbToStr(tpAmb), "Identificação do Ambiente");
+    TGerador &g = abrir("consMDFeNaoEnc");
     // the service name is a fixed text of the layout, accent included: the accent option does not apply
     const bool retirar = g.Opcoes().RetirarAcentos;
     g.Opcoes().RetirarAcentos = false;
@@ -120,22 +140,9 @@ bool TConsMDFeNaoEnc::GerarXML()
 TRetEventoMDFeCollectionItem::TRetEventoMDFeCollectionItem() : FRet(std::make_unique<TRetEventoMDFe>()) {}
 TRetEventoMDFeCollectionItem::~TRetEventoMDFeCollectionItem() = default;
 
-TRetConsSitMDFe::TRetConsSitMDFe() : FLeitor(std::make_unique<TLeitor>()) {}
-TRetConsSitMDFe::~TRetConsSitMDFe() = default;
-
 bool TRetConsSitMDFe::LerXml()
 {
-    FErro.clear();
-    try {
-        const QString texto = FLeitor->Arquivo();
-        Resposta r(texto, "retConsSitMDFe");
-        const cte::Grupo g = r.grupo();
-        versao = g.atributo("versao");
-        tpAmb = g.K(StrToTpAmb, "tpAmb");
-        verAplic = g.S("verAplic");
-        cStat = g.I("cStat");
-        xMotivo = g.S("xMotivo");
-        cUF = g.I("cUF");
+    return ler("retConsSitMDFe", [&](const QString &texto, const cte::Grupo &g) {
         if (cStat == 100 || cStat == 101 || cStat == 132) {
             const cte::Grupo prot = g.g("protMDFe");
             if (prot) {
@@ -173,65 +180,29 @@ bool TRetConsSitMDFe::LerXml()
                 e.Leitor().SetArquivo(QString(xml).insert(15, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/mdfe\"")));
             e.LerXml();
         }
-    } catch (const Exception &e) {
-        FErro = e.Message();
-        return false;
-    }
-    return true;
+    });
 }
-
-TRetConsMDFeNaoEnc::TRetConsMDFeNaoEnc() : FLeitor(std::make_unique<TLeitor>()) {}
-TRetConsMDFeNaoEnc::~TRetConsMDFeNaoEnc() = default;
 
 bool TRetConsMDFeNaoEnc::LerXml()
 {
-    FErro.clear();
-    try {
-        Resposta r(FLeitor->Arquivo(), "retConsMDFeNaoEnc");
-        const cte::Grupo g = r.grupo();
-        versao = g.atributo("versao");
-        tpAmb = g.K(StrToTpAmb, "tpAmb");
-        verAplic = g.S("verAplic");
-        cStat = g.I("cStat");
-        xMotivo = g.S("xMotivo");
-        cUF = g.I("cUF");
+    return ler("retConsMDFeNaoEnc", [&](const QString &, const cte::Grupo &g) {
         InfMDFe.Clear();
         for (const cte::Grupo &i : g.lista("infMDFe")) {
             TRetInfMDFeCollectionItem *n = InfMDFe.New();
             n->chMDFe = i.S("chMDFe");
             n->nProt = i.S("nProt");
         }
-    } catch (const Exception &e) {
-        FErro = e.Message();
-        return false;
-    }
-    return true;
+    });
 }
-
-TretEnvMDFe::TretEnvMDFe() : FLeitor(std::make_unique<TLeitor>()) {}
-TretEnvMDFe::~TretEnvMDFe() = default;
 
 bool TretEnvMDFe::LerXml()
 {
-    FErro.clear();
-    try {
-        Resposta r(FLeitor->Arquivo(), "retEnviMDFe");
-        const cte::Grupo g = r.grupo();
-        versao = g.atributo("versao");
-        tpAmb = g.K(StrToTpAmb, "tpAmb");
-        cUF = g.I("cUF");
-        verAplic = g.S("verAplic");
-        cStat = g.I("cStat");
-        xMotivo = g.S("xMotivo");
+    return ler("retEnviMDFe", [&](const QString &, const cte::Grupo &g) {
         const cte::Grupo rec = g.g("infRec");
         infRec.nRec = rec.S("nRec");
         infRec.dhRecbto = rec.DH("dhRecbto");
         infRec.tMed = rec.I("tMed");
-    } catch (const Exception &e) {
-        FErro = e.Message();
-        return false;
-    }
-    return true;
+    });
 }
 
 } // namespace mdfe

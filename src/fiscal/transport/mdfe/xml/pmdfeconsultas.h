@@ -12,37 +12,65 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+namespace cte {
+class Grupo;
+}
 
 namespace mdfe {
 
-class TConsSitMDFe {
+// What a request holds besides its own values: its writer, the environment and the layout version.
+class TPedidoMDFe {
 public:
-    TConsSitMDFe();
-    ~TConsSitMDFe();
+    TPedidoMDFe();
+    ~TPedidoMDFe();
     TGerador &Gerador() { return *FGerador; }
     TpcnTipoAmbiente tpAmb = taProducao;
-    QString chMDFe;
     QString Versao;
-    bool GerarXML();
 
-private:
+protected:
+    // Starts the writing: alerts and text cleared, the root opened with namespace and version, and
+    // the environment written.
+    TGerador &abrir(const char *raiz);
     std::unique_ptr<TGerador> FGerador;
 };
 
-class TConsMDFeNaoEnc {
+// What an answer holds besides its own values: its reader, the values every answer carries, and the
+// reason a text could not be read.
+class TRespostaMDFe {
 public:
-    TConsMDFeNaoEnc();
-    ~TConsMDFeNaoEnc();
-    TGerador &Gerador() { return *FGerador; }
+    TRespostaMDFe();
+    ~TRespostaMDFe();
+    TLeitor &Leitor() { return *FLeitor; }
+    QString versao;
     TpcnTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    const QString &Erro() const { return FErro; }
+
+protected:
+    // Reads the answer of root `raiz` from Leitor(): the shared values, then `resto` with the text and
+    // the root's group; false with the reason in Erro() when the text is not one well-formed answer.
+    bool ler(const char *raiz, const std::function<void(const QString &texto, const cte::Grupo &g)> &resto);
+    std::unique_ptr<TLeitor> FLeitor;
+    QString FErro;
+};
+
+class TConsSitMDFe : public TPedidoMDFe {
+public:
+    QString chMDFe;
+    bool GerarXML();
+};
+
+class TConsMDFeNaoEnc : public TPedidoMDFe {
+public:
     QString CNPJCPF;
-    QString Versao;
     // "CONSULTAR NÃO ENCERRADOS" keeps its accent whatever the accent option says.
     bool GerarXML();
-
-private:
-    std::unique_ptr<TGerador> FGerador;
 };
 
 class TRetEventoMDFeCollectionItem {
@@ -55,17 +83,8 @@ private:
     std::unique_ptr<TRetEventoMDFe> FRet;
 };
 
-class TRetConsSitMDFe {
+class TRetConsSitMDFe : public TRespostaMDFe {
 public:
-    TRetConsSitMDFe();
-    ~TRetConsSitMDFe();
-    TLeitor &Leitor() { return *FLeitor; }
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     QString chMDFe;
     TProcMDFe protMDFe;
     RIDOzObjectList<TRetEventoMDFeCollectionItem> procEventoMDFe;
@@ -73,11 +92,6 @@ public:
     QString XMLprotMDFe;
     TProcInfraSA procInfraSA;
     bool LerXml();
-    const QString &Erro() const { return FErro; }
-
-private:
-    std::unique_ptr<TLeitor> FLeitor;
-    QString FErro;
 };
 
 class TRetInfMDFeCollectionItem {
@@ -86,24 +100,10 @@ public:
     QString nProt;
 };
 
-class TRetConsMDFeNaoEnc {
+class TRetConsMDFeNaoEnc : public TRespostaMDFe {
 public:
-    TRetConsMDFeNaoEnc();
-    ~TRetConsMDFeNaoEnc();
-    TLeitor &Leitor() { return *FLeitor; }
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     RIDOzObjectList<TRetInfMDFeCollectionItem> InfMDFe;
     bool LerXml();
-    const QString &Erro() const { return FErro; }
-
-private:
-    std::unique_ptr<TLeitor> FLeitor;
-    QString FErro;
 };
 
 class TInfREC {
@@ -113,24 +113,10 @@ public:
     int tMed = 0;
 };
 
-class TretEnvMDFe {
+class TretEnvMDFe : public TRespostaMDFe {
 public:
-    TretEnvMDFe();
-    ~TretEnvMDFe();
-    TLeitor &Leitor() { return *FLeitor; }
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taProducao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
     TInfREC infRec;
     bool LerXml();
-    const QString &Erro() const { return FErro; }
-
-private:
-    std::unique_ptr<TLeitor> FLeitor;
-    QString FErro;
 };
 
 } // namespace mdfe

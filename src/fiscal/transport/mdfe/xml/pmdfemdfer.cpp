@@ -20,7 +20,6 @@ namespace mdfe {
 namespace {
 
 const char *const kNsMDFe = "http://www.portalfiscal.inf.br/mdfe";
-const cte::TLimitesLeitura kLimitesMDFe{kMDFeMaxTamanho, kMDFeMaxCampo, QStringLiteral("um MDF-e")};
 
 bool ehElemento(const xmlNode *n) { return n && n->type == XML_ELEMENT_NODE; }
 
@@ -528,34 +527,9 @@ void lerProtocolo(Leitura &l, const xmlNode *prot, const QString &textoProt, TPr
 
 } // namespace
 
-TMDFeR::TMDFeR(TMDFe *AOwner) : FMDFe(AOwner) {}
-
-QStringList TMDFeR::Alertas() const
+TMDFeR::TMDFeR(TMDFe *AOwner)
+    : TLeitorFiscal(kMDFeMaxTamanho, kMDFeMaxCampo, QStringLiteral("um MDF-e")), FMDFe(AOwner)
 {
-    QStringList r;
-    for (const QString &p : FNaoLidos)
-        r << QStringLiteral("Elemento não lido (o modelo não o contém; mantido só nos bytes do documento): ") + p;
-    return r;
-}
-
-bool TMDFeR::LerXml(const QByteArray &bytes)
-{
-    QByteArray utf8;
-    FErro.clear();
-    FNaoLidos.clear();
-    FEnvelopado = false;
-    cte::TDocumentoXml doc = cte::AbrirDocumentoFiscal(bytes, kLimitesMDFe, utf8, FErro);
-    return doc && ler(doc.get(), utf8);
-}
-
-bool TMDFeR::LerXml(const QString &texto)
-{
-    QByteArray utf8;
-    FErro.clear();
-    FNaoLidos.clear();
-    FEnvelopado = false;
-    cte::TDocumentoXml doc = cte::AbrirDocumentoFiscal(texto, kLimitesMDFe, utf8, FErro);
-    return doc && ler(doc.get(), utf8);
 }
 
 bool TMDFeR::ler(xmlDoc *doc, const QByteArray &utf8)

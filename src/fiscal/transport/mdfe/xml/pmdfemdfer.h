@@ -11,6 +11,7 @@
 // ElementosNaoLidos() and alerted.
 
 #include "fiscal/transport/mdfe/model/pmdfemdfe.h"
+#include "fiscal/transport/cte/xml/pcteleitorfiscal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,30 +26,15 @@ namespace mdfe {
 inline constexpr qsizetype kMDFeMaxCampo = 16000;
 inline constexpr qsizetype kMDFeMaxTamanho = 32 * 1024 * 1024;
 
-class TMDFeR {
+class TMDFeR : public cte::TLeitorFiscal {
 public:
     explicit TMDFeR(TMDFe *AOwner);
-
-    // The document's bytes as received (any encoding its mark or declaration names).
-    bool LerXml(const QByteArray &bytes);
-    // The document's text.
-    bool LerXml(const QString &texto);
-
-    const QString &Erro() const { return FErro; }
-    // The elements of the document that the model does not hold, each outermost one by its path.
-    const QStringList &ElementosNaoLidos() const { return FNaoLidos; }
-    // One alert per element not read.
-    QStringList Alertas() const;
-    // Whether the manifest came inside its envelope.
-    bool Envelopado() const { return FEnvelopado; }
+    // LerXml, Erro, ElementosNaoLidos, Alertas and Envelopado as every transport reader.
 
 private:
-    bool ler(_xmlDoc *doc, const QByteArray &utf8);
+    bool ler(_xmlDoc *doc, const QByteArray &utf8) override;
 
     TMDFe *FMDFe;
-    QString FErro;
-    QStringList FNaoLidos;
-    bool FEnvelopado = false;
 };
 
 } // namespace mdfe

@@ -163,22 +163,9 @@ QString TMDFeW::Protocolo() const
 
 void TMDFeW::GerarAssinatura()
 {
-    TSignature &sig = FMDFe->signature;
-    const bool vaziaSig = vazio(sig.DigestValue) && vazio(sig.SignatureValue) && vazio(sig.X509Certificate);
-    const bool cheia = !vazio(sig.DigestValue) && !vazio(sig.SignatureValue) && !vazio(sig.X509Certificate);
-    bool gerar = false;
-    switch (FOpcoes.GerarTagAssinatura) {
-    case taNunca: gerar = false; break;
-    case taSempre: gerar = true; break;
-    case taSomenteSeAssinada: gerar = cheia; break;
-    case taSomenteParaNaoAssinada: gerar = vaziaSig; break;
-    }
-    if (!gerar)
-        return;
-    sig.URI = QStringLiteral("#MDFe") + OnlyNumber(FMDFe->infMDFe.Id);
-    sig.Gerador().Opcoes().IdentarXML = FGerador->Opcoes().IdentarXML;
-    sig.GerarXML();
-    FGerador->wTexto(sig.Gerador().ArquivoFormatoXML());
+    FGerador->wTexto(FMDFe->signature.EscritaNoDocumento(FOpcoes.GerarTagAssinatura,
+                                                         QStringLiteral("#MDFe") + OnlyNumber(FMDFe->infMDFe.Id),
+                                                         FGerador->Opcoes().IdentarXML));
 }
 
 void TMDFeW::GerarSupl()
