@@ -9,7 +9,6 @@ using ctetest::gravarTemporario;
 using ctetest::pastaCertificados;
 using ctetest::raizFontes;
 using ctetest::Saida;
-using ctetest::ssl;
 
 Escrito escrever(mdfe::TMDFe &m, TpcnTagAssinatura assinatura, const std::function<void(mdfe::TMDFeW &)> &ajuste)
 {

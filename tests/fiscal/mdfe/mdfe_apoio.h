@@ -14,6 +14,12 @@
 namespace mdfetest {
 
 using ctetest::Escrito;
+// the CT-e helpers the MDF-e tests use as they are
+using ctetest::alertasCom;
+using ctetest::canonico;
+using ctetest::elemento;
+using ctetest::ocorrencias;
+using ctetest::ssl;
 
 Escrito escrever(mdfe::TMDFe &m, TpcnTagAssinatura assinatura = taNunca,
                  const std::function<void(mdfe::TMDFeW &)> &ajuste = nullptr);

@@ -10,11 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using ctetest::alertasCom;
-using ctetest::canonico;
-using ctetest::elemento;
-using ctetest::ocorrencias;
-using ctetest::ssl;
 using namespace mdfetest;
 using namespace mdfe;
 

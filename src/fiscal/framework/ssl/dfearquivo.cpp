@@ -155,6 +155,31 @@ QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere)
     return r.join(QStringLiteral("; "));
 }
 
+QStringList LinhasDoEstado(const EstadoLido &e)
+{
+    QStringList l;
+    QString assinatura = QStringLiteral("Assinada: ") + (e.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
+    if (e.assinada)
+        assinatura += e.falhaAssinatura.isEmpty() ? QStringLiteral(" (assinatura válida)")
+                                                  : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(e.falhaAssinatura);
+    l << assinatura;
+    if (e.nProt.isEmpty()) {
+        l << QStringLiteral("Protocolo: (sem protocolo)");
+    } else {
+        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(e.nProt).arg(e.cStat).arg(e.xMotivo);
+        l << (e.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
+                              : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
+                                               "DigestValue %2)")
+                                    .arg(e.digVal, e.digestValue));
+    }
+    const QString falha = FalhaAutenticidade(e.falhaAssinatura, e.digValConfere);
+    if (!falha.isEmpty())
+        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
+    for (const QString &a : e.alertas)
+        l << QStringLiteral("Alerta: ") + a;
+    return l;
+}
+
 QStringList ConferirReescrita(const QByteArray &lidos, QByteArray &saida, const char *grupo, bool autenticado,
                               const std::function<QByteArray()> &semAssinatura, const QString &documento)
 {

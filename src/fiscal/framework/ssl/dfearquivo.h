@@ -3,6 +3,9 @@
 // size bound, the signed group's signature verified as read, and the group in canonical form with
 // its values, so that a rewrite is compared with the document read.
 
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/pcnconversao.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -43,6 +46,40 @@ QStringList Mudancas(const Canonico &lido, const Canonico &escrito, const QStrin
 // Why a document is not authentic as read (its signature failed, or its protocol's digVal differs
 // from the signature's DigestValue); empty when neither.
 QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere);
+
+// What the summary of a stored document says of its signature and protocol, and the alerts of its
+// reading: one line each.
+struct EstadoLido {
+    bool assinada = false;
+    QString falhaAssinatura; // empty when the signature verified
+    QString nProt;           // empty without protocol
+    int cStat = 0;
+    QString xMotivo;
+    bool digValConfere = true;
+    QString digVal, digestValue;
+    QStringList alertas;
+};
+QStringList LinhasDoEstado(const EstadoLido &e);
+
+// A writer `w` set to write a document read again: accents and spaces kept, and the offset for the
+// dates read without one (those with one are written back as that moment).
+template <class Escritor>
+void PrepararReescrita(Escritor &w)
+{
+    w.Gerador().Opcoes().RetirarAcentos = false;
+    w.Gerador().Opcoes().RetirarEspacos = false;
+    w.TimeZoneConf().SetModoDeteccao(tzManual);
+    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+}
+
+// The document written by `w` with the signature option `assinatura`, in UTF-8.
+template <class Escritor>
+QByteArray EscreverBytes(Escritor &w, TpcnTagAssinatura assinatura)
+{
+    w.Opcoes().GerarTagAssinatura = assinatura;
+    w.GerarXml();
+    return w.Gerador().ArquivoFormatoXML().toUtf8();
+}
 
 // What a rewrite `saida` says of itself against the document read (`lidos`, UTF-8): nothing when its
 // group `grupo` is canonically the one read; else the count and each value changed. When the document

@@ -111,51 +111,27 @@ QString Resumo(const TCTe &cte, const Carregado &c)
     }
     if (cte.ide.modelo != 64)
         l << QStringLiteral("Valor da prestação (vTPrest): ") + cte.vPrest.vTPrest.toString(2);
-    QString assinatura = QStringLiteral("Assinada: ") + (c.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
-    if (c.assinada)
-        assinatura += c.falhaAssinatura.isEmpty()
-                          ? QStringLiteral(" (assinatura válida)")
-                          : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
-    l << assinatura;
-    if (cte.procCTe.nProt.isEmpty())
-        l << QStringLiteral("Protocolo: (sem protocolo)");
-    else {
-        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(cte.procCTe.nProt).arg(cte.procCTe.cStat).arg(cte.procCTe.xMotivo);
-        l << (c.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
-                              : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
-                                               "DigestValue %2)")
-                                    .arg(cte.procCTe.digVal, cte.signature.DigestValue));
-    }
-    const QString falha = FalhaAutenticidade(c);
-    if (!falha.isEmpty())
-        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
-    for (const QString &a : c.alertas)
-        l << QStringLiteral("Alerta: ") + a;
+    dfearquivo::EstadoLido e;
+    e.assinada = c.assinada;
+    e.falhaAssinatura = c.falhaAssinatura;
+    e.nProt = cte.procCTe.nProt;
+    e.cStat = cte.procCTe.cStat;
+    e.xMotivo = cte.procCTe.xMotivo;
+    e.digValConfere = c.digValConfere;
+    e.digVal = cte.procCTe.digVal;
+    e.digestValue = cte.signature.DigestValue;
+    e.alertas = c.alertas;
+    l << dfearquivo::LinhasDoEstado(e);
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
-
-namespace {
-
-QByteArray escrever(TCTeW &w, TpcnTagAssinatura assinatura)
-{
-    w.Opcoes().GerarTagAssinatura = assinatura;
-    w.GerarXml();
-    return w.Gerador().ArquivoFormatoXML().toUtf8();
-}
-
-} // namespace
 
 Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
 {
     TCTeW w(&cte);
-    w.Gerador().Opcoes().RetirarAcentos = false;
-    w.Gerador().Opcoes().RetirarEspacos = false;
-    // dates read carry their offset and are written back as that moment; this one is for those without
-    w.TimeZoneConf().SetModoDeteccao(tzManual);
-    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    dfearquivo::PrepararReescrita(w);
     const bool assinada = !cte.signature.SignatureValue.isEmpty();
     const QString idLido = cte.infCTe.Id;
-    QByteArray saida = escrever(w, assinada ? taSomenteSeAssinada : taSempre);
+    QByteArray saida = dfearquivo::EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
     Reescrito r;
     r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
     if (!idLido.isEmpty() && idLido != cte.infCTe.Id)
@@ -174,7 +150,7 @@ Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
                 cte.procCTe.XML_prot.clear();
                 cte.procCTe.digVal.clear();
                 cte.procCTe.cStat = 0;
-                return escrever(w, taSempre);
+                return dfearquivo::EscreverBytes(w, taSempre);
             },
             QStringLiteral("documento"));
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());

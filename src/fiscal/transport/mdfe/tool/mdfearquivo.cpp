@@ -82,45 +82,27 @@ QString Resumo(const TMDFe &m, const Carregado &c)
     l << QStringLiteral("Emitente: ") + m.Emit.CNPJCPF + QStringLiteral(" - ") + m.Emit.xNome;
     l << QStringLiteral("Documentos: %1 em %2 município(s) de descarga").arg(documentos(m)).arg(m.infDoc.infMunDescarga.Count());
     l << QStringLiteral("Valor da carga (vCarga): ") + m.tot.vCarga.toString(2);
-    QString assinatura = QStringLiteral("Assinada: ") + (c.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
-    if (c.assinada)
-        assinatura += c.falhaAssinatura.isEmpty() ? QStringLiteral(" (assinatura válida)")
-                                                  : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
-    l << assinatura;
-    if (m.procMDFe.nProt.isEmpty())
-        l << QStringLiteral("Protocolo: (sem protocolo)");
-    else
-        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(m.procMDFe.nProt).arg(m.procMDFe.cStat).arg(m.procMDFe.xMotivo);
-    const QString falha = FalhaAutenticidade(c);
-    if (!falha.isEmpty())
-        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
-    for (const QString &a : c.alertas)
-        l << QStringLiteral("Alerta: ") + a;
+    dfearquivo::EstadoLido e;
+    e.assinada = c.assinada;
+    e.falhaAssinatura = c.falhaAssinatura;
+    e.nProt = m.procMDFe.nProt;
+    e.cStat = m.procMDFe.cStat;
+    e.xMotivo = m.procMDFe.xMotivo;
+    e.digValConfere = c.digValConfere;
+    e.digVal = m.procMDFe.digVal;
+    e.digestValue = m.signature.DigestValue;
+    e.alertas = c.alertas;
+    l << dfearquivo::LinhasDoEstado(e);
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
-
-namespace {
-
-QByteArray escrever(TMDFeW &w, TpcnTagAssinatura assinatura)
-{
-    w.Opcoes().GerarTagAssinatura = assinatura;
-    w.GerarXml();
-    return w.Gerador().ArquivoFormatoXML().toUtf8();
-}
-
-} // namespace
 
 Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
 {
     TMDFeW w(&m);
-    w.Gerador().Opcoes().RetirarAcentos = false;
-    w.Gerador().Opcoes().RetirarEspacos = false;
-    // dates read carry their offset and are written back as that moment; this one is for those without
-    w.TimeZoneConf().SetModoDeteccao(tzManual);
-    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    dfearquivo::PrepararReescrita(w);
     const bool assinada = !m.signature.SignatureValue.isEmpty();
     const QString idLido = m.infMDFe.Id;
-    QByteArray saida = escrever(w, assinada ? taSomenteSeAssinada : taSempre);
+    QByteArray saida = dfearquivo::EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
     Reescrito r;
     r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
     if (!idLido.isEmpty() && idLido != m.infMDFe.Id)
@@ -136,7 +118,7 @@ Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
                 m.procMDFe.XML_Prot.clear();
                 m.procMDFe.digVal.clear();
                 m.procMDFe.cStat = 0;
-                return escrever(w, taSempre);
+                return dfearquivo::EscreverBytes(w, taSempre);
             },
             QStringLiteral("manifesto"));
     r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
