@@ -3,10 +3,12 @@
 // size bound, the signed group's signature verified as read, and the group in canonical form with
 // its values, so that a rewrite is compared with the document read.
 
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/pcnconversao.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -42,6 +44,9 @@ Canonico CanonicoDoGrupo(const QByteArray &utf8, const char *grupo);
 
 // Each value that differs between the document read and the one written, by its path.
 QStringList Mudancas(const Canonico &lido, const Canonico &escrito, const QString &grupo);
+
+// Writes the bytes to the file whole or not at all; raises Exception on failure.
+void GravarArquivo(const QString &caminho, const QByteArray &bytes);
 
 // Why a document is not authentic as read (its signature failed, or its protocol's digVal differs
 // from the signature's DigestValue); empty when neither.
@@ -105,7 +110,33 @@ struct Comandos {
 };
 int ExecutarPrograma(const QStringList &args, const QString &nome, const Comandos &comandos);
 
-// Writes the bytes to the file whole or not at all; raises Exception on failure.
-void GravarArquivo(const QString &caminho, const QByteArray &bytes);
+// Writes a document read (`lidos`, its bytes as read; empty for one built in memory) again with `w`
+// into `pasta`, under the writer's file name: signed as read when it was signed, otherwise with the
+// empty signature element. The alerts are `alertas` (those of the reading), the writer's, those
+// `chaves` returns after the writing (keys that disagree) and those of ConferirReescrita, where
+// `retirar` takes the signature and protocol away. Returns the path written and the alerts; raises
+// Exception on a file error.
+template <class Escritor>
+QPair<QString, QStringList> ReescreverDocumento(Escritor &w, const QByteArray &lidos, QStringList alertas, bool assinada,
+                                                bool autorizada, const char *grupo, const QString &documento,
+                                                const std::function<QStringList()> &chaves,
+                                                const std::function<void()> &retirar, const QString &pasta)
+{
+    PrepararReescrita(w);
+    QByteArray saida = EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
+    alertas << w.Gerador().ListaDeAlertas() << chaves();
+    if (!lidos.isEmpty())
+        alertas << ConferirReescrita(
+            CodificacaoXML::NormalizarUTF8(lidos), saida, grupo, assinada || autorizada,
+            [&] {
+                retirar();
+                return EscreverBytes(w, taSempre);
+            },
+            documento);
+    const QString caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
+    GravarArquivo(caminho, saida);
+    return {caminho, alertas};
+}
+
 
 } // namespace dfearquivo

@@ -128,34 +128,30 @@ QString Resumo(const TCTe &cte, const Carregado &c)
 Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
 {
     TCTeW w(&cte);
-    dfearquivo::PrepararReescrita(w);
-    const bool assinada = !cte.signature.SignatureValue.isEmpty();
     const QString idLido = cte.infCTe.Id;
-    QByteArray saida = dfearquivo::EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
-    Reescrito r;
-    r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
-    if (!idLido.isEmpty() && idLido != cte.infCTe.Id)
-        r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do documento lido "
-                                    "(%2): confira tpEmis, cCT e cDV de ide")
-                         .arg(VIRaUtil::OnlyNumber(cte.infCTe.Id), VIRaUtil::OnlyNumber(idLido));
-    if (!cte.procCTe.chCTe.isEmpty() && cte.procCTe.chCTe.trimmed() != VIRaUtil::OnlyNumber(cte.infCTe.Id))
-        r.alertas << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
-                         .arg(cte.procCTe.chCTe.trimmed(), VIRaUtil::OnlyNumber(cte.infCTe.Id));
-    if (!c.bytes.isEmpty())
-        r.alertas << dfearquivo::ConferirReescrita(
-            CodificacaoXML::NormalizarUTF8(c.bytes), saida, "infCte", assinada || !cte.procCTe.nProt.isEmpty(),
-            [&] {
-                cte.signature.Clear();
-                cte.procCTe.nProt.clear();
-                cte.procCTe.XML_prot.clear();
-                cte.procCTe.digVal.clear();
-                cte.procCTe.cStat = 0;
-                return dfearquivo::EscreverBytes(w, taSempre);
-            },
-            QStringLiteral("documento"));
-    r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
-    dfearquivo::GravarArquivo(r.caminho, saida);
-    return r;
+    const auto chaves = [&] {
+        QStringList r;
+        const QString chave = VIRaUtil::OnlyNumber(cte.infCTe.Id);
+        if (!idLido.isEmpty() && idLido != cte.infCTe.Id)
+            r << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do documento lido "
+                                "(%2): confira tpEmis, cCT e cDV de ide")
+                     .arg(chave, VIRaUtil::OnlyNumber(idLido));
+        if (!cte.procCTe.chCTe.isEmpty() && cte.procCTe.chCTe.trimmed() != chave)
+            r << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
+                     .arg(cte.procCTe.chCTe.trimmed(), chave);
+        return r;
+    };
+    const auto retirar = [&] {
+        cte.signature.Clear();
+        cte.procCTe.nProt.clear();
+        cte.procCTe.XML_prot.clear();
+        cte.procCTe.digVal.clear();
+        cte.procCTe.cStat = 0;
+    };
+    const auto feito = dfearquivo::ReescreverDocumento(w, c.bytes, c.alertas, !cte.signature.SignatureValue.isEmpty(),
+                                                       !cte.procCTe.nProt.isEmpty(), "infCte",
+                                                       QStringLiteral("documento"), chaves, retirar, pasta);
+    return Reescrito{feito.first, feito.second};
 }
 
 QByteArray BlocoModal(const QString &xml)

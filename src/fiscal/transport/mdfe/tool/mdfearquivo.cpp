@@ -99,31 +99,26 @@ QString Resumo(const TMDFe &m, const Carregado &c)
 Reescrito Reescrever(TMDFe &m, const Carregado &c, const QString &pasta)
 {
     TMDFeW w(&m);
-    dfearquivo::PrepararReescrita(w);
-    const bool assinada = !m.signature.SignatureValue.isEmpty();
     const QString idLido = m.infMDFe.Id;
-    QByteArray saida = dfearquivo::EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
-    Reescrito r;
-    r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
-    if (!idLido.isEmpty() && idLido != m.infMDFe.Id)
-        r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do manifesto lido "
-                                    "(%2): confira tpEmis, cMDF e cDV de ide")
-                         .arg(VIRaUtil::OnlyNumber(m.infMDFe.Id), VIRaUtil::OnlyNumber(idLido));
-    if (!c.bytes.isEmpty())
-        r.alertas << dfearquivo::ConferirReescrita(
-            CodificacaoXML::NormalizarUTF8(c.bytes), saida, "infMDFe", assinada || !m.procMDFe.nProt.isEmpty(),
-            [&] {
-                m.signature.Clear();
-                m.procMDFe.nProt.clear();
-                m.procMDFe.XML_Prot.clear();
-                m.procMDFe.digVal.clear();
-                m.procMDFe.cStat = 0;
-                return dfearquivo::EscreverBytes(w, taSempre);
-            },
-            QStringLiteral("manifesto"));
-    r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
-    dfearquivo::GravarArquivo(r.caminho, saida);
-    return r;
+    const auto chaves = [&] {
+        QStringList r;
+        if (!idLido.isEmpty() && idLido != m.infMDFe.Id)
+            r << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do manifesto lido "
+                                "(%2): confira tpEmis, cMDF e cDV de ide")
+                     .arg(VIRaUtil::OnlyNumber(m.infMDFe.Id), VIRaUtil::OnlyNumber(idLido));
+        return r;
+    };
+    const auto retirar = [&] {
+        m.signature.Clear();
+        m.procMDFe.nProt.clear();
+        m.procMDFe.XML_Prot.clear();
+        m.procMDFe.digVal.clear();
+        m.procMDFe.cStat = 0;
+    };
+    const auto feito = dfearquivo::ReescreverDocumento(w, c.bytes, c.alertas, !m.signature.SignatureValue.isEmpty(),
+                                                       !m.procMDFe.nProt.isEmpty(), "infMDFe",
+                                                       QStringLiteral("manifesto"), chaves, retirar, pasta);
+    return Reescrito{feito.first, feito.second};
 }
 
 QByteArray BlocoModal(const QString &xml)
