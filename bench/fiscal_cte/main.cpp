@@ -6,7 +6,7 @@
 //   fiscal_cte_bench [segundos por medida, padrão 1]
 //   fiscal_cte_bench --perfil escrita|leitura [chaves] [segundos]  one operation in a loop, for a profiler
 
-#include "apoio/tempo_cpu.h"
+#include "apoio/escrita_leitura.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/transport/cte/tool/exemplos.h"
@@ -15,12 +15,11 @@
 
 #include <QCoreApplication>
 
-#include <libxml/parser.h>
-
 #include <cstdio>
 
 using namespace cte;
 using qvrbench::PorSegundo;
+using Doc = qvrbench::EscritaLeitura<TCTe, TCTeW, TCTeR>;
 
 namespace {
 
@@ -36,26 +35,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 3 && args.at(1) == QLatin1String("--perfil")) {
-        TCTe c;
-        ctefix::montarChaves(c, args.size() >= 4 ? args.at(3).toInt() : 990);
-        TCTeW w(&c);
-        ctefix::configurar(w);
-        w.GerarXml();
-        const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
-        const bool leitura = args.at(2) == QLatin1String("leitura");
-        const double n = PorSegundo(args.size() >= 5 ? args.at(4).toDouble() : 5.0, [&] {
-            if (leitura) {
-                TCTe lido;
-                TCTeR r(&lido);
-                r.LerXml(bytes);
-            } else {
-                w.GerarXml();
-            }
-        });
-        std::printf("%.0f por segundo\n", n);
+    const auto configurar = [](TCTeW &w) { ctefix::configurar(w); };
+    if (qvrbench::Perfil<Doc>(args, 990, ctefix::montarChaves, configurar))
         return 0;
-    }
     const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
     TDFeSSL ssl;
     cteexemplos::CertificadoDeTeste(ssl);
@@ -65,22 +47,11 @@ int main(int argc, char **argv)
                 "escrita", "leitura", "µs/chave esc", "µs/chave ler", "ciclo ms");
     double esc50 = 0, ler50 = 0;
     for (int chaves : {50, 990}) {
-        TCTe c;
-        ctefix::montarChaves(c, chaves);
-        TCTeW w(&c);
-        ctefix::configurar(w);
-        w.GerarXml();
-        const QByteArray bytes = w.Gerador().ArquivoFormatoXML().toUtf8();
-        const double escritas = PorSegundo(segundos, [&] { w.GerarXml(); });
-        const double leituras = PorSegundo(segundos, [&] {
-            TCTe lido;
-            TCTeR r(&lido);
-            r.LerXml(bytes);
-        });
-        const double parses = PorSegundo(segundos, [&] {
-            xmlDocPtr d = xmlReadMemory(bytes.constData(), int(bytes.size()), "cte.xml", nullptr, XML_PARSE_NONET);
-            xmlFreeDoc(d);
-        });
+        Doc d(chaves, ctefix::montarChaves, configurar);
+        TCTeW &w = d.w;
+        const double escritas = d.Escritas(segundos);
+        const double leituras = d.Leituras(segundos);
+        const double parses = d.Parses(segundos);
         const double ciclos = PorSegundo(segundos, [&] {
             w.GerarXml();
             const AnsiString assinado =
@@ -98,10 +69,7 @@ int main(int argc, char **argv)
         std::printf("%-6d %12.0f %12.0f %12.0f %8.1f%% %8.1f%% %12.2f %12.2f %10.2f\n", chaves, escritas, leituras,
                     parses, 100.0 * escritas / parses, 100.0 * leituras / parses, usEsc, usLer, 1000.0 / ciclos);
         if (chaves == 990)
-            std::printf("µs por chave a 990 / a 50: escrita %.2f, leitura %.2f\n", esc50 > 0 ? usEsc / esc50 : 0.0,
-                        ler50 > 0 ? usLer / ler50 : 0.0);
+            qvrbench::FecharTabela(chaves, usEsc, usLer, esc50, ler50);
     }
-    std::printf("Piso: libxml2 xmlReadMemory dos mesmos bytes (mesma execução). Metas: escrita e leitura >= 40%% do "
-                "piso, leitura não mais lenta que a escrita, razão por chave <= 1,2.\n");
     return 0;
 }

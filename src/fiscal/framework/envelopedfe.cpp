@@ -123,3 +123,12 @@ QByteArray InserirGrupoSuplementar(const QByteArray &x, const QByteArray &depois
     r.insert(p + fecha.size(), grupo);
     return r;
 }
+
+QString DhRecbtoDaChave(const TDateTime &ADh, const QString &AChave, const TTimeZoneConf &AFuso)
+{
+    if (ADh.isZero())
+        return QString();
+    bool ok = false;
+    const int codigo = AChave.left(2).toInt(&ok);
+    return DateTimeTodh(ADh) + GetUTC(CodigoParaUF(ok ? codigo : 0), ADh, AFuso);
+}

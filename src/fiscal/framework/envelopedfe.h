@@ -5,6 +5,7 @@
 // version and namespace; and the insertion of a supplement group (the QR-code data) into signed bytes.
 // Nothing inside the signed element moves; every value put into markup here is escaped.
 
+#include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/pcnconversao.h"
 #include "platform/datetime.h"
 
@@ -54,6 +55,35 @@ struct TValoresProtocolo {
 };
 // The protocol element; cMsg and xMsg only when there is a message. Every value escaped.
 QString ProtocoloDosValoresDFe(const TValoresProtocolo &AValores);
+
+// The receipt time as a transport document's protocol writes it: with the offset of the state the
+// key's first two digits name, under `AFuso`; empty for a zero time.
+QString DhRecbtoDaChave(const TDateTime &ADh, const QString &AChave, const TTimeZoneConf &AFuso);
+
+// The values of a transport document's protocol `p` (CT-e, MDF-e: the message in a group after
+// infProt, digVal optional), its key `AChave` written under `ATagChave` in `AProtocolo`.
+template <class Proc>
+TValoresProtocolo ValoresDoProtocoloDeTransporte(const Proc &p, const QString &AProtocolo, const QString &ATagChave,
+                                                const QString &AChave, const QString &AVersao)
+{
+    TValoresProtocolo v;
+    v.Protocolo = AProtocolo;
+    v.TagChave = ATagChave;
+    v.Versao = AVersao;
+    v.tpAmb = p.tpAmb;
+    v.verAplic = p.verAplic;
+    v.Chave = AChave;
+    v.dhRecbto = DhRecbtoDaChave(p.dhRecbto, AChave, p.FusoHorario);
+    v.nProt = p.nProt;
+    v.digVal = p.digVal;
+    v.cStat = p.cStat;
+    v.xMotivo = p.xMotivo;
+    v.cMsg = p.cMsg;
+    v.xMsg = p.xMsg;
+    v.MensagemEmInfFisco = true;
+    v.DigValOpcional = true;
+    return v;
+}
 
 // Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
 // bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.

@@ -42,6 +42,25 @@ bool TSignature::GerarXML()
     return g.ListaDeAlertas().isEmpty();
 }
 
+QString TSignature::EscritaNoDocumento(TpcnTagAssinatura quando, const QString &uri, bool identar)
+{
+    const bool d = DigestValue.trimmed().isEmpty(), s = SignatureValue.trimmed().isEmpty(),
+               x = X509Certificate.trimmed().isEmpty();
+    bool gerar = false;
+    switch (quando) {
+    case taNunca: gerar = false; break;
+    case taSempre: gerar = true; break;
+    case taSomenteSeAssinada: gerar = !d && !s && !x; break;
+    case taSomenteParaNaoAssinada: gerar = d && s && x; break;
+    }
+    if (!gerar)
+        return QString();
+    URI = uri;
+    FGerador->Opcoes().IdentarXML = identar;
+    GerarXML();
+    return FGerador->ArquivoFormatoXML();
+}
+
 void TSignature::Clear()
 {
     URI.clear();

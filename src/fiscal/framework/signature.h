@@ -4,6 +4,7 @@
 // its own TGerador, the template text SignatureElement that the signing back-ends insert before they
 // compute digest and signature, and the reference lookup EncontrarURI (unit VIRaDFeUtil).
 
+#include "fiscal/framework/pcnconversao.h"
 #include "fiscal/framework/ssldgst.h"
 
 #include <QString>
@@ -45,6 +46,11 @@ public:
     // its IdentarXML into Gerador().Opcoes() before calling when it wants indented output.
     bool GerarXML();
     void Clear();
+    // The element as the writer of a signed document places it, signing `uri`, under the writer's
+    // option `quando` (taSomenteSeAssinada: only a signature holding its three values;
+    // taSomenteParaNaoAssinada: only one holding none, blank values counting as none); empty when the
+    // option leaves it out.
+    QString EscritaNoDocumento(TpcnTagAssinatura quando, const QString &uri, bool identar);
     // Copies the four values (not the writer).
     void Assign(const TSignature &source);
 

@@ -58,16 +58,7 @@ Saida executar(const QString &programa, const QStringList &args, const QByteArra
 
 Escrito escrever(cte::TCTe &c, TpcnTagAssinatura assinatura, const std::function<void(cte::TCTeW &)> &ajuste)
 {
-    cte::TCTeW w(&c);
-    ctefix::configurar(w);
-    w.Opcoes().GerarTagAssinatura = assinatura;
-    if (ajuste)
-        ajuste(w);
-    Escrito e;
-    e.ok = w.GerarXml();
-    e.xml = w.Gerador().ArquivoFormatoXML();
-    e.alertas = w.Gerador().ListaDeAlertas();
-    return e;
+    return escreverCom<cte::TCTeW>(c, [](cte::TCTeW &w) { ctefix::configurar(w); }, assinatura, ajuste);
 }
 
 Escrito escreverFixture(const QString &nome, TpcnTagAssinatura assinatura)
@@ -79,12 +70,14 @@ Escrito escreverFixture(const QString &nome, TpcnTagAssinatura assinatura)
 
 QString pastaSchemas() { return raizFontes() + QStringLiteral("/data/schemas/cte-PL_CTe_400"); }
 
-QString errosEsquema(const QByteArray &xml, const QString &xsd)
+QString errosEsquemaEm(const QString &pasta, const QByteArray &xml, const QString &xsd)
 {
     const Saida s = executar(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
-                                                         pastaSchemas() + QLatin1Char('/') + xsd, gravarTemporario(xml)});
+                                                         pasta + QLatin1Char('/') + xsd, gravarTemporario(xml)});
     return s.rc == 0 ? QString() : QString::fromUtf8(s.texto);
 }
+
+QString errosEsquema(const QByteArray &xml, const QString &xsd) { return errosEsquemaEm(pastaSchemas(), xml, xsd); }
 
 QString pastaCertificados()
 {

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace ctetest {
 
 struct Escrito {
@@ -17,6 +19,23 @@ struct Escrito {
     QString xml;
     QStringList alertas;
 };
+
+// Writes a document of any transport kind with its writer set by `configurar`, the signature option
+// given and, last, `ajuste`.
+template <class Escritor, class Modelo, class Configurar, class Ajuste>
+Escrito escreverCom(Modelo &m, Configurar configurar, TpcnTagAssinatura assinatura, const Ajuste &ajuste)
+{
+    Escritor w(&m);
+    configurar(w);
+    w.Opcoes().GerarTagAssinatura = assinatura;
+    if (ajuste)
+        ajuste(w);
+    Escrito e;
+    e.ok = w.GerarXml();
+    e.xml = w.Gerador().ArquivoFormatoXML();
+    e.alertas = w.Gerador().ListaDeAlertas();
+    return e;
+}
 
 // Writes the document with the test settings (and the signature option given).
 Escrito escrever(cte::TCTe &c, TpcnTagAssinatura assinatura = taNunca,
@@ -27,6 +46,8 @@ QString pastaSchemas();
 QString raizFontes();
 // `xmllint --noout --schema <xsd>`: empty when valid, else the checker's messages.
 QString errosEsquema(const QByteArray &xml, const QString &xsd);
+// The same against the schema `xsd` of the folder `pasta`.
+QString errosEsquemaEm(const QString &pasta, const QByteArray &xml, const QString &xsd);
 // `xmlsec1 --verify --trusted-pem ca.pem --id-attr:Id <ns>:infCte`: empty when verified.
 QString errosAssinatura(const QByteArray &xml);
 // Signs the document element (CTe, CTeOS or GTVe) over its infCte with the test company's certificate.

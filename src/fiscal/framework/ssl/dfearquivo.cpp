@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
+#include <QTextStream>
 
 namespace dfearquivo {
 
@@ -142,6 +143,118 @@ QStringList Mudancas(const Canonico &lido, const Canonico &escrito, const QStrin
     if (r.isEmpty())
         r << QStringLiteral("%1: os mesmos valores, escritos em outra forma (espaços entre elementos)").arg(grupo);
     return r;
+}
+
+QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere)
+{
+    QStringList r;
+    if (!falhaAssinatura.isEmpty())
+        r << QStringLiteral("a assinatura digital não confere (%1)").arg(falhaAssinatura);
+    if (!digValConfere)
+        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+    return r.join(QStringLiteral("; "));
+}
+
+QStringList LinhasDoEstado(const EstadoLido &e)
+{
+    QStringList l;
+    QString assinatura = QStringLiteral("Assinada: ") + (e.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
+    if (e.assinada)
+        assinatura += e.falhaAssinatura.isEmpty() ? QStringLiteral(" (assinatura válida)")
+                                                  : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(e.falhaAssinatura);
+    l << assinatura;
+    if (e.nProt.isEmpty()) {
+        l << QStringLiteral("Protocolo: (sem protocolo)");
+    } else {
+        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(e.nProt).arg(e.cStat).arg(e.xMotivo);
+        l << (e.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
+                              : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
+                                               "DigestValue %2)")
+                                    .arg(e.digVal, e.digestValue));
+    }
+    const QString falha = FalhaAutenticidade(e.falhaAssinatura, e.digValConfere);
+    if (!falha.isEmpty())
+        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
+    for (const QString &a : e.alertas)
+        l << QStringLiteral("Alerta: ") + a;
+    return l;
+}
+
+QStringList ConferirReescrita(const QByteArray &lidos, QByteArray &saida, const char *grupo, bool autenticado,
+                              const std::function<QByteArray()> &semAssinatura, const QString &documento)
+{
+    const Canonico lido = CanonicoDoGrupo(lidos, grupo);
+    const Canonico escrito = CanonicoDoGrupo(saida, grupo);
+    if (lido.c14n == escrito.c14n)
+        return {};
+    const QStringList mudancas = Mudancas(lido, escrito, QString::fromLatin1(grupo));
+    QStringList r;
+    if (autenticado) {
+        saida = semAssinatura();
+        r << QStringLiteral("A reescrita não é canonicamente o %1 lido (%2 valores mudados): a assinatura e o "
+                            "protocolo foram retirados, o arquivo gravado não está assinado; o %1 recebido fica no "
+                            "arquivo original")
+                 .arg(documento)
+                 .arg(mudancas.size());
+    } else {
+        r << QStringLiteral("A reescrita muda %1 valores do %2 lido").arg(mudancas.size()).arg(documento);
+    }
+    for (const QString &m : mudancas)
+        r << QStringLiteral("Valor mudado: ") + m;
+    return r;
+}
+
+QByteArray BlocoModal(const QString &xml, const QString &ns)
+{
+    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
+    if (i < 0)
+        return QByteArray();
+    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
+    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
+    if (ini <= 0 || fim < ini)
+        return QByteArray();
+    QString bloco = xml.mid(ini, fim - ini);
+    const qsizetype gt = bloco.indexOf(QLatin1Char('>'));
+    const qsizetype sp = bloco.indexOf(QLatin1Char(' '));
+    const qsizetype fimNome = (sp > 0 && sp < gt) ? sp : gt;
+    bloco.insert(fimNome, QStringLiteral(" xmlns=\"%1\"").arg(ns));
+    return bloco.toUtf8();
+}
+
+int ExecutarPrograma(const QStringList &a, const QString &nome, const Comandos &comandos)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
+    const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
+    const bool exemplos = a.size() == 3 && a[1] == QLatin1String("exemplos");
+    if (!resumo && !reescrever && !exemplos) {
+        err << "Uso: " << nome << " resumo <arquivo>\n"
+            << "     " << nome << " reescrever <arquivo> <pasta>\n"
+            << "     " << nome << " exemplos <pasta>\n";
+        return 2;
+    }
+    try {
+        QStringList gravados, alertas;
+        if (exemplos) {
+            gravados = comandos.exemplos(a[2], alertas);
+        } else if (resumo) {
+            out << comandos.resumo(a[2]);
+            return 0;
+        } else {
+            const QPair<QString, QStringList> r = comandos.reescrever(a[2], a[3]);
+            gravados << r.first;
+            alertas = r.second;
+        }
+        for (const QString &g : gravados)
+            out << "Gravado: " << g << "\n";
+        for (const QString &al : alertas)
+            out << "Alerta: " << al << "\n";
+        return 0;
+    } catch (const std::exception &e) {
+        err << "Erro: " << a[2] << ": " << QString::fromUtf8(e.what()) << "\n";
+        return 1;
+    }
 }
 
 void GravarArquivo(const QString &caminho, const QByteArray &bytes)

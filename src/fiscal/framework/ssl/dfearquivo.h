@@ -3,11 +3,18 @@
 // size bound, the signed group's signature verified as read, and the group in canonical form with
 // its values, so that a rewrite is compared with the document read.
 
+#include "fiscal/framework/codificacaoxml.h"
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/pcnconversao.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace dfearquivo {
 
@@ -40,5 +47,96 @@ QStringList Mudancas(const Canonico &lido, const Canonico &escrito, const QStrin
 
 // Writes the bytes to the file whole or not at all; raises Exception on failure.
 void GravarArquivo(const QString &caminho, const QByteArray &bytes);
+
+// Why a document is not authentic as read (its signature failed, or its protocol's digVal differs
+// from the signature's DigestValue); empty when neither.
+QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere);
+
+// What the summary of a stored document says of its signature and protocol, and the alerts of its
+// reading: one line each.
+struct EstadoLido {
+    bool assinada = false;
+    QString falhaAssinatura; // empty when the signature verified
+    QString nProt;           // empty without protocol
+    int cStat = 0;
+    QString xMotivo;
+    bool digValConfere = true;
+    QString digVal, digestValue;
+    QStringList alertas;
+};
+QStringList LinhasDoEstado(const EstadoLido &e);
+
+// A writer `w` set to write a document read again: accents and spaces kept, and the offset for the
+// dates read without one (those with one are written back as that moment).
+template <class Escritor>
+void PrepararReescrita(Escritor &w)
+{
+    w.Gerador().Opcoes().RetirarAcentos = false;
+    w.Gerador().Opcoes().RetirarEspacos = false;
+    w.TimeZoneConf().SetModoDeteccao(tzManual);
+    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+}
+
+// The document written by `w` with the signature option `assinatura`, in UTF-8.
+template <class Escritor>
+QByteArray EscreverBytes(Escritor &w, TpcnTagAssinatura assinatura)
+{
+    w.Opcoes().GerarTagAssinatura = assinatura;
+    w.GerarXml();
+    return w.Gerador().ArquivoFormatoXML().toUtf8();
+}
+
+// What a rewrite `saida` says of itself against the document read (`lidos`, UTF-8): nothing when its
+// group `grupo` is canonically the one read; else the count and each value changed. When the document
+// read was signed or authorised (`autenticado`), a changed group under the old signature would be a
+// forged document: `semAssinatura` takes the signature and protocol away and writes again, and `saida`
+// becomes that unsigned writing. `documento` names the document in the messages ("documento").
+QStringList ConferirReescrita(const QByteArray &lidos, QByteArray &saida, const char *grupo, bool autenticado,
+                              const std::function<QByteArray()> &semAssinatura, const QString &documento);
+
+// The element inside `<infModal ...>` of a written document with the namespace `ns` on it, as its own
+// schema validates it; empty when there is none.
+QByteArray BlocoModal(const QString &xml, const QString &ns);
+
+// The commands of a program over stored documents of one kind ("qvr-cte", "qvr-mdfe"):
+//   <nome> resumo <arquivo> | reescrever <arquivo> <pasta> | exemplos <pasta>
+// `exemplos` returns the files written (and appends its alerts), `resumo` the summary printed,
+// `reescrever` the file written and its alerts; each raises Exception on a file it cannot read or
+// write. Returns the exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+struct Comandos {
+    std::function<QStringList(const QString &pasta, QStringList &alertas)> exemplos;
+    std::function<QString(const QString &arquivo)> resumo;
+    std::function<QPair<QString, QStringList>(const QString &arquivo, const QString &pasta)> reescrever;
+};
+int ExecutarPrograma(const QStringList &args, const QString &nome, const Comandos &comandos);
+
+// Writes a document read (`lidos`, its bytes as read; empty for one built in memory) again with `w`
+// into `pasta`, under the writer's file name: signed as read when it was signed, otherwise with the
+// empty signature element. The alerts are `alertas` (those of the reading), the writer's, those
+// `chaves` returns after the writing (keys that disagree) and those of ConferirReescrita, where
+// `retirar` takes the signature and protocol away. Returns the path written and the alerts; raises
+// Exception on a file error.
+template <class Escritor>
+QPair<QString, QStringList> ReescreverDocumento(Escritor &w, const QByteArray &lidos, QStringList alertas, bool assinada,
+                                                bool autorizada, const char *grupo, const QString &documento,
+                                                const std::function<QStringList()> &chaves,
+                                                const std::function<void()> &retirar, const QString &pasta)
+{
+    PrepararReescrita(w);
+    QByteArray saida = EscreverBytes(w, assinada ? taSomenteSeAssinada : taSempre);
+    alertas << w.Gerador().ListaDeAlertas() << chaves();
+    if (!lidos.isEmpty())
+        alertas << ConferirReescrita(
+            CodificacaoXML::NormalizarUTF8(lidos), saida, grupo, assinada || autorizada,
+            [&] {
+                retirar();
+                return EscreverBytes(w, taSempre);
+            },
+            documento);
+    const QString caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
+    GravarArquivo(caminho, saida);
+    return {caminho, alertas};
+}
+
 
 } // namespace dfearquivo

@@ -103,27 +103,9 @@ QString chaveDoTexto(const QString &n)
 
 QString TProcCTe::ProtocoloDosValores() const
 {
-    TValoresProtocolo v;
-    v.Protocolo = QStringLiteral("protCTe");
-    v.TagChave = QStringLiteral("chCTe");
-    v.Versao = Versao;
+    TValoresProtocolo v =
+        ValoresDoProtocoloDeTransporte(*this, QStringLiteral("protCTe"), QStringLiteral("chCTe"), chCTe, Versao);
     v.Id = Id;
-    v.tpAmb = tpAmb;
-    v.verAplic = verAplic;
-    v.Chave = chCTe;
-    if (!dhRecbto.isZero()) {
-        bool ok = false;
-        const int codigo = chCTe.left(2).toInt(&ok);
-        v.dhRecbto = DateTimeTodh(dhRecbto) + GetUTC(CodigoParaUF(ok ? codigo : 0), dhRecbto, FusoHorario);
-    }
-    v.nProt = nProt;
-    v.digVal = digVal;
-    v.cStat = cStat;
-    v.xMotivo = xMotivo;
-    v.cMsg = cMsg;
-    v.xMsg = xMsg;
-    v.MensagemEmInfFisco = true;
-    v.DigValOpcional = true;
     return ProtocoloDosValoresDFe(v);
 }
 

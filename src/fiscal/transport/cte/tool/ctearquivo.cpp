@@ -69,12 +69,7 @@ Carregado Carregar(const QString &caminho, TCTe &cte, qint64 tamanhoMaximo)
 
 QString FalhaAutenticidade(const Carregado &c)
 {
-    QStringList r;
-    if (!c.falhaAssinatura.isEmpty())
-        r << QStringLiteral("a assinatura digital não confere (%1)").arg(c.falhaAssinatura);
-    if (!c.digValConfere)
-        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
-    return r.join(QStringLiteral("; "));
+    return dfearquivo::FalhaAutenticidade(c.falhaAssinatura, c.digValConfere);
 }
 
 namespace {
@@ -116,104 +111,52 @@ QString Resumo(const TCTe &cte, const Carregado &c)
     }
     if (cte.ide.modelo != 64)
         l << QStringLiteral("Valor da prestação (vTPrest): ") + cte.vPrest.vTPrest.toString(2);
-    QString assinatura = QStringLiteral("Assinada: ") + (c.assinada ? QStringLiteral("sim") : QStringLiteral("não"));
-    if (c.assinada)
-        assinatura += c.falhaAssinatura.isEmpty()
-                          ? QStringLiteral(" (assinatura válida)")
-                          : QStringLiteral(" (ASSINATURA INVÁLIDA: %1)").arg(c.falhaAssinatura);
-    l << assinatura;
-    if (cte.procCTe.nProt.isEmpty())
-        l << QStringLiteral("Protocolo: (sem protocolo)");
-    else {
-        l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(cte.procCTe.nProt).arg(cte.procCTe.cStat).arg(cte.procCTe.xMotivo);
-        l << (c.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
-                              : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
-                                               "DigestValue %2)")
-                                    .arg(cte.procCTe.digVal, cte.signature.DigestValue));
-    }
-    const QString falha = FalhaAutenticidade(c);
-    if (!falha.isEmpty())
-        l << QStringLiteral("Autenticidade: documento NÃO AUTÊNTICO como lido: ") + falha;
-    for (const QString &a : c.alertas)
-        l << QStringLiteral("Alerta: ") + a;
+    dfearquivo::EstadoLido e;
+    e.assinada = c.assinada;
+    e.falhaAssinatura = c.falhaAssinatura;
+    e.nProt = cte.procCTe.nProt;
+    e.cStat = cte.procCTe.cStat;
+    e.xMotivo = cte.procCTe.xMotivo;
+    e.digValConfere = c.digValConfere;
+    e.digVal = cte.procCTe.digVal;
+    e.digestValue = cte.signature.DigestValue;
+    e.alertas = c.alertas;
+    l << dfearquivo::LinhasDoEstado(e);
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
-
-namespace {
-
-QByteArray escrever(TCTeW &w, TpcnTagAssinatura assinatura)
-{
-    w.Opcoes().GerarTagAssinatura = assinatura;
-    w.GerarXml();
-    return w.Gerador().ArquivoFormatoXML().toUtf8();
-}
-
-} // namespace
 
 Reescrito Reescrever(TCTe &cte, const Carregado &c, const QString &pasta)
 {
     TCTeW w(&cte);
-    w.Gerador().Opcoes().RetirarAcentos = false;
-    w.Gerador().Opcoes().RetirarEspacos = false;
-    // dates read carry their offset and are written back as that moment; this one is for those without
-    w.TimeZoneConf().SetModoDeteccao(tzManual);
-    w.TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
-    const bool assinada = !cte.signature.SignatureValue.isEmpty();
     const QString idLido = cte.infCTe.Id;
-    QByteArray saida = escrever(w, assinada ? taSomenteSeAssinada : taSempre);
-    Reescrito r;
-    r.alertas = c.alertas + w.Gerador().ListaDeAlertas();
-    if (!idLido.isEmpty() && idLido != cte.infCTe.Id)
-        r.alertas << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do documento lido "
-                                    "(%2): confira tpEmis, cCT e cDV de ide")
-                         .arg(VIRaUtil::OnlyNumber(cte.infCTe.Id), VIRaUtil::OnlyNumber(idLido));
-    if (!cte.procCTe.chCTe.isEmpty() && cte.procCTe.chCTe.trimmed() != VIRaUtil::OnlyNumber(cte.infCTe.Id))
-        r.alertas << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
-                         .arg(cte.procCTe.chCTe.trimmed(), VIRaUtil::OnlyNumber(cte.infCTe.Id));
-    if (!c.bytes.isEmpty()) {
-        const dfearquivo::Canonico lido = dfearquivo::CanonicoDoGrupo(CodificacaoXML::NormalizarUTF8(c.bytes), "infCte");
-        const dfearquivo::Canonico escrito = dfearquivo::CanonicoDoGrupo(saida, "infCte");
-        if (lido.c14n != escrito.c14n) {
-            const QStringList mudancas = dfearquivo::Mudancas(lido, escrito, QStringLiteral("infCte"));
-            if (assinada || !cte.procCTe.nProt.isEmpty()) {
-                // a changed infCte under the old signature would be a forged document
-                cte.signature.Clear();
-                cte.procCTe.nProt.clear();
-                cte.procCTe.XML_prot.clear();
-                cte.procCTe.digVal.clear();
-                cte.procCTe.cStat = 0;
-                saida = escrever(w, taSempre);
-                r.alertas << QStringLiteral("A reescrita não é canonicamente o documento lido (%1 valores mudados): a "
-                                            "assinatura e o protocolo foram retirados, o arquivo gravado não está "
-                                            "assinado; o documento recebido fica no arquivo original")
-                                 .arg(mudancas.size());
-            } else {
-                r.alertas << QStringLiteral("A reescrita muda %1 valores do documento lido").arg(mudancas.size());
-            }
-            for (const QString &m : mudancas)
-                r.alertas << QStringLiteral("Valor mudado: ") + m;
-        }
-    }
-    r.caminho = QDir(pasta).filePath(w.ObterNomeArquivo());
-    dfearquivo::GravarArquivo(r.caminho, saida);
-    return r;
+    const auto chaves = [&] {
+        QStringList r;
+        const QString chave = VIRaUtil::OnlyNumber(cte.infCTe.Id);
+        if (!idLido.isEmpty() && idLido != cte.infCTe.Id)
+            r << QStringLiteral("A chave de acesso calculada da identificação (%1) difere da chave do documento lido "
+                                "(%2): confira tpEmis, cCT e cDV de ide")
+                     .arg(chave, VIRaUtil::OnlyNumber(idLido));
+        if (!cte.procCTe.chCTe.isEmpty() && cte.procCTe.chCTe.trimmed() != chave)
+            r << QStringLiteral("A chave do protocolo de autorização (%1) difere da chave do documento (%2)")
+                     .arg(cte.procCTe.chCTe.trimmed(), chave);
+        return r;
+    };
+    const auto retirar = [&] {
+        cte.signature.Clear();
+        cte.procCTe.nProt.clear();
+        cte.procCTe.XML_prot.clear();
+        cte.procCTe.digVal.clear();
+        cte.procCTe.cStat = 0;
+    };
+    const auto feito = dfearquivo::ReescreverDocumento(w, c.bytes, c.alertas, !cte.signature.SignatureValue.isEmpty(),
+                                                       !cte.procCTe.nProt.isEmpty(), "infCte",
+                                                       QStringLiteral("documento"), chaves, retirar, pasta);
+    return Reescrito{feito.first, feito.second};
 }
 
 QByteArray BlocoModal(const QString &xml)
 {
-    const qsizetype i = xml.indexOf(QLatin1String("<infModal "));
-    if (i < 0)
-        return QByteArray();
-    const qsizetype ini = xml.indexOf(QLatin1Char('>'), i) + 1;
-    const qsizetype fim = xml.indexOf(QLatin1String("</infModal>"), ini);
-    if (ini <= 0 || fim < ini)
-        return QByteArray();
-    QString bloco = xml.mid(ini, fim - ini);
-    const qsizetype gt = bloco.indexOf(QLatin1Char('>'));
-    const qsizetype sp = bloco.indexOf(QLatin1Char(' '));
-    const qsizetype fimNome = (sp > 0 && sp < gt) ? sp : gt;
-    bloco.insert(fimNome, QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/cte\""));
-    return bloco.toUtf8();
+    return dfearquivo::BlocoModal(xml, QStringLiteral("http://www.portalfiscal.inf.br/cte"));
 }
 
 } // namespace ctearquivo

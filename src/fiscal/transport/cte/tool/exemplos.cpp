@@ -135,19 +135,25 @@ QByteArray CertificadoDeTeste(TDFeSSL &ssl)
     return certs.caPem;
 }
 
-QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
+PastaDeExemplos::PastaDeExemplos(const QString &pasta) : FPasta(pasta)
 {
     if (!QDir().mkpath(pasta))
         throw Exception(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
+}
+
+void PastaDeExemplos::gravar(const QString &nome, const QByteArray &bytes)
+{
+    const QString caminho = QDir(FPasta).filePath(nome);
+    dfearquivo::GravarArquivo(caminho, bytes);
+    FGravados << caminho;
+}
+
+QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
+{
+    PastaDeExemplos saida(pasta);
     TDFeSSL ssl;
     const QByteArray caPem = CertificadoDeTeste(ssl);
-    const QDir d(pasta);
-    QStringList gravados;
-    auto gravar = [&](const QString &nome, const QByteArray &bytes) {
-        const QString caminho = d.filePath(nome);
-        dfearquivo::GravarArquivo(caminho, bytes);
-        gravados << caminho;
-    };
+    auto gravar = [&](const QString &nome, const QByteArray &bytes) { saida.gravar(nome, bytes); };
     for (const ctefix::Fixture &f : ctefix::fixtures()) {
         cte::TCTe c;
         ctefix::montar(c, f.nome);
@@ -185,7 +191,7 @@ QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
             gravar(f.nome + QStringLiteral("-modal.xml"), ctearquivo::BlocoModal(xml));
     }
     gravar(QStringLiteral("ca.pem"), caPem);
-    return gravados;
+    return saida.gravados();
 }
 
 } // namespace cteexemplos

@@ -15,6 +15,20 @@ namespace cteexemplos {
 // returns the authority's certificate in PEM. Raises Exception on failure.
 QByteArray CertificadoDeTeste(TDFeSSL &ssl);
 
+// The folder samples are written into (made when missing; Exception when it cannot be) and the files
+// written there, in order.
+class PastaDeExemplos {
+public:
+    explicit PastaDeExemplos(const QString &pasta);
+    // Writes `bytes` as `nome` in the folder; raises Exception on failure.
+    void gravar(const QString &nome, const QByteArray &bytes);
+    const QStringList &gravados() const { return FGravados; }
+
+private:
+    QString FPasta;
+    QStringList FGravados;
+};
+
 // Writes into `pasta` (made when missing) <nome>.xml, <nome>-assinado.xml and, for a document with a
 // modal block, <nome>-modal.xml for each fixture, and ca.pem, the authority that issued the signing
 // certificate (for `xmlsec1 --verify --trusted-pem`). Returns the files written, in order; a document

@@ -5,51 +5,27 @@
 //   qvr-cte exemplos <pasta>
 // Exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
 
+#include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/cte/tool/ctearquivo.h"
 #include "fiscal/transport/cte/tool/exemplos.h"
-#include "platform/exception.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QStringList a = app.arguments();
-    const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
-    const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
-    const bool exemplos = a.size() == 3 && a[1] == QLatin1String("exemplos");
-    if (!resumo && !reescrever && !exemplos) {
-        err << "Uso: qvr-cte resumo <arquivo>\n"
-               "     qvr-cte reescrever <arquivo> <pasta>\n"
-               "     qvr-cte exemplos <pasta>\n";
-        return 2;
-    }
-    try {
-        if (exemplos) {
-            QStringList alertas;
-            const QStringList gravados = cteexemplos::GravarExemplos(a[2], alertas);
-            for (const QString &g : gravados)
-                out << "Gravado: " << g << "\n";
-            for (const QString &al : alertas)
-                out << "Alerta: " << al << "\n";
-            return 0;
-        }
-        cte::TCTe c;
-        const ctearquivo::Carregado carregado = ctearquivo::Carregar(a[2], c);
-        if (resumo) {
-            out << ctearquivo::Resumo(c, carregado);
-            return 0;
-        }
-        const ctearquivo::Reescrito r = ctearquivo::Reescrever(c, carregado, a[3]);
-        out << "Gravado: " << r.caminho << "\n";
-        for (const QString &al : r.alertas)
-            out << "Alerta: " << al << "\n";
-        return 0;
-    } catch (const std::exception &e) {
-        err << "Erro: " << a[2] << ": " << QString::fromUtf8(e.what()) << "\n";
-        return 1;
-    }
+    dfearquivo::Comandos c;
+    c.exemplos = [](const QString &pasta, QStringList &alertas) { return cteexemplos::GravarExemplos(pasta, alertas); };
+    c.resumo = [](const QString &arquivo) {
+        cte::TCTe doc;
+        const ctearquivo::Carregado carregado = ctearquivo::Carregar(arquivo, doc);
+        return ctearquivo::Resumo(doc, carregado);
+    };
+    c.reescrever = [](const QString &arquivo, const QString &pasta) {
+        cte::TCTe doc;
+        const ctearquivo::Carregado carregado = ctearquivo::Carregar(arquivo, doc);
+        const ctearquivo::Reescrito r = ctearquivo::Reescrever(doc, carregado, pasta);
+        return qMakePair(r.caminho, r.alertas);
+    };
+    return dfearquivo::ExecutarPrograma(app.arguments(), QStringLiteral("qvr-cte"), c);
 }

@@ -11,10 +11,13 @@
 // reason in Erro(). An element the model does not hold is named in ElementosNaoLidos() and alerted.
 
 #include "fiscal/transport/cte/model/pctecte.h"
+#include "fiscal/transport/cte/xml/pcteleitorfiscal.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+struct _xmlDoc;
 
 namespace cte {
 
@@ -23,30 +26,15 @@ namespace cte {
 inline constexpr qsizetype kCTeMaxCampo = 16000;
 inline constexpr qsizetype kCTeMaxTamanho = 16 * 1024 * 1024;
 
-class TCTeR {
+class TCTeR : public cte::TLeitorFiscal {
 public:
     explicit TCTeR(TCTe *AOwner);
-
-    // The document's bytes as received (any encoding its mark or declaration names).
-    bool LerXml(const QByteArray &bytes);
-    // The document's text.
-    bool LerXml(const QString &texto);
-
-    const QString &Erro() const { return FErro; }
-    // The elements of the document that the model does not hold, each outermost one by its path.
-    const QStringList &ElementosNaoLidos() const { return FNaoLidos; }
-    // One alert per element not read (the writer's alert form).
-    QStringList Alertas() const;
-    // The model digits of the document read (57, 67 or 64) and whether it came inside its envelope.
-    bool Envelopado() const { return FEnvelopado; }
+    // LerXml, Erro, ElementosNaoLidos, Alertas and Envelopado as every transport reader.
 
 private:
-    bool lerUtf8(const QByteArray &utf8);
+    bool ler(_xmlDoc *doc, const QByteArray &utf8) override;
 
     TCTe *FCTe;
-    QString FErro;
-    QStringList FNaoLidos;
-    bool FEnvelopado = false;
 };
 
 } // namespace cte

@@ -2,9 +2,14 @@
 // them.
 
 #include "fiscal/transport/cte/xml/pctecter_grupos.h"
+#include "fiscal/transport/cte/xml/pcteleitorfiscal.h"
 
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/xmlseguro.h"
 #include "platform/exception.h"
+
+#include <functional>
 
 namespace cte {
 
@@ -1006,5 +1011,229 @@ void LerInfCte(const Grupo &g, TCTe &c, int modelo, TVersaoCTe versao)
     c.infRespTec.idCSRT = r.I("idCSRT");
     c.infRespTec.hashCSRT = r.S("hashCSRT");
 }
+
+} // namespace cte
+
+// ---------------------------------------------------------------------------------------------------
+// The intake and the record shared by the transport readers
+
+namespace cte {
+
+namespace {
+
+bool elementoXml(const xmlNode *n) { return n && n->type == XML_ELEMENT_NODE; }
+
+// The first text longer than `max`, by its element; empty when none is.
+QString textoLongo(const xmlNode *n, qsizetype max)
+{
+    for (const xmlNode *c = n; c; c = c->next) {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+            const qsizetype tam = c->content ? qsizetype(xmlStrlen(c->content)) : 0;
+            if (tam > max)
+                return QStringLiteral("O campo <%1> passa de %2 caracteres").arg(c->parent ? NomeDe(c->parent) : QString()).arg(max);
+        }
+        if (c->children) {
+            const QString r = textoLongo(c->children, max);
+            if (!r.isEmpty())
+                return r;
+        }
+    }
+    return QString();
+}
+
+TDocumentoXml abrirUtf8(const QByteArray &utf8, const TLimitesLeitura &lim, QString &erro)
+{
+    TDocumentoXml nada(nullptr, xmlFreeDoc);
+    if (utf8.trimmed().isEmpty()) {
+        erro = QStringLiteral("O texto do XML está vazio");
+        return nada;
+    }
+    QString erroParse;
+    const TXmlSeguro r = LerXmlSeguro(utf8.constData(), int(utf8.size()), "UTF-8", 0, [&](xmlParserCtxtPtr ctxt) {
+        if (ctxt->wellFormed != 0)
+            return;
+        const xmlError *e = xmlCtxtGetLastError(ctxt);
+        erroParse = QStringLiteral("O XML não está bem formado");
+        if (e && e->message)
+            erroParse += QStringLiteral(" (linha %1: %2)").arg(e->line).arg(QString::fromUtf8(e->message).trimmed());
+    });
+    TDocumentoXml doc(r.doc, xmlFreeDoc);
+    if (!r.contexto) {
+        erro = QStringLiteral("Falha ao interpretar o XML");
+        return nada;
+    }
+    if (!r.limite.isEmpty()) {
+        erro = r.limite;
+        return nada;
+    }
+    if (r.doctype) {
+        erro = kMensagemDoctypeXml;
+        return nada;
+    }
+    if (!r.bemFormado || !doc) {
+        erro = erroParse.isEmpty() ? QStringLiteral("O XML não está bem formado") : erroParse;
+        return nada;
+    }
+    const xmlNode *topo = xmlDocGetRootElement(doc.get());
+    if (!topo) {
+        erro = QStringLiteral("O XML não tem elemento");
+        return nada;
+    }
+    erro = textoLongo(topo, lim.MaxCampo);
+    if (!erro.isEmpty())
+        return nada;
+    return doc;
+}
+
+} // namespace
+
+TDocumentoXml AbrirDocumentoFiscal(const QByteArray &bytes, const TLimitesLeitura &lim, QByteArray &utf8,
+                                   QString &erro)
+{
+    erro.clear();
+    if (bytes.size() > lim.MaxTamanho) {
+        erro = QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes de %3")
+                   .arg(bytes.size())
+                   .arg(lim.MaxTamanho)
+                   .arg(lim.Documento);
+        return TDocumentoXml(nullptr, xmlFreeDoc);
+    }
+    // UTF-8 without a mark, declared so or not declared, and valid as such: parsed as it came
+    const QByteArray declarado = CodificacaoXML::EncodingDeclarado(bytes);
+    if (!bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFE\xFF") && !bytes.startsWith("\xFF\xFE") &&
+        (declarado.isEmpty() || declarado == "utf-8") && CodificacaoXML::PrimeiroByteInvalidoUtf8(bytes) < 0) {
+        utf8 = bytes;
+        return abrirUtf8(utf8, lim, erro);
+    }
+    QString texto;
+    try {
+        texto = CodificacaoXML::DecodificarEstrito(bytes);
+    } catch (const Exception &e) {
+        erro = e.Message();
+        return TDocumentoXml(nullptr, xmlFreeDoc);
+    }
+    return AbrirDocumentoFiscal(texto, lim, utf8, erro);
+}
+
+TDocumentoXml AbrirDocumentoFiscal(const QString &texto, const TLimitesLeitura &lim, QByteArray &utf8, QString &erro)
+{
+    erro.clear();
+    utf8 = texto.toUtf8();
+    if (utf8.size() > lim.MaxTamanho) {
+        erro = QStringLiteral("O texto tem %1 bytes, acima do limite de %2 bytes de %3")
+                   .arg(utf8.size())
+                   .arg(lim.MaxTamanho)
+                   .arg(lim.Documento);
+        return TDocumentoXml(nullptr, xmlFreeDoc);
+    }
+    return abrirUtf8(utf8, lim, erro);
+}
+
+QString NomeDe(const xmlNode *n) { return QString::fromUtf8(reinterpret_cast<const char *>(n->name)); }
+
+void MarcarTudo(Leitura &l, const xmlNode *n)
+{
+    l.marcar(n);
+    for (const xmlNode *c = n->children; c; c = c->next)
+        if (elementoXml(c))
+            MarcarTudo(l, c);
+}
+
+void NaoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QStringList &saida)
+{
+    for (const xmlNode *c = n->children; c; c = c->next) {
+        if (!elementoXml(c))
+            continue;
+        // the path is built only where it is needed: below an element read, or for one not read
+        if (l.lido(c)) {
+            bool grupo = false;
+            for (const xmlNode *f = c->children; f && !grupo; f = f->next)
+                grupo = elementoXml(f);
+            if (grupo)
+                NaoLidos(l, c, caminho + QLatin1Char('/') + NomeDe(c), saida);
+        } else {
+            saida << caminho + QLatin1Char('/') + NomeDe(c);
+        }
+    }
+}
+
+void LerAssinatura(Leitura &l, const xmlNode *raiz, TSignature &s)
+{
+    const xmlNode *sig = nullptr;
+    for (const xmlNode *c = raiz->children; c; c = c->next)
+        if (elementoXml(c) && NomeDe(c) == QLatin1String("Signature"))
+            sig = c;
+    s.Clear();
+    if (!sig)
+        return;
+    MarcarTudo(l, sig);
+    // the values by name anywhere in the signature element
+    std::function<void(const xmlNode *)> visitar = [&](const xmlNode *n) {
+        for (const xmlNode *c = n->children; c; c = c->next) {
+            if (!elementoXml(c))
+                continue;
+            const QString nome = NomeDe(c);
+            Grupo g(&l, c);
+            if (nome == QLatin1String("Reference"))
+                s.URI = g.atributo("URI");
+            else if (nome == QLatin1String("DigestValue"))
+                s.DigestValue = g.conteudo();
+            else if (nome == QLatin1String("SignatureValue"))
+                s.SignatureValue = g.conteudo();
+            else if (nome == QLatin1String("X509Certificate"))
+                s.X509Certificate = g.conteudo();
+            else if (nome == QLatin1String("SignatureMethod"))
+                s.SignatureMethod = g.atributo("Algorithm");
+            else if (nome == QLatin1String("DigestMethod"))
+                s.DigestMethod = g.atributo("Algorithm");
+            visitar(c);
+        }
+    };
+    visitar(sig);
+    if (s.SignatureMethod == QLatin1String("http://www.w3.org/2000/09/xmldsig#rsa-sha1"))
+        s.SignatureMethod.clear();
+    if (s.DigestMethod == QLatin1String("http://www.w3.org/2000/09/xmldsig#sha1"))
+        s.DigestMethod.clear();
+}
+
+QString TextoDoElementoApos(const QString &texto, const QString &raiz, const QString &tag)
+{
+    const qsizetype fimDoc = texto.lastIndexOf(QStringLiteral("</") + raiz + QLatin1Char('>'));
+    const qsizetype ini = texto.indexOf(QLatin1Char('<') + tag, fimDoc < 0 ? 0 : fimDoc);
+    if (ini < 0)
+        return QString();
+    const QString fecha = QStringLiteral("</") + tag + QLatin1Char('>');
+    const qsizetype fim = texto.indexOf(fecha, ini);
+    return fim < 0 ? QString() : texto.mid(ini, fim + fecha.size() - ini);
+}
+
+TLeitorFiscal::TLeitorFiscal(qsizetype maxTamanho, qsizetype maxCampo, const QString &oQue)
+    : FMaxTamanho(maxTamanho), FMaxCampo(maxCampo), FOQue(oQue)
+{
+}
+
+TLeitorFiscal::~TLeitorFiscal() = default;
+
+QStringList TLeitorFiscal::Alertas() const
+{
+    QStringList r;
+    for (const QString &p : FNaoLidos)
+        r << QStringLiteral("Elemento não lido (o modelo não o contém; mantido só nos bytes do documento): ") + p;
+    return r;
+}
+
+template <class Entrada>
+bool TLeitorFiscal::lerEntrada(const Entrada &entrada)
+{
+    QByteArray utf8;
+    FErro.clear();
+    FNaoLidos.clear();
+    FEnvelopado = false;
+    TDocumentoXml doc = AbrirDocumentoFiscal(entrada, TLimitesLeitura{FMaxTamanho, FMaxCampo, FOQue}, utf8, FErro);
+    return doc && ler(doc.get(), utf8);
+}
+
+bool TLeitorFiscal::LerXml(const QByteArray &bytes) { return lerEntrada(bytes); }
+bool TLeitorFiscal::LerXml(const QString &texto) { return lerEntrada(texto); }
 
 } // namespace cte

@@ -8,8 +8,12 @@
 
 #include <libxml/tree.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 
 namespace cte {
@@ -65,5 +69,31 @@ private:
 
 // Everything inside infCte, for the model of the document element (57, 67 or 64) and the layout.
 void LerInfCte(const Grupo &infCte, TCTe &c, int modelo, TVersaoCTe versao);
+
+// What the readers of the transport documents share: the strict, bounded intake and the record of
+// what was read.
+using TDocumentoXml = std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)>;
+struct TLimitesLeitura {
+    qsizetype MaxTamanho = 0; // bytes of the whole document
+    qsizetype MaxCampo = 0;   // characters of one text
+    QString Documento;        // "um CT-e", "um MDF-e": how the messages name the document
+};
+// The bytes as received (any encoding their mark or declaration names) decoded strictly, bounded and
+// parsed once, safely (no DOCTYPE, no entities, depth and attributes bounded before the parse, no text
+// longer than MaxCampo). Null with the reason in `erro`; `utf8` gets the bytes the tree was parsed from.
+TDocumentoXml AbrirDocumentoFiscal(const QByteArray &bytes, const TLimitesLeitura &limites, QByteArray &utf8,
+                                   QString &erro);
+// The same for a text.
+TDocumentoXml AbrirDocumentoFiscal(const QString &texto, const TLimitesLeitura &limites, QByteArray &utf8,
+                                   QString &erro);
+QString NomeDe(const xmlNode *n);
+// The element and everything below it recorded as read.
+void MarcarTudo(Leitura &l, const xmlNode *n);
+// The path of every outermost element below `n` that no reader took.
+void NaoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QStringList &saida);
+// The XML-DSig values of the Signature element that is a child of `raiz` (cleared when there is none).
+void LerAssinatura(Leitura &l, const xmlNode *raiz, TSignature &s);
+// The exact text of the first element `tag` after the end of the document element `raiz`.
+QString TextoDoElementoApos(const QString &texto, const QString &raiz, const QString &tag);
 
 } // namespace cte

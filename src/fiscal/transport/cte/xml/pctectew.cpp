@@ -206,22 +206,9 @@ QString TCTeW::Protocolo() const
 
 void TCTeW::GerarAssinatura()
 {
-    TSignature &sig = FCTe->signature;
-    const bool vaziaSig = vazio(sig.DigestValue) && vazio(sig.SignatureValue) && vazio(sig.X509Certificate);
-    const bool cheia = !vazio(sig.DigestValue) && !vazio(sig.SignatureValue) && !vazio(sig.X509Certificate);
-    bool gerar = false;
-    switch (FOpcoes.GerarTagAssinatura) {
-    case taNunca: gerar = false; break;
-    case taSempre: gerar = true; break;
-    case taSomenteSeAssinada: gerar = cheia; break;
-    case taSomenteParaNaoAssinada: gerar = vaziaSig; break;
-    }
-    if (!gerar)
-        return;
-    sig.URI = QStringLiteral("#CTe") + OnlyNumber(FCTe->infCTe.Id);
-    sig.Gerador().Opcoes().IdentarXML = FGerador->Opcoes().IdentarXML;
-    sig.GerarXML();
-    FGerador->wTexto(sig.Gerador().ArquivoFormatoXML());
+    FGerador->wTexto(FCTe->signature.EscritaNoDocumento(FOpcoes.GerarTagAssinatura,
+                                                         QStringLiteral("#CTe") + OnlyNumber(FCTe->infCTe.Id),
+                                                         FGerador->Opcoes().IdentarXML));
 }
 
 void TCTeW::GerarInfCTe()

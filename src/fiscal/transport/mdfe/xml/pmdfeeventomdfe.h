@@ -1,0 +1,170 @@
+#pragma once
+// The MDF-e events (units pmdfeEventoMDFe, pmdfeEnvEventoMDFe, pmdfeRetEnvEventoMDFe): the event model,
+// the writer of one eventoMDFe (its seven detail kinds declared as rows of one table), and the reader
+// of an answer (retEventoMDFe, retEnvEvento), a signed event (eventoMDFe) or both (procEventoMDFe).
+//
+// The Id is "ID" + the event code + the key + the sequence (two digits up to 99, three from 100). An
+// issuer's CPF carried in a 14-digit field is written as CPF for a manifest of the series 910-969 (the
+// series of issuers without CNPJ). dhEvento carries the offset of the writer's own TTimeZoneConf.
+
+#include "fiscal/framework/gerador.h"
+#include "fiscal/framework/leitor.h"
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/framework/signature.h"
+#include "fiscal/transport/mdfe/model/pmdfemdfe.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace mdfe {
+
+class TRetInfEvento {
+public:
+    QString Id;
+    TpcnTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cOrgao = 0;
+    int cStat = 0;
+    QString xMotivo;
+    QString chMDFe;
+    TpcnTpEvento tpEvento = teNaoMapeado;
+    QString xEvento;
+    int nSeqEvento = 0;
+    QString CNPJDest;
+    QString emailDest;
+    TDateTime dhRegEvento;
+    QString nProt;
+    QString XML;
+    QString NomeArquivo;
+    QVR_NFE_ASSIGN(TRetInfEvento)
+};
+
+class TInfDocCollectionItem {
+public:
+    int cMunDescarga = 0;
+    QString xMunDescarga;
+    QString chNFe;
+    QVR_NFE_ASSIGN(TInfDocCollectionItem)
+};
+
+class TInfViagens {
+public:
+    int qtdViagens = 0;
+    int nroViagem = 0;
+    QVR_NFE_ASSIGN(TInfViagens)
+};
+
+class TDetEvento {
+public:
+    QString descEvento;
+    QString nProt;
+    TDateTime dtEnc;
+    int cUF = 0;
+    int cMun = 0;
+    QString xJust;
+    QString xNome;
+    QString CPF;
+    int cMunCarrega = 0;
+    QString xMunCarrega;
+    TMDFeLista<TInfDocCollectionItem> infDoc;
+    TInfViagens infViagens;
+    TMDFeLista<TinfPagCollectionItem> infPag;
+    QVR_NFE_ASSIGN(TDetEvento)
+};
+
+class TInfEvento {
+public:
+    QString Id;
+    TpcnTipoAmbiente tpAmb = taProducao;
+    QString CNPJCPF;
+    int cOrgao = 0;
+    QString chMDFe;
+    TDateTime dhEvento;
+    TpcnTpEvento tpEvento = teNaoMapeado;
+    int nSeqEvento = 0;
+    QString versaoEvento;
+    TDetEvento detEvento;
+
+    // The stored code, or the state of the key when none is stored.
+    int getcOrgao() const;
+    // The six-digit code of tpEvento; empty for a kind without one.
+    QString TipoEvento() const;
+    QString DescEvento() const;
+    QVR_NFE_ASSIGN(TInfEvento)
+};
+
+class TInfEventoCollectionItem {
+public:
+    TInfEvento InfEvento;
+    TSignature signature;
+    TRetInfEvento RetInfEvento;
+    void Assign(const TInfEventoCollectionItem &o);
+};
+
+// The event Id: "ID" + code + key digits + the sequence (two digits to 99, three from 100).
+QString IdEventoMDFe(const QString &tipoEvento, const QString &chave, int nSeqEvento);
+// The issuer's digits as the event writes them: a CPF carried in 14 digits for series 910-969.
+QString DocumentoEmitenteEvento(const QString &cnpjcpf, const QString &chave);
+
+class TEventoMDFe {
+public:
+    TEventoMDFe();
+    ~TEventoMDFe();
+    TEventoMDFe(const TEventoMDFe &) = delete;
+    TEventoMDFe &operator=(const TEventoMDFe &) = delete;
+
+    TGerador &Gerador() { return *FGerador; }
+    TTimeZoneConf &TimeZoneConf() { return FTimeZoneConf; }
+
+    qint64 idLote = 0;
+    TMDFeLista<TInfEventoCollectionItem> Evento;
+    QString Versao;
+
+    // Writes the first event of Evento as one eventoMDFe; true when no alert arose. No event is an
+    // alert and no text.
+    bool GerarXML();
+
+private:
+    std::unique_ptr<TGerador> FGerador;
+    TTimeZoneConf FTimeZoneConf;
+};
+
+class TRetInfEventoCollectionItem {
+public:
+    TRetInfEvento RetInfEvento;
+    void Assign(const TRetInfEventoCollectionItem &o) { RetInfEvento.Assign(o.RetInfEvento); }
+};
+
+class TRetEventoMDFe {
+public:
+    TRetEventoMDFe();
+    ~TRetEventoMDFe();
+    TRetEventoMDFe(const TRetEventoMDFe &) = delete;
+    TRetEventoMDFe &operator=(const TRetEventoMDFe &) = delete;
+
+    TLeitor &Leitor() { return *FLeitor; }
+
+    qint64 idLote = 0;
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taProducao;
+    QString verAplic;
+    int cStat = 0;
+    int cOrgao = 0;
+    QString xMotivo;
+    TMDFeLista<TRetInfEventoCollectionItem> retEvento;
+    TInfEvento InfEvento;
+    QString XML;
+    TSignature signature;
+
+    // Reads Leitor().Arquivo(): true when an event or an answer was read; false when neither is there
+    // or the text is not one well-formed document (Erro() says why).
+    bool LerXml();
+    const QString &Erro() const { return FErro; }
+
+private:
+    std::unique_ptr<TLeitor> FLeitor;
+    QString FErro;
+};
+
+} // namespace mdfe
