@@ -76,27 +76,6 @@ void TNFeWebService::Clear()
     FPDFeOwner.SSL().SetUseCertificateHTTP(true);
 }
 
-TResultadoEnvio TNFeWebService::ResultadoEnvio() const
-{
-    if (!FPEnviou)
-        return TResultadoEnvio::NaoEnviado;
-    if (!FPRetornoWS.isEmpty() && FPHTTPResultCode >= 200 && FPHTTPResultCode < 300)
-        return TResultadoEnvio::Respondido;
-    switch (FPInternalErrorCode) {
-    case ReqRespErro::NomeNaoResolvido:
-    case ReqRespErro::ConexaoFalhou:
-    case ReqRespErro::EsquemaInvalido:
-    case ReqRespErro::CanalSeguro:
-    case ReqRespErro::CertificadoServidor:
-    case ReqRespErro::RaizNaoConfiavel:
-    case ReqRespErro::CertificadoSemChave:
-    case ReqRespErro::ChavePrivada:
-        return TResultadoEnvio::NaoEnviado;
-    default:
-        return TResultadoEnvio::RespostaDesconhecida;
-    }
-}
-
 void TNFeWebService::InicializarServico()
 {
     TDFeWebService::InicializarServico();
