@@ -1,0 +1,86 @@
+#pragma once
+
+// RIDOzCTe: the component through which the system issues CT-e (model 57), CT-e OS (67) and GTV-e
+// (64). It answers what the framework and the services ask of a CT-e component: model name and
+// namespace, the endpoint section of the emission type, schema names, which status codes mean
+// authorised, processed or cancelled, the QR-code text (signed in contingency) and the contingency
+// key. A service or page the endpoint table does not list is an error naming it, never another
+// address.
+
+#include "fiscal/framework/component/dfe.h"
+#include "fiscal/transport/cte/component/conhecimentos.h"
+#include "fiscal/transport/cte/component/cteconfiguracoes.h"
+#include "fiscal/transport/cte/component/cteexception.h"
+#include "fiscal/transport/cte/component/dacteclass.h"
+
+#include <functional>
+#include <memory>
+
+class RIDOzCTe : public RIDOzDFe {
+public:
+    RIDOzCTe();
+    ~RIDOzCTe() override;
+
+    QString ClassName() const override { return QStringLiteral("RIDOzCTe"); }
+    TConfiguracoesCTe &Configuracoes() { return static_cast<TConfiguracoesCTe &>(RIDOzDFe::Configuracoes()); }
+    TConhecimentos &Conhecimentos() { return *FConhecimentos; }
+
+    // The linked print component (not owned); setting it links it back, and unlinks the one before.
+    RIDOzCTeDACTEClass *DACTE() const { return FDACTE; }
+    void SetDACTE(RIDOzCTeDACTEClass *ADACTE);
+
+    TStatusVIRaCTe Status() const { return FStatus; }
+    void SetStatus(TStatusVIRaCTe AStatus);
+    std::function<void(TStatusVIRaCTe)> OnStatusChange;
+
+    QString GetNomeModeloDFe() override;
+    QString GetNameSpaceURI() override { return QStringLiteral("http://www.portalfiscal.inf.br/cte"); }
+    QString NomeServicoToNomeSchema(const QString &NomeServico) override;
+
+    // The section word of the endpoint table for the configured emission type.
+    QString GetUFFormaEmissao();
+    // The address of a layout's service: Versao becomes the version found (at most VersaoDF).
+    void LerServicoDeParams(TLayOutCTe ALayOut, double &Versao, QString &URL, QString *SoapAction = nullptr);
+    QString LerVersaoDeParams(TLayOutCTe ALayOut);
+    QString GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente);
+    // The QR-code text of a document; in EPEC and FS-DA (and a GTV-e in contingency) it carries the
+    // RSA-SHA1 signature of the 44 key digits by the certificate ("sign").
+    QString GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
+                         const QString &AChaveCTe, int AModelo = 0);
+    // The Base64 RSA-SHA1 signature of the key's 44 digits by the loaded certificate.
+    QString AssinaturaQRCode(const QString &AChaveCTe);
+
+    TSchemaCTe IdentificaSchema(const QString &AXML);
+    static TSchemaCTe IdentificaSchemaModal(const QString &AXML);
+    static TSchemaCTe IdentificaSchemaEvento(const QString &) { return TSchemaCTe::schErro; }
+    QString GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaModal(const QString &AXML, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico);
+
+    static bool cStatConfirmado(int AValue) { return AValue == 100 || AValue == 150; }
+    static bool cStatProcessado(int AValue)
+    {
+        return AValue == 100 || AValue == 110 || AValue == 150 || AValue == 301 || AValue == 302;
+    }
+    static bool cStatCancelado(int AValue) { return AValue == 101 || AValue == 151 || AValue == 155; }
+
+    // The 36-digit key printed as the second barcode of a document issued in contingency.
+    static QString GerarChaveContingencia(const cte::TCTe &FCTe);
+
+    // Status stCTeEmail while the mail goes, stCTeIdle afterwards, also on failure.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC = {}, const QStringList &Anexos = {},
+                     const QByteArray *StreamDFe = nullptr, const QString &NomeArq = QString(),
+                     const QStringList &sReplyTo = {}, const QStringList &sBCC = {}) override;
+
+    // Logs the failure and raises it, whatever the log hook says.
+    [[noreturn]] void Falhar(const QString &AMsg);
+
+protected:
+    std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
+
+private:
+    std::unique_ptr<TConhecimentos> FConhecimentos;
+    RIDOzCTeDACTEClass *FDACTE = nullptr;
+    TStatusVIRaCTe FStatus = stCTeIdle;
+};
