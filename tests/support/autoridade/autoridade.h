@@ -1,7 +1,7 @@
 #pragma once
 // A tax authority on 127.0.0.1 for the NF-e tests: HTTPS (TLS 1.2 and up) with a client certificate
 // required and chained to the test CA, SOAP 1.2, the status, authorisation, receipt and protocol
-// consultation services of layout 4.00.
+// consultation services of layout 4.00 (and the CT-e service status, autoridade_cte.h).
 //
 // It is stateful: it checks each request against its schema (215), each document's signature (297),
 // the NFC-e QR-code hash with its test CSC (464) and the certificate's CNPJ (213); it keeps the

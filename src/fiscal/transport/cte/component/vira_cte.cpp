@@ -6,6 +6,7 @@
 RIDOzCTe::RIDOzCTe()
 {
     FConhecimentos = std::make_unique<TConhecimentos>(*this);
+    FWebServices = std::make_unique<TWebServicesCTe>(*this);
 }
 
 RIDOzCTe::~RIDOzCTe()

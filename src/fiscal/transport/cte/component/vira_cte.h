@@ -11,6 +11,7 @@
 #include "fiscal/transport/cte/component/conhecimentos.h"
 #include "fiscal/transport/cte/component/cteconfiguracoes.h"
 #include "fiscal/transport/cte/component/cteexception.h"
+#include "fiscal/transport/cte/component/ctewebservices.h"
 #include "fiscal/transport/cte/component/dacteclass.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ public:
     QString ClassName() const override { return QStringLiteral("RIDOzCTe"); }
     TConfiguracoesCTe &Configuracoes() { return static_cast<TConfiguracoesCTe &>(RIDOzDFe::Configuracoes()); }
     TConhecimentos &Conhecimentos() { return *FConhecimentos; }
+    TWebServicesCTe &WebServices() { return *FWebServices; }
 
     // The linked print component (not owned); setting it links it back, and unlinks the one before.
     RIDOzCTeDACTEClass *DACTE() const { return FDACTE; }
@@ -81,6 +83,7 @@ protected:
 
 private:
     std::unique_ptr<TConhecimentos> FConhecimentos;
+    std::unique_ptr<TWebServicesCTe> FWebServices;
     RIDOzCTeDACTEClass *FDACTE = nullptr;
     TStatusVIRaCTe FStatus = stCTeIdle;
 };

@@ -1,0 +1,80 @@
+#pragma once
+
+// The CT-e web services over the framework's SOAP call: the CT-e base (endpoint by the component's
+// table, SOAP header only before layout 4.00, "cteDadosMsg" body) and the service status. The facade
+// TWebServicesCTe owns one instance of each service.
+
+#include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/transport/cte/model/pcteconversaocte.h"
+
+#include <memory>
+
+class RIDOzCTe;
+class TConfiguracoesCTe;
+
+class TCTeWebService : public TDFeWebService {
+public:
+    explicit TCTeWebService(RIDOzCTe &AOwner);
+    QString ClassName() const override { return QStringLiteral("TCTeWebService"); }
+    void Clear() override;
+
+    TStatusVIRaCTe Status() const { return FPStatus; }
+    TLayOutCTe Layout() const { return FPLayout; }
+
+protected:
+    void InicializarServico() override;
+    void DefinirURL() override;
+    QString GerarVersaoDadosSoap() override;
+    void FinalizarServico() override;
+    // The content of the answer's result element `AElemento` (any prefix, letter case ignored),
+    // its character references decoded when the payload came escaped; empty when absent.
+    QString ExtrairResultado(const QString &AElemento) const;
+    // Layout 4.00 carries no SOAP header.
+    void DefinirCabecalho();
+
+    RIDOzCTe &FPCTe;
+    TConfiguracoesCTe &FPConfiguracoesCTe;
+    TStatusVIRaCTe FPStatus = stCTeIdle;
+    TLayOutCTe FPLayout = LayCTeStatusServico;
+};
+
+class TCTeStatusServico : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeStatusServico"); }
+    void Clear() override;
+
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime dhRecbto;
+    int TMed = 0;
+    TDateTime dhRetorno;
+    QString xObs;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
+class TWebServicesCTe {
+public:
+    explicit TWebServicesCTe(RIDOzCTe &AOwner);
+    ~TWebServicesCTe();
+    TWebServicesCTe(const TWebServicesCTe &) = delete;
+    TWebServicesCTe &operator=(const TWebServicesCTe &) = delete;
+
+    RIDOzCTe &VIRaCTe() { return FOwner; }
+    TCTeStatusServico &StatusServico() { return *FStatusServico; }
+
+private:
+    RIDOzCTe &FOwner;
+    std::unique_ptr<TCTeStatusServico> FStatusServico;
+};

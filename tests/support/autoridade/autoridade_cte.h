@@ -1,0 +1,40 @@
+#pragma once
+// The CT-e services of the loopback authority (layout 4.00, "cteDadosMsg" bodies): the service status,
+// answered 107 in the environment asked, or the scripted status. Requests are checked against the
+// CT-e schemas (215); every answer is valid against its own.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TDFeSSL;
+
+namespace qvrtest {
+
+inline const QByteArray kNsCTeAutoridade = "http://www.portalfiscal.inf.br/cte";
+
+class AutoridadeCTe {
+public:
+    // pastaSchemas: the folder of the CT-e schema set.
+    explicit AutoridadeCTe(QString pastaSchemas);
+    ~AutoridadeCTe();
+
+    // The service of a CT-e message ("cte-status"), its WSDL name and result element; false for any
+    // other message.
+    static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
+    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107.
+    QByteArray responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro = 0,
+                         const QString &xMotivoRoteiro = QString());
+
+private:
+    QByteArray validar(const QByteArray &xml, const char *xsd);
+
+    QString schemas;
+    std::unique_ptr<TDFeSSL> ssl;
+    std::mutex m;
+};
+
+} // namespace qvrtest
