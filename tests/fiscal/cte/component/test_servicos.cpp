@@ -1,18 +1,22 @@
 // The CT-e web services at the loopback authority: the service status of layout 4.00 (no SOAP
-// header), its scripted answers, and an address the table does not hold named before any request.
+// header), its scripted answers, and an address the table does not hold named before any request;
+// the qvr-cte service commands as a newcomer runs them, with a hand-written [CTe] section.
 
 #include "../cte_apoio.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/cte/xml/pctectew.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace ctetest;
+using namespace cte;
 
 namespace {
 
@@ -87,6 +91,63 @@ TEST_F(ServicosCTe, SecaoAusenteNomeadaSemPedido)
     cte.Configuracoes().Geral().SetFormaEmissao(teSVCRS);
     EXPECT_THROW(cte.WebServices().StatusServico().Executar(), std::exception);
     EXPECT_TRUE(aut->pedidos().empty());
+}
+
+QString gravar(const QString &arquivo, const QByteArray &conteudo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(conteudo);
+    return arquivo;
+}
+
+TEST_F(ServicosCTe, ProgramaStatusEAssinarComSecaoEscritaAMao)
+{
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    const QString senha = gravar(dir.filePath(QStringLiteral("senha.txt")),
+                                 QByteArray::fromStdString(certsAutoridade().clientPfxPassword));
+    const QString ini = gravar(dir.filePath(QStringLiteral("cte.ini")),
+                               "[CTe]\npfx=" + QByteArray::fromStdString(certsAutoridade().clientPfx)
+                                   + "\nsenha_arquivo=senha.txt\nuf=SP\nambiente=2\ntabela=VIRaServicosCTe.ini\nca="
+                                   + QByteArray::fromStdString(certsAutoridade().caCert) + "\nschemas="
+                                   + pastaSchemas().toUtf8() + "/\n");
+    (void)senha;
+    Saida s = executar(programaCTe(), {QStringLiteral("-c"), ini, QStringLiteral("-p"), pasta, QStringLiteral("status")});
+    EXPECT_EQ(s.rc, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains("107 - Servico em Operacao")) << s.texto.toStdString();
+    EXPECT_FALSE(QDir(pasta).entryList({QStringLiteral("*-sta.xml")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(s.texto.contains(QByteArray::fromStdString(certsAutoridade().clientPfxPassword)));
+
+    // signing with the issuer's certificate, the password from the environment variable
+    TCTe c;
+    ctefix::montar(c, QStringLiteral("cte-rodoviario"));
+    TCTeW w(&c);
+    ctefix::configurar(w);
+    w.Opcoes().GerarTagAssinatura = taNunca;
+    w.GerarXml();
+    const QString doc = gravar(dir.filePath(QStringLiteral("conhecimento.xml")), w.Gerador().ArquivoFormatoXML().toUtf8());
+    const QString iniEmpresa = gravar(dir.filePath(QStringLiteral("empresa.ini")),
+                                      "[CTe]\npfx=" + pastaCertificados().toUtf8() + "/empresa.pfx\ntabela=" + raizFontes().toUtf8()
+                                          + "/data/endpoints/VIRaServicosCTe.ini\nschemas="
+                                          + pastaSchemas().toUtf8() + "/\n");
+    QFile fs(pastaCertificados() + QStringLiteral("/pfx-senha.txt"));
+    ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
+    qputenv("QVR_CTE_SENHA", fs.readAll().trimmed());
+    s = executar(programaCTe(), {QStringLiteral("-c"), iniEmpresa, QStringLiteral("-p"), pasta, QStringLiteral("assinar"), doc});
+    qunsetenv("QVR_CTE_SENHA");
+    EXPECT_EQ(s.rc, 0) << s.texto.toStdString();
+    QFile o(pasta + QStringLiteral("/conhecimento-assinado.xml"));
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    const QByteArray assinado = o.readAll();
+    EXPECT_EQ(errosAssinatura(assinado), QString());
+    EXPECT_EQ(errosEsquema(assinado, QStringLiteral("cte_v4.00.xsd")), QString());
+
+    // failures told in Portuguese
+    s = executar(programaCTe(), {QStringLiteral("-c"), dir.filePath(QStringLiteral("nao-existe.ini")), QStringLiteral("-p"),
+                                 pasta, QStringLiteral("status")});
+    EXPECT_EQ(s.rc, 1);
+    EXPECT_TRUE(QString::fromUtf8(s.texto).contains(QStringLiteral("Arquivo de configuração não encontrado")))
+        << s.texto.toStdString();
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 //   qvr-cte resumo <arquivo>
 //   qvr-cte reescrever <arquivo> <pasta>
 //   qvr-cte exemplos <pasta>
-// Exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+//   qvr-cte -c <configuração.ini> -p <pasta> status | assinar <cte.xml>   (servicos.h)
+// Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/transport/cte/tool/ctearquivo.h"
 #include "fiscal/transport/cte/tool/exemplos.h"
+#include "fiscal/transport/cte/tool/servicos.h"
+#include "platform/despejo.h"
 #include "platform/exception.h"
 
 #include <QCoreApplication>
@@ -14,17 +17,21 @@
 
 int main(int argc, char **argv)
 {
+    platform::SemDespejoDeMemoria(); // the certificate's password
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList a = app.arguments();
+    if (a.size() > 1 && a[1].startsWith(QLatin1Char('-')))
+        return ExecutarServicosCTe(a.mid(1));
     const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
     const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
     const bool exemplos = a.size() == 3 && a[1] == QLatin1String("exemplos");
     if (!resumo && !reescrever && !exemplos) {
         err << "Uso: qvr-cte resumo <arquivo>\n"
                "     qvr-cte reescrever <arquivo> <pasta>\n"
-               "     qvr-cte exemplos <pasta>\n";
+               "     qvr-cte exemplos <pasta>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> status | assinar <cte.xml>\n";
         return 2;
     }
     try {
