@@ -37,19 +37,6 @@ QString conteudo(const QByteArray &x, const char *tag)
     return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
 }
 
-// Where the start tag `<tag` (followed by a delimiter) is at or after `de`; -1 when nowhere.
-qsizetype inicioElemento(const QByteArray &x, const QByteArray &abre, qsizetype de)
-{
-    for (qsizetype p = de;; ++p) {
-        p = x.indexOf(abre, p);
-        if (p < 0)
-            return -1;
-        const char c = p + abre.size() < x.size() ? x[p + abre.size()] : '\0';
-        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
-            return p;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -416,37 +403,14 @@ bool TConhecimentos::LoadFromString(const QByteArray &AXMLString, bool AGerarCTe
         throw ERIDOzCTeException(kMensagemDoctypeXml);
     // Each document ends at the close of its own outer element: a CT-e OS beside a CT-e, or a bare
     // CT-e beside an envelope, are two documents, neither glued to the other nor dropped.
-    struct Tipo {
-        QByteArray abre, fecha, documento;
-        qsizetype pos = -2; // -2: not looked for yet; -1: none after this point
-    };
-    Tipo tipos[] = {{"<CTe", "</CTe>", "</CTe>"},           {"<CTeOS", "</CTeOS>", "</CTeOS>"},
-                    {"<GTVe", "</GTVe>", "</GTVe>"},        {"<cteProc", "</cteProc>", "</CTe>"},
-                    {"<procCTe", "</procCTe>", "</CTe>"},   {"<cteOSProc", "</cteOSProc>", "</CTeOS>"},
-                    {"<procCTeOS", "</procCTeOS>", "</CTeOS>"}, {"<GTVeProc", "</GTVeProc>", "</GTVe>"},
-                    {"<procGTVe", "</procGTVe>", "</GTVe>"}};
-    const qsizetype decl = AXMLString.indexOf("?>");
-    const QByteArray declaracao = AXMLString.startsWith("<?xml") && decl > 0 ? AXMLString.left(decl + 2) : QByteArray();
+    static const QList<TElementoExterno> tipos = {
+        {"<CTe", "</CTe>", "</CTe>"},           {"<CTeOS", "</CTeOS>", "</CTeOS>"},
+        {"<GTVe", "</GTVe>", "</GTVe>"},        {"<cteProc", "</cteProc>", "</CTe>"},
+        {"<procCTe", "</procCTe>", "</CTe>"},   {"<cteOSProc", "</cteOSProc>", "</CTeOS>"},
+        {"<procCTeOS", "</procCTeOS>", "</CTeOS>"}, {"<GTVeProc", "</GTVeProc>", "</GTVe>"},
+        {"<procGTVe", "</procGTVe>", "</GTVe>"}};
     const int antes = Count();
-    for (qsizetype p = 0;;) {
-        Tipo *escolhido = nullptr;
-        for (Tipo &t : tipos) {
-            if (t.pos == -2 || (t.pos >= 0 && t.pos < p))
-                t.pos = inicioElemento(AXMLString, t.abre, p);
-            if (t.pos >= 0 && (!escolhido || t.pos < escolhido->pos))
-                escolhido = &t;
-        }
-        if (!escolhido)
-            break;
-        const qsizetype f = AXMLString.indexOf(escolhido->fecha, escolhido->pos);
-        if (f < 0)
-            break;
-        const qsizetype fim = f + escolhido->fecha.size();
-        QByteArray doc = AXMLString.mid(escolhido->pos, fim - escolhido->pos);
-        if (!doc.contains(escolhido->documento))
-            break;
-        if (!declaracao.isEmpty())
-            doc.prepend(declaracao);
+    for (const QByteArray &doc : CortarDocumentos(AXMLString, tipos)) {
         Conhecimento &c = *FItens.emplace_back(std::make_unique<Conhecimento>(FOwner));
         if (!c.LerXML(doc)) {
             const QString erro = c.ErroValidacao;
@@ -455,7 +419,6 @@ bool TConhecimentos::LoadFromString(const QByteArray &AXMLString, bool AGerarCTe
         }
         if (AGerarCTe)
             c.GerarXML();
-        p = fim;
     }
     return Count() > antes;
 }
