@@ -242,6 +242,21 @@ TEST(ComponenteCTe, CadaFixtureAssinadaComQRNosBytesAssinados)
     }
 }
 
+TEST(ComponenteCTe, AssinadoPeloModeloDoProprioDocumento)
+{
+    // a component set for CT-e signs and validates a CT-e OS as a CT-e OS
+    RIDOzCTe c;
+    configurar(c, moCTe);
+    Conhecimento &k = c.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cteos-passageiros"));
+    k.Assinar();
+    EXPECT_TRUE(k.XMLAssinado().contains("<CTeOS "));
+    EXPECT_EQ(errosAssinatura(k.XMLAssinado()), QString());
+    EXPECT_EQ(errosEsquema(k.XMLAssinado(), QStringLiteral("cteOS_v4.00.xsd")), QString());
+    EXPECT_NO_THROW(k.Validar());
+    EXPECT_TRUE(k.VerificarAssinatura());
+}
+
 TEST(ComponenteCTe, QRAssinadoNaContingenciaEFusoDoComponente)
 {
     for (TpcnTipoEmissao tipo : {teFSDA, teDPEC}) {
