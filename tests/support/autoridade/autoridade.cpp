@@ -250,6 +250,11 @@ AutoridadeDFe &AutoridadeFiscal::dfe()
     return *d->dfe;
 }
 
+AutoridadeCTe &AutoridadeFiscal::cte()
+{
+    return *d->cte;
+}
+
 AutoridadeFiscal::~AutoridadeFiscal()
 {
     stop();

@@ -40,6 +40,12 @@ bool AutoridadeCTe::reconhecer(const QByteArray &msg, std::string &servico, QByt
         resultado = "cteStatusServicoCTResult";
         return true;
     }
+    if (msg.startsWith("<consSitCTe")) {
+        servico = "cte-consulta";
+        wsdl = "CTeConsultaV4";
+        resultado = "cteConsultaCTResult";
+        return true;
+    }
     return false;
 }
 
@@ -51,11 +57,23 @@ QByteArray AutoridadeCTe::validar(const QByteArray &xml, const char *xsd)
     return msg.toUtf8().left(200);
 }
 
+void AutoridadeCTe::registrarAutorizada(const QString &chave, const QString &digVal)
+{
+    std::lock_guard<std::mutex> g(m);
+    autorizadas[chave] = {digVal.toLatin1(), QByteArray::number(proximoProtocolo++), agoraCTe()};
+}
+
 QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
                                     const QString &xMotivoRoteiro)
 {
     std::lock_guard<std::mutex> g(m);
-    (void)servico; // the status is the one CT-e service answered here
+    if (servico == "cte-consulta")
+        return consulta(msg, cStat);
+    return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);
+}
+
+QByteArray AutoridadeCTe::status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro)
+{
     QByteArray tpAmb = conteudoDe(msg, "tpAmb");
     if (tpAmb != "1")
         tpAmb = "2";
@@ -73,6 +91,30 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     return "<retConsStatServCTe xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\"><tpAmb>" + tpAmb
         + "</tpAmb><verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>"
         + xMotivo + "</xMotivo><cUF>35</cUF><dhRecbto>" + agoraCTe() + "</dhRecbto><tMed>1</tMed></retConsStatServCTe>";
+}
+
+QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
+{
+    const QByteArray cab = "<retConsSitCTe xmlns=\"" + kNsCTeAutoridade
+        + "\" versao=\"4.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic>";
+    const QByteArray chave = conteudoDe(msg, "chCTe");
+    QByteArray xMotivo;
+    QByteArray prot;
+    if (!validar(msg, "consSitCTe_v4.00.xsd").isEmpty()) {
+        cStat = 215;
+        xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (const auto it = autorizadas.find(QString::fromLatin1(chave)); it == autorizadas.end()) {
+        cStat = 217;
+        xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
+    } else {
+        cStat = 100;
+        xMotivo = "Autorizado o uso do CT-e";
+        prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
+            + "</chCTe><dhRecbto>" + it->second.dhRecbto + "</dhRecbto><nProt>" + it->second.nProt + "</nProt><digVal>"
+            + it->second.digVal + "</digVal><cStat>100</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protCTe>";
+    }
+    return cab + "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>"
+        + (chave.size() >= 2 ? chave.left(2) : QByteArray("35")) + "</cUF>" + prot + "</retConsSitCTe>";
 }
 
 } // namespace qvrtest

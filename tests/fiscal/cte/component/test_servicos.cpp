@@ -86,6 +86,45 @@ TEST_F(ServicosCTe, StatusDoServicoSemCabecalho)
     }
 }
 
+TEST_F(ServicosCTe, ConsultaDoProtocoloAnexaSoODigestExato)
+{
+    TCTeConsulta &q = cte.WebServices().Consulta();
+    q.CTeChave = QStringLiteral("35241212345678000195570010000000011000000010");
+    EXPECT_FALSE(q.Executar());
+    EXPECT_EQ(q.cStat, 217);
+
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QString digest = k.CTe().signature.DigestValue;
+    const QByteArray assinado = k.XMLAssinado();
+    // a digest differing only in letter case is another digest: the answer is kept, nothing attached
+    QString outro = digest;
+    for (QChar &ch : outro)
+        if (ch.isLetter()) {
+            ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
+            break;
+        }
+    aut->cte().registrarAutorizada(k.NumID(), outro);
+    q.CTeChave = k.NumID();
+    EXPECT_TRUE(q.Executar());
+    EXPECT_EQ(q.cStat, 100);
+    EXPECT_FALSE(q.Anexado);
+    EXPECT_FALSE(q.Protocolo.isEmpty());
+    EXPECT_EQ(q.digVal, outro);
+    EXPECT_EQ(k.XMLOriginal(), assinado);
+
+    aut->cte().registrarAutorizada(k.NumID(), digest);
+    EXPECT_TRUE(q.Executar());
+    EXPECT_TRUE(q.Anexado);
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(k.cStat(), 100);
+    EXPECT_TRUE(k.XMLOriginal().contains("<cteProc"));
+    EXPECT_EQ(errosEsquema(k.XMLOriginal(), QStringLiteral("procCTe_v4.00.xsd")), QString());
+    // the signed document inside the envelope is the one signed, byte for byte
+    EXPECT_TRUE(k.XMLOriginal().contains(assinado.mid(assinado.indexOf("<CTe "))));
+}
+
 TEST_F(ServicosCTe, SecaoAusenteNomeadaSemPedido)
 {
     cte.Configuracoes().Geral().SetFormaEmissao(teSVCRS);

@@ -291,6 +291,36 @@ bool Conhecimento::ValidarConcatChave() const
     return true;
 }
 
+bool Conhecimento::AnexarProtocolo(const QByteArray &AProtCTe)
+{
+    const QByteArray assinado = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
+    const QString digest = conteudo(assinado, "DigestValue");
+    const QString digVal = conteudo(AProtCTe, "digVal");
+    if (conteudo(AProtCTe, "chCTe") != NumID() || digest.isEmpty() || digVal != digest)
+        return false;
+    TProcCTe &p = FCTe->procCTe;
+    bool ok = false;
+    p.tpAmb = StrToTpAmb(ok, conteudo(AProtCTe, "tpAmb"));
+    p.verAplic = conteudo(AProtCTe, "verAplic");
+    p.chCTe = conteudo(AProtCTe, "chCTe");
+    p.nProt = conteudo(AProtCTe, "nProt");
+    p.digVal = digVal;
+    p.cStat = conteudo(AProtCTe, "cStat").toInt();
+    p.xMotivo = conteudo(AProtCTe, "xMotivo");
+    if (!RIDOzCTe::cStatProcessado(p.cStat))
+        return true;
+    TFormaEnvelope forma;
+    const QString el = ElementoDocumento();
+    forma.Documento = el.toLatin1();
+    forma.Envelope = el == QLatin1String("CTeOS") ? "cteOSProc" : el == QLatin1String("GTVe") ? "GTVeProc" : "cteProc";
+    forma.Versao = QString::number(FCTe->infCTe.versao > 0 ? FCTe->infCTe.versao : 4.0, 'f', 2);
+    forma.NameSpace = FOwner.GetNameSpaceURI();
+    FXMLOriginal = MontarEnvelopeDFe(forma, assinado, AProtCTe);
+    FXMLAssinado = FXMLOriginal;
+    FProtegido = true;
+    return true;
+}
+
 void Conhecimento::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
                                bool EnviaPDF, const QStringList &sCC, const QStringList &Anexos,
                                const QStringList &sReplyTo)

@@ -73,6 +73,12 @@ public:
     void Imprimir();
     void ImprimirPDF();
 
+    // Takes an authorisation protocol (protCTe as the authority sent it) into the document: its values
+    // into procCTe and, when processed and its digVal is exactly the signature's DigestValue, the
+    // authorised envelope as the current XML (the document is kept as authorised from then on). False
+    // when the protocol is not for this signed document.
+    bool AnexarProtocolo(const QByteArray &AProtCTe);
+
     // The element of the document's own model ("CTe", "CTeOS", "GTVe") by ide.modelo.
     QString ElementoDocumento() const;
 

@@ -1,15 +1,32 @@
 #include "fiscal/transport/cte/component/ctewebservices.h"
 
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "platform/ansistring.h"
+#include "platform/virautil.h"
 
 namespace {
 
 QString dataBR(const TDateTime &d)
 {
     return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString conteudoTag(const QByteArray &x, const char *tag)
+{
+    const QByteArray abre = QByteArray("<") + tag + ">";
+    const QByteArray fecha = QByteArray("</") + tag + ">";
+    const qsizetype a = x.indexOf(abre);
+    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
+    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
+}
+
+TModeloCTe modeloDaChave(const QString &chave)
+{
+    const QString m = chave.mid(20, 2);
+    return m == QLatin1String("67") ? moCTeOS : m == QLatin1String("64") ? moGTVe : moCTe;
 }
 
 } // namespace
@@ -178,7 +195,103 @@ QString TCTeStatusServico::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- protocol query ----------------------------------------------------------------------------------
+
+void TCTeConsulta::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeConsulta;
+    FPLayout = LayCTeConsulta;
+    FPArqEnv = QStringLiteral("ped-sit");
+    FPArqResp = QStringLiteral("sit");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    XMotivo.clear();
+    Protocolo.clear();
+    digVal.clear();
+    DhRecbto.clear();
+    XMLprotCTe.clear();
+    Anexado = false;
+    tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TCTeConsulta::DefinirURL()
+{
+    CTeChave = VIRaUtil::OnlyNumber(CTeChave);
+    if (CTeChave.size() != 44)
+        throw ERIDOzCTeException(QStringLiteral("Chave do CT-e inválida: ") + CTeChave);
+    DefinirCabecalho();
+    FPLayout = LayCTeConsulta;
+    cUF = CTeChave.left(2).toInt();
+    QString uf;
+    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
+    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
+    default: uf = CodigoParaUF(cUF); break;
+    }
+    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+    FPVersaoServico.clear();
+    FPURL.clear();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), uf,
+                                                      FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeConsulta::DefinirServicoEAction()
+{
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeConsultaV4") : QStringLiteral("CteConsulta"));
+    FPSoapAction = FPServico + QStringLiteral("/cteConsultaCT");
+}
+
+void TCTeConsulta::DefinirDadosMsg()
+{
+    FPDadosMsg = QStringLiteral("<consSitCTe xmlns=\"") + FPCTe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+        + FPVersaoServico + QStringLiteral("\"><tpAmb>") + TpAmbToStr(FPConfiguracoes.WebServices().Ambiente())
+        + QStringLiteral("</tpAmb><xServ>CONSULTAR</xServ><chCTe>") + CTeChave + QStringLiteral("</chCTe></consSitCTe>");
+}
+
+bool TCTeConsulta::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteConsultaCTResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const qsizetype v = r.indexOf("versao=\"");
+    versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
+    bool ok = false;
+    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
+    verAplic = conteudoTag(r, "verAplic");
+    cStat = conteudoTag(r, "cStat").toInt();
+    XMotivo = conteudoTag(r, "xMotivo");
+    cUF = conteudoTag(r, "cUF").toInt();
+    XMLprotCTe = ExtrairElemento(r, "protCTe");
+    if (!XMLprotCTe.isEmpty()) {
+        Protocolo = conteudoTag(XMLprotCTe, "nProt");
+        digVal = conteudoTag(XMLprotCTe, "digVal");
+        DhRecbto = conteudoTag(XMLprotCTe, "dhRecbto");
+    }
+    FPMsg = XMotivo;
+    if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(CTeChave); k && !XMLprotCTe.isEmpty()) {
+        Anexado = k->AnexarProtocolo(XMLprotCTe);
+        if (!Anexado && RIDOzCTe::cStatProcessado(conteudoTag(XMLprotCTe, "cStat").toInt()))
+            FPMsg += QStringLiteral("\r\nO protocolo não confere com o DigestValue do documento carregado.");
+    }
+    return RIDOzCTe::cStatProcessado(cStat) || RIDOzCTe::cStatCancelado(cStat);
+}
+
+QString TCTeConsulta::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Consulta Situação CT-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
-TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner) : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)) {}
+TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
+    : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner))
+{
+}
 TWebServicesCTe::~TWebServicesCTe() = default;

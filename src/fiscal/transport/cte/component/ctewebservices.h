@@ -64,6 +64,37 @@ protected:
     QString GerarMsgErro(const std::exception &E) override;
 };
 
+// The situation of one CT-e by its key. A processed protocol whose digVal is exactly the loaded
+// document's DigestValue is attached to it (its authorised envelope built from the signed bytes); one of
+// another digest is kept in the answer only.
+class TCTeConsulta : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeConsulta"); }
+    void Clear() override;
+
+    QString CTeChave; // the 44 digits (other characters dropped)
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString XMotivo;
+    int cUF = 0;
+    QString Protocolo;
+    QString digVal;
+    QString DhRecbto;
+    QByteArray XMLprotCTe; // the protocol element as the authority sent it
+    bool Anexado = false;  // attached to a loaded document
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return CTeChave; }
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
 class TWebServicesCTe {
 public:
     explicit TWebServicesCTe(RIDOzCTe &AOwner);
@@ -73,8 +104,10 @@ public:
 
     RIDOzCTe &VIRaCTe() { return FOwner; }
     TCTeStatusServico &StatusServico() { return *FStatusServico; }
+    TCTeConsulta &Consulta() { return *FConsulta; }
 
 private:
     RIDOzCTe &FOwner;
     std::unique_ptr<TCTeStatusServico> FStatusServico;
+    std::unique_ptr<TCTeConsulta> FConsulta;
 };
