@@ -615,8 +615,17 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
             msg = msg.mid(decl + 2);
     } else
         msg = conteudo(ped.corpo, "nfeDadosMsg");
-    if (msg.isEmpty())
+    if (msg.isEmpty()) {
         msg = conteudo(ped.corpo, "cteDadosMsg");
+        // a CT-e document comes gzip-compressed in Base64
+        if (!msg.isEmpty() && !msg.trimmed().startsWith('<')) {
+            ped.zipado = true;
+            msg = gunzip(QByteArray::fromBase64(msg.trimmed()));
+            const qsizetype decl = msg.indexOf("?>");
+            if (msg.startsWith("<?xml") && decl > 0)
+                msg = msg.mid(decl + 2);
+        }
+    }
     ped.xml = msg;
 
     QByteArray resultado = "nfeResultMsg";
@@ -681,6 +690,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : 0,
                                                    status ? rot.xMotivo : QString());
         registrar(cStat);
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
+            return StandinReply::reset();
         return StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
                                    "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
                                    + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"

@@ -132,6 +132,101 @@ TEST_F(ServicosCTe, SecaoAusenteNomeadaSemPedido)
     EXPECT_TRUE(aut->pedidos().empty());
 }
 
+// The key of the same number under another random code (the check digit is not verified there).
+QString mesmaNumeracao(const QString &chave)
+{
+    return chave.left(35) + QStringLiteral("99999999") + chave.right(1);
+}
+
+TEST_F(ServicosCTe, EnvioAutorizadoUmaVezComEnvelopeValido)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QByteArray assinado = k.XMLAssinado();
+    const QString chave = k.NumID();
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("7")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 0);
+    EXPECT_EQ(k.cStat(), 100);
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(errosEsquema(k.XMLOriginal(), QStringLiteral("procCTe_v4.00.xsd")), QString());
+    const QByteArray elemento = assinado.mid(assinado.indexOf("<CTe "));
+    // what reached the authority, unpacked, and what the envelope holds are the bytes signed
+    EXPECT_EQ(aut->cte().recebido(chave), elemento);
+    EXPECT_TRUE(k.XMLOriginal().contains(elemento));
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(chave, e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+    EXPECT_EQ(cte.Diario().NFeProc(chave), k.XMLOriginal());
+    cte.FecharPendente(chave);
+    EXPECT_FALSE(cte.Diario().Ler(chave, e));
+}
+
+TEST_F(ServicosCTe, RespostaPerdidaDecididaPorUmaConsulta)
+{
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-recepcao";
+    aut->roteiro(r);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("8")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_TRUE(aut->cte().autorizada(k.NumID()));
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(k.cStat(), 100);
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+}
+
+TEST_F(ServicosCTe, DuplicidadeConsultadaEAnexada)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("9")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_TRUE(k.Protegido());
+}
+
+TEST_F(ServicosCTe, NumeroDeOutraChaveNomeiaAChave)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QString outra = mesmaNumeracao(k.NumID());
+    aut->cte().registrarAutorizada(outra, QStringLiteral("AAAA"));
+    try {
+        cte.Enviar(QStringLiteral("10"));
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(outra)) << ex.what();
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("539"))) << ex.what();
+    }
+    EXPECT_FALSE(k.Protegido());
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoRejeitado);
+}
+
+TEST_F(ServicosCTe, DoisDocumentosOuOutroAmbienteRecusadosSemPedido)
+{
+    for (int i = 0; i < 2; ++i)
+        ctefix::montar(cte.Conhecimentos().Add().CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_THROW(cte.Enviar(QStringLiteral("11")), std::exception);
+    cte.Conhecimentos().Clear();
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.CTe().ide.tpAmb = taProducao;
+    EXPECT_THROW(cte.Enviar(QStringLiteral("12")), std::exception);
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
 QString gravar(const QString &arquivo, const QByteArray &conteudo)
 {
     QFile f(arquivo);

@@ -1,5 +1,6 @@
 #include "fiscal/transport/cte/component/ctewebservices.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
@@ -195,6 +196,127 @@ QString TCTeStatusServico::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- synchronous reception ---------------------------------------------------------------------------
+
+void TCTeRecepcao::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeRecepcao;
+    FPLayout = LayCTeRecepcaoSinc;
+    FPArqEnv = QStringLiteral("env-lot");
+    FPArqResp = QStringLiteral("pro-lot");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    Protocolo.clear();
+    XMLprotCTe.clear();
+    MsgUnZip.clear();
+    tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+int TCTeRecepcao::Modelo() const
+{
+    auto &lista = const_cast<RIDOzCTe &>(FPCTe).Conhecimentos();
+    return lista.Count() > 0 ? lista[0].CTe().ide.modelo : const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().ModeloDFCodigo();
+}
+
+void TCTeRecepcao::DefinirURL()
+{
+    TConhecimentos &lista = FPCTe.Conhecimentos();
+    if (lista.Count() > 0 && lista[0].CTe().ide.tpAmb != FPConfiguracoes.WebServices().Ambiente())
+        throw ERIDOzCTeException(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                                "(Configuracoes.WebServices.Ambiente)"));
+    FPHeaderElement.clear();
+    const int modelo = Modelo();
+    FPLayout = modelo == 67 ? LayCTeRecepcaoOS : modelo == 64 ? LayCTeRecepcaoGTVe : LayCTeRecepcaoSinc;
+    cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
+    QString uf;
+    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
+    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
+    default: uf = CodigoParaUF(cUF); break;
+    }
+    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+    FPVersaoServico.clear();
+    FPURL.clear();
+    const TModeloCTe m = modelo == 67 ? moCTeOS : modelo == 64 ? moGTVe : moCTe;
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(m), uf, FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeRecepcao::DefinirServicoEAction()
+{
+    switch (FPLayout) {
+    case LayCTeRecepcaoOS:
+        FPServico = GetUrlWsd() + QStringLiteral("CTeRecepcaoOSV4");
+        FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoOS");
+        break;
+    case LayCTeRecepcaoGTVe:
+        FPServico = GetUrlWsd() + QStringLiteral("CTeRecepcaoGTVeV4");
+        FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoGTVe");
+        break;
+    default:
+        FPServico = GetUrlWsd() + QStringLiteral("CTeRecepcaoSincV4");
+        FPSoapAction = FPServico + QStringLiteral("/cteRecepcao");
+        break;
+    }
+}
+
+void TCTeRecepcao::DefinirDadosMsg()
+{
+    TConhecimentos &lista = FPCTe.Conhecimentos();
+    const int modelo = Modelo();
+    const QString nome = modelo == 67 ? QStringLiteral("CT-e OS") : modelo == 64 ? QStringLiteral("GTV-e") : QStringLiteral("CT-e");
+    if (lista.Count() != 1)
+        throw ERIDOzCTeException(QStringLiteral("ERRO: Conjunto de %1 transmitidos (máximo de 1 %1) excedido. Quantidade atual: %2")
+                                     .arg(nome)
+                                     .arg(lista.Count()));
+    Conhecimento &k = lista[0];
+    MsgUnZip = ExtrairElemento(k.XMLAssinado(), k.ElementoDocumento().toLatin1());
+    const QByteArray dados = CompactarGzip(MsgUnZip).toBase64();
+    // the bound is of the bytes sent
+    if (dados.size() > 512000)
+        throw ERIDOzCTeException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: %1 Kbytes")
+                                     .arg(dados.size() / 1024));
+    FPDadosMsg = QString::fromLatin1(dados);
+}
+
+bool TCTeRecepcao::TratarResposta()
+{
+    for (const char *el : {"cteRecepcaoResult", "cteRecepcaoOSResult", "cteRecepcaoGTVeResult", "cteRecepcaoSincResult"}) {
+        FPRetWS = ExtrairResultado(QString::fromLatin1(el));
+        if (!FPRetWS.isEmpty())
+            break;
+    }
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const qsizetype v = r.indexOf("versao=\"");
+    versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
+    bool ok = false;
+    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
+    verAplic = conteudoTag(r, "verAplic");
+    cUF = conteudoTag(r, "cUF").toInt();
+    XMLprotCTe = ExtrairElemento(r, "protCTe");
+    const int cStatProt = conteudoTag(XMLprotCTe, "cStat").toInt();
+    // the answer's own status comes first; the protocol's follows it
+    cStat = cStatProt > 0 ? cStatProt : conteudoTag(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? conteudoTag(XMLprotCTe, "xMotivo") : conteudoTag(r, "xMotivo");
+    Protocolo = conteudoTag(XMLprotCTe, "nProt");
+    FPMsg = xMotivo;
+    TConhecimentos &lista = FPCTe.Conhecimentos();
+    if (!XMLprotCTe.isEmpty() && lista.Count() > 0)
+        lista[0].AnexarProtocolo(XMLprotCTe);
+    return RIDOzCTe::cStatProcessado(cStat);
+}
+
+QString TCTeRecepcao::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Recepção de CT-e:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // --- protocol query ----------------------------------------------------------------------------------
 
 void TCTeConsulta::Clear()
@@ -291,7 +413,7 @@ QString TCTeConsulta::GerarMsgErro(const std::exception &)
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
-      FConsulta(std::make_unique<TCTeConsulta>(AOwner))
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

@@ -64,6 +64,39 @@ protected:
     QString GerarMsgErro(const std::exception &E) override;
 };
 
+// The synchronous reception of layout 4.00: the one loaded document (CT-e, CT-e OS or GTV-e, each to
+// its own service), its signed bytes gzip-compressed and in Base64, the protocol of the answer attached
+// to the document. Refused before any request: more than one document, an environment other than the
+// configured one, a message over 512000 bytes.
+class TCTeRecepcao : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeRecepcao"); }
+    void Clear() override;
+
+    QString Lote;
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;     // the protocol's status when there is one, else the answer's
+    QString xMotivo;
+    int cUF = 0;
+    QString Protocolo;
+    QByteArray XMLprotCTe;
+    QByteArray MsgUnZip; // the data message before compression
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return Lote; }
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    int Modelo() const;
+};
+
 // The situation of one CT-e by its key. A processed protocol whose digVal is exactly the loaded
 // document's DigestValue is attached to it (its authorised envelope built from the signed bytes); one of
 // another digest is kept in the answer only.
@@ -105,9 +138,11 @@ public:
     RIDOzCTe &VIRaCTe() { return FOwner; }
     TCTeStatusServico &StatusServico() { return *FStatusServico; }
     TCTeConsulta &Consulta() { return *FConsulta; }
+    TCTeRecepcao &Enviar() { return *FEnviar; }
 
 private:
     RIDOzCTe &FOwner;
     std::unique_ptr<TCTeStatusServico> FStatusServico;
     std::unique_ptr<TCTeConsulta> FConsulta;
+    std::unique_ptr<TCTeRecepcao> FEnviar;
 };

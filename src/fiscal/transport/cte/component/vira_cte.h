@@ -8,6 +8,7 @@
 // address.
 
 #include "fiscal/framework/component/dfe.h"
+#include "fiscal/framework/component/diarioenvio.h"
 #include "fiscal/transport/cte/component/conhecimentos.h"
 #include "fiscal/transport/cte/component/cteconfiguracoes.h"
 #include "fiscal/transport/cte/component/cteexception.h"
@@ -75,6 +76,18 @@ public:
                      const QByteArray *StreamDFe = nullptr, const QString &NomeArq = QString(),
                      const QStringList &sReplyTo = {}, const QStringList &sBCC = {}) override;
 
+    // Sends the one loaded document synchronously and never twice: its signed bytes and state go to the
+    // send journal ("pendentes", "-cte.xml") in one synced group before the request leaves, and the
+    // authorised envelope there as soon as it comes. An open entry of the key, or of its number under
+    // another key, is consulted first; an answer lost in transit, or a duplicate (204), is consulted once
+    // and a processed protocol attached as if it had come; 539 names the key that holds the number; 217
+    // marks the entry not received; 656 ends the call. Any refusal raises.
+    bool Enviar(const QString &ALote, bool Imprimir = false);
+    // The send journal of this component's folder.
+    TDiarioEnvio &Diario();
+    // Closes a journal entry once its document was stored by the caller.
+    void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
+
     // Logs the failure and raises it, whatever the log hook says.
     [[noreturn]] void Falhar(const QString &AMsg);
 
@@ -82,6 +95,12 @@ protected:
     std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
 
 private:
+    // One query of the key; true when it left the document authorised (protocol attached, journal
+    // written).
+    bool ConsultarChave(Conhecimento &AItem, const QString &AChave);
+
+    std::unique_ptr<TDiarioEnvio> FDiario;
+    QString FPastaDiario;
     std::unique_ptr<TConhecimentos> FConhecimentos;
     std::unique_ptr<TWebServicesCTe> FWebServices;
     RIDOzCTeDACTEClass *FDACTE = nullptr;
