@@ -30,6 +30,8 @@
 #include "invoicing/config/estacao/servicos_menu.h"
 #include "invoicing/config/estacao/vencimento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/config/aplicar.h"
 #include "fiscal/framework/ssl/dfessl_pkcs11.h"
 #include "shell/certificados_dfe/fonte_store.h"
 #include "shell/principal/acesso/protecao_tela.h"
@@ -109,6 +111,10 @@ public:
         if (janela) janela->vMsgSAT = texto;
     }
     void LigarMonitorNFe() override { programa::LigarMonitorNFe(); }
+    // The main thread's CT-e component, set again by every run (workers configure their own through
+    // fiscalconfig::ConfigurarCTe).
+    RIDOzCTe cte;
+    void ConfigurarCTe(const fiscalconfig::ConfigTransporte& t) override { fiscalconfig::AplicarCTe(t, cte); }
     void ConfigurarBoletos(const QString& pastaLogos, const QString& softwareHouse) override
     {
         ConfigurarImpressaoBoleto(pastaLogos, softwareHouse);

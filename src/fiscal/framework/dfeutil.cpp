@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <openssl/rand.h>
+#include <zlib.h>
 #include <openssl/sha.h>
 
 #include <mutex>
@@ -441,4 +442,22 @@ bool GravarEmStreamVazio(QIODevice &AStream, const QByteArray &ADados)
     if (!AStream.isOpen() && !AStream.open(QIODevice::WriteOnly))
         return false;
     return AStream.write(ADados) == ADados.size();
+}
+
+QByteArray CompactarGzip(const QByteArray &dados)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao compactar o lote."));
+    QByteArray saida(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(dados.size()))) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.constData()));
+    z.avail_in = static_cast<uInt>(dados.size());
+    z.next_out = reinterpret_cast<Bytef *>(saida.data());
+    z.avail_out = static_cast<uInt>(saida.size());
+    const int r = deflate(&z, Z_FINISH);
+    deflateEnd(&z);
+    if (r != Z_STREAM_END)
+        throw DURIvOReDedodadur(QStringLiteral("Erro ao compactar o lote."));
+    saida.resize(static_cast<qsizetype>(z.total_out));
+    return saida;
 }

@@ -49,6 +49,9 @@ bool ValidaDrawback(const QString &drawback, int anoAtual = 0);
 bool ValidaRECOPI(const QString &recopi);
 bool ValidaNVE(const QString &nve);
 bool XmlEstaAssinado(const QString &xml);
+// The gzip stream (RFC 1952) of the bytes, as the compressed service messages carry them; raises
+// DURIvOReDedodadur "Erro ao compactar o lote." when zlib fails.
+QByteArray CompactarGzip(const QByteArray &dados);
 
 // Municipality table: lines "code;UF;name" (UTF-8) in the file "VIRaIBGE.txt" of the folder (the
 // program's folder when none is given). A missing or unreadable file is a failure of the look-up.

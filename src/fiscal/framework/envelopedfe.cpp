@@ -2,6 +2,8 @@
 
 #include "platform/virautil.h"
 
+#include <vector>
+
 namespace {
 
 // Single quotes of the attributes of the tag starting at `ini` made double.
@@ -131,4 +133,55 @@ QString DhRecbtoDaChave(const TDateTime &ADh, const QString &AChave, const TTime
     bool ok = false;
     const int codigo = AChave.left(2).toInt(&ok);
     return DateTimeTodh(ADh) + GetUTC(CodigoParaUF(ok ? codigo : 0), ADh, AFuso);
+}
+
+namespace {
+
+// Where the start tag `<tag` (followed by a delimiter) is at or after `de`; -1 when nowhere.
+qsizetype inicioElemento(const QByteArray &x, const QByteArray &abre, qsizetype de)
+{
+    for (qsizetype p = de;; ++p) {
+        p = x.indexOf(abre, p);
+        if (p < 0)
+            return -1;
+        const char c = p + abre.size() < x.size() ? x[p + abre.size()] : '\0';
+        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
+            return p;
+    }
+}
+
+} // namespace
+
+QList<QByteArray> CortarDocumentos(const QByteArray &AXML, const QList<TElementoExterno> &ATipos)
+{
+    // One pass: each kind's next start is kept and looked for again only once the documents cut have
+    // passed it.
+    std::vector<qsizetype> proxima(static_cast<size_t>(ATipos.size()), -2); // -2: not looked for yet
+    const qsizetype decl = AXML.indexOf("?>");
+    const QByteArray declaracao = AXML.startsWith("<?xml") && decl > 0 ? AXML.left(decl + 2) : QByteArray();
+    QList<QByteArray> docs;
+    for (qsizetype p = 0;;) {
+        qsizetype escolhido = -1;
+        for (qsizetype i = 0; i < ATipos.size(); ++i) {
+            qsizetype &pos = proxima[static_cast<size_t>(i)];
+            if (pos == -2 || (pos >= 0 && pos < p))
+                pos = inicioElemento(AXML, ATipos[i].Abre, p);
+            if (pos >= 0 && (escolhido < 0 || pos < proxima[static_cast<size_t>(escolhido)]))
+                escolhido = i;
+        }
+        if (escolhido < 0)
+            break;
+        const TElementoExterno &t = ATipos[escolhido];
+        const qsizetype inicio = proxima[static_cast<size_t>(escolhido)];
+        const qsizetype f = AXML.indexOf(t.Fecha, inicio);
+        if (f < 0)
+            break;
+        const qsizetype fim = f + t.Fecha.size();
+        QByteArray doc = AXML.mid(inicio, fim - inicio);
+        if (!doc.contains(t.Documento))
+            break;
+        docs.append(declaracao + doc);
+        p = fim;
+    }
+    return docs;
 }

@@ -10,6 +10,7 @@
 #include "platform/datetime.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The element `tag` of a text, from "<tag" to its own closing tag; empty when absent.
@@ -84,6 +85,15 @@ TValoresProtocolo ValoresDoProtocoloDeTransporte(const Proc &p, const QString &A
     v.DigValOpcional = true;
     return v;
 }
+// A kind of outer element a text of several documents may hold: its start tag ("<NFe", "<cteProc"), its
+// end tag, and the end tag of the document it must contain.
+struct TElementoExterno {
+    QByteArray Abre, Fecha, Documento;
+};
+// The documents of a text, each cut at the close of its own outer element whatever kinds are mixed
+// (a bare document beside an envelope is two documents, neither glued to the other nor dropped); the
+// text's XML declaration, when it has one, is put before each. Stops at the first element left open.
+QList<QByteArray> CortarDocumentos(const QByteArray &AXML, const QList<TElementoExterno> &ATipos);
 
 // Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
 // bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.

@@ -6,6 +6,7 @@
 #include "invoicing/config/configuracao.h"
 
 class RIDOzNFe;
+class RIDOzCTe;
 class RIDOzSAT;
 class RIDOzNFeDANFeRL;
 class RIDOzNFeDANFCeFortes;
@@ -16,6 +17,10 @@ namespace fiscalconfig {
 
 // Tables 1 and 6 on an NF-e component; throws the value's error.
 void AplicarNFe(const ConfiguracaoFiscal& c, const ConfigNFe& n, RIDOzNFe& nfe);
+// Table 3 on a CT-e component; throws the value's error.
+void AplicarCTe(const ConfiguracaoFiscal& c, const ConfigTransporte& t, RIDOzCTe& cte);
+// The same from a value the run already checked.
+void AplicarCTe(const ConfigTransporte& t, RIDOzCTe& cte);
 // Table 8 on a SAT component (not started here); throws the value's error.
 void AplicarSAT(const ConfiguracaoFiscal& c, RIDOzSAT& sat);
 // Tables 2, 5, 7 and 9 through the prints' and the mail's own configurators, with the logos of list C

@@ -123,8 +123,15 @@ void transporteConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, C
         t->uf = r.nfe.uf;
         t->certificado = r.nfe.certificado;
     }
-    (void)inst;
-    r.pastas.push_back({dados + QStringLiteral("CTe/SchemasCTe")});
+    // An empty schema folder of the station: the shipped set, not a validation refused for lack of it.
+    const QString esquemasCTe = r.cte.pathSchemas;
+    if (QDir(esquemasCTe).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty())
+        r.cte.pathSchemas = dadosFiscaisPadrao(QStringLiteral("schemas/cte-PL_CTe_400"));
+    r.cte.pathSchemas = comBarraConfig(r.cte.pathSchemas);
+    r.cte.pathDocumentos = dados + QStringLiteral("CTe/arquivos");
+    r.cte.iniServicos = inst.pastaEndpoints + QStringLiteral("/VIRaServicosCTe.ini");
+    r.cte.arquivoCA = inst.arquivoCA;
+    r.pastas.push_back({esquemasCTe, r.cte.pathDocumentos});
     r.pastas.push_back({dados + QStringLiteral("MDFe/arquivos"), dados + QStringLiteral("MDFe/SchemasMDFe")});
 }
 

@@ -82,6 +82,7 @@ struct ConfigTransporte {
     TpcnTipoAmbiente ambiente = taProducao;
     QString uf;
     CertificadoFiscal certificado;
+    QString iniServicos, arquivoCA;  // the authorities' address table and CA bundle (empty: shipped, system's)
     bool operator==(const ConfigTransporte&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "sales/fiscal/liquidacao_nfce.h"
 
-#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/framework/component/diarioenvio.h"
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "platform/pg/pgdireto.h"

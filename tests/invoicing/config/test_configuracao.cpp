@@ -1,14 +1,18 @@
 // The configuration value as a function of the fiscal row and the installation's settings, and its
-// NF-e, DANFE, NFC-e receipt and mail appliers.
+// NF-e, CT-e, DANFE, NFC-e receipt and mail appliers.
 #include "apoio_config.h"
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/config/aplicar.h"
 #include "invoicing/config/configuracao.h"
 #include "fiscal/print/vinculo/configuracao.h"
 #include "platform/segredos.h"
 #include "support/imprime_qstring.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +188,39 @@ TEST(ValorConfiguracao, AplicadoAoComponenteNFe)
     const ConfiguracaoFiscal semUF = montarComLinha({});
     AplicarNFe(semUF, semUF.nfe, nfe);
     EXPECT_EQ(k.WebServices().UF(), QStringLiteral("PR"));
+}
+
+TEST(ValorConfiguracao, AplicadoAoComponenteCTe)
+{
+    const ConfiguracaoFiscal c = montarComLinha({{"webservice_uf", "pr"}, {"certificado_caminho", "/cert/loja.pfx"},
+                                                 {"certificado_senha", "clara"}});
+    // the station's schema folder is empty: the shipped set
+    EXPECT_TRUE(c.cte.pathSchemas.endsWith(QLatin1String("data/schemas/cte-PL_CTe_400/"))) << c.cte.pathSchemas.toStdString();
+    EXPECT_TRUE(c.cte.iniServicos.endsWith(QLatin1String("/VIRaServicosCTe.ini")));
+    RIDOzCTe cte;
+    AplicarCTe(c, c.cte, cte);
+    TConfiguracoesCTe& k = cte.Configuracoes();
+    EXPECT_EQ(k.WebServices().UF(), QStringLiteral("PR"));
+    EXPECT_EQ(k.Geral().SSLLib(), libWinCrypt);
+    EXPECT_EQ(cte.SSL().SSLType(), LT_TLSv1_2);
+    EXPECT_EQ(k.Arquivos().PathSchemas(), c.cte.pathSchemas);
+    EXPECT_EQ(k.Arquivos().IniServicos(), c.cte.iniServicos);
+    EXPECT_EQ(k.Arquivos().PathCTe, c.cte.pathDocumentos);
+    EXPECT_EQ(k.Certificados().ArquivoPFX(), QStringLiteral("/cert/loja.pfx"));
+    EXPECT_EQ(QString::fromUtf8(k.Certificados().Senha().bytes()), QStringLiteral("clara"));
+    EXPECT_FALSE(cte.GerarNomeArqSchema(LayCTeRecepcao, 4.0).isEmpty());
+
+    // a schema set placed in the station's folder is the one used
+    const QString pasta = apoioconfig::Instalacao().pastaDados + QStringLiteral("/CTe/SchemasCTe");
+    QDir().mkpath(pasta);
+    QFile f(pasta + QStringLiteral("/cte_v4.00.xsd"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const ConfiguracaoFiscal propria = montarComLinha({});
+    EXPECT_EQ(propria.cte.pathSchemas, pasta + QLatin1Char('/'));
+    QFile::remove(f.fileName());
+
+    ConfiguracaoFiscal ruim = c;
+    ruim.erro = QStringLiteral("sem chave");
+    EXPECT_THROW(AplicarCTe(ruim, ruim.cte, cte), std::exception);
 }

@@ -1,4 +1,7 @@
 #include "support/autoridade/autoridade.h"
+#include "support/autoridade/autoridade_cte.h"
+
+#include <QDir>
 
 #include "fiscal/framework/ssl/dfessl.h"
 
@@ -138,6 +141,7 @@ struct AutoridadeFiscal::Impl {
     std::unique_ptr<TDFeSSL> ssl;
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
     std::unique_ptr<AutoridadeDFe> dfe;
+    std::unique_ptr<AutoridadeCTe> cte;
     QString pastaTemporaria;
 
     // The protocol with the tags' attributes in single quotes, signed with the server's key.
@@ -237,11 +241,18 @@ AutoridadeFiscal::AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas,
     d->assinador->SetArquivoPFX(pfx);
     d->assinador->SetSenha(AnsiString("autoridade"));
     d->dfe = std::make_unique<AutoridadeDFe>(pastaSchemas, csc);
+    // the CT-e set sits beside the NF-e one
+    d->cte = std::make_unique<AutoridadeCTe>(QDir(pastaSchemas).absoluteFilePath(QStringLiteral("../cte-PL_CTe_400")));
 }
 
 AutoridadeDFe &AutoridadeFiscal::dfe()
 {
     return *d->dfe;
+}
+
+AutoridadeCTe &AutoridadeFiscal::cte()
+{
+    return *d->cte;
 }
 
 AutoridadeFiscal::~AutoridadeFiscal()
@@ -604,13 +615,26 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
             msg = msg.mid(decl + 2);
     } else
         msg = conteudo(ped.corpo, "nfeDadosMsg");
+    if (msg.isEmpty()) {
+        msg = conteudo(ped.corpo, "cteDadosMsg");
+        // a CT-e document comes gzip-compressed in Base64
+        if (!msg.isEmpty() && !msg.trimmed().startsWith('<')) {
+            ped.zipado = true;
+            msg = gunzip(QByteArray::fromBase64(msg.trimmed()));
+            const qsizetype decl = msg.indexOf("?>");
+            if (msg.startsWith("<?xml") && decl > 0)
+                msg = msg.mid(decl + 2);
+        }
+    }
     ped.xml = msg;
 
     QByteArray resultado = "nfeResultMsg";
     QByteArray payload;
     std::string servico;
     QByteArray wsdl;
-    if (msg.startsWith("<consStatServ")) {
+    if (AutoridadeCTe::reconhecer(msg, servico, wsdl, resultado)) {
+        // a CT-e message: its own module answers it
+    } else if (msg.startsWith("<consStatServ")) {
         servico = "status";
         wsdl = "NFeStatusServico4";
     } else if (msg.startsWith("<enviNFe")) {
@@ -660,6 +684,19 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                   "<soap12:Body><soap12:Fault><soap12:Code><soap12:Value>soap12:Sender</soap12:Value>"
                                   "</soap12:Code></soap12:Fault></soap12:Body></soap12:Envelope>",
                                   500);
+    }
+    if (servico.rfind("cte-", 0) == 0) {
+        const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
+        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : 0,
+                                                   status ? rot.xMotivo : QString());
+        registrar(cStat);
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
+            return StandinReply::reset();
+        return StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+                                   + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
+                                   + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
+                                      .toStdString());
     }
     if (servico == "distribuicao" || servico == "cadastro" || servico == "csc") {
         const QByteArray resposta = dfe->responder(servico, msg, req.clientCertSubject, cStat);

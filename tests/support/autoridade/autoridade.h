@@ -1,7 +1,7 @@
 #pragma once
 // A tax authority on 127.0.0.1 for the NF-e tests: HTTPS (TLS 1.2 and up) with a client certificate
 // required and chained to the test CA, SOAP 1.2, the status, authorisation, receipt and protocol
-// consultation services of layout 4.00.
+// consultation services of layout 4.00 (and the CT-e status and protocol query, autoridade_cte.h).
 //
 // It is stateful: it checks each request against its schema (215), each document's signature (297),
 // the NFC-e QR-code hash with its test CSC (464) and the certificate's CNPJ (213); it keeps the
@@ -11,6 +11,7 @@
 // request, 105 n times, delays, connection resets or closes, HTTP 500, malformed or escaped answers, 656.
 // Every answer it writes is valid against its schema.
 
+#include "support/autoridade/autoridade_cte.h"
 #include "support/autoridade/autoridade_dfe.h"
 #include "support/https/https_standin.h"
 #include "support/https/test_certs.h"
@@ -97,6 +98,8 @@ public:
                              const QString &digVal);
     // The distribution store, the registry and the CSC of the authority (autoridade_dfe.h).
     AutoridadeDFe &dfe();
+    // The CT-e services (autoridade_cte.h).
+    AutoridadeCTe &cte();
 
 private:
     struct Impl;

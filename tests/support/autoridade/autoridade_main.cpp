@@ -1,8 +1,8 @@
 // Runs the loopback tax authority on a port for trials by hand:
 //   qvr-autoridade-teste <pasta>
 // writes the test certificates (kept when <pasta> already has them, so that a station configured
-// with them trusts the stand-in started again) and the endpoint table into <pasta>, and serves
-// until killed.
+// with them trusts the stand-in started again) and the NF-e and CT-e endpoint tables into <pasta>,
+// and serves until killed.
 
 #include "support/autoridade/autoridade.h"
 
@@ -28,8 +28,10 @@ int main(int argc, char **argv)
     aut.start();
     const QString tabela = pasta + QStringLiteral("/VIRaServicosNFe.ini");
     aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
-    std::printf("Autoridade em %s\nTabela de endereços: %s\nCertificados: %s\n", aut.baseUrl().c_str(),
-                qPrintable(tabela), certs.dir.c_str());
+    const QString tabelaCTe = pasta + QStringLiteral("/VIRaServicosCTe.ini");
+    aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabelaCTe);
+    std::printf("Autoridade em %s\nTabela de endereços: %s\nTabela de endereços do CT-e: %s\nCertificados: %s\n",
+                aut.baseUrl().c_str(), qPrintable(tabela), qPrintable(tabelaCTe), certs.dir.c_str());
     std::fflush(stdout);
     return app.exec();
 }

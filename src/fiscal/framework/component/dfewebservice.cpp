@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/gerador.h"
+#include "fiscal/framework/ssl/http_reqresp.h"
 #include "platform/messagebox.h"
 
 #include <QDateTime>
@@ -49,6 +50,29 @@ void TDFeWebService::Clear()
     FPRetornoWS.clear();
     FPRetWS.clear();
     FPMsg.clear();
+    FPEnviou = false;
+}
+
+TResultadoEnvio TDFeWebService::ResultadoEnvio() const
+{
+    if (!FPEnviou)
+        return TResultadoEnvio::NaoEnviado;
+    if (!FPRetornoWS.isEmpty() && FPHTTPResultCode >= 200 && FPHTTPResultCode < 300)
+        return TResultadoEnvio::Respondido;
+    // Failures where the connection never carried the request.
+    switch (FPInternalErrorCode) {
+    case ReqRespErro::NomeNaoResolvido:
+    case ReqRespErro::ConexaoFalhou:
+    case ReqRespErro::EsquemaInvalido:
+    case ReqRespErro::CanalSeguro:
+    case ReqRespErro::CertificadoServidor:
+    case ReqRespErro::RaizNaoConfiavel:
+    case ReqRespErro::CertificadoSemChave:
+    case ReqRespErro::ChavePrivada:
+        return TResultadoEnvio::NaoEnviado;
+    default:
+        return TResultadoEnvio::RespostaDesconhecida;
+    }
 }
 
 void TDFeWebService::NaoImplementado(const QString &AOperacao) const
@@ -182,6 +206,7 @@ void TDFeWebService::SalvarResposta()
 
 void TDFeWebService::EnviarDados()
 {
+    FPEnviou = false;
     FPRetWS.clear();
     FPRetornoWS.clear();
 
@@ -194,6 +219,7 @@ void TDFeWebService::EnviarDados()
             throw DURIvOReDedodadur(QStringLiteral("Data de Validade do Certificado já expirou: ")
                                     + vencimento.toString(QStringLiteral("dd/MM/yyyy")));
     }
+    FPEnviou = true;
 
     QString envelope = FPEnvelopeSoap;
     if ((FPMimeType.isEmpty() || FPMimeType.toLower().contains(QLatin1String("xml"))) && !envelope.isEmpty()

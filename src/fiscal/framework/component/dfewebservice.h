@@ -18,6 +18,9 @@
 
 class TGeradorOpcoes;
 
+// How a failed call left the request.
+enum class TResultadoEnvio { Respondido, NaoEnviado, RespostaDesconhecida };
+
 class TDFeWebService {
 public:
     explicit TDFeWebService(RIDOzDFe &AOwner);
@@ -46,6 +49,8 @@ public:
     const QString &Msg() const { return FPMsg; }
     int HTTPResultCode() const { return FPHTTPResultCode; }
     int InternalErrorCode() const { return FPInternalErrorCode; }
+    // After a failed Executar: whether the request can have reached the authority.
+    TResultadoEnvio ResultadoEnvio() const;
 
 protected:
     virtual void FazerLog(const QString &Msg, bool Exibir);
@@ -99,4 +104,5 @@ protected:
     QString FPArqResp;
     int FPHTTPResultCode = 0;
     int FPInternalErrorCode = 0;
+    bool FPEnviou = false; // the transport was started
 };

@@ -232,6 +232,8 @@ int ExecutarPrograma(const QStringList &a, const QString &nome, const Comandos &
         err << "Uso: " << nome << " resumo <arquivo>\n"
             << "     " << nome << " reescrever <arquivo> <pasta>\n"
             << "     " << nome << " exemplos <pasta>\n";
+        if (!comandos.usoExtra.isEmpty())
+            err << "     " << nome << " " << comandos.usoExtra << "\n";
         return 2;
     }
     try {

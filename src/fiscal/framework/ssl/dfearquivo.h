@@ -107,6 +107,7 @@ struct Comandos {
     std::function<QStringList(const QString &pasta, QStringList &alertas)> exemplos;
     std::function<QString(const QString &arquivo)> resumo;
     std::function<QPair<QString, QStringList>(const QString &arquivo, const QString &pasta)> reescrever;
+    QString usoExtra; // one more usage line of the program's own, when it has other commands
 };
 int ExecutarPrograma(const QStringList &args, const QString &nome, const Comandos &comandos);
 

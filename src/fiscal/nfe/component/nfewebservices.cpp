@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QThread>
 
-#include <zlib.h>
 
 #include <chrono>
 #include <thread>
@@ -24,24 +23,6 @@ QString versaoTextoNFe(double v)
 QString dataBR(const TDateTime &d)
 {
     return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
-QByteArray gzip(const QByteArray &dados)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao compactar o lote."));
-    QByteArray saida(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(dados.size()))) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(dados.constData()));
-    z.avail_in = static_cast<uInt>(dados.size());
-    z.next_out = reinterpret_cast<Bytef *>(saida.data());
-    z.avail_out = static_cast<uInt>(saida.size());
-    const int r = deflate(&z, Z_FINISH);
-    deflateEnd(&z);
-    if (r != Z_STREAM_END)
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao compactar o lote."));
-    saida.resize(static_cast<qsizetype>(z.total_out));
-    return saida;
 }
 
 // Character references of a payload back to characters, only for an answer that arrives escaped inside
@@ -74,27 +55,6 @@ void TNFeWebService::Clear()
     TDFeWebService::Clear();
     FPEnviou = false;
     FPDFeOwner.SSL().SetUseCertificateHTTP(true);
-}
-
-TResultadoEnvio TNFeWebService::ResultadoEnvio() const
-{
-    if (!FPEnviou)
-        return TResultadoEnvio::NaoEnviado;
-    if (!FPRetornoWS.isEmpty() && FPHTTPResultCode >= 200 && FPHTTPResultCode < 300)
-        return TResultadoEnvio::Respondido;
-    switch (FPInternalErrorCode) {
-    case ReqRespErro::NomeNaoResolvido:
-    case ReqRespErro::ConexaoFalhou:
-    case ReqRespErro::EsquemaInvalido:
-    case ReqRespErro::CanalSeguro:
-    case ReqRespErro::CertificadoServidor:
-    case ReqRespErro::RaizNaoConfiavel:
-    case ReqRespErro::CertificadoSemChave:
-    case ReqRespErro::ChavePrivada:
-        return TResultadoEnvio::NaoEnviado;
-    default:
-        return TResultadoEnvio::RespostaDesconhecida;
-    }
 }
 
 void TNFeWebService::InicializarServico()
@@ -387,7 +347,7 @@ void TNFeRecepcao::DefinirDadosMsg()
     QByteArray pedido = "<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" + FPVersaoServico.toLatin1()
         + "\"><idLote>" + Lote.trimmed().toUtf8() + "</idLote>" + indSinc + notas + "</enviNFe>";
     if (Zipado)
-        pedido = gzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + pedido).toBase64();
+        pedido = CompactarGzip("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + pedido).toBase64();
     // The limit counts the bytes that leave, not the characters.
     FTamanho = pedido.size();
     if (FTamanho > 512000)

@@ -7,7 +7,7 @@
 
 #include "fiscal/framework/component/dfewebservice.h"
 #include "fiscal/nfe/component/conssitnfe.h"
-#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/framework/component/diarioenvio.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/nfe/model/pcnconversaonfe.h"
 
@@ -17,9 +17,6 @@ class RIDOzNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
 
-// How a failed call left the request.
-enum class TResultadoEnvio { Respondido, NaoEnviado, RespostaDesconhecida };
-
 class TNFeWebService : public TDFeWebService {
 public:
     explicit TNFeWebService(RIDOzNFe &AOwner);
@@ -28,8 +25,6 @@ public:
 
     TStatusVIRaNFe Status() const { return FPStatus; }
     TLayOut Layout() const { return FPLayout; }
-    // After a failed Executar: whether the request can have reached the authority.
-    TResultadoEnvio ResultadoEnvio() const;
 
 protected:
     void InicializarServico() override;
@@ -49,7 +44,6 @@ protected:
     TLayOut FPLayout = LayNfeStatusServico;
     QString FOldHeaderElement;
     QString FSoapActionTabela; // the SOAP action of the endpoint table, empty when none
-    bool FPEnviou = false;     // the transport was started
 };
 
 class TNFeStatusServico : public TNFeWebService {

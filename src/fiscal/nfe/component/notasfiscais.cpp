@@ -1,6 +1,7 @@
 #include "fiscal/nfe/component/notasfiscais.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/xmlseguro.h"
@@ -402,61 +403,19 @@ bool TNotasFiscais::LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe)
     return ok;
 }
 
-namespace {
-
-// Where the start tag `<tag` (followed by a delimiter) is at or after `de`; -1 when nowhere.
-qsizetype inicioElemento(const QByteArray &x, const QByteArray &abre, qsizetype de)
-{
-    for (qsizetype p = de;; ++p) {
-        p = x.indexOf(abre, p);
-        if (p < 0)
-            return -1;
-        const char c = p + abre.size() < x.size() ? x[p + abre.size()] : '\0';
-        if (c == '>' || c == ' ' || c == '/' || c == '\t' || c == '\r' || c == '\n')
-            return p;
-    }
-}
-
-} // namespace
-
 bool TNotasFiscais::LoadFromString(const QByteArray &AXMLString, bool AGerarNFe)
 {
     if (TemDeclaracaoDtd(AXMLString))
         throw ERIDOzNFeException(kMensagemDoctypeXml);
     // Each document ends at the close of its own outer element: a plain NFe followed by an nfeProc
-    // is two documents, not one carrying the other's protocol. One pass: each tag's next start is
-    // kept and looked for again only once the documents read have passed it.
-    struct Proxima {
-        QByteArray abre, fecha;
-        qsizetype pos = -2; // -2: not looked for yet; -1: none after this point
-    };
-    Proxima tags[] = {{"<NFe", "</NFe>"}, {"<nfeProc", "</nfeProc>"}, {"<procNFe", "</procNFe>"}};
-    const qsizetype decl = AXMLString.indexOf("?>");
-    const QByteArray declaracao = AXMLString.startsWith("<?xml") && decl > 0 ? AXMLString.left(decl + 2) : QByteArray();
-    for (qsizetype p = 0;;) {
-        Proxima *escolhida = nullptr;
-        for (Proxima &t : tags) {
-            if (t.pos == -2 || (t.pos >= 0 && t.pos < p))
-                t.pos = inicioElemento(AXMLString, t.abre, p);
-            if (t.pos >= 0 && (!escolhida || t.pos < escolhida->pos))
-                escolhida = &t;
-        }
-        if (!escolhida)
-            break;
-        const qsizetype f = AXMLString.indexOf(escolhida->fecha, escolhida->pos);
-        if (f < 0)
-            break;
-        const qsizetype fim = f + escolhida->fecha.size();
-        QByteArray doc = AXMLString.mid(escolhida->pos, fim - escolhida->pos);
-        if (!doc.contains("</NFe>"))
-            break;
-        if (!declaracao.isEmpty())
-            doc.prepend(declaracao);
+    // is two documents, not one carrying the other's protocol.
+    static const QList<TElementoExterno> tipos = {
+        {"<NFe", "</NFe>", "</NFe>"}, {"<nfeProc", "</nfeProc>", "</NFe>"}, {"<procNFe", "</procNFe>", "</NFe>"}};
+    for (const QByteArray &doc : CortarDocumentos(AXMLString, tipos)) {
         NotaFiscal &n = *FItens.emplace_back(std::make_unique<NotaFiscal>(FOwner));
         n.LerXML(doc);
         if (AGerarNFe)
             n.GerarXML();
-        p = fim;
     }
     return Count() > 0;
 }

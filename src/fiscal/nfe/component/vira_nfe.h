@@ -6,7 +6,7 @@
 // NFC-e for background queries (Presets). Sending goes through the send journal (diarioenvio.h).
 
 #include "fiscal/framework/component/dfe.h"
-#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/framework/component/diarioenvio.h"
 #include "fiscal/nfe/component/nfeconfiguracoes.h"
 #include "fiscal/nfe/component/nfeutil.h"
 #include "fiscal/nfe/component/notasfiscais.h"

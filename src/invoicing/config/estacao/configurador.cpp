@@ -78,6 +78,13 @@ void ConfigurarNFCeVenda(RIDOzNFe& nfe)
     AplicarNFe(*c, c->nfce, nfe);
 }
 
+void ConfigurarCTe(RIDOzCTe& cte)
+{
+    const auto c = ConfiguracaoAtual();
+    if (!c) throw DURIvOReDedodadur(QStringLiteral("a configuração fiscal desta estação ainda não foi carregada."));
+    AplicarCTe(*c, c->cte, cte);
+}
+
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce)
 {
     if (const auto c = ConfiguracaoAtual()) AplicarDANFCe(*c, EstacaoFiscal().vCaminhoLogo, danfce);

@@ -21,6 +21,7 @@
 #include <mutex>
 
 class RIDOzNFe;
+class RIDOzCTe;
 class RIDOzNFeDANFeRL;
 class RIDOzNFeDANFCeFortes;
 class RIDOzSAT;
@@ -51,6 +52,8 @@ EstadoEstacaoFiscal& EstacaoFiscal();
 // the first run.
 std::shared_ptr<const ConfiguracaoFiscal> ConfiguracaoAtual();
 void ConfigurarNFCeVenda(RIDOzNFe& nfe);
+// A CT-e component of the caller's thread, from the configuration in force.
+void ConfigurarCTe(RIDOzCTe& cte);
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce);
 void ConfigurarSATVenda(RIDOzSAT& sat);
 void ConfigurarReciboSAT(RIDOzSATExtrato& extrato);

@@ -1,7 +1,7 @@
 // The send journal's log: one sync for a batch sent and one for each answer stored, the files a
 // crash lost or left old written again from it when the journal opens, a closed entry never back.
 
-#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/framework/component/diarioenvio.h"
 #include "platform/exception.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-// The failure of the CT-e component and of its prints.
+// The failure of the CT-e component, of its document list and of its prints.
 
 #include "fiscal/framework/dfeexception.h"
 

@@ -3,18 +3,26 @@
 //   qvr-cte resumo <arquivo>
 //   qvr-cte reescrever <arquivo> <pasta>
 //   qvr-cte exemplos <pasta>
-// Exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+//   qvr-cte -c <configuração.ini> -p <pasta> status | assinar <cte.xml>   (servicos.h)
+// Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/cte/tool/ctearquivo.h"
 #include "fiscal/transport/cte/tool/exemplos.h"
+#include "fiscal/transport/cte/tool/servicos.h"
+#include "platform/despejo.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
+    platform::SemDespejoDeMemoria(); // the certificate's password
     QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() > 1 && a[1].startsWith(QLatin1Char('-')))
+        return ExecutarServicosCTe(a.mid(1));
     dfearquivo::Comandos c;
+    c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | assinar <cte.xml>");
     c.exemplos = [](const QString &pasta, QStringList &alertas) { return cteexemplos::GravarExemplos(pasta, alertas); };
     c.resumo = [](const QString &arquivo) {
         cte::TCTe doc;
@@ -27,5 +35,5 @@ int main(int argc, char **argv)
         const ctearquivo::Reescrito r = ctearquivo::Reescrever(doc, carregado, pasta);
         return qMakePair(r.caminho, r.alertas);
     };
-    return dfearquivo::ExecutarPrograma(app.arguments(), QStringLiteral("qvr-cte"), c);
+    return dfearquivo::ExecutarPrograma(a, QStringLiteral("qvr-cte"), c);
 }

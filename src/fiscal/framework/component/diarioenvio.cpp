@@ -1,4 +1,4 @@
-#include "fiscal/nfe/component/diarioenvio.h"
+#include "fiscal/framework/component/diarioenvio.h"
 
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/xmlseguro.h"

@@ -1,0 +1,148 @@
+#pragma once
+
+// The CT-e web services over the framework's SOAP call: the CT-e base (endpoint by the component's
+// table, SOAP header only before layout 4.00, "cteDadosMsg" body) and the service status. The facade
+// TWebServicesCTe owns one instance of each service.
+
+#include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/transport/cte/model/pcteconversaocte.h"
+
+#include <memory>
+
+class RIDOzCTe;
+class TConfiguracoesCTe;
+
+class TCTeWebService : public TDFeWebService {
+public:
+    explicit TCTeWebService(RIDOzCTe &AOwner);
+    QString ClassName() const override { return QStringLiteral("TCTeWebService"); }
+    void Clear() override;
+
+    TStatusVIRaCTe Status() const { return FPStatus; }
+    TLayOutCTe Layout() const { return FPLayout; }
+
+protected:
+    void InicializarServico() override;
+    void DefinirURL() override;
+    QString GerarVersaoDadosSoap() override;
+    void FinalizarServico() override;
+    // The content of the answer's result element `AElemento` (any prefix, letter case ignored),
+    // its character references decoded when the payload came escaped; empty when absent.
+    QString ExtrairResultado(const QString &AElemento) const;
+    // Layout 4.00 carries no SOAP header.
+    void DefinirCabecalho();
+
+    RIDOzCTe &FPCTe;
+    TConfiguracoesCTe &FPConfiguracoesCTe;
+    TStatusVIRaCTe FPStatus = stCTeIdle;
+    TLayOutCTe FPLayout = LayCTeStatusServico;
+};
+
+class TCTeStatusServico : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeStatusServico"); }
+    void Clear() override;
+
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime dhRecbto;
+    int TMed = 0;
+    TDateTime dhRetorno;
+    QString xObs;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
+// The synchronous reception of layout 4.00: the one loaded document (CT-e, CT-e OS or GTV-e, each to
+// its own service), its signed bytes gzip-compressed and in Base64, the protocol of the answer attached
+// to the document. Refused before any request: more than one document, an environment other than the
+// configured one, a message over 512000 bytes.
+class TCTeRecepcao : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeRecepcao"); }
+    void Clear() override;
+
+    QString Lote;
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;     // the protocol's status when there is one, else the answer's
+    QString xMotivo;
+    int cUF = 0;
+    QString Protocolo;
+    QByteArray XMLprotCTe;
+    QByteArray MsgUnZip; // the data message before compression
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return Lote; }
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    int Modelo() const;
+};
+
+// The situation of one CT-e by its key. A processed protocol whose digVal is exactly the loaded
+// document's DigestValue is attached to it (its authorised envelope built from the signed bytes); one of
+// another digest is kept in the answer only.
+class TCTeConsulta : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeConsulta"); }
+    void Clear() override;
+
+    QString CTeChave; // the 44 digits (other characters dropped)
+    QString versao;
+    TpcnTipoAmbiente tpAmb = taHomologacao;
+    QString verAplic;
+    int cStat = 0;
+    QString XMotivo;
+    int cUF = 0;
+    QString Protocolo;
+    QString digVal;
+    QString DhRecbto;
+    QByteArray XMLprotCTe; // the protocol element as the authority sent it
+    bool Anexado = false;  // attached to a loaded document
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return CTeChave; }
+    QString GerarMsgErro(const std::exception &E) override;
+};
+
+class TWebServicesCTe {
+public:
+    explicit TWebServicesCTe(RIDOzCTe &AOwner);
+    ~TWebServicesCTe();
+    TWebServicesCTe(const TWebServicesCTe &) = delete;
+    TWebServicesCTe &operator=(const TWebServicesCTe &) = delete;
+
+    RIDOzCTe &VIRaCTe() { return FOwner; }
+    TCTeStatusServico &StatusServico() { return *FStatusServico; }
+    TCTeConsulta &Consulta() { return *FConsulta; }
+    TCTeRecepcao &Enviar() { return *FEnviar; }
+
+private:
+    RIDOzCTe &FOwner;
+    std::unique_ptr<TCTeStatusServico> FStatusServico;
+    std::unique_ptr<TCTeConsulta> FConsulta;
+    std::unique_ptr<TCTeRecepcao> FEnviar;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+// RIDOzCTe: the component through which the system issues CT-e (model 57), CT-e OS (67) and GTV-e
+// (64). It answers what the framework and the services ask of a CT-e component: model name and
+// namespace, the endpoint section of the emission type, schema names, which status codes mean
+// authorised, processed or cancelled, the QR-code text (signed in contingency) and the contingency
+// key. A service or page the endpoint table does not list is an error naming it, never another
+// address.
+
+#include "fiscal/framework/component/dfe.h"
+#include "fiscal/framework/component/diarioenvio.h"
+#include "fiscal/transport/cte/component/conhecimentos.h"
+#include "fiscal/transport/cte/component/cteconfiguracoes.h"
+#include "fiscal/transport/cte/model/cteexception.h"
+#include "fiscal/transport/cte/component/ctewebservices.h"
+#include "fiscal/transport/cte/component/dacteclass.h"
+
+#include <functional>
+#include <memory>
+
+class RIDOzCTe : public RIDOzDFe {
+public:
+    RIDOzCTe();
+    ~RIDOzCTe() override;
+
+    QString ClassName() const override { return QStringLiteral("RIDOzCTe"); }
+    TConfiguracoesCTe &Configuracoes() { return static_cast<TConfiguracoesCTe &>(RIDOzDFe::Configuracoes()); }
+    TConhecimentos &Conhecimentos() { return *FConhecimentos; }
+    TWebServicesCTe &WebServices() { return *FWebServices; }
+
+    // The linked print component (not owned); setting it links it back, and unlinks the one before.
+    TImpressaoCTe *DACTE() const { return FDACTE; }
+    void SetDACTE(TImpressaoCTe *ADACTE);
+
+    TStatusVIRaCTe Status() const { return FStatus; }
+    void SetStatus(TStatusVIRaCTe AStatus);
+    std::function<void(TStatusVIRaCTe)> OnStatusChange;
+
+    QString GetNomeModeloDFe() override;
+    QString GetNameSpaceURI() override { return QStringLiteral("http://www.portalfiscal.inf.br/cte"); }
+    QString NomeServicoToNomeSchema(const QString &NomeServico) override;
+
+    // The section word of the endpoint table for the configured emission type.
+    QString GetUFFormaEmissao();
+    // The address of a layout's service: Versao becomes the version found (at most VersaoDF).
+    void LerServicoDeParams(TLayOutCTe ALayOut, double &Versao, QString &URL, QString *SoapAction = nullptr);
+    QString LerVersaoDeParams(TLayOutCTe ALayOut);
+    QString GetURLConsulta(int CUF, TpcnTipoAmbiente TipoAmbiente);
+    // The QR-code text of a document; in EPEC and FS-DA (and a GTV-e in contingency) it carries the
+    // RSA-SHA1 signature of the 44 key digits by the certificate ("sign").
+    QString GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, TpcnTipoEmissao TipoEmissao,
+                         const QString &AChaveCTe, int AModelo = 0);
+    // The Base64 RSA-SHA1 signature of the key's 44 digits by the loaded certificate.
+    QString AssinaturaQRCode(const QString &AChaveCTe);
+
+    TSchemaCTe IdentificaSchema(const QString &AXML);
+    static TSchemaCTe IdentificaSchemaModal(const QString &AXML);
+    static TSchemaCTe IdentificaSchemaEvento(const QString &) { return TSchemaCTe::schErro; }
+    QString GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico);
+    QString GerarNomeArqSchemaModal(const QString &AXML, double VersaoServico);
+    QString GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico);
+
+    static bool cStatConfirmado(int AValue) { return AValue == 100 || AValue == 150; }
+    static bool cStatProcessado(int AValue)
+    {
+        return AValue == 100 || AValue == 110 || AValue == 150 || AValue == 301 || AValue == 302;
+    }
+    static bool cStatCancelado(int AValue) { return AValue == 101 || AValue == 151 || AValue == 155; }
+
+    // The 36-digit key printed as the second barcode of a document issued in contingency.
+    static QString GerarChaveContingencia(const cte::TCTe &FCTe);
+
+    // Status stCTeEmail while the mail goes, stCTeIdle afterwards, also on failure.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,
+                     const QStringList &sCC = {}, const QStringList &Anexos = {},
+                     const QByteArray *StreamDFe = nullptr, const QString &NomeArq = QString(),
+                     const QStringList &sReplyTo = {}, const QStringList &sBCC = {}) override;
+
+    // Sends the one loaded document synchronously and never twice: its signed bytes and state go to the
+    // send journal ("pendentes", "-cte.xml") in one synced group before the request leaves, and the
+    // authorised envelope there as soon as it comes. An open entry of the key, or of its number under
+    // another key, is consulted first; an answer lost in transit, or a duplicate (204), is consulted once
+    // and a processed protocol attached as if it had come; 539 names the key that holds the number; 217
+    // marks the entry not received; 656 ends the call. Any refusal raises.
+    bool Enviar(const QString &ALote, bool Imprimir = false);
+    // The send journal of this component's folder.
+    TDiarioEnvio &Diario();
+    // Closes a journal entry once its document was stored by the caller.
+    void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
+
+    // Logs the failure and raises it, whatever the log hook says.
+    [[noreturn]] void Falhar(const QString &AMsg);
+
+protected:
+    std::unique_ptr<TConfiguracoes> CreateConfiguracoes() override;
+
+private:
+    // One query of the key; true when it left the document authorised (protocol attached, journal
+    // written).
+    bool ConsultarChave(Conhecimento &AItem, const QString &AChave);
+
+    std::unique_ptr<TDiarioEnvio> FDiario;
+    QString FPastaDiario;
+    std::unique_ptr<TConhecimentos> FConhecimentos;
+    std::unique_ptr<TWebServicesCTe> FWebServices;
+    TImpressaoCTe *FDACTE = nullptr;
+    TStatusVIRaCTe FStatus = stCTeIdle;
+};

@@ -1,0 +1,287 @@
+// The CT-e web services at the loopback authority: the service status of layout 4.00 (no SOAP
+// header), its scripted answers, and an address the table does not hold named before any request;
+// the qvr-cte service commands as a newcomer runs them, with a hand-written [CTe] section.
+
+#include "../cte_apoio.h"
+
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/cte/xml/pctectew.h"
+#include "support/autoridade/autoridade.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace ctetest;
+using namespace cte;
+
+namespace {
+
+const qvrtest::TestCerts &certsAutoridade()
+{
+    static const std::string d =
+        (QDir::tempPath() + QStringLiteral("/qvr-cte-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(d);
+}
+
+class ServicosCTe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        aut = std::make_unique<qvrtest::AutoridadeFiscal>(
+            certsAutoridade(), raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+        aut->start();
+        tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+        aut->escreverTabela(raizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+        TConfiguracoesCTe &cf = cte.Configuracoes();
+        cf.Geral().SetSSLCryptLib(cryOpenSSL);
+        cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+        cf.Geral().SetSSLHttpLib(httpWinHttp);
+        cf.Certificados().SetArquivoPFX(QString::fromStdString(certsAutoridade().clientPfx));
+        cf.Certificados().SetSenha(AnsiString(certsAutoridade().clientPfxPassword.c_str()));
+        cte.SSL().SetArquivoCA(QString::fromStdString(certsAutoridade().caCert));
+        cf.Arquivos().SetIniServicos(tabela);
+        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
+        cf.Arquivos().SetPathSchemas(pastaSchemas() + QLatin1Char('/'));
+        cf.Arquivos().Salvar = false;
+        cf.Geral().Salvar = false;
+        cf.WebServices().SetUF(QStringLiteral("SP"));
+        cf.WebServices().SetAmbiente(taHomologacao);
+        cf.WebServices().SetTimeOut(10000);
+    }
+    void TearDown() override { aut->stop(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
+    QString tabela;
+    RIDOzCTe cte;
+};
+
+TEST_F(ServicosCTe, StatusDoServicoSemCabecalho)
+{
+    TCTeStatusServico &s = cte.WebServices().StatusServico();
+    EXPECT_TRUE(s.Executar()) << s.Msg().toStdString();
+    EXPECT_EQ(s.cStat, 107);
+    EXPECT_EQ(s.tpAmb, taHomologacao);
+    EXPECT_EQ(cte.Status(), stCTeIdle);
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].servico, "cte-status");
+    EXPECT_FALSE(p[0].corpo.contains("cteCabecMsg"));
+    EXPECT_TRUE(p[0].xml.startsWith("<consStatServCTe"));
+
+    // scripted answers: out of operation is an answer, not a success
+    for (int c : {108, 109}) {
+        qvrtest::Roteiro r;
+        r.tipo = qvrtest::Roteiro::Tipo::Status;
+        r.servico = "cte-status";
+        r.cStat = c;
+        r.xMotivo = QStringLiteral("Servico Paralisado");
+        aut->roteiro(r);
+        EXPECT_FALSE(s.Executar());
+        EXPECT_EQ(s.cStat, c);
+    }
+}
+
+TEST_F(ServicosCTe, ConsultaDoProtocoloAnexaSoODigestExato)
+{
+    TCTeConsulta &q = cte.WebServices().Consulta();
+    q.CTeChave = QStringLiteral("35241212345678000195570010000000011000000010");
+    EXPECT_FALSE(q.Executar());
+    EXPECT_EQ(q.cStat, 217);
+
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QString digest = k.CTe().signature.DigestValue;
+    const QByteArray assinado = k.XMLAssinado();
+    // a digest differing only in letter case is another digest: the answer is kept, nothing attached
+    QString outro = digest;
+    for (QChar &ch : outro)
+        if (ch.isLetter()) {
+            ch = ch.isUpper() ? ch.toLower() : ch.toUpper();
+            break;
+        }
+    aut->cte().registrarAutorizada(k.NumID(), outro);
+    q.CTeChave = k.NumID();
+    EXPECT_TRUE(q.Executar());
+    EXPECT_EQ(q.cStat, 100);
+    EXPECT_FALSE(q.Anexado);
+    EXPECT_FALSE(q.Protocolo.isEmpty());
+    EXPECT_EQ(q.digVal, outro);
+    EXPECT_EQ(k.XMLOriginal(), assinado);
+
+    aut->cte().registrarAutorizada(k.NumID(), digest);
+    EXPECT_TRUE(q.Executar());
+    EXPECT_TRUE(q.Anexado);
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(k.cStat(), 100);
+    EXPECT_TRUE(k.XMLOriginal().contains("<cteProc"));
+    EXPECT_EQ(errosEsquema(k.XMLOriginal(), QStringLiteral("procCTe_v4.00.xsd")), QString());
+    // the signed document inside the envelope is the one signed, byte for byte
+    EXPECT_TRUE(k.XMLOriginal().contains(assinado.mid(assinado.indexOf("<CTe "))));
+}
+
+TEST_F(ServicosCTe, SecaoAusenteNomeadaSemPedido)
+{
+    cte.Configuracoes().Geral().SetFormaEmissao(teSVCRS);
+    EXPECT_THROW(cte.WebServices().StatusServico().Executar(), std::exception);
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
+// The key of the same number under another random code (the check digit is not verified there).
+QString mesmaNumeracao(const QString &chave)
+{
+    return chave.left(35) + QStringLiteral("99999999") + chave.right(1);
+}
+
+TEST_F(ServicosCTe, EnvioAutorizadoUmaVezComEnvelopeValido)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QByteArray assinado = k.XMLAssinado();
+    const QString chave = k.NumID();
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("7")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 0);
+    EXPECT_EQ(k.cStat(), 100);
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(errosEsquema(k.XMLOriginal(), QStringLiteral("procCTe_v4.00.xsd")), QString());
+    const QByteArray elemento = assinado.mid(assinado.indexOf("<CTe "));
+    // what reached the authority, unpacked, and what the envelope holds are the bytes signed
+    EXPECT_EQ(aut->cte().recebido(chave), elemento);
+    EXPECT_TRUE(k.XMLOriginal().contains(elemento));
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(chave, e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+    EXPECT_EQ(cte.Diario().NFeProc(chave), k.XMLOriginal());
+    cte.FecharPendente(chave);
+    EXPECT_FALSE(cte.Diario().Ler(chave, e));
+}
+
+TEST_F(ServicosCTe, RespostaPerdidaDecididaPorUmaConsulta)
+{
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-recepcao";
+    aut->roteiro(r);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("8")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_TRUE(aut->cte().autorizada(k.NumID()));
+    EXPECT_TRUE(k.Protegido());
+    EXPECT_EQ(k.cStat(), 100);
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+}
+
+TEST_F(ServicosCTe, DuplicidadeConsultadaEAnexada)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("9")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_TRUE(k.Protegido());
+}
+
+TEST_F(ServicosCTe, NumeroDeOutraChaveNomeiaAChave)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QString outra = mesmaNumeracao(k.NumID());
+    aut->cte().registrarAutorizada(outra, QStringLiteral("AAAA"));
+    try {
+        cte.Enviar(QStringLiteral("10"));
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(outra)) << ex.what();
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("539"))) << ex.what();
+    }
+    EXPECT_FALSE(k.Protegido());
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoRejeitado);
+}
+
+TEST_F(ServicosCTe, DoisDocumentosOuOutroAmbienteRecusadosSemPedido)
+{
+    for (int i = 0; i < 2; ++i)
+        ctefix::montar(cte.Conhecimentos().Add().CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_THROW(cte.Enviar(QStringLiteral("11")), std::exception);
+    cte.Conhecimentos().Clear();
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.CTe().ide.tpAmb = taProducao;
+    EXPECT_THROW(cte.Enviar(QStringLiteral("12")), std::exception);
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
+QString gravar(const QString &arquivo, const QByteArray &conteudo)
+{
+    QFile f(arquivo);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(conteudo);
+    return arquivo;
+}
+
+TEST_F(ServicosCTe, ProgramaStatusEAssinarComSecaoEscritaAMao)
+{
+    const QString pasta = dir.filePath(QStringLiteral("saida"));
+    const QString senha = gravar(dir.filePath(QStringLiteral("senha.txt")),
+                                 QByteArray::fromStdString(certsAutoridade().clientPfxPassword));
+    const QString ini = gravar(dir.filePath(QStringLiteral("cte.ini")),
+                               "[CTe]\npfx=" + QByteArray::fromStdString(certsAutoridade().clientPfx)
+                                   + "\nsenha_arquivo=senha.txt\nuf=SP\nambiente=2\ntabela=VIRaServicosCTe.ini\nca="
+                                   + QByteArray::fromStdString(certsAutoridade().caCert) + "\nschemas="
+                                   + pastaSchemas().toUtf8() + "/\n");
+    (void)senha;
+    Saida s = executar(programaCTe(), {QStringLiteral("-c"), ini, QStringLiteral("-p"), pasta, QStringLiteral("status")});
+    EXPECT_EQ(s.rc, 0) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains("107 - Servico em Operacao")) << s.texto.toStdString();
+    EXPECT_FALSE(QDir(pasta).entryList({QStringLiteral("*-sta.xml")}, QDir::Files).isEmpty());
+    EXPECT_FALSE(s.texto.contains(QByteArray::fromStdString(certsAutoridade().clientPfxPassword)));
+
+    // signing with the issuer's certificate, the password from the environment variable
+    TCTe c;
+    ctefix::montar(c, QStringLiteral("cte-rodoviario"));
+    TCTeW w(&c);
+    ctefix::configurar(w);
+    w.Opcoes().GerarTagAssinatura = taNunca;
+    w.GerarXml();
+    const QString doc = gravar(dir.filePath(QStringLiteral("conhecimento.xml")), w.Gerador().ArquivoFormatoXML().toUtf8());
+    const QString iniEmpresa = gravar(dir.filePath(QStringLiteral("empresa.ini")),
+                                      "[CTe]\npfx=" + pastaCertificados().toUtf8() + "/empresa.pfx\ntabela=" + raizFontes().toUtf8()
+                                          + "/data/endpoints/VIRaServicosCTe.ini\nschemas="
+                                          + pastaSchemas().toUtf8() + "/\n");
+    QFile fs(pastaCertificados() + QStringLiteral("/pfx-senha.txt"));
+    ASSERT_TRUE(fs.open(QIODevice::ReadOnly));
+    qputenv("QVR_CTE_SENHA", fs.readAll().trimmed());
+    s = executar(programaCTe(), {QStringLiteral("-c"), iniEmpresa, QStringLiteral("-p"), pasta, QStringLiteral("assinar"), doc});
+    qunsetenv("QVR_CTE_SENHA");
+    EXPECT_EQ(s.rc, 0) << s.texto.toStdString();
+    QFile o(pasta + QStringLiteral("/conhecimento-assinado.xml"));
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+    const QByteArray assinado = o.readAll();
+    EXPECT_EQ(errosAssinatura(assinado), QString());
+    EXPECT_EQ(errosEsquema(assinado, QStringLiteral("cte_v4.00.xsd")), QString());
+
+    // failures told in Portuguese
+    s = executar(programaCTe(), {QStringLiteral("-c"), dir.filePath(QStringLiteral("nao-existe.ini")), QStringLiteral("-p"),
+                                 pasta, QStringLiteral("status")});
+    EXPECT_EQ(s.rc, 1);
+    EXPECT_TRUE(QString::fromUtf8(s.texto).contains(QStringLiteral("Arquivo de configuração não encontrado")))
+        << s.texto.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The CT-e services of the loopback authority (layout 4.00, "cteDadosMsg" bodies): the service status,
+// answered 107 in the environment asked, or the scripted status; the protocol query, answered 100 with
+// the protocol of a key it holds as authorised, else 217; the synchronous reception of CT-e, CT-e OS
+// and GTV-e (gzip and Base64 bodies, unpacked by the caller): signature checked (297), documents kept
+// by key, authorised with digVal = the digest received, a key held answered 204, its number under
+// another key 539 ("[chCTe:...]"). Requests are checked against the CT-e schemas (215); every answer
+// is valid against its own.
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class TDFeSSL;
+
+namespace qvrtest {
+
+inline const QByteArray kNsCTeAutoridade = "http://www.portalfiscal.inf.br/cte";
+
+class AutoridadeCTe {
+public:
+    // pastaSchemas: the folder of the CT-e schema set.
+    explicit AutoridadeCTe(QString pastaSchemas);
+    ~AutoridadeCTe();
+
+    // The service of a CT-e message ("cte-status", "cte-consulta", "cte-recepcao", "cte-recepcao-os",
+    // "cte-recepcao-gtve"), its WSDL name and result element; false for any
+    // other message.
+    static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
+    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107.
+    QByteArray responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro = 0,
+                         const QString &xMotivoRoteiro = QString());
+
+    // Holds a key as authorised with that digest (a document another station sent).
+    void registrarAutorizada(const QString &chave, const QString &digVal);
+    bool autorizada(const QString &chave);
+    // The document received under a key, as it came (empty when none).
+    QByteArray recebido(const QString &chave);
+
+private:
+    QByteArray validar(const QByteArray &xml, const char *xsd);
+    QByteArray status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
+    QByteArray consulta(const QByteArray &msg, int &cStat);
+    QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
+
+    struct Autorizada {
+        QByteArray digVal, nProt, dhRecbto, documento;
+    };
+    std::map<QString, Autorizada> autorizadas;
+    long long proximoProtocolo = 135240000000001LL;
+
+    QString schemas;
+    std::unique_ptr<TDFeSSL> ssl;
+    std::mutex m;
+};
+
+} // namespace qvrtest
