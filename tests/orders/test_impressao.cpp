@@ -8,6 +8,7 @@
 #include "orders/budgets/impressao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/conditional/impressao_condicional.h"
+#include "orders/service/impressao_otica.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -403,6 +404,137 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), 0), QStringLiteral("Totalizador grupo: 1.234,50 R$ 6.172,50"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), semGrupo), QStringLiteral("Totalizador grupo: 4,00 R$ 21,00"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador geral:"), 0), QStringLiteral("Totalizador geral: 1.238,50 R$ 6.193,50"));
+}
+
+// An optical order with a dependant, products on lines 1 and 3 and measures with decimals.
+class ImpressaoOtica : public ImpressaoA4 {
+protected:
+    void SetUp() override
+    {
+        Executar(QStringLiteral("DELETE FROM os"));
+        ImpressaoA4::SetUp();
+        Executar(QStringLiteral(
+            "DELETE FROM parametros_os; INSERT INTO parametros_os (estacao, impressora, outra_impressora, porta, "
+            "numero_linhas_pular) VALUES (1, '04 - Generico', 'Balcao', '03 - Compacta Negrito', 5);"
+            "INSERT INTO os (codigo, emissao, prometido, codigo_cliente, nome_cliente, endereco, numero, cidade, telefone, "
+            "estado, celular_1, numero_nota, valor_nota, longe_od, longe_oe, perto_od, perto_oe, eixo_longe_od, eixo_longe_oe, "
+            "eixo_perto_od, eixo_perto_oe, longe_dp, perto_dp, longe_cilindrico_od, longe_cilindrico_oe, perto_cilindrico_od, "
+            "perto_cilindrico_oe, altura_od, altura_oe, adicao, ponte, ponte_aro, aro_vertical, aro_horizontal, "
+            "diagonal_maior, diagonal_inversa, descentralizacao, id_tipo_lente, codigo_vendedor, nome_vendedor, "
+            "nome_dependente1, produtos, codigo_produtos, qtd1, valor1, produtos3, codigo_produtos3, qtd3, valor3, "
+            "nome_laboratorio) VALUES (7, '2026-03-10', '2026-03-17', 1, 'ANA', 'RUA B', 25, 'CAMPINAS', '1955550000', 'SP', "
+            "'19999990000', 321, 30.75, '+1.50', '+1.25', '+2.50', '+2.25', '90', '85', '90', '85', '62', '60', -0.25, -0.5, 0, "
+            "-0.75, 12.50, 12, 2, 18, 20.5, 40, 52, 55.5, 54, 2, 1, 1, 'JOAO', 'LIA', 'ARMACAO ACETATO', 101, 1, 10.50, "
+            "'LENTE MULTIFOCAL', 102, 2, 20.25, 'LABORATORIO OTICO DE PRECISAO DA CIDADE DE CAMPINAS')"));
+    }
+    void TearDown() override
+    {
+        Executar(QStringLiteral("DELETE FROM os"));
+        ImpressaoA4::TearDown();
+    }
+    orders::servico::ImpressoraOtica impressora()
+    {
+        orders::servico::ImpressoraOtica i(Banco(), 1);
+        i.agora = [] { return QDateTime(kHojeOrders, QTime(9, 5, 7)); };
+        return i;
+    }
+};
+
+TEST_F(ImpressaoOtica, SlipNegritoComDependenteLinhasUmETresEMedidasCurtas)
+{
+    caixas.answer(false);  // A4? No: the text printer of the station
+    ASSERT_TRUE(impressora().Imprimir(7)) << caixas.last().text.toStdString();
+    const auto jobs = captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Balcao"));
+    EXPECT_EQ(platform::Printers::current(), QStringLiteral("Recibo"));
+    const QByteArray& b = jobs[0].data;
+    EXPECT_TRUE(b.startsWith(QByteArray("\x1B\x40\x1B\x21\x09", 5) + QByteArray(46, '-') + "\r\n")) << b.left(60).toHex().toStdString();
+    EXPECT_FALSE(b.contains("\x1B\x6D")) << "a cut";
+    const QString t = QString::fromLatin1(b);
+    const auto contem = [&](const QString& x) { EXPECT_TRUE(t.contains(x)) << x.toStdString() << "\n" << t.toStdString(); };
+    const QString branca = QString(48, QLatin1Char(' ')) + QStringLiteral("\r\n");
+    contem(QStringLiteral("Data: 10/03/2026") + QString(18, QLatin1Char(' ')) + QStringLiteral("Hora: 09:05:07\r\n"));
+    contem(QStringLiteral("Dependente: LIA") + QString(33, QLatin1Char(' ')) + QStringLiteral("\r\n"));
+    contem(QStringLiteral("Od ESF:+1.50CIL:-0,25  Eixo:90    Dp.62    \r\n"));
+    contem(QStringLiteral("Oe ESF:+1.25CIL:-0,50  Eixo:85   \r\n"));
+    contem(QStringLiteral("Od ESF:+2.50 CIL:0,00  Eixo:90    Dp.60    \r\n"));
+    contem(QStringLiteral("Produtos:") + QString(39, QLatin1Char(' ')) + QStringLiteral("\r\nARMACAO ACETATO") + QString(33, QLatin1Char(' ')) +
+           QStringLiteral("\r\n") + branca + QStringLiteral("LENTE MULTIFOCAL") + QString(32, QLatin1Char(' ')) + QStringLiteral("\r\n") +
+           branca + branca + branca);
+    // 12,50 prints 12,5 and 12,00 prints 12, each whole
+    contem(QStringLiteral("Od ALT:12,5   Adicao:2      Tipo lente:SIMPLES         \r\nOe ALT:12 \r\n"));
+    contem(QStringLiteral("Ponte:18       Vert: 40     D.Maior:55,5\r\n"));
+    contem(QStringLiteral("Nota  n 321      Valor R$30,75    \r\n"));
+    // the laboratory's name from its 40th character on the next line, then 3 + 5 blank lines
+    EXPECT_TRUE(t.endsWith(QStringLiteral("Codigo/Laboratorio: /LABORATORIO OTICO DE PRECIS\r\nDE CAMPINAS") +
+                           QString(37, QLatin1Char(' ')) + QStringLiteral("\r\n") + QStringLiteral("\r\n").repeated(8)))
+        << t.right(200).toStdString();
+    confereGolden(QStringLiteral("otica.bin"), b);
+}
+
+TEST_F(ImpressaoOtica, PortaNormalSoIniciaEOutraImpressoraNaoImprime)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET porta = '01 - Normal'"));
+    caixas.answer(false);
+    ASSERT_TRUE(impressora().Imprimir(7));
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    EXPECT_TRUE(captura.jobs()[0].data.startsWith(QByteArray("\x1B\x40", 2) + QByteArray(46, '-')));
+    captura.clear();
+    Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'"));
+    caixas.answer(false);
+    EXPECT_FALSE(impressora().Imprimir(7));
+    EXPECT_TRUE(captura.jobs().empty());
+    caixas.answer(false);
+    EXPECT_FALSE(impressora().Imprimir(99));  // no such order: told, nothing printed
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("nº 99"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(captura.jobs().empty());
+}
+
+TEST_F(ImpressaoOtica, FolhaA4ComDependenteSemObservacaoELinhasUmETres)
+{
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("otica.pdf"));
+    caixas.answer(true);  // A4
+    ASSERT_TRUE(impressora().Imprimir(7)) << caixas.last().text.toStdString();
+    EXPECT_TRUE(captura.jobs().empty());
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    ASSERT_FALSE(t.isEmpty());
+    const QStringList ordem{QStringLiteral("LOJA BOA"), QStringLiteral("Ordem Serviço"), QStringLiteral("Impresso em:"),
+                            QStringLiteral("Vendedor"), QStringLiteral("1 - JOAO"), QStringLiteral("1 - ANA"),
+                            QStringLiteral("ESF."), QStringLiteral("+1.50"), QStringLiteral("-0,25"),
+                            QStringLiteral("12,5"), QStringLiteral("Informações Adicionais"), QStringLiteral("1 - SIMPLES"),
+                            QStringLiteral("Informações de Montagem"), QStringLiteral("55,5"), QStringLiteral("Observações"),
+                            QStringLiteral("ÓCULOS PARA: LIA"), QStringLiteral("P.Total Prazo"), QStringLiteral("ARMACAO ACETATO"),
+                            QStringLiteral("10,50"), QStringLiteral("LENTE MULTIFOCAL"), QStringLiteral("20,25"),
+                            QStringLiteral("Valor Total"), QStringLiteral("R$ 30,75")};
+    qsizetype desde = 0;
+    for (const QString& e : ordem) {
+        const qsizetype i = t.indexOf(e, desde);
+        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
+        desde = i + 1;
+    }
+    EXPECT_TRUE(t.contains(QStringLiteral("10 de março de 2026 às 09:05"))) << t.toStdString();
+
+    const auto bandas = [&] {
+        QMap<QString, bool> v;
+        auto r = orders::servico::MontarRelatorioOtica(Banco(), orders::servico::LerOtica(Banco(), 7), QDateTime());
+        for (const auto& b : r->bandas()) v.insert(b->nome, b->visivel);
+        return v;
+    };
+    auto v = bandas();
+    EXPECT_TRUE(v.value(QStringLiteral("BProdutos1")));
+    EXPECT_FALSE(v.value(QStringLiteral("BProdutos2"), true));
+    EXPECT_TRUE(v.value(QStringLiteral("BProdutos3")));
+    for (const char* n : {"BProdutos4", "BProdutos5", "BProdutos6"}) EXPECT_FALSE(v.value(QString::fromLatin1(n), true)) << n;
+    EXPECT_TRUE(v.value(QStringLiteral("BObs")));
+    Executar(QStringLiteral("UPDATE os SET nome_dependente1 = NULL"));
+    EXPECT_FALSE(bandas().value(QStringLiteral("BObs"), true));
+    Executar(QStringLiteral("UPDATE os SET obs = 'ARMACAO DO CLIENTE'"));
+    EXPECT_TRUE(bandas().value(QStringLiteral("BObs")));
 }
 
 }  // namespace teste_impressao
