@@ -8,7 +8,9 @@
 #include "orders/budgets/impressao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/conditional/impressao_condicional.h"
+#include "orders/service/impressao_os.h"
 #include "orders/service/impressao_otica.h"
+#include "orders/service/visitas_os.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -198,6 +200,38 @@ TEST_F(Impressao, SlipDoCondicional)
     EXPECT_TRUE(texto.contains(QStringLiteral("                    COMODATO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Qtd Total De Pecas:                   1234,5\r\n")));
     confereGolden(QStringLiteral("condicional.bin"), dados);
+}
+
+// The workshop order's slip as the printer receives it: one job to the named printer, no cut,
+// the defect in lines of 48, against its golden file.
+TEST_F(Impressao, SlipDaOrdemDeServicoDaOficina)
+{
+    Executar(QStringLiteral(
+        "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+        "DELETE FROM parametros_os; INSERT INTO parametros_os (estacao, impressora, outra_impressora, porta, numero_linhas_pular, "
+        "qtd_dias_validade_precos, mensagem1) VALUES (1, '04 - Generico', 'Balcao', '02 - Compacta', 2, 7, 'OBRIGADO');"
+        "UPDATE clientes SET endereco = 'RUA B', numero = '25', bairro = 'CENTRO', telefone = '1955550000', nome_cidade = "
+        "'CAMPINAS' WHERE codigo = 1;"
+        "INSERT INTO os1 (numero, emissao, codigo_cliente, nome_cliente, descricao_defeito, euipamentos_cliente, total_vista, "
+        "total_prazo, dinheiro, cartao) VALUES (41, '2026-03-10', 1, 'ANA', repeat('NAO LIGA ', 6), 'FONTE', 150, 160, 20, 0);"
+        "INSERT INTO os2 (numero, codigo_produto, nome_produto, qtd, valor_un_prazo) VALUES (41, 101, 'CAFE', 2, 5);"
+        "INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (41, 1, 'INSTALACAO', 30)"));
+    caixas.answer(true);   // print?
+    caixas.answer(false);  // again?
+    orders::servico::ImpressoraOs impressora(Banco(), 1);
+    EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
+    const auto jobs = captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Balcao"));
+    EXPECT_EQ(platform::Printers::current(), QStringLiteral("Recibo"));
+    EXPECT_TRUE(jobs[0].data.startsWith(QByteArray("\x1B\x40\x1B\x21\x01", 5)));
+    EXPECT_FALSE(jobs[0].data.contains("\x1B\x6D")) << "a cut";
+    const QString t = QString::fromLatin1(jobs[0].data);
+    EXPECT_TRUE(t.contains(QStringLiteral("NAO LIGA NAO LIGA NAO LIGA NAO LIGA NAO LIGA NAO\r\nLIGA") + QString(44, QLatin1Char(' ')) +
+                           QStringLiteral("\r\n")))
+        << t.toStdString();
+    confereGolden(QStringLiteral("os_oficina.bin"), jobs[0].data);
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 
 // The budget of the slips with instalment prices on its lines and the A4 page chosen.
@@ -404,6 +438,47 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), 0), QStringLiteral("Totalizador grupo: 1.234,50 R$ 6.172,50"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), semGrupo), QStringLiteral("Totalizador grupo: 4,00 R$ 21,00"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador geral:"), 0), QStringLiteral("Totalizador geral: 1.238,50 R$ 6.193,50"));
+}
+
+// The visit sheet read back from its PDF: store, title, seller, day and hour, the customer's
+// address and telephone, the visit's number and last purchase, the signature line.
+TEST_F(ImpressaoA4, FichaDeVisitaNaFolha)
+{
+    Executar(QStringLiteral("DELETE FROM ficha_visita; UPDATE clientes SET endereco = 'RUA DAS FLORES', numero = '120', bairro = "
+                            "'CENTRO', nome_cidade = 'CAMPINAS', telefone = '(19) 3333-4444', fantasia = 'ANA MODAS' WHERE codigo = 1"));
+    orders::servico::Visita v;
+    v.codigoCliente = 1;
+    v.nomeCliente = QStringLiteral("ANA");
+    v.codigoVendedor = 1;
+    v.nomeVendedor = QStringLiteral("JOAO");
+    v.dataChamada = kHojeOrders;
+    v.horaChamada = QTime(14, 30);
+    v.ultimaCompra = QDate(2026, 2, 1);
+    const int n = orders::servico::GravarVisita(Banco(), v);
+    ASSERT_GT(n, 0);
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("visita.pdf"));
+    ASSERT_TRUE(orders::servico::ImprimirFichaVisita(Banco(), n)) << caixas.last().text.toStdString();
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    qsizetype desde = 0;
+    for (const QString& x : {QStringLiteral("LOJA BOA"), QStringLiteral("FICHA DE VISITA"), QStringLiteral("Vendedor:"), QStringLiteral("JOAO"),
+                             QStringLiteral("Data Chamada:"), QStringLiteral("10/03/2026"), QStringLiteral("Hora Chamada:"),
+                             QStringLiteral("14:30"), QStringLiteral("Cliente:"), QStringLiteral("ANA - 1"),
+                             QStringLiteral("Nome Fantasia:"), QStringLiteral("ANA MODAS"), QStringLiteral("Endereço:"),
+                             QStringLiteral("RUA DAS FLORES"), QStringLiteral("Número:"), QStringLiteral("120"),
+                             QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("(19) 3333-4444"),
+                             QStringLiteral("Número Visita:"), QString::number(n), QStringLiteral("Ultima Compra:"),
+                             QStringLiteral("01/02/2026"), QStringLiteral("ASSINATURA")}) {
+        const qsizetype i = t.indexOf(x, desde);
+        ASSERT_GE(i, 0) << x.toStdString() << "\n" << t.toStdString();
+        desde = i + 1;
+    }
+    caixas.clear();
+    EXPECT_FALSE(orders::servico::ImprimirFichaVisita(Banco(), n + 100));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione uma visita gravada para imprimir."));
 }
 
 // An optical order with a dependant, products on lines 1 and 3 and measures with decimals.
