@@ -10,7 +10,6 @@
 #include "support/testdb.h"
 
 #include <QDateEdit>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,14 +268,6 @@ TEST_F(Otica, VisitasLancadoNomesEUltimaCompraAteODia)
     }
 }
 
-void capturaVisita(QWidget* w, const char* nome)
-{
-    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
-    if (pasta.isEmpty()) return;
-    QDir().mkpath(pasta);
-    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
-}
-
 // The visit form by keys: F2, a code with letters typed, F5 writes and prints, F6 prints again,
 // F3 looks it up by a part of the name and Enter loads it, Alt+A and F5 change its hour, Excluir.
 TEST_F(Otica, FichaDeVisitaPorTeclas)
@@ -319,7 +310,7 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     QTest::keyClicks(f.cxCodigoVendedor, QStringLiteral("1"));
     QTest::keyClick(f.cxCodigoVendedor, Qt::Key_Tab);
     EXPECT_EQ(f.cxVendedor->text(), QStringLiteral("JOAO"));
-    capturaVisita(&f, "visita_nova");
+    Capturar(&f, "visita_nova");
     QTest::keyClick(&f, Qt::Key_F5);
     const int numero = f.cxNumeroVisita->text().toInt();
     ASSERT_GT(numero, 0) << caixas.last().text.toStdString();
@@ -345,7 +336,7 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     c->statusSim->setChecked(true);
     ASSERT_EQ(c->grade->rowCount(), 1);
     EXPECT_EQ(c->grade->item(0, 6)->text(), QStringLiteral("S"));
-    capturaVisita(c, "visita_consulta");
+    Capturar(c, "visita_consulta");
     c->grade->setFocus();
     QTest::keyClick(c->grade, Qt::Key_Return);
     EXPECT_FALSE(c->isVisible());
@@ -368,7 +359,7 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     ASSERT_EQ(c->Visitas().size(), 1u);
     f.Carregar(c->Visitas().at(0));
     EXPECT_TRUE(f.lancadoNao->isChecked());  // the loaded visit's own state
-    capturaVisita(&f, "visita_carregada");
+    Capturar(&f, "visita_carregada");
     caixas.answer(true);
     f.btnExcluir->click();
     EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM ficha_visita")), QStringLiteral("0"));

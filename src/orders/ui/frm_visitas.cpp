@@ -329,6 +329,7 @@ FrmConsultaFichaVisita::FrmConsultaFichaVisita(QSqlDatabase db, QWidget* parent)
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c : {0, 3, 4, 5, 6}) grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     grade->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     v->addWidget(grade, 1);
