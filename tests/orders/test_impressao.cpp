@@ -53,6 +53,17 @@ void confereGolden(const QString& nome, const QByteArray& dados)
     EXPECT_EQ(f.readAll(), dados) << nome.toStdString();
 }
 
+// Each text is found after the one before it.
+void confereEmOrdem(const QString& t, const QStringList& ordem)
+{
+    qsizetype desde = 0;
+    for (const QString& e : ordem) {
+        const qsizetype i = t.indexOf(e, desde);
+        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
+        desde = i + 1;
+    }
+}
+
 class Impressao : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { PrepararPrograma(); }
@@ -204,7 +215,7 @@ TEST_F(Impressao, SlipDoCondicional)
 
 // The workshop order's slip as the printer receives it: one job to the named printer, no cut,
 // the defect in lines of 48, against its golden file.
-TEST_F(Impressao, SlipDaOrdemDeServicoDaOficina)
+void ordemDeOficina()
 {
     Executar(QStringLiteral(
         "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
@@ -216,6 +227,11 @@ TEST_F(Impressao, SlipDaOrdemDeServicoDaOficina)
         "total_prazo, dinheiro, cartao) VALUES (41, '2026-03-10', 1, 'ANA', repeat('NAO LIGA ', 6), 'FONTE', 150, 160, 20, 0);"
         "INSERT INTO os2 (numero, codigo_produto, nome_produto, qtd, valor_un_prazo) VALUES (41, 101, 'CAFE', 2, 5);"
         "INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (41, 1, 'INSTALACAO', 30)"));
+}
+
+TEST_F(Impressao, SlipDaOrdemDeServicoDaOficina)
+{
+    ordemDeOficina();
     caixas.answer(true);   // print?
     caixas.answer(false);  // again?
     orders::servico::ImpressoraOs impressora(Banco(), 1);
@@ -423,12 +439,7 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
                             QStringLiteral("R$ 6.172,50"),        QStringLiteral("Sem Grupo"),
                             QStringLiteral("REF-ACUCAR"),         QStringLiteral("REF-ACUCAR"),
                             QStringLiteral("Totalizador grupo:"), QStringLiteral("Totalizador geral:")};
-    qsizetype desde = 0;
-    for (const QString& e : ordem) {
-        const qsizetype i = t.indexOf(e, desde);
-        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
-        desde = i + 1;
-    }
+    confereEmOrdem(t, ordem);
     const auto linhaCom = [&](const QString& inicio, qsizetype de) {
         const qsizetype i = t.indexOf(inicio, de);
         return i < 0 ? QString() : t.mid(i, t.indexOf(QLatin1Char('\n'), i) - i).simplified();
@@ -438,6 +449,28 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), 0), QStringLiteral("Totalizador grupo: 1.234,50 R$ 6.172,50"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), semGrupo), QStringLiteral("Totalizador grupo: 4,00 R$ 21,00"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador geral:"), 0), QStringLiteral("Totalizador geral: 1.238,50 R$ 6.193,50"));
+}
+
+// The workshop order's full page read back: its totals in money format, not bare numbers.
+TEST_F(ImpressaoA4, FolhaDaOrdemDeServicoDaOficina)
+{
+    ordemDeOficina();
+    Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'; UPDATE os1 SET total_vista = 1234.5"));
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("os.pdf"));
+    caixas.answer(true);   // print?
+    caixas.answer(false);  // the summary? No: the full page
+    caixas.answer(false);  // again?
+    orders::servico::ImpressoraOs impressora(Banco(), 1);
+    EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    confereEmOrdem(t, {QStringLiteral("Ordem Serviço"), QStringLiteral("41"), QStringLiteral("1 - ANA"), QStringLiteral("CAFE"),
+                       QStringLiteral("INSTALACAO"), QStringLiteral("30,00"), QStringLiteral("Total a Vista: 1.234,50"),
+                       QStringLiteral("Total a Prazo: 160,00")});
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 
 // The visit sheet read back from its PDF: store, title, seller, day and hour, the customer's
@@ -463,19 +496,14 @@ TEST_F(ImpressaoA4, FichaDeVisitaNaFolha)
     QFile f(host.arquivo);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString t = qvrtest::TextoDoPdf(f.readAll());
-    qsizetype desde = 0;
-    for (const QString& x : {QStringLiteral("LOJA BOA"), QStringLiteral("FICHA DE VISITA"), QStringLiteral("Vendedor:"), QStringLiteral("JOAO"),
+    confereEmOrdem(t, {QStringLiteral("LOJA BOA"), QStringLiteral("FICHA DE VISITA"), QStringLiteral("Vendedor:"), QStringLiteral("JOAO"),
                              QStringLiteral("Data Chamada:"), QStringLiteral("10/03/2026"), QStringLiteral("Hora Chamada:"),
                              QStringLiteral("14:30"), QStringLiteral("Cliente:"), QStringLiteral("ANA - 1"),
                              QStringLiteral("Nome Fantasia:"), QStringLiteral("ANA MODAS"), QStringLiteral("Endereço:"),
                              QStringLiteral("RUA DAS FLORES"), QStringLiteral("Número:"), QStringLiteral("120"),
                              QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("(19) 3333-4444"),
                              QStringLiteral("Número Visita:"), QString::number(n), QStringLiteral("Ultima Compra:"),
-                             QStringLiteral("01/02/2026"), QStringLiteral("ASSINATURA")}) {
-        const qsizetype i = t.indexOf(x, desde);
-        ASSERT_GE(i, 0) << x.toStdString() << "\n" << t.toStdString();
-        desde = i + 1;
-    }
+                             QStringLiteral("01/02/2026"), QStringLiteral("ASSINATURA")});
     caixas.clear();
     EXPECT_FALSE(orders::servico::ImprimirFichaVisita(Banco(), n + 100));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione uma visita gravada para imprimir."));
@@ -586,12 +614,7 @@ TEST_F(ImpressaoOtica, FolhaA4ComDependenteSemObservacaoELinhasUmETres)
                             QStringLiteral("ÓCULOS PARA: LIA"), QStringLiteral("P.Total Prazo"), QStringLiteral("ARMACAO ACETATO"),
                             QStringLiteral("10,50"), QStringLiteral("LENTE MULTIFOCAL"), QStringLiteral("20,25"),
                             QStringLiteral("Valor Total"), QStringLiteral("R$ 30,75")};
-    qsizetype desde = 0;
-    for (const QString& e : ordem) {
-        const qsizetype i = t.indexOf(e, desde);
-        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
-        desde = i + 1;
-    }
+    confereEmOrdem(t, ordem);
     EXPECT_TRUE(t.contains(QStringLiteral("10 de março de 2026 às 09:05"))) << t.toStdString();
 
     const auto bandas = [&] {
