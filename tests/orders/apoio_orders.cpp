@@ -5,6 +5,9 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace qvrtest::orders {
@@ -68,6 +71,14 @@ QString Estoques(QSqlDatabase db)
     return Texto(QStringLiteral("SELECT string_agg(codigo || ':' || COALESCE(estoque, 0)::numeric(14,2)::text, ' ' ORDER "
                                 "BY codigo) FROM produtos"),
                  db);
+}
+
+void Capturar(QWidget* w, const char* nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty() || !w) return;
+    QDir().mkpath(pasta);
+    w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
 }  // namespace qvrtest::orders

@@ -24,5 +24,7 @@ void PrepararBase();
 void Ajustes(int estacao, bool retirar, bool baixar, bool kits);
 // "101:100.00000 102:50.00000 ..." for the products.
 QString Estoques(QSqlDatabase db = Banco());
+// The window as drawn, saved as <nome>.png in the folder QVR_CAPTURAS names (nothing when unset).
+void Capturar(class QWidget* w, const char* nome);
 
 }  // namespace qvrtest::orders

@@ -8,6 +8,9 @@
 #include "orders/budgets/impressao_orcamento.h"
 #include "orders/budgets/lancamento_orcamento.h"
 #include "orders/conditional/impressao_condicional.h"
+#include "orders/service/impressao_os.h"
+#include "orders/service/impressao_otica.h"
+#include "orders/service/visitas_os.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
@@ -48,6 +51,17 @@ void confereGolden(const QString& nome, const QByteArray& dados)
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
     EXPECT_EQ(f.readAll(), dados) << nome.toStdString();
+}
+
+// Each text is found after the one before it.
+void confereEmOrdem(const QString& t, const QStringList& ordem)
+{
+    qsizetype desde = 0;
+    for (const QString& e : ordem) {
+        const qsizetype i = t.indexOf(e, desde);
+        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
+        desde = i + 1;
+    }
 }
 
 class Impressao : public ::testing::Test {
@@ -197,6 +211,43 @@ TEST_F(Impressao, SlipDoCondicional)
     EXPECT_TRUE(texto.contains(QStringLiteral("                    COMODATO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Qtd Total De Pecas:                   1234,5\r\n")));
     confereGolden(QStringLiteral("condicional.bin"), dados);
+}
+
+// The workshop order's slip as the printer receives it: one job to the named printer, no cut,
+// the defect in lines of 48, against its golden file.
+void ordemDeOficina()
+{
+    Executar(QStringLiteral(
+        "DELETE FROM osmec; DELETE FROM os_anexos; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1;"
+        "DELETE FROM parametros_os; INSERT INTO parametros_os (estacao, impressora, outra_impressora, porta, numero_linhas_pular, "
+        "qtd_dias_validade_precos, mensagem1) VALUES (1, '04 - Generico', 'Balcao', '02 - Compacta', 2, 7, 'OBRIGADO');"
+        "UPDATE clientes SET endereco = 'RUA B', numero = '25', bairro = 'CENTRO', telefone = '1955550000', nome_cidade = "
+        "'CAMPINAS' WHERE codigo = 1;"
+        "INSERT INTO os1 (numero, emissao, codigo_cliente, nome_cliente, descricao_defeito, euipamentos_cliente, total_vista, "
+        "total_prazo, dinheiro, cartao) VALUES (41, '2026-03-10', 1, 'ANA', repeat('NAO LIGA ', 6), 'FONTE', 150, 160, 20, 0);"
+        "INSERT INTO os2 (numero, codigo_produto, nome_produto, qtd, valor_un_prazo) VALUES (41, 101, 'CAFE', 2, 5);"
+        "INSERT INTO os3 (numero, codigo_servico, nome_servico, valor_servico) VALUES (41, 1, 'INSTALACAO', 30)"));
+}
+
+TEST_F(Impressao, SlipDaOrdemDeServicoDaOficina)
+{
+    ordemDeOficina();
+    caixas.answer(true);   // print?
+    caixas.answer(false);  // again?
+    orders::servico::ImpressoraOs impressora(Banco(), 1);
+    EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
+    const auto jobs = captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Balcao"));
+    EXPECT_EQ(platform::Printers::current(), QStringLiteral("Recibo"));
+    EXPECT_TRUE(jobs[0].data.startsWith(QByteArray("\x1B\x40\x1B\x21\x01", 5)));
+    EXPECT_FALSE(jobs[0].data.contains("\x1B\x6D")) << "a cut";
+    const QString t = QString::fromLatin1(jobs[0].data);
+    EXPECT_TRUE(t.contains(QStringLiteral("NAO LIGA NAO LIGA NAO LIGA NAO LIGA NAO LIGA NAO\r\nLIGA") + QString(44, QLatin1Char(' ')) +
+                           QStringLiteral("\r\n")))
+        << t.toStdString();
+    confereGolden(QStringLiteral("os_oficina.bin"), jobs[0].data);
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 
 // The budget of the slips with instalment prices on its lines and the A4 page chosen.
@@ -388,12 +439,7 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
                             QStringLiteral("R$ 6.172,50"),        QStringLiteral("Sem Grupo"),
                             QStringLiteral("REF-ACUCAR"),         QStringLiteral("REF-ACUCAR"),
                             QStringLiteral("Totalizador grupo:"), QStringLiteral("Totalizador geral:")};
-    qsizetype desde = 0;
-    for (const QString& e : ordem) {
-        const qsizetype i = t.indexOf(e, desde);
-        ASSERT_GE(i, 0) << e.toStdString() << "\n" << t.toStdString();
-        desde = i + 1;
-    }
+    confereEmOrdem(t, ordem);
     const auto linhaCom = [&](const QString& inicio, qsizetype de) {
         const qsizetype i = t.indexOf(inicio, de);
         return i < 0 ? QString() : t.mid(i, t.indexOf(QLatin1Char('\n'), i) - i).simplified();
@@ -403,6 +449,190 @@ TEST_F(ImpressaoA4, CondicionalPorGrupoDeProduto)
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), 0), QStringLiteral("Totalizador grupo: 1.234,50 R$ 6.172,50"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador grupo:"), semGrupo), QStringLiteral("Totalizador grupo: 4,00 R$ 21,00"));
     EXPECT_EQ(linhaCom(QStringLiteral("Totalizador geral:"), 0), QStringLiteral("Totalizador geral: 1.238,50 R$ 6.193,50"));
+}
+
+// The workshop order's full page read back: its totals in money format, not bare numbers.
+TEST_F(ImpressaoA4, FolhaDaOrdemDeServicoDaOficina)
+{
+    ordemDeOficina();
+    Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'; UPDATE os1 SET total_vista = 1234.5"));
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("os.pdf"));
+    caixas.answer(true);   // print?
+    caixas.answer(false);  // the summary? No: the full page
+    caixas.answer(false);  // again?
+    orders::servico::ImpressoraOs impressora(Banco(), 1);
+    EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    confereEmOrdem(t, {QStringLiteral("Ordem Serviço"), QStringLiteral("41"), QStringLiteral("1 - ANA"), QStringLiteral("CAFE"),
+                       QStringLiteral("INSTALACAO"), QStringLiteral("30,00"), QStringLiteral("Total a Vista: 1.234,50"),
+                       QStringLiteral("Total a Prazo: 160,00")});
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
+}
+
+// The visit sheet read back from its PDF: store, title, seller, day and hour, the customer's
+// address and telephone, the visit's number and last purchase, the signature line.
+TEST_F(ImpressaoA4, FichaDeVisitaNaFolha)
+{
+    Executar(QStringLiteral("DELETE FROM ficha_visita; UPDATE clientes SET endereco = 'RUA DAS FLORES', numero = '120', bairro = "
+                            "'CENTRO', nome_cidade = 'CAMPINAS', telefone = '(19) 3333-4444', fantasia = 'ANA MODAS' WHERE codigo = 1"));
+    orders::servico::Visita v;
+    v.codigoCliente = 1;
+    v.nomeCliente = QStringLiteral("ANA");
+    v.codigoVendedor = 1;
+    v.nomeVendedor = QStringLiteral("JOAO");
+    v.dataChamada = kHojeOrders;
+    v.horaChamada = QTime(14, 30);
+    v.ultimaCompra = QDate(2026, 2, 1);
+    const int n = orders::servico::GravarVisita(Banco(), v);
+    ASSERT_GT(n, 0);
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("visita.pdf"));
+    ASSERT_TRUE(orders::servico::ImprimirFichaVisita(Banco(), n)) << caixas.last().text.toStdString();
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    confereEmOrdem(t, {QStringLiteral("LOJA BOA"), QStringLiteral("FICHA DE VISITA"), QStringLiteral("Vendedor:"), QStringLiteral("JOAO"),
+                             QStringLiteral("Data Chamada:"), QStringLiteral("10/03/2026"), QStringLiteral("Hora Chamada:"),
+                             QStringLiteral("14:30"), QStringLiteral("Cliente:"), QStringLiteral("ANA - 1"),
+                             QStringLiteral("Nome Fantasia:"), QStringLiteral("ANA MODAS"), QStringLiteral("Endereço:"),
+                             QStringLiteral("RUA DAS FLORES"), QStringLiteral("Número:"), QStringLiteral("120"),
+                             QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("(19) 3333-4444"),
+                             QStringLiteral("Número Visita:"), QString::number(n), QStringLiteral("Ultima Compra:"),
+                             QStringLiteral("01/02/2026"), QStringLiteral("ASSINATURA")});
+    caixas.clear();
+    EXPECT_FALSE(orders::servico::ImprimirFichaVisita(Banco(), n + 100));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione uma visita gravada para imprimir."));
+}
+
+// An optical order with a dependant, products on lines 1 and 3 and measures with decimals.
+class ImpressaoOtica : public ImpressaoA4 {
+protected:
+    void SetUp() override
+    {
+        Executar(QStringLiteral("DELETE FROM os"));
+        ImpressaoA4::SetUp();
+        Executar(QStringLiteral(
+            "DELETE FROM parametros_os; INSERT INTO parametros_os (estacao, impressora, outra_impressora, porta, "
+            "numero_linhas_pular) VALUES (1, '04 - Generico', 'Balcao', '03 - Compacta Negrito', 5);"
+            "INSERT INTO os (codigo, emissao, prometido, codigo_cliente, nome_cliente, endereco, numero, cidade, telefone, "
+            "estado, celular_1, numero_nota, valor_nota, longe_od, longe_oe, perto_od, perto_oe, eixo_longe_od, eixo_longe_oe, "
+            "eixo_perto_od, eixo_perto_oe, longe_dp, perto_dp, longe_cilindrico_od, longe_cilindrico_oe, perto_cilindrico_od, "
+            "perto_cilindrico_oe, altura_od, altura_oe, adicao, ponte, ponte_aro, aro_vertical, aro_horizontal, "
+            "diagonal_maior, diagonal_inversa, descentralizacao, id_tipo_lente, codigo_vendedor, nome_vendedor, "
+            "nome_dependente1, produtos, codigo_produtos, qtd1, valor1, produtos3, codigo_produtos3, qtd3, valor3, "
+            "nome_laboratorio) VALUES (7, '2026-03-10', '2026-03-17', 1, 'ANA', 'RUA B', 25, 'CAMPINAS', '1955550000', 'SP', "
+            "'19999990000', 321, 30.75, '+1.50', '+1.25', '+2.50', '+2.25', '90', '85', '90', '85', '62', '60', -0.25, -0.5, 0, "
+            "-0.75, 12.50, 12, 2, 18, 20.5, 40, 52, 55.5, 54, 2, 1, 1, 'JOAO', 'LIA', 'ARMACAO ACETATO', 101, 1, 10.50, "
+            "'LENTE MULTIFOCAL', 102, 2, 20.25, 'LABORATORIO OTICO DE PRECISAO DA CIDADE DE CAMPINAS')"));
+    }
+    void TearDown() override
+    {
+        Executar(QStringLiteral("DELETE FROM os"));
+        ImpressaoA4::TearDown();
+    }
+    orders::servico::ImpressoraOtica impressora()
+    {
+        orders::servico::ImpressoraOtica i(Banco(), 1);
+        i.agora = [] { return QDateTime(kHojeOrders, QTime(9, 5, 7)); };
+        return i;
+    }
+};
+
+TEST_F(ImpressaoOtica, SlipNegritoComDependenteLinhasUmETresEMedidasCurtas)
+{
+    caixas.answer(false);  // A4? No: the text printer of the station
+    ASSERT_TRUE(impressora().Imprimir(7)) << caixas.last().text.toStdString();
+    const auto jobs = captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Balcao"));
+    EXPECT_EQ(platform::Printers::current(), QStringLiteral("Recibo"));
+    const QByteArray& b = jobs[0].data;
+    EXPECT_TRUE(b.startsWith(QByteArray("\x1B\x40\x1B\x21\x09", 5) + QByteArray(46, '-') + "\r\n")) << b.left(60).toHex().toStdString();
+    EXPECT_FALSE(b.contains("\x1B\x6D")) << "a cut";
+    const QString t = QString::fromLatin1(b);
+    const auto contem = [&](const QString& x) { EXPECT_TRUE(t.contains(x)) << x.toStdString() << "\n" << t.toStdString(); };
+    const QString branca = QString(48, QLatin1Char(' ')) + QStringLiteral("\r\n");
+    contem(QStringLiteral("Data: 10/03/2026") + QString(18, QLatin1Char(' ')) + QStringLiteral("Hora: 09:05:07\r\n"));
+    contem(QStringLiteral("Dependente: LIA") + QString(33, QLatin1Char(' ')) + QStringLiteral("\r\n"));
+    contem(QStringLiteral("Od ESF:+1.50CIL:-0,25  Eixo:90    Dp.62    \r\n"));
+    contem(QStringLiteral("Oe ESF:+1.25CIL:-0,50  Eixo:85   \r\n"));
+    contem(QStringLiteral("Od ESF:+2.50 CIL:0,00  Eixo:90    Dp.60    \r\n"));
+    contem(QStringLiteral("Produtos:") + QString(39, QLatin1Char(' ')) + QStringLiteral("\r\nARMACAO ACETATO") + QString(33, QLatin1Char(' ')) +
+           QStringLiteral("\r\n") + branca + QStringLiteral("LENTE MULTIFOCAL") + QString(32, QLatin1Char(' ')) + QStringLiteral("\r\n") +
+           branca + branca + branca);
+    // 12,50 prints 12,5 and 12,00 prints 12, each whole
+    contem(QStringLiteral("Od ALT:12,5   Adicao:2      Tipo lente:SIMPLES         \r\nOe ALT:12 \r\n"));
+    contem(QStringLiteral("Ponte:18       Vert: 40     D.Maior:55,5\r\n"));
+    contem(QStringLiteral("Nota  n 321      Valor R$30,75    \r\n"));
+    // the laboratory's name from its 40th character on the next line, then 3 + 5 blank lines
+    EXPECT_TRUE(t.endsWith(QStringLiteral("Codigo/Laboratorio: /LABORATORIO OTICO DE PRECIS\r\nDE CAMPINAS") +
+                           QString(37, QLatin1Char(' ')) + QStringLiteral("\r\n") + QStringLiteral("\r\n").repeated(8)))
+        << t.right(200).toStdString();
+    confereGolden(QStringLiteral("otica.bin"), b);
+}
+
+TEST_F(ImpressaoOtica, PortaNormalSoIniciaEOutraImpressoraNaoImprime)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET porta = '01 - Normal'"));
+    caixas.answer(false);
+    ASSERT_TRUE(impressora().Imprimir(7));
+    ASSERT_EQ(captura.jobs().size(), 1u);
+    EXPECT_TRUE(captura.jobs()[0].data.startsWith(QByteArray("\x1B\x40", 2) + QByteArray(46, '-')));
+    captura.clear();
+    Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'"));
+    caixas.answer(false);
+    EXPECT_FALSE(impressora().Imprimir(7));
+    EXPECT_TRUE(captura.jobs().empty());
+    caixas.answer(false);
+    EXPECT_FALSE(impressora().Imprimir(99));  // no such order: told, nothing printed
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("nº 99"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(captura.jobs().empty());
+}
+
+TEST_F(ImpressaoOtica, FolhaA4ComDependenteSemObservacaoELinhasUmETres)
+{
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Arquivo;
+    host.arquivo = pasta.filePath(QStringLiteral("otica.pdf"));
+    caixas.answer(true);  // A4
+    ASSERT_TRUE(impressora().Imprimir(7)) << caixas.last().text.toStdString();
+    EXPECT_TRUE(captura.jobs().empty());
+    QFile f(host.arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    ASSERT_FALSE(t.isEmpty());
+    const QStringList ordem{QStringLiteral("LOJA BOA"), QStringLiteral("Ordem Serviço"), QStringLiteral("Impresso em:"),
+                            QStringLiteral("Vendedor"), QStringLiteral("1 - JOAO"), QStringLiteral("1 - ANA"),
+                            QStringLiteral("ESF."), QStringLiteral("+1.50"), QStringLiteral("-0,25"),
+                            QStringLiteral("12,5"), QStringLiteral("Informações Adicionais"), QStringLiteral("1 - SIMPLES"),
+                            QStringLiteral("Informações de Montagem"), QStringLiteral("55,5"), QStringLiteral("Observações"),
+                            QStringLiteral("ÓCULOS PARA: LIA"), QStringLiteral("P.Total Prazo"), QStringLiteral("ARMACAO ACETATO"),
+                            QStringLiteral("10,50"), QStringLiteral("LENTE MULTIFOCAL"), QStringLiteral("20,25"),
+                            QStringLiteral("Valor Total"), QStringLiteral("R$ 30,75")};
+    confereEmOrdem(t, ordem);
+    EXPECT_TRUE(t.contains(QStringLiteral("10 de março de 2026 às 09:05"))) << t.toStdString();
+
+    const auto bandas = [&] {
+        QMap<QString, bool> v;
+        auto r = orders::servico::MontarRelatorioOtica(Banco(), orders::servico::LerOtica(Banco(), 7), QDateTime());
+        for (const auto& b : r->bandas()) v.insert(b->nome, b->visivel);
+        return v;
+    };
+    auto v = bandas();
+    EXPECT_TRUE(v.value(QStringLiteral("BProdutos1")));
+    EXPECT_FALSE(v.value(QStringLiteral("BProdutos2"), true));
+    EXPECT_TRUE(v.value(QStringLiteral("BProdutos3")));
+    for (const char* n : {"BProdutos4", "BProdutos5", "BProdutos6"}) EXPECT_FALSE(v.value(QString::fromLatin1(n), true)) << n;
+    EXPECT_TRUE(v.value(QStringLiteral("BObs")));
+    Executar(QStringLiteral("UPDATE os SET nome_dependente1 = NULL"));
+    EXPECT_FALSE(bandas().value(QStringLiteral("BObs"), true));
+    Executar(QStringLiteral("UPDATE os SET obs = 'ARMACAO DO CLIENTE'"));
+    EXPECT_TRUE(bandas().value(QStringLiteral("BObs")));
 }
 
 }  // namespace teste_impressao

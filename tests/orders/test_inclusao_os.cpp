@@ -117,6 +117,7 @@ TEST_F(TelasOs, EntradaPorTeclas)
     QTest::keyClick(&f, Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(Texto(QStringLiteral("SELECT avaliacao_tecnica FROM ") + f.Edicao().Tabela(kCabecalho)),
               QStringLiteral("TROCAR VELA"));
+    Capturar(&f, "os_entrada");
     QSignalSpy gravada(&f, &FrmInclusaoOS::ordemGravada);
     caixas.answer(true);  // "Confirma a Ordem de Serviço?"
     QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
@@ -163,6 +164,7 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     d.alterar->click();
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Selecione a situação da OS!"));
+    Capturar(&d, "os_situacao");
     EXPECT_TRUE(d.fechouSemEditar);
     EXPECT_TRUE(d.isVisible());
     const int i = d.situacao->findData(3);
@@ -193,6 +195,7 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     q.ListarOs();
     ASSERT_NE(q.Cartao(4), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    Capturar(&q, "os_quadro");
     q.AtualizaImgStatus(1, 7);
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);

@@ -4,9 +4,18 @@
 #include "orders/apoio_orders.h"
 #include "orders/service/otica_os.h"
 #include "orders/service/visitas_os.h"
+#include "orders/ui/frm_visitas.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "support/testdb.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +202,170 @@ TEST_F(Otica, VisitasFiltrosCombinadosEExcluirNaCarregada)
     Visita sumiu = *carregada;
     EXPECT_EQ(GravarVisita(Banco(), sumiu), 0);
     EXPECT_EQ(caixas.last().text, QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(a));
+}
+
+TEST_F(Otica, VisitasLancadoNomesEUltimaCompraAteODia)
+{
+    Executar(QStringLiteral("DELETE FROM ficha_visita; DELETE FROM vendas1 WHERE codigo_cliente = 1;"
+                            "INSERT INTO vendedores (codigo, nome) VALUES (2, 'MARIA_50%') ON CONFLICT DO NOTHING;"
+                            "INSERT INTO vendas1 (emissao, codigo_cliente, lancado) VALUES ('2026-02-01', 1, 'S'), "
+                            "('2026-03-08', 1, 'S')"));
+    // a purchase after the visit is not its last one
+    EXPECT_EQ(VisitaDoCliente(Banco(), 1, QDate(2026, 3, 5))->ultimaCompra, QDate(2026, 2, 1));
+    EXPECT_EQ(VisitaDoCliente(Banco(), 1, QDate(2026, 1, 5))->ultimaCompra, QDate());
+    EXPECT_EQ(VisitaDoCliente(Banco(), 1)->ultimaCompra, QDate(2026, 3, 8));
+    EXPECT_EQ(NomeVendedor(Banco(), 2), QStringLiteral("MARIA_50%"));
+    EXPECT_FALSE(NomeVendedor(Banco(), 99).has_value());
+    const auto gravar = [&](const char* cliente, int vendedor, const char* nomeVendedor, bool lancado) {
+        Visita v;
+        v.codigoCliente = 1;
+        v.nomeCliente = QString::fromUtf8(cliente);
+        v.codigoVendedor = vendedor;
+        v.nomeVendedor = QString::fromUtf8(nomeVendedor);
+        v.dataChamada = QDate(2026, 3, 5);
+        v.horaChamada = QTime(9, 0);
+        v.lancado = lancado;
+        return GravarVisita(Banco(), v);
+    };
+    const int a = gravar("ANA", 1, "JOAO", true);
+    gravar("ANA", 2, "MARIA_50%", false);
+    gravar("BRUNO", 1, "JOAO", false);
+    EXPECT_EQ(LerVisita(Banco(), a)->lancado, true);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(lancado, '' ORDER BY numero) FROM ficha_visita")), QStringLiteral("SNN"));
+    struct Caso {
+        const char *cliente, *vendedor;
+        std::optional<bool> lancado;
+        int esperadas;
+    };
+    for (const Caso& c : std::initializer_list<Caso>{{"an", "", std::nullopt, 2},
+                                                     {"AN", "", false, 1},
+                                                     {"", "jo", false, 1},
+                                                     {"", "", true, 1},
+                                                     {"", "50%", std::nullopt, 1},
+                                                     {"", "A%5", std::nullopt, 0},  // typed characters are no patterns
+                                                     {"", "", std::nullopt, 3},
+                                                     {"ANA", "JOAO", false, 0}}) {
+        FiltroVisitas f;
+        f.nomeCliente = QString::fromUtf8(c.cliente);
+        f.nomeVendedor = QString::fromUtf8(c.vendedor);
+        f.lancado = c.lancado;
+        EXPECT_EQ(int(ListarVisitas(Banco(), f).size()), c.esperadas) << c.cliente << "/" << c.vendedor;
+    }
+    // the form's states: what each enables
+    struct Estado {
+        FaseFicha fase;
+        bool dados, gravar, alterar, excluir, imprimir;
+    };
+    for (const Estado& e : std::initializer_list<Estado>{{FaseFicha::Ociosa, false, false, false, false, false},
+                                                         {FaseFicha::Nova, true, true, false, false, false},
+                                                         {FaseFicha::Gravada, false, false, false, false, true},
+                                                         {FaseFicha::Carregada, false, false, true, true, true},
+                                                         {FaseFicha::Alterando, true, true, false, false, false}}) {
+        const ControlesFicha c = ControlesDaFicha(e.fase);
+        EXPECT_EQ(std::make_tuple(c.dados, c.gravar, c.alterar, c.excluir, c.imprimir),
+                  std::make_tuple(e.dados, e.gravar, e.alterar, e.excluir, e.imprimir))
+            << int(e.fase);
+    }
+}
+
+// The visit form by keys: F2, a code with letters typed, F5 writes and prints, F6 prints again,
+// F3 looks it up by a part of the name and Enter loads it, Alt+A and F5 change its hour, Excluir.
+TEST_F(Otica, FichaDeVisitaPorTeclas)
+{
+    using orders::ui::FrmCadastroVisitaCliente;
+    Executar(QStringLiteral("DELETE FROM ficha_visita; DELETE FROM vendas1 WHERE codigo_cliente = 1;"
+                            "INSERT INTO vendas1 (emissao, codigo_cliente, lancado) VALUES ('2026-02-01', 1, 'S')"));
+    FrmCadastroVisitaCliente f(Banco(), [] { return QDateTime(QDate(2026, 3, 10), QTime(14, 30)); });
+    std::vector<int> impressas;
+    f.imprimir = [&](int n) {
+        impressas.push_back(n);
+        return true;
+    };
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_FALSE(f.btnGravar->isEnabled());
+    EXPECT_FALSE(f.btnImprimir->isEnabled());
+    EXPECT_FALSE(f.cxCodigoCliente->isEnabled());
+    // nothing typed: nothing is written
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM ficha_visita")), QStringLiteral("0"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(f.cxData->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(f.cxHora->time(), QTime(14, 30));
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente da visita."));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM ficha_visita")), QStringLiteral("0"));
+    f.cxCodigoCliente->setFocus();
+    QTest::keyClicks(f.cxCodigoCliente, QStringLiteral("9a9"));
+    EXPECT_EQ(f.cxCodigoCliente->text(), QStringLiteral("99"));  // digits only
+    QTest::keyClick(f.cxCodigoCliente, Qt::Key_Tab);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Cliente de código 99 não encontrado"))) << caixas.last().text.toStdString();
+    f.cxCodigoCliente->clear();
+    f.cxCodigoCliente->setFocus();
+    QTest::keyClicks(f.cxCodigoCliente, QStringLiteral("1"));
+    QTest::keyClick(f.cxCodigoCliente, Qt::Key_Tab);
+    EXPECT_EQ(f.cxCliente->text(), QStringLiteral("ANA"));
+    f.cxCodigoVendedor->setFocus();
+    QTest::keyClicks(f.cxCodigoVendedor, QStringLiteral("1"));
+    QTest::keyClick(f.cxCodigoVendedor, Qt::Key_Tab);
+    EXPECT_EQ(f.cxVendedor->text(), QStringLiteral("JOAO"));
+    Capturar(&f, "visita_nova");
+    QTest::keyClick(&f, Qt::Key_F5);
+    const int numero = f.cxNumeroVisita->text().toInt();
+    ASSERT_GT(numero, 0) << caixas.last().text.toStdString();
+    EXPECT_EQ(impressas, std::vector<int>{numero});  // a new visit prints its sheet at once
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || nome_cliente || codigo_vendedor || nome_vendedor || data_chamada || ' ' "
+                                   "|| hora_chamada || ' ' || ultima_compra || lancado FROM ficha_visita")),
+              QStringLiteral("1ANA1JOAO2026-03-10 14:30:00 2026-02-01S"));
+    EXPECT_FALSE(f.btnGravar->isEnabled());
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(impressas.size(), 2u);
+
+    QTest::keyClick(&f, Qt::Key_F3);
+    auto* c = f.Consulta();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    EXPECT_EQ(c->grade->rowCount(), 0);  // nothing before a filter
+    c->cxCliente->setFocus();
+    QTest::keyClicks(c->cxCliente, QStringLiteral("an"));
+    EXPECT_EQ(c->cxCliente->text(), QStringLiteral("AN"));
+    EXPECT_EQ(c->grade->rowCount(), 1);
+    c->statusNao->setChecked(true);
+    EXPECT_EQ(c->grade->rowCount(), 0);  // the filters combine
+    c->statusSim->setChecked(true);
+    ASSERT_EQ(c->grade->rowCount(), 1);
+    EXPECT_EQ(c->grade->item(0, 6)->text(), QStringLiteral("S"));
+    Capturar(c, "visita_consulta");
+    c->grade->setFocus();
+    QTest::keyClick(c->grade, Qt::Key_Return);
+    EXPECT_FALSE(c->isVisible());
+    EXPECT_EQ(f.Fase(), orders::servico::FaseFicha::Carregada);
+    EXPECT_TRUE(f.btnExcluir->isEnabled());
+    EXPECT_TRUE(f.btnAlterar->isEnabled());
+    f.activateWindow();
+    QTest::qWaitForWindowActive(&f);
+    QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+    // a mnemonic clicks its button after a short delay
+    QTRY_COMPARE_WITH_TIMEOUT(int(f.Fase()), int(orders::servico::FaseFicha::Alterando), 1000);
+    f.cxHora->setTime(QTime(15, 45));
+    f.lancadoNao->setChecked(true);
+    QTest::keyClick(&f, Qt::Key_F5);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT hora_chamada || lancado FROM ficha_visita")), QStringLiteral("15:45:00N"));
+    EXPECT_EQ(impressas.size(), 2u);  // a change prints nothing
+    EXPECT_FALSE(f.btnAlterar->isEnabled());
+
+    c->statusTodos->setChecked(true);
+    ASSERT_EQ(c->Visitas().size(), 1u);
+    f.Carregar(c->Visitas().at(0));
+    EXPECT_TRUE(f.lancadoNao->isChecked());  // the loaded visit's own state
+    Capturar(&f, "visita_carregada");
+    caixas.answer(true);
+    f.btnExcluir->click();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM ficha_visita")), QStringLiteral("0"));
+    EXPECT_EQ(f.Fase(), orders::servico::FaseFicha::Ociosa);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
 }
 
 }  // namespace teste_otica_os

@@ -9,11 +9,13 @@
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "shell/ui/janela_mdi.h"
+#include "support/leitura_pdf.h"
 #include "support/leitura_zip.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -1358,5 +1360,29 @@ TEST(RelatoriosOficina, OrdensDeServicoPorSituacao)
         for (const report::Primitiva& pr : p.itens)
             if (pr.tipo == report::TipoPrimitiva::Texto && pr.texto.contains(QStringLiteral("AGUARDANDO APROVAÇÃO"))) ++cabecalhos;
     EXPECT_EQ(cabecalhos, 1);
+    // printed to a file and read back: the title, each status once above its orders, in order
+    {
+        report::HostSaidaRoteiro host;
+        host.destino = report::Destino::Arquivo;
+        QTemporaryDir pasta;
+        host.arquivo = pasta.filePath(QStringLiteral("os.pdf"));
+        auto r = relatorios::montarRelatorio(e, QStringLiteral("OFICINA BOA"));
+        const report::ResultadoSaida s = report::executar(*r, report::ConfiguracaoSaida{});
+        ASSERT_TRUE(s.erro.isEmpty()) << s.erro.toStdString();
+        QFile f(host.arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString t = qvrtest::TextoDoPdf(f.readAll());
+        qsizetype desde = 0;
+        for (const QString& x : {QStringLiteral("ORDEM DE SERVIÇO"), QStringLiteral("Numero"), QStringLiteral("Cliente"),
+                                 QStringLiteral("AGUARDANDO APROVAÇÃO"), QStringLiteral("9912"), QStringLiteral("C2"),
+                                 QStringLiteral("9914"), QStringLiteral("C4"), QStringLiteral("EM ANDAMENTO"), QStringLiteral("9911"),
+                                 QStringLiteral("C1")}) {
+            const qsizetype i = t.indexOf(x, desde);
+            ASSERT_GE(i, 0) << x.toStdString() << "\n" << t.toStdString();
+            desde = i + 1;
+        }
+        EXPECT_EQ(t.count(QStringLiteral("AGUARDANDO APROVAÇÃO")), 1) << t.toStdString();
+        for (const char* fora : {"9913", "9915", "C3", "C5"}) EXPECT_FALSE(t.contains(QString::fromLatin1(fora))) << fora;
+    }
     EXPECT_TRUE(rodar(QStringLiteral("TFrmRelatorioOS"), QStringLiteral("03/09/2025"), QStringLiteral("01/09/2025")).vazio());
 }

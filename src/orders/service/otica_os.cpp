@@ -219,6 +219,11 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
         c.SetValor(QStringLiteral("prometido"), hoje);
         c.SetValor(QStringLiteral("baixar_vendas"), QStringLiteral("N"));
     };
+    d.aposSalvar = [cfg](ControladorRegistro& c) {
+        if (!cfg->imprimir) return;
+        const int codigo = c.Valor(QStringLiteral("codigo")).toInt();
+        if (codigo > 0 && funcoes::Pergunta(QStringLiteral("Deseja imprimir A Ordem de Serviço?"))) cfg->imprimir(codigo);
+    };
     d.habilitado = [cfg](const ControladorRegistro&, const QString& coluna) {
         QString base;
         if (coluna == kDesconto || (linhaDaColuna(coluna, &base) && base == QLatin1String("custo"))) return pode(*cfg);

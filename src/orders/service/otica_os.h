@@ -24,6 +24,8 @@ struct ConfigOtica {
     std::function<QDate()> hoje;
     // The user's right to type the unit prices and the discount; none given: every user has it.
     std::function<bool()> podeDigitarValores;
+    // The order's print, offered after each save ("Deseja imprimir A Ordem de Serviço?"); none: no offer.
+    std::function<void(int codigo)> imprimir;
 };
 
 registries::RegistroDeclaracao CadastroOs(ConfigOtica config);

@@ -1,6 +1,7 @@
 #include "orders/service/relatorio_os.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/comum/comprovante.h"
 #include "orders/comum/imagens_loja.h"
 #include "orders/comum/pagina.h"
 #include "orders/service/tabelas_os.h"
@@ -196,10 +197,16 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
 
     Banda& fim = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandTotais"), mm(44));
     fim.texto(QStringLiteral("LegTotalizadores"), QRectF(0, mm(1), mm(60), mm(4.5)), QStringLiteral("Totalizadores"), n9);
-    fim.campo(QStringLiteral("DtTotalVista"), QRectF(mm(100), mm(1), mm(100), mm(4.5)),
-              QStringLiteral("'Total a Vista: ' + total_vista"), n9, Alinhamento::Direita);
-    fim.campo(QStringLiteral("DtTotalPrazo"), QRectF(mm(100), mm(6), mm(100), mm(4.5)),
-              QStringLiteral("'Total a Prazo: ' + total_prazo"), n9, Alinhamento::Direita);
+    // money in its own format: a sum joined to a caption would print as a bare number ("130")
+    const auto total = [&](const char* coluna) {
+        const QVariant v = h.valor(0, U(coluna));
+        const QString t = v.canConvert<Decimal>() ? v.value<Decimal>().toString(2) : v.toString();
+        return orders::slip::Valor(Currency::fromString(t.isEmpty() ? QStringLiteral("0") : t));
+    };
+    fim.texto(QStringLiteral("DtTotalVista"), QRectF(mm(100), mm(1), mm(100), mm(4.5)),
+              QStringLiteral("Total a Vista: ") + total("total_vista"), n9, Alinhamento::Direita);
+    fim.texto(QStringLiteral("DtTotalPrazo"), QRectF(mm(100), mm(6), mm(100), mm(4.5)),
+              QStringLiteral("Total a Prazo: ") + total("total_prazo"), n9, Alinhamento::Direita);
     for (int i = 0; i < 6; ++i)
         fim.campo(QStringLiteral("DtMensagem%1").arg(i + 1), QRectF(0, mm(12 + 4.5 * i), mm(200), mm(4.5)),
                   QStringLiteral("Param.pmsg%1").arg(i + 1), f8);

@@ -9,6 +9,9 @@
 #include <QString>
 #include <QTime>
 
+#include "platform/report/relatorio.h"
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,18 +26,24 @@ struct Visita {
     QDate dataChamada;
     QTime horaChamada;
     QDate ultimaCompra;
+    bool lancado = true;  // 'S' done, 'N' not yet
 };
 
 struct FiltroVisitas {
     std::optional<int> cliente;
     std::optional<int> vendedor;
     QDate de, ate;  // either may be empty
+    QString nomeCliente, nomeVendedor;  // a part of the name, any case; empty: any
+    std::optional<bool> lancado;        // none: both
 };
 
 std::vector<Visita> ListarVisitas(QSqlDatabase db, const FiltroVisitas& filtro);
 std::optional<Visita> LerVisita(QSqlDatabase db, int numero);
-// The customer's name and last posted purchase; nullopt when there is no such customer.
-std::optional<Visita> VisitaDoCliente(QSqlDatabase db, int codigoCliente);
+// The customer's name and last posted purchase (up to `ate` when given: a purchase after the visit
+// is not its last one); nullopt when there is no such customer.
+std::optional<Visita> VisitaDoCliente(QSqlDatabase db, int codigoCliente, const QDate& ate = {});
+// A seller's name; nullopt when there is none of that code.
+std::optional<QString> NomeVendedor(QSqlDatabase db, int codigo);
 // Inserts (numero 0) or updates; the number written. Refuses without a customer or a day, with
 // the message shown.
 int GravarVisita(QSqlDatabase db, const Visita& v);
@@ -45,5 +54,20 @@ struct BotoesVisita {
     bool excluir = false;
 };
 BotoesVisita EstadoVisita(const Visita& v);
+
+// The visit form's states: just opened; a new visit being typed; written or loaded (loaded can be
+// changed or deleted); being changed.
+enum class FaseFicha { Ociosa, Nova, Gravada, Carregada, Alterando };
+struct ControlesFicha {
+    bool dados = false, gravar = false, alterar = false, excluir = false, imprimir = false;
+};
+ControlesFicha ControlesDaFicha(FaseFicha fase);
+
+// The visit sheet the employee takes along: store, seller, day and hour, the customer's address and
+// telephone, the last purchase and a signature line. nullptr when the visit does not exist.
+std::unique_ptr<report::Relatorio> MontarFichaVisita(QSqlDatabase db, int numero);
+// Runs the sheet to the report engine's options (preview, printer or file); false after an error,
+// which is shown.
+bool ImprimirFichaVisita(QSqlDatabase db, int numero);
 
 }  // namespace orders::servico

@@ -1,13 +1,16 @@
 #include "orders/ui/formularios_os.h"
 
 #include "cash/contexto_caixa.h"
+#include "orders/service/impressao_otica.h"
 #include "orders/service/otica_os.h"
 #include "orders/ui/frm_inclusao_os.h"
 #include "orders/ui/frm_lista_os.h"
 #include "orders/ui/frm_manutencao_os.h"
+#include "orders/ui/frm_visitas.h"
 #include "platform/acesso/controle_acesso.h"
 #include "registries/controlador.h"
 #include "registries/ui/formregistro.h"
+#include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QKeySequence>
@@ -31,18 +34,36 @@ void RegistrarFormulariosOs(std::function<QSqlDatabase()> conexao, int estacao)
         return shell::Aberta{f, true};
     });
     // The optical order: the registry form over its declaration, F5 rotating the dependant.
-    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroOs"), [conexao] {
+    shell::Formularios().Registrar(QStringLiteral("TFrmCadastroOs"), [conexao, estacao] {
         servico::ConfigOtica cfg;
         cfg.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
         cfg.podeDigitarValores = [] {
             const platform::ControleAcesso* uc = shell::vUserControl();
             return !uc || uc->VerificaPermissaoUsuario(QStringLiteral("AlterarValoresOSOtica"));
         };
-        auto controlador = std::make_shared<registries::ControladorRegistro>(servico::CadastroOs(cfg), conexao());
+        const QSqlDatabase db = conexao();
+        cfg.imprimir = [db, estacao](int codigo) { servico::ImpressoraOtica(db, estacao).Imprimir(codigo); };
+        auto controlador = std::make_shared<registries::ControladorRegistro>(servico::CadastroOs(cfg), db);
         auto* f = new registries::FormRegistro(controlador);
+        const auto imprimir = [controlador, imprime = cfg.imprimir] {
+            const int codigo = controlador->Valor(QStringLiteral("codigo")).toInt();
+            if (codigo <= 0) {
+                funcoes::Alerta(QStringLiteral("Selecione uma ordem de serviço gravada para imprimir."));
+                return;
+            }
+            imprime(codigo);
+        };
+        f->AdicionarAcao(QStringLiteral("[F9] - Imprimir"), imprimir)->setObjectName(QStringLiteral("BtnImprimir"));
+        f->AdicionarAtalho(QKeySequence(Qt::Key_F9), imprimir);
         const auto dependente = [controlador] { servico::ProximoDependente(*controlador); };
         f->AdicionarAcao(QStringLiteral("[F5] - Dependente"), dependente)->setObjectName(QStringLiteral("BtnDependente"));
         f->AdicionarAtalho(QKeySequence(Qt::Key_F5), dependente);
+        return shell::Aberta{f, true};
+    });
+    // The visit form: one window, freed when closed (the board's "Ficha de Visitas").
+    shell::Formularios().Registrar(QStringLiteral("TfrmCadastrarVisitaCliente"), [conexao] {
+        auto* f = new FrmCadastroVisitaCliente(conexao(), [] { return QDateTime(UFuncoesCaixa::RelogioNegocio::Hoje(), QTime::currentTime()); });
+        f->setAttribute(Qt::WA_DeleteOnClose);
         return shell::Aberta{f, true};
     });
     shell::Formularios().Registrar(QStringLiteral("TFrmManutencaoOS"), [conexao, estacao] {
