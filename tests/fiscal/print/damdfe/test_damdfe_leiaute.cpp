@@ -10,6 +10,7 @@
 #include "fiscal/print/danfe/formatos.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
+#include "support/leitura_pdf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,6 +72,34 @@ TEST(DAMDFeLeiaute, CodigosPaginaEModalLidosDoPDF)
         EXPECT_TRUE(texto.contains(k.modal)) << k.fixture.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("935240000012345"))) << k.fixture.toStdString();
         EXPECT_TRUE(texto.contains(FormatarChaveAcesso(danfe::digitos(m->infMDFe.Id)))) << k.fixture.toStdString();
+        if (k.fixture != QLatin1String("mdfe-rodoviario")) continue;
+        // each caption in its band: the header from the top margin (30), then the summary (187 on),
+        // the road band (315 on, 208 high), the observations footer over the bottom margin
+        struct Regiao {
+            QString palavra;
+            double de, ate;
+        };
+        const double topo = 8 / 25.4 * 96, fim = 297 / 25.4 * 96 - 8 / 25.4 * 96;
+        const QList<Regiao> regioes = {
+            {QStringLiteral("DAMDFE"), topo, topo + 187},
+            {QStringLiteral("Controle"), topo + 187, topo + 315},
+            {QStringLiteral("Placa"), topo + 315, topo + 523},
+            {QStringLiteral("Apólice"), topo + 315, topo + 523},
+            {QStringLiteral("Relação"), topo + 523, topo + 569},
+            {QStringLiteral("Observação"), fim - 152, fim},
+            {QStringLiteral("HOMOLOGAÇÃO"), fim - 152, fim},
+        };
+        const std::vector<qvrtest::PalavraPdf> palavras = qvrtest::PalavrasDoPdf(f);
+        for (const Regiao& rg : regioes) {
+            bool achou = false;
+            for (const qvrtest::PalavraPdf& p : palavras)
+                if (p.texto == rg.palavra) {
+                    achou = true;
+                    EXPECT_GE(p.ret.top(), rg.de - 1) << rg.palavra.toStdString();
+                    EXPECT_LE(p.ret.bottom(), rg.ate + 1) << rg.palavra.toStdString();
+                }
+            EXPECT_TRUE(achou) << rg.palavra.toStdString();
+        }
     }
 }
 
