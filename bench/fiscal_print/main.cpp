@@ -3,12 +3,14 @@
 // run: painting the already laid-out pages into a PDF (the engine's own cost of the pages) and, for
 // the receipt, into an image (the same painting without the PDF's font embedding).
 // The DACTE: a 150-document full-load road CT-e (three pages), a 25-NF-e CT-e and its A5, beside the
-// painting floor of the same pages (aim: within 1.5x the floor, each under 0.3 s).
+// painting floor of the same pages (aim: within 1.5x the floor, each under 0.3 s). The DAMDFE of 200
+// NF-e in ten unloading municipalities, beside its floor with the same aim.
 // `--perfil-nfce`: the receipt's PDF alone in a loop, for a profiler.
 // `--gravar <pasta>`: writes the PDF of every fixture in every layout, the event and voiding prints
 // and the receipts into the folder, for checks by hand.
 #include "fiscal/print/apoio_danfe.h"
 #include "fiscal/print/dacte/apoio_dacte.h"
+#include "fiscal/print/damdfe/apoio_damdfe.h"
 
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -189,6 +191,20 @@ void medirDACTe()
     }
 }
 
+void medirDAMDFe()
+{
+    auto m = apoiodamdfe::comDocumentos(10, 20);
+    apoiodamdfe::autorizarMDFe(*m);
+    RIDOzMDFeDAMDFeRL d;
+    d.ExibirMunicipioDescarregamento = true;
+    const report::Documento doc = report::gerar(*d.MontarRelatorio(*m));
+    const double porDoc = porSegundo(20, [&] { (void)report::pdfEmBytes(report::gerar(*d.MontarRelatorio(*m))); });
+    const double piso = porSegundo(20, [&] { (void)report::pdfEmBytes(doc); });
+    std::printf("DAMDFE 200 NF-e em 10 municípios (%d páginas): %.1f PDF/s, %.3f s por documento; piso de pintura %.1f/s (%.2fx o piso; "
+                "meta <= 1,5x e < 0,3 s)\n",
+                doc.quantidadePaginas(), porDoc, 1.0 / porDoc, piso, piso / porDoc);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -238,6 +254,7 @@ int main(int argc, char** argv)
     const double cortes = porSegundo(20, [&] { (void)CortarDadosAdicionais(longo, f, 454, 110); });
     std::printf("Corte dos dados adicionais (5.000 caracteres): %.1f cortes/s\n", cortes);
     medirDACTe();
+    medirDAMDFe();
     infCplLongo(args.contains(QStringLiteral("--50mb")));
     return 0;
 }

@@ -3,8 +3,10 @@
 #include "platform/virautil.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "fiscal/print/dacte/dacterl.h"
+#include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "fiscal/transport/cte/tool/ctearquivo.h"
+#include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 
 #include <QFile>
@@ -22,6 +24,58 @@ bool EhConhecimento(const QString& arquivo)
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray inicio = f.read(64 * 1024);
     return inicio.contains("<infCte") || inicio.contains(":infCte");
+}
+
+// An MDF-e file (bare or enveloped): its group infMDFe shows near the start.
+bool EhManifesto(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray inicio = f.read(64 * 1024);
+    return inicio.contains("<infMDFe") || inicio.contains(":infMDFe");
+}
+
+int GerarDamdfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
+{
+    mdfe::TMDFe m;
+    bool copiaSemValor = false;
+    try {
+        const mdfearquivo::Carregado k = mdfearquivo::Carregar(arquivo, m);
+        const QString falha = mdfearquivo::FalhaAutenticidade(k);
+        if (!falha.isEmpty() && !semValorFiscal) {
+            std::fprintf(stderr, "%s: DAMDFE recusado: %s. Para uma cópia marcada SEM VALOR FISCAL use --sem-valor-fiscal.\n",
+                         qPrintable(arquivo), qPrintable(falha));
+            return 1;
+        }
+        if (!falha.isEmpty()) {
+            // the copy is not the manifest authorised: no protocol shows
+            m.procMDFe.nProt.clear();
+            m.procMDFe.cStat = 0;
+            copiaSemValor = true;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(arquivo), e.what());
+        return 1;
+    }
+    const QString id = m.infMDFe.Id;
+    if (!id.startsWith(QLatin1String("MDFe")) || id.size() != 48 || !VIRaUtil::StrIsNumber(id.mid(4))) {
+        std::fprintf(stderr, "%s: Chave de acesso inválida no atributo Id do infMDFe: \"%s\" (esperado MDFe e 44 dígitos).\n",
+                     qPrintable(arquivo), qPrintable(id));
+        return 1;
+    }
+    const QString destino = QFileInfo(pdf).absoluteFilePath();
+    try {
+        RIDOzMDFeDAMDFeRL d;
+        d.MostraStatus = false;
+        d.SetNomeDocumento(destino);
+        d.SemValorFiscal = copiaSemValor;
+        d.ImprimirDAMDFePDF(&m);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(destino));
+    return 0;
 }
 
 int GerarDactePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
@@ -72,6 +126,7 @@ int GerarDactePDF(const QString& arquivo, const QString& pdf, bool semValorFisca
 int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
 {
     if (EhConhecimento(arquivo)) return GerarDactePDF(arquivo, pdf, semValorFiscal);
+    if (EhManifesto(arquivo)) return GerarDamdfePDF(arquivo, pdf, semValorFiscal);
     TNFe nfe;
     bool copiaSemValor = false;
     try {

@@ -1,8 +1,8 @@
 #pragma once
 // The DANFE of an NF-e or nfeProc file (XML or the TXT form, read as qvr-nfe reads them) in its
 // document's layout (portrait, landscape or simplified by tpImp), or the receipt of an NFC-e, as a
-// PDF file; a CT-e, CT-e OS or GTV-e file (bare or enveloped) gives its DACTE. Shared by qvr-danfe
-// and "qvr-nfe danfe".
+// PDF file; a CT-e, CT-e OS or GTV-e file (bare or enveloped) gives its DACTE, an MDF-e file (bare
+// or enveloped) its DAMDFE. Shared by qvr-danfe and "qvr-nfe danfe".
 
 #include <QString>
 
