@@ -212,7 +212,8 @@ int ArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
     return linhas;
 }
 
-EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base)
+EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
+                               ZipEmFluxo* zip)
 {
     EscritaXml e;
     QDir raiz(base);
@@ -235,6 +236,7 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
         }
         if (!a.origem.isEmpty()) {
             e.arquivos << a.origem;
+            if (zip) zip->AdicionarArquivo(a.origem);
             return;
         }
         if (pasta != ultimaPasta) {
@@ -245,8 +247,10 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
             e.falhas << caminho;
-        else
+        else {
             e.arquivos << caminho;
+            if (zip) zip->Adicionar(a.nome, a.conteudo);
+        }
     });
     return e;
 }
@@ -306,7 +310,9 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
         FiltroXml filtro;
         filtro.periodo = p;
         ConsultaXML(q, tipo, filtro);
-        const EscritaXml escritos = EscreverArquivosXML(q, plano, tag, pastaBase);
+        const QString zip = ArquivoZipXML(pastaBase, tipo, p);
+        ZipEmFluxo arquivo(zip);  // left unclosed, the existing archive stays as it was
+        const EscritaXml escritos = EscreverArquivosXML(q, plano, tag, pastaBase, &arquivo);
         if (escritos.linhas == 0) return false;
         if (!escritos.falhas.isEmpty())
             throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(escritos.falhas.front()));
@@ -316,9 +322,8 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
             if (tipo != 3 && QLatin1String(sub) == QLatin1String("Inutilizadas")) continue;
             raiz.mkpath(QString::fromLatin1(kNomes[tipo]) + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + tag);
         }
-        const QString zip = ArquivoZipXML(pastaBase, tipo, p);
         QString erroZip;
-        if (!CompactarArquivos(zip, escritos.arquivos, &erroZip) || !QFile::exists(zip)) {
+        if (!arquivo.Fechar(&erroZip) || !QFile::exists(zip)) {
             funcoes::Erro(QStringLiteral("Erro ao compactar xmls, verifique se os xmls estão na pasta de armazenamento."));
             return false;
         }
