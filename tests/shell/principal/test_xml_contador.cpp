@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -531,4 +533,50 @@ TEST(XmlContador, AStreamedArchiveReplacesTheOldOneOnlyWhenClosed)
     EXPECT_STREQ(zip_get_name(z, kMembros - 1, 0), "CFe-65999.xml");
     zip_close(z);
     EXPECT_EQ(lerNoZip(caminho, QStringLiteral("CFe-65999.xml")), QByteArray("65999"));
+}
+
+// A document is missing when null or nothing but spaces, however many spaces come before its text.
+TEST(XmlContador, TheNFCeStatusCountsBlanksAsMissing)
+{
+    limparDezembro();
+    const QString b64 = QString(64, u' '), b100 = QString(100, u' ');
+    struct Caso {
+        int numeroCfe;
+        QVariant gerado, transmitido, cancelado, inutilizado;
+        const char* status;
+    } casos[] = {{9260, QStringLiteral("<g/>"), {}, {}, {}, "GERADA"},
+                 {9261, QStringLiteral("<g/>"), b100, QString(), {}, "GERADA"},
+                 {9262, {}, b100 + QStringLiteral("<t/>"), {}, {}, "TRANSMITIDA"},
+                 {9263, {}, QStringLiteral("<t/>"), b64 + QStringLiteral("  "), {}, "TRANSMITIDA"},
+                 {9264, {}, QStringLiteral("<t/>"), b64 + QStringLiteral("<c/>"), {}, "CANCELADA"},
+                 {9265, {}, QStringLiteral("<t/>"), {}, b64 + QStringLiteral(" <i/>"), "INUTILIZADA"},
+                 {9266, {}, QStringLiteral("<t/>"), {}, b100, "TRANSMITIDA"},
+                 {9267, b100, QString(), {}, {}, ""}};
+    for (const Caso& c : casos) {
+        QSqlQuery q(apoio::db());
+        q.prepare(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
+                                 "xml_transmitido, xml_cancelado) VALUES (:n, 'N', :c, '2030-12-20', 1, 'S', :g, :t, :x)"));
+        q.bindValue(QStringLiteral(":n"), 92000 + c.numeroCfe - 9000);
+        q.bindValue(QStringLiteral(":c"), c.numeroCfe);
+        q.bindValue(QStringLiteral(":g"), c.gerado);
+        q.bindValue(QStringLiteral(":t"), c.transmitido);
+        q.bindValue(QStringLiteral(":x"), c.cancelado);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        if (c.inutilizado.isValid()) {
+            q.prepare(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
+                                     "(:c, :c2, :x, '2030-12-20 10:00')"));
+            q.bindValue(QStringLiteral(":c"), c.numeroCfe);
+            q.bindValue(QStringLiteral(":c2"), c.numeroCfe);
+            q.bindValue(QStringLiteral(":x"), c.inutilizado);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlQuery q(apoio::db());
+    FiltroXml f;
+    f.periodo = {QDate(2030, 12, 1), QDate(2030, 12, 31)};
+    ConsultaXML(q, 3, f);
+    QMap<int, QString> status;
+    while (q.next()) status[q.value(QStringLiteral("numero_cfe")).toInt()] = q.value(QStringLiteral("status")).toString();
+    for (const Caso& c : casos) EXPECT_EQ(status.value(c.numeroCfe), QLatin1String(c.status)) << c.numeroCfe;
+    limparDezembro();
 }

@@ -149,26 +149,33 @@ void ConsultaXML(QSqlQuery& q, int tipo, const FiltroXml& f)
                                         "emissao FROM nota1 WHERE emissao BETWEEN :ini AND :fim ORDER BY numero"),
                          periodo);
     } else if (tipo == 3) {
-        // Blank counts as missing; the status is the first that applies, in this order.
+        // Blank (null, or nothing but spaces) counts as missing; the status is the first that
+        // applies, in this order. A stored document is told filled by its first characters, which
+        // the server reads without fetching the whole value: the test of the whole text, run
+        // only for a value that starts with 64 blanks, read each month's XML twice more.
+        const auto preenchida = [](const char* coluna) {
+            return QStringLiteral("(CASE WHEN %1 IS NULL THEN false WHEN trim(substr(%1, 1, 64)) <> '' THEN true ELSE "
+                                  "trim(%1) <> '' END)")
+                .arg(QLatin1String(coluna));
+        };
+        const QString g = preenchida("v.xml_gerado"), t = preenchida("v.xml_transmitido"),
+                      c = preenchida("v.xml_cancelado"), i = preenchida("nin.xml");
         funcoes::Executa(
             q,
             QStringLiteral(
                 "SELECT * FROM (SELECT v.numero, v.emissao, v.codigo_cliente, v.nome_cliente, v.lancado, v.xml_transmitido, "
                 "v.xml_cancelado, v.xml_gerado, v.estacao, v.chave_nfce, nin.xml AS xml_inutilizado, "
                 "COALESCE(nin.numero_inicio, v.numero_cfe) AS numero_cfe, COALESCE(nin.numero_fim, 0) AS numero_cfe_fim, "
-                "CASE WHEN COALESCE(trim(v.xml_gerado), '') <> '' AND COALESCE(trim(v.xml_transmitido), '') = '' AND "
-                "COALESCE(trim(v.xml_cancelado), '') = '' AND COALESCE(trim(nin.xml), '') = '' THEN 'GERADA' "
-                "WHEN COALESCE(trim(v.xml_transmitido), '') <> '' AND COALESCE(trim(v.xml_cancelado), '') = '' AND "
-                "COALESCE(trim(nin.xml), '') = '' THEN 'TRANSMITIDA' "
-                "WHEN COALESCE(trim(v.xml_cancelado), '') <> '' THEN 'CANCELADA' "
-                "WHEN COALESCE(trim(nin.xml), '') <> '' THEN 'INUTILIZADA' ELSE '' END AS status "
+                "CASE WHEN %1 AND NOT %2 AND NOT %3 AND NOT %4 THEN 'GERADA' WHEN %2 AND NOT %3 AND NOT %4 THEN "
+                "'TRANSMITIDA' WHEN %3 THEN 'CANCELADA' WHEN %4 THEN 'INUTILIZADA' ELSE '' END AS status "
                 "FROM vendas1 v LEFT JOIN numeracao_inutilizada_nfce nin ON nin.numero_inicio = v.numero_cfe AND "
                 "nin.numero_fim = v.numero_cfe WHERE v.np = 'N' AND v.numero_cfe > 0 AND (:semPerV = 1 OR v.emissao "
                 "BETWEEN :ini1 AND :fim1) AND (:cli1 = 0 OR v.codigo_cliente = :cli2) "
                 "UNION ALL SELECT 0, nin.data::date, 0, '', 'S', NULL, NULL, NULL, 0, NULL, nin.xml, nin.numero_inicio, "
                 "nin.numero_fim, 'INUTILIZADA' FROM numeracao_inutilizada_nfce nin WHERE (:semPerI = 1 OR nin.data::date "
                 "BETWEEN :ini2 AND :fim2) AND NOT EXISTS (SELECT 1 FROM vendas1 v WHERE v.numero_cfe = nin.numero_inicio "
-                "AND v.numero_cfe = nin.numero_fim)) u ORDER BY numero_cfe, numero"),
+                "AND v.numero_cfe = nin.numero_fim)) u ORDER BY numero_cfe, numero")
+                .arg(g, t, c, i),
             {{QStringLiteral(":semPerV"), f.vendasSemPeriodo ? 1 : 0},
              {QStringLiteral(":ini1"), f.periodo.inicio},
              {QStringLiteral(":fim1"), f.periodo.fim},
@@ -244,6 +251,10 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
             ultimaPasta = pasta;
         }
         const QString caminho = QDir(pasta).filePath(a.nome);
+        // A file of the same name is removed, not truncated: the file system makes a truncated
+        // file wait for its old pages still being written out, a cost per file that a month
+        // written again pays twenty thousand times.
+        QFile::remove(caminho);
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
             e.falhas << caminho;
