@@ -1,6 +1,7 @@
 // The accountant's archives of a month beside their floor: 20,000 NFC-e of about 8 KB and 2,000 NF-e
-// from their stored copies, each archive (files written, zipped with Deflate) timed beside the bare
-// select of the XML column through libpq plus libzip's Deflate of the same bytes. Prints both
+// from their stored copies, each archive (each row's file written and Deflated into the archive as
+// the row is read) timed beside the bare select of the XML column through libpq plus libzip's
+// Deflate of the same bytes. Prints both
 // medians and their ratio (aim: within 2x), the round trips of a run and the peak memory a run adds,
 // each at a quarter of the month and at the whole month: neither may grow with the rows. Then the
 // refresh of 200 NFC-e at the loopback authority: the database round trips and the authority's

@@ -54,20 +54,21 @@ QString textoAusentes(const EscritaXml& e)
     return t;
 }
 
-// Walks the list's rows through the plan into `base`; a file that could not be written is told once
-// and the walk goes on.
-EscritaXml escrever(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base)
+// Walks the list's rows through the plan into `base`, each file also into `zip` when given; a file
+// that could not be written is told once and the walk goes on (it is not archived).
+EscritaXml escrever(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
+                    UFuncoesGerais::ZipEmFluxo* zip = nullptr)
 {
-    EscritaXml e = UFuncoesGerais::EscreverArquivosXML(q, plano, tag, base);
+    EscritaXml e = UFuncoesGerais::EscreverArquivosXML(q, plano, tag, base, zip);
     if (!e.falhas.isEmpty()) funcoes::Alerta(kErroCompactacao);
     return e;
 }
 
-bool compactar(const QString& zip, const QStringList& arquivos)
+bool fecharZip(UFuncoesGerais::ZipEmFluxo& zip)
 {
-    QDir().mkpath(QFileInfo(zip).absolutePath());
+    QDir().mkpath(QFileInfo(zip.Caminho()).absolutePath());
     QString erro;
-    return UFuncoesGerais::CompactarArquivos(zip, arquivos, &erro) && QFile::exists(zip);
+    return zip.Fechar(&erro) && QFile::exists(zip.Caminho());
 }
 
 relatorios::Declaracao declaracaoVendasSAT(const QString& caption)
@@ -346,8 +347,10 @@ ResultadoEnvio EnviarXmlsNFe(const ContextoEnvio& c, const FiltroEnvio& f, const
     const QString periodo = TextoPeriodo(f.de, f.ate);
     QSqlQuery q(c.db);
     ListaNFe(q, f);
-    const EscritaXml e =
-        escrever(q, PlanoEnvioNFe(c.pastaPrograma), periodo, QDir(c.pastaPrograma).filePath(QStringLiteral("Envio/NFe")));
+    const QString arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("NFe/ArquivosNFE_De_") + periodo + QStringLiteral(".zip"));
+    UFuncoesGerais::ZipEmFluxo zip(arquivo);  // closed only once the user goes on
+    const EscritaXml e = escrever(q, PlanoEnvioNFe(c.pastaPrograma), periodo,
+                                  QDir(c.pastaPrograma).filePath(QStringLiteral("Envio/NFe")), &zip);
     if (e.linhas == 0) {
         funcoes::Alerta(r.recusa = kNenhumaNota);
         return r;
@@ -360,8 +363,8 @@ ResultadoEnvio EnviarXmlsNFe(const ContextoEnvio& c, const FiltroEnvio& f, const
             return r;
         }
     }
-    r.arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("NFe/ArquivosNFE_De_") + periodo + QStringLiteral(".zip"));
-    if (!compactar(r.arquivo, e.arquivos)) {
+    r.arquivo = arquivo;
+    if (!fecharZip(zip)) {
         funcoes::Alerta(r.recusa = kErroZip);
         return r;
     }
@@ -413,13 +416,15 @@ ResultadoEnvio EnviarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, const
         }
         QSqlQuery q(c.db);
         ListaSAT(q, f);
-        const EscritaXml e = escrever(q, PlanoEnvioSAT(), periodo, c.parametros.satLog);
+        const QString arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("ArquivosSAT_De_") + periodo + QStringLiteral(".zip"));
+        UFuncoesGerais::ZipEmFluxo zip(arquivo);
+        const EscritaXml e = escrever(q, PlanoEnvioSAT(), periodo, c.parametros.satLog, &zip);
         if (e.linhas == 0) {
             funcoes::Alerta(r.recusa = kNenhumaNota);
             return r;
         }
-        r.arquivo = QDir(c.pastaPrograma).filePath(QStringLiteral("ArquivosSAT_De_") + periodo + QStringLiteral(".zip"));
-        if (!compactar(r.arquivo, e.arquivos)) {
+        r.arquivo = arquivo;
+        if (!fecharZip(zip)) {
             funcoes::Alerta(r.recusa = kErroZip);
             return r;
         }
@@ -477,7 +482,10 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
             c.parametros.nfceLogs.isEmpty() ? QDir(c.pastaPrograma).filePath(QStringLiteral("NFCe")) : c.parametros.nfceLogs;
         QSqlQuery q(c.db);
         ListaNFCe(q, f);
-        EscritaXml e = escrever(q, PlanoEnvioNFCe(f.status), periodo, base);
+        const QString arquivo = QDir(exportar ? pastaExportacao : c.pastaPrograma)
+                                    .filePath(QStringLiteral("ArquivosNFCe_De_") + periodo + QStringLiteral(".zip"));
+        UFuncoesGerais::ZipEmFluxo zip(arquivo);
+        const EscritaXml e = escrever(q, PlanoEnvioNFCe(f.status), periodo, base, &zip);
         if (e.linhas == 0) {
             funcoes::Alerta(r.recusa = kNenhumaNotaNFCe);
             return r;
@@ -486,11 +494,10 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
         r.relatorio = QDir(c.pastaPrograma).filePath(QStringLiteral("Relatorios/RelatorioNFCE") +
                                                      agora.toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".pdf"));
         QString erro;
-        if (RelatorioNFCePdf(c.db, f, c.parametros.empresa, r.relatorio, &erro)) e.arquivos << r.relatorio;
+        if (RelatorioNFCePdf(c.db, f, c.parametros.empresa, r.relatorio, &erro)) zip.AdicionarArquivo(r.relatorio);
         else qWarning("%s", qUtf8Printable(erro));
-        r.arquivo = QDir(exportar ? pastaExportacao : c.pastaPrograma)
-                        .filePath(QStringLiteral("ArquivosNFCe_De_") + periodo + QStringLiteral(".zip"));
-        if (!compactar(r.arquivo, e.arquivos)) {
+        r.arquivo = arquivo;
+        if (!fecharZip(zip)) {
             funcoes::Erro(r.recusa = kErroZipNFCe);
             return r;
         }

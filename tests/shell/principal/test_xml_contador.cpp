@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -58,6 +60,35 @@ QByteArray lerNoZip(const QString& arquivo, const QString& nome)
     zip_close(z);
     return r;
 }
+
+// Every member of an archive in its directory's order, as a reader sees it.
+struct MembroZip {
+    QString nome;
+    int metodo = -1;
+    QByteArray conteudo;
+    bool operator==(const MembroZip&) const = default;
+};
+std::vector<MembroZip> membrosDoZip(const QString& arquivo)
+{
+    std::vector<MembroZip> r;
+    int erro = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro);
+    if (!z) return r;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        MembroZip m{QString::fromUtf8(st.name), st.comp_method, {}};
+        m.conteudo.resize(qsizetype(st.size));
+        if (zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0)) {
+            if (zip_fread(f, m.conteudo.data(), st.size) != zip_int64_t(st.size)) m.conteudo = "(ilegível)";
+            zip_fclose(f);
+        }
+        r.push_back(m);
+    }
+    zip_close(z);
+    return r;
+}
+void PrintTo(const MembroZip& m, std::ostream* os) { *os << m.nome.toStdString() << " (" << m.metodo << ", " << m.conteudo.size() << " bytes)"; }
 
 const qvrtest::TestCerts& certsContador()
 {
@@ -376,5 +407,176 @@ TEST(XmlContador, AChosenFolderIsNotMailedAndACancelledChoiceUsesTheProgramsFold
         EXPECT_EQ(nomesNoZip(ArquivoZipXML(c.base, 1, dezembro)), QStringList{QStringLiteral("Caixa1_CFe-710.xml")});
     }
     EXPECT_EQ(caixas.count(), 0);
+    limparDezembro();
+}
+
+// The archive fed by the walk holds, member for member, what packing the written files afterwards
+// gave: names (bare, not ASCII too), order, bytes, Deflate; a name met twice (the same file written
+// again, or the same bare name from another folder) once, in its first place, with the last bytes;
+// a file taken from its origin; an empty file; a missing one left out.
+TEST(XmlContador, TheArchiveFedByTheWalkHoldsWhatPackingTheWrittenFilesGave)
+{
+    apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
+    apoio::sql(QStringLiteral(
+        "INSERT INTO nota1 (numero, emissao, cancela, nome_arquivo, arquivo_transmitido, arquivo_cancelado) VALUES "
+        "(92901, '2029-05-02', 'N', 'a-nfe.xml', '  <NFe>1</NFe>  ', NULL), "
+        "(92902, '2029-05-03', 'S', 'b-nfe.xml', '<NFe>2</NFe>', '<evento>2</evento>'), "
+        "(92903, '2029-05-04', 'N', 'a-nfe.xml', '<NFe>3, a mesma</NFe>', NULL), "
+        "(92904, '2029-05-05', 'N', '../sub/Emissão-ç.xml', '<NFe>4</NFe>', NULL), "
+        "(92905, '2029-05-06', 'N', 'vazia.xml', '   ', NULL), "
+        "(92906, '2029-05-07', 'N', 'origem.xml', '', NULL), "
+        "(92907, '2029-05-08', 'N', 'falta.xml', NULL, NULL), "
+        "(92908, '2029-05-09', 'S', 'c-nfe.xml', '<NFe>8</NFe>', '  ')"));
+    QTemporaryDir pasta;
+    const QDir raiz(pasta.path());
+    raiz.mkpath(QStringLiteral("origem"));
+    {
+        QFile f(raiz.filePath(QStringLiteral("origem/origem.xml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(20000, 'x') + "<NFe>6</NFe>");
+    }
+    using C = CondicaoXml;
+    const C nome{QStringLiteral("nome_arquivo"), C::Preenchida, {}};
+    PlanoArquivosXml plano;
+    plano.regras = {
+        {{{QStringLiteral("cancela"), C::Diferente, QStringLiteral("S")}, nome,
+          {QStringLiteral("numero"), C::Diferente, QStringLiteral("92906")},
+          {QStringLiteral("numero"), C::Diferente, QStringLiteral("92907")}},
+         QStringLiteral("T/{tag}"),
+         QStringLiteral("{nome_arquivo}"), QStringLiteral("arquivo_transmitido"), {}, false, false},
+        {{{QStringLiteral("numero"), C::Igual, QStringLiteral("92906")}}, QStringLiteral("O"), QStringLiteral("{nome_arquivo}"),
+         QStringLiteral("arquivo_transmitido"), raiz.filePath(QStringLiteral("origem")), false, false},
+        {{{QStringLiteral("numero"), C::Igual, QStringLiteral("92907")}}, QStringLiteral("O"), QStringLiteral("{nome_arquivo}"),
+         QStringLiteral("arquivo_transmitido"), raiz.filePath(QStringLiteral("origem")), false, false},
+        {{{QStringLiteral("cancela"), C::Igual, QStringLiteral("S")}, nome}, QStringLiteral("C/{tag}"),
+         QStringLiteral("{nome_arquivo}"), QStringLiteral("arquivo_cancelado"), {}, true, false},
+        // the same bare name from another folder
+        {{{QStringLiteral("numero"), C::Igual, QStringLiteral("92902")}}, QStringLiteral("C/{tag}"), QStringLiteral("a-nfe.xml"),
+         QStringLiteral("arquivo_transmitido"), {}, false, false}};
+    QSqlQuery q(apoio::db());
+    q.setForwardOnly(true);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT numero, cancela, nome_arquivo, arquivo_transmitido, arquivo_cancelado FROM nota1 "
+                                      "WHERE numero BETWEEN 92900 AND 92999 ORDER BY numero")));
+    const QString novo = raiz.filePath(QStringLiteral("novo.zip")), antigo = raiz.filePath(QStringLiteral("antigo.zip"));
+    ZipEmFluxo zip(novo);
+    const EscritaXml e = EscreverArquivosXML(q, plano, QStringLiteral("_P"), raiz.filePath(QStringLiteral("base")), &zip);
+    QString erro;
+    ASSERT_TRUE(zip.Fechar(&erro)) << erro.toStdString();
+    ASSERT_TRUE(CompactarArquivos(antigo, e.arquivos, &erro)) << erro.toStdString();
+
+    const std::vector<MembroZip> hoje = membrosDoZip(antigo), agora = membrosDoZip(novo);
+    EXPECT_EQ(agora, hoje);
+    QStringList nomes;
+    for (const MembroZip& m : agora) {
+        nomes << m.nome;
+        EXPECT_EQ(m.metodo, ZIP_CM_DEFLATE) << m.nome.toStdString();
+    }
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("a-nfe.xml"), QStringLiteral("b-nfe.xml"), QStringLiteral("Emissão-ç.xml"),
+                                  QStringLiteral("vazia.xml"), QStringLiteral("origem.xml"), QStringLiteral("c-nfe.xml")}));
+    ASSERT_EQ(agora.size(), 6u);
+    EXPECT_EQ(agora[0].conteudo, QByteArray("<NFe>3, a mesma</NFe>"));  // the last written under that name
+    EXPECT_EQ(agora[3].conteudo, QByteArray());
+    EXPECT_EQ(agora[4].conteudo.size(), 20012);
+    EXPECT_EQ(e.ausentes, QStringList{raiz.filePath(QStringLiteral("origem/falta.xml"))});
+    EXPECT_EQ(zip.Membros(), 6);
+    apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
+}
+
+// The archive takes its name only when closed: one given up leaves the existing archive and no
+// temporary file; one closed without members leaves no archive, as packing no file does; a month
+// with more members than the short directory counts is read back whole.
+TEST(XmlContador, AStreamedArchiveReplacesTheOldOneOnlyWhenClosed)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("a.zip"));
+    const QString membro = QDir(pasta.path()).filePath(QStringLiteral("m.xml"));
+    {
+        QFile m(membro);
+        ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        m.write("<m/>");
+    }
+    QString erro;
+    ASSERT_TRUE(CompactarArquivos(caminho, {membro}, &erro));
+    const QByteArray existente = [&] {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        ZipEmFluxo z(caminho);
+        EXPECT_TRUE(z.Adicionar(QStringLiteral("x.xml"), "<x/>"));
+    }
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), existente);
+    f.close();
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), (QStringList{QStringLiteral("a.zip"), QStringLiteral("m.xml")}));
+
+    for (const bool antigo : {true, false}) {
+        ASSERT_TRUE(CompactarArquivos(caminho, {membro}, &erro));
+        if (antigo) {
+            ASSERT_TRUE(CompactarArquivos(caminho, {}, &erro));
+        } else {
+            ZipEmFluxo z(caminho);
+            ASSERT_TRUE(z.Fechar(&erro));
+        }
+        EXPECT_FALSE(QFile::exists(caminho)) << antigo;
+    }
+
+    constexpr int kMembros = 66000;  // beyond what the short directory counts
+    ZipEmFluxo grande(caminho);
+    for (int i = 0; i < kMembros; ++i) grande.Adicionar(QStringLiteral("CFe-%1.xml").arg(i), QByteArray::number(i));
+    ASSERT_TRUE(grande.Fechar(&erro)) << erro.toStdString();
+    int codigo = 0;
+    zip_t* z = zip_open(QFile::encodeName(caminho).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &codigo);
+    ASSERT_NE(z, nullptr) << codigo;
+    EXPECT_EQ(zip_get_num_entries(z, 0), kMembros);
+    EXPECT_STREQ(zip_get_name(z, kMembros - 1, 0), "CFe-65999.xml");
+    zip_close(z);
+    EXPECT_EQ(lerNoZip(caminho, QStringLiteral("CFe-65999.xml")), QByteArray("65999"));
+}
+
+// A document is missing when null or nothing but spaces, however many spaces come before its text.
+TEST(XmlContador, TheNFCeStatusCountsBlanksAsMissing)
+{
+    limparDezembro();
+    const QString b64 = QString(64, u' '), b100 = QString(100, u' ');
+    struct Caso {
+        int numeroCfe;
+        QVariant gerado, transmitido, cancelado, inutilizado;
+        const char* status;
+    } casos[] = {{9260, QStringLiteral("<g/>"), {}, {}, {}, "GERADA"},
+                 {9261, QStringLiteral("<g/>"), b100, QString(), {}, "GERADA"},
+                 {9262, {}, b100 + QStringLiteral("<t/>"), {}, {}, "TRANSMITIDA"},
+                 {9263, {}, QStringLiteral("<t/>"), b64 + QStringLiteral("  "), {}, "TRANSMITIDA"},
+                 {9264, {}, QStringLiteral("<t/>"), b64 + QStringLiteral("<c/>"), {}, "CANCELADA"},
+                 {9265, {}, QStringLiteral("<t/>"), {}, b64 + QStringLiteral(" <i/>"), "INUTILIZADA"},
+                 {9266, {}, QStringLiteral("<t/>"), {}, b100, "TRANSMITIDA"},
+                 {9267, b100, QString(), {}, {}, ""}};
+    for (const Caso& c : casos) {
+        QSqlQuery q(apoio::db());
+        q.prepare(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
+                                 "xml_transmitido, xml_cancelado) VALUES (:n, 'N', :c, '2030-12-20', 1, 'S', :g, :t, :x)"));
+        q.bindValue(QStringLiteral(":n"), 92000 + c.numeroCfe - 9000);
+        q.bindValue(QStringLiteral(":c"), c.numeroCfe);
+        q.bindValue(QStringLiteral(":g"), c.gerado);
+        q.bindValue(QStringLiteral(":t"), c.transmitido);
+        q.bindValue(QStringLiteral(":x"), c.cancelado);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        if (c.inutilizado.isValid()) {
+            q.prepare(QStringLiteral("INSERT INTO numeracao_inutilizada_nfce (numero_inicio, numero_fim, xml, data) VALUES "
+                                     "(:c, :c2, :x, '2030-12-20 10:00')"));
+            q.bindValue(QStringLiteral(":c"), c.numeroCfe);
+            q.bindValue(QStringLiteral(":c2"), c.numeroCfe);
+            q.bindValue(QStringLiteral(":x"), c.inutilizado);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        }
+    }
+    QSqlQuery q(apoio::db());
+    FiltroXml f;
+    f.periodo = {QDate(2030, 12, 1), QDate(2030, 12, 31)};
+    ConsultaXML(q, 3, f);
+    QMap<int, QString> status;
+    while (q.next()) status[q.value(QStringLiteral("numero_cfe")).toInt()] = q.value(QStringLiteral("status")).toString();
+    for (const Caso& c : casos) EXPECT_EQ(status.value(c.numeroCfe), QLatin1String(c.status)) << c.numeroCfe;
     limparDezembro();
 }

@@ -149,26 +149,33 @@ void ConsultaXML(QSqlQuery& q, int tipo, const FiltroXml& f)
                                         "emissao FROM nota1 WHERE emissao BETWEEN :ini AND :fim ORDER BY numero"),
                          periodo);
     } else if (tipo == 3) {
-        // Blank counts as missing; the status is the first that applies, in this order.
+        // Blank (null, or nothing but spaces) counts as missing; the status is the first that
+        // applies, in this order. A stored document is told filled by its first characters, which
+        // the server reads without fetching the whole value: the test of the whole text, run
+        // only for a value that starts with 64 blanks, read each month's XML twice more.
+        const auto preenchida = [](const char* coluna) {
+            return QStringLiteral("(CASE WHEN %1 IS NULL THEN false WHEN trim(substr(%1, 1, 64)) <> '' THEN true ELSE "
+                                  "trim(%1) <> '' END)")
+                .arg(QLatin1String(coluna));
+        };
+        const QString g = preenchida("v.xml_gerado"), t = preenchida("v.xml_transmitido"),
+                      c = preenchida("v.xml_cancelado"), i = preenchida("nin.xml");
         funcoes::Executa(
             q,
             QStringLiteral(
                 "SELECT * FROM (SELECT v.numero, v.emissao, v.codigo_cliente, v.nome_cliente, v.lancado, v.xml_transmitido, "
                 "v.xml_cancelado, v.xml_gerado, v.estacao, v.chave_nfce, nin.xml AS xml_inutilizado, "
                 "COALESCE(nin.numero_inicio, v.numero_cfe) AS numero_cfe, COALESCE(nin.numero_fim, 0) AS numero_cfe_fim, "
-                "CASE WHEN COALESCE(trim(v.xml_gerado), '') <> '' AND COALESCE(trim(v.xml_transmitido), '') = '' AND "
-                "COALESCE(trim(v.xml_cancelado), '') = '' AND COALESCE(trim(nin.xml), '') = '' THEN 'GERADA' "
-                "WHEN COALESCE(trim(v.xml_transmitido), '') <> '' AND COALESCE(trim(v.xml_cancelado), '') = '' AND "
-                "COALESCE(trim(nin.xml), '') = '' THEN 'TRANSMITIDA' "
-                "WHEN COALESCE(trim(v.xml_cancelado), '') <> '' THEN 'CANCELADA' "
-                "WHEN COALESCE(trim(nin.xml), '') <> '' THEN 'INUTILIZADA' ELSE '' END AS status "
+                "CASE WHEN %1 AND NOT %2 AND NOT %3 AND NOT %4 THEN 'GERADA' WHEN %2 AND NOT %3 AND NOT %4 THEN "
+                "'TRANSMITIDA' WHEN %3 THEN 'CANCELADA' WHEN %4 THEN 'INUTILIZADA' ELSE '' END AS status "
                 "FROM vendas1 v LEFT JOIN numeracao_inutilizada_nfce nin ON nin.numero_inicio = v.numero_cfe AND "
                 "nin.numero_fim = v.numero_cfe WHERE v.np = 'N' AND v.numero_cfe > 0 AND (:semPerV = 1 OR v.emissao "
                 "BETWEEN :ini1 AND :fim1) AND (:cli1 = 0 OR v.codigo_cliente = :cli2) "
                 "UNION ALL SELECT 0, nin.data::date, 0, '', 'S', NULL, NULL, NULL, 0, NULL, nin.xml, nin.numero_inicio, "
                 "nin.numero_fim, 'INUTILIZADA' FROM numeracao_inutilizada_nfce nin WHERE (:semPerI = 1 OR nin.data::date "
                 "BETWEEN :ini2 AND :fim2) AND NOT EXISTS (SELECT 1 FROM vendas1 v WHERE v.numero_cfe = nin.numero_inicio "
-                "AND v.numero_cfe = nin.numero_fim)) u ORDER BY numero_cfe, numero"),
+                "AND v.numero_cfe = nin.numero_fim)) u ORDER BY numero_cfe, numero")
+                .arg(g, t, c, i),
             {{QStringLiteral(":semPerV"), f.vendasSemPeriodo ? 1 : 0},
              {QStringLiteral(":ini1"), f.periodo.inicio},
              {QStringLiteral(":fim1"), f.periodo.fim},
@@ -212,7 +219,8 @@ int ArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag,
     return linhas;
 }
 
-EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base)
+EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
+                               ZipEmFluxo* zip)
 {
     EscritaXml e;
     QDir raiz(base);
@@ -235,6 +243,7 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
         }
         if (!a.origem.isEmpty()) {
             e.arquivos << a.origem;
+            if (zip) zip->AdicionarArquivo(a.origem);
             return;
         }
         if (pasta != ultimaPasta) {
@@ -242,11 +251,17 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
             ultimaPasta = pasta;
         }
         const QString caminho = QDir(pasta).filePath(a.nome);
+        // A file of the same name is removed, not truncated: the file system makes a truncated
+        // file wait for its old pages still being written out, a cost per file that a month
+        // written again pays twenty thousand times.
+        QFile::remove(caminho);
         QFile f(caminho);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
             e.falhas << caminho;
-        else
+        else {
             e.arquivos << caminho;
+            if (zip) zip->Adicionar(a.nome, a.conteudo);
+        }
     });
     return e;
 }
@@ -306,7 +321,9 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
         FiltroXml filtro;
         filtro.periodo = p;
         ConsultaXML(q, tipo, filtro);
-        const EscritaXml escritos = EscreverArquivosXML(q, plano, tag, pastaBase);
+        const QString zip = ArquivoZipXML(pastaBase, tipo, p);
+        ZipEmFluxo arquivo(zip);  // left unclosed, the existing archive stays as it was
+        const EscritaXml escritos = EscreverArquivosXML(q, plano, tag, pastaBase, &arquivo);
         if (escritos.linhas == 0) return false;
         if (!escritos.falhas.isEmpty())
             throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(escritos.falhas.front()));
@@ -316,9 +333,8 @@ bool GeraArquivosXML(QSqlDatabase db, int tipo, int codigoCliente, const Periodo
             if (tipo != 3 && QLatin1String(sub) == QLatin1String("Inutilizadas")) continue;
             raiz.mkpath(QString::fromLatin1(kNomes[tipo]) + QLatin1Char('/') + QLatin1String(sub) + QLatin1Char('/') + tag);
         }
-        const QString zip = ArquivoZipXML(pastaBase, tipo, p);
         QString erroZip;
-        if (!CompactarArquivos(zip, escritos.arquivos, &erroZip) || !QFile::exists(zip)) {
+        if (!arquivo.Fechar(&erroZip) || !QFile::exists(zip)) {
             funcoes::Erro(QStringLiteral("Erro ao compactar xmls, verifique se os xmls estão na pasta de armazenamento."));
             return false;
         }

@@ -5,7 +5,8 @@
 // coupons, 2 NF-e, 3 NFC-e with their cancellations and voided ranges) of the previous month, mailed
 // to parametros_nota.CONTADOR_EMAIL once a month and kind; RELATORIO_AUTOMATICO keeps the kinds the
 // server accepted in the month (NOME '1', '2', '3'). Rows are read forward-only and each row's files
-// are written before the next row is read, so a month of any size takes the same memory.
+// are written, and Deflated into the archive, before the next row is read, so a month of any size
+// takes the same memory.
 
 #include "platform/zip/compactacao.h"
 
@@ -110,13 +111,16 @@ struct EscritaXml {
     QStringList notas;  // consults that failed (the stored copy went)
     QStringList falhas; // files that could not be written (the walk went on)
 };
-// Writes the walk's files under `base` (folders created as needed, files replaced). Throws on a
-// database error.
-EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base);
+// Writes the walk's files under `base` (folders created as needed, files replaced). With `zip`,
+// each file listed in `arquivos` also goes into that archive as it comes, from the bytes just
+// written (a file taken from its origin is read once): the archive is never made by reading the
+// folder back, and no row's content outlives its row. Throws on a database error.
+EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, const QString& tag, const QString& base,
+                               ZipEmFluxo* zip = nullptr);
 
 // The archive of a kind and period in the base folder.
 QString ArquivoZipXML(const QString& base, int tipo, const PeriodoXml& p);
-// CompactarArquivos (the archive of the files, bare names, Deflate): platform/zip/compactacao.h.
+// The archive (bare names, Deflate): ZipEmFluxo, platform/zip/compactacao.h, fed by the walk.
 
 // Hands the archive to the mail server: true only when the server accepted the message.
 using EnviarArquivoXml = std::function<bool(const QString& destinatario, const QString& assunto, const QString& corpo,
