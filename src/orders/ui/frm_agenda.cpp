@@ -270,20 +270,24 @@ void FrmAgenda::Carregar()
 {
     if (!grade) return;
     const int vendedor = cbfuncionario->currentData().toInt();
-    mostrando_ = true;
-    linhas_.clear();
-    grade->setRowCount(0);
     if (vendedor <= 0) {
+        mostrando_ = true;
+        linhas_.clear();
+        grade->setRowCount(0);
         mostrando_ = false;
         return;
     }
+    // a failed read leaves the rows shown as they were
+    std::vector<agenda::LinhaAgenda> lidas;
     try {
-        linhas_ = agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(), s_.intervalo, s_.repeticoes);
+        lidas = agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(), s_.intervalo, s_.repeticoes);
     } catch (const std::exception& e) {
-        mostrando_ = false;
         funcoes::Aviso(QString::fromUtf8(e.what()));
         return;
     }
+    mostrando_ = true;
+    linhas_ = std::move(lidas);
+    grade->setRowCount(0);
     try {
         tipos_ = agenda::TiposDoDia(db_, data->selectedDate());
         estudios_.clear();
