@@ -1,9 +1,10 @@
 // The agenda window offscreen against the migrated database: the seller's day made on opening, the
-// customer typed by code in the grid, a bad status refused with nothing lost, the block mark and its
+// customer typed by code in the grid, a bad code refused with nothing lost, the block mark and its
 // colour, the rescheduled mark, the weekly repetition asking before it replaces, the row's log, Esc.
 #include "orders/agenda/agenda.h"
 #include "orders/apoio_orders.h"
 #include "orders/ui/frm_agenda.h"
+#include "orders/ui/frm_produtos_agenda.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
@@ -12,6 +13,8 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -73,11 +76,11 @@ TEST(TelaAgenda, DayByKeys)
     Digitar(f.grade, 2, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
     EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("BETO"); }));
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CTelefone)->text(), QStringLiteral("1199998888"));
-    // a status that is not a number: said, the row as it was
-    Digitar(f.grade, 2, orders::ui::FrmAgenda::CStatus, QStringLiteral("x"));
+    // a customer code that is not a number: said, the row as it was
+    Digitar(f.grade, 2, orders::ui::FrmAgenda::CCodigo, QStringLiteral("x"));
     EXPECT_TRUE(EsperarAgenda([&] { return caixas.count() > 0; }));
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Status inválido: digite o código do status."));
-    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(2, orders::ui::FrmAgenda::CStatus)->text().isEmpty(); }));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código de cliente inválido: digite só números."));
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(2, orders::ui::FrmAgenda::CCodigo)->text() == QStringLiteral("2"); }));
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
     // the block mark and its colour; a booked slot is not blocked over its customer
     f.Bloquear(0);
@@ -122,6 +125,159 @@ TEST(TelaAgenda, DayByKeys)
                                       QStringLiteral("TFrmCadastroStudiosAgenda")}));
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A drop-down cell: the editor opened, the entry chosen by its text, Enter.
+void Escolher(QTableWidget* g, int linha, int coluna, const QString& texto)
+{
+    QTest::qWait(20);  // the grid read again after the last write, as before a user's next click
+    g->setCurrentCell(linha, coluna);
+    g->editItem(g->item(linha, coluna));
+    QComboBox* c = nullptr;
+    for (QComboBox* x : g->findChildren<QComboBox*>(QStringLiteral("lista")))
+        if (x->isVisible()) c = x;
+    ASSERT_NE(c, nullptr);
+    const int i = c->findText(texto);
+    ASSERT_GE(i, 0) << texto.toStdString();
+    c->setCurrentIndex(i);
+    QTest::keyClick(c, Qt::Key_Return);
+}
+
+TEST(TelaAgenda, DropDownsSearchesProductsAndSale)
+{
+    using orders::ui::FrmAgenda;
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral(
+        "DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda;"
+        "DELETE FROM tab_tipos_servicos_agenda; DELETE FROM tab_studios_agenda;"
+        "INSERT INTO tab_tipos_servicos_agenda (codigo, nome, domingo, terca) VALUES (1, 'BOOK', true, false), "
+        "(2, 'NEWBORN', false, true);"
+        "INSERT INTO tab_studios_agenda (codigo, nome) VALUES (1, 'ESTUDIO A');"
+        "DELETE FROM parceiros WHERE codigo = 5; INSERT INTO parceiros (codigo, nome) VALUES (5, 'FOTO PARC');"
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo, telefone, nome_dependente1, nascimento_dependente1) "
+        "VALUES (2, 'BETO', 'F', true, '1199998888', 'LIA', '2015-05-05');"
+        "UPDATE produtos SET tipo = 'P', preco_vista = 10 WHERE codigo = 101; UPDATE servicos SET valor = 150 WHERE codigo = 1"));
+    platform::ScriptedMessageBox caixas;
+    FrmAgenda::Servicos s;
+    s.autor = {7, QStringLiteral("Agenda de Compromissos")};
+    std::vector<int> produtosDe, vendasDe;
+    QStringList cadastros;
+    s.pesquisarCliente = [] { return std::optional<int>(2); };
+    s.pesquisarParceiro = [] { return std::optional<int>(5); };
+    s.abrirProdutos = [&](int c) { produtosDe.push_back(c); };
+    s.iniciarVenda = [&](int c) {
+        vendasDe.push_back(c);
+        return true;
+    };
+    s.abrirCadastro = [&](const QString& classe, const QString&) { cadastros << classe; };
+    FrmAgenda f(Banco(), s);
+    f.data->setSelectedDate(kDiaTela);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const int codigo = f.CodigoDaLinha(3);
+    ASSERT_GT(codigo, 0);
+    const auto campo = [&](const char* coluna) {
+        return Texto(QStringLiteral("SELECT COALESCE(%1::text, '-') FROM agenda WHERE codigo = %2").arg(QLatin1String(coluna)).arg(codigo));
+    };
+    // F6 on the codes: the customer's and partner's look-ups; F7 the customer registry
+    f.grade->setFocus();
+    f.grade->setCurrentCell(3, FrmAgenda::CCodigo);
+    QTest::keyClick(f.grade, Qt::Key_F6);
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, FrmAgenda::CCliente)->text() == QStringLiteral("BETO"); }));
+    f.grade->setCurrentCell(3, FrmAgenda::CCodigo);
+    QTest::keyClick(f.grade, Qt::Key_F7);
+    EXPECT_EQ(cadastros, QStringList{QStringLiteral("TFrmCadastroClientes")});
+    f.grade->setCurrentCell(3, FrmAgenda::CCodParceiro);
+    QTest::keyClick(f.grade, Qt::Key_F6);
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(3, FrmAgenda::CParceiro)->text() == QStringLiteral("FOTO PARC"); }));
+    // the drop-downs: the day's types only, studios, statuses, the customer's models
+    std::vector<QString> tipos;
+    for (const auto& [c, n] : f.Opcoes(3, FrmAgenda::CTipo)) tipos.push_back(n);
+    EXPECT_EQ(tipos, std::vector<QString>{QStringLiteral("BOOK")});
+    // each choice written, then the grid read again with its name
+    const auto texto = [&](int coluna, const QString& t) {
+        return EsperarAgenda([&] { return f.grade->rowCount() > 3 && f.grade->item(3, coluna)->text() == t; });
+    };
+    Escolher(f.grade, 3, FrmAgenda::CTipo, QStringLiteral("BOOK"));
+    EXPECT_TRUE(texto(FrmAgenda::CTipo, QStringLiteral("BOOK")));
+    EXPECT_EQ(campo("codigo_tipo_servico"), QStringLiteral("1"));
+    Escolher(f.grade, 3, FrmAgenda::CEstudio, QStringLiteral("ESTUDIO A"));
+    EXPECT_TRUE(texto(FrmAgenda::CEstudio, QStringLiteral("ESTUDIO A")));
+    EXPECT_EQ(campo("codigo_studio"), QStringLiteral("1"));
+    EXPECT_EQ(f.grade->item(3, FrmAgenda::CHora)->background().color(), QColor(0x00, 0x80, 0x80));
+    Escolher(f.grade, 3, FrmAgenda::CStatus, QStringLiteral("Fotografado"));
+    EXPECT_TRUE(texto(FrmAgenda::CStatus, QStringLiteral("Fotografado")));
+    EXPECT_EQ(campo("codigo_status"), QStringLiteral("8"));
+    // a model without a birth date: said, none booked; the dependent with one: booked
+    Escolher(f.grade, 3, FrmAgenda::CModelo, QStringLiteral("BETO"));
+    EXPECT_TRUE(EsperarAgenda([&] {
+        return caixas.count() > 0 && caixas.last().text.startsWith(QStringLiteral("Este modelo  não possui data de  nascimento"));
+    }));
+    QTest::qWait(50);
+    EXPECT_EQ(campo("nome_modelo"), QStringLiteral("-"));
+    Escolher(f.grade, 3, FrmAgenda::CModelo, QStringLiteral("LIA"));
+    EXPECT_TRUE(texto(FrmAgenda::CModelo, QStringLiteral("LIA")));
+    EXPECT_EQ(campo("nome_modelo"), QStringLiteral("LIA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM tab_agenda_audit WHERE codigo = %1").arg(codigo)).toInt() >= 6, true);
+    // the row's buttons
+    QTest::mouseClick(f.grade->viewport(), Qt::LeftButton, {},
+                      f.grade->visualRect(f.grade->model()->index(3, FrmAgenda::CProdServ)).center());
+    QTest::mouseClick(f.grade->viewport(), Qt::LeftButton, {},
+                      f.grade->visualRect(f.grade->model()->index(3, FrmAgenda::CVenda)).center());
+    EXPECT_EQ(produtosDe, std::vector<int>{codigo});
+    EXPECT_EQ(vendasDe, std::vector<int>{codigo});
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        f.grab().save(QDir(pasta).filePath(QStringLiteral("agenda_listas.png")));
+    }
+
+    // the appointment's lines: F2 on each page, codes and whole quantities typed
+    orders::ui::FrmProdutosAgenda p(Banco(), codigo, 1);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    QTest::keyClick(&p, Qt::Key_F2);
+    QWidget* e = QApplication::focusWidget();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("999999"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(EsperarAgenda([&] { return caixas.last().text == QStringLiteral("Produto não encontrado"); }));
+    // the refused code's cell is open again for another try
+    EXPECT_TRUE(EsperarAgenda([&] {
+        QWidget* w = QApplication::focusWidget();
+        return qobject_cast<QLineEdit*>(w) && p.produtos->isAncestorOf(w);
+    }));
+    e = QApplication::focusWidget();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e, QStringLiteral("101"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(EsperarAgenda([&] { return p.produtos->rowCount() == 1 && !p.produtos->item(0, 1)->text().isEmpty(); }));
+    Digitar(p.produtos, 0, orders::ui::FrmProdutosAgenda::PQtd, QStringLiteral("1,5"));
+    EXPECT_TRUE(EsperarAgenda([&] { return p.produtos->item(0, orders::ui::FrmProdutosAgenda::PQtd)->text() == QStringLiteral("1"); }));
+    Digitar(p.produtos, 0, orders::ui::FrmProdutosAgenda::PQtd, QStringLiteral("3"));
+    EXPECT_TRUE(EsperarAgenda(
+        [&] { return p.produtos->item(0, orders::ui::FrmProdutosAgenda::PValorTotal)->text() == QStringLiteral("30,00"); }));
+    p.paginas->setCurrentWidget(p.servicos);
+    QTest::keyClick(&p, Qt::Key_F2);
+    e = QApplication::focusWidget();
+    ASSERT_NE(e, nullptr);
+    QTest::keyClicks(e, QStringLiteral("1"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_TRUE(EsperarAgenda(
+        [&] { return p.servicos->rowCount() == 1 && p.servicos->item(0, orders::ui::FrmProdutosAgenda::SValorTotal)->text() == QStringLiteral("150,00"); }));
+    if (!pasta.isEmpty()) p.grab().save(QDir(pasta).filePath(QStringLiteral("agenda_produtos.png")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT string_agg(codigo_produto || ':' || qtd || ':' || valor_total, ',') FROM "
+                                   "tab_produtos_agenda WHERE codigo_agenda = %1) || ' ' || (SELECT string_agg(codigo_servico "
+                                   "|| ':' || qtd || ':' || valor_total, ',') FROM tab_servicos_agenda WHERE codigo_agenda = %1)")
+                        .arg(codigo)),
+              QStringLiteral("101:3:30.00 1:1.00:150.00"));
+    // F3 deletes the current line of the visible page
+    p.servicos->setCurrentCell(0, 0);
+    QTest::keyClick(&p, Qt::Key_F3);
+    EXPECT_EQ(p.servicos->rowCount(), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM tab_servicos_agenda")), QStringLiteral("0"));
 }
 
 }  // namespace teste_frm_agenda

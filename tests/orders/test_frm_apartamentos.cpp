@@ -7,6 +7,7 @@
 #include "orders/hotel/apartamentos.h"
 #include "orders/hotel/reservas.h"
 #include "orders/ui/frm_apartamentos.h"
+#include "orders/ui/frm_reservas.h"
 #include "platform/messagebox.h"
 #include "support/testdb.h"
 
@@ -14,6 +15,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -140,6 +144,153 @@ TEST(TelaQuartos, MapAndStayByKeys)
                                    "apartamentos1 WHERE numero = %1")
                         .arg(suite)),
               QStringLiteral("1:3:480.00:50.00"));
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
+TEST(TelaQuartos, ReservationCalendarDialogAndTransfer)
+{
+    PrepararPrograma();
+    PrepararBase();
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHojeQuartos, QTime(14, 0)); });
+    Executar(QStringLiteral(
+        "DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM caimov1; DELETE FROM caixa;"
+        "UPDATE clientes SET credito_compra = 0;"
+        "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, '2026-03-10', 'N', 1, 1)"));
+    const int a = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    const int b = CadastrarApartamento(Banco(), QStringLiteral("LUXO"), {});
+    const int c = CadastrarApartamento(Banco(), QStringLiteral("SIMPLES"), {});
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, data_entrada = '2026-03-10', data_saida = '2026-03-12', "
+                            "codigo_cliente = 1, nome_cliente = 'ANA', credito_cliente = 20 WHERE numero = %1")
+                 .arg(a));
+    platform::ScriptedMessageBox caixas;
+
+    using orders::ui::FrmReservaApartamento;
+    std::function<void(FrmReservaApartamento&)> noDialogo;
+    std::vector<int> estadias;
+    orders::ui::FrmControleReservas::Servicos s;
+    s.hoje = [] { return kHojeQuartos; };
+    s.abrirReserva = [&](const QuartoCalendario& q, const QDate& noite) {
+        FrmReservaApartamento d(Banco(), q, noite, {});
+        d.show();
+        if (noDialogo) noDialogo(d);
+    };
+    s.abrirEstadia = [&](int n) {
+        estadias.push_back(n);
+        return false;
+    };
+    orders::ui::FrmControleReservas cal(Banco(), s);
+    cal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cal));
+    // yesterday to nine days ahead, one row per room by number
+    EXPECT_EQ(cal.de->date(), kHojeQuartos.addDays(-1));
+    ASSERT_EQ(cal.grade->columnCount(), 11);
+    ASSERT_EQ(cal.grade->rowCount(), 3);
+    EXPECT_EQ(cal.grade->horizontalHeaderItem(1)->text(), QStringLiteral("10/03/2026"));
+    EXPECT_EQ(cal.grade->verticalHeaderItem(1)->text(), QStringLiteral("%1 - LUXO").arg(b));
+    EXPECT_EQ(cal.Pintado(0, 1), Pintura::Ocupado);
+    EXPECT_EQ(cal.Pintado(0, 2), Pintura::Ocupado);
+    EXPECT_EQ(cal.Pintado(0, 3), Pintura::Livre);  // the check-out day
+
+    const auto clicar = [&](int linha, int coluna) {
+        const QRect r = cal.grade->visualRect(cal.grade->model()->index(linha, coluna));
+        QTest::mouseClick(cal.grade->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    // LUXO from the 10th to the 13th with an advance by card: bad code, no guest, then reserved
+    noDialogo = [&](FrmReservaApartamento& d) {
+        EXPECT_EQ(d.de->date(), kHojeQuartos);
+        EXPECT_EQ(d.ate->date(), kHojeQuartos.addDays(1));
+        EXPECT_FALSE(d.excluir->isVisible());
+        QTest::mouseClick(d.confirmar, Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
+        Escrever(d.codigoCliente, QStringLiteral("99"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+        Escrever(d.codigoCliente, QStringLiteral("1"));
+        EXPECT_EQ(d.nomeCliente->text(), QStringLiteral("ANA"));
+        d.ate->setDate(kHojeQuartos.addDays(3));
+        d.adiantamento->setText(QStringLiteral("30"));
+        d.cartao->setChecked(true);
+        Capturar(&d, "hotel_reserva");
+        QTest::mouseClick(d.confirmar, Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Reserva Efetuada com Sucesso!"));
+        EXPECT_FALSE(d.isVisible());
+    };
+    clicar(1, 1);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) || ':' || min(reservado) || ':' || max(reservado) FROM reservas WHERE "
+                                   "numero_apartamento = %1 AND data_saida = '2026-03-13'")
+                        .arg(b)),
+              QStringLiteral("3:2026-03-10:2026-03-12"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || ':' || cartao || ':' || numero FROM caimov1")), QStringLiteral("U:30.00:1"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = 1")), QStringLiteral("30"));
+    for (int col = 1; col <= 3; ++col) EXPECT_EQ(cal.Pintado(1, col), Pintura::Reservado) << col;
+    EXPECT_EQ(cal.Pintado(1, 4), Pintura::Livre);
+    Capturar(&cal, "hotel_calendario");
+
+    // a period over a reserved night: refused, nothing written
+    noDialogo = [&](FrmReservaApartamento& d) {
+        Escrever(d.codigoCliente, QStringLiteral("1"));
+        d.ate->setDate(kHojeQuartos.addDays(1));
+        QTest::mouseClick(d.confirmar, Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, kMsgReservaExiste);
+        EXPECT_TRUE(d.isVisible());
+    };
+    clicar(1, 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM reservas")), QStringLiteral("3"));
+    // the check-out day of the occupied room shows the stay, nothing to confirm
+    noDialogo = [&](FrmReservaApartamento& d) {
+        EXPECT_EQ(d.de->date(), kHojeQuartos);
+        EXPECT_EQ(d.ate->date(), kHojeQuartos.addDays(2));
+        EXPECT_EQ(d.nomeCliente->text(), QStringLiteral("ANA"));
+        EXPECT_EQ(d.adiantamento->text(), QStringLiteral("20,00"));
+        EXPECT_FALSE(d.confirmar->isEnabled());
+        EXPECT_FALSE(d.excluir->isVisible());
+    };
+    clicar(0, 3);
+    // a reserved night: cancelled, the advance returned when the desk says so
+    caixas.answer(true);
+    caixas.answer(true);
+    noDialogo = [&](FrmReservaApartamento& d) {
+        EXPECT_TRUE(d.excluir->isVisible());
+        EXPECT_FALSE(d.confirmar->isVisible());
+        EXPECT_EQ(d.de->date(), kHojeQuartos);
+        EXPECT_EQ(d.ate->date(), kHojeQuartos.addDays(3));
+        QTest::mouseClick(d.excluir, Qt::LeftButton);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Reserva Cancelada com Sucesso!"));
+    };
+    clicar(1, 2);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT count(*) FROM reservas")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = 1")), QStringLiteral("0"));
+    EXPECT_EQ(cal.Pintado(1, 2), Pintura::Livre);
+    // a room's title opens its stay
+    QHeaderView* titulos = cal.grade->verticalHeader();
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, QPoint(10, titulos->sectionViewportPosition(2) + 10));
+    EXPECT_EQ(estadias, std::vector<int>{c});
+    QTest::keyClick(&cal, Qt::Key_Escape);
+    EXPECT_FALSE(cal.isVisible());
+
+    // the occupied stay moves to a free room by F8
+    orders::ui::FrmEstadia::Servicos se;
+    se.hoje = [] { return kHojeQuartos; };
+    std::vector<QString> destinos;
+    se.transferir = [&](int origem) {
+        orders::ui::FrmTransferenciaApartamento t(Banco(), origem);
+        t.show();
+        for (int i = 0; i < t.destino->count(); ++i) destinos.push_back(t.destino->itemText(i));
+        t.destino->setCurrentIndex(t.destino->findData(c));
+        Capturar(&t, "hotel_transferencia");
+        caixas.answer(true);
+        t.Transferir();
+        return t.Destino();
+    };
+    orders::ui::FrmEstadia f(Banco(), a, se);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QTest::keyClick(&f, Qt::Key_F8);
+    EXPECT_EQ(destinos, (std::vector<QString>{QStringLiteral("%1 - LUXO").arg(b), QStringLiteral("%1 - SIMPLES").arg(c)}));
+    EXPECT_EQ(f.TransferidoPara(), c);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(numero || ':' || COALESCE(status, 0) || ':' || COALESCE(codigo_cliente, 0), "
+                                   "',' ORDER BY numero) FROM apartamentos1")),
+              QStringLiteral("%1:0:0,%2:0:0,%3:1:1").arg(a).arg(b).arg(c));
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 

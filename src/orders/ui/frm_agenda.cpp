@@ -1,6 +1,9 @@
 #include "orders/ui/frm_agenda.h"
 
+#include "orders/ui/frm_produtos_agenda.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/estacao.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -14,7 +17,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -43,6 +48,49 @@ void LogPadrao(QWidget* pai, const std::vector<agenda::LinhaLog>& log)
     d.exec();
 }
 
+// The drop-down columns: the editor lists the row's entries; choosing one stores its code under
+// Qt::UserRole, which is what the row's write reads (the text is redrawn from the database).
+class OpcoesAgenda : public QStyledItemDelegate {
+public:
+    OpcoesAgenda(FrmAgenda* f) : QStyledItemDelegate(f), f_(f) {}
+    static bool EhLista(int coluna)
+    {
+        return coluna == FrmAgenda::CTipo || coluna == FrmAgenda::CEstudio || coluna == FrmAgenda::CModelo ||
+               coluna == FrmAgenda::CStatus;
+    }
+    QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        if (!EhLista(i.column())) return QStyledItemDelegate::createEditor(pai, o, i);
+        auto* c = new QComboBox(pai);
+        c->setObjectName(QStringLiteral("lista"));
+        c->addItem(QString(), -1);
+        for (const auto& [codigo, nome] : f_->Opcoes(i.row(), i.column())) c->addItem(nome, codigo);
+        return c;
+    }
+    void setEditorData(QWidget* e, const QModelIndex& i) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(e);
+        if (!c) return QStyledItemDelegate::setEditorData(e, i);
+        const QVariant v = i.data(Qt::UserRole);
+        const int k = v.isValid() ? c->findData(v.toInt()) : -1;
+        c->setCurrentIndex(k < 0 ? 0 : k);
+    }
+    void setModelData(QWidget* e, QAbstractItemModel* m, const QModelIndex& i) const override
+    {
+        auto* c = qobject_cast<QComboBox*>(e);
+        if (!c) return QStyledItemDelegate::setModelData(e, m, i);
+        const int novo = c->currentData().toInt();
+        const QVariant antes = i.data(Qt::UserRole);
+        if ((antes.isValid() ? antes.toInt() : -1) == novo) return;
+        m->setData(i, novo, Qt::UserRole);
+    }
+
+private:
+    FrmAgenda* f_;
+};
+
+QPointer<FrmProdutosAgenda> janelaProdutos;
+
 }  // namespace
 
 FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
@@ -67,6 +115,54 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     if (!s_.abrirCadastro)
         s_.abrirCadastro = [](const QString& classe, const QString& legenda) {
             shell::AbrirForm(classe, shell::vUserControl(), legenda, {}, true);
+        };
+    if (!s_.pesquisarCliente)
+        s_.pesquisarCliente = [this]() -> std::optional<int> {
+            shell::ConfigPesquisa c;
+            c.tabela = QStringLiteral("clientes");
+            c.chave = QStringLiteral("codigo");
+            c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+            c.colunaPesquisa = QStringLiteral("nome");
+            c.colunas = QStringLiteral("codigo, nome, nome_dependente1, nome_dependente2, nome_dependente3, nome_dependente4, "
+                                       "telefone");
+            c.descricoes = {QStringLiteral("Código"),   QStringLiteral("Nome"),     QStringLiteral("Modelo 1"),
+                            QStringLiteral("Modelo 2"), QStringLiteral("Modelo 3"), QStringLiteral("Modelo 4"),
+                            QStringLiteral("Telefone")};
+            c.filtro = QStringLiteral("1 = 1");
+            c.titulo = QStringLiteral("Pesquisa De Clientes");
+            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
+        };
+    if (!s_.pesquisarParceiro)
+        s_.pesquisarParceiro = [this]() -> std::optional<int> {
+            shell::ConfigPesquisa c;
+            c.tabela = QStringLiteral("parceiros");
+            c.chave = QStringLiteral("codigo");
+            c.colunaPesquisa = QStringLiteral("nome");
+            c.colunas = QStringLiteral("codigo, nome");
+            c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
+            c.filtro = QStringLiteral("1 = 1");
+            c.titulo = QStringLiteral("Pesquisa De Parceiros");
+            const auto r = shell::ExecutarPesquisa(db_, c, this);
+            return r ? std::optional<int>(r->value(QStringLiteral("codigo")).toInt()) : std::nullopt;
+        };
+    if (!s_.abrirProdutos)
+        s_.abrirProdutos = [this](int codigo) {
+            // one window at a time, kept on the appointment it was opened for
+            if (!janelaProdutos) {
+                janelaProdutos = new FrmProdutosAgenda(db_, codigo, funcoes::NumeroEstacao(), {}, this);
+                janelaProdutos->setAttribute(Qt::WA_DeleteOnClose);
+                janelaProdutos->setWindowFlag(Qt::Window);
+            }
+            janelaProdutos->show();
+            janelaProdutos->raise();
+            janelaProdutos->activateWindow();
+        };
+    if (!s_.iniciarVenda)
+        s_.iniciarVenda = [this](int codigo) {
+            agenda::AmbienteVendaAgenda amb;
+            amb.telaVendaAberta = [] { return shell::FormAberto(QStringLiteral("TFrmInclusaoVendas")) != nullptr; };
+            return agenda::IniciarVendaAgenda(db_, codigo, funcoes::NumeroEstacao(), amb);
         };
     if (!s_.mostrarLog) s_.mostrarLog = [this](const std::vector<agenda::LinhaLog>& l) { LogPadrao(this, l); };
 
@@ -103,19 +199,33 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     grade = new QTableWidget(0, CColunas, this);
     grade->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
     grade->setHorizontalHeaderLabels({QStringLiteral("Hora"), QStringLiteral("Código"), QStringLiteral("Cliente"),
-                                      QStringLiteral("Cód. Parceiro"), QStringLiteral("Parceiro"), QStringLiteral("Telefone"),
+                                      QStringLiteral("Cód. Parceiro"), QStringLiteral("Parceiro"),
+                                      QStringLiteral("Tipo de Serviço"), QStringLiteral("Estúdio"), QStringLiteral("Prod/Serv"),
+                                      QStringLiteral("Venda"), QStringLiteral("Modelo"), QStringLiteral("Telefone"),
                                       QStringLiteral("Observação"), QStringLiteral("Status")});
+    grade->setItemDelegate(new OpcoesAgenda(this));
+    grade->horizontalHeaderItem(CCodigo)->setToolTip(QStringLiteral("F6 Para Pesquisar Pacientes; F7 - Para Incluir um novo paciente"));
+    grade->horizontalHeaderItem(CCodParceiro)->setToolTip(QStringLiteral("F6 Para Pesquisar Parceiros"));
     grade->setColumnWidth(CHora, 60);
     grade->setColumnWidth(CCodigo, 70);
     grade->setColumnWidth(CCliente, 220);
     grade->setColumnWidth(CCodParceiro, 90);
     grade->setColumnWidth(CParceiro, 160);
+    grade->setColumnWidth(CTipo, 140);
+    grade->setColumnWidth(CEstudio, 110);
+    grade->setColumnWidth(CProdServ, 75);
+    grade->setColumnWidth(CVenda, 60);
+    grade->setColumnWidth(CModelo, 140);
     grade->horizontalHeader()->setStretchLastSection(true);
     grade->setWordWrap(false);
     grade->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(grade, 1);
 
     connect(grade, &QTableWidget::cellChanged, this, &FrmAgenda::celulaEditada);
+    connect(grade, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (c == CProdServ) ProdutosServicos(r);
+        if (c == CVenda) Vender(r);
+    });
     connect(cbfuncionario, &QComboBox::currentIndexChanged, this, &FrmAgenda::Carregar);
     connect(data, &QCalendarWidget::selectionChanged, this, &FrmAgenda::Carregar);
     connect(grade, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -160,34 +270,73 @@ void FrmAgenda::Carregar()
 {
     if (!grade) return;
     const int vendedor = cbfuncionario->currentData().toInt();
-    mostrando_ = true;
-    linhas_.clear();
-    grade->setRowCount(0);
     if (vendedor <= 0) {
+        mostrando_ = true;
+        linhas_.clear();
+        grade->setRowCount(0);
         mostrando_ = false;
         return;
     }
+    // a failed read leaves the rows shown as they were
+    std::vector<agenda::LinhaAgenda> lidas;
     try {
-        linhas_ = agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(), s_.intervalo, s_.repeticoes);
+        lidas = agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(), s_.intervalo, s_.repeticoes);
     } catch (const std::exception& e) {
-        mostrando_ = false;
         funcoes::Aviso(QString::fromUtf8(e.what()));
         return;
     }
+    mostrando_ = true;
+    linhas_ = std::move(lidas);
+    grade->setRowCount(0);
+    try {
+        tipos_ = agenda::TiposDoDia(db_, data->selectedDate());
+        estudios_.clear();
+        for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM tab_studios_agenda ORDER BY nome")).linhas)
+            estudios_.emplace_back(l[0].value_or(QString()).toInt(), l[1].value_or(QString()));
+        status_.clear();
+        for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM tab_status_agenda ORDER BY codigo")).linhas)
+            status_.emplace_back(l[0].value_or(QString()).toInt(), l[1].value_or(QString()));
+    } catch (const std::exception& e) {
+        funcoes::Aviso(QString::fromUtf8(e.what()));
+    }
+    const auto nomeDe = [](const std::vector<std::pair<int, QString>>& lista, int codigo) {
+        for (const auto& [c, n] : lista)
+            if (c == codigo) return n;
+        return codigo ? QString::number(codigo) : QString();
+    };
+    std::vector<std::pair<int, QString>> tipos;
+    for (const agenda::TipoServico& t : tipos_) tipos.emplace_back(t.codigo, t.nome);
     grade->setRowCount(int(linhas_.size()));
     for (int r = 0; r < int(linhas_.size()); ++r) {
         const agenda::LinhaAgenda& l = linhas_[r];
+        // a type blocked on this weekday still shows the name it was booked with
+        QString tipo = nomeDe(tipos, l.codigoTipoServico);
+        if (l.codigoTipoServico && tipo == QString::number(l.codigoTipoServico)) {
+            const auto n = pgdireto::Executa(db_, QStringLiteral("SELECT nome FROM tab_tipos_servicos_agenda WHERE codigo = $1::integer"),
+                                             {QString::number(l.codigoTipoServico)});
+            if (!n.vazio()) tipo = n.linhas[0][0].value_or(tipo);
+        }
         const QString c[CColunas] = {l.hora.toString(QStringLiteral("HH:mm")),
                                      l.codigoCliente ? QString::number(l.codigoCliente) : QString(),
                                      l.nomeCliente,
                                      l.codigoParceiro ? QString::number(l.codigoParceiro) : QString(),
                                      l.nomeParceiro,
+                                     tipo,
+                                     nomeDe(estudios_, l.codigoStudio),
+                                     QStringLiteral("Prod/Serv"),
+                                     QStringLiteral("Venda"),
+                                     l.nomeModelo,
                                      l.telefone,
                                      l.obs,
-                                     l.codigoStatus ? QString::number(l.codigoStatus) : QString()};
+                                     nomeDe(status_, l.codigoStatus)};
         for (int k = 0; k < CColunas; ++k) {
             auto* it = new QTableWidgetItem(c[k]);
-            if (k == CHora || k == CCliente || k == CParceiro) it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (k == CHora || k == CCliente || k == CParceiro || k == CProdServ || k == CVenda)
+                it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            if (k == CTipo && l.codigoTipoServico) it->setData(Qt::UserRole, l.codigoTipoServico);
+            if (k == CEstudio && l.codigoStudio) it->setData(Qt::UserRole, l.codigoStudio);
+            if (k == CStatus && l.codigoStatus) it->setData(Qt::UserRole, l.codigoStatus);
+            if (k == CProdServ || k == CVenda) it->setTextAlignment(Qt::AlignCenter);
             grade->setItem(r, k, it);
         }
         pintar(r, l);
@@ -219,13 +368,30 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
             break;
         case CTelefone: agenda::GravarCampos(db_, codigo, {{"telefone", t.left(14)}}, s_.autor); break;
         case CObs: agenda::GravarCampos(db_, codigo, {{"obs", t.toUpper().left(255)}}, s_.autor); break;
-        case CStatus:
-            if (!ok || n < 0)
-                funcoes::Aviso(QStringLiteral("Status inválido: digite o código do status."));
-            else
-                agenda::GravarCampos(db_, codigo, {{"codigo_status", n ? std::optional<QString>(QString::number(n)) : std::nullopt}},
-                             s_.autor);
+        case CTipo:
+        case CEstudio:
+        case CStatus: {
+            const int v = grade->item(linha, coluna)->data(Qt::UserRole).toInt();
+            const char* campo = coluna == CTipo ? "codigo_tipo_servico" : coluna == CEstudio ? "codigo_studio" : "codigo_status";
+            agenda::GravarCampos(db_, codigo, {{campo, v > 0 ? std::optional<QString>(QString::number(v)) : std::nullopt}},
+                                 s_.autor);
             break;
+        }
+        case CModelo: {
+            const QVariant v = grade->item(linha, coluna)->data(Qt::UserRole);
+            if (!v.isValid()) break;
+            std::optional<QString> nome;
+            for (const agenda::Modelo& m : agenda::ModelosDoCliente(db_, linhas_[linha].codigoCliente))
+                if (m.codigo == v.toInt()) {
+                    if (m.aniversario)
+                        nome = m.nome.left(60);
+                    else
+                        funcoes::Aviso(QStringLiteral("Este modelo  não possui data de  nascimento, favor cadastrar ou "
+                                                      "informar outro modelo!"));
+                }
+            agenda::GravarCampos(db_, codigo, {{"nome_modelo", nome}}, s_.autor);
+            break;
+        }
         default: break;
         }
     } catch (const std::exception& e) {
@@ -285,11 +451,74 @@ void FrmAgenda::MostrarLog(int linha)
     if (const int c = CodigoDaLinha(linha)) s_.mostrarLog(agenda::LogDaLinha(db_, c));
 }
 
+std::vector<std::pair<int, QString>> FrmAgenda::Opcoes(int linha, int coluna) const
+{
+    std::vector<std::pair<int, QString>> r;
+    switch (coluna) {
+    case CTipo:
+        for (const agenda::TipoServico& t : tipos_) r.emplace_back(t.codigo, t.nome);
+        break;
+    case CEstudio: r = estudios_; break;
+    case CStatus: r = status_; break;
+    case CModelo:
+        if (linha >= 0 && linha < int(linhas_.size()) && linhas_[linha].codigoCliente)
+            for (const agenda::Modelo& m : agenda::ModelosDoCliente(db_, linhas_[linha].codigoCliente))
+                r.emplace_back(m.codigo, m.nome);
+        break;
+    default: break;
+    }
+    return r;
+}
+
+void FrmAgenda::PesquisarCliente(int linha)
+{
+    const int c = CodigoDaLinha(linha);
+    if (!c) return;
+    const auto escolhido = s_.pesquisarCliente();
+    if (!escolhido) return;
+    grade->item(linha, CCodigo)->setText(QString::number(*escolhido));  // the code's own step
+}
+
+void FrmAgenda::PesquisarParceiro(int linha)
+{
+    const int c = CodigoDaLinha(linha);
+    if (!c) return;
+    const auto escolhido = s_.pesquisarParceiro();
+    if (!escolhido) return;
+    grade->item(linha, CCodParceiro)->setText(QString::number(*escolhido));
+}
+
+void FrmAgenda::ProdutosServicos(int linha)
+{
+    if (const int c = CodigoDaLinha(linha)) s_.abrirProdutos(c);
+}
+
+void FrmAgenda::Vender(int linha)
+{
+    const int c = CodigoDaLinha(linha);
+    if (!c) return;
+    try {
+        s_.iniciarVenda(c);
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+}
+
 void FrmAgenda::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
         close();
         return;
+    }
+    if (e->key() == Qt::Key_F6 || e->key() == Qt::Key_F7) {
+        const int r = grade->currentRow();
+        const int c = grade->currentColumn();
+        if (e->key() == Qt::Key_F7 && c == CCodigo) {
+            s_.abrirCadastro(QStringLiteral("TFrmCadastroClientes"), QStringLiteral("Cadastro de Clientes"));
+            return;
+        }
+        if (e->key() == Qt::Key_F6 && c == CCodigo) return PesquisarCliente(r);
+        if (e->key() == Qt::Key_F6 && c == CCodParceiro) return PesquisarParceiro(r);
     }
     QWidget::keyPressEvent(e);
 }

@@ -34,6 +34,12 @@ public:
         std::function<void(const std::vector<agenda::LinhaLog>&)> mostrarLog;
         // Opens a registry form modally (the service types' and studios' lists).
         std::function<void(const QString& classe, const QString& legenda)> abrirCadastro;
+        // The customer's and partner's look-ups: the chosen code, nullopt when cancelled.
+        std::function<std::optional<int>()> pesquisarCliente, pesquisarParceiro;
+        // The appointment's products and services window; the sale start (true: the sale screen
+        // opened for it).
+        std::function<void(int codigo)> abrirProdutos;
+        std::function<bool(int codigo)> iniciarVenda;
     };
     FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent = nullptr);
 
@@ -43,6 +49,13 @@ public:
     void Remarcar(int linha);
     void Repetir(int linha);
     void MostrarLog(int linha);
+    void PesquisarCliente(int linha);
+    void PesquisarParceiro(int linha);
+    void ProdutosServicos(int linha);
+    void Vender(int linha);
+    // The drop-down entries of a column on a row (code, name): service types of the day, studios,
+    // the row's customer's models, statuses.
+    std::vector<std::pair<int, QString>> Opcoes(int linha, int coluna) const;
 
     QComboBox* cbfuncionario = nullptr;
     QCalendarWidget* data = nullptr;
@@ -50,7 +63,22 @@ public:
     QPushButton* tiposServicos = nullptr;
     QPushButton* estudios = nullptr;
 
-    enum Coluna { CHora, CCodigo, CCliente, CCodParceiro, CParceiro, CTelefone, CObs, CStatus, CColunas };
+    enum Coluna {
+        CHora,
+        CCodigo,
+        CCliente,
+        CCodParceiro,
+        CParceiro,
+        CTipo,
+        CEstudio,
+        CProdServ,
+        CVenda,
+        CModelo,
+        CTelefone,
+        CObs,
+        CStatus,
+        CColunas
+    };
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -62,6 +90,8 @@ private:
     QSqlDatabase db_;
     Servicos s_;
     std::vector<agenda::LinhaAgenda> linhas_;
+    std::vector<agenda::TipoServico> tipos_;
+    std::vector<std::pair<int, QString>> estudios_, status_;
     bool mostrando_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include "orders/ui/frm_apartamentos.h"
+#include "orders/ui/frm_reservas.h"
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
@@ -159,6 +160,11 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     setObjectName(QStringLiteral("FrmEstadia"));
     setWindowTitle(QStringLiteral("Controle de Hospedagem"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
+    if (!s_.transferir)
+        s_.transferir = [this](int origem) {
+            FrmTransferenciaApartamento t(db_, origem, this);
+            return t.exec() == QDialog::Accepted ? t.Destino() : 0;
+        };
     if (!s_.perguntarAdiantamento)
         s_.perguntarAdiantamento = [this]() -> std::optional<std::pair<Currency, hotel::FormaAdiantamento>> {
             bool ok = false;
@@ -257,6 +263,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     botao(QStringLiteral("[F2] - Incluir"), &FrmEstadia::Incluir);
     botao(QStringLiteral("[F3] - Excluir"), &FrmEstadia::Excluir);
     botao(QStringLiteral("Adiantamento"), &FrmEstadia::Adiantamento);
+    botao(QStringLiteral("[F8] - Transferir"), &FrmEstadia::Transferir);
     botao(QStringLiteral("[Alt + P] - Pagto"), &FrmEstadia::Pagamento);
     raiz->addLayout(botoes);
     grade = new QTableWidget(0, eColunas, this);
@@ -480,6 +487,19 @@ void FrmEstadia::Adiantamento()
     mostrar();
 }
 
+void FrmEstadia::Transferir()
+{
+    if (e_.status != hotel::kOcupada) {
+        funcoes::Aviso(QStringLiteral("Somente um apartamento ocupado pode ser transferido."));
+        return;
+    }
+    const int destino = s_.transferir(numero_);
+    if (destino <= 0) return;
+    transferidoPara_ = destino;
+    // the old room was reset by the transfer itself: no closing rule to run over it
+    QDialog::reject();
+}
+
 void FrmEstadia::Pagamento()
 {
     itens_->RemoverVazias();
@@ -507,6 +527,7 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F8) return Transferir();
     if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_P) return Pagamento();
     QDialog::keyPressEvent(e);
 }
@@ -538,34 +559,41 @@ void FrmEstadia::reject()
     QDialog::reject();
 }
 
+bool AbrirEstadiaModal(QSqlDatabase db, int numero)
+{
+    FrmEstadia::Servicos se;
+    se.turno = UFuncoesCaixa::vTurno;
+    try {
+        FrmEstadia f(db, numero, se, QApplication::activeWindow());
+        f.exec();
+        return f.Pagar();
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+        return false;
+    }
+}
+
+void AbrirVendaApartamento(int numero)
+{
+    orders::OrigemVenda o;
+    o.numeroMesa = numero;
+    o.tipoMesa = QStringLiteral("Apartamento");
+    o.legenda = QStringLiteral("Controle de Hospedagem");
+    orders::AbrirVendaDaOrigem(o);
+}
+
 void RegistrarFormularioApartamentos(std::function<QSqlDatabase()> conexao, int estacao)
 {
     Q_UNUSED(estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmControleApartamentos"), [conexao]() -> shell::Aberta {
         FrmApartamentos::Servicos s;
-        s.abrirEstadia = [conexao](int numero) {
-            FrmEstadia::Servicos se;
-            se.turno = UFuncoesCaixa::vTurno;
-            try {
-                FrmEstadia f(conexao(), numero, se, QApplication::activeWindow());
-                f.exec();
-                return f.Pagar();
-            } catch (const std::exception& x) {
-                funcoes::Aviso(QString::fromUtf8(x.what()));
-                return false;
-            }
-        };
-        s.abrirVenda = [](int numero) {
-            orders::OrigemVenda o;
-            o.numeroMesa = numero;
-            o.tipoMesa = QStringLiteral("Apartamento");
-            o.legenda = QStringLiteral("Controle de Hospedagem");
-            orders::AbrirVendaDaOrigem(o);
-        };
+        s.abrirEstadia = [conexao](int numero) { return AbrirEstadiaModal(conexao(), numero); };
+        s.abrirVenda = [](int numero) { AbrirVendaApartamento(numero); };
         auto* f = new FrmApartamentos(conexao(), std::move(s));
         f->setAttribute(Qt::WA_DeleteOnClose);
         return shell::Aberta{f, true};
     });
+    RegistrarFormularioReservas(conexao);
 }
 
 }  // namespace orders::ui

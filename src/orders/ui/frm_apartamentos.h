@@ -66,6 +66,8 @@ public:
         // The advance's amount and kind; nullopt when cancelled.
         std::function<std::optional<std::pair<Currency, hotel::FormaAdiantamento>>()> perguntarAdiantamento;
         int turno = 1;
+        // The transfer's target room, 0 when cancelled.
+        std::function<int(int origem)> transferir;
     };
     FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent = nullptr);
 
@@ -75,6 +77,8 @@ public:
     void Excluir();
     void Adiantamento();
     void Pagamento();
+    void Transferir();
+    int TransferidoPara() const { return transferidoPara_; }
 
     QLabel* apartamento = nullptr;
     QLineEdit* codigoCliente = nullptr;
@@ -107,9 +111,13 @@ private:
     hotel::Estadia e_;
     std::unique_ptr<mesas::ItensMesa> itens_;
     bool pagar_ = false;
+    int transferidoPara_ = 0;
     bool mostrando_ = false;
 };
 
+// The stay of the room, modal; true when it was handed to payment.
+bool AbrirEstadiaModal(QSqlDatabase db, int numero);
+void AbrirVendaApartamento(int numero);
 void RegistrarFormularioApartamentos(std::function<QSqlDatabase()> conexao, int estacao);
 
 }  // namespace orders::ui
