@@ -477,34 +477,138 @@ void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const
     fila.AdicionarPreparado(i.sql, std::move(i.parametros));
 }
 
-void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
-                       std::vector<ItemBaixa> itens)
+namespace {
+
+// The audit copy's select list over the updated row `u`, its stock replaced by `estoque` (the
+// stock as each move of a product left it).
+QString colunasAuditoriaDoMovimento(const QString& cols, const QString& estoque)
+{
+    QStringList r;
+    for (const QString& c : cols.split(QLatin1Char(','))) {
+        const QString nome = c.trimmed();
+        r << (nome == QLatin1String("estoque") ? estoque : QStringLiteral("u.") + nome);
+    }
+    return r.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+namespace {
+
+// The one statement of a posting's list and its parameters; none when the list moves nothing.
+std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configuracao& cfg, int documento,
+                                         const QDate& data, std::vector<ItemBaixa> itens)
 {
     std::vector<std::pair<qint64, size_t>> ordem;
     ordem.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
     std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    pgdireto::Lote lote(servico.Banco());
+    // The moves in the order the history takes them: by product, then as listed.
+    QStringList codigos, aplicados, deslocamentos, motivos, tipos, kits;
+    QStringList gCodigos, gTamanhos, gCores, gQtds, lCodigos, lPks, lQtds;
+    const auto arr = [](const QStringList& l) { return u'{' + l.join(u',') + u'}'; };
+    // Text array elements quoted, so that commas, quotes and blanks travel as typed.
+    const auto elem = [](const QString& t) {
+        QString e = t;
+        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return u'"' + e + u'"';
+    };
     for (const auto& [codigo, i] : ordem) {
-        ItemBaixa& it = itens[i];
-        if (cfg.baixarEstoque)
-            servico.Movimentar(movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
-                                              it.motivo),
-                               lote);
-        std::sort(it.grade.begin(), it.grade.end(), [](const CelulaGrade& a, const CelulaGrade& b) {
-            return std::pair(a.tamanho, a.cor) < std::pair(b.tamanho, b.cor);
-        });
-        for (const CelulaGrade& c : it.grade) {
-            Instrucao g = baixaGrade(it.codigo, c.tamanho, c.cor, c.quantidade);
-            lote.Adicionar(g.sql, std::move(g.parametros));
+        const ItemBaixa& it = itens[i];
+        if (cfg.baixarEstoque) {
+            const Movimento m = movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
+                                               it.motivo);
+            const Decimal delta = QuantidadeEstoque(m.variacao);
+            codigos << QString::number(codigo);
+            aplicados << (m.jaRetirado ? Decimal() : delta).toShortString();
+            deslocamentos << (m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : -delta).toShortString();
+            motivos << (m.motivo.isNull() ? QStringLiteral("NULL") : elem(m.motivo));
+            tipos << (m.tipo.isEmpty() ? QStringLiteral("NULL") : elem(m.tipo));
+            kits << QString::number(m.codigoKit.value_or(0));
         }
-        std::sort(it.lotes.begin(), it.lotes.end(), [](const LoteBaixa& a, const LoteBaixa& b) { return a.pk < b.pk; });
+        for (const CelulaGrade& c : it.grade) {
+            gCodigos << QString::number(codigo);
+            gTamanhos << QString::number(c.tamanho);
+            gCores << QString::number(c.cor);
+            gQtds << c.quantidade.toShortString();
+        }
         for (const LoteBaixa& l : it.lotes) {
-            Instrucao b = baixaLote(it.codigo, l.pk, l.quantidade);
-            lote.Adicionar(b.sql, std::move(b.parametros));
+            lCodigos << QString::number(codigo);
+            lPks << QString::number(l.pk);
+            lQtds << l.quantidade.toShortString();
         }
     }
-    lote.Enviar();
+    if (codigos.isEmpty() && gCodigos.isEmpty() && lCodigos.isEmpty()) return std::nullopt;
+    QSqlDatabase db = servico.Banco();
+    const Sessao& sessao = servico.SessaoAtual();
+    const QString cols = colunasAuditoria(db);
+    // One statement for every move: each product row locked in code order and moved once by the sum
+    // of its moves; one history row and one audit copy per move, each with the stock as that move
+    // left it (the stock after less what the later moves of the product applied), so a product
+    // listed twice chains its rows as moving it twice would; then the grid cells and the batches,
+    // each locked in key order and moved once by what the list takes of it.
+    const QString sql = QStringLiteral(
+        "WITH m AS (SELECT * FROM unnest($1::bigint[], $2::numeric[], $3::numeric[], $4::text[], $5::text[], "
+        "$6::bigint[]) WITH ORDINALITY AS m(codigo, aplicado, deslocamento, motivo, tipo, kit, ord)),"
+        " t AS (SELECT codigo, sum(aplicado) AS aplicado FROM m GROUP BY codigo),"
+        " l AS MATERIALIZED (SELECT p.codigo FROM produtos p WHERE p.codigo IN (SELECT codigo FROM t) ORDER BY "
+        "p.codigo FOR UPDATE),"
+        " u AS (UPDATE produtos p SET estoque = COALESCE(p.estoque, 0) + t.aplicado, ultima_saida = "
+        "COALESCE($7::date, p.ultima_saida) FROM t, l WHERE p.codigo = t.codigo AND l.codigo = t.codigo RETURNING p.*),"
+        " s AS (SELECT m.*, COALESCE(u.estoque, 0) - COALESCE(sum(m.aplicado) OVER (PARTITION BY m.codigo ORDER BY "
+        "m.ord ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING), 0) AS qvr_nova FROM m JOIN u ON u.codigo = m.codigo),"
+        " h AS (INSERT INTO produtos_estoque (codigo_produto, nome_produto, un, data, qtd_antiga, qtd_nova, motivo,"
+        " nome_usuario, cupom, tipo, codigo_kit, justificativa) SELECT u.codigo, u.nome, u.un, current_date, "
+        "s.qvr_nova + s.deslocamento, s.qvr_nova, left(s.motivo, 100), left($8, 30), $9::integer, COALESCE(s.tipo, "
+        "'P'), s.kit, NULL FROM s JOIN u ON u.codigo = s.codigo ORDER BY s.ord),"
+        " a AS (INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, form_audit, "
+        "id_usuario_audit) SELECT %2, now(), 'U', left(COALESCE(s.motivo, ''), 250), left(COALESCE($10, ''), 100), "
+        "$11::integer FROM s JOIN u ON u.codigo = s.codigo ORDER BY s.ord),"
+        " gm AS (SELECT cod, tam, cor, sum(qtd) AS qtd FROM unnest($12::bigint[], $13::integer[], $14::integer[], "
+        "$15::numeric[]) AS x(cod, tam, cor, qtd) GROUP BY cod, tam, cor),"
+        " gl AS MATERIALIZED (SELECT g.pk FROM produto_grade g JOIN gm ON g.codigo_produto = gm.cod AND "
+        "COALESCE(g.codigo_tamanho, 0) = gm.tam AND COALESCE(g.codigo_cor, 0) = gm.cor ORDER BY g.codigo_produto, "
+        "COALESCE(g.codigo_tamanho, 0), COALESCE(g.codigo_cor, 0), g.pk FOR UPDATE OF g),"
+        " gu AS (UPDATE produto_grade g SET qtd = COALESCE(g.qtd, 0) - gm.qtd FROM gm, gl WHERE gl.pk = g.pk AND "
+        "g.codigo_produto = gm.cod AND COALESCE(g.codigo_tamanho, 0) = gm.tam AND COALESCE(g.codigo_cor, 0) = gm.cor),"
+        " lm AS (SELECT cod, pk, sum(qtd) AS qtd FROM unnest($16::bigint[], $17::integer[], $18::numeric[]) AS "
+        "x(cod, pk, qtd) GROUP BY cod, pk),"
+        " ll AS MATERIALIZED (SELECT o.pk FROM produto_lote o JOIN lm ON o.codigo_produto = lm.cod AND o.pk = lm.pk "
+        "ORDER BY o.codigo_produto, o.pk FOR UPDATE OF o),"
+        " lu AS (UPDATE produto_lote o SET qtd = COALESCE(o.qtd, 0) - lm.qtd FROM lm, ll WHERE ll.pk = o.pk AND "
+        "o.codigo_produto = lm.cod AND o.pk = lm.pk)"
+        " SELECT min(t.codigo) FROM t WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.codigo = t.codigo)")
+        .arg(cols, colunasAuditoriaDoMovimento(cols, QStringLiteral("s.qvr_nova")));
+    return Instrucao{
+        sql,
+        {arr(codigos), arr(aplicados), arr(deslocamentos), arr(motivos), arr(tipos), arr(kits),
+         data.isValid() ? std::optional<QString>(data.toString(Qt::ISODate)) : std::nullopt, texto(sessao.usuario),
+         QString::number(documento), texto(sessao.formulario), QString::number(sessao.idUsuario), arr(gCodigos),
+         arr(gTamanhos), arr(gCores), arr(gQtds), arr(lCodigos), arr(lPks), arr(lQtds)}};
+}
+
+// The statement's answer: the lowest code no product has, if any.
+void conferirLista(const pgdireto::Resultado& r)
+{
+    if (!r.vazio() && r.linhas[0][0])
+        throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
+                           .arg(*r.linhas[0][0]));
+}
+
+}  // namespace
+
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens)
+{
+    const std::optional<Instrucao> i = instrucaoLista(servico, cfg, documento, data, std::move(itens));
+    if (i) conferirLista(pgdireto::ExecutaPreparado(servico.Banco(), i->sql, i->parametros));
+}
+
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens, pgdireto::Lote& lote)
+{
+    std::optional<Instrucao> i = instrucaoLista(servico, cfg, documento, data, std::move(itens));
+    if (i) lote.AdicionarPreparado(i->sql, std::move(i->parametros), conferirLista);
 }
 
 int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace pgdireto {
+class Lote;
+}  // namespace pgdireto
+
 namespace VendaFiscal {
 
 // States of a number's row.
@@ -45,8 +49,12 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
 struct DadosDocumentoNFCe {
     std::optional<QString> chave, protocolo, xmlAssinado, xmlRetorno;
     std::optional<int> numeroVenda;
+    // The lease given back with it: the row is held by its sale, written in the same transaction.
+    bool liberar = false;
 };
 void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
+// The same statement queued on a posting's lot.
+void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
 
 // Gives the row's lease back: this program is done with it (its state says what comes next). Never
 // throws (a lost connection ended the lease already).
