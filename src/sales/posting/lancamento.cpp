@@ -596,22 +596,31 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
                        QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
                                       "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
                  : QString()) +
-            QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
-                           "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
-                           "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
-                           "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
-                           "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
-                           "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
-                           "vendas2_pk, codigo_produto"),
-        {N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-         Vetor(novos, [](int n) { return N(n); }), Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
-         parte([](const ParteRateio& x) { return x.desconto; }),
-         parte([](const ParteRateio& x) { return x.acrescimo; }),
-         parte([](const ParteRateio& x) { return x.frete; }),
-         parte([](const ParteRateio& x) { return x.totalRateado; }),
-         Vetor(kits, [&](size_t i) { return N(novos[i]); }),
-         Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }),
-         Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); })});
+            // A sale without kit lines never reads the kits' table.
+            (kits.empty()
+                 ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
+                 : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                                  "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                                  "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                                  "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                                  "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                                  "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                                  "vendas2_pk, codigo_produto")),
+        [&] {
+            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
+                                 Vetor(novos, [](int n) { return N(n); }),
+                                 Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
+                                 parte([](const ParteRateio& x) { return x.desconto; }),
+                                 parte([](const ParteRateio& x) { return x.acrescimo; }),
+                                 parte([](const ParteRateio& x) { return x.frete; }),
+                                 parte([](const ParteRateio& x) { return x.totalRateado; })};
+            if (!kits.empty()) {
+                v.push_back(Vetor(kits, [&](size_t i) { return N(novos[i]); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); }));
+            }
+            return v;
+        }());
 }
 
 // Discounts given line by line make the header's discount their sum.
