@@ -4,8 +4,9 @@
 // the commit). Aims: locked within 1.2x the non-fiscal posting's; fiscal p95 at most non-fiscal p95 +
 // send p95 + 15 ms. The same for N SAT sales on the device simulator beside as many bare calls of the
 // component (aim: p95 at most non-fiscal p95 + call p95 + 15 ms, locked within 1.2x). Then a resend
-// pass over N pairs and N open journal rows: its total. Uses the
-// server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops
+// pass over N pairs and N open journal rows: its total. The round trips to the database of one
+// sale of each kind, by step, counted from libpq's trace (aims: an NFC-e sale at most 25, a
+// contingency pair at most 35). Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops
 // a database of its own.
 #include "cash/contexto_caixa.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
@@ -29,11 +30,16 @@
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <cstdio>
 #include <vector>
 
@@ -157,6 +163,63 @@ Medidas lancar(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, con
         for (int k = 0; k < kNumTrechos; ++k) m.trechos[k].push_back(marcas[k] - (k > 0 ? marcas[k - 1] : 0));
     }
     return m;
+}
+
+// One sale traced through libpq, its round trips counted by step: each step from where it begins
+// (the posting's and the emission's own step marks, written into the trace) to where the next does.
+// "preparo" is the posting's reading before the document; "fila" begins once the products' queue is
+// taken; "lancada" after the commit.
+struct ViagensPasso {
+    std::vector<std::pair<std::string, int>> passos;  // in order, a step met twice counted under its name
+    int total = 0;
+};
+
+ViagensPasso viagensPorPasso(QSqlDatabase db, const UFuncoesVendas::FiscalEmitter* fiscal, const QString& np)
+{
+    abrirVendaFiscal(db, np);
+    QTemporaryFile arq;
+    arq.open();
+    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
+    PGconn* c = *static_cast<PGconn* const*>(db.driver()->handle().constData());
+    std::fprintf(f, "#\tpreparo\n");
+    PQtrace(c, f);
+    PQsetTraceFlags(c, PQTRACE_SUPPRESS_TIMESTAMPS);
+    UFuncoesVendas::PedidoLancamento p;
+    p.estacao = 1;
+    p.numeroCaixa = 1;
+    p.usuario = QStringLiteral("BENCH");
+    p.fiscal = fiscal;
+    p.aoPasso = [f](const char* passo) { std::fprintf(f, "#\t%s\n", passo); };
+    const auto res = UFuncoesVendas::Lancar(db, p);
+    PQuntrace(c);
+    std::fclose(f);
+    if (!res.lancado) {
+        std::fprintf(stderr, "recusada: %s\n", qPrintable(res.mensagem));
+        std::exit(1);
+    }
+    ViagensPasso v;
+    QFile t(arq.fileName());
+    t.open(QIODevice::ReadOnly);
+    std::string atual;
+    for (const QByteArray& l : t.readAll().split('\n')) {
+        if (l.startsWith("#\t")) {
+            atual = l.mid(2).toStdString();
+            if (std::none_of(v.passos.begin(), v.passos.end(), [&](const auto& x) { return x.first == atual; }))
+                v.passos.emplace_back(atual, 0);
+        } else if (l.startsWith("F\t") && (l.contains("\tSync") || l.contains("\tQuery\t"))) {
+            for (auto& x : v.passos)
+                if (x.first == atual) ++x.second;
+            ++v.total;
+        }
+    }
+    return v;
+}
+
+void imprimirViagens(const char* nome, const ViagensPasso& v, int meta)
+{
+    std::printf("%-22s %d viagens ao banco (meta <= %d):", nome, v.total, meta);
+    for (const auto& [passo, n] : v.passos) std::printf(" %s %d", passo.c_str(), n);
+    std::printf("\n");
 }
 
 // The SAT component on the device simulator, its state and the station's journal in `pasta`.
@@ -296,6 +359,9 @@ int main(int argc, char** argv)
             envio.total.push_back(static_cast<double>(r.nsecsElapsed()) / 1e6);
             nfe.FecharPendente(d.NumID());
         }
+        // The round trips of one sale of each kind, the plain one for comparison.
+        const ViagensPasso vSem = viagensPorPasso(db, nullptr, QStringLiteral("P"));
+        const ViagensPasso vNFCe = viagensPorPasso(db, &emissor, QStringLiteral("N"));
         imprimir("sem documento", semNota, sSem);
         imprimir("NFC-e", comNota, sCom);
         std::printf("%-22s p95 %7.2f ms\n", "envio do componente", percentil(envio.total, 0.95));
@@ -305,6 +371,8 @@ int main(int argc, char** argv)
         std::printf("travado NFC-e / sem documento: %.2fx (meta <= 1.2x; p50 %.2fx); p95 além de sem documento + envio: "
                     "%.2f ms (meta <= 15 ms)\n",
                     travado, percentil(comNota.travado, 0.5) / std::max(0.001, percentil(semNota.travado, 0.5)), folga);
+        imprimirViagens("viagens sem documento", vSem, vSem.total);
+        imprimirViagens("viagens NFC-e", vNFCe, 25);
         std::printf("fila→commit NFC-e / sem documento: %.2fx (p50 %.2fx)\n",
                     percentil(comNota.fila, 0.95) / std::max(0.001, percentil(semNota.fila, 0.95)),
                     percentil(comNota.fila, 0.5) / std::max(0.001, percentil(semNota.fila, 0.5)));
@@ -356,6 +424,10 @@ int main(int argc, char** argv)
             aut.roteiro(silencio);
             lancar(db, &emissor, QStringLiteral("N"), 1);
         }
+        // One of them traced: the pair (the unanswered sale reversed, its re-post in contingency).
+        aut.roteiro(silencio);
+        const ViagensPasso vOff = viagensPorPasso(db, &emissor, QStringLiteral("N"));
+        imprimirViagens("viagens contingência", vOff, 35);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, situacao) SELECT "
                                            "'12345678000195', 65, 2, g, 'RECUSADO' FROM generate_series(1, %1) g")
                                 .arg(n),

@@ -1,9 +1,10 @@
 // Speed of the sale posting.
-//   bench_sale_posting [--vendas N]
+//   bench_sale_posting [--vendas N] [--itens I]
 //   bench_sale_posting --estacoes N [--segundos S] [--modo quente|produtos|clientes|todos]
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
-// the floor: as many single-row INSERT/UPDATE statements in one libpq transaction. Uses the server
+// the floor: as many single-row INSERT/UPDATE statements in one libpq transaction, run after each
+// timed posting (its p50 printed). Uses the server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
 //
@@ -341,6 +342,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int vendas = 100, nEstacoes = 0, segundos = 60, estacaoFilho = 0;
+    std::vector<int> tamanhos{1, 10, 50, 200};  // --itens N: only sales of N items
     QString bancoFilho;
     std::vector<Modo> modos{Modo::Quente, Modo::Produtos, Modo::Clientes};
     const QStringList a = app.arguments();
@@ -356,6 +358,7 @@ int main(int argc, char** argv)
         if (a[i] == QLatin1String("--segundos")) segundos = std::max(1, a[i + 1].toInt());
         if (a[i] == QLatin1String("--filho")) estacaoFilho = a[i + 1].toInt();
         if (a[i] == QLatin1String("--banco")) bancoFilho = a[i + 1];
+        if (a[i] == QLatin1String("--itens")) tamanhos = {std::max(1, a[i + 1].toInt())};
     }
     if (estacaoFilho > 0) {
         try {
@@ -407,12 +410,28 @@ int main(int argc, char** argv)
         std::vector<std::pair<int, int>> porItens;   // items, round trips
         std::vector<std::pair<int, double>> p50s;    // items, p50
         bool primeira = true;
-        for (const int itens : {1, 10, 50, 200}) {
+        for (const int itens : tamanhos) {
             const int n = itens >= 200 ? std::max(5, vendas / 10) : vendas;
             std::vector<double> tempos;
             int viagensVenda = 0, viagensPrimeira = 0;
             // The first posting of the run fills the connection's caches (columns, settings'
             // statement, audit table); the second is traced as every later one runs.
+            // Floor: the same number of single-row statements in one transaction, straight through
+            // libpq, run after each timed posting, so both meet the same load of the machine.
+            std::vector<double> pisos;
+            const auto piso = [&] {
+                QElapsedTimer r;
+                r.start();
+                PQclear(PQexec(qvrbench::Handle(db), "BEGIN"));
+                for (int v = 0; v < viagensVenda - 2; ++v) {
+                    const char* sql = v % 2 ? "UPDATE produtos SET ultima_saida = CURRENT_DATE WHERE codigo = 1"
+                                            : "INSERT INTO contadores_dia (serie, data, valor) VALUES ('BENCH', "
+                                              "CURRENT_DATE, 0) ON CONFLICT DO NOTHING";
+                    PQclear(PQexecParams(qvrbench::Handle(db), sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
+                }
+                PQclear(PQexec(qvrbench::Handle(db), "COMMIT"));
+                pisos.push_back(r.nsecsElapsed() / 1e6);
+            };
             for (int i = 0; i < n + 1; ++i) {
                 abrirVenda(db, t, itens);
                 QTemporaryFile traco;
@@ -434,6 +453,7 @@ int main(int argc, char** argv)
                     (i == 0 ? viagensPrimeira : viagensVenda) = qvrbench::ViagensDoRastro(traco.fileName());
                 } else if (i > 0) {
                     tempos.push_back(ms);
+                    piso();
                 }
                 if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
             }
@@ -442,30 +462,17 @@ int main(int argc, char** argv)
             for (double x : tempos) soma += x;
             const double p50 = tempos[tempos.size() / 2];
             const double p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
-            // Floor: the same number of single-row statements in one transaction, straight through libpq.
-            std::vector<double> pisos;
-            for (int k = 0; k < 5; ++k) {
-                QElapsedTimer r;
-                r.start();
-                PQclear(PQexec(qvrbench::Handle(db), "BEGIN"));
-                for (int v = 0; v < viagensVenda - 2; ++v) {
-                    const char* sql = v % 2 ? "UPDATE produtos SET ultima_saida = CURRENT_DATE WHERE codigo = 1"
-                                            : "INSERT INTO contadores_dia (serie, data, valor) VALUES ('BENCH', "
-                                              "CURRENT_DATE, 0) ON CONFLICT DO NOTHING";
-                    PQclear(PQexecParams(qvrbench::Handle(db), sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
-                }
-                PQclear(PQexec(qvrbench::Handle(db), "COMMIT"));
-                pisos.push_back(r.nsecsElapsed() / 1e6);
-            }
             std::sort(pisos.begin(), pisos.end());
+            const double piso50 = pisos[pisos.size() / 2];
             std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f\n", itens, 1000.0 * tempos.size() / soma, p50,
-                        p95, viagensVenda, primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", pisos[2],
-                        p50 / std::max(0.001, pisos[2]));
+                        p95, viagensVenda, primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", piso50,
+                        p50 / std::max(0.001, piso50));
             primeira = false;
             porItens.emplace_back(itens, viagensVenda);
             p50s.emplace_back(itens, p50);
         }
         // Round trips as a constant plus a fixed number per item, and the time each item adds.
+        if (porItens.size() < 2) throw Fim();
         const auto [i0, v0] = porItens.front();
         const auto [i1, v1] = porItens.back();
         const double porItem = double(v1 - v0) / (i1 - i0);

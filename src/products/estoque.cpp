@@ -477,34 +477,166 @@ void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const
     fila.AdicionarPreparado(i.sql, std::move(i.parametros));
 }
 
-void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
-                       std::vector<ItemBaixa> itens)
+namespace {
+
+// The audit copy's select list over the updated row `u`, its stock replaced by `estoque` (the
+// stock as each move of a product left it).
+QString colunasAuditoriaDoMovimento(const QString& cols, const QString& estoque)
+{
+    QStringList r;
+    for (const QString& c : cols.split(QLatin1Char(','))) {
+        const QString nome = c.trimmed();
+        r << (nome == QLatin1String("estoque") ? estoque : QStringLiteral("u.") + nome);
+    }
+    return r.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+namespace {
+
+// The one statement of a posting's list and its parameters; none when the list moves nothing.
+std::optional<Instrucao> instrucaoLista(ServicoEstoque& servico, const Configuracao& cfg, int documento,
+                                         const QDate& data, std::vector<ItemBaixa> itens)
 {
     std::vector<std::pair<qint64, size_t>> ordem;
     ordem.reserve(itens.size());
     for (size_t i = 0; i < itens.size(); ++i) ordem.emplace_back(CodigoProduto(itens[i].codigo), i);
     std::stable_sort(ordem.begin(), ordem.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    pgdireto::Lote lote(servico.Banco());
+    // The moves in the order the history takes them: by product, then as listed.
+    QStringList codigos, aplicados, deslocamentos, motivos, tipos, kits;
+    QStringList gCodigos, gTamanhos, gCores, gQtds, lCodigos, lPks, lQtds;
+    const auto arr = [](const QStringList& l) { return u'{' + l.join(u',') + u'}'; };
+    // Text array elements quoted, so that commas, quotes and blanks travel as typed.
+    const auto elem = [](const QString& t) {
+        QString e = t;
+        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return u'"' + e + u'"';
+    };
     for (const auto& [codigo, i] : ordem) {
-        ItemBaixa& it = itens[i];
-        if (cfg.baixarEstoque)
-            servico.Movimentar(movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
-                                              it.motivo),
-                               lote);
-        std::sort(it.grade.begin(), it.grade.end(), [](const CelulaGrade& a, const CelulaGrade& b) {
-            return std::pair(a.tamanho, a.cor) < std::pair(b.tamanho, b.cor);
-        });
-        for (const CelulaGrade& c : it.grade) {
-            Instrucao g = baixaGrade(it.codigo, c.tamanho, c.cor, c.quantidade);
-            lote.Adicionar(g.sql, std::move(g.parametros));
+        const ItemBaixa& it = itens[i];
+        if (cfg.baixarEstoque) {
+            const Movimento m = movimentoBaixa(codigo, it.codigoKit, it.quantidade, it.retirar, documento, data, it.tipo,
+                                               it.motivo);
+            const Decimal delta = QuantidadeEstoque(m.variacao);
+            codigos << QString::number(codigo);
+            aplicados << (m.jaRetirado ? Decimal() : delta).toShortString();
+            deslocamentos << (m.jaRetirado ? QuantidadeEstoque(*m.jaRetirado) : -delta).toShortString();
+            motivos << (m.motivo.isNull() ? QStringLiteral("NULL") : elem(m.motivo));
+            tipos << (m.tipo.isEmpty() ? QStringLiteral("NULL") : elem(m.tipo));
+            kits << QString::number(m.codigoKit.value_or(0));
         }
-        std::sort(it.lotes.begin(), it.lotes.end(), [](const LoteBaixa& a, const LoteBaixa& b) { return a.pk < b.pk; });
+        for (const CelulaGrade& c : it.grade) {
+            gCodigos << QString::number(codigo);
+            gTamanhos << QString::number(c.tamanho);
+            gCores << QString::number(c.cor);
+            gQtds << c.quantidade.toShortString();
+        }
         for (const LoteBaixa& l : it.lotes) {
-            Instrucao b = baixaLote(it.codigo, l.pk, l.quantidade);
-            lote.Adicionar(b.sql, std::move(b.parametros));
+            lCodigos << QString::number(codigo);
+            lPks << QString::number(l.pk);
+            lQtds << l.quantidade.toShortString();
         }
     }
+    if (codigos.isEmpty() && gCodigos.isEmpty() && lCodigos.isEmpty()) return std::nullopt;
+    QSqlDatabase db = servico.Banco();
+    const Sessao& sessao = servico.SessaoAtual();
+    // One statement for every move: each product row locked in code order and moved once by the sum
+    // of its moves; one history row and one audit copy per move, each with the stock as that move
+    // left it (the stock after less what the later moves of the product applied), so a product
+    // listed twice chains its rows as moving it twice would; then the grid cells and the batches,
+    // each locked in key order and moved once by what the list takes of it. Only the parts the list
+    // has are in the statement (each shape prepared once per connection), so a sale without cells
+    // never reads the grid table.
+    Instrucao i;
+    const auto par = [&i](std::optional<QString> v, const char* tipo) {
+        i.parametros.push_back(std::move(v));
+        return QStringLiteral("$%1::%2").arg(i.parametros.size()).arg(QLatin1String(tipo));
+    };
+    QStringList partes;
+    QString fim = QStringLiteral("SELECT NULL::bigint");
+    if (!codigos.isEmpty()) {
+        const QString cols = colunasAuditoria(db);
+        const QString m = QStringLiteral("m AS (SELECT * FROM unnest(%1, %2, %3, %4, %5, %6) WITH ORDINALITY AS m(codigo, "
+                                         "aplicado, deslocamento, motivo, tipo, kit, ord))")
+                              .arg(par(arr(codigos), "bigint[]"), par(arr(aplicados), "numeric[]"),
+                                   par(arr(deslocamentos), "numeric[]"), par(arr(motivos), "text[]"),
+                                   par(arr(tipos), "text[]"), par(arr(kits), "bigint[]"));
+        const QString dia = par(data.isValid() ? std::optional<QString>(data.toString(Qt::ISODate)) : std::nullopt, "date");
+        const QString usuario = par(texto(sessao.usuario), "text");
+        const QString cupom = par(QString::number(documento), "integer");
+        const QString formulario = par(texto(sessao.formulario), "text");
+        const QString idUsuario = par(QString::number(sessao.idUsuario), "integer");
+        partes << m << QStringLiteral("t AS (SELECT codigo, sum(aplicado) AS aplicado FROM m GROUP BY codigo)")
+               << QStringLiteral("l AS MATERIALIZED (SELECT p.codigo FROM produtos p WHERE p.codigo IN (SELECT codigo "
+                                 "FROM t) ORDER BY p.codigo FOR UPDATE)")
+               << QStringLiteral("u AS (UPDATE produtos p SET estoque = COALESCE(p.estoque, 0) + t.aplicado, ultima_saida "
+                                 "= COALESCE(%1, p.ultima_saida) FROM t, l WHERE p.codigo = t.codigo AND l.codigo = "
+                                 "t.codigo RETURNING p.*)")
+                      .arg(dia)
+               << QStringLiteral("s AS (SELECT m.*, COALESCE(u.estoque, 0) - COALESCE(sum(m.aplicado) OVER (PARTITION BY "
+                                 "m.codigo ORDER BY m.ord ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING), 0) AS "
+                                 "qvr_nova FROM m JOIN u ON u.codigo = m.codigo)")
+               << QStringLiteral("h AS (INSERT INTO produtos_estoque (codigo_produto, nome_produto, un, data, qtd_antiga, "
+                                 "qtd_nova, motivo, nome_usuario, cupom, tipo, codigo_kit, justificativa) SELECT u.codigo, "
+                                 "u.nome, u.un, current_date, s.qvr_nova + s.deslocamento, s.qvr_nova, left(s.motivo, 100), "
+                                 "left(%1, 30), %2, COALESCE(s.tipo, 'P'), s.kit, NULL FROM s JOIN u ON u.codigo = s.codigo "
+                                 "ORDER BY s.ord)")
+                      .arg(usuario, cupom)
+               << QStringLiteral("a AS (INSERT INTO tab_produtos_audit (%1, data_audit, acao_audit, detalhe_audit, "
+                                 "form_audit, id_usuario_audit) SELECT %2, now(), 'U', left(COALESCE(s.motivo, ''), 250), "
+                                 "left(COALESCE(%3, ''), 100), %4 FROM s JOIN u ON u.codigo = s.codigo ORDER BY s.ord)")
+                      .arg(cols, colunasAuditoriaDoMovimento(cols, QStringLiteral("s.qvr_nova")), formulario, idUsuario);
+        fim = QStringLiteral("SELECT min(t.codigo) FROM t WHERE NOT EXISTS (SELECT 1 FROM u WHERE u.codigo = t.codigo)");
+    }
+    if (!gCodigos.isEmpty())
+        partes << QStringLiteral("gm AS (SELECT cod, tam, cor, sum(qtd) AS qtd FROM unnest(%1, %2, %3, %4) AS x(cod, tam, "
+                                 "cor, qtd) GROUP BY cod, tam, cor)")
+                      .arg(par(arr(gCodigos), "bigint[]"), par(arr(gTamanhos), "integer[]"), par(arr(gCores), "integer[]"),
+                           par(arr(gQtds), "numeric[]"))
+               << QStringLiteral("gl AS MATERIALIZED (SELECT g.pk FROM produto_grade g JOIN gm ON g.codigo_produto = gm.cod "
+                                 "AND COALESCE(g.codigo_tamanho, 0) = gm.tam AND COALESCE(g.codigo_cor, 0) = gm.cor ORDER "
+                                 "BY g.codigo_produto, COALESCE(g.codigo_tamanho, 0), COALESCE(g.codigo_cor, 0), g.pk FOR "
+                                 "UPDATE OF g)")
+               << QStringLiteral("gu AS (UPDATE produto_grade g SET qtd = COALESCE(g.qtd, 0) - gm.qtd FROM gm, gl WHERE "
+                                 "gl.pk = g.pk AND g.codigo_produto = gm.cod AND COALESCE(g.codigo_tamanho, 0) = gm.tam AND "
+                                 "COALESCE(g.codigo_cor, 0) = gm.cor)");
+    if (!lCodigos.isEmpty())
+        partes << QStringLiteral("lm AS (SELECT cod, pk, sum(qtd) AS qtd FROM unnest(%1, %2, %3) AS x(cod, pk, qtd) GROUP "
+                                 "BY cod, pk)")
+                      .arg(par(arr(lCodigos), "bigint[]"), par(arr(lPks), "integer[]"), par(arr(lQtds), "numeric[]"))
+               << QStringLiteral("ll AS MATERIALIZED (SELECT o.pk FROM produto_lote o JOIN lm ON o.codigo_produto = lm.cod "
+                                 "AND o.pk = lm.pk ORDER BY o.codigo_produto, o.pk FOR UPDATE OF o)")
+               << QStringLiteral("lu AS (UPDATE produto_lote o SET qtd = COALESCE(o.qtd, 0) - lm.qtd FROM lm, ll WHERE "
+                                 "ll.pk = o.pk AND o.codigo_produto = lm.cod AND o.pk = lm.pk)");
+    i.sql = QStringLiteral("WITH ") + partes.join(QStringLiteral(", ")) + QLatin1Char(' ') + fim;
+    return i;
+}
+
+// The statement's answer: the lowest code no product has, if any.
+void conferirLista(const pgdireto::Resultado& r)
+{
+    if (!r.vazio() && r.linhas[0][0])
+        throw EEstoque(QStringLiteral("Produto %1 não encontrado no cadastro: o estoque não pode ser movimentado.")
+                           .arg(*r.linhas[0][0]));
+}
+
+}  // namespace
+
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens)
+{
+    // through a lot, so that even its first run on a connection, which prepares it, is one trip
+    pgdireto::Lote lote(servico.Banco());
+    BaixaEstoqueLista(servico, cfg, documento, data, std::move(itens), lote);
     lote.Enviar();
+}
+
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens, pgdireto::Lote& lote)
+{
+    std::optional<Instrucao> i = instrucaoLista(servico, cfg, documento, data, std::move(itens));
+    if (i) lote.AdicionarPreparado(i->sql, std::move(i->parametros), conferirLista);
 }
 
 int ZerarEstoque(QSqlDatabase db, const QString& usuario, const QString& gerente, int idUsuario)

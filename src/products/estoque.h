@@ -182,10 +182,16 @@ void EntradaLote(pgdireto::Lote& fila, qint64 codigo, const QString& lote, const
 constexpr int kFilaProdutos = 0x51565001;
 int ChaveFilaProduto(qint64 codigo);
 
-// Applies a posting's movements in product-code order (cells and batches in key order within a
-// product), so that postings of every station lock rows in one order. The statements, one per
-// product, cell and batch as always, travel together in one round trip.
+// Applies a posting's movements in one statement: the product rows locked in code order, then the
+// grid cells and the batches in key order, so that postings of every station lock rows in one order.
+// Each product moves once by the sum of its moves, and each move keeps its own history row and
+// audit copy, chained in code order and then as listed, exactly as moving the products one by one
+// would write them; a missing product raises EEstoque.
 void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
                        std::vector<ItemBaixa> itens);
+// The same statement queued on a posting's lot (sent with the posting's other writes); a missing
+// product raises EEstoque once the lot is sent.
+void BaixaEstoqueLista(ServicoEstoque& servico, const Configuracao& cfg, int documento, const QDate& data,
+                       std::vector<ItemBaixa> itens, pgdireto::Lote& lote);
 
 }  // namespace UFuncoesProdutos

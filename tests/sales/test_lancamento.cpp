@@ -452,6 +452,103 @@ TEST_F(Lancamento, LancarEEstornarDevolveTudo)
     EXPECT_EQ(Estornar(banco(), estorno(999999)).mensagem, QStringLiteral("Venda de  nº 999999 não foi localizada, verifique!"));
 }
 
+// What a posting's stock moves leave: products, cells, batches, and each move's history row and audit
+// copy in the order written.
+QString movimentosGravados(const QString& cupom)
+{
+    QStringList r;
+    for (const QString& sql :
+         {QStringLiteral("SELECT string_agg(codigo || ':' || estoque::numeric(14,5) || ':' || COALESCE(ultima_saida::text, "
+                         "'-'), ' ' ORDER BY codigo) FROM produtos"),
+          QStringLiteral("SELECT string_agg(codigo_produto || ':' || codigo_tamanho || ':' || codigo_cor || ':' || qtd, ' ' "
+                         "ORDER BY pk) FROM produto_grade"),
+          QStringLiteral("SELECT string_agg(pk || ':' || qtd, ' ' ORDER BY pk) FROM produto_lote"),
+          QStringLiteral("SELECT string_agg(concat_ws('|', codigo_produto, nome_produto, un, data, qtd_antiga, qtd_nova, "
+                         "motivo, nome_usuario, cupom, tipo, codigo_kit, justificativa), E'\n' ORDER BY lancamento) FROM "
+                         "produtos_estoque WHERE cupom = ") + cupom,
+          QStringLiteral("SELECT string_agg(concat_ws('|', codigo, nome, estoque, ultima_saida, acao_audit, detalhe_audit, "
+                         "form_audit, id_usuario_audit), E'\n' ORDER BY id_audit) FROM tab_produtos_audit")})
+        r << texto(sql);
+    return r.join(QLatin1Char('\n'));
+}
+
+// A sale with a product on two lines and again inside a kit, a kit, a grid item and a lot item: its
+// stock moves, written by the posting's one statement, are the rows moving each item on its own
+// writes (each product's history chained in code order, then as the posting lists the moves).
+TEST_F(Lancamento, MovimentosDeEstoqueComoItemAItem)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo) VALUES (201, 'CESTA', 'UN', 10, "
+                              "true), (103, 'CAMISA', 'UN', 30, true), (104, 'XAROPE', 'UN', 40, true);"
+                              "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, custo) VALUES (201, "
+                              "101, 2, 1.50), (201, 102, 0.5, 3.00);"
+                              "INSERT INTO cores (codigo, nome) VALUES (1, 'AZUL') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO tamanhos (codigo, nome) VALUES (1, 'P'), (2, 'M') ON CONFLICT DO NOTHING;"
+                              "INSERT INTO produto_grade (codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES "
+                              "(103, 1, 1, 10), (103, 2, 1, 10);"
+                              "INSERT INTO produto_lote (pk, codigo_produto, lote, qtd) VALUES (7, 104, 'L7', 20)"),
+               banco());
+    const QString inicio = QStringLiteral(
+        "UPDATE produtos SET estoque = CASE codigo WHEN 101 THEN 100 WHEN 102 THEN 50 WHEN 201 THEN 10 WHEN 103 THEN "
+        "30 ELSE 40 END, ultima_saida = NULL; UPDATE produto_grade SET qtd = 10; UPDATE produto_lote SET qtd = 20; "
+        "DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit");
+    ExecuteSQL(inicio, banco());
+    // Line totals apart, so the posting lists the lines in the order written here.
+    abrirVenda(banco(), 1, QStringLiteral("V"),
+               {{101, "1", "4.50", "4.50"}, {101, "2", "4.50", "9.00"}, {103, "3", "5.00", "15.00"},
+                {104, "2", "10.00", "20.00"}, {201, "3", "10.00", "30.00"}});
+    const TabelasVenda t(1);
+    ExecuteSQL(QStringLiteral("UPDATE %1 SET tipo = 'K' WHERE codigo_produto = 201; UPDATE %1 SET grade = 'S' WHERE "
+                              "codigo_produto = 103; UPDATE %1 SET lote = 'S' WHERE codigo_produto = 104; INSERT INTO %2 "
+                              "(codigo_produto, codigo_tamanho, codigo_cor, qtd) VALUES (103, 1, 1, 1), (103, 2, 1, 2); "
+                              "INSERT INTO %3 (codigo_produto, lote, lote_pk, qtd) VALUES (104, 'L7', 7, 2)")
+                   .arg(t.vendas2, t.grade, t.lote),
+               banco());
+    const ResultadoLancamento r = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString();
+    const QString n = QString::number(r.numero);
+    const QString conjunto = movimentosGravados(n);
+    EXPECT_EQ(texto("SELECT string_agg(qtd_antiga::numeric(14,2) || '>' || qtd_nova::numeric(14,2), ' ' ORDER BY lancamento) "
+                    "FROM produtos_estoque WHERE codigo_produto = 101"),
+              QStringLiteral("100.00>99.00 99.00>97.00 97.00>91.00"));
+    EXPECT_EQ(texto("SELECT string_agg(qtd::numeric(14,2)::text, ' ' ORDER BY pk) FROM produto_grade"),
+              QStringLiteral("9.00 8.00"));
+    EXPECT_EQ(texto("SELECT qtd::numeric(14,2)::text FROM produto_lote"), QStringLiteral("18.00"));
+
+    // The same moves, one product, cell and batch at a time, from the same stock.
+    ExecuteSQL(inicio, banco());
+    using namespace UFuncoesProdutos;
+    const QString motivo = QStringLiteral("LANÇAMENTO DE VENDA - Nº ") + n;
+    const QString motivoKit = motivo + QStringLiteral(", BAIXA PRODUTO KIT CÓDIGO: 201");
+    struct Mov {
+        qint64 codigo;
+        const char* qtd;
+        qint64 kit;
+    };
+    // lines by their totals, then the kit's parts; each product's in that order
+    const Mov movs[] = {{101, "1", 0}, {101, "2", 0}, {101, "6", 201}, {102, "1.5", 201},
+                        {103, "3", 0}, {104, "2", 0}, {201, "3", 0}};
+    funcoes::EmTransacao(banco(), [&] {
+        ServicoEstoque servico(banco(), {QStringLiteral("MARIA"), 0, QStringLiteral("Vendas")});
+        for (const Mov& m : movs) {
+            Movimento x;
+            x.codigo = m.codigo;
+            x.variacao = -Decimal::fromString(QString::fromLatin1(m.qtd));
+            x.motivo = m.kit ? motivoKit : motivo;
+            x.cupom = r.numero;
+            x.tipo = QStringLiteral("V");
+            x.codigoKit = m.kit;
+            x.ultimaSaida = kHoje;
+            servico.Movimentar(x);
+            if (m.codigo == 103) {
+                BaixaEstoqueProdutoGrade(banco(), QStringLiteral("103"), 1, 1, Decimal::fromInt(1));
+                BaixaEstoqueProdutoGrade(banco(), QStringLiteral("103"), 2, 1, Decimal::fromInt(2));
+            }
+            if (m.codigo == 104) BaixaEstoqueProdutoLote(banco(), QStringLiteral("104"), 7, Decimal::fromInt(2));
+        }
+    });
+    EXPECT_EQ(conjunto, movimentosGravados(n));
+}
+
 TEST_F(Lancamento, EstornoAPrazoComEntradaERecebimentoAnterior)
 {
     const QString antes = retrato();

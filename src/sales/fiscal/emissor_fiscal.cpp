@@ -5,6 +5,7 @@
 #include "invoicing/config/estacao/configurador.h"
 #include "fiscal/sat/ridozsat.h"
 #include "platform/datetime.h"
+#include "platform/pg/pgdireto.h"
 #include "platform/virautil.h"
 #include "sales/fiscal/envio_nfce.h"
 #include "sales/fiscal/leitura_nfce.h"
@@ -104,9 +105,27 @@ RIDOzNFe& EmissorFiscalEstacao::NFCe() const
 DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const
 {
     DocumentoFiscal d;
+    // The station's open journal rows are listed in the trip that reads the sale, under the CNPJ
+    // the emitter had when last read; listed again only when the emitter's row changed it.
+    std::vector<int> abertas;
+    QString cnpjAbertas;
     const VendaLidaNFCe v = [&] {
         std::lock_guard<std::mutex> l(emitentesMutex_);
-        return LerVendaNFCe(db, pedido, Loja(), emitentes_[db.connectionName()]);
+        std::optional<LeituraSemResposta> anterior;
+        anterior.swap(semResposta_);
+        if (pedido.contingencia && anterior && anterior->conexao == db.connectionName() &&
+            anterior->estacao == pedido.estacao && anterior->emissao == pedido.emissao) {
+            // the same open sale, read for the document that got no answer: only its number changed
+            VendaLidaNFCe mesma = std::move(anterior->venda);
+            mesma.cabecalho.numero = pedido.numeroVenda;
+            return mesma;
+        }
+        EmitenteLidoNFCe& lido = emitentes_[db.connectionName()];
+        if (!pedido.contingencia && !lido.versao.isEmpty())
+            cnpjAbertas = VIRaUtil::OnlyNumber(lido.emitente.cnpj);
+        return LerVendaNFCe(db, pedido, Loja(), lido, [&](pgdireto::Lote& lote) {
+            if (!cnpjAbertas.isEmpty()) ListarNFCeAbertas(lote, cnpjAbertas, pedido.estacao, abertas);
+        });
     }();
     IdentificacaoNFCe id;
     id.emissao = TDateTime::fromQDateTime(pedido.emissao);
@@ -126,8 +145,12 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
     }
     const QString cnpj = VIRaUtil::OnlyNumber(v.emitente.cnpj);
     const QString dadosVenda = DadosVendaNFCe(v.cabecalho, v.itens);
+    const auto passo = [&](const char* nome) {
+        if (pedido.aoPasso) pedido.aoPasso(nome);
+    };
     QString liquidacao;
     if (!pedido.contingencia) {
+        passo("liquidacao");
         // What a program stopped while the authority answered left of this station is settled
         // first; the same sale confirmed again takes its own document back.
         PedidoLiquidacaoNFCe lp;
@@ -135,15 +158,18 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
         lp.estacao = pedido.estacao;
         lp.agora = pedido.emissao;
         lp.dadosVenda = dadosVenda;
+        if (!cnpjAbertas.isEmpty() && cnpjAbertas == cnpj) lp.abertas = abertas;
         ResultadoLiquidacaoNFCe liq = VendaFiscal::LiquidarNFCeEstacao(db, nfe, lp);
         liquidacao = liq.Texto();
         if (liq.daVenda) {
             d = *liq.daVenda;
             d.liquidacao = liquidacao;
+            if (d.situacao == DocumentoFiscal::Situacao::SemResposta) GuardarSemResposta(db, pedido, v);
             return d;
         }
     }
     for (int reconstrucao = 0;; ++reconstrucao) {
+        passo("numero");
         const NumeroNFCe num = ReservarNumeroNFCe(db, cnpj, v.emitente.serie, v.numeroInicial, pedido.estacao,
                                                   pedido.numeroVenda, dadosVenda);
         d = DocumentoFiscal{};
@@ -170,15 +196,19 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
                 return d;
             }
             d.situacao = DocumentoFiscal::Situacao::Contingencia;
+            passo("diario");
             AtualizarDocumentoNFCe(db, d.id, kNFCeContingencia, {d.chave, {}, d.xmlGerado, {}, {}});
             return d;
         }
 
         // The key and the signed bytes are in the row, committed, before the document leaves: a
         // program stopped while the authority holds the answer leaves what the next pass consults.
+        passo("diario");
         if (!GuardarAntesDoEnvio(db, d, n))
             return d;
+        passo("envio");
         const ResultadoEnvioNFCe e = EnviarNFCeVenda(nfe, pedido.numeroVenda);
+        passo("resposta");
         d.chave = e.chave;
         if (n.EstaAssinada())
             d.xmlGerado = QString::fromUtf8(n.XMLAssinado());
@@ -205,6 +235,7 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
             d.situacao = DocumentoFiscal::Situacao::SemResposta;
             d.mensagem = e.mensagem;
             gravar(kNFCeSemResposta, {chave, {}, xml, {}, {}});
+            GuardarSemResposta(db, pedido, v);
             return d;
         case SituacaoEnvioNFCe::Recusada:
             break;
@@ -226,11 +257,19 @@ DocumentoFiscal EmissorFiscalEstacao::EmitirNFCe(QSqlDatabase db, const UFuncoes
     }
 }
 
-void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
+void EmissorFiscalEstacao::GuardarSemResposta(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
+                                              const VendaLidaNFCe& v) const
+{
+    std::lock_guard<std::mutex> l(emitentesMutex_);
+    semResposta_ = LeituraSemResposta{db.connectionName(), pedido.estacao, pedido.emissao, v};
+}
+
+void EmissorFiscalEstacao::DocumentoNaVenda(pgdireto::Lote& lote, const DocumentoFiscal& d, int numeroVenda) const
 {
     // An authorised NFC-e is closed after the sale's commit (DocumentoGravado): the sale's transaction,
     // which holds the product rows, does no journal work for it. A SAT coupon is closed with the sale
-    // that holds it, in the sale's transaction; the others keep their state for the resend, with their sale.
+    // that holds it, in the sale's transaction; the others keep their state for the resend, with their
+    // sale, and give their lease back with it: once the sale commits, its pair holds them.
     const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
     if (d.id <= 0 || (autorizado && !d.sat))
         return;
@@ -239,18 +278,18 @@ void EmissorFiscalEstacao::DocumentoNaVenda(QSqlDatabase db, const DocumentoFisc
                                                                                     : kNFCeSemResposta;
     DadosDocumentoNFCe dados;
     dados.numeroVenda = numeroVenda;
-    AtualizarDocumentoNFCe(db, d.id, situacao, dados);
+    dados.liberar = !autorizado;
+    AtualizarDocumentoNFCe(lote, d.id, situacao, dados);
 }
 
 void EmissorFiscalEstacao::DocumentoGravado(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
 {
     if (d.sat)
         return;
-    if (d.situacao != DocumentoFiscal::Situacao::Autorizado) {
-        // held by its posted sale's pair: the resend settles it
-        LiberarDocumentoNFCe(db, d.id);
+    // A document without the authority's protocol is held by its posted sale's pair, its lease given
+    // back in the posting: the resend settles it.
+    if (d.situacao != DocumentoFiscal::Situacao::Autorizado)
         return;
-    }
     if (d.id > 0) {
         // left authorised when this fails: the resend closes it, its sale holding the key
         try {

@@ -10,12 +10,14 @@
 #include "sales/fiscal/leitura_nfce.h"
 #include "sales/posting/lancamento.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class RIDOzNFe;
 class RIDOzSAT;
@@ -55,7 +57,7 @@ public:
     bool SATAtivo() const override;
     UFuncoesVendas::DocumentoFiscal EmitirNFCe(QSqlDatabase db,
                                                const UFuncoesVendas::PedidoDocumentoFiscal& pedido) const override;
-    void DocumentoNaVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
+    void DocumentoNaVenda(pgdireto::Lote& lote, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
     void DocumentoGravado(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d, int numeroVenda) const override;
     QString DocumentoSemVenda(QSqlDatabase db, const UFuncoesVendas::DocumentoFiscal& d) const override;
     UFuncoesVendas::CancelamentoFiscal CancelarNFCe(QSqlDatabase db, int numeroVenda) const override;
@@ -117,6 +119,17 @@ private:
     // The emitter's row as each connection last read it.
     mutable std::mutex emitentesMutex_;
     mutable std::map<QString, EmitenteLidoNFCe> emitentes_;
+    // The sale read for a document that got no answer, kept for the contingency document of the same
+    // posting (its connection, station and emission time), which is built from the same rows.
+    struct LeituraSemResposta {
+        QString conexao;
+        int estacao = 0;
+        QDateTime emissao;
+        VendaLidaNFCe venda;
+    };
+    mutable std::optional<LeituraSemResposta> semResposta_;
+    void GuardarSemResposta(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido,
+                            const VendaLidaNFCe& v) const;
 };
 
 }  // namespace VendaFiscal

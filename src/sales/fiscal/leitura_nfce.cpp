@@ -55,7 +55,7 @@ void LerEmitenteNFCe(QSqlDatabase db, int estacao, int loja, EmitenteLidoNFCe& l
 }  // namespace
 
 VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
-                           EmitenteLidoNFCe& lido)
+                           EmitenteLidoNFCe& lido, const std::function<void(pgdireto::Lote&)>& junto)
 {
     using namespace UFuncoesVendas::sql;
     const UFuncoesVendas::TabelasVenda t(pedido.estacao);
@@ -68,7 +68,10 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
     const std::vector<Valor> numero = lancada ? std::vector<Valor>{N(pedido.numeroVenda)} : std::vector<Valor>{};
     VendaLidaNFCe v;
 
-    const auto h = Q(db,
+    // The header and the lines travel in one trip, with what the caller queues beside them.
+    pgdireto::Lote lote(db);
+    pgdireto::Resultado h, r;
+    lote.AdicionarPreparado(
                      QStringLiteral("SELECT t.nome_cliente, t.cpf_cnpj_cliente, c.nome_estado, t.obs1, t.obs2, t.obs3, "
                                     "t.obs4, t.comissao, t.sub_total, t.juros, t.adiantamento, t.total, t.desconto, "
                                     "t.frete, COALESCE(t.tipo, 'V'), t.dinheiro, t.cheque_bom, t.cheque_pre, t.cartao, "
@@ -88,7 +91,28 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
                          p.push_back(N(pedido.estacao));
                          p.push_back(N(loja));
                          return p;
-                     }());
+                     }(),
+                     [&h](const pgdireto::Resultado& x) { h = x; });
+    lote.AdicionarPreparado(
+        QStringLiteral("SELECT t.pk, t.codigo_produto, t.nome_produto, trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm, "
+                       "'')), COALESCE(NULLIF(t.cfop, 0), NULLIF(cf.cfop, 0))::text, trim(COALESCE(t.un, '')), "
+                       "COALESCE(NULLIF(trim(t.cst_icms), ''), cf.cst_icms), COALESCE(NULLIF(trim(t.cst_pis), ''), "
+                       "cf.cst_pis), COALESCE(NULLIF(trim(t.cst_cofins), ''), cf.cst_cofins), t.qtd, t.valor_un, "
+                       "t.valor_total, t.desconto, p.codigo_ean, p.cest, upper(trim(COALESCE(p.produto_especifico, "
+                       "'N'))), COALESCE(p.codigo_anp, 0), p.desc_anp, n.aliq_nac, n.paliq_est, n.paliq_mun, n.pk IS "
+                       "NOT NULL, COALESCE(t.valor_desconto_rateado, 0), COALESCE(t.valor_acrescimo_rateado, 0), "
+                       "COALESCE(t.valor_frete_rateado, 0), trim(COALESCE(p.classifica_origem, '')), "
+                       "upper(trim(COALESCE(t.fp, 'N'))), COALESCE(t.qtd_comprimidos, 0), COALESCE(t.icms, 0), "
+                       "COALESCE(t.valor_icms, 0), n.aliq_imp FROM ") +
+            linhas +
+            QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
+                           "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, aliq_imp, paliq_est, paliq_mun FROM "
+                           "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
+                           "true") +
+            filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
+        numero, [&r](const pgdireto::Resultado& x) { r = x; });
+    if (junto) junto(lote);
+    lote.Enviar();
     if (h.vazio())
         throw UFuncoesVendas::EVenda(lancada ? QStringLiteral("Venda de  nº %1 não foi localizada, verifique!")
                                                    .arg(pedido.numeroVenda)
@@ -138,25 +162,6 @@ VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocument
 
     std::map<int, const UFuncoesVendas::ParteItemFiscal*> partes;
     for (const auto& x : pedido.partes) partes[x.pk] = &x;
-    const auto r = Q(
-        db,
-        QStringLiteral("SELECT t.pk, t.codigo_produto, t.nome_produto, trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm, "
-                       "'')), COALESCE(NULLIF(t.cfop, 0), NULLIF(cf.cfop, 0))::text, trim(COALESCE(t.un, '')), "
-                       "COALESCE(NULLIF(trim(t.cst_icms), ''), cf.cst_icms), COALESCE(NULLIF(trim(t.cst_pis), ''), "
-                       "cf.cst_pis), COALESCE(NULLIF(trim(t.cst_cofins), ''), cf.cst_cofins), t.qtd, t.valor_un, "
-                       "t.valor_total, t.desconto, p.codigo_ean, p.cest, upper(trim(COALESCE(p.produto_especifico, "
-                       "'N'))), COALESCE(p.codigo_anp, 0), p.desc_anp, n.aliq_nac, n.paliq_est, n.paliq_mun, n.pk IS "
-                       "NOT NULL, COALESCE(t.valor_desconto_rateado, 0), COALESCE(t.valor_acrescimo_rateado, 0), "
-                       "COALESCE(t.valor_frete_rateado, 0), trim(COALESCE(p.classifica_origem, '')), "
-                       "upper(trim(COALESCE(t.fp, 'N'))), COALESCE(t.qtd_comprimidos, 0), COALESCE(t.icms, 0), "
-                       "COALESCE(t.valor_icms, 0), n.aliq_imp FROM ") +
-            linhas +
-            QStringLiteral(" t LEFT JOIN produtos p ON p.codigo = t.codigo_produto LEFT JOIN configuracao_cfop cf ON "
-                           "cf.codigo = t.codigo_cfop LEFT JOIN LATERAL (SELECT pk, aliq_nac, aliq_imp, paliq_est, paliq_mun FROM "
-                           "ncm WHERE ncm = trim(COALESCE(NULLIF(trim(t.ncm), ''), p.ncm)) ORDER BY pk LIMIT 1) n ON "
-                           "true") +
-            filtro + QStringLiteral(" ORDER BY t.pk"),  // as the screen listed them
-        numero);
     for (const auto& x : r.linhas) {
         ItemNFCe it;
         const int pk = Int(x[0]);

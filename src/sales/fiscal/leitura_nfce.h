@@ -9,7 +9,12 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
 #include <vector>
+
+namespace pgdireto {
+class Lote;
+}  // namespace pgdireto
 
 namespace VendaFiscal {
 
@@ -29,8 +34,9 @@ struct VendaLidaNFCe {
 };
 
 // The sale of the request, the emitter taken from `lido` when its row is unchanged (else read again
-// into it). Throws EVenda when the station has no fiscal parameters in the store.
+// into it). Throws EVenda when the station has no fiscal parameters in the store. The header and the
+// lines are read in one trip; `junto` queues what else the caller reads in it.
 VendaLidaNFCe LerVendaNFCe(QSqlDatabase db, const UFuncoesVendas::PedidoDocumentoFiscal& pedido, int loja,
-                           EmitenteLidoNFCe& lido);
+                           EmitenteLidoNFCe& lido, const std::function<void(pgdireto::Lote&)>& junto = {});
 
 }  // namespace VendaFiscal

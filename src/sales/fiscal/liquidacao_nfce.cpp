@@ -222,23 +222,49 @@ QString CancelarNFCeAutorizada(RIDOzNFe& nfe, const QString& xml, QString* recus
     return QString::fromUtf8(b.data());
 }
 
+namespace {
+
+// The rows the pass settles: $1 the CNPJ, $2 the station.
+QString FiltroAbertasNFCe()
+{
+    return QStringLiteral("d.cnpj = $1::text AND d.modelo = 65 AND d.estacao = $2::integer AND d.situacao "
+                          "IN ('RESERVADO', 'ENVIANDO', 'AUTORIZADO', 'SEM_RESPOSTA') AND NOT EXISTS "
+                          "(SELECT 1 FROM vendas_nfce_off o WHERE d.numero_venda IN "
+                          "(o.numero_venda_sem_retorno, o.numero_venda_off)) AND NOT ") +
+           ArrendadoAOutraSessaoNFCe(QStringLiteral("d"));
+}
+
+QString ListaAbertasNFCe()
+{
+    return QStringLiteral("SELECT d.id FROM nfce_documentos d WHERE ") + FiltroAbertasNFCe() +
+           QStringLiteral(" ORDER BY d.id");
+}
+
+}  // namespace
+
+void ListarNFCeAbertas(pgdireto::Lote& lote, const QString& cnpj, int estacao, std::vector<int>& ids)
+{
+    lote.AdicionarPreparado(ListaAbertasNFCe(), {cnpj, N(estacao)}, [&ids](const pgdireto::Resultado& r) {
+        ids.clear();
+        for (const auto& l : r.linhas) ids.push_back(Int(l[0]));
+    });
+}
+
 ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& p)
 {
     ResultadoLiquidacaoNFCe res;
-    const QString abertas = QStringLiteral("d.cnpj = $1::text AND d.modelo = 65 AND d.estacao = $2::integer AND d.situacao "
-                                           "IN ('RESERVADO', 'ENVIANDO', 'AUTORIZADO', 'SEM_RESPOSTA') AND NOT EXISTS "
-                                           "(SELECT 1 FROM vendas_nfce_off o WHERE d.numero_venda IN "
-                                           "(o.numero_venda_sem_retorno, o.numero_venda_off)) AND NOT ") +
-                            ArrendadoAOutraSessaoNFCe(QStringLiteral("d"));
+    const QString abertas = FiltroAbertasNFCe();
     std::vector<int> ids;
-    try {
-        const auto r = Q(db, QStringLiteral("SELECT d.id FROM nfce_documentos d WHERE ") + abertas +
-                                 QStringLiteral(" ORDER BY d.id"),
-                         {p.cnpj, N(p.estacao)});
-        for (const auto& l : r.linhas) ids.push_back(Int(l[0]));
-    } catch (const std::exception& e) {
-        res.erro = QString::fromUtf8(e.what());
-        return res;
+    if (p.abertas) {
+        ids = *p.abertas;
+    } else {
+        try {
+            const auto r = Q(db, ListaAbertasNFCe(), {p.cnpj, N(p.estacao)});
+            for (const auto& l : r.linhas) ids.push_back(Int(l[0]));
+        } catch (const std::exception& e) {
+            res.erro = QString::fromUtf8(e.what());
+            return res;
+        }
     }
     for (const int id : ids) {
         try {

@@ -20,6 +20,10 @@
 
 class RIDOzNFe;
 
+namespace pgdireto {
+class Lote;
+}  // namespace pgdireto
+
 namespace VendaFiscal {
 
 // The authority's time limit for cancelling an authorised NFC-e.
@@ -30,6 +34,9 @@ struct PedidoLiquidacaoNFCe {
     int estacao = 0;
     QDateTime agora;
     QString dadosVenda;  // the digest of the sale about to be sent (empty: none)
+    // The open rows' ids, when the caller read them already (ListarNFCeAbertas, in its own trip);
+    // empty: read by the pass.
+    std::optional<std::vector<int>> abertas;
 };
 
 struct LinhaLiquidacaoNFCe {
@@ -51,6 +58,10 @@ struct ResultadoLiquidacaoNFCe {
 };
 
 ResultadoLiquidacaoNFCe LiquidarNFCeEstacao(QSqlDatabase db, RIDOzNFe& nfe, const PedidoLiquidacaoNFCe& pedido);
+
+// The statement that lists the station's open rows the pass would settle, queued on `lote` (so a
+// sale reads them in the trip that reads the sale); `ids` gets them once the lot is sent.
+void ListarNFCeAbertas(pgdireto::Lote& lote, const QString& cnpj, int estacao, std::vector<int>& ids);
 
 // One journal row's work in a read-committed transaction of its own (the caller holds no other);
 // gives what `f` gives. A failure rolls back and raises.

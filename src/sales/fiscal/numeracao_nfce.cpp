@@ -41,51 +41,79 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
                               int numeroVenda, const QString& dadosVenda)
 {
     using UFuncoesVendas::sql::Int;
-    using UFuncoesVendas::sql::Q;
     // Read committed, so the highest number is read after the lock was granted (a serializable
-    // snapshot would be taken before the wait and miss the number the other station just took).
-    pgdireto::Executa(db, QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    // snapshot would be taken before the wait and miss the number the other station just took):
+    // each statement of the trip takes its own snapshot. The whole short transaction travels in one
+    // trip. Its commit does not wait for the disk: the row is nothing but a number until its
+    // document is stored in it (ENVIANDO, CONTINGENCIA), whose commit flushes this one with it; a
+    // number lost in a crash before that was never sent and is taken again.
+    NumeroNFCe n;
+    pgdireto::Lote lote(db);
+    lote.Adicionar(QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED"));
+    lote.AdicionarPreparado(
+        QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || $1::text || ':' || $2::text, "
+                       "0)), set_config('synchronous_commit', 'off', true)"),
+        {cnpj, QString::number(serie)});
+    lote.AdicionarPreparado(
+        QStringLiteral(
+            "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao, dados_venda, "
+            "arrendamento) SELECT $1::text, "
+            "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1::text AND "
+            "modelo = 65 AND serie = $2::integer), (SELECT max(substr(k, 26, 9)::integer) FROM (SELECT "
+            "COALESCE(NULLIF(trim(chave_nfce), ''), substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})\"')) AS k FROM "
+            "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1::text AND substr(k, 21, 2) = "
+            "'65' AND substr(k, 23, 3)::integer = $2::integer), 0), $3::integer - 1) + 1, $4::integer, "
+            "$5::integer, 'RESERVADO', NULLIF($6, ''), ") +
+            kSessaoNFCe + QStringLiteral(" RETURNING id, numero"),
+        {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
+         QString::number(estacao), dadosVenda},
+        [&](const pgdireto::Resultado& r) { n = {Int(r.linhas.at(0).at(0)), Int(r.linhas.at(0).at(1))}; });
+    lote.Adicionar(QStringLiteral("COMMIT"));
     try {
-        Q(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended('nfce_documentos:' || $1::text || ':' || $2::text, 0))"),
-          {cnpj, QString::number(serie)});
-        const auto r = Q(
-            db,
-            QStringLiteral(
-                "INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, numero_venda, estacao, situacao, dados_venda, "
-                "arrendamento) SELECT $1::text, "
-                "65, $2::integer, GREATEST(COALESCE((SELECT max(numero) FROM nfce_documentos WHERE cnpj = $1::text AND "
-                "modelo = 65 AND serie = $2::integer), (SELECT max(substr(k, 26, 9)::integer) FROM (SELECT "
-                "COALESCE(NULLIF(trim(chave_nfce), ''), substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})\"')) AS k FROM "
-                "vendas1 WHERE np = 'N') s WHERE k ~ '^[0-9]{44}$' AND substr(k, 7, 14) = $1::text AND substr(k, 21, 2) = "
-                "'65' AND substr(k, 23, 3)::integer = $2::integer), 0), $3::integer - 1) + 1, $4::integer, "
-                "$5::integer, 'RESERVADO', NULLIF($6, ''), ") + kSessaoNFCe + QStringLiteral(" RETURNING id, numero"),
-            {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
-             QString::number(estacao), dadosVenda});
-        pgdireto::Executa(db, QStringLiteral("COMMIT"));
-        return {Int(r.linhas.at(0).at(0)), Int(r.linhas.at(0).at(1))};
+        lote.Enviar();
     } catch (...) {
+        // a statement of the trip failed: the transaction it opened is left aborted
         try {
-            pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
+            if (!pgdireto::ForaDeTransacao(db)) pgdireto::Executa(db, QStringLiteral("ROLLBACK"));
         } catch (...) {
         }
         throw;
     }
+    return n;
 }
 
-void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& d)
+namespace {
+
+// The row's update: its text and parameters.
+std::pair<QString, std::vector<pgdireto::Valor>> AtualizacaoNFCe(int id, const QString& situacao,
+                                                                 const DadosDocumentoNFCe& d)
 {
     const auto opt = [](const std::optional<int>& v) {
         return v ? pgdireto::Valor(QString::number(*v)) : std::nullopt;
     };
-    UFuncoesVendas::sql::Q(
-        db,
+    return {
         // a settled row is nobody's any more
         QStringLiteral("UPDATE nfce_documentos SET situacao = $2::text, chave = COALESCE($3, chave), protocolo = COALESCE($4, "
                        "protocolo), xml_assinado = COALESCE($5, xml_assinado), xml_retorno = COALESCE($6, xml_retorno), "
                        "numero_venda = COALESCE($7::integer, numero_venda), atualizado = CURRENT_TIMESTAMP, arrendamento = "
-                       "CASE WHEN $2::text IN ('FECHADO', 'CANCELADO', 'INUTILIZADO', 'RECUSADO', 'DUPLICADO') THEN NULL ELSE "
-                       "arrendamento END WHERE id = $1::integer"),
-        {QString::number(id), situacao, d.chave, d.protocolo, d.xmlAssinado, d.xmlRetorno, opt(d.numeroVenda)});
+                       "CASE WHEN $8::boolean OR $2::text IN ('FECHADO', 'CANCELADO', 'INUTILIZADO', 'RECUSADO', "
+                       "'DUPLICADO') THEN NULL ELSE arrendamento END WHERE id = $1::integer"),
+        {QString::number(id), situacao, d.chave, d.protocolo, d.xmlAssinado, d.xmlRetorno, opt(d.numeroVenda),
+         d.liberar ? QStringLiteral("true") : QStringLiteral("false")}};
+}
+
+}  // namespace
+
+void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& d)
+{
+    const auto [sql, parametros] = AtualizacaoNFCe(id, situacao, d);
+    UFuncoesVendas::sql::Q(db, sql, parametros);
+}
+
+void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situacao, const DadosDocumentoNFCe& d)
+{
+    auto [sql, parametros] = AtualizacaoNFCe(id, situacao, d);
+    lote.AdicionarPreparado(sql, std::move(parametros));
 }
 
 QString SituacaoDocumentoNFCe(QSqlDatabase db, int id)

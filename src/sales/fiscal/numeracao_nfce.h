@@ -1,7 +1,9 @@
 #pragma once
 // The NFC-e numbers of a CNPJ and series: each number taken is a row of NFCE_DOCUMENTOS, written
 // and committed under an advisory lock keyed by the CNPJ and series before its document is built,
-// so two stations never take one number and a number taken is never taken again. The row follows
+// so two stations never take one number and a number whose document was stored is never taken
+// again (the reservation's commit does not wait for the disk; the document's does, and takes it
+// along: a bare reservation a server crash lost was never sent, and is taken again). The row follows
 // the document (signed and stored before it leaves, sent, authorised, refused, held by its sale)
 // until it is closed, cancelled or voided. The program whose posting holds a row leases it by its
 // database session: while that session lives no other program settles the row; a killed program's
@@ -11,6 +13,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace pgdireto {
+class Lote;
+}  // namespace pgdireto
 
 namespace VendaFiscal {
 
@@ -36,7 +42,8 @@ struct NumeroNFCe {
 
 // The next number of the CNPJ's series: its highest row + 1; with no row yet, the highest number
 // of the series' keys stored in the sales (CHAVE_NFCE, else the Id of XML_GERADO) + 1, never below
-// `numeroInicial`. Runs in a short transaction of its own, so the connection must have none open.
+// `numeroInicial`. Runs in a short transaction of its own, sent in one trip, so the connection must
+// have none open.
 // `dadosVenda`: the digest of the sale's data (DadosVendaNFCe). The row is leased to this session.
 NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
                               int numeroVenda, const QString& dadosVenda = QString());
@@ -45,8 +52,12 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
 struct DadosDocumentoNFCe {
     std::optional<QString> chave, protocolo, xmlAssinado, xmlRetorno;
     std::optional<int> numeroVenda;
+    // The lease given back with it: the row is held by its sale, written in the same transaction.
+    bool liberar = false;
 };
 void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
+// The same statement queued on a posting's lot.
+void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situacao, const DadosDocumentoNFCe& dados = {});
 
 // Gives the row's lease back: this program is done with it (its state says what comes next). Never
 // throws (a lost connection ended the lease already).

@@ -2,6 +2,7 @@
 
 #include "cash/contexto_caixa.h"
 #include "platform/decimal.h"
+#include "platform/pg/pgdireto.h"
 #include "products/estoque.h"
 #include "sales/posting/sql_venda.h"
 #include "shell/funcoes_sql.h"
@@ -84,49 +85,84 @@ void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
 
 // Everything from the header's lock to LANCADO 'N' ('E' for the automatic reversal of an unanswered
 // sale, which closed none of the sale's origins: they are left to its re-post); true when the sale
-// had conditional items.
+// had conditional items. What it reads travels in one trip, its writes up to the stock in a second.
 bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque,
-                     bool automatico)
+                     bool automatico, const sql::Ajustes* ajustesLidos)
 {
     using namespace sql;
     const QString n = N(p.numero);
-    const auto cx = Q(db,
-                      QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
-                                     "AND fechado = 'N' FOR SHARE"),
-                      {N(p.numeroCaixa), N(p.estacao)});
-    if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
-
-    const auto h = Q(db,
-                     QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
-                                    "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
-                                    "numero = $1::integer FOR UPDATE"),
-                     {n});
+    const QString hoje = UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate);
+    const auto em = [](pgdireto::Resultado& alvo) { return [&alvo](const pgdireto::Resultado& r) { alvo = r; }; };
+    pgdireto::Resultado cx, h, rec, mov, gerado, itens, grade, kits, lotes;
+    sql::Ajustes ajustes;
+    {
+        pgdireto::Lote leitura(db);
+        // The automatic reversal runs in the posting that just checked the register under its lock.
+        if (!automatico)
+            leitura.AdicionarPreparado(QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = "
+                                                      "$2::integer AND fechado = 'N' FOR SHARE"),
+                                       {N(p.numeroCaixa), N(p.estacao)}, em(cx));
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
+                           "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
+                           "numero = $1::integer FOR UPDATE"),
+            {n}, em(h));
+        // Instalments received on another day block the reversal (read under their locks).
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
+                           "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
+                           "documento = $1::integer FOR UPDATE) r"),
+            {n, hoje}, em(rec));
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
+                           "false), COALESCE(c1.credito_compra, 0) FROM caimov2 c2 JOIN caimov1 c1 ON "
+                           "c1.lancamento = c2.lancamento WHERE c2.documento = $1::integer AND c1.operacao "
+                           "= 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1"),
+            {n}, em(mov));
+        // Cashback the sale's items already released to the customer is taken back; what is not
+        // released yet never will be, the sale being no longer posted.
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT COALESCE(SUM(valor_gerar_total) FILTER (WHERE gerado), 0) FROM (SELECT "
+                           "valor_gerar_total, gerado FROM vendas_cashback WHERE numero = $1::integer FOR "
+                           "UPDATE) c"),
+            {n}, em(gerado));
+        if (ajustesLidos)
+            ajustes = *ajustesLidos;
+        else
+            sql::LerAjustes(leitura, p.estacao, ajustes);
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
+                           "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
+                           "COALESCE(puxou_condicional, false) FROM vendas2 WHERE numero = $1::integer "
+                           "AND COALESCE(devolvido, 'N') = 'N' ORDER BY pk"),
+            {n}, em(itens));
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
+                           "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
+            {n}, em(grade));
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT k.vendas2_pk, k.codigo_produto, COALESCE(k.qtd, 0) FROM vendas2_kit k JOIN "
+                           "vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = $1::integer ORDER BY k.pk"),
+            {n}, em(kits));
+        leitura.AdicionarPreparado(
+            QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
+                           "WHERE numero = $1::integer ORDER BY pk"),
+            {n}, em(lotes));
+        leitura.Enviar();
+    }
+    if (!automatico && cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
     if (h.vazio()) throw EVenda(Venda(p.numero) + QStringLiteral(" não foi localizada, verifique!"));
     const auto& l = h.linhas[0];
     if (Txt(l[0]).trimmed().toUpper() == QLatin1String("N"))
         throw EVenda(Venda(p.numero) + QStringLiteral(" já foi estornada!"));
     const QString tipo = Txt(l[1]).trimmed().toUpper();
     const int cliente = Int(l[3]);
-    const QString hoje = UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate);
-
-    // Instalments received on another day block the reversal (read under their locks).
-    const auto rec = Q(db,
-                       QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
-                                      "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
-                                      "documento = $1::integer FOR UPDATE) r"),
-                       {n, hoje});
     if (tipo == QLatin1String("P") && Int(rec.linhas.at(0).at(0)) > 0)
         throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + n +
                      QStringLiteral("!"));
-
-    const auto mov = Q(db,
-                       QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
-                                      "false), COALESCE(c1.credito_compra, 0) FROM caimov2 c2 JOIN caimov1 c1 ON "
-                                      "c1.lancamento = c2.lancamento WHERE c2.documento = $1::integer AND c1.operacao "
-                                      "= 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1"),
-                       {n});
     const QString lancEntrada = mov.vazio() ? QStringLiteral("0") : Txt(mov.linhas[0][0]);
 
+    pgdireto::Lote escrita(db);
     // Cashback and store credit the sale used go back to the customer, under the customer's lock.
     Currency cashback, credito;
     if (tipo == QLatin1String("P")) {
@@ -135,71 +171,47 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
     }
     if (cashback.isZero() && Txt(l[5]) == QLatin1String("t")) cashback = Moeda(l[4]);
     if (tipo != QLatin1String("P")) credito = Moeda(l[2]);
-    // Cashback the sale's items already released to the customer is taken back; what is not
-    // released yet never will be, the sale being no longer posted.
-    const auto gerado = Q(db,
-                          QStringLiteral("SELECT COALESCE(SUM(valor_gerar_total) FILTER (WHERE gerado), 0) FROM (SELECT "
-                                         "valor_gerar_total, gerado FROM vendas_cashback WHERE numero = $1::integer FOR "
-                                         "UPDATE) c"),
-                          {n});
     const Currency cashbackGerado = Moeda(gerado.linhas.at(0).at(0));
     if (cliente > 0 && (cashback > Currency() || credito > Currency() || cashbackGerado > Currency())) {
-        Q(db, QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"), {N(cliente)});
+        escrita.AdicionarPreparado(QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"),
+                                   {N(cliente)});
         if (cashbackGerado > Currency())
-            Q(db,
-              QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
-                             "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
-                             "$3::numeric, 2, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
-                             "$2::integer ORDER BY id DESC LIMIT 1), 0) - $3::numeric)"),
-              {n, N(cliente), cashbackGerado.toString(2)});
+            escrita.AdicionarPreparado(
+                QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
+                               "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
+                               "$3::numeric, 2, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
+                               "$2::integer ORDER BY id DESC LIMIT 1), 0) - $3::numeric)"),
+                {n, N(cliente), cashbackGerado.toString(2)});
         if (cashback > Currency())
-            Q(db,
-              QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
-                             "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
-                             "$3::numeric, 1, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
-                             "$2::integer ORDER BY id DESC LIMIT 1), 0) + $3::numeric)"),
-              {n, N(cliente), cashback.toString(2)});
+            escrita.AdicionarPreparado(
+                QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
+                               "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
+                               "$3::numeric, 1, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
+                               "$2::integer ORDER BY id DESC LIMIT 1), 0) + $3::numeric)"),
+                {n, N(cliente), cashback.toString(2)});
         if (credito > Currency())
-            Q(db,
-              QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
-                             "codigo = $1::integer"),
-              {N(cliente), credito.toString(2)});
+            escrita.AdicionarPreparado(
+                QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
+                               "codigo = $1::integer"),
+                {N(cliente), credito.toString(2)});
     }
 
-    Q(db, QStringLiteral("UPDATE caimov2 SET bkp_lanc_receber = lanc_receber, lanc_receber = NULL FROM receber AS r "
-                         "WHERE r.lancamento = caimov2.lanc_receber AND r.documento = $1::integer"),
-      {n});
-    Q(db, QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer OR numero_venda = "
-                         "$2::integer"),
-      {lancEntrada, n});
-    Q(db, QStringLiteral("UPDATE boletos SET excluido = TRUE WHERE numero_venda = $1::integer"), {n});
-    Q(db, QStringLiteral("DELETE FROM receber WHERE documento = $1::integer"), {n});
+    escrita.AdicionarPreparado(
+        QStringLiteral("UPDATE caimov2 SET bkp_lanc_receber = lanc_receber, lanc_receber = NULL FROM receber AS r "
+                       "WHERE r.lancamento = caimov2.lanc_receber AND r.documento = $1::integer"),
+        {n});
+    escrita.AdicionarPreparado(QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer OR "
+                                              "numero_venda = $2::integer"),
+                               {lancEntrada, n});
+    escrita.AdicionarPreparado(QStringLiteral("UPDATE boletos SET excluido = TRUE WHERE numero_venda = $1::integer"), {n});
+    escrita.AdicionarPreparado(QStringLiteral("DELETE FROM receber WHERE documento = $1::integer"), {n});
 
     // Stock: each line gives back what it took. Rows of older releases, which do not say, follow
     // the setting and the conditional origin, as they were posted.
-    const sql::Ajustes ajustes = sql::LerAjustes(db, p.estacao);
     UFuncoesProdutos::Configuracao cfg;
     cfg.baixarEstoque = true;
     cfg.validarQtdUnidadeMedida = ajustes.validarQtdUnidadeMedida;
-    const auto itens = Q(db,
-                         QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
-                                        "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                                        "COALESCE(puxou_condicional, false) FROM vendas2 WHERE numero = $1::integer "
-                                        "AND COALESCE(devolvido, 'N') = 'N' ORDER BY pk"),
-                         {n});
-    const auto grade = Q(db,
-                         QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
-                                        "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
-                         {n});
-    const auto kits = Q(db,
-                        QStringLiteral("SELECT k.vendas2_pk, k.codigo_produto, COALESCE(k.qtd, 0) FROM vendas2_kit k JOIN "
-                                       "vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = $1::integer ORDER BY k.pk"),
-                        {n});
-    const auto lotes = Q(db,
-                         QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
-                                        "WHERE numero = $1::integer ORDER BY pk"),
-                         {n});
-    std::vector<UFuncoesProdutos::ItemBaixa> lista;
+    std::vector<UFuncoesProdutos::ItemBaixa> lista, semEstoque;
     bool condicionais = false;
     const QString motivo = QStringLiteral("Estorno De Venda");
     for (const auto& it : itens.linhas) {
@@ -209,16 +221,17 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (ajustes.baixarEstoque && !doCondicional);
         if (doCondicional && !automatico) {
             condicionais = true;
-            Q(db, QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE numero_venda = "
-                                 "$1::integer"),
-              {n});
+            escrita.AdicionarPreparado(QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE "
+                                                      "numero_venda = $1::integer"),
+                                       {n});
             // The line gives back only what this sale took of it (another sale of a loan keeps its part);
             // a line marked returned is open again when goods are back with the customer.
-            Q(db, QStringLiteral("UPDATE condicional2 SET qtd_vendida = GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0), "
-                                 "devolvido = CASE WHEN devolvido = 'S' AND COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
-                                 "GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0) > 0 THEN 'N' ELSE devolvido END WHERE "
-                                 "numero = $1::integer AND pk = $2::integer"),
-              {N(Int(it[5])), N(Int(it[6])), Dec(it[2]).toShortString()});
+            escrita.AdicionarPreparado(
+                QStringLiteral("UPDATE condicional2 SET qtd_vendida = GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0), "
+                               "devolvido = CASE WHEN devolvido = 'S' AND COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
+                               "GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0) > 0 THEN 'N' ELSE devolvido END WHERE "
+                               "numero = $1::integer AND pk = $2::integer"),
+                {N(Int(it[5])), N(Int(it[6])), Dec(it[2]).toShortString()});
         }
         UFuncoesProdutos::ItemBaixa b;
         b.codigo = codigo;
@@ -243,69 +256,76 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
                         lista.push_back(std::move(c));
                     }
             lista.push_back(std::move(b));
-        } else {
-            for (const auto& c : b.grade)
-                UFuncoesProdutos::BaixaEstoqueProdutoGrade(db, codigo, c.tamanho, c.cor, c.quantidade);
-            for (const auto& c : b.lotes) UFuncoesProdutos::BaixaEstoqueProdutoLote(db, codigo, c.pk, c.quantidade);
+        } else if (!b.grade.empty() || !b.lotes.empty()) {
+            // a line that took no stock still gives back its cells and batches
+            semEstoque.push_back(std::move(b));
         }
+    }
+    if (!semEstoque.empty()) {
+        UFuncoesProdutos::Configuracao soCelulas = cfg;
+        soCelulas.baixarEstoque = false;
+        UFuncoesProdutos::BaixaEstoqueLista(estoque, soCelulas, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
+                                            std::move(semEstoque), escrita);
     }
     if (!lista.empty())
         UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
-                                            std::move(lista));
+                                            std::move(lista), escrita);
+    if (automatico) {
+        escrita.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {n});
+        escrita.Enviar();
+        return false;
+    }
+    escrita.Enviar();
 
     // What the posting returned on its own of the conditionals it closed goes back out with the
     // customer: the lines are open again and the stock that came back leaves again, as the return
-    // moved it whatever the setting says.
-    if (!automatico) {
-        const auto voltas = Q(
-            db,
-            QStringLiteral("WITH d AS (SELECT pk, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
-                           "numero_venda_devolucao = $1::integer AND COALESCE(qtd_devolvida_venda, 0) > 0 ORDER BY pk "
-                           "FOR UPDATE), u AS (UPDATE condicional2 c SET qtd_devolvida = GREATEST(COALESCE(c.qtd_devolvida, "
-                           "0) - d.q, 0), devolvido = 'N', data_devolucao = CASE WHEN COALESCE(c.qtd_devolvida, 0) - d.q > "
-                           "0 THEN c.data_devolucao END, qtd_devolvida_venda = NULL, numero_venda_devolucao = NULL FROM d "
-                           "WHERE c.pk = d.pk) SELECT codigo_produto, q, (SELECT COALESCE(tipo, 'V') FROM vendas1 WHERE numero = "
-                           "$1::integer) FROM d ORDER BY pk"),
-            {n});
-        std::vector<UFuncoesProdutos::ItemBaixa> saidas;
-        for (const auto& v : voltas.linhas) {
-            UFuncoesProdutos::ItemBaixa b;
-            b.codigo = Txt(v[0]);
-            b.quantidade = Dec(v[1]);
-            b.tipo = Txt(v[2]);  // the sale's kind, as the return was written
-            b.motivo = QStringLiteral("Estorno de devolução de condicional automática");
-            saidas.push_back(std::move(b));
-            condicionais = true;
-        }
-        if (!saidas.empty()) {
-            UFuncoesProdutos::Configuracao sempre = cfg;
-            sempre.baixarEstoque = true;
-            UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
-                                                std::move(saidas));
-        }
-    }
-
-    if (automatico) {
-        Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {n});
-        return false;
-    }
-    Q(db, QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {n});
-    Q(db, QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE numero_venda = "
-                         "$1::integer"),
-      {n});
-    Q(db, QStringLiteral("UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE numero_venda = "
-                         "$1::integer"),
-      {n});
-    Q(db, QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = $1::integer"),
-      {n});
-    Q(db, QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
+    // moved it whatever the setting says. The sale's last marks travel in the same trip.
+    pgdireto::Resultado voltas;
+    pgdireto::Lote fim(db);
+    fim.AdicionarPreparado(
+        QStringLiteral("WITH d AS (SELECT pk, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
+                       "numero_venda_devolucao = $1::integer AND COALESCE(qtd_devolvida_venda, 0) > 0 ORDER BY pk "
+                       "FOR UPDATE), u AS (UPDATE condicional2 c SET qtd_devolvida = GREATEST(COALESCE(c.qtd_devolvida, "
+                       "0) - d.q, 0), devolvido = 'N', data_devolucao = CASE WHEN COALESCE(c.qtd_devolvida, 0) - d.q > "
+                       "0 THEN c.data_devolucao END, qtd_devolvida_venda = NULL, numero_venda_devolucao = NULL FROM d "
+                       "WHERE c.pk = d.pk) SELECT codigo_produto, q, (SELECT COALESCE(tipo, 'V') FROM vendas1 WHERE numero = "
+                       "$1::integer) FROM d ORDER BY pk"),
+        {n}, em(voltas));
+    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {n});
+    fim.AdicionarPreparado(QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE "
+                                          "numero_venda = $1::integer"),
+                           {n});
+    fim.AdicionarPreparado(QStringLiteral("UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE "
+                                          "numero_venda = $1::integer"),
+                           {n});
+    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = "
+                                          "$1::integer"),
+                           {n});
+    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
     // The fiscal journal follows the document the authority cancelled (its event saved on the sale
     // before this transaction), so the resend pass and the reports no longer count it as issued.
-    Q(db,
-      QStringLiteral("UPDATE nfce_documentos d SET situacao = 'CANCELADO', xml_retorno = v.xml_cancelado, "
-                     "atualizado = CURRENT_TIMESTAMP FROM vendas1 v WHERE v.numero = $1::integer AND d.modelo = 65 "
-                     "AND d.chave = v.chave_nfce AND COALESCE(v.xml_cancelado, '') <> '' AND d.situacao <> 'CANCELADO'"),
-      {n});
+    fim.AdicionarPreparado(
+        QStringLiteral("UPDATE nfce_documentos d SET situacao = 'CANCELADO', xml_retorno = v.xml_cancelado, "
+                       "atualizado = CURRENT_TIMESTAMP FROM vendas1 v WHERE v.numero = $1::integer AND d.modelo = 65 "
+                       "AND d.chave = v.chave_nfce AND COALESCE(v.xml_cancelado, '') <> '' AND d.situacao <> 'CANCELADO'"),
+        {n});
+    fim.Enviar();
+    std::vector<UFuncoesProdutos::ItemBaixa> saidas;
+    for (const auto& v : voltas.linhas) {
+        UFuncoesProdutos::ItemBaixa b;
+        b.codigo = Txt(v[0]);
+        b.quantidade = Dec(v[1]);
+        b.tipo = Txt(v[2]);  // the sale's kind, as the return was written
+        b.motivo = QStringLiteral("Estorno de devolução de condicional automática");
+        saidas.push_back(std::move(b));
+        condicionais = true;
+    }
+    if (!saidas.empty()) {
+        UFuncoesProdutos::Configuracao sempre = cfg;
+        sempre.baixarEstoque = true;
+        UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
+                                            std::move(saidas));
+    }
     return condicionais;
 }
 

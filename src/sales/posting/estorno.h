@@ -16,6 +16,10 @@ class ServicoEstoque;
 
 namespace UFuncoesVendas {
 
+namespace sql {
+struct Ajustes;
+}  // namespace sql
+
 struct PedidoEstorno {
     int numero = 0;
     int estacao = 0;
@@ -48,8 +52,9 @@ ResultadoEstorno Estornar(QSqlDatabase db, const PedidoEstorno& pedido);
 
 // The reversal's writes inside the caller's transaction. `automatico`: the unanswered NFC-e sale of
 // a re-post, which asks nothing, cancels nothing, touches none of the origins (it closed none) and
-// stays LANCADO 'E'. True when the sale had conditional items.
+// stays LANCADO 'E'. True when the sale had conditional items. `ajustes`: the station's settings as
+// the caller's posting read them (none: read here).
 bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& pedido, UFuncoesProdutos::ServicoEstoque& estoque,
-                     bool automatico);
+                     bool automatico, const sql::Ajustes* ajustes = nullptr);
 
 }  // namespace UFuncoesVendas

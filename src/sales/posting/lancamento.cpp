@@ -328,21 +328,41 @@ void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& 
     Balancear(p.partes, p.linhas, cab.total);
 }
 
-// New keys for the lines of a second sale of the same open sale (the re-post of an unanswered one).
-std::vector<int> NovasChavesItens(QSqlDatabase db, size_t n)
+const QString kSqlContadorDia = QStringLiteral(
+    "INSERT INTO contadores_dia (serie, data, valor) VALUES ($1, $2::date, 1) ON CONFLICT (serie, data) DO UPDATE SET "
+    "valor = contadores_dia.valor + 1 RETURNING valor");
+const QString kSqlNumeroVenda = QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer");
+
+// What the re-post of an unanswered sale takes before its contingency document, in one trip: the
+// unanswered sale's protocol counter, the re-post's number and new keys for its lines.
+struct NumerosRepostagem {
+    qint64 protocolo = 0;
+    int numero = 0;
+    std::vector<int> novos;
+};
+
+NumerosRepostagem NumerosDaRepostagem(QSqlDatabase db, const QDate& dia, size_t itens)
 {
-    std::vector<int> r;
-    if (n == 0) return r;
-    const auto q = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM "
-                                        "generate_series(1, $1::integer)"),
-                     {N(static_cast<int>(n))});
-    for (const auto& l : q.linhas) r.push_back(Int(l[0]));
+    NumerosRepostagem r;
+    pgdireto::Lote lote(db);
+    lote.AdicionarPreparado(kSqlContadorDia, {QStringLiteral("PROTOCOLO"), dia.toString(Qt::ISODate)},
+                            [&](const pgdireto::Resultado& x) {
+                                r.protocolo = CodigoProtocolo(dia, Int(x.linhas.at(0).at(0)));
+                            });
+    lote.AdicionarPreparado(kSqlNumeroVenda, {}, [&](const pgdireto::Resultado& x) { r.numero = Int(x.linhas.at(0).at(0)); });
+    if (itens > 0)
+        lote.AdicionarPreparado(QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas2', 'pk')) FROM "
+                                               "generate_series(1, $1::integer)"),
+                                {N(static_cast<int>(itens))}, [&](const pgdireto::Resultado& x) {
+                                    for (const auto& l : x.linhas) r.novos.push_back(Int(l[0]));
+                                });
+    lote.Enviar();
     return r;
 }
 
 int NovoNumeroVenda(QSqlDatabase db)
 {
-    const auto q = Q(db, QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer"));
+    const auto q = Q(db, kSqlNumeroVenda);
     return Int(q.linhas.at(0).at(0));
 }
 
@@ -375,15 +395,29 @@ struct VendaEmCurso {
     Saida saida;
 };
 
+// A step's statement: queued on the lot when the header's steps travel together (`lote`), else sent
+// now; `feito` gets its answer either way, in the steps' order.
+void Instrucao(QSqlDatabase db, pgdireto::Lote* lote, const QString& sql, std::vector<Valor> parametros,
+               pgdireto::Lote::Retorno feito = {})
+{
+    if (lote) {
+        lote->AdicionarPreparado(sql, std::move(parametros), std::move(feito));
+        return;
+    }
+    const auto r = Q(db, sql, parametros);
+    if (feito) feito(r);
+}
+
 // The register must still be open: a closing on another station waits for this posting or this
 // posting sees the register closed.
-void ConferirCaixaAberto(const VendaEmCurso& s)
+void ConferirCaixaAberto(const VendaEmCurso& s, pgdireto::Lote* lote)
 {
-    const auto cx = Q(s.db,
-                      QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
-                                     "AND fechado = 'N' FOR SHARE"),
-                      {N(s.pedido.numeroCaixa), N(s.pedido.estacao)});
-    if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+    Instrucao(s.db, lote,
+              QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = $2::integer "
+                             "AND fechado = 'N' FOR SHARE"),
+              {N(s.pedido.numeroCaixa), N(s.pedido.estacao)}, [](const pgdireto::Resultado& cx) {
+                  if (cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+              });
 }
 
 // Store credit: with change kept as new credit, the credit used is what the change leaves.
@@ -402,7 +436,7 @@ void ApurarCreditoCompra(VendaEmCurso& s)
 
 // Header, with its number, document, seller name and commission in the one insert (the
 // commission of a table's or room's sale stays as copied).
-void GravarCabecalho(VendaEmCurso& s)
+void GravarCabecalho(VendaEmCurso& s, pgdireto::Lote* lote)
 {
     const PedidoLancamento& pedido = s.pedido;
     const Preparo& p = s.p;
@@ -421,8 +455,8 @@ void GravarCabecalho(VendaEmCurso& s)
         comissao = QStringLiteral("t.comissao, t.valor_comissao, COALESCE(v.comissao_prazo, 0), COALESCE(t.total, 0) "
                                   "* COALESCE(v.comissao_prazo, 0) / 100");
     const QString cols = Lista(p.colsCabecalho);
-    const auto ins = Q(
-        s.db,
+    Instrucao(
+        s.db, lote,
         QStringLiteral("INSERT INTO vendas1 (numero, ") + cols +
             QStringLiteral(", numero_protocolo, hora, lancado, numero_mesa, estacao, numero_caixa, turno, sequencia_dia, "
                            "vale_compra, credito_compra_gerado, troco, documento, nome_vendedor, comissao, "
@@ -440,18 +474,20 @@ void GravarCabecalho(VendaEmCurso& s)
          p.sequenciaDia > 0 ? Valor(N(p.sequenciaDia)) : std::nullopt, M(s.valeCompra), M(s.creditoGerado), M(s.troco),
          pedido.tipoMesa == TipoMesa::PedidoWeb ? QStringLiteral("true") : QStringLiteral("false"),
          v.numero > 0 ? Valor(N(v.numero)) : std::nullopt, v.semRetorno ? QStringLiteral("E") : QStringLiteral("S"),
-         OrigemMesa(pedido.tipoMesa)});
-    s.numero = Int(ins.linhas.at(0).at(0));
-    s.saida.numero = s.numero;
+         OrigemMesa(pedido.tipoMesa)},
+        [&s](const pgdireto::Resultado& ins) {
+            s.numero = Int(ins.linhas.at(0).at(0));
+            s.saida.numero = s.numero;
+        });
 }
 
 // Vehicle of the sale (workshops): the one of the code, or of the plate; a new one only when the
 // user said so before the posting.
-void GravarVeiculo(const VendaEmCurso& s)
+void GravarVeiculo(const VendaEmCurso& s, pgdireto::Lote* lote)
 {
     const TabelasVenda& t = s.p.t;
     if (!s.p.par.incluirMecanico || s.p.cab.nomeCliente.trimmed().toUpper() == QLatin1String("CONSUMIDOR")) return;
-    Q(s.db,
+    Instrucao(s.db, lote,
       QStringLiteral(
           "WITH u AS (UPDATE veiculos SET placa = t.placa, frota = t.frota, km = CASE WHEN TRIM(COALESCE(t.km, "
           "'')) ~ '^[0-9]+([.,][0-9]+)?$' THEN replace(TRIM(t.km), ',', '.')::numeric ELSE 0 END, modelo = "
@@ -468,7 +504,7 @@ void GravarVeiculo(const VendaEmCurso& s)
 }
 
 // Customer: last purchase, seller, points, store credit (relative, never below zero).
-void AtualizarCliente(const VendaEmCurso& s)
+void AtualizarCliente(const VendaEmCurso& s, pgdireto::Lote* lote)
 {
     const Cabecalho& cab = s.p.cab;
     const Ajustes& par = s.p.par;
@@ -476,33 +512,36 @@ void AtualizarCliente(const VendaEmCurso& s)
     const int pontos = (par.pontosAtivos && par.pontos > 0 && !s.v.semRetorno)
                            ? static_cast<int>((cab.total.raw() / Currency::kOne) / par.pontos)
                            : 0;
-    const auto c = Q(s.db,
+    Instrucao(s.db, lote,
                      QStringLiteral("UPDATE clientes SET ultima_compra = $2::date, codigo_vendedor = "
                                     "h.codigo_vendedor, nome_vendedor = h.nome_vendedor, pontos = "
                                     "COALESCE(clientes.pontos, 0) + $3::integer, credito_compra = "
                                     "COALESCE(clientes.credito_compra, 0) - $4::numeric FROM vendas1 h WHERE h.numero = $5::integer AND "
                                     "clientes.codigo = $1::integer RETURNING credito_compra"),
-                     {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero)});
-    if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
-        throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+                     {N(cab.cliente), cab.emissao.toString(Qt::ISODate), N(pontos), M(s.valeCompra), N(s.numero)},
+                     [](const pgdireto::Resultado& c) {
+                         if (!c.vazio() && Moeda(c.linhas[0][0]).isNegative())
+                             throw EVenda(QStringLiteral("O cliente não tem crédito de compra suficiente para esta venda."));
+                     });
 }
 
 // Cashback spent: a debit on the customer's running balance, taken under the customer's lock (the
 // customer's update holds it), never below zero.
-void DebitarCashback(const VendaEmCurso& s)
+void DebitarCashback(const VendaEmCurso& s, pgdireto::Lote* lote)
 {
     const Cabecalho& cab = s.p.cab;
     if (!cab.usarCashback || !(cab.outros > Currency())) return;
     if (cab.cliente <= 0) throw EVenda(QStringLiteral("Informe o cliente para usar o cashback."));
-    const auto sc = Q(s.db,
+    Instrucao(s.db, lote,
                       QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, "
                                      "codigo_cliente, data, valor, tipo, saldo) VALUES ($1::integer, 0, 0, "
                                      "$2::integer, CURRENT_TIMESTAMP, $3::numeric, 2, COALESCE((SELECT saldo FROM "
                                      "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), "
                                      "0) - $3::numeric) RETURNING saldo"),
-                      {N(s.numero), N(cab.cliente), M(cab.outros)});
-    if (Moeda(sc.linhas.at(0).at(0)).isNegative())
-        throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+                      {N(s.numero), N(cab.cliente), M(cab.outros)}, [](const pgdireto::Resultado& sc) {
+                          if (Moeda(sc.linhas.at(0).at(0)).isNegative())
+                              throw EVenda(QStringLiteral("O cliente não tem saldo de cashback suficiente para esta venda."));
+                      });
 }
 
 // Bank slip: the batch row, and the slip component takes its assignor after the commit. A first
@@ -557,22 +596,31 @@ pgdireto::Resultado GravarLinhas(VendaEmCurso& s)
                        QStringLiteral(" w JOIN unnest($3::integer[], $4::integer[]) AS r(pk, novo) ON r.pk = "
                                       "w.pk_vendas2 ORDER BY w.pk_vendas2, w.codigo_cashback)")
                  : QString()) +
-            QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
-                           "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
-                           "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
-                           "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
-                           "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
-                           "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
-                           "vendas2_pk, codigo_produto"),
-        {N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
-         Vetor(novos, [](int n) { return N(n); }), Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
-         parte([](const ParteRateio& x) { return x.desconto; }),
-         parte([](const ParteRateio& x) { return x.acrescimo; }),
-         parte([](const ParteRateio& x) { return x.frete; }),
-         parte([](const ParteRateio& x) { return x.totalRateado; }),
-         Vetor(kits, [&](size_t i) { return N(novos[i]); }),
-         Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }),
-         Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); })});
+            // A sale without kit lines never reads the kits' table.
+            (kits.empty()
+                 ? QStringLiteral(" SELECT NULL::integer, NULL::bigint, NULL::numeric WHERE false")
+                 : QStringLiteral(", k AS (INSERT INTO vendas2_kit (vendas2_pk, codigo_produto, qtd, custo, custo_total) "
+                                  "SELECT r.novo, pk.codigo_produto_kit, pk.qtd * r.qtd, pk.custo, pk.custo * (pk.qtd * "
+                                  "r.qtd) FROM produtos_kit pk JOIN produtos pr ON pr.codigo = pk.codigo_produto_kit AND "
+                                  "pr.ativo JOIN unnest($10::integer[], $11::bigint[], $12::numeric[]) AS r(novo, cod, "
+                                  "qtd) ON pk.codigo_produto = r.cod ORDER BY r.novo, pk.pk RETURNING vendas2_pk, "
+                                  "codigo_produto, qtd) SELECT vendas2_pk, codigo_produto, qtd FROM k ORDER BY "
+                                  "vendas2_pk, codigo_produto")),
+        [&] {
+            std::vector<Valor> v{N(s.numero), N(s.pedido.estacao), Vetor(itens, [](const Item& i) { return N(i.pk); }),
+                                 Vetor(novos, [](int n) { return N(n); }),
+                                 Vetor(s.baixa, [](bool b) { return b ? "t" : "f"; }),
+                                 parte([](const ParteRateio& x) { return x.desconto; }),
+                                 parte([](const ParteRateio& x) { return x.acrescimo; }),
+                                 parte([](const ParteRateio& x) { return x.frete; }),
+                                 parte([](const ParteRateio& x) { return x.totalRateado; })};
+            if (!kits.empty()) {
+                v.push_back(Vetor(kits, [&](size_t i) { return N(novos[i]); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return QString::number(itens[i].codigo); }));
+                v.push_back(Vetor(kits, [&](size_t i) { return itens[i].qtd.toShortString(); }));
+            }
+            return v;
+        }());
 }
 
 // Discounts given line by line make the header's discount their sum.
@@ -984,13 +1032,27 @@ Saida LancarNoBanco(QSqlDatabase db, const PedidoLancamento& pedido, const Prepa
                     UFuncoesProdutos::ServicoEstoque& estoque, const UFuncoesProdutos::Configuracao& cfg)
 {
     VendaEmCurso s(db, pedido, p, v, estoque, cfg);
-    ConferirCaixaAberto(s);
     ApurarCreditoCompra(s);
-    GravarCabecalho(s);
-    if (v.documento) GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
-    GravarVeiculo(s);
-    AtualizarCliente(s);
-    DebitarCashback(s);
+    // A fiscal sale's number was taken before its document: the header's steps, its document's
+    // columns and journal row travel in one trip. A plain sale's number comes from its header's insert.
+    std::optional<pgdireto::Lote> cabecalho;
+    if (v.numero > 0 && v.documento) {
+        cabecalho.emplace(db);
+        s.numero = s.saida.numero = v.numero;
+    }
+    pgdireto::Lote* lote = cabecalho ? &*cabecalho : nullptr;
+    ConferirCaixaAberto(s, lote);
+    GravarCabecalho(s, lote);
+    if (v.documento) {
+        if (lote)
+            GravarDocumentoFiscal(*lote, s.numero, *v.documento, pedido.fiscal);
+        else
+            GravarDocumentoFiscal(db, s.numero, *v.documento, pedido.fiscal);
+    }
+    GravarVeiculo(s, lote);
+    AtualizarCliente(s, lote);
+    DebitarCashback(s, lote);
+    if (lote) lote->Enviar();
     GravarLoteDaVenda(s);
 
     Passo(pedido, "itens");
@@ -1058,25 +1120,32 @@ namespace {
 std::atomic<const FiscalEmitter*> g_emissorFiscalLancamento{nullptr};
 }  // namespace
 
-void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal)
+void GravarDocumentoFiscal(pgdireto::Lote& lote, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal)
 {
     using namespace sql;
     const bool autorizado = d.situacao == DocumentoFiscal::Situacao::Autorizado;
     const bool contingencia = d.situacao == DocumentoFiscal::Situacao::Contingencia;
     if (d.sat) {
-        Q(db,
-          QStringLiteral("UPDATE vendas1 SET np = 'S', xml_gerado = $2, xml_transmitido = $3, numero_cfe = $4::integer, "
-                         "chave_cfe = $5 WHERE numero = $1::integer"),
-          {N(numeroVenda), d.xmlGerado, d.xmlTransmitido, N(d.numero), d.chave});
-        if (fiscal) fiscal->DocumentoNaVenda(db, d, numeroVenda);
-        return;
+        lote.AdicionarPreparado(
+            QStringLiteral("UPDATE vendas1 SET np = 'S', xml_gerado = $2, xml_transmitido = $3, numero_cfe = $4::integer, "
+                           "chave_cfe = $5 WHERE numero = $1::integer"),
+            {N(numeroVenda), d.xmlGerado, d.xmlTransmitido, N(d.numero), d.chave});
+    } else {
+        lote.AdicionarPreparado(
+            QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
+                           "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
+            {N(numeroVenda), d.xmlGerado, N(d.numero),
+             autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
+             autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
     }
-    Q(db,
-      QStringLiteral("UPDATE vendas1 SET np = 'N', xml_gerado = $2, numero_cfe = $3::integer, xml_transmitido = $4, "
-                     "protocolo_nfce = $5, chave_nfce = $6 WHERE numero = $1::integer"),
-      {N(numeroVenda), d.xmlGerado, N(d.numero), autorizado || contingencia ? Valor(d.xmlTransmitido) : std::nullopt,
-       autorizado ? Valor(d.protocolo) : std::nullopt, autorizado || contingencia ? Valor(d.chave) : std::nullopt});
-    if (fiscal) fiscal->DocumentoNaVenda(db, d, numeroVenda);
+    if (fiscal) fiscal->DocumentoNaVenda(lote, d, numeroVenda);
+}
+
+void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal)
+{
+    pgdireto::Lote lote(db);
+    GravarDocumentoFiscal(lote, numeroVenda, d, fiscal);
+    lote.Enviar();
 }
 
 void DefinirEmissorFiscal(const FiscalEmitter* emissor) { g_emissorFiscalLancamento = emissor; }
@@ -1105,11 +1174,7 @@ qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
 
 int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
 {
-    const auto r = Q(db,
-                     QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) VALUES ($1, $2::date, 1) ON "
-                                    "CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 RETURNING "
-                                    "valor"),
-                     {serie, dia.toString(Qt::ISODate)});
+    const auto r = Q(db, kSqlContadorDia, {serie, dia.toString(Qt::ISODate)});
     return Int(r.linhas.at(0).at(0));
 }
 
@@ -1227,8 +1292,10 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             pd.sequenciaDia = p.sequenciaDia;
             pd.imprimirSenha = p.par.senhaRetirada;
             pd.pergunta = pedido.pergunta;
+            pd.aoPasso = pedido.aoPasso;
             for (size_t i = 0; i < p.itens.size(); ++i)
                 pd.partes.push_back({p.itens[i].pk, p.partes[i].desconto, p.partes[i].acrescimo, p.partes[i].frete});
+            Passo(pedido, "documento");
             emitidos.push_back(comSAT ? pedido.fiscal->EmitirSAT(db, pd) : pedido.fiscal->EmitirNFCe(db, pd));
             liquidacao = emitidos.back().liquidacao;
             if (emitidos.back().situacao == DocumentoFiscal::Situacao::Recusado) {
@@ -1243,14 +1310,14 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         if (comNFCe && emitidos.back().situacao == DocumentoFiscal::Situacao::SemResposta) {
             // No answer: the sale is posted under its document as unanswered and reversed at
             // once, and posted again under a contingency document of the next number.
-            semRetorno = VendaNoBanco{pd.numeroVenda,
-                                      CodigoProtocolo(p.hoje, ProximoContadorDia(QStringLiteral("PROTOCOLO"), p.hoje, db)),
-                                      &p.novos, true, nullptr};
-            pd.numeroVenda = NovoNumeroVenda(db);
+            Passo(pedido, "contingencia");
+            NumerosRepostagem r = NumerosDaRepostagem(db, p.hoje, p.itens.size());
+            semRetorno = VendaNoBanco{pd.numeroVenda, r.protocolo, &p.novos, true, nullptr};
+            pd.numeroVenda = r.numero;
             pd.contingencia = true;
             emitidos.push_back(pedido.fiscal->EmitirNFCe(db, pd));
             if (!emitidos.back().aceito()) throw EVenda(emitidos.back().mensagem);
-            novosRepostagem = NovasChavesItens(db, p.itens.size());
+            novosRepostagem = std::move(r.novos);
             venda.numero = pd.numeroVenda;
             venda.novos = &novosRepostagem;
             semRetorno.documento = &emitidos.front();
@@ -1274,7 +1341,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
                 e.numeroCaixa = pedido.numeroCaixa;
                 e.usuario = pedido.usuario;
                 e.idUsuario = pedido.idUsuario;
-                EstornarNoBanco(db, e, estoque, true);
+                EstornarNoBanco(db, e, estoque, true, &p.par);
             }
             saida = LancarNoBanco(db, pedido, p, venda, estoque, cfg);
             if (semRetorno.semRetorno)

@@ -18,6 +18,10 @@
 #include <functional>
 #include <vector>
 
+namespace pgdireto {
+class Lote;
+}  // namespace pgdireto
+
 namespace UFuncoesVendas {
 
 // A line's apportioned parts, as the posting stores them and the fiscal document shows them.
@@ -40,6 +44,9 @@ struct PedidoDocumentoFiscal {
     // A question the emission needs answered (before the transaction opens; no lock is held);
     // empty: every such question is answered No.
     std::function<bool(const QString&)> pergunta;
+    // The posting's step hook (PedidoLancamento::aoPasso), called as the emission's own steps begin
+    // ("liquidacao", "numero", "diario", "envio", "resposta"): where a bench counts their round trips.
+    std::function<void(const char*)> aoPasso;
 };
 
 // A sale's fiscal document emitted before the posting's transaction.
@@ -87,10 +94,11 @@ public:
         return d;
     }
     // Inside the posting's transaction: the journal row of the document held by its sale (an authorised
-    // NFC-e's is closed after the commit, by DocumentoGravado).
-    virtual void DocumentoNaVenda(QSqlDatabase db, const DocumentoFiscal& d, int numeroVenda) const
+    // NFC-e's is closed after the commit, by DocumentoGravado), queued on the lot that writes the
+    // sale's header.
+    virtual void DocumentoNaVenda(pgdireto::Lote& lote, const DocumentoFiscal& d, int numeroVenda) const
     {
-        (void)db;
+        (void)lote;
         (void)d;
         (void)numeroVenda;
     }
@@ -159,6 +167,8 @@ const FiscalEmitter* EmissorFiscal();
 // Inside a transaction: the emitted document's columns of a posted sale's header (which becomes an
 // NFC-e or a SAT sale), and its journal row held by the sale.
 void GravarDocumentoFiscal(QSqlDatabase db, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal);
+// The same queued on the lot that writes the sale's header.
+void GravarDocumentoFiscal(pgdireto::Lote& lote, int numeroVenda, const DocumentoFiscal& d, const FiscalEmitter* fiscal);
 
 // What NUMERO_MESA carries.
 enum class TipoMesa { Nenhum, Mesa, Apartamento, PedidoWeb };
@@ -206,7 +216,9 @@ struct PedidoLancamento {
     ImpressaoVenda* impressao = nullptr;    // nullptr: none
     // Called at the posting's named steps inside the transaction ("itens", "recebimentos",
     // "origens", "commit"); an exception thrown there rolls the posting back. Called once more
-    // after the commit ("lancada"), where an exception changes nothing.
+    // after the commit ("lancada"), where an exception changes nothing. Before the transaction it
+    // marks where the fiscal document's emission begins ("documento", then the emission's steps)
+    // and where the products' queue is taken ("fila").
     std::function<void(const char*)> aoPasso;
     // The questions of the fiscal emission (the SAT holding another sale's coupon), asked before
     // the transaction opens; empty: answered No.

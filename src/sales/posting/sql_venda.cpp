@@ -90,7 +90,35 @@ QString Lista(const QStringList& cols, const QString& prefixo)
     return r.join(QStringLiteral(", "));
 }
 
-Ajustes LerAjustes(QSqlDatabase db, int estacao)
+namespace {
+
+Ajustes AjustesDaLinha(const pgdireto::Resultado& r)
+{
+    Ajustes a;
+    if (r.vazio()) return a;
+    const auto& l = r.linhas[0];
+    if (l[0]) a.baixarEstoque = Logico(l[0]);
+    a.validarQtdUnidadeMedida = Logico(l[1]);
+    a.habilitaComissao = Logico(l[2]);
+    a.senhaRetirada = Logico(l[3]);
+    a.retirarEstoqueOrcamento = Logico(l[4]);
+    a.incluirMecanico = Logico(l[5]);
+    a.pontosAtivos = Txt(l[6]).trimmed().toUpper() == QLatin1String("S");
+    a.pontos = Int(l[7]);
+    return a;
+}
+
+}  // namespace
+
+Ajustes LerAjustes(QSqlDatabase db, int estacao) { return AjustesDaLinha(Q(db, SqlAjustes(db), {N(estacao)})); }
+
+void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes)
+{
+    lote.AdicionarPreparado(SqlAjustes(lote.Banco()), {N(estacao)},
+                            [&ajustes](const pgdireto::Resultado& r) { ajustes = AjustesDaLinha(r); });
+}
+
+QString SqlAjustes(QSqlDatabase db)
 {
     struct Campo {
         const char* tabela;
@@ -138,19 +166,7 @@ Ajustes LerAjustes(QSqlDatabase db, int estacao)
         QMutexLocker l(&g_mutex);
         CacheColunas().insert(chave, {sqlAjustes});
     }
-    const auto r = Q(db, sqlAjustes, {N(estacao)});
-    Ajustes a;
-    if (r.vazio()) return a;
-    const auto& l = r.linhas[0];
-    if (l[0]) a.baixarEstoque = Logico(l[0]);
-    a.validarQtdUnidadeMedida = Logico(l[1]);
-    a.habilitaComissao = Logico(l[2]);
-    a.senhaRetirada = Logico(l[3]);
-    a.retirarEstoqueOrcamento = Logico(l[4]);
-    a.incluirMecanico = Logico(l[5]);
-    a.pontosAtivos = Txt(l[6]).trimmed().toUpper() == QLatin1String("S");
-    a.pontos = Int(l[7]);
-    return a;
+    return sqlAjustes;
 }
 
 void PrepararAuditoria(QSqlDatabase db)

@@ -55,6 +55,10 @@ struct Ajustes {
     int pontos = 0;
 };
 Ajustes LerAjustes(QSqlDatabase db, int estacao);
+// The same statement queued on a posting's lot: `ajustes` gets the settings once it is sent.
+void LerAjustes(pgdireto::Lote& lote, int estacao, Ajustes& ajustes);
+// The settings' statement ($1 the station), built once per connection.
+QString SqlAjustes(QSqlDatabase db);
 
 // Makes the products' audit table once per connection, before any posting's transaction.
 void PrepararAuditoria(QSqlDatabase db);
