@@ -4,7 +4,7 @@
 // an advance: p50/p95, round trips and bytes sent from libpq's trace, beside the floor: the
 // posting's own statements (recorded as it sent them) sent bare in one transaction. Aim: within
 // 1.5 times the floor; the round trips do not grow with the lines, and each attachment's bytes are
-// sent once (when attached, never again by the posting).
+// sent once (when attached, never again by the posting). Then one posting's round trips by step.
 // The board over 50,000 orders and 200,000 sale lines (500 orders open): the listing and a refresh
 // with nothing new beside the bare selection. Aims: listing <= 1.3 times the query, p95 < 300 ms;
 // the refresh 1 round trip. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
@@ -60,6 +60,34 @@ void digitar(QSqlDatabase db, const orders::Rascunho& t, const QByteArray& anexo
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (descricao, nome_arquivo, arquivo) VALUES ('FOTO', 'foto.jpg', :a)")
                                 .arg(t.Nome(kAnexos)),
                             {{QStringLiteral(":a"), anexo}}, db);
+}
+
+// The round trips of one posting by step, from one libpq trace read again as each step starts.
+// Before the first step: the work header, the register, its lock and the BEGIN; the last step
+// ("limpeza") also holds the COMMIT and the lock's release.
+std::vector<std::pair<QString, int>> viagensPorPasso(QSqlDatabase db, orders::servico::SessaoOs& s,
+                                                     const std::function<void()>& lancar)
+{
+    QTemporaryFile arq;
+    arq.open();
+    FILE* f = std::fopen(qPrintable(arq.fileName()), "w");
+    std::vector<std::pair<QString, int>> marcas{{QStringLiteral("antes (cabeçalho, caixa, trava)"), 0}};
+    s.aoPasso = [&](const char* nome) {
+        std::fflush(f);
+        marcas.emplace_back(QString::fromUtf8(nome), qvrbench::ViagensDoRastro(arq.fileName()));
+    };
+    PQtrace(qvrbench::Handle(db), f);
+    PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+    lancar();
+    PQuntrace(qvrbench::Handle(db));
+    std::fclose(f);
+    s.aoPasso = nullptr;
+    const int total = qvrbench::ViagensDoRastro(arq.fileName());
+    std::vector<std::pair<QString, int>> r;
+    for (size_t i = 0; i < marcas.size(); ++i)
+        r.emplace_back(marcas[i].first + (i + 1 == marcas.size() ? QStringLiteral(" (+ confirmação, trava)") : QString()),
+                       (i + 1 < marcas.size() ? marcas[i + 1].second : total) - marcas[i].second);
+    return r;
 }
 
 // The bare selection of the board, through libpq; ms.
@@ -132,6 +160,9 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.2f %9.2f %9d %12lld %12.2f  (razão %.2f; alvo <= 1,5; anexos: %lld bytes na digitação)\n",
                     "lançamento (20 prod., 10 serv.)", m.p50, m.p95, m.viagens, static_cast<long long>(m.bytes), pisos[4],
                     m.p50 / pisos[4], static_cast<long long>(2 * anexo.size()));
+        digitar(db, t, anexo);
+        for (const auto& [nome, n] : viagensPorPasso(db, s, lancar))
+            std::printf("  %-32s %29d\n", qPrintable(nome), n);
 
         // The board: 50,000 orders, 500 of them open; 200,000 sale lines.
         funcoes::ExecuteSQL(
