@@ -4,7 +4,8 @@
 // an advance: p50/p95, round trips and bytes sent from libpq's trace, beside the floor: the
 // posting's own statements (recorded as it sent them) sent bare in one transaction. Aim: within
 // 1.5 times the floor; the round trips do not grow with the lines, and each attachment's bytes are
-// sent once (when attached, never again by the posting).
+// sent once (when attached, never again by the posting). Then the posting by step: round trips and
+// the median time of each.
 // The board over 50,000 orders and 200,000 sale lines (500 orders open): the listing and a refresh
 // with nothing new beside the bare selection. Aims: listing <= 1.3 times the query, p95 < 300 ms;
 // the refresh 1 round trip. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
@@ -60,6 +61,59 @@ void digitar(QSqlDatabase db, const orders::Rascunho& t, const QByteArray& anexo
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (descricao, nome_arquivo, arquivo) VALUES ('FOTO', 'foto.jpg', :a)")
                                 .arg(t.Nome(kAnexos)),
                             {{QStringLiteral(":a"), anexo}}, db);
+}
+
+// One posting by step: its round trips, from a libpq trace read again as each step starts, and the
+// median time of each step over `vezes` more postings (untraced). Before the first step: the work
+// header, the register, its lock and the BEGIN; the last step ("limpeza") also holds the COMMIT,
+// the lock's release and the message.
+struct Passo {
+    QString nome;
+    int viagens = 0;
+    std::vector<double> ms;
+};
+std::vector<Passo> porPasso(QSqlDatabase db, orders::servico::SessaoOs& s, const std::function<void()>& preparar,
+                            const std::function<void()>& lancar, int vezes)
+{
+    std::vector<Passo> passos;
+    for (int k = 0; k <= vezes; ++k) {
+        preparar();
+        QTemporaryFile arq;
+        FILE* f = nullptr;
+        if (k == 0) {
+            arq.open();
+            f = std::fopen(qPrintable(arq.fileName()), "w");
+            PQtrace(qvrbench::Handle(db), f);
+            PQsetTraceFlags(qvrbench::Handle(db), PQTRACE_SUPPRESS_TIMESTAMPS);
+        }
+        std::vector<QString> nomes{QStringLiteral("antes (cabeçalho, caixa, trava)")};
+        std::vector<int> viagens{0};
+        std::vector<double> inicio{0};
+        QElapsedTimer r;
+        s.aoPasso = [&](const char* nome) {
+            nomes.push_back(QString::fromUtf8(nome));
+            inicio.push_back(r.nsecsElapsed() / 1e6);
+            if (f) {
+                std::fflush(f);
+                viagens.push_back(qvrbench::ViagensDoRastro(arq.fileName()));
+            }
+        };
+        r.start();
+        lancar();
+        const double fim = r.nsecsElapsed() / 1e6;
+        s.aoPasso = nullptr;
+        if (f) {
+            PQuntrace(qvrbench::Handle(db));
+            std::fclose(f);
+            viagens.push_back(qvrbench::ViagensDoRastro(arq.fileName()));
+            for (size_t i = 0; i < nomes.size(); ++i) passos.push_back({nomes[i], viagens[i + 1] - viagens[i], {}});
+            passos.back().nome += QStringLiteral(" (+ confirmação)");
+            continue;
+        }
+        for (size_t i = 0; i < passos.size() && i < inicio.size(); ++i)
+            passos[i].ms.push_back((i + 1 < inicio.size() ? inicio[i + 1] : fim) - inicio[i]);
+    }
+    return passos;
 }
 
 // The bare selection of the board, through libpq; ms.
@@ -132,6 +186,8 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.2f %9.2f %9d %12lld %12.2f  (razão %.2f; alvo <= 1,5; anexos: %lld bytes na digitação)\n",
                     "lançamento (20 prod., 10 serv.)", m.p50, m.p95, m.viagens, static_cast<long long>(m.bytes), pisos[4],
                     m.p50 / pisos[4], static_cast<long long>(2 * anexo.size()));
+        for (const Passo& p : porPasso(db, s, [&] { digitar(db, t, anexo); }, lancar, 15))
+            std::printf("  %-32s %9.2f %19d\n", qPrintable(p.nome), qvrbench::Mediana(p.ms), p.viagens);
 
         // The board: 50,000 orders, 500 of them open; 200,000 sale lines.
         funcoes::ExecuteSQL(

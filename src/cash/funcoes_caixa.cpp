@@ -1,6 +1,7 @@
 #include "cash/funcoes_caixa.h"
 
 #include "cash/comprovantes.h"
+#include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -9,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <map>
 
 namespace UFuncoesCaixa {
 
@@ -103,12 +105,13 @@ bool StatusCaixaOk(bool aAbrindo, bool aMensagem, QSqlDatabase db)
         p.emplace_back(QStringLiteral(":pData"), RelogioNegocio::Hoje());
     }
     sql += QStringLiteral(" ORDER BY NUMERO DESC LIMIT 1");
-    QSqlQuery q(db);
-    funcoes::Executa(q, sql, p);
-    const bool achou = q.next();
-    vNumeroCaixa = achou ? q.value(0).toInt() : 0;
-    vCodigoVendedorCaixa = achou ? q.value(1).toInt() : 0;
-    if (achou) vTurno = q.value(2).toInt();
+    // Asked before every sale and posting: one round trip, not a prepare, an execute and a release.
+    const pgdireto::Resultado r = pgdireto::ExecutaNomeado(db, sql, p);
+    const bool achou = !r.vazio();
+    const auto inteiro = [&](size_t c) { return achou && r.linhas[0][c] ? r.linhas[0][c]->toInt() : 0; };
+    vNumeroCaixa = inteiro(0);
+    vCodigoVendedorCaixa = inteiro(1);
+    if (achou) vTurno = inteiro(2);
     if (aAbrindo) {
         if (achou && aMensagem) funcoes::Alerta(kCaixaAberto);
         return !achou;
@@ -154,24 +157,29 @@ std::optional<RegistroCaixa> LerRegistro(QSqlDatabase db, int numero, int estaca
     QString sql = QStringLiteral("SELECT * FROM CAIXA WHERE NUMERO = :pNumero");
     if (estacao != 0) sql += QStringLiteral(" AND ESTACAO = :pEstacao");
     if (bloqueio == QLatin1String("FOR SHARE") || bloqueio == QLatin1String("FOR UPDATE")) sql += u' ' + bloqueio;
-    QSqlQuery q(db);
     funcoes::Parametros p{{QStringLiteral(":pNumero"), numero}};
     if (estacao != 0) p.emplace_back(QStringLiteral(":pEstacao"), estacao);
-    funcoes::Executa(q, sql, p);
-    if (!q.next()) return std::nullopt;
+    // Read under the lock inside every movement's transaction: one round trip.
+    const pgdireto::Resultado q = pgdireto::ExecutaNomeado(db, sql, p);
+    if (q.vazio()) return std::nullopt;
+    const std::vector<pgdireto::Valor>& linha = q.linhas[0];
+    std::map<QString, size_t> coluna;
+    for (size_t i = 0; i < q.colunas.size(); ++i) coluna.emplace(q.colunas[i].toLower(), i);
+    // a column the table lacks reads as null, as the SQL layer's record gave it
+    const auto valor = [&](const QString& n) {
+        const auto it = coluna.find(n);
+        return it == coluna.end() || !linha[it->second] ? QString() : *linha[it->second];
+    };
     RegistroCaixa r;
     r.numero = numero;
-    r.data = q.value(QStringLiteral("data")).toDate();
-    r.estacao = q.value(QStringLiteral("estacao")).toInt();
-    r.turno = q.value(QStringLiteral("turno")).toInt();
-    r.fechado = q.value(QStringLiteral("fechado")).toString();
-    r.codigoVendedor = q.value(QStringLiteral("codigo_vendedor")).toInt();
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString n = rec.fieldName(i).toLower();
-        if (n.startsWith(QLatin1String("abertura_"))) r.valores[n] = Moeda(q.value(i));
-    }
-    for (const QString& n : ColunasTotais()) r.valores[n] = Moeda(q.value(n));
+    r.data = QDate::fromString(valor(QStringLiteral("data")), Qt::ISODate);
+    r.estacao = valor(QStringLiteral("estacao")).toInt();
+    r.turno = valor(QStringLiteral("turno")).toInt();
+    r.fechado = valor(QStringLiteral("fechado"));
+    r.codigoVendedor = valor(QStringLiteral("codigo_vendedor")).toInt();
+    for (const auto& [n, i] : coluna)
+        if (n.startsWith(QLatin1String("abertura_"))) r.valores[n] = Moeda(valor(n));
+    for (const QString& n : ColunasTotais()) r.valores[n] = Moeda(valor(n));
     return r;
 }
 
@@ -555,17 +563,19 @@ BloqueioCaixa::BloqueioCaixa(QSqlDatabase db, Classe classe, int chave, bool com
     const QString f = QStringLiteral("pg_advisory%1_lock%2")
                           .arg(sessao_ ? QString() : QStringLiteral("_xact"),
                                compartilhado ? QStringLiteral("_shared") : QString());
-    funcoes::ExecuteSQL(QStringLiteral("SELECT %1(:pClasse, :pChave)").arg(f),
-                        {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}}, db_);
+    // taken around every movement: one round trip each way
+    pgdireto::ExecutaNomeado(db_, QStringLiteral("SELECT %1(:pClasse, :pChave)").arg(f),
+                             {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}});
 }
 
 BloqueioCaixa::~BloqueioCaixa()
 {
     if (!sessao_) return;
     try {
-        funcoes::ExecuteSQL(compartilhado_ ? QStringLiteral("SELECT pg_advisory_unlock_shared(:pClasse, :pChave)")
-                                           : QStringLiteral("SELECT pg_advisory_unlock(:pClasse, :pChave)"),
-                            {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}}, db_);
+        pgdireto::ExecutaNomeado(db_,
+                                 compartilhado_ ? QStringLiteral("SELECT pg_advisory_unlock_shared(:pClasse, :pChave)")
+                                                : QStringLiteral("SELECT pg_advisory_unlock(:pClasse, :pChave)"),
+                                 {{QStringLiteral(":pClasse"), classe_}, {QStringLiteral(":pChave"), chave_}});
     } catch (const std::exception&) {
         // a lost connection has released the lock with its session
     }

@@ -1,5 +1,6 @@
 #include "cash/lancamentos_caixa.h"
 
+#include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 
@@ -86,7 +87,8 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pTurno"), d.turno},
                               {QStringLiteral(":pNumero"), d.numeroCaixa},
                               {QStringLiteral(":pData"), d.data},
-                              {QStringLiteral(":pHora"), RelogioNegocio::Agora().time()},
+                              // as the SQL layer writes a time: to the millisecond
+                              {QStringLiteral(":pHora"), RelogioNegocio::Agora().time().toString(QStringLiteral("hh:mm:ss.zzz"))},
                               {QStringLiteral(":pOperacao"), QString(d.operacao)},
                               {QStringLiteral(":pTotal"), adiantamento ? Currency().toString(2) : d.total.toString(2)},
                               {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
@@ -98,17 +100,17 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
         QStringList colunas, valores;
         colunasPagamento(QString(), d.valores, p, colunas, valores);
-        QSqlQuery q(db);
-        funcoes::Executa(q,
-                         QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "
-                                        "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, %2) VALUES "
-                                        "(:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
-                                        ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, %3) "
-                                        "RETURNING lancamento")
-                             .arg(conta, colunas.join(u','), valores.join(u',')),
-                         p);
-        q.next();
-        lancamento = q.value(0).toInt();
+        // One round trip inside the caller's transaction (a document posting its advance).
+        const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
+            db,
+            QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "
+                           "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, %2) VALUES "
+                           "(:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
+                           ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, %3) "
+                           "RETURNING lancamento")
+                .arg(conta, colunas.join(u','), valores.join(u',')),
+            p);
+        lancamento = !r.vazio() && r.linhas[0][0] ? r.linhas[0][0]->toInt() : 0;
     });
     return lancamento;
 }

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -280,6 +281,23 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return qvrtest::TextoDoPdf(f.readAll());
     }
+    // The workshop order 41's full page printed to a file (printed, not the summary, not again), read back.
+    QString folhaDaOficina()
+    {
+        report::HostSaidaRoteiro host;
+        host.destino = report::Destino::Arquivo;
+        host.arquivo = pasta.filePath(QStringLiteral("os.pdf"));
+        QFile::remove(host.arquivo);
+        caixas.clear();
+        caixas.answer(true);   // print?
+        caixas.answer(false);  // the summary? No: the full page
+        caixas.answer(false);  // again?
+        orders::servico::ImpressoraOs impressora(Banco(), 1);
+        EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
+        QFile f(host.arquivo);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return qvrtest::TextoDoPdf(f.readAll());
+    }
     // A loan of three products, one without a group, one of them at two prices, printed on the page.
     QString paginaCondicional(bool porGrupo);
     QTemporaryDir pasta;
@@ -456,20 +474,42 @@ TEST_F(ImpressaoA4, FolhaDaOrdemDeServicoDaOficina)
 {
     ordemDeOficina();
     Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'; UPDATE os1 SET total_vista = 1234.5"));
-    report::HostSaidaRoteiro host;
-    host.destino = report::Destino::Arquivo;
-    host.arquivo = pasta.filePath(QStringLiteral("os.pdf"));
-    caixas.answer(true);   // print?
-    caixas.answer(false);  // the summary? No: the full page
-    caixas.answer(false);  // again?
-    orders::servico::ImpressoraOs impressora(Banco(), 1);
-    EXPECT_TRUE(impressora.Imprimir(41)) << caixas.last().text.toStdString();
-    QFile f(host.arquivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString t = qvrtest::TextoDoPdf(f.readAll());
+    const QString t = folhaDaOficina();
     confereEmOrdem(t, {QStringLiteral("Ordem Serviço"), QStringLiteral("41"), QStringLiteral("1 - ANA"), QStringLiteral("CAFE"),
                        QStringLiteral("INSTALACAO"), QStringLiteral("30,00"), QStringLiteral("Total a Vista: 1.234,50"),
                        QStringLiteral("Total a Prazo: 160,00")});
+    Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
+}
+
+// The technician's caption and value are printed only when the order names one (by code or by
+// name): an order without one shows neither "Mecânico:" nor its empty " - ".
+TEST_F(ImpressaoA4, FolhaDaOficinaSoMostraOMecanicoQueHa)
+{
+    struct Caso {
+        const char* valores;  // codigo_mecanico, nome_mecanico
+        bool mostra;
+        const char* valor;
+    };
+    const Caso casos[] = {{"NULL::integer, NULL", false, ""},
+                          {"NULL::integer, '  '", false, ""},
+                          {"7, 'PEDRO'", true, "7 - PEDRO"},
+                          {"NULL::integer, 'PEDRO'", true, "PEDRO"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valores);
+        ordemDeOficina();
+        Executar(QStringLiteral("UPDATE parametros_os SET impressora = '01 - Padrão Windows'; UPDATE os1 SET "
+                                "(codigo_mecanico, nome_mecanico) = (SELECT %1)")
+                     .arg(QLatin1String(c.valores)));
+        const QString t = folhaDaOficina();
+        EXPECT_EQ(t.contains(QStringLiteral("Mecânico:")), c.mostra) << t.toStdString();
+        if (c.mostra) {
+            confereEmOrdem(t, {QStringLiteral("Mecânico:"), QString::fromUtf8(c.valor), QStringLiteral("Produtos")});
+        } else {
+            // nothing between the customer block and the products but the customer's lines
+            static const QRegularExpression traco(QStringLiteral("(^|\\n)\\s*-\\s*(\\n|$)"));
+            EXPECT_FALSE(t.contains(traco)) << t.toStdString();
+        }
+    }
     Executar(QStringLiteral("DELETE FROM os3; DELETE FROM os2; DELETE FROM os1"));
 }
 

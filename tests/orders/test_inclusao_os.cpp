@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -176,6 +177,18 @@ TEST_F(TelasOs, SituacaoSemEscolhaERecusada)
     EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_situacao::text FROM os1 WHERE numero = 5")), QStringLiteral("3"));
 }
 
+// The black pixels of the card's caption area (above the status label): its number or plate as
+// the user sees it on the button.
+int pixelsDaLegenda(QToolButton* b)
+{
+    const QImage img = b->grab().toImage();
+    int n = 0;
+    for (int y = 4; y < 42 && y < img.height(); ++y)
+        for (int x = 4; x < 71 && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 50) ++n;
+    return n;
+}
+
 // The board: one card per open order, a refresh adds only the new one, a card finished by status
 // 7 leaves the board and the others keep their places.
 TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
@@ -191,6 +204,12 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     ASSERT_NE(q.Cartao(2), nullptr);
     EXPECT_EQ(q.Cartao(3), nullptr);
     const QPoint segundo = q.Cartao(2)->pos();
+    // the number shows on the card, over its picture, also after a status change
+    EXPECT_EQ(q.Cartao(2)->text(), QStringLiteral("2"));
+    EXPECT_GT(pixelsDaLegenda(q.Cartao(2)), 20);
+    q.AtualizaImgStatus(2, 3);
+    EXPECT_GT(pixelsDaLegenda(q.Cartao(2)), 20);
+    EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(1, QStringLiteral("123456789")).size(), QSize(75, 62));
     Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (4, 'S', 1)"));
     q.ListarOs();
     ASSERT_NE(q.Cartao(4), nullptr);

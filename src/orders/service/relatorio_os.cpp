@@ -82,7 +82,12 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
                                 numero);
     const VisaoDados& h = *doc.cabecalho;
     const QVariant chave = h.valor(0, QStringLiteral("numero"));
-    const auto texto = [&](const char* c) { return h.valor(0, U(c)).toString().trimmed(); };
+    // a NULL column is empty text (a null number would read as "0": an order without a technician
+    // would print "Mecânico:" with an empty value)
+    const auto texto = [&](const char* c) {
+        const QVariant v = h.valor(0, U(c));
+        return v.isNull() ? QString() : v.toString().trimmed();
+    };
     const auto nota = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db);
     const ImagensLoja imagens = LerImagensLoja();
 

@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orders::ui {
 
@@ -66,7 +69,7 @@ FrmListaOS::FrmListaOS(QSqlDatabase db, int estacao, QWidget* parent) : QWidget(
     resize(1366, 700);
 }
 
-QPixmap FrmListaOS::ImagemCartao(int status)
+QPixmap FrmListaOS::ImagemCartao(int status, const QString& legenda, int pontos)
 {
     const servico::ImagemSituacao s = servico::ImagemDaSituacao(status);
     QColor fundo(255, 250, 205);
@@ -83,6 +86,18 @@ QPixmap FrmListaOS::ImagemCartao(int status)
     f.setPointSize(7);
     g.setFont(f);
     g.drawText(QRect(2, 44, 71, 16), Qt::AlignCenter | Qt::TextWordWrap, s.rotulo);
+    // The caption (number or plate) over the picture, in black, made smaller until it fits: the
+    // button fills the card, so a caption laid out beside its picture would be cut off.
+    if (!legenda.isEmpty()) {
+        const QRect caixa(2, 2, 71, 42);
+        QFont c = g.font();
+        c.setPointSize(std::max(1, pontos));
+        while (c.pointSize() > 6 && QFontMetrics(c).horizontalAdvance(legenda) > caixa.width())
+            c.setPointSize(c.pointSize() - 1);
+        g.setFont(c);
+        g.setPen(Qt::black);
+        g.drawText(caixa, Qt::AlignCenter, QFontMetrics(c).elidedText(legenda, Qt::ElideRight, caixa.width()));
+    }
     return p;
 }
 
@@ -103,13 +118,14 @@ void FrmListaOS::ListarOs()
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(n.cartao.nomeCliente);
         b->setProperty("numero", n.cartao.numero);
-        b->setIcon(QIcon(ImagemCartao(n.cartao.situacao)));
-        b->setIconSize(QSize(75, 62));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         QFont f = b->font();
         f.setPointSize(placa_ ? 10 : 20);
         b->setFont(f);
         b->setText(placa_ ? n.cartao.placa : QString::number(n.cartao.numero));
+        // the caption is drawn on the picture, which fills the button
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setIcon(QIcon(ImagemCartao(n.cartao.situacao, b->text(), f.pointSize())));
+        b->setIconSize(QSize(75, 62));
         b->setContextMenuPolicy(Qt::CustomContextMenu);
         const int numero = n.cartao.numero;
         connect(b, &QToolButton::clicked, this, [this, numero] { AbrirOs(numero); });
@@ -129,8 +145,7 @@ void FrmListaOS::AtualizaImgStatus(int numero, int status)
     QToolButton* b = Cartao(numero);
     if (!b) return;
     if (quadro_->MudarSituacao(numero, status)) {
-        b->setIcon(QIcon(ImagemCartao(status)));
-        b->setToolTip(b->toolTip());
+        b->setIcon(QIcon(ImagemCartao(status, b->text(), b->font().pointSize())));
         return;
     }
     botoes_.erase(numero);

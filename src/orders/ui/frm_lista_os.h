@@ -34,8 +34,9 @@ public:
     void AlterarStatus(int numero);
     void ExportarParaVenda(int numero);
     QToolButton* Cartao(int numero) const;
-    // The tile of a status, drawn by the program (75 x 62).
-    static QPixmap ImagemCartao(int status);
+    // The tile of a status, drawn by the program (75 x 62), with the card's caption over it in
+    // black at the size given (smaller when it would not fit the width).
+    static QPixmap ImagemCartao(int status, const QString& legenda = {}, int pontos = 20);
 
 protected:
     void keyPressEvent(class QKeyEvent* e) override;

@@ -136,8 +136,11 @@ QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form)
         if (maximizado) {
             s->showMaximized();
         } else {
+            // Placed by the area for the size it had when added: brought inside what the area shows
+            // before it shows, since a form's show handler may ask its questions at once (the sale
+            // screen pulling an order) while the window stands where it is; again once it shows.
+            AjustarNaAreaMdi(area, s);
             s->show();
-            // placed by the area first, then kept inside what it shows
             AjustarNaAreaMdi(area, s);
         }
     } else {

@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -253,4 +255,63 @@ TEST(JanelaMdi, FocoNoFormAoAbrir)
     EXPECT_EQ(QApplication::focusWidget(), campo);
     janela->close();
     QApplication::processEvents();
+}
+
+// A form whose show handler asks its questions at once (the sale screen pulling an order) is asked
+// them inside the area already: its child window is placed and kept inside the work area of a
+// 1366x768 main window before it shows, over a maximised window and over a plain one.
+TEST(JanelaMdi, FormPerguntaAoAbrirJaDentroDaArea)
+{
+    struct Form : QWidget {
+        QRect janela, visivel;
+        bool mostrado = false;
+        QMdiArea* area = nullptr;
+        void showEvent(QShowEvent* e) override
+        {
+            QWidget::showEvent(e);
+            if (mostrado) return;
+            mostrado = true;
+            if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this)) janela = s->geometry();
+            visivel = area->viewport()->rect();
+        }
+    };
+    QMainWindow principal;
+    principal.menuBar()->addMenu(QStringLiteral("&Cadastro"));
+    auto* barra = principal.addToolBar(QStringLiteral("Atalhos"));
+    auto* alto = new QWidget;
+    alto->setFixedSize(80, 60);
+    barra->addWidget(alto);
+    principal.statusBar()->showMessage(QStringLiteral("Usuário"));
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(1366, 768);
+    principal.show();
+    QApplication::processEvents();
+    for (const bool quadroMaximizado : {true, false}) {
+        SCOPED_TRACE(quadroMaximizado ? "sobre uma janela maximizada" : "sobre uma janela comum");
+        auto* quadro = new QWidget;
+        quadro->setAttribute(Qt::WA_DeleteOnClose);
+        quadro->resize(1366, 700);
+        if (quadroMaximizado) quadro->setWindowState(Qt::WindowMaximized);
+        QMdiSubWindow* q = funcoes::MostrarNaAreaMdi(area, quadro);
+        QApplication::processEvents();
+        auto* form = new Form;
+        form->area = area;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->resize(1100, 650);
+        auto* l = new QVBoxLayout(form);
+        auto* grade = new QWidget(form);
+        grade->setMinimumSize(1080, 620);
+        l->addWidget(grade);
+        QMdiSubWindow* s = funcoes::MostrarNaAreaMdi(area, form);
+        ASSERT_TRUE(form->mostrado);
+        EXPECT_TRUE(form->visivel.contains(form->janela))
+            << form->janela.x() << "," << form->janela.y() << " " << form->janela.width() << "x" << form->janela.height()
+            << " em " << form->visivel.width() << "x" << form->visivel.height();
+        QApplication::processEvents();
+        EXPECT_TRUE(area->viewport()->rect().contains(s->geometry()));
+        s->close();
+        q->close();
+        QApplication::processEvents();
+    }
 }
