@@ -284,7 +284,7 @@ int main(int argc, char** argv)
                 "ANALYZE produtos")
                 .arg(produtos),
             db);
-        funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos"), db);
+        funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos; ANALYZE produtos_nomes"), db);
         std::printf("%d produtos gerados em %lld ms\n", produtos, static_cast<long long>(t.elapsed()));
         buscas(db, produtos);
         if (conexoes > 0) postagens(conexoes, segundos);
