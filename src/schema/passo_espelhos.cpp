@@ -69,6 +69,8 @@ QStringList PassoEspelhos::Lote(const EspelhoDef& e)
     const QString origem = e.origem.toLower();
     const QString cols = e.colunas.join(QStringLiteral(", "));
     return {
+        // the drops of a trigger not made yet say so to no one
+        QStringLiteral("SET LOCAL client_min_messages = warning;"),
         QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $espelho$%2$espelho$;")
             .arg(g, CorpoFuncao(e)),
         QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2;").arg(g, origem),
