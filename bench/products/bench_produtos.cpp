@@ -125,7 +125,8 @@ void buscas(QSqlDatabase db, int produtos)
         pgdireto::Executa(db, QStringLiteral("SELECT codigo FROM produtos WHERE codigo = $1::bigint"), {codigo});
     });
     std::printf("piso: ida e volta pela chave primária p50 %.2f ms p95 %.2f ms\n", rt.p50, rt.p95);
-    // what any "contains" ordered by position must do at least: visit every name that holds the text
+    // for comparison, what "contains" cost when every name holding the text was visited through the
+    // trigram index and sorted: the names' copy reads the early positions in order instead
     for (const char* t : {"FUS", "RAFUSO"}) {
         const Medida m = medir(30, [&] {
             pgdireto::Executa(db, QStringLiteral("SELECT count(*) FROM produtos WHERE nome LIKE $1"),
@@ -133,7 +134,7 @@ void buscas(QSqlDatabase db, int produtos)
         });
         const auto n = pgdireto::Executa(db, QStringLiteral("SELECT count(*) FROM produtos WHERE nome LIKE $1"),
                                          {u'%' + QString::fromLatin1(t) + u'%'}).linhas[0][0].value_or(QString());
-        std::printf("piso do \"contém %s\": contar os %s nomes que o contêm (índice de trigramas) p50 %.2f ms p95 %.2f ms\n", t,
+        std::printf("referência do \"contém %s\": só contar os %s nomes que o contêm (índice de trigramas) p50 %.2f ms p95 %.2f ms\n", t,
                     qPrintable(n), m.p50, m.p95);
     }
     // the plan of each statement of a search as its first page runs it
@@ -284,7 +285,7 @@ int main(int argc, char** argv)
                 "ANALYZE produtos")
                 .arg(produtos),
             db);
-        funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos"), db);
+        funcoes::ExecuteSQL(QStringLiteral("ANALYZE produtos; ANALYZE produtos_nomes"), db);
         std::printf("%d produtos gerados em %lld ms\n", produtos, static_cast<long long>(t.elapsed()));
         buscas(db, produtos);
         if (conexoes > 0) postagens(conexoes, segundos);

@@ -82,22 +82,62 @@ QString ordemDoNome(const QString& coluna, bool ordemDeBytes)
     return ordemDeBytes ? coluna + QStringLiteral(" USING ~<~") : coluna;
 }
 
-// The rows of a sorted part one page at a time: the page's keys sorted first on the narrow columns
-// of the order, then only its rows read whole. `select` ends in "FROM produtos WHERE ".
-QString paginaPelaChave(const QString& select, const QString& condicao, const QString& posicao, const QString& coluna,
-                        const QString& chave, bool ordemDeBytes)
+// The product searches read names from their narrow copy (produtos_nomes, kept by a trigger): a
+// name's trigrams are checked and its position taken without reading the wide product row, whose
+// columns are read for the page's rows only.
+const QString kNomes = QStringLiteral("produtos_nomes");
+
+// The positions 2 to this one have an index of the copy each (the three characters there, then the
+// name and code; data/schema/alteracoes/indices.txt): a text that many names hold near their start,
+// the first word and the start of the second, is read in the grid's order and stops at the page.
+constexpr int kUltimaPosicaoIndexada = 10;
+
+// "SELECT ... " of `select` without its "FROM produtos WHERE ", and the page's rows read by key.
+QString comPagina(const QString& select, const QString& pagina)
 {
-    // where the database orders by bytes, so does the "C" collation, without the locale's comparison
     static const QString de = QStringLiteral("FROM produtos WHERE ");
     return select.left(select.size() - de.size()) +
-           QStringLiteral("FROM produtos JOIN (SELECT %1 AS chave_pagina, %2 AS posicao_pagina, %3 AS nome_pagina FROM "
-                          "produtos WHERE %4 ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade) pagina ON %1 = "
-                          "pagina.chave_pagina ORDER BY pagina.posicao_pagina, pagina.nome_pagina, pagina.chave_pagina")
-               .arg(chave, posicao, ordemDeBytes ? coluna + QStringLiteral(" COLLATE \"C\"") : coluna, condicao);
+           QStringLiteral("FROM produtos JOIN (") + pagina +
+           QStringLiteral(") pagina ON codigo = pagina.chave_pagina ORDER BY pagina.posicao_pagina, pagina.nome_pagina, "
+                          "pagina.chave_pagina");
 }
 
-// "Contains", earliest position first and then by the column, in two parts: the rows where the text
-// comes first (the prefix range, in order) and then the others (the trigram index finds them).
+// The rows of a sorted part one page at a time: the page's keys sorted first on the copy's narrow
+// rows, then only its rows read whole. `select` ends in "FROM produtos WHERE ".
+QString paginaPelaChave(const QString& select, const QString& condicao, const QString& posicao, const QString& coluna,
+                        bool ordemDeBytes)
+{
+    // where the database orders by bytes, so does the "C" collation, without the locale's comparison
+    return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, %1 AS posicao_pagina, %2 AS nome_pagina FROM %3 "
+                                            "WHERE %4 ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade")
+                                 .arg(posicao, ordemDeBytes ? coluna + QStringLiteral(" COLLATE \"C\"") : coluna, kNomes, condicao));
+}
+
+// The names whose first occurrence of the text is at one of the indexed positions, in the grid's
+// order: each position's range of its index, in order and cut at the page, then the few rows taken
+// merged by position. `e` is " AND <filter>" or empty.
+// "First at p" is written as "not before p, and at p" (the text at the start of the name from p on:
+// not absent, not later) rather than as POSITION(...) = p: the planner guesses an equality on an
+// expression to keep one row in two hundred, and would then sort every name of the range instead of
+// reading the range in order up to the page.
+QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, const QString& e)
+{
+    QStringList ramos;
+    for (int p = 2; p <= kUltimaPosicaoIndexada; ++p)
+        ramos << QStringLiteral("(SELECT codigo, %1 AS posicao, nome FROM %2 WHERE substr(nome, %1, 3) = substr(%3, 1, 3) "
+                                "AND POSITION(%3 IN nome) >= %1 AND POSITION(%3 IN substr(nome, %1)) < 2 "
+                                "AND POSITION(%3 IN substr(nome, %1)) <> 0%4 ORDER BY nome, codigo "
+                                "LIMIT CAST(:pLimiteGrade AS BIGINT) + CAST(:pInicioGrade AS BIGINT))")
+                     .arg(p)
+                     .arg(kNomes, nomePosicao, e);
+    return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, posicao AS posicao_pagina, nome AS nome_pagina FROM (") +
+                                 ramos.join(QStringLiteral(" UNION ALL ")) +
+                                 QStringLiteral(") trechos ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade"));
+}
+
+// "Contains", earliest position first and then by the column, in parts: the rows where the text
+// comes first (the prefix range, in order), those where it first comes at one of the indexed
+// positions (a text of three characters or more), then the others (the trigram index finds them).
 // The lone "%" lists every row: those without a "%" first, by the column, then the others.
 void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, const QString& filtro,
                      const QString& texto, const QString& nomeValor, const QString& nomePosicao, bool ordemDeBytes)
@@ -107,15 +147,18 @@ void contemPorPartes(Consulta& c, const QString& select, const QString& coluna, 
     c.valores = {{nomePosicao, texto}};
     if (texto.trimmed() == QLatin1String("%")) {
         c.sql = select + posicao + QStringLiteral(" = 0") + e + QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
-        c.seguintes = {paginaPelaChave(select, posicao + QStringLiteral(" > 0") + e, posicao, coluna, c.desempate, ordemDeBytes)};
+        c.seguintes = {paginaPelaChave(select, posicao + QStringLiteral(" > 0") + e, posicao, coluna, ordemDeBytes)};
         return;
     }
     c.valores.emplace_back(nomeValor, u'%' + EscapaLike(texto) + u'%');
     c.sql = select + prefixo(coluna, texto, QStringLiteral(":pComeco"), c.valores) + e +
             QStringLiteral(" ORDER BY ") + ordemDoNome(coluna, ordemDeBytes);
-    c.seguintes = {paginaPelaChave(select, coluna + QStringLiteral(" LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
-                                               QStringLiteral(" AND ") + posicao + QStringLiteral(" > 1"),
-                                   posicao, coluna, c.desempate, ordemDeBytes)};
+    const bool indexada = texto.toUcs4().size() >= 3;
+    if (indexada) c.seguintes << nasPrimeirasPosicoes(select, nomePosicao, e);
+    c.seguintes << paginaPelaChave(select, coluna + QStringLiteral(" LIKE ") + nomeValor + QStringLiteral(" ESCAPE '\\'") + e +
+                                               QStringLiteral(" AND ") + posicao + QStringLiteral(" > ") +
+                                               QString::number(indexada ? kUltimaPosicaoIndexada : 1),
+                                   posicao, coluna, ordemDeBytes);
 }
 
 const QString kColunasDialogo = QStringLiteral("codigo, nome");

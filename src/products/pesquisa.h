@@ -6,6 +6,9 @@
 // No grid statement reads a picture column. A name search reads the names that start with the text
 // through the name index, in the grid's order, before anything is sorted: the grid's first page of a
 // prefix or of a "contains" search whose text starts many names never waits for a sort of every match.
+// "Contains" then reads the names' narrow copy (produtos_nomes, kept by a trigger): the names that hold
+// the text first at one of their first positions through one index per position, in the grid's order
+// and cut at the page, and only then the rest through the copy's trigrams.
 
 #include "shell/funcoes_sql.h"
 

@@ -439,7 +439,7 @@ QStringList Migracao::diferencas(bool comEtapas)
     if (!comEtapas) return d;
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas,
                           etapas.criaConstraint, etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault,
-                          etapas.renomearColuna, etapas.criaIndices}) {
+                          etapas.renomearColuna, etapas.criaEspelhos, etapas.criaIndices}) {
         QStringList motivos;
         if (e && e->Pendente(ctx_, &motivos)) d << (motivos.isEmpty() ? QStringList{QStringLiteral("uma etapa da atualização tem trabalho pendente")} : motivos);
     }
@@ -571,6 +571,8 @@ void Migracao::Executar()
     etapas.atualizarDadosNasTabelas->Executar(ctx_);
     etapas.adicionaValorDefault->Executar(ctx_);
     etapas.renomearColuna->Executar(ctx_);
+    // the copies are filled before their indexes are built over them
+    etapas.criaEspelhos->Executar(ctx_);
     etapas.criaIndices->Executar(ctx_);
 
     // What the run could not bring in line would make every start migrate again.

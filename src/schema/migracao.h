@@ -1,7 +1,7 @@
 #pragma once
 // The schema check of every start and the migration run: the table-creation pass and the column pass
 // built from the table definitions, and the later steps (type changes, seed rows, obsolete columns,
-// keys, data corrections, defaults, renames) as replaceable steps that do nothing by default. Runs
+// keys, data corrections, defaults, renames, trigger-kept copies, indexes) as replaceable steps that do nothing by default. Runs
 // without a window: what a window shows comes through Progresso.
 
 #include "schema/catalogo.h"
@@ -80,6 +80,7 @@ struct EtapasMigracao {
     std::shared_ptr<EtapaMigracao> atualizarDadosNasTabelas = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> adicionaValorDefault = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> renomearColuna = std::make_shared<EtapaMigracao>();
+    std::shared_ptr<EtapaMigracao> criaEspelhos = std::make_shared<EtapaMigracao>();
     std::shared_ptr<EtapaMigracao> criaIndices = std::make_shared<EtapaMigracao>();
 };
 

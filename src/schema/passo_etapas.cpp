@@ -3,6 +3,7 @@
 #include "schema/passo_chaves.h"
 #include "schema/passo_comum.h"
 #include "schema/passo_correcoes.h"
+#include "schema/passo_espelhos.h"
 #include "schema/passo_obsoletos.h"
 #include "schema/passo_padroes.h"
 #include "schema/passo_indices.h"
@@ -52,6 +53,7 @@ void InstalarPassos(EtapasMigracao& etapas, const QString& pastaAlteracoes, cons
     etapas.atualizarDadosNasTabelas = aoUsar([alt] { return PassoCorrecoes::Carregar(alt); });
     etapas.adicionaValorDefault = aoUsar([alt] { return PassoPadroes::Carregar(alt); });
     etapas.renomearColuna = aoUsar([alt] { return PassoRenomes::Carregar(alt); });
+    etapas.criaEspelhos = aoUsar([alt] { return PassoEspelhos::Carregar(alt); });
     etapas.criaIndices = aoUsar([alt] { return PassoIndices::Carregar(alt); });
 }
 

@@ -11,7 +11,8 @@ namespace esquema {
 
 QList<IndiceDef> LerIndices(const QString& arquivo)
 {
-    static const QRegularExpression expressao(QStringLiteral("^[A-Za-z0-9_ ,]+$"));
+    // columns, operator classes and calls on columns ("(substr(nome, 2, 3))")
+    static const QRegularExpression expressao(QStringLiteral("^[A-Za-z0-9_ ,()]+$"));
     // a partial index's condition: columns, constants and comparisons only
     static const QRegularExpression condicao(QStringLiteral("^[A-Za-z0-9_ ,'=<>()]+$"));
     QList<IndiceDef> out;

@@ -90,7 +90,9 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
         {"Codigo", "1,5", "Dados Para Pesquisa  não São Válidos !", true},
         {"Codigo", "", "Preencha O Que Vai Ser Pesquisado !", true},
         {"Nome", "PARAF", "WHERE nome ~>=~ :pDe AND nome ~<~ :pAte ORDER BY nome", false},
-        {"Nome", "PARAF", "WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
+        {"Nome", "PARAF", "FROM produtos_nomes WHERE substr(nome, 10, 3) = substr(:nValor2, 1, 3) AND POSITION(:nValor2 IN nome) >= 10 ", false},
+        {"Nome", "PARAF", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 10 ORDER BY 2, 3, 1", false},
+        {"Nome", "PA", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
         {"Localizacao", "A1", "localizacao LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN localizacao), localizacao", false},
         {"Referencia3", "R", "referencia1 LIKE :nvalor ESCAPE '\\' OR referencia2", false},
         {"Ultima Entrada", "31/02/2024", "Dados Para Pesquisa  não São Válidos !", true},
@@ -360,6 +362,50 @@ TEST_F(Pesquisa, AsBuscasPorNomeDaoAsLinhasEAOrdemDeUmaInstrucaoSo)
     // the database of the tests orders by bytes, and says so
     EXPECT_TRUE(OrdemDeBytes(db));
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 20001 AND 21300"), db);
+}
+
+// "Contains" where the text first comes at any position, within the indexed first ones and past
+// them, after a text's first three characters came earlier without it, and after the catalogue
+// changed (names, states and codes changed, rows deleted): the grid gives the rows of the one plain
+// statement in its order, on both collation paths, read from the names' copy the trigger keeps.
+TEST_F(Pesquisa, ContemEmQualquerPosicaoSegueOCatalogo)
+{
+    QSqlDatabase db = bancoPesquisa();
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo) SELECT 30000 + g, "
+                              "repeat(CASE WHEN g % 3 = 0 THEN 'x' ELSE 'RA' END, g % 8) || "
+                              "(ARRAY['PARAFUSO','RAFA RAFUSO','FUSO','ARRUELA FUS','FUS FUS'])[1 + g % 5] || "
+                              "substr(md5(g::text), 1, g % 3), g % 7 <> 0 FROM generate_series(1, 700) g"),
+               db);
+    const auto cols = colunas();
+    const auto conferir = [&] {
+        for (const bool bytes : {false, true}) {
+            for (const char* t : {"FUS", "RAFUSO", "RAF", "xRA", "USO", "A R"}) {
+                const QString texto = QString::fromUtf8(t);
+                SCOPED_TRACE(texto.toStdString() + (bytes ? " (ordem de bytes)" : ""));
+                const funcoes::Parametros v{{QStringLiteral(":a"), u'%' + EscapaLike(texto) + u'%'}, {QStringLiteral(":b"), texto}};
+                const QString ordem = QStringLiteral(" ORDER BY POSITION(:b IN nome), nome, codigo");
+                EXPECT_EQ(codigosDaGrade(ConsultaPrecoPorNome(texto, bytes)),
+                          codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\' AND ativo = true") + ordem, v));
+                EXPECT_EQ(codigosDaGrade(MontaPesquisa(cols, QStringLiteral("Nome"), texto, bytes)),
+                          codigosDiretos(QStringLiteral("SELECT codigo FROM produtos WHERE nome LIKE :a ESCAPE '\\'") + ordem, v));
+            }
+        }
+    };
+    conferir();
+    ExecuteSQL(QStringLiteral("UPDATE produtos SET nome = 'xxxxxxxxxxxxRAFUSO ' || codigo WHERE codigo BETWEEN 30001 AND 30040; "
+                              "UPDATE produtos SET ativo = NOT ativo WHERE codigo BETWEEN 30041 AND 30080; "
+                              "UPDATE produtos SET codigo = codigo + 1000 WHERE codigo BETWEEN 30081 AND 30100; "
+                              "DELETE FROM produtos WHERE codigo BETWEEN 30101 AND 30150; "
+                              "UPDATE produtos SET estoque = 3 WHERE codigo BETWEEN 30151 AND 30160"),
+               db);
+    conferir();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM ((SELECT codigo, nome, ativo FROM produtos EXCEPT "
+                                               "SELECT codigo, nome, ativo FROM produtos_nomes) UNION ALL (SELECT codigo, nome, "
+                                               "ativo FROM produtos_nomes EXCEPT SELECT codigo, nome, ativo FROM produtos)) d"),
+                                {}, db)
+                  .toInt(),
+              0);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo BETWEEN 30001 AND 32000"), db);
 }
 
 // A search sent without waiting is cancelled at the server by the next one: the next one's page comes

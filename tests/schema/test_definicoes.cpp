@@ -49,7 +49,7 @@ TEST(Definicoes, ContagensPorArquivo)
     };
     const Caso casos[] = {
         {"vendas.tbl", 38, 583}, {"caixa.tbl", 14, 249}, {"financeiro.tbl", 23, 329},
-        {"produtos.tbl", 35, 402}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
+        {"produtos.tbl", 36, 405}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 285}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
     for (const TabelaDef& t : dados().Tabelas()) {
@@ -161,7 +161,7 @@ TEST(Definicoes, DadosCoerentes)
     // columns, every created table is in the creation list.
     const QStringList p = dados().Problemas();
     EXPECT_TRUE(p.isEmpty()) << p.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dados().OrdemCriacao().size(), 233);
+    EXPECT_EQ(dados().OrdemCriacao().size(), 234);
     EXPECT_EQ(dados().OrdemCriacao().first(), QStringLiteral("OUTRAS_DESPESAS"));
     EXPECT_EQ(dados().OrdemCriacao().last(), QStringLiteral("CAIMOV_FORMAS_PAGAMENTOS"));
     EXPECT_EQ(dados().OrdemColunas().first(), QStringLiteral("parametros_gerais_movimento"));

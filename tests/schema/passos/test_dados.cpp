@@ -470,6 +470,6 @@ TEST(LeitoresPassos, DadosLidosNoPrimeiroUso)
     ContextoMigracao ctx(defs(), QSqlDatabase(), QStringLiteral("1"));
     for (const auto& e : {etapas.alterarTipoColunas, etapas.inserindoDadosNasTabelas, etapas.apagaColunasObsoletas, etapas.criaConstraint,
                           etapas.atualizarDadosNasTabelas, etapas.adicionaValorDefault, etapas.renomearColuna,
-                          etapas.criaIndices})
+                          etapas.criaEspelhos, etapas.criaIndices})
         EXPECT_THROW(e->Pendente(ctx, nullptr), ErroDefinicao);
 }

@@ -3,6 +3,7 @@
 
 #include "schema/passo_chaves.h"
 #include "schema/passo_comum.h"
+#include "schema/passo_espelhos.h"
 #include "schema/passo_indices.h"
 #include "schema/passo_obsoletos.h"
 #include "shell/funcoes_sql.h"
@@ -343,4 +344,74 @@ TEST_F(PassoTeste, IndiceUnicoEsperaPelosRepetidos)
     EXPECT_TRUE(avisos.isEmpty());
     EXPECT_THROW(Sql(QStringLiteral("INSERT INTO reservas (numero_apartamento, reservado) VALUES (2, '2026-03-10')")),
                  EDatabaseError);
+}
+
+// A database from before the names' copy gains it on upgrade: the creation pass makes the table, the
+// mirror step its trigger and its rows (from the products already there), the index step its
+// indexes; from then on every write of the products that touches a copied column reaches the copy,
+// and a trigger function that is not the file's makes the step behind again.
+TEST_F(PassoTeste, CopiaDosNomesNaAtualizacao)
+{
+    Sqls({QStringLiteral("CREATE TABLE produtos (codigo BIGINT PRIMARY KEY, nome VARCHAR(100), ativo BOOLEAN, estoque NUMERIC(14,3))"),
+          QStringLiteral("INSERT INTO produtos VALUES (1, 'PARAFUSO', true, 1), (2, 'PORCA', false, 2), (3, NULL, NULL, 3)")});
+    TabelaDefinida(QStringLiteral("PRODUTOS_NOMES"));
+    const auto diferencas = [] {
+        return Valor(QStringLiteral("SELECT count(*) FROM ((SELECT codigo, nome, ativo FROM produtos EXCEPT SELECT codigo, nome, "
+                                    "ativo FROM produtos_nomes) UNION ALL (SELECT codigo, nome, ativo FROM produtos_nomes EXCEPT "
+                                    "SELECT codigo, nome, ativo FROM produtos)) d"))
+            .toInt();
+    };
+    const std::shared_ptr<PassoEspelhos> passo = PassoEspelhos::Carregar(PastaAlteracoes());
+    ASSERT_EQ(passo->Espelhos().size(), 1);
+    EXPECT_EQ(passo->Espelhos()[0].colunas, (QStringList{QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("ativo")}));
+    Reler();
+    QStringList motivos;
+    EXPECT_TRUE(passo->Pendente(ctx, &motivos));
+    EXPECT_EQ(motivos, QStringList{QStringLiteral("falta a cópia PRODUTOS_NOMES de PRODUTOS")});
+    passo->Executar(ctx);
+    Reler();
+    EXPECT_FALSE(passo->Pendente(ctx, nullptr));
+    EXPECT_EQ(Conta(QStringLiteral("produtos_nomes")), 3);
+    EXPECT_EQ(diferencas(), 0);
+    // each kind of write, the copy checked after each
+    for (const QString& escrita :
+         {QStringLiteral("INSERT INTO produtos VALUES (4, 'ARRUELA', true, 0), (5, 'PREGO', true, 0)"),
+          QStringLiteral("UPDATE produtos SET nome = 'PARAFUSO SEXTAVADO' WHERE codigo = 1"),
+          QStringLiteral("UPDATE produtos SET ativo = true WHERE codigo = 2"), QStringLiteral("UPDATE produtos SET codigo = 40 WHERE codigo = 4"),
+          QStringLiteral("UPDATE produtos SET nome = 'BROCA', codigo = 50 WHERE codigo = 5"),
+          QStringLiteral("UPDATE produtos SET estoque = estoque - 1"), QStringLiteral("DELETE FROM produtos WHERE codigo = 2"),
+          QStringLiteral("INSERT INTO produtos VALUES (2, 'PORCA', true, 0) ON CONFLICT (codigo) DO UPDATE SET nome = 'X'")}) {
+        SCOPED_TRACE(escrita.toStdString());
+        Sql(escrita);
+        EXPECT_EQ(diferencas(), 0);
+    }
+    Sql(QStringLiteral("TRUNCATE produtos"));
+    EXPECT_EQ(Conta(QStringLiteral("produtos_nomes")), 0);
+    // a function of an older release: made again, the copy filled again
+    Sqls({QStringLiteral("INSERT INTO produtos VALUES (7, 'LIXA', true, 0)"),
+          QStringLiteral("CREATE OR REPLACE FUNCTION produtos_nomes_espelho() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NULL; END$$"),
+          QStringLiteral("INSERT INTO produtos VALUES (8, 'LIMA', true, 0)")});
+    EXPECT_EQ(diferencas(), 1);
+    Reler();
+    EXPECT_TRUE(passo->Pendente(ctx, nullptr));
+    passo->Executar(ctx);
+    Reler();
+    EXPECT_FALSE(passo->Pendente(ctx, nullptr));
+    EXPECT_EQ(diferencas(), 0);
+    // the copy's position indexes come from the index step, with the rest of the file's
+    QList<IndiceDef> daCopia;
+    for (const IndiceDef& i : LerIndices(PastaAlteracoes() + QStringLiteral("/indices.txt")))
+        if (i.tabela.compare(QLatin1String("PRODUTOS_NOMES"), Qt::CaseInsensitive) == 0 && i.extensao.isEmpty()) daCopia << i;
+    ASSERT_EQ(daCopia.size(), 9);
+    EXPECT_EQ(PassoIndices::Comando(daCopia[0]), QStringLiteral("CREATE INDEX IF NOT EXISTS produtos_nomes_trecho2 ON PRODUTOS_NOMES "
+                                                               "USING btree ((substr(nome, 2, 3)), nome, codigo)"));
+    PassoIndices indices(daCopia);
+    Reler();
+    indices.Executar(ctx);
+    Reler();
+    EXPECT_FALSE(indices.Pendente(ctx, nullptr));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE tablename = 'produtos_nomes' AND indexname LIKE "
+                                   "'produtos_nomes_trecho%'"))
+                  .toInt(),
+              9);
 }

@@ -4,6 +4,9 @@
 
 #include "platform/pg/pgdireto.h"
 
+#include <array>
+#include <atomic>
+
 namespace nfegeracao {
 
 namespace {
@@ -14,10 +17,10 @@ std::vector<RegistroNFe> linhasGeracao(QSqlDatabase db, const QString& sql, cons
     // desk generates note after note
     pgdireto::Resultado r = pgdireto::ExecutaNomeadoPreparado(db, sql, p);
     ++comandos;
-    auto colunas = std::make_shared<QHash<QString, int>>();
+    QHash<QString, int> colunas;
     for (size_t i = 0; i < r.colunas.size(); ++i)
-        colunas->insert(r.colunas[i].toLower(), int(i));
-    const RegistroNFe::Colunas comum = colunas;
+        colunas.insert(r.colunas[i].toLower(), int(i));
+    const RegistroNFe::Colunas comum = std::make_shared<const ColunasNFe>(std::move(colunas));
     std::vector<RegistroNFe> linhas;
     linhas.reserve(r.linhas.size());
     for (auto& l : r.linhas)
@@ -39,13 +42,13 @@ RegistroNFe parteGeracao(const RegistroNFe& linha, const std::vector<QString>& c
                          ParteGeracao& parte)
 {
     if (!parte.indice) {
-        auto i = std::make_shared<QHash<QString, int>>();
+        QHash<QString, int> i;
         for (size_t k = 0; k < colunas.size(); ++k) {
-            i->insert(colunas[k], int(k));
+            i.insert(colunas[k], int(k));
             parte.posicoes.push_back(linha.Posicao(prefixo + colunas[k]));
         }
         parte.marcador = linha.Posicao(prefixo + marcador);
-        parte.indice = i;
+        parte.indice = std::make_shared<const ColunasNFe>(std::move(i));
     }
     const QString m = parte.marcador < 0 ? QString() : linha.ValorNa(parte.marcador).value_or(QString()).trimmed().toLower();
     if (m != QLatin1String("t") && m != QLatin1String("true") && m != QLatin1String("s") && m != QLatin1String("1"))
@@ -98,6 +101,36 @@ QString selecaoParteGeracao(const QString& alias, const std::vector<QString>& co
 
 }  // namespace
 
+ColunasNFe::ColunasNFe(QHash<QString, int> nomes) : m_nomes(std::move(nomes))
+{
+    static std::atomic<quint64> proximo{0};
+    m_id = ++proximo;
+}
+
+int ColunasNFe::Posicao(const QString& coluna) const
+{
+    const auto buscar = [&] {
+        const auto it = m_nomes.constFind(coluna);
+        return it == m_nomes.cend() ? -1 : *it;
+    };
+    // only a text without a header of its own is a literal's: its address and size are its content
+    // for the program's life (a text the program builds may reuse a freed address for other letters)
+    if (coluna.data_ptr().isMutable() || coluna.isEmpty())
+        return buscar();
+    struct Lembrada {
+        quint64 id = 0;
+        const QChar* dados = nullptr;
+        qsizetype tamanho = 0;
+        int posicao = -1;
+    };
+    thread_local std::array<Lembrada, 512> lembradas{};
+    const quintptr endereco = reinterpret_cast<quintptr>(coluna.constData());
+    Lembrada& l = lembradas[((endereco >> 1) ^ (endereco >> 10) ^ m_id * 0x9E3779B1u) & (lembradas.size() - 1)];
+    if (l.id != m_id || l.dados != coluna.constData() || l.tamanho != coluna.size())
+        l = {m_id, coluna.constData(), coluna.size(), buscar()};
+    return l.posicao;
+}
+
 RegistroNFe::RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores)
     : m_colunas(std::move(colunas)), m_valores(std::move(valores)), m_existe(true)
 {
@@ -107,8 +140,8 @@ int RegistroNFe::Posicao(const QString& coluna) const
 {
     if (!m_colunas)
         return -1;
-    const auto it = m_colunas->constFind(coluna);
-    return it == m_colunas->cend() || size_t(*it) >= m_valores.size() ? -1 : *it;
+    const int p = m_colunas->Posicao(coluna);
+    return p < 0 || size_t(p) >= m_valores.size() ? -1 : p;
 }
 
 const std::optional<QString>& RegistroNFe::ValorNa(int posicao) const
@@ -119,10 +152,8 @@ const std::optional<QString>& RegistroNFe::ValorNa(int posicao) const
 
 const std::optional<QString>* RegistroNFe::Campo(const QString& coluna) const
 {
-    if (!m_colunas)
-        return nullptr;
-    const auto it = m_colunas->constFind(coluna);
-    return it == m_colunas->cend() || size_t(*it) >= m_valores.size() ? nullptr : &m_valores[size_t(*it)];
+    const int p = Posicao(coluna);
+    return p < 0 ? nullptr : &m_valores[size_t(p)];
 }
 
 bool RegistroNFe::Nulo(const QString& coluna) const

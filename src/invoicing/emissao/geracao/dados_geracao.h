@@ -22,6 +22,19 @@
 
 namespace nfegeracao {
 
+// The columns of a result, shared by its rows, by lower-case name. A note's fill asks each of its
+// rows for tens of columns by name: a name the code writes as a literal is found by its address
+// after its first look-up, in a small table of the asking thread, without hashing the text again.
+class ColunasNFe {
+public:
+    explicit ColunasNFe(QHash<QString, int> nomes);
+    int Posicao(const QString& coluna) const;  // -1 when the result has none
+
+private:
+    QHash<QString, int> m_nomes;
+    quint64 m_id;  // never reused, so that a remembered address never answers for another result
+};
+
 class RegistroNFe {
 public:
     bool Existe() const { return m_existe; }
@@ -35,7 +48,7 @@ public:
     QDate Data(const QString& coluna) const;
     QTime Hora(const QString& coluna) const;
     // The columns of a result, shared by its rows.
-    using Colunas = std::shared_ptr<const QHash<QString, int>>;
+    using Colunas = std::shared_ptr<const ColunasNFe>;
     RegistroNFe() = default;
     RegistroNFe(Colunas colunas, std::vector<std::optional<QString>> valores);
     // The position of a column among the result's (-1 when it has none) and the value there: for

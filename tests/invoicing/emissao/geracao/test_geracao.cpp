@@ -451,6 +451,42 @@ std::vector<CasoGeracao> casosGeracao()
 
 }  // namespace
 
+// A row's columns asked by the same literal names over results of other column orders, one after
+// the other and again (a name remembered by its address answers for its own result only), by a name
+// the program builds, and by a name the result lacks.
+TEST(ColunasGeracao, CadaResultadoResponde)
+{
+    using namespace nfegeracao;
+    using namespace Qt::Literals::StringLiterals;
+    const auto resultado = [](const QStringList& nomes) {
+        QHash<QString, int> h;
+        for (int i = 0; i < nomes.size(); ++i) h.insert(nomes[i], i);
+        return std::make_shared<const ColunasNFe>(std::move(h));
+    };
+    const RegistroNFe a(resultado({u"qtd"_s, u"cfop"_s, u"ncm"_s}), {u"1"_s, u"5102"_s, u"73181500"_s});
+    const RegistroNFe b(resultado({u"ncm"_s, u"qtd"_s}), {u"84713012"_s, std::nullopt});
+    for (int volta = 0; volta < 3; ++volta) {
+        EXPECT_EQ(a.Texto(u"cfop"_s), u"5102"_s);
+        EXPECT_EQ(a.Texto(u"ncm"_s), u"73181500"_s);
+        EXPECT_EQ(b.Texto(u"ncm"_s), u"84713012"_s);
+        EXPECT_TRUE(b.Nulo(u"qtd"_s));
+        EXPECT_FALSE(a.Nulo(u"qtd"_s));
+        EXPECT_TRUE(b.Nulo(u"cfop"_s));
+        EXPECT_EQ(b.Posicao(u"cfop"_s), -1);
+        QString montado = u"nc"_s;
+        montado += u'm';
+        EXPECT_EQ(a.Texto(montado), u"73181500"_s);
+        EXPECT_EQ(b.Texto(montado), u"84713012"_s);
+    }
+    // a result made after another was freed never answers with the freed one's positions
+    for (int i = 0; i < 50; ++i) {
+        const RegistroNFe c(resultado(i % 2 ? QStringList{u"cfop"_s, u"ncm"_s} : QStringList{u"ncm"_s, u"cfop"_s}),
+                            i % 2 ? std::vector<std::optional<QString>>{u"C"_s, u"N"_s} : std::vector<std::optional<QString>>{u"N"_s, u"C"_s});
+        EXPECT_EQ(c.Texto(u"ncm"_s), u"N"_s);
+        EXPECT_EQ(c.Texto(u"cfop"_s), u"C"_s);
+    }
+}
+
 TEST_F(Geracao, CadaNotaDaTabelaGeraUmDocumentoValidoAssinadoESomado)
 {
     int numero = 100;
