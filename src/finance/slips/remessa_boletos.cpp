@@ -116,14 +116,26 @@ QString mensagemDeExcecao(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Why the bank refuses one account's file, naming the bank, the account and, when one title alone
-// is refused, that title; empty when it takes it.
-QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora)
+// One account's remittance and, when the run prints them, its slips' barcodes: a slip the bank's
+// rules cannot number is the account's refusal, never the whole run's.
+void conferirLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora, bool pdf)
+{
+    RIDOzBoleto b;
+    remessaDoLote(b, lote, 1, layout, agora);
+    if (!pdf) return;
+    for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo& t = *b.ListadeBoletos()[i];
+        b.Banco().MontarLinhaDigitavel(b.Banco().MontarCodigoBarras(t), &t);
+    }
+}
+
+// Why the bank refuses one account's file (or, printing, one of its slips), naming the bank, the
+// account and, when one title alone is refused, that title; empty when it takes it.
+QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora, bool pdf)
 {
     QString motivo;
     try {
-        RIDOzBoleto b;
-        remessaDoLote(b, lote, 1, layout, agora);
+        conferirLote(lote, layout, agora, pdf);
         return {};
     } catch (const EDatabaseError&) {
         throw;
@@ -138,8 +150,7 @@ QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime
             LoteConta um = lote;
             um.titulos = {t};
             try {
-                RIDOzBoleto b;
-                remessaDoLote(b, um, 1, layout, agora);
+                conferirLote(um, layout, agora, pdf);
             } catch (const EDatabaseError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -163,12 +174,12 @@ QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime
 
 // The accounts the bank takes; the refusals of the others, each naming its account.
 std::vector<LoteConta> lotesAceitos(const std::vector<LoteConta>& lotes, RIDOzLayoutRemessa layout, TDateTime agora,
-                                    QStringList& recusas)
+                                    QStringList& recusas, bool pdf)
 {
     std::vector<LoteConta> r;
     for (const LoteConta& lote : lotes) {
         if (lote.titulos.empty()) continue;
-        const QString recusa = recusaDoLote(lote, layout, agora);
+        const QString recusa = recusaDoLote(lote, layout, agora, pdf);
         if (recusa.isEmpty()) r.push_back(lote);
         else recusas << recusa;
     }
@@ -276,7 +287,7 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         // Each account's file is its own unit: one the bank refuses is left out, its slips unmarked,
         // and named; a run that writes no file takes no remittance number.
         recusas.clear();
-        const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+        const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas, p.pdf);
         if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
         const QDateTime agora = p.agora.toQDateTime();
         numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (data_gerado, hora_gerado, total_boletos_gerados) "
@@ -311,7 +322,7 @@ ResultadoRemessa remessaRepetida(QSqlDatabase db, const PedidoRemessa& p, RIDOzL
     if (contarTitulos(todos) == 0)
         throw ERemessaBoleto(QStringLiteral("Nenhum boleto em aberto tem a remessa Nº %1.").arg(p.repetir));
     QStringList recusas;
-    const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+    const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas, p.pdf);
     if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
     const auto arquivos = montarArquivos(lotes, p.repetir, layout, raiz, p);
     auto gravacao = prepararGravacao(arquivos);
