@@ -290,8 +290,14 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas, p.pdf);
         if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
         const QDateTime agora = p.agora.toQDateTime();
-        numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (data_gerado, hora_gerado, total_boletos_gerados) "
-                                                  "VALUES (:pData, :pHora, 0) RETURNING lancamento"),
+        // The next number after the last file written (or the series' own last number), under the
+        // run's lock and without advancing the series: a run that fails after taking its number
+        // leaves no gap for the bank to see. The series learns the number once the run commits.
+        numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (lancamento, data_gerado, hora_gerado, "
+                                                  "total_boletos_gerados) SELECT GREATEST(COALESCE(max(lancamento), 0), "
+                                                  "COALESCE(pg_sequence_last_value(CAST(pg_get_serial_sequence('remessas', "
+                                                  "'lancamento') AS regclass)), 0)) + 1, :pData, :pHora, 0 FROM remessas "
+                                                  "RETURNING lancamento"),
                                    {{QStringLiteral(":pData"), agora.date()}, {QStringLiteral(":pHora"), agora.time()}}, db)
                      .toInt();
         arquivos = montarArquivos(lotes, numero, layout, raiz, p);
@@ -312,6 +318,8 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
                             {par[0], par[3]}, db);
         gravacao = prepararGravacao(arquivos);
     });
+    funcoes::ValorSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), :pNum)"),
+                      {{QStringLiteral(":pNum"), numero}}, db);
     concluirGravacao(gravacao, numero);
     return resultadoDaRemessa(numero, arquivos, recusas);
 }

@@ -525,6 +525,27 @@ TEST(BoletosRemessaContas, ASlipItsBankCannotNumberRefusesItsAccountAlone)
     EXPECT_EQ(remetido(re), "N");
 }
 
+// A run that fails after taking its number (its folder cannot be made: a file stands where the
+// remittance folder goes) leaves no gap: the next run that writes takes the number after the last
+// file written.
+TEST(BoletosRemessaContas, ARunFailingAfterItsNumberLeavesNoGap)
+{
+    QTemporaryDir pasta;
+    estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, 500);
+    criarBoletosRb(br, {receberRb("20.00")}, "09");
+    const int antes = ultimaRemessaRb();
+    {
+        QFile estorvo(pasta.filePath(QStringLiteral("Remessa")));
+        ASSERT_TRUE(estorvo.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(GerarRemessa(bancoRb(), pedidoRb()), ERemessaBoleto);
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("Remessa"))));
+    EXPECT_EQ(GerarRemessa(bancoRb(), pedidoRb()).numero, antes + 1);
+}
+
 // The station's slip folder set but missing (an unmounted share) is an error naming it; nothing is
 // written elsewhere and the setting is left as it was.
 TEST(BoletosRemessaContas, AMissingSlipFolderIsAnErrorAndTheSettingStays)
