@@ -2,6 +2,7 @@
 
 #include "banking/print/fabrica.h"
 #include "finance/slips/ajustes_boleto.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <QBuffer>
@@ -123,9 +124,17 @@ void conferirLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime ag
     RIDOzBoleto b;
     remessaDoLote(b, lote, 1, layout, agora);
     if (!pdf) return;
+    // The bank's fields every printed slip carries, as the print takes them.
+    const RIDOzBanco& banco = b.Banco();
     for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
         const RIDOzTitulo& t = *b.ListadeBoletos()[i];
-        b.Banco().MontarLinhaDigitavel(b.Banco().MontarCodigoBarras(t), &t);
+        const QString barras = banco.MontarCodigoBarras(t);
+        if (barras.size() != 44 || !VIRaUtil::StrIsNumber(barras))
+            throw Exception(QStringLiteral("código de barras \"%1\" não tem 44 dígitos").arg(barras));
+        banco.MontarLinhaDigitavel(barras, &t);
+        banco.MontarCampoNossoNumero(t);
+        banco.MontarCampoCodigoCedente(t);
+        banco.MontarCampoCarteira(t);
     }
 }
 
