@@ -181,47 +181,49 @@ int main(int argc, char **argv)
             QFile f(dir.filePath(nome));
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QByteArray bytes = ampliar(f.readAll(), alvo);
-            // Three reads: the first of the process also pays for the fresh heap's pages; the median is shown.
-            QList<double> tempos;
+            // Five rounds, each a read and the slicing floor right after it: on a shared machine the
+            // load drifts, and a floor taken beside each read sees the same load; the medians are
+            // shown (the first read of the process also pays for the fresh heap's pages).
+            constexpr int rodadas = 5;
+            QList<double> tempos, fatias;
             int titulos = 0;
+            qint64 fatiado = 0;
             try {
-                for (int k = 0; k < 3; ++k) {
-                    RIDOzBoleto b;
-                    configurar(b, banco);
-                    b.LeCedenteRetorno = true;  // the fixture's beneficiary, whatever is configured here
-                    QBuffer buf;
-                    buf.setData(bytes);
-                    buf.open(QIODevice::ReadOnly);
-                    QElapsedTimer t;
-                    t.start();
-                    b.LerRetorno(&buf);
-                    tempos.append(t.nsecsElapsed() / 1e9);
-                    titulos = b.ListadeBoletos().Count();
+                for (int k = 0; k < rodadas; ++k) {
+                    {
+                        RIDOzBoleto b;
+                        configurar(b, banco);
+                        b.LeCedenteRetorno = true;  // the fixture's beneficiary, whatever is configured here
+                        QBuffer buf;
+                        buf.setData(bytes);
+                        buf.open(QIODevice::ReadOnly);
+                        QElapsedTimer t;
+                        t.start();
+                        b.LerRetorno(&buf);
+                        tempos.append(t.nsecsElapsed() / 1e9);
+                        titulos = b.ListadeBoletos().Count();
+                    }
+                    QElapsedTimer tf;
+                    tf.start();
+                    fatiado += fatiar(bytes);
+                    fatias.append(tf.nsecsElapsed() / 1e9);
                 }
             } catch (const std::exception &e) {
                 std::printf("  %s: %s\n", qPrintable(nome), e.what());
                 continue;
             }
             std::sort(tempos.begin(), tempos.end());
+            std::sort(fatias.begin(), fatias.end());
             QElapsedTimer t;
             t.start();
             const qsizetype linhas = bytes.split('\n').size();
             const double ts = t.nsecsElapsed() / 1e9;
-            QList<double> fatias;
-            qint64 fatiado = 0;
-            for (int k = 0; k < 3; ++k) {
-                QElapsedTimer tf;
-                tf.start();
-                fatiado += fatiar(bytes);
-                fatias.append(tf.nsecsElapsed() / 1e9);
-            }
-            std::sort(fatias.begin(), fatias.end());
             const double mb = bytes.size() / 1048576.0;
-            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de 3 leituras, a mais lenta %.0f; meta 100 MB/s); "
+            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de 5 leituras, a mais lenta %.0f; meta 100 MB/s); "
                         "divisão simples em %lld linhas: %.0f MB/s; fatiamento dos campos: %.0f MB/s (%lld caracteres), "
                         "leitura %.1fx o fatiamento (meta até 4x)\n",
-                        qPrintable(nome), mb, titulos, mb / tempos[1], mb / tempos[2], static_cast<long long>(linhas), mb / ts,
-                        mb / fatias[1], static_cast<long long>(fatiado / 3), tempos[1] / fatias[1]);
+                        qPrintable(nome), mb, titulos, mb / tempos[rodadas / 2], mb / tempos.last(), static_cast<long long>(linhas),
+                        mb / ts, mb / fatias[rodadas / 2], static_cast<long long>(fatiado / rodadas), tempos[rodadas / 2] / fatias[rodadas / 2]);
         }
     }
     return 0;

@@ -358,6 +358,10 @@ QString RIDOzBancoBanestes::CalcularDigitoVerificador(const RIDOzTitulo &t) cons
 QString RIDOzBancoBanestes::CalcularCampoASBACE(const RIDOzTitulo &t) const
 {
     const QString modalidade = Cedente().Modalidade.isEmpty() ? QStringLiteral("4") : Cedente().Modalidade;
+    // The key holds one character of it: a longer one is named, not left to the key's length.
+    if (modalidade.size() != 1)
+        throw Exception(QStringLiteral("%1: a modalidade \"%2\" do boleto não cabe na chave ASBACE, que leva 1 caractere "
+                                       "(vazia: 4)").arg(Nome(), modalidade));
     return FecharChaveASBACE(t.NossoNumero().left(8) + Cedente().Conta().trimmed().left(11) + modalidade + QStringLiteral("021"), Nome());
 }
 

@@ -106,6 +106,8 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoRendimento()
             {ComCampos(RIDOzBancoPine::Cabecalho400(QString(), QStringLiteral("633"), QStringLiteral("RENDIMENTO")), QStringLiteral("Rendimento 400: header"), {
                 Numerico(27, 14, QStringLiteral("código do beneficiário"), [](C c) { return c.cedente.CodigoCedente; }, true), Brancos(41, 6)})},
             {RIDOzBancoPine::Trailer400(QStringLiteral("Rendimento 400: trailer"))}));
+        // The remittance writes zeros for the number: the title is the shop's by its document.
+        d->layouts.back().nossoNumeroRetorno.peloDocumento = true;
         return d;
     }();
     return d;

@@ -47,7 +47,8 @@ QString PercentualX100(const Decimal &percentual)
 
 QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo, int digitos)
 {
-    QString texto = tabela.Motivo(tipo, QString::number(codigo));
+    QString texto = tabela.Motivo(tipo, codigo);
+    if (!texto.contains(QLatin1String("%1"))) return texto;
     return texto.replace(QLatin1String("%1"), QString::number(codigo).rightJustified(digitos, u'0'));
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 using C = const ContextoRegistro &;
 
-bool soDigitosFamilia(const QString &s) { return !s.isEmpty() && OnlyNumber(s) == s; }
+bool soDigitosFamilia(QStringView s) { return VIRaUtil::StrIsNumber(s); }
 
 // A motive read as a number: blanks are no motive (0).
-bool motivoZeroFamilia(const QString &codigo)
+bool motivoZeroFamilia(QStringView codigo)
 {
-    const QString c = codigo.trimmed();
+    const QStringView c = codigo.trimmed();
     return c.isEmpty() || (soDigitosFamilia(c) && c.toInt() == 0);
 }
 
@@ -185,7 +185,7 @@ QString RIDOzBancoFamiliaBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorren
 
 QString RIDOzBancoFamiliaBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const
 {
-    const QString c = codigo.trimmed();
+    const QStringView c = QStringView(codigo).trimmed();
     return soDigitosFamilia(c) ? CodMotivoRejeicaoToDescricao(tipo, c.toInt()) : QString();
 }
 
@@ -196,7 +196,7 @@ QString RIDOzBancoFamiliaBradesco::CodigoEmpresaRetorno() const
 
 bool RIDOzBancoFamiliaBradesco::MotivoValido(const QString &codigo) const
 {
-    return codigo.trimmed().isEmpty() || soDigitosFamilia(codigo);
+    return QStringView(codigo).trimmed().isEmpty() || soDigitosFamilia(codigo);
 }
 
 void RIDOzBancoFamiliaBradesco::AdicionarMotivo(RIDOzTitulo &t, const QString &codigo) const
@@ -232,15 +232,23 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
 {
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         try {
-            const QString ocorrencia = linha.mid(108, 2);
+            // Views until a value is kept: most of a line is checked, little of it stored.
+            const QStringView ocorrencia = QStringView(linha).mid(108, 2);
             if (!soDigitosFamilia(ocorrencia))
                 throw Exception(QStringLiteral("código de ocorrência \"%1\" não é um número").arg(ocorrencia));
             const int codigo = ocorrencia.toInt();
-            QStringList motivos;
+            QString motivos[5];
+            int total = 0;
             for (int i = 0; i < 5 && codigo != 19; ++i) {
-                motivos << linha.mid(318 + 2 * i, 2);
-                if (!MotivoValido(motivos.last()))
-                    throw Exception(QStringLiteral("motivo \"%1\" não é um código do banco").arg(motivos.last()));
+                const QStringView m = QStringView(linha).mid(318 + 2 * i, 2);
+                // A zero or blank slot after the first is no motive: never kept, never looked up.
+                if (i > 0 && (m == u"00" || m == u"  ")) {
+                    ++total;
+                    continue;
+                }
+                motivos[total++] = m.toString();
+                if (!MotivoValido(motivos[total - 1]))
+                    throw Exception(QStringLiteral("motivo \"%1\" não é um código do banco").arg(motivos[total - 1]));
             }
             DefinirOcorrenciaLida(*this, codigo, t, leitura);
             LerCampos(CamposTitulo400(), linha, t, leitura);
@@ -254,7 +262,8 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
             }
             // The first motive is listed even as "00" for the occurrences that always carry one.
             static const QList<int> sempre = {2, 6, 9, 10, 15, 17};
-            for (int i = 0; i < motivos.size(); ++i) {
+            for (int i = 0; i < total; ++i) {
+                if (i > 0 && motivos[i].isNull()) continue;
                 const bool zero = motivoZeroFamilia(motivos[i]);
                 const QString m = zero ? QStringLiteral("00") : motivos[i];
                 if (i == 0 && zero && !sempre.contains(codigo)) {

@@ -43,10 +43,10 @@ QString doisDigitosDias(const RIDOzBancoClass &banco, const RIDOzTitulo &t, cons
     return QString::number(dias).rightJustified(2, u'0');
 }
 
-int inteiroOuZero(const QString &texto)
+int inteiroOuZero(QStringView texto)
 {
     bool ok = false;
-    const int n = TrimCtl(texto).toInt(&ok);
+    const int n = VIRaUtil::TrimCtlView(texto).toInt(&ok);
     return ok ? n : 0;
 }
 
@@ -648,7 +648,7 @@ QString RIDOzBancoClass::TipoOcorrenciaToCod(RIDOzTipoOcorrencia tipo) const
 
 QString RIDOzBancoClass::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const
 {
-    return Tabela().Motivo(tipo, QString::number(codigo));
+    return Tabela().Motivo(tipo, codigo);
 }
 
 QString RIDOzBancoClass::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, const QString &codigo) const
@@ -1009,8 +1009,9 @@ void motivos400(const RIDOzBancoClass &banco, const QString &linha, int codOcorr
     static const int sempre[] = {2, 6, 9, 10, 15, 17};
     const bool primeiroSempre = std::find(std::begin(sempre), std::end(sempre), codOcorrencia) != std::end(sempre);
     for (int i = 0; i < 5; ++i) {
-        QString codigo = linha.mid(318 + 2 * i, 2);
-        if (codigo.trimmed().isEmpty()) codigo = QStringLiteral("00");
+        // A view until the code is kept: most of a file's slots are blank or zero.
+        const QStringView bruto = QStringView(linha).mid(318 + 2 * i, 2);
+        const QStringView codigo = bruto.trimmed().isEmpty() ? QStringView(u"00") : bruto;
         const bool zero = inteiroOuZero(codigo) == 0 && VIRaUtil::StrIsNumber(codigo.trimmed());
         if (i == 0 && !primeiroSempre && zero) {
             t.MotivoRejeicaoComando.append(QStringLiteral("00"));
@@ -1018,8 +1019,9 @@ void motivos400(const RIDOzBancoClass &banco, const QString &linha, int codOcorr
             continue;
         }
         if (i > 0 && zero) continue;
-        t.MotivoRejeicaoComando.append(codigo);
-        t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, codigo));
+        const QString texto = codigo.toString();
+        t.MotivoRejeicaoComando.append(texto);
+        t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, texto));
     }
 }
 

@@ -81,6 +81,9 @@ struct NossoNumeroRetorno {
     // beneficiary (its convênio) or on the title's product (its carteira as read); when set it
     // replaces the three above.
     FuncaoLeve<QString(const RIDOzBancoClass &, const QString &digitos, const QString &carteira)> regra = {};
+    // The bank numbers every title itself (the remittance sends none): its number is never the
+    // shop's, and a title comes back only by the document the remittance sent.
+    bool peloDocumento = false;
 };
 // The rejection motives of a detail (codes and texts into the title).
 using EstrategiaMotivos = FuncaoLeve<void(const RIDOzBancoClass &, const QString &linha, int codigoOcorrencia, RIDOzTitulo &)>;

@@ -2,6 +2,7 @@
 
 #include "banking/print/fabrica.h"
 #include "finance/slips/ajustes_boleto.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <QBuffer>
@@ -116,14 +117,34 @@ QString mensagemDeExcecao(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// Why the bank refuses one account's file, naming the bank, the account and, when one title alone
-// is refused, that title; empty when it takes it.
-QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora)
+// One account's remittance and, when the run prints them, its slips' barcodes: a slip the bank's
+// rules cannot number is the account's refusal, never the whole run's.
+void conferirLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora, bool pdf)
+{
+    RIDOzBoleto b;
+    remessaDoLote(b, lote, 1, layout, agora);
+    if (!pdf) return;
+    // The bank's fields every printed slip carries, as the print takes them.
+    const RIDOzBanco& banco = b.Banco();
+    for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo& t = *b.ListadeBoletos()[i];
+        const QString barras = banco.MontarCodigoBarras(t);
+        if (barras.size() != 44 || !VIRaUtil::StrIsNumber(barras))
+            throw Exception(QStringLiteral("código de barras \"%1\" não tem 44 dígitos").arg(barras));
+        banco.MontarLinhaDigitavel(barras, &t);
+        banco.MontarCampoNossoNumero(t);
+        banco.MontarCampoCodigoCedente(t);
+        banco.MontarCampoCarteira(t);
+    }
+}
+
+// Why the bank refuses one account's file (or, printing, one of its slips), naming the bank, the
+// account and, when one title alone is refused, that title; empty when it takes it.
+QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime agora, bool pdf)
 {
     QString motivo;
     try {
-        RIDOzBoleto b;
-        remessaDoLote(b, lote, 1, layout, agora);
+        conferirLote(lote, layout, agora, pdf);
         return {};
     } catch (const EDatabaseError&) {
         throw;
@@ -138,8 +159,7 @@ QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime
             LoteConta um = lote;
             um.titulos = {t};
             try {
-                RIDOzBoleto b;
-                remessaDoLote(b, um, 1, layout, agora);
+                conferirLote(um, layout, agora, pdf);
             } catch (const EDatabaseError&) {
                 throw;
             } catch (const std::exception& e) {
@@ -163,12 +183,12 @@ QString recusaDoLote(const LoteConta& lote, RIDOzLayoutRemessa layout, TDateTime
 
 // The accounts the bank takes; the refusals of the others, each naming its account.
 std::vector<LoteConta> lotesAceitos(const std::vector<LoteConta>& lotes, RIDOzLayoutRemessa layout, TDateTime agora,
-                                    QStringList& recusas)
+                                    QStringList& recusas, bool pdf)
 {
     std::vector<LoteConta> r;
     for (const LoteConta& lote : lotes) {
         if (lote.titulos.empty()) continue;
-        const QString recusa = recusaDoLote(lote, layout, agora);
+        const QString recusa = recusaDoLote(lote, layout, agora, pdf);
         if (recusa.isEmpty()) r.push_back(lote);
         else recusas << recusa;
     }
@@ -276,11 +296,17 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
         // Each account's file is its own unit: one the bank refuses is left out, its slips unmarked,
         // and named; a run that writes no file takes no remittance number.
         recusas.clear();
-        const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+        const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas, p.pdf);
         if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
         const QDateTime agora = p.agora.toQDateTime();
-        numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (data_gerado, hora_gerado, total_boletos_gerados) "
-                                                  "VALUES (:pData, :pHora, 0) RETURNING lancamento"),
+        // The next number after the last file written (or the series' own last number), under the
+        // run's lock and without advancing the series: a run that fails after taking its number
+        // leaves no gap for the bank to see. The series learns the number once the run commits.
+        numero = funcoes::ValorSQL(QStringLiteral("INSERT INTO remessas (lancamento, data_gerado, hora_gerado, "
+                                                  "total_boletos_gerados) SELECT GREATEST(COALESCE(max(lancamento), 0), "
+                                                  "COALESCE(pg_sequence_last_value(CAST(pg_get_serial_sequence('remessas', "
+                                                  "'lancamento') AS regclass)), 0)) + 1, :pData, :pHora, 0 FROM remessas "
+                                                  "RETURNING lancamento"),
                                    {{QStringLiteral(":pData"), agora.date()}, {QStringLiteral(":pHora"), agora.time()}}, db)
                      .toInt();
         arquivos = montarArquivos(lotes, numero, layout, raiz, p);
@@ -301,6 +327,8 @@ ResultadoRemessa remessaNova(QSqlDatabase db, const PedidoRemessa& p, RIDOzLayou
                             {par[0], par[3]}, db);
         gravacao = prepararGravacao(arquivos);
     });
+    funcoes::ValorSQL(QStringLiteral("SELECT setval(pg_get_serial_sequence('remessas', 'lancamento'), :pNum)"),
+                      {{QStringLiteral(":pNum"), numero}}, db);
     concluirGravacao(gravacao, numero);
     return resultadoDaRemessa(numero, arquivos, recusas);
 }
@@ -311,7 +339,7 @@ ResultadoRemessa remessaRepetida(QSqlDatabase db, const PedidoRemessa& p, RIDOzL
     if (contarTitulos(todos) == 0)
         throw ERemessaBoleto(QStringLiteral("Nenhum boleto em aberto tem a remessa Nº %1.").arg(p.repetir));
     QStringList recusas;
-    const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas);
+    const std::vector<LoteConta> lotes = lotesAceitos(todos, layout, p.agora, recusas, p.pdf);
     if (lotes.empty()) throw ERemessaBoleto(recusas.join(QStringLiteral("\r\n")));
     const auto arquivos = montarArquivos(lotes, p.repetir, layout, raiz, p);
     auto gravacao = prepararGravacao(arquivos);

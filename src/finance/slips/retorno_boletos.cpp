@@ -119,6 +119,29 @@ std::vector<ReceberDoRetorno> receberDoDocumento(QSqlDatabase db, int conta, con
     return r;
 }
 
+// A plain slip by its document, the slip's own key: the receivables of that one live slip of the
+// account that no sale made (a sale's slip sends "sale-instalment"). A slip row's key is unique and a
+// receivable sits on one slip at a time, so the document names one title: one receivable, or the
+// receivables of one list slip, settled as one as when matched by number.
+std::vector<ReceberDoRetorno> receberDoBoleto(QSqlDatabase db, int conta, const RIDOzTitulo& t)
+{
+    const QString doc = t.NumeroDocumento.trimmed();
+    if (doc.isEmpty() || doc.size() > 9) return {};
+    for (const QChar c : doc)
+        if (c < u'0' || c > u'9') return {};
+    const int boleto = doc.toInt();
+    if (boleto <= 0) return {};
+    return lerReceberDoRetorno(db, QStringLiteral("b.lancamento = :pBol AND COALESCE(b.numero_venda, 0) <= 0"),
+                               {{QStringLiteral(":pConta"), conta}, {QStringLiteral(":pBol"), boleto}});
+}
+
+// The layout's bank numbers its titles itself: the shop's title is known by its document alone.
+bool tituloPeloDocumento(const RIDOzBoleto& b)
+{
+    const LayoutBanco* l = b.Banco().BancoClass()->Layout(b.LayoutRemessa);
+    return l && l->nossoNumeroRetorno.peloDocumento;
+}
+
 QDate dataDoCredito(const RIDOzTitulo& t, const QDate& hoje)
 {
     if (t.DataCredito > TDateTime()) return t.DataCredito.toQDate();
@@ -274,6 +297,8 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         // The titles that settle and the receivables they name, all locked at once in key order.
         std::vector<const RIDOzTitulo*> pagos;
         std::vector<qint64> numeros;
+        // Such a bank's number may equal one of the shop's by chance: it is never looked up.
+        const bool peloDocumento = tituloPeloDocumento(*m_boleto);
         for (int i = 0; i < titulos.Count(); ++i) {
             const RIDOzTitulo& t = *titulos[i];
             if (!EhLiquidacao(t.OcorrenciaOriginal.Tipo) || valorPagoDoTitulo(t) <= Currency()) {
@@ -281,6 +306,7 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
                 continue;
             }
             pagos.push_back(&t);
+            if (peloDocumento) continue;
             if (const qint64 n = numeroDoTitulo(*m_boleto, t); n > 0) numeros.push_back(n);
         }
         const auto porNumero = receberPorNumero(m_db, m_conta, numeros);
@@ -289,8 +315,13 @@ ResultadoRetorno RetornoBoletos::Confirmar(const QDate& hoje)
         for (const RIDOzTitulo* t : pagos) {
             GrupoDoRetorno g;
             g.titulo = t;
-            const auto it = porNumero.find(numeroDoTitulo(*m_boleto, *t));
-            g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
+            if (peloDocumento) {
+                g.receber = receberDoDocumento(m_db, m_conta, *t);
+                if (g.receber.empty()) g.receber = receberDoBoleto(m_db, m_conta, *t);
+            } else {
+                const auto it = porNumero.find(numeroDoTitulo(*m_boleto, *t));
+                g.receber = it != porNumero.end() ? it->second : receberDoDocumento(m_db, m_conta, *t);
+            }
             for (const auto& r : g.receber) chaves.insert(r.lancamento);
             grupos.push_back(std::move(g));
         }

@@ -26,7 +26,12 @@ for n, v in ler_casos(os.path.join(aqui, 'boletos.tsv')):
     nn = v['NossoNumero'].zfill(8)
     d1 = digito(nn)
     dv = d1 + digito(nn + d1)
-    base = nn + conta.strip()[:11] + (v['Modalidade'] or '4') + '021'
+    modalidade = v['Modalidade'] or '4'
+    if len(modalidade) != 1:
+        print('\t'.join([str(n)] + [''] * 8 + ['Banestes: a modalidade "%s" do boleto não cabe na chave ASBACE, que leva '
+                                                '1 caractere (vazia: 4)' % modalidade]))
+        continue
+    base = nn + conta.strip()[:11] + modalidade + '021'
     if len(base) != 23 or not base.isdigit():
         print('\t'.join([str(n)] + [''] * 8 + ['Banestes: a base da chave ASBACE ("%s") deve ter 23 dígitos' % base]))
         continue

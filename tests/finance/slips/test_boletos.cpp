@@ -1097,6 +1097,84 @@ TEST(BoletosCorrespondentes, ReceivableToSlipToRemittanceToReturnSettledOnce)
     }
 }
 
+// Rendimento numbers its titles itself (the remittance sends zeros), so a plain receivable's slip
+// comes back only by the document the remittance sent: the slip's own key. Two slips of close keys:
+// the return names the first by its document and carries, as the bank's number, the number the desk
+// gave the second; only the first is settled, once. A document no live slip of the account has, and
+// one of a slip of another account, settle nothing and are listed.
+TEST(BoletosRendimento, PlainSlipComesBackByItsDocumentAlone)
+{
+    QTemporaryDir pasta;
+    estacaoBol(400, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const CasoCorrespondente k{"BANCO RENDIMENTO", "0001", "5", "7654321", "7", "12345", "", "", "", "09", "", "633", 0, 0,
+                               "rendimento/retorno400.ret", 3, {}, "101.50"};
+    sqlBol(QStringLiteral("DELETE FROM nosso_numero WHERE numero_conta = :n"), {{QStringLiteral(":n"), QString::fromLatin1(k.conta)}});
+    const int conta = contaCorrespondente(k);
+    const int outraConta = contaBol("BANCO RENDIMENTO", "0002", 0, "1111111");
+    const int recA = receberBol(clienteBol(560), "150.75", QDate(2024, 5, 10));
+    const int recB = receberBol(clienteBol(561), "150.75", QDate(2024, 5, 10));
+    const int recOutra = receberBol(clienteBol(562), "150.75", QDate(2024, 5, 10));
+    CriarBoletos(bancoBol(), pedidoBol(conta, {recA, recB}, false, k.carteira));
+    CriarBoletos(bancoBol(), pedidoBol(outraConta, {recOutra}, false, k.carteira));
+    const auto campo = [](const char* coluna, int rec) {
+        return valorBol(QStringLiteral("SELECT %1 FROM receber WHERE lancamento = %2").arg(QLatin1String(coluna)).arg(rec)).toLongLong();
+    };
+    const qint64 boletoA = campo("boleto_referencia", recA), boletoB = campo("boleto_referencia", recB);
+    ASSERT_NE(boletoA, boletoB);
+    EXPECT_EQ(std::abs(boletoA - boletoB), 1) << "close references";
+
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 5, 2, 9, 0);
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    // The account's file sends each slip's key as its document and no number.
+    QStringList documentos;
+    for (const auto& a : res.arquivos) {
+        const QStringList rem = linhasArquivo(a.remessa);
+        if (rem.value(0).mid(26, 14) != QStringLiteral("00000000012345")) continue;
+        for (const QString& l : rem)
+            if (l.startsWith(u'1')) {
+                documentos << l.mid(110, 9).trimmed();
+                EXPECT_EQ(l.mid(62, 11), QStringLiteral("00000000000"));
+            }
+    }
+    EXPECT_EQ(documentos, (QStringList{QString::number(boletoA), QString::number(boletoB)}));
+
+    QStringList linhas = Cp1252::decode([&] {
+        QFile f(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/banking/") + QLatin1String(k.fixture));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll(); }()).split(QStringLiteral("\r\n"));
+    const QString pago = linhas[k.linha];
+    const auto liquidacao = [&](const QString& documento, qint64 numeroDoBanco) {
+        QString l = pago;
+        l.replace(62, 9, QString::number(numeroDoBanco).rightJustified(9, u'0'));
+        l.replace(116, 10, documento.leftJustified(10));
+        return l;
+    };
+    // The bank's number equal to the one the desk gave slip B: never looked up.
+    linhas[k.linha] = liquidacao(QString::number(boletoA), campo("nosso_numero", recB));
+    linhas.insert(k.linha + 1, liquidacao(QString::number(boletoB + 10), campo("nosso_numero", recA)));
+    linhas.insert(k.linha + 2, liquidacao(QString::number(campo("boleto_referencia", recOutra)), 0));
+    const QString arquivo = pasta.filePath(QStringLiteral("retorno.ret"));
+    {
+        QFile out(arquivo);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(Cp1252::encode(linhas.join(QStringLiteral("\r\n"))));
+    }
+    RetornoBoletos ret(bancoBol(), 1);
+    ret.ConfigurarConta(conta);
+    ret.LerArquivo(arquivo);
+    const ResultadoRetorno feito = ret.Confirmar(QDate(2024, 5, 20));
+    EXPECT_EQ(feito.baixadas, 1);
+    EXPECT_EQ(feito.desconhecidos, 2);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido, valor_recebido FROM receber WHERE lancamento = %1").arg(recA)),
+              QStringLiteral("S|101.50"));
+    for (int aberto : {recB, recOutra})
+        EXPECT_EQ(linhaBol(QStringLiteral("SELECT recebido FROM receber WHERE lancamento = %1").arg(aberto)), QStringLiteral("N"));
+    EXPECT_EQ(ret.Confirmar(QDate(2024, 5, 20)).baixadas, 0) << "settled once";
+}
+
 // Caixa's SICOB charging through the desk, in both layouts: the account's code (operation and
 // account) reaches the slip's barcode and the remittance, and the bank's return fixture, made this
 // title's, settles the receivable once: the CNAB 400 one by the bank's number of carteira SR, the

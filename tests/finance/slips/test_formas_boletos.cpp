@@ -9,6 +9,7 @@
 #include "support/testdb.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -110,11 +111,17 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     EXPECT_EQ(contas->index(dlg.conta->currentIndex(), 2).data().toString(), "5");
     dlg.diasMulta->setValue(1);
     dlg.jurosMora->setText(QStringLiteral("2"));
+    // A modality of the bank's own, typed (Banestes's key takes one character; the list offers "01").
+    ASSERT_TRUE(dlg.modalidade->isEditable());
+    dlg.modalidade->setFocus();
+    dlg.modalidade->lineEdit()->selectAll();
+    QTest::keyClicks(dlg.modalidade->lineEdit(), QStringLiteral("2"));
     capturarForma(dlg, QStringLiteral("configuracao-boleto.png"));
     QTest::mouseClick(dlg.confirmar, Qt::LeftButton);
     ASSERT_TRUE(fonte.Atual().has_value());
     EXPECT_EQ(fonte.Atual()->codigoConta, conta);
     EXPECT_EQ(fonte.Atual()->jurosMora, Decimal::fromString(u"2"));
+    EXPECT_EQ(fonte.Atual()->modalidade, "2");
 
     f.pedirAjustes = [&] { return fonte.Atual(); };
     f.vencimento->setDate(QDate(2026, 6, 20));  // one slip for the list, due on the typed date

@@ -490,6 +490,62 @@ TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
     EXPECT_EQ(remetido(rs), "S");
 }
 
+// A run that prints the slips checks each account's slips with its file: a slip its bank cannot
+// number (Banestes's key holds one character of the modality; the settings offer "01") refuses that
+// account alone, named, its slip left for the next run, while the other account's file and PDF are
+// written.
+TEST(BoletosRemessaContas, ASlipItsBankCannotNumberRefusesItsAccountAlone)
+{
+    QTemporaryDir pasta;
+    estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, 200);
+    const int be = inserirContaRb({"BANESTES", "12", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, 1);
+    const int rb = receberRb("20.00"), re = receberRb("30.00");
+    criarBoletosRb(br, {rb}, "09");
+    criarBoletosRb(be, {re}, "11", "01");
+    PedidoRemessa p = pedidoRb();
+    p.pdf = true;
+    const ResultadoRemessa r = GerarRemessa(bancoRb(), p);
+    ASSERT_EQ(r.arquivos.size(), 1u);
+    EXPECT_EQ(r.arquivos[0].conta, br);
+    EXPECT_TRUE(QFileInfo(r.arquivos[0].pdf).size() > 1000) << "the written account's PDF";
+    ASSERT_EQ(r.recusas.size(), 1);
+    EXPECT_TRUE(r.recusas[0].startsWith(QStringLiteral("Remessa do banco BANESTES, conta 12345 (código %1), título ").arg(be)))
+        << r.recusas[0].toStdString();
+    EXPECT_TRUE(r.recusas[0].contains(QString::fromUtf8("a modalidade \"01\" do boleto não cabe na chave ASBACE")))
+        << r.recusas[0].toStdString();
+    const auto remetido = [](int receber) {
+        return linhaRb(QStringLiteral("SELECT b.remessa_gerada FROM boletos b JOIN receber r ON r.boleto_referencia = "
+                                      "b.lancamento WHERE r.lancamento = :l"),
+                       {{QStringLiteral(":l"), receber}});
+    };
+    EXPECT_EQ(remetido(rb), "S");
+    EXPECT_EQ(remetido(re), "N");
+}
+
+// A run that fails after taking its number (its folder cannot be made: a file stands where the
+// remittance folder goes) leaves no gap: the next run that writes takes the number after the last
+// file written.
+TEST(BoletosRemessaContas, ARunFailingAfterItsNumberLeavesNoGap)
+{
+    QTemporaryDir pasta;
+    estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int br = inserirContaRb({"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, 500);
+    criarBoletosRb(br, {receberRb("20.00")}, "09");
+    const int antes = ultimaRemessaRb();
+    {
+        QFile estorvo(pasta.filePath(QStringLiteral("Remessa")));
+        ASSERT_TRUE(estorvo.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(GerarRemessa(bancoRb(), pedidoRb()), ERemessaBoleto);
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+    ASSERT_TRUE(QFile::remove(pasta.filePath(QStringLiteral("Remessa"))));
+    EXPECT_EQ(GerarRemessa(bancoRb(), pedidoRb()).numero, antes + 1);
+}
+
 // The station's slip folder set but missing (an unmounted share) is an error naming it; nothing is
 // written elsewhere and the setting is left as it was.
 TEST(BoletosRemessaContas, AMissingSlipFolderIsAnErrorAndTheSettingStays)

@@ -236,8 +236,22 @@ Currency LeituraRetorno::Centavos(QStringView texto)
 
 int LeituraRetorno::Inteiro(QStringView texto, int padrao)
 {
+    // Up to nine plain digits (every field a reader takes so) without the locale's general parser.
+    const QStringView t = texto.trimmed();
+    if (!t.isEmpty() && t.size() <= 9) {
+        int n = 0;
+        bool digitos = true;
+        for (const QChar c : t) {
+            if (c < u'0' || c > u'9') {
+                digitos = false;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (digitos) return n;
+    }
     bool ok = false;
-    const int n = texto.trimmed().toInt(&ok);
+    const int n = t.toInt(&ok);
     return ok ? n : padrao;
 }
 

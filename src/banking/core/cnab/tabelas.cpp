@@ -1,5 +1,6 @@
 #include "banking/core/cnab/tabelas.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QMutex>
 #include <QStringList>
@@ -203,6 +204,39 @@ void TabelaCodigos::indexarRetorno()
             v[static_cast<size_t>(codigo)] = static_cast<qint16>(achou ? tipo : ~tipo);
         }
     }
+    // Motive groups: every group a member names (or "*"), its numeric codes by number, each code
+    // not in the group holding the group's fallback text.
+    QHash<QString, int> indices;
+    const auto indice = [&](const QString &grupo) {
+        if (grupo.isEmpty()) return -1;
+        const auto it = indices.constFind(grupo);
+        if (it != indices.constEnd()) return *it;
+        std::vector<QString> textos(kCodigos, m_motivoPadrao.value(grupo));
+        const auto tabela = m_motivos.constFind(grupo);
+        if (tabela != m_motivos.constEnd())
+            for (auto m = tabela->constBegin(); m != tabela->constEnd(); ++m) {
+                bool ok = false;
+                const int n = m.key().toInt(&ok);
+                if (ok && n >= 0 && n < kCodigos && m.key() == QString::number(n)) textos[static_cast<size_t>(n)] = m.value();
+            }
+        m_motivoIndexado.push_back(std::move(textos));
+        indices.insert(grupo, static_cast<int>(m_motivoIndexado.size()) - 1);
+        return static_cast<int>(m_motivoIndexado.size()) - 1;
+    };
+    m_motivoIndexado.clear();
+    m_grupoRestoIndexado = indice(m_grupoResto);
+    int maior = -1;
+    for (auto it = m_grupoDe.constBegin(); it != m_grupoDe.constEnd(); ++it) maior = std::max(maior, it.key());
+    m_grupoIndexado.assign(static_cast<size_t>(maior + 1), m_grupoRestoIndexado);
+    for (auto it = m_grupoDe.constBegin(); it != m_grupoDe.constEnd(); ++it)
+        if (it.key() >= 0) m_grupoIndexado[static_cast<size_t>(it.key())] = indice(it.value());
+}
+
+int TabelaCodigos::grupoIndexado(RIDOzTipoOcorrencia tipo) const
+{
+    const int t = static_cast<int>(tipo);
+    if (t >= 0 && static_cast<size_t>(t) < m_grupoIndexado.size()) return m_grupoIndexado[static_cast<size_t>(t)];
+    return m_grupoDe.contains(t) ? -2 : m_grupoRestoIndexado;
 }
 
 const QString *TabelaCodigos::procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const
@@ -270,8 +304,26 @@ QString TabelaCodigos::TipoOcorrenciaToDescricao(RIDOzLayoutRemessa layout, RIDO
     return Valor(tDescricao, layout, normalizarCodigo(codigo));
 }
 
+QString TabelaCodigos::Motivo(RIDOzTipoOcorrencia tipo, int codigo) const
+{
+    const int g = grupoIndexado(tipo);
+    if (g >= 0 && codigo >= 0 && static_cast<size_t>(codigo) < m_motivoIndexado[static_cast<size_t>(g)].size())
+        return m_motivoIndexado[static_cast<size_t>(g)][static_cast<size_t>(codigo)];
+    if (g == -1) return {};
+    return Motivo(tipo, QString::number(codigo));
+}
+
 QString TabelaCodigos::Motivo(RIDOzTipoOcorrencia tipo, const QString &codigo) const
 {
+    {
+        bool ok = false;
+        const int n = QStringView(codigo).trimmed().toInt(&ok);
+        if (ok && n >= 0 && n < 1000) {
+            const int g = grupoIndexado(tipo);
+            if (g >= 0) return m_motivoIndexado[static_cast<size_t>(g)][static_cast<size_t>(n)];
+            if (g == -1) return {};
+        }
+    }
     const QString grupo = m_grupoDe.value(static_cast<int>(tipo), m_grupoResto);
     if (grupo.isEmpty()) return {};
     const auto tabela = m_motivos.constFind(grupo);

@@ -50,14 +50,18 @@ public:
     QString TipoOcorrenciaToDescricao(RIDOzLayoutRemessa layout, RIDOzTipoOcorrencia tipo) const;
     // The motive text of a code in the group that holds the member, its fallback text, or empty.
     QString Motivo(RIDOzTipoOcorrencia tipo, const QString &codigo) const;
+    QString Motivo(RIDOzTipoOcorrencia tipo, int codigo) const;
     QString Canal(RIDOzLayoutRemessa layout, const QString &codigo) const;
     QString Especie(RIDOzLayoutRemessa layout, const QString &sigla, bool *achou = nullptr) const;
 
 private:
     static int layoutDe(const QString &texto);
     const QString *procurar(Tipo tipo, RIDOzLayoutRemessa layout, const QString &chave) const;
-    // Return codes 0 to 999 of each layout resolved once: readers look every detail's code up.
+    // Return codes 0 to 999 of each layout, and the motive texts of codes 0 to 999 of each group,
+    // resolved once: readers look every detail's code and motives up.
     void indexarRetorno();
+    // The motive group of a member, as an index into m_motivoIndexado; -1: none.
+    int grupoIndexado(RIDOzTipoOcorrencia tipo) const;
 
     QString m_nome;
     QHash<QString, QString> m_linhas[TotalTipos][3];  // per layout (c400, c240, comum): key -> value
@@ -69,4 +73,7 @@ private:
     // Per layout (c400, c240), by code: the member's ordinal, or its complement (~ordinal) when
     // the member is the default rather than a row of the table.
     std::vector<qint16> m_retornoIndexado[2];
+    std::vector<int> m_grupoIndexado;                   // member -> group index (past its end: "*")
+    int m_grupoRestoIndexado = -1;
+    std::vector<std::vector<QString>> m_motivoIndexado;  // group index -> code 0..999 -> text or fallback
 };

@@ -50,8 +50,10 @@ namespace {
 QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo, bool corta = true)
 {
     bool ok = false;
-    const qlonglong n = VIRaUtil::TrimCtl(valor).toLongLong(&ok);
+    const qlonglong n = VIRaUtil::TrimCtlView(valor).toLongLong(&ok);
     if (!ok || (exigePositivo ? n <= 0 : n == 0)) return valor;
+    // Digits that already fill the width are their own padding (a return's fields mostly are).
+    if (valor.size() == largura && VIRaUtil::StrIsNumber(valor)) return valor;
     const QString preenchido = QString::number(n).rightJustified(largura, u'0');
     return corta ? preenchido.left(largura) : preenchido;
 }
@@ -230,10 +232,11 @@ void RIDOzTitulo::setNossoNumero(const QString &valor)
 
 void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
 {
-    const QString d = VIRaUtil::OnlyNumber(valor);
+    // Digits alone are kept as they stand (shared, not copied) when they fill the width.
+    const QString d = VIRaUtil::StrIsNumber(valor) ? valor : VIRaUtil::OnlyNumber(valor);
     if (d.size() > largura)
         throw Exception(QStringLiteral("Tamanho Máximo do Nosso Número é: %1").arg(largura));
-    m_nossoNumero = d.rightJustified(largura, u'0');
+    m_nossoNumero = d.size() == largura ? d : d.rightJustified(largura, u'0');
 }
 
 void RIDOzTitulo::setCarteira(const QString &valor)

@@ -108,6 +108,8 @@ TFrmConfiguracaoBoleto::TFrmConfiguracaoBoleto(QSqlDatabase db, int estacao, Fon
     aceite->addItems({QStringLiteral("SIM"), QStringLiteral("NÃO")});
     modalidade = new QComboBox(this);
     modalidade->addItems({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("027")});
+    // Typed as well as chosen: some banks take a modality of their own (Banestes one character).
+    modalidade->setEditable(true);
     jurosMora = new funcoes::EditorValor(QStringLiteral("valor_juros_mora"), this);
     multa = new funcoes::EditorValor(QStringLiteral("valor_porc_juros_multa"), this);
     desconto = new funcoes::EditorValor(QStringLiteral("valor_porc_desconto"), this);
