@@ -100,12 +100,23 @@ case "$cmd" in
     ;;
   start)
     port=${3:-}
-    if [ -z "$port" ]; then
-      port=55432
-      while ! port_free "$port"; do port=$((port + 1)); done
+    if [ -n "$port" ]; then
+      as_owner "$PGBIN/pg_ctl" -D "$dir" -o "-p $port" -l "$dir/server.log" -w -t 60 start >/dev/null
+      echo "$port"
+      exit 0
     fi
-    as_owner "$PGBIN/pg_ctl" -D "$dir" -o "-p $port" -l "$dir/server.log" -w -t 60 start >/dev/null
-    echo "$port"
+    # A free port can be taken by another cluster starting at the same moment: the next one is tried.
+    port=55432
+    for tentativa in $(seq 1 20); do
+      while ! port_free "$port"; do port=$((port + 1)); done
+      if as_owner "$PGBIN/pg_ctl" -D "$dir" -o "-p $port" -l "$dir/server.log" -w -t 60 start >/dev/null; then
+        echo "$port"
+        exit 0
+      fi
+      as_owner grep -q "could not bind\|could not create lock file\|Address already in use" "$dir/server.log" || exit 1
+      port=$((port + 1))
+    done
+    exit 1
     ;;
   stop)
     if [ -f "$dir/postmaster.pid" ]; then
