@@ -263,7 +263,8 @@ bool Manifesto::AnexarProtocolo(const QByteArray &AProtMDFe)
     p.cStat = conteudo(AProtMDFe, "cStat").toInt();
     p.xMotivo = conteudo(AProtMDFe, "xMotivo");
     p.XML_Prot = QString::fromUtf8(AProtMDFe);
-    if (!RIDOzMDFe::cStatProcessado(p.cStat))
+    // a denial (301, 302) is kept in the values only: an envelope is the authorised manifest
+    if (!RIDOzMDFe::cStatConfirmado(p.cStat))
         return true;
     TFormaEnvelope forma;
     forma.Documento = "MDFe";

@@ -69,7 +69,7 @@ public:
     void ImprimirPDF();
 
     // Takes an authorisation protocol (protMDFe as the authority sent it) into the manifest: its values
-    // into procMDFe and, when processed and its digVal is exactly the signature's DigestValue, the
+    // into procMDFe and, when authorised (100, 150) and its digVal is exactly the signature's DigestValue, the
     // authorised envelope built from the signed bytes as the current XML. False when the protocol is
     // not for this signed manifest.
     bool AnexarProtocolo(const QByteArray &AProtMDFe);

@@ -8,6 +8,8 @@ using namespace mdfe;
 RIDOzMDFe::RIDOzMDFe()
 {
     FManifestos = std::make_unique<TManifestos>(*this);
+    FEventoMDFe = std::make_unique<TEventoMDFe>();
+    FWebServices = std::make_unique<TWebServicesMDFe>(*this);
 }
 
 RIDOzMDFe::~RIDOzMDFe()
