@@ -382,3 +382,90 @@ TEST_F(ServicosMDFe, ProgramaComoUmNovoUsuario)
     // a password never read from the settings file; wrong arguments are the usage
     EXPECT_EQ(rodar({QStringLiteral("evento"), QStringLiteral("encerramento"), chave}).rc, 2);
 }
+
+TEST_F(ServicosMDFe, TLSRecusadoEnviaDepoisOsMesmosBytes)
+{
+    Manifesto &m = carregar(mdfe);
+    m.Assinar();
+    const QByteArray assinado = m.XMLAssinado();
+    // a CA the authority's certificate does not chain to: the request cannot have left
+    mdfe.SSL().SetArquivoCA(ctetest::pastaCertificados() + QStringLiteral("/ca.pem"));
+    EXPECT_THROW(mdfe.Enviar(QStringLiteral("1"), true), std::exception);
+    TEntradaDiario e;
+    ASSERT_TRUE(mdfe.Diario().Ler(m.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoNaoEnviado);
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao-sinc"), 0);
+    mdfe.SSL().SetArquivoCA(ca());
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("1"), true));
+    EXPECT_EQ(aut->mdfe().recebido(m.NumID()), ExtrairElemento(assinado, "MDFe"));
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao-sinc"), 1);
+}
+
+TEST_F(ServicosMDFe, RespostasAtrasadasAlemDoPrazo)
+{
+    mdfe.Configuracoes().WebServices().SetTimeOut(1000);
+    Roteiro lento = roteiro(Roteiro::Tipo::Atrasar, "mdfe-recepcao");
+    lento.atraso = std::chrono::milliseconds(2500);
+    aut->roteiro(lento);
+    Manifesto &m = carregar(mdfe);
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("1")));
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), 1);
+    EXPECT_TRUE(m.Confirmado());
+
+    // a closing timed out: one request, settled from the situation's procEventoMDFe
+    lento.servico = "mdfe-evento";
+    aut->roteiro(lento);
+    evento(mdfe, teEncerramento, m.NumID());
+    ASSERT_TRUE(mdfe.EnviarEvento(1));
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 1);
+    EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), 2);
+    EXPECT_EQ(mdfe.WebServices().EnvEvento().cStat, 135);
+}
+
+TEST_F(ServicosMDFe, ConsultarEEnviarEventoPelasRegrasDoComponente)
+{
+    const auto mensagem = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_EQ(mensagem([&] { mdfe.Consultar(); }), QStringLiteral("ERRO: Nenhum MDF-e ou Chave Informada!"));
+    mdfe.EventoMDFe().Evento.Clear();
+    EXPECT_EQ(mensagem([&] { mdfe.EnviarEvento(1); }), QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    mdfe.EventoMDFe().Evento.New();
+    mdfe.EventoMDFe().Evento.New();
+    EXPECT_TRUE(mensagem([&] { mdfe.EnviarEvento(1); })
+                    .startsWith(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido.")));
+    EXPECT_TRUE(mensagem([&] { mdfe.EnviarEvento(1); }).endsWith(QStringLiteral(": 2")));
+    EXPECT_TRUE(aut->pedidos().empty());
+
+    Manifesto &m = carregar(mdfe);
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("1"), true));
+    const QString chave = m.NumID();
+    evento(mdfe, teCancelamento, mdfefix::chaveMDFe(3));
+    EXPECT_EQ(mensagem([&] { mdfe.EnviarEvento(1); }),
+              QStringLiteral("Não existe MDFe com a chave [") + mdfefix::chaveMDFe(3) + QStringLiteral("] carregado"));
+    // the key written with punctuation, sequence 0 and no protocol: the loaded manifest's, sequence 1
+    QString pontuada = chave;
+    pontuada.insert(2, QLatin1Char('.')).insert(10, QLatin1Char('-'));
+    evento(mdfe, teCancelamento, pontuada, 0);
+    ASSERT_TRUE(mdfe.EnviarEvento(1)) << mdfe.WebServices().EnvEvento().Msg().toStdString();
+    const TInfEvento &e = mdfe.EventoMDFe().Evento.Items(0)->InfEvento;
+    EXPECT_EQ(e.nSeqEvento, 1);
+    EXPECT_EQ(e.detEvento.nProt, m.MDFe().procMDFe.nProt);
+    EXPECT_EQ(e.tpAmb, taHomologacao);
+
+    // a key given: the list emptied, the answer for that key; every loaded manifest otherwise
+    EXPECT_TRUE(mdfe.Consultar(chave));
+    EXPECT_EQ(mdfe.Manifestos().Count(), 0);
+    EXPECT_EQ(mdfe.WebServices().Consulta().cStat, 101);
+    carregar(mdfe);
+    mdfe.Manifestos()[0].GerarXML();
+    const int antes = aut->pedidosDe("mdfe-consulta");
+    EXPECT_TRUE(mdfe.Consultar());
+    EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), antes + 1);
+}

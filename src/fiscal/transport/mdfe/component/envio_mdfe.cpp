@@ -266,8 +266,8 @@ bool RIDOzMDFe::EnviarEvento(qint64 idLote)
         }
         if (inf.CNPJCPF.trimmed().isEmpty())
             inf.CNPJCPF = m->MDFe().Emit.CNPJCPF;
-        if (digitos.isEmpty())
-            inf.chMDFe = m->NumID();
+        // the key as the manifest's digits: one written with punctuation would go out invalid
+        inf.chMDFe = digitos.isEmpty() ? m->NumID() : digitos;
         if (inf.detEvento.nProt.trimmed().isEmpty() && inf.tpEvento == teCancelamento) {
             inf.detEvento.nProt = m->MDFe().procMDFe.nProt;
             if (inf.detEvento.nProt.trimmed().isEmpty()) {
