@@ -44,6 +44,8 @@ Roteiro roteiro(Roteiro::Tipo tipo, const char *servico, int cStat = 0, int veze
     return r;
 }
 
+} // namespace
+
 class ServicosMDFe : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,8 +112,6 @@ protected:
     QString tabela;
     RIDOzMDFe mdfe;
 };
-
-} // namespace
 
 TEST_F(ServicosMDFe, StatusDoServico)
 {

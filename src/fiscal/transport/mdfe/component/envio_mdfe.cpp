@@ -3,6 +3,7 @@
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 
 #include "fiscal/framework/envelopedfe.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "platform/virautil.h"
 
 #include <QDateTime>
@@ -11,15 +12,6 @@
 using namespace mdfe;
 
 namespace {
-
-QString conteudoDe(const QByteArray &x, const char *tag)
-{
-    const QByteArray abre = QByteArray("<") + tag + ">";
-    const QByteArray fecha = QByteArray("</") + tag + ">";
-    const qsizetype a = x.indexOf(abre);
-    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
-    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
-}
 
 QString agoraUTC()
 {
@@ -126,7 +118,7 @@ bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
     minha.Lote = VIRaUtil::OnlyNumber(ALote);
     minha.Hora = agoraUTC();
     minha.Estado = kEstadoEnviando;
-    minha.Digest = conteudoDe(m.XMLAssinado(), "DigestValue");
+    minha.Digest = mdfetexto::Conteudo(m.XMLAssinado(), "DigestValue");
     minha.CNPJ = VIRaUtil::OnlyNumber(m.MDFe().Emit.CNPJCPF);
     minha.Modelo = 58;
     minha.Serie = m.MDFe().Ide.serie;
@@ -233,9 +225,9 @@ bool RIDOzMDFe::AssentarEvento(const QString &AId, const QString &AChave, const 
     TMDFeEnvEvento &e = WebServices().EnvEvento();
     e.ProcEventoMDFe = proc;
     e.XMLRetorno = ExtrairElemento(proc, "retEventoMDFe");
-    e.cStat = conteudoDe(e.XMLRetorno, "cStat").toInt();
-    e.xMotivo = conteudoDe(e.XMLRetorno, "xMotivo");
-    e.nProt = conteudoDe(e.XMLRetorno, "nProt");
+    e.cStat = mdfetexto::Conteudo(e.XMLRetorno, "cStat").toInt();
+    e.xMotivo = mdfetexto::Conteudo(e.XMLRetorno, "xMotivo");
+    e.nProt = mdfetexto::Conteudo(e.XMLRetorno, "nProt");
     DiarioEventos().GravarProcEvento(AId, proc);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/xmlseguro.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "fiscal/transport/mdfe/xml/pmdfemdfer.h"
@@ -28,15 +29,6 @@ bool declaraUTF8(const QByteArray &x)
     const QByteArray inicio = x.left(50).toLower();
     const qsizetype e = inicio.indexOf("encoding");
     return e >= 0 && inicio.indexOf("utf-8", e) > e;
-}
-
-QString conteudo(const QByteArray &x, const char *tag)
-{
-    const QByteArray abre = QByteArray("<") + tag + ">";
-    const QByteArray fecha = QByteArray("</") + tag + ">";
-    const qsizetype a = x.indexOf(abre);
-    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
-    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
 }
 
 } // namespace
@@ -121,9 +113,9 @@ void Manifesto::Assinar()
     const QByteArray xml = GerarXML();
     QByteArray assinado = FOwner.SSL().Assinar(AnsiString(xml), QStringLiteral("MDFe"), QStringLiteral("infMDFe")).bytes();
     FMDFe->signature.URI = QLatin1Char('#') + FMDFe->infMDFe.Id;
-    FMDFe->signature.DigestValue = conteudo(assinado, "DigestValue");
-    FMDFe->signature.SignatureValue = conteudo(assinado, "SignatureValue");
-    FMDFe->signature.X509Certificate = conteudo(assinado, "X509Certificate");
+    FMDFe->signature.DigestValue = mdfetexto::Conteudo(assinado, "DigestValue");
+    FMDFe->signature.SignatureValue = mdfetexto::Conteudo(assinado, "SignatureValue");
+    FMDFe->signature.X509Certificate = mdfetexto::Conteudo(assinado, "X509Certificate");
 
     const TIde &ide = FMDFe->Ide;
     FMDFe->infMDFeSupl.qrCodMDFe =
@@ -248,20 +240,20 @@ bool Manifesto::GravarStream(QIODevice &AStream)
 bool Manifesto::AnexarProtocolo(const QByteArray &AProtMDFe)
 {
     const QByteArray assinado = FXMLAssinado.isEmpty() ? FXMLOriginal : FXMLAssinado;
-    const QString digest = conteudo(assinado, "DigestValue");
-    const QString digVal = conteudo(AProtMDFe, "digVal");
+    const QString digest = mdfetexto::Conteudo(assinado, "DigestValue");
+    const QString digVal = mdfetexto::Conteudo(AProtMDFe, "digVal");
     // the digest compared exactly: one differing in letter case is not this signature's
-    if (conteudo(AProtMDFe, "chMDFe") != NumID() || digest.isEmpty() || digVal != digest)
+    if (mdfetexto::Conteudo(AProtMDFe, "chMDFe") != NumID() || digest.isEmpty() || digVal != digest)
         return false;
     TProcMDFe &p = FMDFe->procMDFe;
     bool ok = false;
-    p.tpAmb = StrToTpAmb(ok, conteudo(AProtMDFe, "tpAmb"));
-    p.verAplic = conteudo(AProtMDFe, "verAplic");
-    p.chMDFe = conteudo(AProtMDFe, "chMDFe");
-    p.nProt = conteudo(AProtMDFe, "nProt");
+    p.tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(AProtMDFe, "tpAmb"));
+    p.verAplic = mdfetexto::Conteudo(AProtMDFe, "verAplic");
+    p.chMDFe = mdfetexto::Conteudo(AProtMDFe, "chMDFe");
+    p.nProt = mdfetexto::Conteudo(AProtMDFe, "nProt");
     p.digVal = digVal;
-    p.cStat = conteudo(AProtMDFe, "cStat").toInt();
-    p.xMotivo = conteudo(AProtMDFe, "xMotivo");
+    p.cStat = mdfetexto::Conteudo(AProtMDFe, "cStat").toInt();
+    p.xMotivo = mdfetexto::Conteudo(AProtMDFe, "xMotivo");
     p.XML_Prot = QString::fromUtf8(AProtMDFe);
     // a denial (301, 302) is kept in the values only: an envelope is the authorised manifest
     if (!RIDOzMDFe::cStatConfirmado(p.cStat))

@@ -4,6 +4,7 @@
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "fiscal/transport/mdfe/xml/pmdfeconsultas.h"
@@ -17,15 +18,6 @@
 using namespace mdfe;
 
 namespace {
-
-QString conteudoTag(const QByteArray &x, const char *tag)
-{
-    const QByteArray abre = QByteArray("<") + tag + ">";
-    const QByteArray fecha = QByteArray("</") + tag + ">";
-    const qsizetype a = x.indexOf(abre);
-    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
-    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
-}
 
 QString versaoDe(const QByteArray &r)
 {
@@ -98,6 +90,21 @@ void TMDFeWebService::Servico(const char *AServico, const char *AOperacao)
     FPSoapAction = FPServico + QLatin1Char('/') + QLatin1String(AOperacao);
 }
 
+void TMDFeWebService::Definir(TStatusVIRaMDFe AStatus, TLayOutMDFe ALayout, const char *AArqEnv, const char *AArqResp,
+                              const char *ANome)
+{
+    FPStatus = AStatus;
+    FPLayout = ALayout;
+    FPArqEnv = QString::fromLatin1(AArqEnv);
+    FPArqResp = QString::fromLatin1(AArqResp);
+    FPNome = QString::fromUtf8(ANome);
+}
+
+QString TMDFeWebService::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService ") + FPNome + QStringLiteral(":\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 QString TMDFeWebService::Resultado(const char *AElemento) const
 {
     // "<name" or "<prefix:name", then ">" or a blank
@@ -126,10 +133,7 @@ QString TMDFeWebService::Resultado(const char *AElemento) const
 void TMDFeStatusServico::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeStatusServico;
-    FPLayout = LayMDFeStatusServico;
-    FPArqEnv = QStringLiteral("ped-sta");
-    FPArqResp = QStringLiteral("sta");
+    Definir(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta", "Consulta Status serviço");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -182,20 +186,12 @@ bool TMDFeStatusServico::TratarResposta()
     return cStat == 107;
 }
 
-QString TMDFeStatusServico::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
-}
-
 // --- reception ---------------------------------------------------------------------------------------
 
 void TMDFeRecepcao::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeRecepcao;
-    FPLayout = LayMDFeRecepcao;
-    FPArqEnv = QStringLiteral("env-lot");
-    FPArqResp = QStringLiteral("rec");
+    Definir(stMDFeRecepcao, LayMDFeRecepcao, "env-lot", "rec", "Recepção de MDF-e");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -258,25 +254,20 @@ bool TMDFeRecepcao::TratarResposta()
     const QByteArray r = FPRetWS.toUtf8();
     versao = versaoDe(r);
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
-    verAplic = conteudoTag(r, "verAplic");
-    cUF = conteudoTag(r, "cUF").toInt();
-    Recibo = conteudoTag(r, "nRec");
-    TMed = conteudoTag(r, "tMed").toInt();
+    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
+    verAplic = mdfetexto::Conteudo(r, "verAplic");
+    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
+    Recibo = mdfetexto::Conteudo(r, "nRec");
+    TMed = mdfetexto::Conteudo(r, "tMed").toInt();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
-    const int cStatProt = conteudoTag(XMLprotMDFe, "cStat").toInt();
-    cStat = cStatProt > 0 ? cStatProt : conteudoTag(r, "cStat").toInt();
-    xMotivo = cStatProt > 0 ? conteudoTag(XMLprotMDFe, "xMotivo") : conteudoTag(r, "xMotivo");
-    Protocolo = conteudoTag(XMLprotMDFe, "nProt");
+    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
+    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
     FPMsg = xMotivo;
     if (!XMLprotMDFe.isEmpty())
         FPMDFe.Manifestos()[0].AnexarProtocolo(XMLprotMDFe);
     return Sincrono ? RIDOzMDFe::cStatProcessado(cStat) : cStat == 103;
-}
-
-QString TMDFeRecepcao::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Recepção de MDF-e:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // --- receipt -----------------------------------------------------------------------------------------
@@ -284,10 +275,7 @@ QString TMDFeRecepcao::GerarMsgErro(const std::exception &)
 void TMDFeRetRecepcao::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeRetRecepcao;
-    FPLayout = LayMDFeRetRecepcao;
-    FPArqEnv = QStringLiteral("ped-rec");
-    FPArqResp = QStringLiteral("pro-rec");
+    Definir(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec", "Retorno de Recepção de MDF-e");
     cStat = 0;
     xMotivo.clear();
     Protocolo.clear();
@@ -336,20 +324,15 @@ bool TMDFeRetRecepcao::TratarResposta()
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
-    const int cStatProt = conteudoTag(XMLprotMDFe, "cStat").toInt();
-    cStat = cStatProt > 0 ? cStatProt : conteudoTag(r, "cStat").toInt();
-    xMotivo = cStatProt > 0 ? conteudoTag(XMLprotMDFe, "xMotivo") : conteudoTag(r, "xMotivo");
-    Protocolo = conteudoTag(XMLprotMDFe, "nProt");
+    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
+    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
     FPMsg = xMotivo;
     if (!XMLprotMDFe.isEmpty())
-        if (Manifesto *m = FPMDFe.Manifestos().PorChave(conteudoTag(XMLprotMDFe, "chMDFe")))
+        if (Manifesto *m = FPMDFe.Manifestos().PorChave(mdfetexto::Conteudo(XMLprotMDFe, "chMDFe")))
             m->AnexarProtocolo(XMLprotMDFe);
     return RIDOzMDFe::cStatProcessado(cStat);
-}
-
-QString TMDFeRetRecepcao::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Retorno de Recepção de MDF-e:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // --- situation ---------------------------------------------------------------------------------------
@@ -357,10 +340,7 @@ QString TMDFeRetRecepcao::GerarMsgErro(const std::exception &)
 void TMDFeConsulta::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeConsulta;
-    FPLayout = LayMDFeConsulta;
-    FPArqEnv = QStringLiteral("ped-sit");
-    FPArqResp = QStringLiteral("sit");
+    Definir(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit", "Consulta Situação MDF-e");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -404,10 +384,10 @@ QByteArray TMDFeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const 
 {
     for (const QByteArray &p : ProcEventos) {
         const QByteArray evento = ExtrairElemento(p, "eventoMDFe");
-        if (conteudoTag(evento, "tpEvento") != ATpEvento || conteudoTag(evento, "nSeqEvento").toInt() != ANSeq)
+        if (mdfetexto::Conteudo(evento, "tpEvento") != ATpEvento || mdfetexto::Conteudo(evento, "nSeqEvento").toInt() != ANSeq)
             continue;
         // the digest compared exactly: a case-different one is another signature
-        if (!ADigest.isEmpty() && conteudoTag(evento, "DigestValue") != ADigest)
+        if (!ADigest.isEmpty() && mdfetexto::Conteudo(evento, "DigestValue") != ADigest)
             continue;
         return p;
     }
@@ -420,8 +400,8 @@ void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
     const QByteArray evento = ExtrairElemento(AProc, "eventoMDFe");
     const qsizetype p = evento.indexOf("Id=\"");
     const QString id = p < 0 ? QString() : QString::fromUtf8(evento.mid(p + 4, evento.indexOf('"', p + 4) - p - 4));
-    const QString cnpj = conteudoTag(evento, "CNPJ");
-    const QString cpf = conteudoTag(evento, "CPF");
+    const QString cnpj = mdfetexto::Conteudo(evento, "CNPJ");
+    const QString cpf = mdfetexto::Conteudo(evento, "CPF");
     static const QRegularExpression idValido(QStringLiteral("^ID[0-9]{52,53}$"));
     static const QRegularExpression cnpjValido(QStringLiteral("^[0-9]{14}$"));
     static const QRegularExpression cpfValido(QStringLiteral("^[0-9]{11}$"));
@@ -434,7 +414,7 @@ void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
         return;
     }
     bool ok = false;
-    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, conteudoTag(evento, "tpEvento"));
+    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, mdfetexto::Conteudo(evento, "tpEvento"));
     TArquivosConfMDFe &a = FPConfiguracoesMDFe.Arquivos();
     const bool separar = a.SepararPorCNPJ;
     a.SepararPorCNPJ = true;
@@ -458,15 +438,15 @@ bool TMDFeConsulta::TratarResposta()
     const QByteArray r = FPRetWS.toUtf8();
     versao = versaoDe(r);
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
-    verAplic = conteudoTag(r, "verAplic");
-    cStat = conteudoTag(r, "cStat").toInt();
-    XMotivo = conteudoTag(r, "xMotivo");
-    cUF = conteudoTag(r, "cUF").toInt();
+    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
+    verAplic = mdfetexto::Conteudo(r, "verAplic");
+    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
+    XMotivo = mdfetexto::Conteudo(r, "xMotivo");
+    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
     if (!XMLprotMDFe.isEmpty()) {
-        Protocolo = conteudoTag(XMLprotMDFe, "nProt");
-        digVal = conteudoTag(XMLprotMDFe, "digVal");
+        Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+        digVal = mdfetexto::Conteudo(XMLprotMDFe, "digVal");
     }
     // each procEventoMDFe of the answer comes inside a wrapper of the same name: the one with the namespace
     for (qsizetype p = r.indexOf("<procEventoMDFe xmlns="); p >= 0; p = r.indexOf("<procEventoMDFe xmlns=", p + 1)) {
@@ -480,7 +460,7 @@ bool TMDFeConsulta::TratarResposta()
     FPMsg = XMotivo;
     if (Manifesto *m = FPMDFe.Manifestos().PorChave(MDFeChave); m && !XMLprotMDFe.isEmpty()) {
         Anexado = m->Protegido() && m->MDFe().procMDFe.nProt == Protocolo ? true : m->AnexarProtocolo(XMLprotMDFe);
-        if (!Anexado && RIDOzMDFe::cStatProcessado(conteudoTag(XMLprotMDFe, "cStat").toInt()))
+        if (!Anexado && RIDOzMDFe::cStatProcessado(mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt()))
             FPMsg += QStringLiteral("\r\nO protocolo não confere com o DigestValue do manifesto carregado.");
     }
     if (!EventosRecusados.isEmpty())
@@ -488,20 +468,12 @@ bool TMDFeConsulta::TratarResposta()
     return RIDOzMDFe::cStatProcessado(cStat) || RIDOzMDFe::cStatCancelado(cStat) || cStat == 132;
 }
 
-QString TMDFeConsulta::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Consulta Situação MDF-e:\r\n- Inativo ou Inoperante tente novamente.");
-}
-
 // --- event -------------------------------------------------------------------------------------------
 
 void TMDFeEnvEvento::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeEvento;
-    FPLayout = LayMDFeEvento;
-    FPArqEnv = QStringLiteral("ped-eve");
-    FPArqResp = QStringLiteral("eve");
+    Definir(stMDFeEvento, LayMDFeEvento, "ped-eve", "eve", "Evento do MDF-e");
     cStat = 0;
     xMotivo.clear();
     XMLRetorno.clear();
@@ -530,7 +502,7 @@ void TMDFeEnvEvento::Preparar()
                       .Assinar(AnsiString(ev.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("eventoMDFe"),
                                QStringLiteral("infEvento"))
                       .bytes();
-    Digest = conteudoTag(XMLAssinado, "DigestValue");
+    Digest = mdfetexto::Conteudo(XMLAssinado, "DigestValue");
     const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoMDFe");
     const double versao = FPVersaoServico.toDouble();
     QString erro;
@@ -574,9 +546,9 @@ bool TMDFeEnvEvento::TratarResposta()
     FPRetWS = Resultado("mdfeRecepcaoEventoResult");
     VerificarSemResposta();
     XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoMDFe");
-    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
-    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
-    nProt = conteudoTag(XMLRetorno, "nProt");
+    cStat = mdfetexto::Conteudo(XMLRetorno, "cStat").toInt();
+    xMotivo = mdfetexto::Conteudo(XMLRetorno, "xMotivo");
+    nProt = mdfetexto::Conteudo(XMLRetorno, "nProt");
     FPMsg = xMotivo;
     TRetEventoMDFe r;
     r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
@@ -592,20 +564,12 @@ bool TMDFeEnvEvento::TratarResposta()
     return aceito;
 }
 
-QString TMDFeEnvEvento::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Evento do MDF-e:\r\n- Inativo ou Inoperante tente novamente.");
-}
-
 // --- not closed --------------------------------------------------------------------------------------
 
 void TMDFeConsNaoEnc::Clear()
 {
     TMDFeWebService::Clear();
-    FPStatus = stMDFeConsulta;
-    FPLayout = LayMDFeConsNaoEnc;
-    FPArqEnv = QStringLiteral("ped-cons");
-    FPArqResp = QStringLiteral("cons");
+    Definir(stMDFeConsulta, LayMDFeConsNaoEnc, "ped-cons", "cons", "Consulta MDF-e não Encerrados");
     cStat = 0;
     xMotivo.clear();
     Chaves.clear();
@@ -643,11 +607,6 @@ bool TMDFeConsNaoEnc::TratarResposta()
     }
     FPMsg = xMotivo;
     return cStat == 111 || cStat == 112;
-}
-
-QString TMDFeConsNaoEnc::GerarMsgErro(const std::exception &)
-{
-    return QStringLiteral("WebService Consulta MDF-e não Encerrados:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
 // ---------------------------------------------------------------------------------------------------

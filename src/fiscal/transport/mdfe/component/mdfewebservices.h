@@ -35,11 +35,17 @@ protected:
     QString Resultado(const char *AElemento) const;
     // The service path and its action: GetUrlWsd() + AServico, "/" + AOperacao.
     void Servico(const char *AServico, const char *AOperacao);
+    // What each service's Clear sets: its status and layout, the prefixes of the files of its request
+    // and answer, and its name in the message of a failed call.
+    void Definir(mdfe::TStatusVIRaMDFe AStatus, mdfe::TLayOutMDFe ALayout, const char *AArqEnv, const char *AArqResp,
+                 const char *ANome);
+    QString GerarMsgErro(const std::exception &E) override;
 
     RIDOzMDFe &FPMDFe;
     TConfiguracoesMDFe &FPConfiguracoesMDFe;
     mdfe::TStatusVIRaMDFe FPStatus = mdfe::stMDFeIdle;
     mdfe::TLayOutMDFe FPLayout = mdfe::LayMDFeStatusServico;
+    QString FPNome;
 };
 
 class TMDFeStatusServico : public TMDFeWebService {
@@ -63,7 +69,6 @@ protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    QString GerarMsgErro(const std::exception &E) override;
 };
 
 // The reception of the one loaded manifest: in a batch (enviMDFe, answered with a receipt) or
@@ -95,7 +100,6 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return Lote; }
-    QString GerarMsgErro(const std::exception &E) override;
 };
 
 // The receipt of a batch, asked again while the authority answers 105 (at most Tentativas times,
@@ -119,7 +123,6 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return Recibo; }
-    QString GerarMsgErro(const std::exception &E) override;
 };
 
 // The situation of one manifest by its key. A processed protocol whose digVal is exactly the loaded
@@ -158,7 +161,6 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return MDFeChave; }
-    QString GerarMsgErro(const std::exception &E) override;
 
 private:
     void GravarEvento(const QByteArray &AProc);
@@ -190,7 +192,6 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return Id; }
-    QString GerarMsgErro(const std::exception &E) override;
 };
 
 // The keys the issuer has not closed.
@@ -210,7 +211,6 @@ protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    QString GerarMsgErro(const std::exception &E) override;
 };
 
 class TWebServicesMDFe {
