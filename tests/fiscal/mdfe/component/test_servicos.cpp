@@ -244,6 +244,8 @@ TEST_F(ServicosMDFe, EventosSituacaoENaoEncerrados)
     ASSERT_TRUE(mdfe.Enviar(QStringLiteral("1"), true));
     const QString chave = m.NumID();
 
+    // the service's name keeps its accent whatever the text options say
+    mdfe.Configuracoes().Geral().RetirarAcentos = true;
     TMDFeConsNaoEnc &ne = mdfe.WebServices().ConsMDFeNaoEnc();
     ne.CNPJCPF = kCNPJCertificado;
     ASSERT_TRUE(ne.Executar()) << ne.Msg().toStdString();
@@ -468,4 +470,37 @@ TEST_F(ServicosMDFe, ConsultarEEnviarEventoPelasRegrasDoComponente)
     const int antes = aut->pedidosDe("mdfe-consulta");
     EXPECT_TRUE(mdfe.Consultar());
     EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), antes + 1);
+}
+
+TEST_F(ServicosMDFe, NumeroAbertoSobOutraChaveConsultadoAntes)
+{
+    // the same number and series went out under another key (another code) and its outcome is open
+    Manifesto &antes = carregar(mdfe);
+    antes.MDFe().Ide.cMDF = 11223344;
+    antes.Assinar();
+    TEntradaDiario e;
+    e.Chave = antes.NumID();
+    e.Estado = kEstadoEnviando;
+    e.Digest = antes.MDFe().signature.DigestValue;
+    e.CNPJ = kCNPJCertificado;
+    e.Modelo = 58;
+    e.Serie = antes.MDFe().Ide.serie;
+    e.Numero = antes.MDFe().Ide.nMDF;
+    mdfe.Diario().RegistrarEnvio(e, antes.XMLAssinado());
+    RIDOzMDFe outro; // and made it to the authority
+    preparar(outro, QStringLiteral("Outro"));
+    ASSERT_TRUE(outro.Manifestos().LoadFromString(antes.XMLAssinado()));
+    ASSERT_TRUE(outro.Enviar(QStringLiteral("1"), true));
+    aut->limparPedidos();
+
+    Manifesto &m = carregar(mdfe);
+    try {
+        mdfe.Enviar(QStringLiteral("2"), true);
+        ADD_FAILURE() << "sent";
+    } catch (const ERIDOzMDFeException &x) {
+        EXPECT_TRUE(x.Message().contains(e.Chave)) << x.what();
+    }
+    EXPECT_NE(m.NumID(), e.Chave);
+    EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), 1);
+    EXPECT_EQ(aut->pedidosDe("mdfe-recepcao-sinc"), 0);
 }
