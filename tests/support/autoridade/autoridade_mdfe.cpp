@@ -2,6 +2,7 @@
 
 #include "support/autoridade/autoridade.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/ssl/dfessl.h"
 
 #include <QDateTime>
@@ -64,6 +65,8 @@ bool AutoridadeMDFe::reconhecer(const QByteArray &msg, std::string &servico, QBy
         {"<consSitMDFe", "mdfe-consulta", "MDFeConsulta", "mdfeConsultaMDFResult"},
         {"<eventoMDFe", "mdfe-evento", "MDFeRecepcaoEvento", "mdfeRecepcaoEventoResult"},
         {"<consMDFeNaoEnc", "mdfe-naoenc", "MDFeConsNaoEnc", "mdfeConsNaoEncResult"},
+        {"<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\"", "mdfe-distribuicao", "MDFeDistribuicaoDFe",
+         "mdfeDistDFeInteresseResult"},
     };
     for (const auto &s : servicos)
         if (msg.startsWith(s.raiz)) {
@@ -179,6 +182,8 @@ QByteArray AutoridadeMDFe::responder(const std::string &servico, const QByteArra
         return evento(msg, cStat, rot);
     if (servico == "mdfe-naoenc")
         return naoEncerrados(msg, cStat);
+    if (servico == "mdfe-distribuicao")
+        return distribuicao(msg, cStat);
     return status(msg, cStat, rot);
 }
 
@@ -375,6 +380,38 @@ QByteArray AutoridadeMDFe::naoEncerrados(const QByteArray &msg, int &cStat)
     return "<retConsMDFeNaoEnc xmlns=\"" + kNsMDFeAutoridade + "\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>"
         "QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo>"
         "<cUF>43</cUF>" + lista + "</retConsMDFeNaoEnc>";
+}
+
+QByteArray AutoridadeMDFe::distribuicao(const QByteArray &msg, int &cStat)
+{
+    const QByteArray doc = conteudoMDFe(msg, "CNPJ").isEmpty() ? conteudoMDFe(msg, "CPF") : conteudoMDFe(msg, "CNPJ");
+    const long long ult = conteudoMDFe(msg, "ultNSU").toLongLong();
+    QByteArray xMotivo, lote;
+    long long nsu = 0, ultimo = ult;
+    if (!validar(msg, "../mdfe-PL_MDFeDistDFe_100/distDFeInt_v1.00.xsd").isEmpty()) {
+        cStat = 215;
+        xMotivo = kRejeicaoEsquema;
+    } else {
+        // the NSU of a manifest is its place among those the authority keeps
+        for (const auto &[k, a] : manifestos) {
+            ++nsu;
+            if (a.cnpj != doc || nsu <= ult || a.cStat != 100)
+                continue;
+            const QByteArray proc = "<mdfeProc xmlns=\"" + kNsMDFeAutoridade + "\" versao=\"3.00\">" + a.documento
+                + protocolo(k.toLatin1(), a) + "</mdfeProc>";
+            lote += "<docZip NSU=\"" + QByteArray::number(nsu).rightJustified(15, '0')
+                + "\" schema=\"procMDFe_v3.00.xsd\">" + CompactarGzip(proc).toBase64() + "</docZip>";
+            ultimo = nsu;
+        }
+        cStat = lote.isEmpty() ? 137 : 138;
+        xMotivo = lote.isEmpty() ? "Nenhum documento localizado" : "Documento(s) localizado(s)";
+    }
+    const QByteArray dh = QDateTime::currentDateTimeUtc().addSecs(-3 * 3600).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1();
+    return "<retDistDFeInt xmlns=\"" + kNsMDFeAutoridade + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0"
+        "</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><dhResp>" + dh
+        + "</dhResp><ultNSU>" + QByteArray::number(ultimo).rightJustified(15, '0') + "</ultNSU><maxNSU>"
+        + QByteArray::number(nsu).rightJustified(15, '0') + "</maxNSU>"
+        + (lote.isEmpty() ? QByteArray() : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
 }
 
 } // namespace qvrtest

@@ -4,7 +4,8 @@
 // a receipt) and its receipt (105 while scripted, then 104 with the protocol); the synchronous
 // reception (gzip and Base64 bodies, unpacked by the caller); the situation of a key with its events
 // (100, 101 cancelled, 132 closed, 217 unknown); the events (cancellation, closing, driver; 135, a
-// repeated type and sequence 631); the keys an issuer has not closed (111, 112). Requests are checked
+// repeated type and sequence 631); the keys an issuer has not closed (111, 112); the distribution of
+// an issuer's authorised manifests after the last NSU (138, 137 none). Requests are checked
 // against the MDF-e schemas (215), signatures (297) and the issuer against the certificate's CNPJ
 // (213); manifests are kept by key, authorised with digVal = the digest received, a key held
 // answered 204. Every answer is valid against its own schema.
@@ -33,8 +34,8 @@ public:
     ~AutoridadeMDFe();
 
     // The service of an MDF-e message ("mdfe-status", "mdfe-recepcao", "mdfe-retrecepcao",
-    // "mdfe-recepcao-sinc", "mdfe-consulta", "mdfe-evento", "mdfe-naoenc"), its WSDL name and result
-    // element; false for any other message.
+    // "mdfe-recepcao-sinc", "mdfe-consulta", "mdfe-evento", "mdfe-naoenc", "mdfe-distribuicao"), its
+    // WSDL name and result element; false for any other message.
     static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
     // The payload of the answer; `rot` the script taken for this request (null when none).
     // `titular`: the subject of the client certificate.
@@ -74,6 +75,7 @@ private:
     QByteArray consulta(const QByteArray &msg, int &cStat);
     QByteArray evento(const QByteArray &msg, int &cStat, const Roteiro *rot);
     QByteArray naoEncerrados(const QByteArray &msg, int &cStat);
+    QByteArray distribuicao(const QByteArray &msg, int &cStat);
 
     std::map<QString, Manifesto> manifestos;
     std::map<QString, Lote> lotes;

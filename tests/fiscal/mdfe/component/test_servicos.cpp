@@ -390,8 +390,9 @@ TEST_F(ServicosMDFe, TLSRecusadoEnviaDepoisOsMesmosBytes)
     Manifesto &m = carregar(mdfe);
     m.Assinar();
     const QByteArray assinado = m.XMLAssinado();
-    // a CA the authority's certificate does not chain to: the request cannot have left
-    mdfe.SSL().SetArquivoCA(ctetest::pastaCertificados() + QStringLiteral("/ca.pem"));
+    // a trust file the authority's certificate does not chain to (another company's certificate): the
+    // request cannot have left
+    mdfe.SSL().SetArquivoCA(QFileInfo(ca()).path() + QStringLiteral("/outra.pem"));
     EXPECT_THROW(mdfe.Enviar(QStringLiteral("1"), true), std::exception);
     TEntradaDiario e;
     ASSERT_TRUE(mdfe.Diario().Ler(m.NumID(), e));
@@ -503,4 +504,29 @@ TEST_F(ServicosMDFe, NumeroAbertoSobOutraChaveConsultadoAntes)
     EXPECT_NE(m.NumID(), e.Chave);
     EXPECT_EQ(aut->pedidosDe("mdfe-consulta"), 1);
     EXPECT_EQ(aut->pedidosDe("mdfe-recepcao-sinc"), 0);
+}
+
+TEST_F(ServicosMDFe, DistribuicaoPeloUltimoNSU)
+{
+    Manifesto &m = carregar(mdfe);
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("1"), true));
+    TMDFeDistDFeInt &d = mdfe.WebServices().DistribuicaoDFe();
+    d.CNPJCPF = kCNPJCertificado;
+    d.ultNSU = QStringLiteral("0");
+    ASSERT_TRUE(d.Executar()) << d.Msg().toStdString();
+    EXPECT_EQ(d.cStat, 138);
+    const auto p = aut->pedidos().back();
+    EXPECT_EQ(p.servico, "mdfe-distribuicao");
+    EXPECT_EQ(ctetest::errosEsquemaEm(ctetest::raizFontes() + QStringLiteral("/data/schemas/mdfe-PL_MDFeDistDFe_100"), p.xml,
+                             QStringLiteral("distDFeInt_v1.00.xsd")),
+              QString());
+    ASSERT_EQ(d.Documentos.size(), 1);
+    EXPECT_TRUE(d.Documentos[0].Erro.isEmpty()) << d.Documentos[0].Erro.toStdString();
+    EXPECT_EQ(errosEsquema(d.Documentos[0].XML, QStringLiteral("procMDFe_v3.00.xsd")), QString());
+    EXPECT_EQ(ExtrairElemento(d.Documentos[0].XML, "MDFe"), ExtrairElemento(m.XMLOriginal(), "MDFe"));
+    // asked again from the NSU it gave back: nothing more
+    d.ultNSU = d.ultNSURetorno;
+    ASSERT_TRUE(d.Executar());
+    EXPECT_EQ(d.cStat, 137);
+    EXPECT_TRUE(d.Documentos.isEmpty());
 }

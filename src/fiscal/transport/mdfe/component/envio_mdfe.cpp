@@ -243,7 +243,6 @@ bool RIDOzMDFe::EnviarEvento(qint64 idLote)
     TMDFeEnvEvento &e = WebServices().EnvEvento();
     e.Clear();
     e.idLote = idLote;
-    e.XMLAssinado.clear();
     TInfEvento &inf = ev.Evento.Items(0)->InfEvento;
     if (inf.nSeqEvento == 0)
         inf.nSeqEvento = 1;

@@ -3,6 +3,7 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
@@ -521,6 +522,7 @@ void TMDFeEnvEvento::Preparar()
     const QString arq = FPMDFe.GerarNomeArqSchemaEvento(esquemaDoEvento(inf.tpEvento), versao);
     if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + detalhe), arq, erro))
         throw ERIDOzMDFeException(QStringLiteral("Falha na validação do detalhe do Evento: ") + Id + QStringLiteral("\r\n") + erro);
+    FPreparado = true;
 }
 
 void TMDFeEnvEvento::DefinirURL()
@@ -536,8 +538,9 @@ void TMDFeEnvEvento::DefinirServicoEAction()
 
 void TMDFeEnvEvento::DefinirDadosMsg()
 {
-    if (XMLAssinado.isEmpty())
+    if (!FPreparado)
         Preparar();
+    FPreparado = false;
     FPDadosMsg = QString::fromUtf8(ExtrairElemento(XMLAssinado, "eventoMDFe"));
 }
 
@@ -609,12 +612,83 @@ bool TMDFeConsNaoEnc::TratarResposta()
     return cStat == 111 || cStat == 112;
 }
 
+// --- distribution ------------------------------------------------------------------------------------
+
+void TMDFeDistDFeInt::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeDistDFeInt, LayMDFeDistDFeInt, "con-dist-dfe", "dist-dfe", "Distribuição de DF-e de Interesse do MDF-e");
+    cStat = 0;
+    xMotivo.clear();
+    ultNSURetorno.clear();
+    maxNSU.clear();
+    Documentos.clear();
+}
+
+void TMDFeDistDFeInt::DefinirURL()
+{
+    FPLayout = LayMDFeDistDFeInt;
+    TMDFeWebService::DefinirURL();
+}
+
+void TMDFeDistDFeInt::DefinirServicoEAction()
+{
+    Servico("MDFeDistribuicaoDFe", "mdfeDistDFeInteresse");
+}
+
+void TMDFeDistDFeInt::DefinirDadosMsg()
+{
+    TDistDFeInt pedido(FPVersaoServico, false, QStringLiteral("chMDFe"), QStringLiteral("consChMDFe"), QString(),
+                       QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
+    pedido.ultNSU = ultNSU;
+    pedido.NSU = NSU;
+    pedido.Chave = VIRaUtil::OnlyNumber(chMDFe);
+    if (!pedido.GerarXML())
+        throw ERIDOzMDFeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
+                                  + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TMDFeDistDFeInt::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeDistDFeInteresseResult");
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = mdfetexto::Conteudo(r, "xMotivo");
+    ultNSURetorno = mdfetexto::Conteudo(r, "ultNSU");
+    maxNSU = mdfetexto::Conteudo(r, "maxNSU");
+    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
+    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
+    for (auto it = docZip.globalMatch(FPRetWS); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Documento d;
+        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
+            const QRegularExpressionMatch v = a.next();
+            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
+        }
+        // one damaged item never stops the others
+        try {
+            d.XML = TRetDistDFeInt::Descompactar(m.captured(2).trimmed());
+        } catch (const std::exception &e) {
+            d.Erro = QString::fromUtf8(e.what());
+        }
+        Documentos.append(d);
+    }
+    FPMsg = xMotivo;
+    return cStat == 137 || cStat == 138;
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesMDFe::TWebServicesMDFe(RIDOzMDFe &AOwner)
     : FStatusServico(std::make_unique<TMDFeStatusServico>(AOwner)), FEnviar(std::make_unique<TMDFeRecepcao>(AOwner)),
       FRetorno(std::make_unique<TMDFeRetRecepcao>(AOwner)), FConsulta(std::make_unique<TMDFeConsulta>(AOwner)),
-      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner)), FConsNaoEnc(std::make_unique<TMDFeConsNaoEnc>(AOwner))
+      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner)), FConsNaoEnc(std::make_unique<TMDFeConsNaoEnc>(AOwner)),
+      FDistribuicao(std::make_unique<TMDFeDistDFeInt>(AOwner))
 {
 }
 TWebServicesMDFe::~TWebServicesMDFe() = default;

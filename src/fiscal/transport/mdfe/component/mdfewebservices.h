@@ -183,7 +183,8 @@ public:
     QByteArray XMLRetorno;     // the retEventoMDFe received
     QByteArray ProcEventoMDFe; // built when accepted (135, 136)
     QString nProt;
-    // Signs and validates the event without sending it (the caller journals the bytes first).
+    // Signs and validates the event without sending it (the caller journals the bytes first); the next
+    // Executar sends those bytes, any later one prepares the event of that moment again.
     void Preparar();
 
 protected:
@@ -192,6 +193,9 @@ protected:
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return Id; }
+
+private:
+    bool FPreparado = false;
 };
 
 // The keys the issuer has not closed.
@@ -213,6 +217,37 @@ protected:
     bool TratarResposta() override;
 };
 
+// The documents of interest to a CNPJ or CPF, by the last NSU, one NSU or a key (in this order); each
+// docZip unpacked (a damaged one kept with its cause, the others still read).
+class TMDFeDistDFeInt : public TMDFeWebService {
+public:
+    using TMDFeWebService::TMDFeWebService;
+    QString ClassName() const override { return QStringLiteral("TMDFeDistDFeInt"); }
+    void Clear() override;
+
+    QString CNPJCPF;
+    QString ultNSU;
+    QString NSU;
+    QString chMDFe;
+    int cStat = 0;
+    QString xMotivo;
+    QString ultNSURetorno;
+    QString maxNSU;
+    struct Documento {
+        QString NSU;
+        QString schema;
+        QByteArray XML; // unpacked
+        QString Erro;   // why it could not be unpacked; empty when it was
+    };
+    QList<Documento> Documentos;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+};
+
 class TWebServicesMDFe {
 public:
     explicit TWebServicesMDFe(RIDOzMDFe &AOwner);
@@ -226,6 +261,7 @@ public:
     TMDFeConsulta &Consulta() { return *FConsulta; }
     TMDFeEnvEvento &EnvEvento() { return *FEnvEvento; }
     TMDFeConsNaoEnc &ConsMDFeNaoEnc() { return *FConsNaoEnc; }
+    TMDFeDistDFeInt &DistribuicaoDFe() { return *FDistribuicao; }
 
 private:
     std::unique_ptr<TMDFeStatusServico> FStatusServico;
@@ -234,4 +270,5 @@ private:
     std::unique_ptr<TMDFeConsulta> FConsulta;
     std::unique_ptr<TMDFeEnvEvento> FEnvEvento;
     std::unique_ptr<TMDFeConsNaoEnc> FConsNaoEnc;
+    std::unique_ptr<TMDFeDistDFeInt> FDistribuicao;
 };
