@@ -47,6 +47,7 @@ MDFE_SERVICOS = {
     "MDFeDistribuicaoDFe": "MDFeDistDFeInt",
     "MDFeRecepcaoEvento": "RecepcaoEvento",
 }
+MDFE_QRCODE = "https://dfe-portal.svrs.rs.gov.br/mdfe/qrCode"
 SEM_VERSAO = {"URL-QRCode", "URL-ConsultaNFCe", "URL-ConsultaCTe", "URL-ConsultaMDFe"}
 
 
@@ -183,6 +184,9 @@ def main(origem, destino):
     lista = ler_lista(origem / "mdfe/wsmdfe_3.00.xml", nome_mdfe, "http://www.portalfiscal.inf.br/mdfe/wsdl/")
     lista = {"SVRS" if s == "RS" else s: v for s, v in lista.items()}
     mdfe.adicionar("MDFe", lista, {uf: "SVRS" for uf in UFS})
+    # the address list names no QR-code page: the one the portal publishes, for both environments
+    for _, letra in AMBIENTES:
+        mdfe.secao("MDFe_SVRS_%s" % letra)["URL-QRCode"] = MDFE_QRCODE
     mdfe.escrever(destino / "VIRaServicosMDFe.ini")
 
 

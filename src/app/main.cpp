@@ -31,6 +31,7 @@
 #include "invoicing/config/estacao/vencimento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/aplicar.h"
 #include "fiscal/framework/ssl/dfessl_pkcs11.h"
 #include "shell/certificados_dfe/fonte_store.h"
@@ -115,6 +116,9 @@ public:
     // fiscalconfig::ConfigurarCTe).
     RIDOzCTe cte;
     void ConfigurarCTe(const fiscalconfig::ConfigTransporte& t) override { fiscalconfig::AplicarCTe(t, cte); }
+    // The main thread's MDF-e component, likewise (workers: fiscalconfig::ConfigurarMDFe).
+    RIDOzMDFe mdfe;
+    void ConfigurarMDFe(const fiscalconfig::ConfigTransporte& t) override { fiscalconfig::AplicarMDFe(t, mdfe); }
     void ConfigurarBoletos(const QString& pastaLogos, const QString& softwareHouse) override
     {
         ConfigurarImpressaoBoleto(pastaLogos, softwareHouse);

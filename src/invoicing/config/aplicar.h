@@ -7,6 +7,7 @@
 
 class RIDOzNFe;
 class RIDOzCTe;
+class RIDOzMDFe;
 class RIDOzSAT;
 class RIDOzNFeDANFeRL;
 class RIDOzNFeDANFCeFortes;
@@ -21,6 +22,10 @@ void AplicarNFe(const ConfiguracaoFiscal& c, const ConfigNFe& n, RIDOzNFe& nfe);
 void AplicarCTe(const ConfiguracaoFiscal& c, const ConfigTransporte& t, RIDOzCTe& cte);
 // The same from a value the run already checked.
 void AplicarCTe(const ConfigTransporte& t, RIDOzCTe& cte);
+// Table 3's MDF-e part on an MDF-e component; throws the value's error.
+void AplicarMDFe(const ConfiguracaoFiscal& c, const ConfigTransporte& t, RIDOzMDFe& mdfe);
+// The same from a value the run already checked.
+void AplicarMDFe(const ConfigTransporte& t, RIDOzMDFe& mdfe);
 // Table 8 on a SAT component (not started here); throws the value's error.
 void AplicarSAT(const ConfiguracaoFiscal& c, RIDOzSAT& sat);
 // Tables 2, 5, 7 and 9 through the prints' and the mail's own configurators, with the logos of list C

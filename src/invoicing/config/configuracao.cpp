@@ -132,7 +132,13 @@ void transporteConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, C
     r.cte.iniServicos = inst.pastaEndpoints + QStringLiteral("/VIRaServicosCTe.ini");
     r.cte.arquivoCA = inst.arquivoCA;
     r.pastas.push_back({esquemasCTe, r.cte.pathDocumentos});
-    r.pastas.push_back({dados + QStringLiteral("MDFe/arquivos"), dados + QStringLiteral("MDFe/SchemasMDFe")});
+    const QString esquemasMDFe = r.mdfe.pathSchemas;
+    if (QDir(esquemasMDFe).entryList({QStringLiteral("*.xsd")}, QDir::Files).isEmpty())
+        r.mdfe.pathSchemas = dadosFiscaisPadrao(QStringLiteral("schemas/mdfe-PL_MDFe_300a"));
+    r.mdfe.pathSchemas = comBarraConfig(r.mdfe.pathSchemas);
+    r.mdfe.iniServicos = inst.pastaEndpoints + QStringLiteral("/VIRaServicosMDFe.ini");
+    r.mdfe.arquivoCA = inst.arquivoCA;
+    r.pastas.push_back({dados + QStringLiteral("MDFe/arquivos"), esquemasMDFe});
 }
 
 void nfceConfig(const TLinhaParametros& l, const InstalacaoFiscal& inst, ConfiguracaoFiscal& r, const QString& dados)

@@ -1,10 +1,11 @@
 // The configuration value as a function of the fiscal row and the installation's settings, and its
-// NF-e, CT-e, DANFE, NFC-e receipt and mail appliers.
+// NF-e, CT-e, MDF-e, DANFE, NFC-e receipt and mail appliers.
 #include "apoio_config.h"
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/aplicar.h"
 #include "invoicing/config/configuracao.h"
 #include "fiscal/print/vinculo/configuracao.h"
@@ -223,4 +224,33 @@ TEST(ValorConfiguracao, AplicadoAoComponenteCTe)
     ConfiguracaoFiscal ruim = c;
     ruim.erro = QStringLiteral("sem chave");
     EXPECT_THROW(AplicarCTe(ruim, ruim.cte, cte), std::exception);
+}
+
+TEST(ValorConfiguracao, AplicadoAoComponenteMDFe)
+{
+    const ConfiguracaoFiscal c = montarComLinha({{"webservice_uf", "pr"}, {"MDFE_AMBIENTE", 1},
+                                                 {"certificado_caminho", "/cert/loja.pfx"}, {"certificado_senha", "clara"}});
+    EXPECT_EQ(c.mdfe.ambiente, taHomologacao);
+    // the station's schema folder is empty: the shipped set
+    EXPECT_TRUE(c.mdfe.pathSchemas.endsWith(QLatin1String("data/schemas/mdfe-PL_MDFe_300a/"))) << c.mdfe.pathSchemas.toStdString();
+    EXPECT_TRUE(c.mdfe.iniServicos.endsWith(QLatin1String("/VIRaServicosMDFe.ini")));
+    RIDOzMDFe mdfe;
+    AplicarMDFe(c, c.mdfe, mdfe);
+    TConfiguracoesMDFe& k = mdfe.Configuracoes();
+    EXPECT_EQ(k.WebServices().UF(), QStringLiteral("PR"));
+    EXPECT_EQ(k.WebServices().Ambiente(), taHomologacao);
+    EXPECT_EQ(k.Geral().SSLLib(), libWinCrypt);
+    EXPECT_EQ(mdfe.SSL().SSLType(), LT_TLSv1_2);
+    EXPECT_EQ(k.Arquivos().PathSchemas(), c.mdfe.pathSchemas);
+    EXPECT_EQ(k.Arquivos().IniServicos(), c.mdfe.iniServicos);
+    EXPECT_EQ(k.Arquivos().PathMDFe, c.mdfe.pathDocumentos);
+    EXPECT_TRUE(k.Arquivos().EmissaoPathMDFe);
+    EXPECT_TRUE(k.Arquivos().SepararPorAno);
+    EXPECT_TRUE(k.Arquivos().SepararPorMes());
+    EXPECT_EQ(k.Certificados().ArquivoPFX(), QStringLiteral("/cert/loja.pfx"));
+    EXPECT_FALSE(mdfe.GerarNomeArqSchema(mdfe::LayMDFeRecepcao, 3.0).isEmpty());
+
+    ConfiguracaoFiscal ruim = c;
+    ruim.erro = QStringLiteral("sem chave");
+    EXPECT_THROW(AplicarMDFe(ruim, ruim.mdfe, mdfe), std::exception);
 }

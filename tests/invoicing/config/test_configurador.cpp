@@ -7,6 +7,7 @@
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/config/estacao/vencimento.h"
 #include "invoicing/config/ui/frmparametrosnfe.h"
@@ -216,6 +217,46 @@ TEST(Configurador, NFeDaLinhaFalaComAAutoridadeEMailChegaAoServidor)
     EXPECT_THROW(nfe.WebServices().StatusServico().Executar(), std::exception);
     aut.stop();
     smtp.stop();
+}
+
+TEST(Configurador, MDFeDaLinhaEmHomologacaoFalaComAAutoridade)
+{
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    qvrtest::AutoridadeFiscal aut(certsConfig(), apoioconfig::fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
+    aut.start();
+    QTemporaryDir enderecos;
+    aut.escreverTabela(apoioconfig::fonte(QStringLiteral("data/endpoints/VIRaServicosMDFe.ini")),
+                       enderecos.filePath(QStringLiteral("VIRaServicosMDFe.ini")));
+    linhaEstacao(certificadoNaLinha() + QStringLiteral(", mdfe_ambiente = 1"));
+    struct HostMDFe : HostTeste {
+        RIDOzMDFe mdfe;
+        void ConfigurarMDFe(const ConfigTransporte& t) override { AplicarMDFe(t, mdfe); }
+    };
+    shell::TDMGerais dm;
+    HostMDFe host;
+    dm.DataModuleCreate(apoioconfig::db(), 1);
+    dm.janelaPrincipalExiste = [] { return true; };
+    TConfiguradorFiscal cfg(dm, &host);
+    InstalacaoFiscal inst = apoioconfig::Instalacao();
+    inst.pastaEndpoints = enderecos.path();
+    inst.arquivoCA = QString::fromStdString(certsConfig().caCert);
+    cfg.instalacao = [&inst] { return inst; };
+    cfg.Registrar();
+    EXPECT_EQ(host.mdfe.Configuracoes().WebServices().Ambiente(), taHomologacao);
+    host.mdfe.Configuracoes().WebServices().SetTimeOut(5000);
+    TMDFeStatusServico& st = host.mdfe.WebServices().StatusServico();
+    ASSERT_TRUE(st.Executar()) << st.Msg().toStdString();
+    EXPECT_EQ(st.cStat, 107);
+    EXPECT_EQ(st.tpAmb, taHomologacao);
+    ASSERT_EQ(aut.pedidosDe("mdfe-status"), 1);
+
+    // a worker's own component, from the configuration in force
+    RIDOzMDFe trabalhador;
+    fiscalconfig::ConfigurarMDFe(trabalhador);
+    trabalhador.Configuracoes().WebServices().SetTimeOut(5000);
+    EXPECT_TRUE(trabalhador.WebServices().StatusServico().Executar());
+    EXPECT_EQ(aut.pedidosDe("mdfe-status"), 2);
+    aut.stop();
 }
 
 TEST(Configurador, VinteRolagensUmaSondaDeCadaCanal)

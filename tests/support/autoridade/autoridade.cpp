@@ -142,6 +142,7 @@ struct AutoridadeFiscal::Impl {
     std::unique_ptr<TDFeSSL> assinador; // the authority's own key, for the protocols it signs
     std::unique_ptr<AutoridadeDFe> dfe;
     std::unique_ptr<AutoridadeCTe> cte;
+    std::unique_ptr<AutoridadeMDFe> mdfe;
     QString pastaTemporaria;
 
     // The protocol with the tags' attributes in single quotes, signed with the server's key.
@@ -243,6 +244,7 @@ AutoridadeFiscal::AutoridadeFiscal(const TestCerts &certs, QString pastaSchemas,
     d->dfe = std::make_unique<AutoridadeDFe>(pastaSchemas, csc);
     // the CT-e set sits beside the NF-e one
     d->cte = std::make_unique<AutoridadeCTe>(QDir(pastaSchemas).absoluteFilePath(QStringLiteral("../cte-PL_CTe_400")));
+    d->mdfe = std::make_unique<AutoridadeMDFe>(QDir(pastaSchemas).absoluteFilePath(QStringLiteral("../mdfe-PL_MDFe_300a")));
 }
 
 AutoridadeDFe &AutoridadeFiscal::dfe()
@@ -253,6 +255,11 @@ AutoridadeDFe &AutoridadeFiscal::dfe()
 AutoridadeCTe &AutoridadeFiscal::cte()
 {
     return *d->cte;
+}
+
+AutoridadeMDFe &AutoridadeFiscal::mdfe()
+{
+    return *d->mdfe;
 }
 
 AutoridadeFiscal::~AutoridadeFiscal()
@@ -617,6 +624,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         msg = conteudo(ped.corpo, "nfeDadosMsg");
     if (msg.isEmpty()) {
         msg = conteudo(ped.corpo, "cteDadosMsg");
+        if (msg.isEmpty()) // an MDF-e message comes as a CT-e's does
+            msg = conteudo(ped.corpo, "mdfeDadosMsg");
         // a CT-e document comes gzip-compressed in Base64
         if (!msg.isEmpty() && !msg.trimmed().startsWith('<')) {
             ped.zipado = true;
@@ -634,6 +643,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     QByteArray wsdl;
     if (AutoridadeCTe::reconhecer(msg, servico, wsdl, resultado)) {
         // a CT-e message: its own module answers it
+    } else if (AutoridadeMDFe::reconhecer(msg, servico, wsdl, resultado)) {
+        // an MDF-e message: its own module answers it
     } else if (msg.startsWith("<consStatServ")) {
         servico = "status";
         wsdl = "NFeStatusServico4";
@@ -697,6 +708,20 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                    + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
                                    + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
                                       .toStdString());
+    }
+    if (servico.rfind("mdfe-", 0) == 0) {
+        const QByteArray resposta = mdfe->responder(servico, msg, req.clientCertSubject, cStat, temRoteiro ? &rot : nullptr);
+        registrar(cStat);
+        StandinReply r = StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                                             "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+                                             + resultado + " xmlns=\"http://www.portalfiscal.inf.br/mdfe/wsdl/" + wsdl + "\">"
+                                             + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
+                                                .toStdString());
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Atrasar) // stored, the answer late
+            r.delay = rot.atraso;
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
+            return StandinReply::reset();
+        return r;
     }
     if (servico == "distribuicao" || servico == "cadastro" || servico == "csc") {
         const QByteArray resposta = dfe->responder(servico, msg, req.clientCertSubject, cStat);

@@ -13,6 +13,7 @@
 
 #include "support/autoridade/autoridade_cte.h"
 #include "support/autoridade/autoridade_dfe.h"
+#include "support/autoridade/autoridade_mdfe.h"
 #include "support/https/https_standin.h"
 #include "support/https/test_certs.h"
 
@@ -100,6 +101,8 @@ public:
     AutoridadeDFe &dfe();
     // The CT-e services (autoridade_cte.h).
     AutoridadeCTe &cte();
+    // The MDF-e services (autoridade_mdfe.h).
+    AutoridadeMDFe &mdfe();
 
 private:
     struct Impl;

@@ -30,8 +30,12 @@ int main(int argc, char **argv)
     aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
     const QString tabelaCTe = pasta + QStringLiteral("/VIRaServicosCTe.ini");
     aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabelaCTe);
-    std::printf("Autoridade em %s\nTabela de endereços: %s\nTabela de endereços do CT-e: %s\nCertificados: %s\n",
-                aut.baseUrl().c_str(), qPrintable(tabela), qPrintable(tabelaCTe), certs.dir.c_str());
+    const QString tabelaMDFe = pasta + QStringLiteral("/VIRaServicosMDFe.ini");
+    aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabelaMDFe);
+    std::printf("Autoridade em %s\nTabela de endereços: %s\nTabela de endereços do CT-e: %s\n"
+                "Tabela de endereços do MDF-e: %s\nCertificados: %s\n",
+                aut.baseUrl().c_str(), qPrintable(tabela), qPrintable(tabelaCTe), qPrintable(tabelaMDFe),
+                certs.dir.c_str());
     std::fflush(stdout);
     return app.exec();
 }

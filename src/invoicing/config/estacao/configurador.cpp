@@ -85,6 +85,13 @@ void ConfigurarCTe(RIDOzCTe& cte)
     AplicarCTe(*c, c->cte, cte);
 }
 
+void ConfigurarMDFe(RIDOzMDFe& mdfe)
+{
+    const auto c = ConfiguracaoAtual();
+    if (!c) throw DURIvOReDedodadur(QStringLiteral("a configuração fiscal desta estação ainda não foi carregada."));
+    AplicarMDFe(*c, c->mdfe, mdfe);
+}
+
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce)
 {
     if (const auto c = ConfiguracaoAtual()) AplicarDANFCe(*c, EstacaoFiscal().vCaminhoLogo, danfce);

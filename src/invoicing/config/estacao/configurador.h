@@ -22,6 +22,7 @@
 
 class RIDOzNFe;
 class RIDOzCTe;
+class RIDOzMDFe;
 class RIDOzNFeDANFeRL;
 class RIDOzNFeDANFCeFortes;
 class RIDOzSAT;
@@ -54,6 +55,8 @@ std::shared_ptr<const ConfiguracaoFiscal> ConfiguracaoAtual();
 void ConfigurarNFCeVenda(RIDOzNFe& nfe);
 // A CT-e component of the caller's thread, from the configuration in force.
 void ConfigurarCTe(RIDOzCTe& cte);
+// An MDF-e component of the caller's thread, from the configuration in force.
+void ConfigurarMDFe(RIDOzMDFe& mdfe);
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce);
 void ConfigurarSATVenda(RIDOzSAT& sat);
 void ConfigurarReciboSAT(RIDOzSATExtrato& extrato);

@@ -3,18 +3,28 @@
 //   qvr-mdfe resumo <arquivo>
 //   qvr-mdfe reescrever <arquivo> <pasta>
 //   qvr-mdfe exemplos <pasta>
-// Exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
+//   qvr-mdfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar | evento | nao-encerrados
+//   (servicos.h)
+// Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/mdfe/tool/exemplos.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
+#include "fiscal/transport/mdfe/tool/servicos.h"
+#include "platform/despejo.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
+    platform::SemDespejoDeMemoria(); // the certificate's password
     QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() > 1 && a[1].startsWith(QLatin1Char('-')))
+        return ExecutarServicosMDFe(a.mid(1));
     dfearquivo::Comandos c;
+    c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | enviar <mdfe.xml> [--sincrono] | "
+                                "recibo <nRec> | consultar <chave> | evento <tipo> <chave> ... | nao-encerrados <CNPJ>");
     c.exemplos = [](const QString &pasta, QStringList &alertas) { return mdfeexemplos::GravarExemplos(pasta, alertas); };
     c.resumo = [](const QString &arquivo) {
         mdfe::TMDFe doc;
@@ -27,5 +37,5 @@ int main(int argc, char **argv)
         const mdfearquivo::Reescrito r = mdfearquivo::Reescrever(doc, carregado, pasta);
         return qMakePair(r.caminho, r.alertas);
     };
-    return dfearquivo::ExecutarPrograma(app.arguments(), QStringLiteral("qvr-mdfe"), c);
+    return dfearquivo::ExecutarPrograma(a, QStringLiteral("qvr-mdfe"), c);
 }

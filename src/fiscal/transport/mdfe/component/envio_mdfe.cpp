@@ -1,0 +1,322 @@
+// The send of a manifest and of an event through the send journals: never issued twice.
+
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
+
+#include "fiscal/framework/envelopedfe.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
+#include "platform/virautil.h"
+
+#include <QDateTime>
+#include <QDir>
+
+using namespace mdfe;
+
+namespace {
+
+QString agoraUTC()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
+} // namespace
+
+TDiarioEnvio &RIDOzMDFe::Diario()
+{
+    const QString pasta = Configuracoes().Arquivos().GetPathPendentes();
+    if (!FDiario || FPastaDiario != pasta) {
+        FDiario = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-mdfe.xml"));
+        FPastaDiario = pasta;
+    }
+    return *FDiario;
+}
+
+TDiarioEnvio &RIDOzMDFe::DiarioEventos()
+{
+    const QString pasta = Configuracoes().Arquivos().GetPathPendentes() + QStringLiteral("eventos/");
+    if (!FDiarioEventos || FPastaDiarioEventos != pasta) {
+        QDir().mkpath(pasta);
+        FDiarioEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
+        FPastaDiarioEventos = pasta;
+    }
+    return *FDiarioEventos;
+}
+
+bool RIDOzMDFe::ConsultarChave(Manifesto &AItem, const QString &AChave)
+{
+    TMDFeConsulta &q = WebServices().Consulta();
+    q.MDFeChave = AChave;
+    q.ExtrairEventos = false;
+    q.Executar();
+    TDiarioEnvio &d = Diario();
+    if (q.cStat == 217) {
+        d.AtualizarEstado(AChave, kEstadoNaoRecebido);
+        return false;
+    }
+    if (q.Anexado && AItem.NumID() == AChave && AItem.Confirmado()) {
+        d.GravarProcessado(AChave, AItem.XMLOriginal());
+        return true;
+    }
+    return false;
+}
+
+bool RIDOzMDFe::ConsultarRecibo(Manifesto &AItem, const QString &AChave, const QString &ARecibo)
+{
+    TMDFeRetRecepcao &r = WebServices().Retorno();
+    r.Recibo = ARecibo;
+    r.Executar();
+    TDiarioEnvio &d = Diario();
+    if (AItem.Confirmado()) {
+        d.GravarProcessado(AChave, AItem.XMLOriginal());
+        return true;
+    }
+    if (r.cStat == 105)
+        return false; // still in process: the entry keeps its receipt
+    if (r.cStat == 301 || r.cStat == 302) {
+        // denied: the key is used up, its protocol kept in the model without an envelope
+        d.AtualizarEstado(AChave, kEstadoRejeitado, ARecibo);
+        Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+    }
+    if (r.cStat == 204)
+        return ConsultarChave(AItem, AChave);
+    d.AtualizarEstado(AChave, kEstadoRejeitado, ARecibo);
+    Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+}
+
+bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
+{
+    const int n = Manifestos().Count();
+    if (n == 0)
+        Falhar(QStringLiteral("ERRO: Nenhum MDF-e adicionado ao Lote"));
+    if (n > 1)
+        Falhar(QStringLiteral("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: %1").arg(n));
+    Manifesto &m = Manifestos()[0];
+    if (m.MDFe().Ide.tpAmb != Configuracoes().WebServices().Ambiente())
+        Falhar(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                              "(Configuracoes.WebServices.Ambiente)"));
+    if (!m.EstaAssinado())
+        m.Assinar();
+    m.Validar();
+    const QString chave = m.NumID();
+    TDiarioEnvio &d = Diario();
+    if (!d.Travar(chave))
+        Falhar(QStringLiteral("O MDF-e %1 está sendo enviado por outra instância.").arg(chave));
+    TChaveTravada trava{d, chave};
+
+    // What a send before this one left open is settled first: a received batch by its receipt.
+    TEntradaDiario aberta;
+    if (d.Ler(chave, aberta) && aberta.Aberta()) {
+        if (aberta.Estado == kEstadoRecibo && !aberta.Recibo.isEmpty()) {
+            if (ConsultarRecibo(m, chave, aberta.Recibo))
+                return true;
+            if (WebServices().Retorno().cStat == 105)
+                Falhar(QStringLiteral("O lote do MDF-e %1 (recibo %2) ainda está em processamento.").arg(chave, aberta.Recibo));
+        } else if (ConsultarChave(m, chave))
+            return true;
+    }
+    TEntradaDiario minha;
+    minha.Chave = chave;
+    minha.Lote = VIRaUtil::OnlyNumber(ALote);
+    minha.Hora = agoraUTC();
+    minha.Estado = kEstadoEnviando;
+    minha.Digest = mdfetexto::Conteudo(m.XMLAssinado(), "DigestValue");
+    minha.CNPJ = VIRaUtil::OnlyNumber(m.MDFe().Emit.CNPJCPF);
+    minha.Modelo = 58;
+    minha.Serie = m.MDFe().Ide.serie;
+    minha.Numero = m.MDFe().Ide.nMDF;
+    TEntradaDiario outra;
+    if (d.OutraChaveDoNumero(minha, outra)) {
+        // the number went out under another key whose outcome is open: that key decides
+        TMDFeConsulta &q = WebServices().Consulta();
+        q.MDFeChave = outra.Chave;
+        q.ExtrairEventos = false;
+        q.Executar();
+        if (cStatProcessado(q.cStat) || q.cStat == 132)
+            Falhar(QStringLiteral("O número %1 da série %2 já foi autorizado sob a chave %3.")
+                       .arg(minha.Numero)
+                       .arg(minha.Serie)
+                       .arg(outra.Chave));
+        if (q.cStat == 217)
+            d.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+    }
+    {
+        TGrupoDiario g(d);
+        d.RegistrarEnvio(minha, m.XMLAssinado());
+        g.Concluir();
+    }
+
+    TMDFeRecepcao &r = WebServices().Enviar();
+    r.Lote = minha.Lote;
+    r.Sincrono = ASincrono;
+    bool ok = false;
+    try {
+        ok = r.Executar();
+    } catch (...) {
+        const TResultadoEnvio resultado = r.ResultadoEnvio();
+        if (resultado == TResultadoEnvio::NaoEnviado) {
+            d.AtualizarEstado(chave, kEstadoNaoEnviado);
+            throw;
+        }
+        // the batch may have been received: one query decides, never a second send; failing, the
+        // entry stays open for the next send
+        if (resultado == TResultadoEnvio::RespostaDesconhecida && ConsultarChave(m, chave))
+            return true;
+        throw;
+    }
+    if (ok && !ASincrono) {
+        d.AtualizarEstado(chave, kEstadoRecibo, r.Recibo);
+        if (ConsultarRecibo(m, chave, r.Recibo)) {
+            if (Imprimir && DAMDFE())
+                m.Imprimir();
+            return true;
+        }
+        Falhar(QStringLiteral("O lote do MDF-e %1 (recibo %2) ainda está em processamento.").arg(chave, r.Recibo));
+    }
+    if (ok && m.Confirmado()) {
+        d.GravarProcessado(chave, m.XMLOriginal());
+        if (Imprimir && DAMDFE())
+            m.Imprimir();
+        return true;
+    }
+    switch (r.cStat) {
+    case 204:
+        if (ConsultarChave(m, chave))
+            return true;
+        break;
+    case 656:
+        d.AtualizarEstado(chave, kEstadoNaoEnviado);
+        break;
+    default:
+        d.AtualizarEstado(chave, kEstadoRejeitado);
+        break;
+    }
+    Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+}
+
+bool RIDOzMDFe::Consultar(const QString &AChave, bool AExtrairEventos)
+{
+    if (Manifestos().Count() == 0 && AChave.isEmpty())
+        Falhar(QStringLiteral("ERRO: Nenhum MDF-e ou Chave Informada!"));
+    TMDFeConsulta &q = WebServices().Consulta();
+    if (!AChave.isEmpty()) {
+        Manifestos().Clear();
+        q.MDFeChave = AChave;
+        q.ExtrairEventos = AExtrairEventos;
+        q.Executar();
+        return true;
+    }
+    for (int i = 0; i < Manifestos().Count(); ++i) {
+        q.MDFeChave = Manifestos()[i].NumID();
+        q.ExtrairEventos = AExtrairEventos;
+        q.Executar();
+    }
+    return true;
+}
+
+bool RIDOzMDFe::AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
+                               const QString &ADigest)
+{
+    TMDFeConsulta &q = WebServices().Consulta();
+    q.MDFeChave = AChave;
+    q.ExtrairEventos = false;
+    q.Executar();
+    const QByteArray proc = q.ProcEvento(ATpEvento, ANSeq, ADigest);
+    if (proc.isEmpty())
+        return false;
+    TMDFeEnvEvento &e = WebServices().EnvEvento();
+    e.ProcEventoMDFe = proc;
+    e.XMLRetorno = ExtrairElemento(proc, "retEventoMDFe");
+    e.cStat = mdfetexto::Conteudo(e.XMLRetorno, "cStat").toInt();
+    e.xMotivo = mdfetexto::Conteudo(e.XMLRetorno, "xMotivo");
+    e.nProt = mdfetexto::Conteudo(e.XMLRetorno, "nProt");
+    DiarioEventos().GravarProcEvento(AId, proc);
+    return true;
+}
+
+bool RIDOzMDFe::EnviarEvento(qint64 idLote)
+{
+    TEventoMDFe &ev = EventoMDFe();
+    const int n = ev.Evento.Count();
+    if (n < 1)
+        Falhar(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    if (n > 1)
+        Falhar(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: %1").arg(n));
+    TMDFeEnvEvento &e = WebServices().EnvEvento();
+    e.Clear();
+    e.idLote = idLote;
+    TInfEvento &inf = ev.Evento.Items(0)->InfEvento;
+    if (inf.nSeqEvento == 0)
+        inf.nSeqEvento = 1;
+    inf.tpAmb = Configuracoes().WebServices().Ambiente();
+    if (Manifestos().Count() > 0) {
+        const QString digitos = VIRaUtil::OnlyNumber(inf.chMDFe);
+        Manifesto *m = &Manifestos()[0];
+        if (!digitos.isEmpty()) {
+            m = Manifestos().PorChave(digitos);
+            if (!m)
+                Falhar(QStringLiteral("Não existe MDFe com a chave [") + digitos + QStringLiteral("] carregado"));
+        }
+        if (inf.CNPJCPF.trimmed().isEmpty())
+            inf.CNPJCPF = m->MDFe().Emit.CNPJCPF;
+        // the key as the manifest's digits: one written with punctuation would go out invalid
+        inf.chMDFe = digitos.isEmpty() ? m->NumID() : digitos;
+        if (inf.detEvento.nProt.trimmed().isEmpty() && inf.tpEvento == teCancelamento) {
+            inf.detEvento.nProt = m->MDFe().procMDFe.nProt;
+            if (inf.detEvento.nProt.trimmed().isEmpty()) {
+                TMDFeConsulta &q = WebServices().Consulta();
+                q.MDFeChave = inf.chMDFe;
+                if (!q.Executar())
+                    Falhar(q.Msg());
+                inf.detEvento.nProt = q.Protocolo;
+            }
+        }
+    }
+    e.Preparar();
+    const QString id = VIRaUtil::OnlyNumber(e.Id);
+    const QString chave = VIRaUtil::OnlyNumber(inf.chMDFe);
+    const QString tipo = inf.TipoEvento();
+    const int seq = inf.nSeqEvento;
+    TDiarioEnvio &d = DiarioEventos();
+    if (!d.Travar(id))
+        Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+    TChaveTravada trava{d, id};
+
+    // An event sent before without an answer is settled by the situation, by the digest it went with.
+    TEntradaDiario aberta;
+    if (d.Ler(id, aberta) && aberta.Incerta() && AssentarEvento(id, chave, tipo, seq, aberta.Digest))
+        return true;
+    TEntradaDiario minha;
+    minha.Chave = id;
+    minha.Lote = QString::number(idLote);
+    minha.Hora = agoraUTC();
+    minha.Estado = kEstadoEnviando;
+    minha.Digest = e.Digest;
+    minha.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJCPF);
+    minha.Modelo = 58;
+    {
+        TGrupoDiario g(d);
+        d.RegistrarEnvio(minha, e.XMLAssinado);
+        g.Concluir();
+    }
+    bool ok = false;
+    try {
+        ok = e.Executar();
+    } catch (...) {
+        const TResultadoEnvio resultado = e.ResultadoEnvio();
+        if (resultado == TResultadoEnvio::NaoEnviado) {
+            d.AtualizarEstado(id, kEstadoNaoEnviado);
+            throw;
+        }
+        if (resultado == TResultadoEnvio::RespostaDesconhecida && AssentarEvento(id, chave, tipo, seq, e.Digest))
+            return true;
+        throw;
+    }
+    if (ok) {
+        d.GravarProcEvento(id, e.ProcEventoMDFe);
+        return true;
+    }
+    // a duplicate event: the one registered decides, by its digest
+    if (e.cStat == 631 && AssentarEvento(id, chave, tipo, seq, QString()))
+        return true;
+    d.AtualizarEstado(id, e.cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
+    Falhar(QStringLiteral("%1 - %2").arg(e.cStat).arg(e.xMotivo));
+}

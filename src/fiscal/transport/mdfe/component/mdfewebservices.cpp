@@ -1,0 +1,694 @@
+#include "fiscal/transport/mdfe/component/mdfewebservices.h"
+
+#include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/envelopedfe.h"
+#include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/mensagens/distdfe.h"
+#include "fiscal/nfe/mensagens/mensagensdfe.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "fiscal/transport/mdfe/tool/mdfearquivo.h"
+#include "fiscal/transport/mdfe/xml/pmdfeconsultas.h"
+#include "platform/ansistring.h"
+#include "platform/virautil.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QThread>
+
+using namespace mdfe;
+
+namespace {
+
+QString versaoDe(const QByteArray &r)
+{
+    const qsizetype v = r.indexOf("versao=\"");
+    return v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
+}
+
+TSchemaMDFe esquemaDoEvento(TpcnTpEvento tipo)
+{
+    switch (tipo) {
+    case teCancelamento: return schevCancMDFe;
+    case teEncerramento: return schevEncMDFe;
+    case teInclusaoCondutor: return schevIncCondutorMDFe;
+    case teInclusaoDFe: return schevInclusaoDFeMDFe;
+    case tePagamentoOperacao: return schevPagtoOperMDFe;
+    case teConfirmaServMDFe: return schevConfirmaServMDFe;
+    case teAlteracaoPagtoServMDFe: return schevAlteracaoPagtoServMDFe;
+    default: return schErro;
+    }
+}
+
+const QByteArray kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+} // namespace
+
+TMDFeWebService::TMDFeWebService(RIDOzMDFe &AOwner)
+    : TDFeWebService(AOwner), FPMDFe(AOwner), FPConfiguracoesMDFe(AOwner.Configuracoes())
+{
+    FPHeaderElement = QStringLiteral("mdfeCabecMsg");
+    FPBodyElement = QStringLiteral("mdfeDadosMsg");
+}
+
+void TMDFeWebService::Clear()
+{
+    TDFeWebService::Clear();
+    FPStatus = stMDFeIdle;
+    FPDFeOwner.SSL().SetUseCertificateHTTP(true);
+}
+
+void TMDFeWebService::InicializarServico()
+{
+    TDFeWebService::InicializarServico();
+    FPMDFe.SetStatus(FPStatus);
+}
+
+void TMDFeWebService::FinalizarServico()
+{
+    FPMDFe.SetStatus(stMDFeIdle);
+}
+
+void TMDFeWebService::DefinirURL()
+{
+    FPVersaoServico.clear();
+    FPURL.clear();
+    double versao = 0;
+    FPMDFe.LerServicoDeParams(FPLayout, versao, FPURL);
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+QString TMDFeWebService::GerarVersaoDadosSoap()
+{
+    if (FPVersaoServico.isEmpty())
+        FPVersaoServico = FPMDFe.LerVersaoDeParams(FPLayout);
+    return QStringLiteral("<versaoDados>") + FPVersaoServico + QStringLiteral("</versaoDados>");
+}
+
+void TMDFeWebService::Servico(const char *AServico, const char *AOperacao)
+{
+    FPServico = GetUrlWsd() + QLatin1String(AServico);
+    FPSoapAction = FPServico + QLatin1Char('/') + QLatin1String(AOperacao);
+}
+
+void TMDFeWebService::Definir(TStatusVIRaMDFe AStatus, TLayOutMDFe ALayout, const char *AArqEnv, const char *AArqResp,
+                              const char *ANome)
+{
+    FPStatus = AStatus;
+    FPLayout = ALayout;
+    FPArqEnv = QString::fromLatin1(AArqEnv);
+    FPArqResp = QString::fromLatin1(AArqResp);
+    FPNome = QString::fromUtf8(ANome);
+}
+
+QString TMDFeWebService::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService ") + FPNome + QStringLiteral(":\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+QString TMDFeWebService::Resultado(const char *AElemento) const
+{
+    // "<name" or "<prefix:name", then ">" or a blank
+    const QRegularExpression abre(QStringLiteral("<([A-Za-z0-9_.-]+:)?%1[ >]").arg(QLatin1String(AElemento)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = abre.match(FPRetornoWS);
+    if (!m.hasMatch())
+        return QString();
+    const qsizetype gt = FPRetornoWS.indexOf(QLatin1Char('>'), m.capturedStart());
+    const QString fecha = QStringLiteral("</") + m.captured(1) + QLatin1String(AElemento) + QLatin1Char('>');
+    const qsizetype f = FPRetornoWS.indexOf(fecha, gt, Qt::CaseInsensitive);
+    if (gt < 0 || f < 0)
+        return QString();
+    // the payload arrives as UTF-8 bytes, one per character
+    QString s = AnsiString::fromRawChars(FPRetornoWS.mid(gt + 1, f - gt - 1)).toText().trimmed();
+    if (!s.startsWith(QLatin1Char('<')) && s.contains(QLatin1String("&lt;"))) {
+        QString decodificado;
+        DecodificarEntidadesXML(s, decodificado);
+        s = decodificado;
+    }
+    return s;
+}
+
+// --- status ------------------------------------------------------------------------------------------
+
+void TMDFeStatusServico::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta", "Consulta Status serviço");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    dhRecbto = TDateTime();
+    TMed = 0;
+    dhRetorno = TDateTime();
+    xObs.clear();
+    tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TMDFeStatusServico::DefinirServicoEAction()
+{
+    Servico("MDFeStatusServico", "mdfeStatusServicoMDF");
+}
+
+void TMDFeStatusServico::DefinirDadosMsg()
+{
+    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'),
+                         QStringLiteral("MDFe"), false);
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.cUF = FPConfiguracoes.WebServices().UFCodigo();
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TMDFeStatusServico::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeStatusServicoMDFResult");
+    VerificarSemResposta();
+    TRetConsStatServ r{QStringLiteral("MDFe")};
+    r.Leitor().SetArquivo(FPRetWS);
+    r.LerXml();
+    versao = r.versao;
+    tpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    TMed = r.tMed;
+    dhRetorno = r.dhRetorno;
+    xObs = r.xObs;
+    FPMsg = xMotivo + (xObs.isEmpty() ? QString() : QStringLiteral("\r\n") + xObs);
+    TWebServicesConf &ws = FPConfiguracoes.WebServices();
+    if (ws.AjustaAguardaConsultaRet)
+        ws.AguardarConsultaRet = TMed > 0 ? static_cast<unsigned>(TMed) * 1000U : 0U;
+    return cStat == 107;
+}
+
+// --- reception ---------------------------------------------------------------------------------------
+
+void TMDFeRecepcao::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeRecepcao, LayMDFeRecepcao, "env-lot", "rec", "Recepção de MDF-e");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    Recibo.clear();
+    TMed = 0;
+    Protocolo.clear();
+    XMLprotMDFe.clear();
+    tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TMDFeRecepcao::DefinirURL()
+{
+    TManifestos &lista = FPMDFe.Manifestos();
+    // refused before any request: the schema of either mode holds one manifest
+    if (lista.Count() != 1)
+        throw ERIDOzMDFeException(
+            QStringLiteral("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: %1")
+                .arg(lista.Count()));
+    if (lista[0].MDFe().Ide.tpAmb != FPConfiguracoes.WebServices().Ambiente())
+        throw ERIDOzMDFeException(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                                 "(Configuracoes.WebServices.Ambiente)"));
+    FPLayout = Sincrono ? LayMDFeRecepcaoSinc : LayMDFeRecepcao;
+    TMDFeWebService::DefinirURL();
+}
+
+void TMDFeRecepcao::DefinirServicoEAction()
+{
+    if (Sincrono)
+        Servico("MDFeRecepcaoSinc", "mdfeRecepcao");
+    else
+        Servico("MDFeRecepcao", "mdfeRecepcaoLote");
+}
+
+void TMDFeRecepcao::DefinirDadosMsg()
+{
+    Manifesto &m = FPMDFe.Manifestos()[0];
+    const QByteArray manifesto = ExtrairElemento(m.XMLAssinado(), "MDFe");
+    if (Sincrono) {
+        const QByteArray dados = CompactarGzip(manifesto).toBase64();
+        // the bound is of the bytes sent
+        if (dados.size() > 1024 * 1024)
+            throw ERIDOzMDFeException(QStringLiteral("Tamanho do XML de Dados superior a 1024 Kbytes. Tamanho atual: %1 Kbytes")
+                                          .arg(dados.size() / 1024));
+        FPDadosMsg = QString::fromLatin1(dados);
+        return;
+    }
+    const QString lote = VIRaUtil::OnlyNumber(Lote).isEmpty() ? QStringLiteral("1") : VIRaUtil::OnlyNumber(Lote);
+    // the signed bytes as they are, one per character as the transport sends them
+    FPDadosMsg = QStringLiteral("<enviMDFe xmlns=\"") + FPMDFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+        + FPVersaoServico + QStringLiteral("\"><idLote>") + lote + QStringLiteral("</idLote>")
+        + QString::fromUtf8(manifesto) + QStringLiteral("</enviMDFe>");
+}
+
+bool TMDFeRecepcao::TratarResposta()
+{
+    FPRetWS = Resultado(Sincrono ? "mdfeRecepcaoResult" : "mdfeRecepcaoLoteResult");
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    versao = versaoDe(r);
+    bool ok = false;
+    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
+    verAplic = mdfetexto::Conteudo(r, "verAplic");
+    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
+    Recibo = mdfetexto::Conteudo(r, "nRec");
+    TMed = mdfetexto::Conteudo(r, "tMed").toInt();
+    XMLprotMDFe = ExtrairElemento(r, "protMDFe");
+    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
+    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+    FPMsg = xMotivo;
+    if (!XMLprotMDFe.isEmpty())
+        FPMDFe.Manifestos()[0].AnexarProtocolo(XMLprotMDFe);
+    return Sincrono ? RIDOzMDFe::cStatProcessado(cStat) : cStat == 103;
+}
+
+// --- receipt -----------------------------------------------------------------------------------------
+
+void TMDFeRetRecepcao::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeRetRecepcao, LayMDFeRetRecepcao, "ped-rec", "pro-rec", "Retorno de Recepção de MDF-e");
+    cStat = 0;
+    xMotivo.clear();
+    Protocolo.clear();
+    XMLprotMDFe.clear();
+}
+
+bool TMDFeRetRecepcao::Executar()
+{
+    TWebServicesConf &ws = FPConfiguracoes.WebServices();
+    const QString recibo = Recibo;
+    Consultas = 0;
+    if (ws.AguardarConsultaRet > 0)
+        QThread::msleep(ws.AguardarConsultaRet);
+    bool ok = false;
+    for (int i = 0; i < ws.Tentativas(); ++i) {
+        Recibo = recibo;
+        ++Consultas;
+        ok = TMDFeWebService::Executar();
+        if (cStat != 105)
+            break;
+        if (i + 1 < ws.Tentativas())
+            QThread::msleep(ws.IntervaloTentativas());
+    }
+    return ok;
+}
+
+void TMDFeRetRecepcao::DefinirServicoEAction()
+{
+    Servico("MDFeRetRecepcao", "mdfeRetRecepcao");
+}
+
+void TMDFeRetRecepcao::DefinirDadosMsg()
+{
+    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("MDFe"),
+                        QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.nRec = Recibo;
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TMDFeRetRecepcao::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeRetRecepcaoResult");
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    XMLprotMDFe = ExtrairElemento(r, "protMDFe");
+    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
+    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+    FPMsg = xMotivo;
+    if (!XMLprotMDFe.isEmpty())
+        if (Manifesto *m = FPMDFe.Manifestos().PorChave(mdfetexto::Conteudo(XMLprotMDFe, "chMDFe")))
+            m->AnexarProtocolo(XMLprotMDFe);
+    return RIDOzMDFe::cStatProcessado(cStat);
+}
+
+// --- situation ---------------------------------------------------------------------------------------
+
+void TMDFeConsulta::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeConsulta, LayMDFeConsulta, "ped-sit", "sit", "Consulta Situação MDF-e");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    XMotivo.clear();
+    Protocolo.clear();
+    digVal.clear();
+    XMLprotMDFe.clear();
+    Anexado = false;
+    ProcEventos.clear();
+    ArquivosEventos.clear();
+    EventosRecusados.clear();
+    tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TMDFeConsulta::DefinirURL()
+{
+    MDFeChave = VIRaUtil::OnlyNumber(MDFeChave);
+    if (MDFeChave.size() != 44)
+        throw ERIDOzMDFeException(QStringLiteral("Chave do MDF-e inválida: ") + MDFeChave);
+    TMDFeWebService::DefinirURL();
+}
+
+void TMDFeConsulta::DefinirServicoEAction()
+{
+    Servico("MDFeConsulta", "mdfeConsultaMDF");
+}
+
+void TMDFeConsulta::DefinirDadosMsg()
+{
+    TConsSitMDFe pedido;
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.Versao = FPVersaoServico;
+    pedido.chMDFe = MDFeChave;
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+QByteArray TMDFeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
+{
+    for (const QByteArray &p : ProcEventos) {
+        const QByteArray evento = ExtrairElemento(p, "eventoMDFe");
+        if (mdfetexto::Conteudo(evento, "tpEvento") != ATpEvento || mdfetexto::Conteudo(evento, "nSeqEvento").toInt() != ANSeq)
+            continue;
+        // the digest compared exactly: a case-different one is another signature
+        if (!ADigest.isEmpty() && mdfetexto::Conteudo(evento, "DigestValue") != ADigest)
+            continue;
+        return p;
+    }
+    return QByteArray();
+}
+
+void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
+{
+    // named by the event's own Id (the answer's Id is its protocol's), in the folder of its issuer
+    const QByteArray evento = ExtrairElemento(AProc, "eventoMDFe");
+    const qsizetype p = evento.indexOf("Id=\"");
+    const QString id = p < 0 ? QString() : QString::fromUtf8(evento.mid(p + 4, evento.indexOf('"', p + 4) - p - 4));
+    const QString cnpj = mdfetexto::Conteudo(evento, "CNPJ");
+    const QString cpf = mdfetexto::Conteudo(evento, "CPF");
+    static const QRegularExpression idValido(QStringLiteral("^ID[0-9]{52,53}$"));
+    static const QRegularExpression cnpjValido(QStringLiteral("^[0-9]{14}$"));
+    static const QRegularExpression cpfValido(QStringLiteral("^[0-9]{11}$"));
+    const QString doc = cnpj.isEmpty() ? cpf : cnpj;
+    const bool docOk = cnpj.isEmpty() ? cpfValido.match(cpf).hasMatch() : cnpjValido.match(cnpj).hasMatch();
+    // a name taken from the answer never leaves its folder
+    if (!idValido.match(id).hasMatch() || !docOk) {
+        EventosRecusados.append(QStringLiteral("Evento recusado (Id \"%1\", emitente \"%2\"): nome de arquivo inválido")
+                                    .arg(id.left(80), doc.left(20)));
+        return;
+    }
+    bool ok = false;
+    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, mdfetexto::Conteudo(evento, "tpEvento"));
+    TArquivosConfMDFe &a = FPConfiguracoesMDFe.Arquivos();
+    const bool separar = a.SepararPorCNPJ;
+    a.SepararPorCNPJ = true;
+    QString pasta;
+    try {
+        pasta = a.GetPathEvento(tipo, doc);
+    } catch (...) {
+        a.SepararPorCNPJ = separar;
+        throw;
+    }
+    a.SepararPorCNPJ = separar;
+    const QString nome = pasta + id.mid(2) + QStringLiteral("-procEventoMDFe.xml");
+    if (FPMDFe.Gravar(nome, QString::fromLatin1(kDeclaracao + AProc)))
+        ArquivosEventos.append(nome);
+}
+
+bool TMDFeConsulta::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeConsultaMDFResult");
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    versao = versaoDe(r);
+    bool ok = false;
+    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
+    verAplic = mdfetexto::Conteudo(r, "verAplic");
+    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
+    XMotivo = mdfetexto::Conteudo(r, "xMotivo");
+    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
+    XMLprotMDFe = ExtrairElemento(r, "protMDFe");
+    if (!XMLprotMDFe.isEmpty()) {
+        Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+        digVal = mdfetexto::Conteudo(XMLprotMDFe, "digVal");
+    }
+    // each procEventoMDFe of the answer comes inside a wrapper of the same name: the one with the namespace
+    for (qsizetype p = r.indexOf("<procEventoMDFe xmlns="); p >= 0; p = r.indexOf("<procEventoMDFe xmlns=", p + 1)) {
+        const QByteArray proc = ExtrairElemento(r, "procEventoMDFe", p);
+        if (proc.isEmpty())
+            break;
+        ProcEventos.append(proc);
+        if (ExtrairEventos)
+            GravarEvento(proc);
+    }
+    FPMsg = XMotivo;
+    if (Manifesto *m = FPMDFe.Manifestos().PorChave(MDFeChave); m && !XMLprotMDFe.isEmpty()) {
+        Anexado = m->Protegido() && m->MDFe().procMDFe.nProt == Protocolo ? true : m->AnexarProtocolo(XMLprotMDFe);
+        if (!Anexado && RIDOzMDFe::cStatProcessado(mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt()))
+            FPMsg += QStringLiteral("\r\nO protocolo não confere com o DigestValue do manifesto carregado.");
+    }
+    if (!EventosRecusados.isEmpty())
+        FPMsg += QStringLiteral("\r\n") + EventosRecusados.join(QStringLiteral("\r\n"));
+    return RIDOzMDFe::cStatProcessado(cStat) || RIDOzMDFe::cStatCancelado(cStat) || cStat == 132;
+}
+
+// --- event -------------------------------------------------------------------------------------------
+
+void TMDFeEnvEvento::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeEvento, LayMDFeEvento, "ped-eve", "eve", "Evento do MDF-e");
+    cStat = 0;
+    xMotivo.clear();
+    XMLRetorno.clear();
+    ProcEventoMDFe.clear();
+    nProt.clear();
+}
+
+void TMDFeEnvEvento::Preparar()
+{
+    TEventoMDFe &ev = FPMDFe.EventoMDFe();
+    if (ev.Evento.Count() != 1)
+        throw ERIDOzMDFeException(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: %1")
+                                      .arg(ev.Evento.Count()));
+    if (FPVersaoServico.isEmpty())
+        FPVersaoServico = FPMDFe.LerVersaoDeParams(LayMDFeEvento);
+    ev.Versao = FPVersaoServico;
+    ev.idLote = idLote;
+    ev.TimeZoneConf() = FPConfiguracoes.WebServices().TimeZoneConf();
+    AjustarOpcoes(ev.Gerador().Opcoes());
+    if (!ev.GerarXML())
+        throw ERIDOzMDFeException(QStringLiteral("Falha ao gerar o evento:\r\n")
+                                  + ev.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    TInfEvento &inf = ev.Evento.Items(0)->InfEvento;
+    Id = inf.Id;
+    XMLAssinado = FPDFeOwner.SSL()
+                      .Assinar(AnsiString(ev.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("eventoMDFe"),
+                               QStringLiteral("infEvento"))
+                      .bytes();
+    Digest = mdfetexto::Conteudo(XMLAssinado, "DigestValue");
+    const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoMDFe");
+    const double versao = FPVersaoServico.toDouble();
+    QString erro;
+    // the envelope first, then its detail against the schema of its own kind
+    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + evento), FPMDFe.GerarNomeArqSchema(LayMDFeEvento, versao), erro))
+        throw ERIDOzMDFeException(QStringLiteral("Falha na validação dos dados do Evento: ") + Id + QStringLiteral("\r\n") + erro);
+    const QByteArray det = ExtrairElemento(evento, "detEvento");
+    const qsizetype a = det.indexOf('>') + 1;
+    const qsizetype f = det.lastIndexOf("</detEvento>");
+    QByteArray detalhe = a > 0 && f > a ? det.mid(a, f - a).trimmed() : QByteArray();
+    const qsizetype fimNome = detalhe.indexOf('>');
+    const qsizetype espaco = detalhe.indexOf(' ');
+    const qsizetype corte = espaco > 0 && espaco < fimNome ? espaco : fimNome;
+    if (corte > 0)
+        detalhe.insert(corte, " xmlns=\"" + FPMDFe.GetNameSpaceURI().toLatin1() + "\"");
+    const QString arq = FPMDFe.GerarNomeArqSchemaEvento(esquemaDoEvento(inf.tpEvento), versao);
+    if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + detalhe), arq, erro))
+        throw ERIDOzMDFeException(QStringLiteral("Falha na validação do detalhe do Evento: ") + Id + QStringLiteral("\r\n") + erro);
+    FPreparado = true;
+}
+
+void TMDFeEnvEvento::DefinirURL()
+{
+    FPLayout = LayMDFeEvento;
+    TMDFeWebService::DefinirURL();
+}
+
+void TMDFeEnvEvento::DefinirServicoEAction()
+{
+    Servico("MDFeRecepcaoEvento", "mdfeRecepcaoEvento");
+}
+
+void TMDFeEnvEvento::DefinirDadosMsg()
+{
+    if (!FPreparado)
+        Preparar();
+    FPreparado = false;
+    FPDadosMsg = QString::fromUtf8(ExtrairElemento(XMLAssinado, "eventoMDFe"));
+}
+
+bool TMDFeEnvEvento::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeRecepcaoEventoResult");
+    VerificarSemResposta();
+    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoMDFe");
+    cStat = mdfetexto::Conteudo(XMLRetorno, "cStat").toInt();
+    xMotivo = mdfetexto::Conteudo(XMLRetorno, "xMotivo");
+    nProt = mdfetexto::Conteudo(XMLRetorno, "nProt");
+    FPMsg = xMotivo;
+    TRetEventoMDFe r;
+    r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
+    r.LerXml();
+    TEventoMDFe &ev = FPMDFe.EventoMDFe();
+    if (ev.Evento.Count() > 0 && r.retEvento.Count() > 0)
+        ev.Evento.Items(0)->RetInfEvento.Assign(r.retEvento.Items(0)->RetInfEvento);
+    const bool aceito = cStat == 135 || cStat == 136;
+    if (aceito)
+        ProcEventoMDFe = "<procEventoMDFe xmlns=\"" + FPMDFe.GetNameSpaceURI().toLatin1() + "\" versao=\""
+            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoMDFe") + XMLRetorno
+            + "</procEventoMDFe>";
+    return aceito;
+}
+
+// --- not closed --------------------------------------------------------------------------------------
+
+void TMDFeConsNaoEnc::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeConsulta, LayMDFeConsNaoEnc, "ped-cons", "cons", "Consulta MDF-e não Encerrados");
+    cStat = 0;
+    xMotivo.clear();
+    Chaves.clear();
+    Protocolos.clear();
+}
+
+void TMDFeConsNaoEnc::DefinirServicoEAction()
+{
+    Servico("MDFeConsNaoEnc", "mdfeConsNaoEnc");
+}
+
+void TMDFeConsNaoEnc::DefinirDadosMsg()
+{
+    TConsMDFeNaoEnc pedido;
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.Versao = FPVersaoServico;
+    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TMDFeConsNaoEnc::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeConsNaoEncResult");
+    VerificarSemResposta();
+    TRetConsMDFeNaoEnc r;
+    r.Leitor().SetArquivo(FPRetWS);
+    r.LerXml();
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    for (int i = 0; i < r.InfMDFe.Count(); ++i) {
+        Chaves.append(r.InfMDFe[i]->chMDFe);
+        Protocolos.append(r.InfMDFe[i]->nProt);
+    }
+    FPMsg = xMotivo;
+    return cStat == 111 || cStat == 112;
+}
+
+// --- distribution ------------------------------------------------------------------------------------
+
+void TMDFeDistDFeInt::Clear()
+{
+    TMDFeWebService::Clear();
+    Definir(stMDFeDistDFeInt, LayMDFeDistDFeInt, "con-dist-dfe", "dist-dfe", "Distribuição de DF-e de Interesse do MDF-e");
+    cStat = 0;
+    xMotivo.clear();
+    ultNSURetorno.clear();
+    maxNSU.clear();
+    Documentos.clear();
+}
+
+void TMDFeDistDFeInt::DefinirURL()
+{
+    FPLayout = LayMDFeDistDFeInt;
+    TMDFeWebService::DefinirURL();
+}
+
+void TMDFeDistDFeInt::DefinirServicoEAction()
+{
+    Servico("MDFeDistribuicaoDFe", "mdfeDistDFeInteresse");
+}
+
+void TMDFeDistDFeInt::DefinirDadosMsg()
+{
+    TDistDFeInt pedido(FPVersaoServico, false, QStringLiteral("chMDFe"), QStringLiteral("consChMDFe"), QString(),
+                       QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
+    pedido.ultNSU = ultNSU;
+    pedido.NSU = NSU;
+    pedido.Chave = VIRaUtil::OnlyNumber(chMDFe);
+    if (!pedido.GerarXML())
+        throw ERIDOzMDFeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
+                                  + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TMDFeDistDFeInt::TratarResposta()
+{
+    FPRetWS = Resultado("mdfeDistDFeInteresseResult");
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
+    xMotivo = mdfetexto::Conteudo(r, "xMotivo");
+    ultNSURetorno = mdfetexto::Conteudo(r, "ultNSU");
+    maxNSU = mdfetexto::Conteudo(r, "maxNSU");
+    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
+    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
+    for (auto it = docZip.globalMatch(FPRetWS); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Documento d;
+        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
+            const QRegularExpressionMatch v = a.next();
+            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
+        }
+        // one damaged item never stops the others
+        try {
+            d.XML = TRetDistDFeInt::Descompactar(m.captured(2).trimmed());
+        } catch (const std::exception &e) {
+            d.Erro = QString::fromUtf8(e.what());
+        }
+        Documentos.append(d);
+    }
+    FPMsg = xMotivo;
+    return cStat == 137 || cStat == 138;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TWebServicesMDFe::TWebServicesMDFe(RIDOzMDFe &AOwner)
+    : FStatusServico(std::make_unique<TMDFeStatusServico>(AOwner)), FEnviar(std::make_unique<TMDFeRecepcao>(AOwner)),
+      FRetorno(std::make_unique<TMDFeRetRecepcao>(AOwner)), FConsulta(std::make_unique<TMDFeConsulta>(AOwner)),
+      FEnvEvento(std::make_unique<TMDFeEnvEvento>(AOwner)), FConsNaoEnc(std::make_unique<TMDFeConsNaoEnc>(AOwner)),
+      FDistribuicao(std::make_unique<TMDFeDistDFeInt>(AOwner))
+{
+}
+TWebServicesMDFe::~TWebServicesMDFe() = default;
