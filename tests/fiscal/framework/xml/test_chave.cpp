@@ -1,4 +1,5 @@
 // Access key, document codes, the fiscal exception and the document utilities.
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/pcnauxiliar.h"
@@ -130,6 +131,26 @@ TEST(ChaveAcesso, CheckAgreesWithItsRules)
     }
     EXPECT_GT(validas, 9);
     EXPECT_GT(casos, 3000);
+}
+
+// The first byte that is not UTF-8, wherever it falls among plain ASCII bytes (the scan takes these
+// several at a time), and none in valid sequences of each length.
+TEST(CodificacaoXml, FirstInvalidUtf8ByteAtEveryPlace)
+{
+    const QByteArray invalidas[] = {"\x80", "\xC3", "\xC3(", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xFF"};
+    const QByteArray validas[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (int antes = 0; antes <= 18; ++antes)
+        for (int depois = 0; depois <= 9; ++depois) {
+            const QByteArray a(antes, 'a'), d(depois, 'z');
+            for (const QByteArray &b : invalidas)
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d), antes) << antes << " " << b.toHex().constData();
+            for (const QByteArray &b : validas) {
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d), -1) << antes << " " << b.toHex().constData();
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d + "\x80" + a), antes + b.size() + depois);
+            }
+        }
+    EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(QByteArray("\x80") + QByteArray(20, 'a'), 1), -1);
+    EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(QByteArray(20, 'a') + "\x80", 3), 20);
 }
 
 TEST(ChaveAcesso, OverflowIsRefusedWithAnAlert)
