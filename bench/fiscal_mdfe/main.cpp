@@ -2,7 +2,7 @@
 // time) for a road MDF-e of 50 and 5,000 NF-e keys, beside the floor measured in the same run: libxml2
 // parsing the same bytes; and the time per key at 5,000 against 50.
 //
-//   fiscal_mdfe_bench [segundos por medida, padrão 1]
+//   fiscal_mdfe_bench [segundos por medida, padrão 0.3] [rodadas, padrão 9]
 //   fiscal_mdfe_bench --perfil escrita|leitura [chaves] [segundos]  one operation in a loop, for a profiler
 
 #include "apoio/escrita_leitura.h"
@@ -24,25 +24,20 @@ int main(int argc, char **argv)
     const auto configurar = [](TMDFeW &w) { mdfefix::configurar(w); };
     if (qvrbench::Perfil<Doc>(args, 5000, mdfefix::montarChaves, configurar))
         return 0;
-    const double segundos = args.size() >= 2 ? args.at(1).toDouble() : 1.0;
-    std::printf("%-6s %12s %12s %12s %9s %9s %12s %12s\n", "chaves", "escritas/s", "leituras/s", "parse/s", "escrita",
-                "leitura", "µs/chave esc", "µs/chave ler");
-    double esc50 = 0, ler50 = 0;
+    double segundos = 0;
+    int rodadas = 0;
+    qvrbench::ArgumentosDasRodadas(args, segundos, rodadas);
+    qvrbench::ImprimirCabecalho(nullptr);
+    qvrbench::Rodadas r50;
     for (int chaves : {50, 5000}) {
         Doc d(chaves, mdfefix::montarChaves, configurar);
-        const double escritas = d.Escritas(segundos);
-        const double leituras = d.Leituras(segundos);
-        const double parses = d.Parses(segundos);
-        const double usEsc = 1e6 / escritas / chaves;
-        const double usLer = 1e6 / leituras / chaves;
-        if (chaves == 50) {
-            esc50 = usEsc;
-            ler50 = usLer;
-        }
-        std::printf("%-6d %12.0f %12.0f %12.0f %8.1f%% %8.1f%% %12.2f %12.2f\n", chaves, escritas, leituras, parses,
-                    100.0 * escritas / parses, 100.0 * leituras / parses, usEsc, usLer);
-        if (chaves == 5000)
-            qvrbench::FecharTabela(chaves, usEsc, usLer, esc50, ler50);
+        const qvrbench::Rodadas r = qvrbench::Medir(d, rodadas, segundos);
+        qvrbench::ImprimirLinha(chaves, r);
+        std::printf("\n");
+        if (chaves == 50)
+            r50 = r;
+        else
+            qvrbench::FecharTabela(chaves, r, r50);
     }
     return 0;
 }

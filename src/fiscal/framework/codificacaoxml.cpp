@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace CodificacaoXML {
 
 namespace {
@@ -112,6 +114,16 @@ qsizetype PrimeiroByteInvalidoUtf8(const QByteArray &bytes, qsizetype inicio)
     const qsizetype n = bytes.size();
     qsizetype i = inicio;
     while (i < n) {
+        // plain ASCII, most of a fiscal document, eight bytes at a time
+        while (i + 8 <= n) {
+            quint64 oito;
+            std::memcpy(&oito, b + i, 8);
+            if (oito & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = b[i];
         if (c < 0x80) {
             ++i;

@@ -112,20 +112,78 @@ QString GerarChaveAcesso(int AUF, const TDateTime &ADataEmissao, const QString &
     return chave + QString::number(dv);
 }
 
+namespace {
+
+// The check digit of `n` digits under the weights (left to right), as the document validators compute it.
+int digitoPorPesos(const int *digitos, const int *pesos, int n)
+{
+    int soma = 0;
+    for (int i = 0; i < n; ++i)
+        soma += digitos[i] * pesos[i];
+    const int r = soma % 11;
+    return r < 2 ? 0 : 11 - r;
+}
+
+// The CPF or CNPJ of `n` digits (11 or 14) is valid: not one digit repeated, both check digits right.
+bool documentoValido(const int *d, int n)
+{
+    bool iguais = true;
+    for (int i = 1; i < n && iguais; ++i)
+        iguais = d[i] == d[0];
+    if (iguais)
+        return false;
+    static const int cpf1[9] = {10, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int cpf2[10] = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int cnpj1[12] = {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    static const int cnpj2[13] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+    if (n == 11)
+        return digitoPorPesos(d, cpf1, 9) == d[9] && digitoPorPesos(d, cpf2, 10) == d[10];
+    return digitoPorPesos(d, cnpj1, 12) == d[12] && digitoPorPesos(d, cnpj2, 13) == d[13];
+}
+
+} // namespace
+
+// The digits are taken straight from the text (no copy per check): a writer checks every key it
+// writes, thousands in a manifest. The rules are those of GerarDigito, ValidarCodigoUF, ValidarAAMM,
+// ExtrairCNPJCPFChaveAcesso, ValidarCPF and ValidarCNPJ.
 bool ValidarChave(const QString &chave)
 {
-    const QString d = OnlyNumber(chave);
-    if (d.size() != 44)
+    int d[44];
+    int n = 0;
+    for (const QChar c : chave) {
+        const char16_t u = c.unicode();
+        if (u < u'0' || u > u'9')
+            continue;
+        if (n == 44)
+            return false;
+        d[n++] = u - u'0';
+    }
+    if (n != 44)
         return false;
-    int dv = 0;
-    if (!GerarDigito(dv, d.left(43)) || dv != d[43].unicode() - '0')
+    int soma = 0, peso = 2;
+    for (int i = 42; i >= 0; --i) {
+        soma += d[i] * peso;
+        peso = peso >= 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    if ((r < 2 ? 0 : 11 - r) != d[43])
         return false;
-    if (!ValidarCodigoUF(d.left(2).toInt()))
+    if (!ValidarCodigoUF(d[0] * 10 + d[1]))
         return false;
-    if (!ValidarAAMM(d.mid(2, 4)))
+    const int mes = d[4] * 10 + d[5];
+    if (mes < 1 || mes > 12)
         return false;
-    const QString doc = ExtrairCNPJCPFChaveAcesso(d);
-    return doc.size() == 11 ? ValidarCPF(doc) : ValidarCNPJ(doc);
+    const int mod = d[20] * 10 + d[21];
+    const int serie = d[22] * 100 + d[23] * 10 + d[24];
+    const int tpEmis = d[34];
+    bool cpf = false;
+    if (mod == 55 || mod == 65)
+        cpf = (tpEmis == 3 && d[29] == 2) || (tpEmis != 3 && serie >= 910 && serie <= 969);
+    else if (mod == 57)
+        cpf = tpEmis == 3;
+    else if (mod == 58)
+        cpf = serie >= 920 && serie <= 969;
+    return cpf ? documentoValido(d + 9, 11) : documentoValido(d + 6, 14);
 }
 
 QString ExtrairModeloChaveAcesso(const QString &chave)

@@ -211,8 +211,23 @@ TDateTime variantToDateTime(const QVariant &v)
     }
 }
 
-QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-QString four(int n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+// `n` in `largura` digits, zeros to the left (as arg(n, largura, 10, '0') writes it), without a
+// format string for the common case of a number that fits.
+QString digitos(int n, int largura)
+{
+    int limite = 1;
+    for (int k = 0; k < largura; ++k)
+        limite *= 10;
+    if (n < 0 || n >= limite)
+        return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
+    QString s(largura, Qt::Uninitialized);
+    QChar *d = s.data();
+    for (int k = largura - 1; k >= 0; --k, n /= 10)
+        d[k] = QLatin1Char(char('0' + n % 10));
+    return s;
+}
+QString two(int n) { return digitos(n, 2); }
+QString four(int n) { return digitos(n, 4); }
 
 // TStringList.Text := s, keeping each line's terminator.
 template <class Line>
@@ -331,6 +346,43 @@ QString textoCurrency(const Currency &c)
     return s;
 }
 
+// The text of a date, date-time or time format; `vazio` as FormatarValor tells it.
+QString textoDataHora(TpcnTipoCampo tipo, const TDateTime &t, bool &vazio)
+{
+    QString c;
+    switch (tipo) {
+    case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: {
+        const QDate d = t.toQDate();
+        if (tipo == tcDat) c = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day());
+        else if (tipo == tcDatCFe) c = four(d.year()) + two(d.month()) + two(d.day());
+        else if (tipo == tcDatVcto) c = two(d.day()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + four(d.year());
+        else c = two(d.day()) + two(d.month()) + four(d.year());
+        vazio = t.isZeroDate();
+        break;
+    }
+    case tcDatHor: case tcDatHorCFe: {
+        const QDate d = t.toQDate();
+        if (tipo == tcDatHor)
+            c = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day()) + QLatin1Char('T') +
+                two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
+        else
+            c = four(d.year()) + two(d.month()) + two(d.day()) + two(t.hour()) + two(t.minute()) + two(t.second());
+        vazio = t.isZeroDate();
+        break;
+    }
+    case tcHor: case tcHorCFe:
+        if (tipo == tcHor)
+            c = two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
+        else
+            c = two(t.hour()) + two(t.minute()) + two(t.second());
+        vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
 } // namespace
 
 // =============================================================================================
@@ -420,36 +472,9 @@ QString TGerador::FormatarValor(TpcnTipoCampo tipo, const QVariant &valor, int o
             c = formatDecimal(d, CasasDecimais(tipo), FOpcoes.DecimalChar);
         break;
     }
-    case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: {
-        const TDateTime t = variantToDateTime(valor);
-        const QDate d = t.toQDate();
-        if (tipo == tcDat) c = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day());
-        else if (tipo == tcDatCFe) c = four(d.year()) + two(d.month()) + two(d.day());
-        else if (tipo == tcDatVcto) c = two(d.day()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') + four(d.year());
-        else c = two(d.day()) + two(d.month()) + four(d.year());
-        vazio = t.isZeroDate();
+    case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: case tcDatHor: case tcDatHorCFe: case tcHor: case tcHorCFe:
+        c = textoDataHora(tipo, variantToDateTime(valor), vazio);
         break;
-    }
-    case tcDatHor: case tcDatHorCFe: {
-        const TDateTime t = variantToDateTime(valor);
-        const QDate d = t.toQDate();
-        if (tipo == tcDatHor)
-            c = four(d.year()) + QLatin1Char('-') + two(d.month()) + QLatin1Char('-') + two(d.day()) + QLatin1Char('T') +
-                two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
-        else
-            c = four(d.year()) + two(d.month()) + two(d.day()) + two(t.hour()) + two(t.minute()) + two(t.second());
-        vazio = t.isZeroDate();
-        break;
-    }
-    case tcHor: case tcHorCFe: {
-        const TDateTime t = variantToDateTime(valor);
-        if (tipo == tcHor)
-            c = two(t.hour()) + QLatin1Char(':') + two(t.minute()) + QLatin1Char(':') + two(t.second());
-        else
-            c = two(t.hour()) + two(t.minute()) + two(t.second());
-        vazio = t.hour() == 0 && t.minute() == 0 && t.second() == 0;
-        break;
-    }
     case tcBoolStr: {
         bool b = false;
         if (valor.metaType().id() == QMetaType::QString) {
@@ -564,6 +589,26 @@ void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, i
     const bool vazio = raw == 0 && ocorrencias == 0;
     emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
            [&] { return QString::fromUtf8(descricao); }, [&] { return valor.toString(10); }, true, QStringView());
+}
+
+void TGerador::wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                      const TDateTime &valor, const char *descricao)
+{
+    if (ocorrencias < 0)
+        return;
+    switch (tipo) {
+    case tcDat: case tcDatCFe: case tcDatVcto: case tcDatBol: case tcDatHor: case tcDatHorCFe: case tcHor: case tcHorCFe:
+        break;
+    default:
+        wCampo(tipo, QString(id), QString(tag), min, max, ocorrencias, QVariant::fromValue(valor),
+               QString::fromUtf8(descricao));
+        return;
+    }
+    bool vazio = false;
+    QString conteudo = textoDataHora(tipo, valor, vazio);
+    emitir(tipo, id.trimmed(), tag.trimmed(), min, max, ocorrencias, std::move(conteudo), vazio, QStringList(),
+           [&] { return QString::fromUtf8(descricao); }, [&] { return variantToText(QVariant::fromValue(valor)); }, true,
+           QStringView());
 }
 
 namespace {

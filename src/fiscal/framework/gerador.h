@@ -115,6 +115,8 @@ public:
                 const Currency &valor, const char *descricao);
     void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
                 const Decimal &valor, const char *descricao);
+    void wCampo(TpcnTipoCampo tipo, QLatin1String id, QLatin1String tag, int min, int max, int ocorrencias,
+                const TDateTime &valor, const char *descricao);
     void wCampoCNPJCPF(const QString &id1, const QString &id2, const QString &cnpjcpf, bool obrigatorio = true,
                        bool preencheZeros = true);
     void wCampoCNPJ(const QString &id, const QString &cnpj, int codPais, bool obrigatorio);

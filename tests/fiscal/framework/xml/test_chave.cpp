@@ -1,6 +1,9 @@
 // Access key, document codes, the fiscal exception and the document utilities.
+#include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/pcnauxiliar.h"
+#include "platform/virautil.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +73,84 @@ TEST(ChaveAcesso, Rejections)
     };
     for (const C &c : casos)
         EXPECT_FALSE(ValidarChave(c.chave)) << c.nome;
+}
+
+namespace {
+// The key check, rule by rule, through the separate checks it is made of.
+bool chavePelasRegras(const QString &chave)
+{
+    const QString d = VIRaUtil::OnlyNumber(chave);
+    if (d.size() != 44)
+        return false;
+    int dv = 0;
+    if (!GerarDigito(dv, d.left(43)) || dv != d[43].unicode() - '0')
+        return false;
+    if (!ValidarCodigoUF(d.left(2).toInt()) || !ValidarAAMM(d.mid(2, 4)))
+        return false;
+    const QString doc = ExtrairCNPJCPFChaveAcesso(d);
+    return doc.size() == 11 ? ValidarCPF(doc) : ValidarCNPJ(doc);
+}
+} // namespace
+
+// Every digit of keys of each model, series range, emission type and issuer kind changed to every
+// other digit, and the keys in other forms: the check answers as its rules do.
+TEST(ChaveAcesso, CheckAgreesWithItsRules)
+{
+    struct Base {
+        const char *modelo, *serie, *tpEmis, *doc;
+    };
+    const Base bases[] = {
+        {"55", "001", "1", "12345678000195"}, {"55", "910", "1", "00012345678909"}, {"55", "001", "3", "00012345678909"},
+        {"65", "969", "1", "00012345678909"}, {"57", "001", "3", "00012345678909"}, {"57", "001", "1", "12345678000195"},
+        {"58", "920", "1", "00012345678909"}, {"58", "001", "1", "12345678000195"}, {"67", "001", "1", "11111111111111"},
+    };
+    int validas = 0, casos = 0;
+    for (const Base &b : bases) {
+        QString k43 = QStringLiteral("351801") + QLatin1String(b.doc) + QLatin1String(b.modelo) + QLatin1String(b.serie) +
+                      QStringLiteral("000001234") + QLatin1String(b.tpEmis) + QStringLiteral("87654321");
+        if (QLatin1String(b.tpEmis) == QLatin1String("3") && QLatin1String(b.modelo) == QLatin1String("55"))
+            k43[29] = QLatin1Char('2');
+        int dv = 0;
+        ASSERT_TRUE(GerarDigito(dv, k43));
+        const QString chave = k43 + QString::number(dv);
+        QStringList variantes{chave, FormatarChaveAcesso(chave), chave + QLatin1Char('1'), chave.left(43),
+                              QLatin1Char('x') + chave, chave.left(20) + QStringLiteral(" / ") + chave.mid(20)};
+        for (int i = 0; i < 44; ++i)
+            for (char c = '0'; c <= '9'; ++c)
+                if (chave[i] != QLatin1Char(c)) {
+                    QString v = chave;
+                    v[i] = QLatin1Char(c);
+                    variantes << v;
+                }
+        for (const QString &v : variantes) {
+            ++casos;
+            const bool esperado = chavePelasRegras(v);
+            validas += esperado;
+            EXPECT_EQ(ValidarChave(v), esperado) << v.toStdString();
+        }
+    }
+    EXPECT_GT(validas, 9);
+    EXPECT_GT(casos, 3000);
+}
+
+// The first byte that is not UTF-8, wherever it falls among plain ASCII bytes (the scan takes these
+// several at a time), and none in valid sequences of each length.
+TEST(CodificacaoXml, FirstInvalidUtf8ByteAtEveryPlace)
+{
+    const QByteArray invalidas[] = {"\x80", "\xC3", "\xC3(", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xFF"};
+    const QByteArray validas[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (int antes = 0; antes <= 18; ++antes)
+        for (int depois = 0; depois <= 9; ++depois) {
+            const QByteArray a(antes, 'a'), d(depois, 'z');
+            for (const QByteArray &b : invalidas)
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d), antes) << antes << " " << b.toHex().constData();
+            for (const QByteArray &b : validas) {
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d), -1) << antes << " " << b.toHex().constData();
+                EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(a + b + d + "\x80" + a), antes + b.size() + depois);
+            }
+        }
+    EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(QByteArray("\x80") + QByteArray(20, 'a'), 1), -1);
+    EXPECT_EQ(CodificacaoXML::PrimeiroByteInvalidoUtf8(QByteArray(20, 'a') + "\x80", 3), 20);
 }
 
 TEST(ChaveAcesso, OverflowIsRefusedWithAnAlert)

@@ -147,7 +147,16 @@ bool TCTeR::ler(xmlDoc *doc, const QByteArray &utf8)
             lerProtocolo(l, d.protocolo, textoDoProtocolo(QString::fromUtf8(utf8), nomeRaiz), c.procCTe);
         NaoLidos(l, topo, QStringLiteral("/") + nomeDe(topo), FNaoLidos);
         FEnvelopado = d.envelope != nullptr;
+        // the documents carried are most of a large CT-e: their lists are moved in, not copied
+        TInfDoc &docs = c.infCTeNorm.infDoc;
+        RIDOzObjectList<TInfNFCollectionItem> nf(std::move(docs.infNF));
+        RIDOzObjectList<TInfNFeCollectionItem> nfe(std::move(docs.infNFe));
+        RIDOzObjectList<TInfOutrosCollectionItem> outros(std::move(docs.infOutros));
         FCTe->Assign(c);
+        TInfDoc &destino = FCTe->infCTeNorm.infDoc;
+        static_cast<RIDOzObjectList<TInfNFCollectionItem> &>(destino.infNF) = std::move(nf);
+        static_cast<RIDOzObjectList<TInfNFeCollectionItem> &>(destino.infNFe) = std::move(nfe);
+        static_cast<RIDOzObjectList<TInfOutrosCollectionItem> &>(destino.infOutros) = std::move(outros);
     } catch (const Exception &e) {
         FErro = e.Message();
         FNaoLidos.clear();

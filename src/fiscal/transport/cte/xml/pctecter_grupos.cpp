@@ -9,6 +9,8 @@
 #include "fiscal/framework/xmlseguro.h"
 #include "platform/exception.h"
 
+#include <QVarLengthArray>
+
 #include <functional>
 
 namespace cte {
@@ -66,6 +68,10 @@ QString Grupo::conteudo() const
 {
     if (!N)
         return QString();
+    // an element holding one text (every field) is read from the node itself, without a copy
+    const xmlNode *c = N->children;
+    if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+        return QString::fromUtf8(reinterpret_cast<const char *>(c->content));
     xmlChar *t = xmlNodeGetContent(N);
     const QString r = QString::fromUtf8(reinterpret_cast<const char *>(t));
     xmlFree(t);
@@ -1139,22 +1145,40 @@ void MarcarTudo(Leitura &l, const xmlNode *n)
             MarcarTudo(l, c);
 }
 
-void NaoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QStringList &saida)
+namespace {
+
+// The walk of NaoLidos: `acima` holds the elements between the one the walk began at and `n`, so a
+// path is built only for an element not read (the walk passes every element of the document).
+void naoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QVarLengthArray<const xmlNode *, 16> &acima,
+              QStringList &saida)
 {
     for (const xmlNode *c = n->children; c; c = c->next) {
         if (!elementoXml(c))
             continue;
-        // the path is built only where it is needed: below an element read, or for one not read
         if (l.lido(c)) {
             bool grupo = false;
             for (const xmlNode *f = c->children; f && !grupo; f = f->next)
                 grupo = elementoXml(f);
-            if (grupo)
-                NaoLidos(l, c, caminho + QLatin1Char('/') + NomeDe(c), saida);
+            if (grupo) {
+                acima.append(c);
+                naoLidos(l, c, caminho, acima, saida);
+                acima.removeLast();
+            }
         } else {
-            saida << caminho + QLatin1Char('/') + NomeDe(c);
+            QString p = caminho;
+            for (const xmlNode *a : acima)
+                p += QLatin1Char('/') + NomeDe(a);
+            saida << p + QLatin1Char('/') + NomeDe(c);
         }
     }
+}
+
+} // namespace
+
+void NaoLidos(const Leitura &l, const xmlNode *n, const QString &caminho, QStringList &saida)
+{
+    QVarLengthArray<const xmlNode *, 16> acima;
+    naoLidos(l, n, caminho, acima, saida);
 }
 
 void LerAssinatura(Leitura &l, const xmlNode *raiz, TSignature &s)

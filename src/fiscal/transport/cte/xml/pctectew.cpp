@@ -64,7 +64,7 @@ void TCTeW::wQtd(TpcnTipoCampo t, const char *id, const char *tag, int min, int 
 
 void TCTeW::wData(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc)
 {
-    FGerador->wCampo(tcDat, QString::fromLatin1(id), QString::fromLatin1(tag), 10, 10, occ, v, QString::fromUtf8(desc));
+    FGerador->wCampo(tcDat, QLatin1String(id), QLatin1String(tag), 10, 10, occ, v, desc);
 }
 
 void TCTeW::wDataHora(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc)
@@ -107,7 +107,7 @@ void TCTeW::wInvalido(const char *id, const char *tag, const char *desc)
 
 void TCTeW::wGrupo(const QString &tag, const char *id)
 {
-    FGerador->wGrupo(tag, id ? QString::fromLatin1(id) : QString());
+    FGerador->wGrupo(tag, id ? QLatin1String(id) : QLatin1String());
 }
 
 void TCTeW::wOcorrencias(const char *id, const char *tag, const char *desc, int count, int max)

@@ -12,6 +12,10 @@ namespace cte {
 
 namespace {
 
+// The digits of a key: the text itself when it holds nothing else (every key of a large document),
+// without building it again.
+QString digitosDaChave(const QString &v) { return VIRaUtil::StrIsNumber(v) ? v : OnlyNumber(v); }
+
 bool semTexto(const QString &s) { return s.trimmed().isEmpty(); }
 
 } // namespace
@@ -244,10 +248,14 @@ void TCTeW::GerarInfCarga()
 
 void TCTeW::GerarLacres(const char *grupo, const TCTeLista<TLacreCollectionItem> &l)
 {
+    if (l.IsEmpty())
+        return;
+    const QString abre = QString::fromLatin1(grupo);
+    const QString fecha = QLatin1Char('/') + abre;
     for (const TLacreCollectionItem *s : l) {
-        wGrupo(QString::fromLatin1(grupo), "#290");
+        wGrupo(abre, "#290");
         wStr("#291", "nLacre", 1, 20, 1, s->nLacre, "Número do Lacre");
-        wGrupo(QLatin1Char('/') + QString::fromLatin1(grupo));
+        wGrupo(fecha);
     }
 }
 
@@ -323,7 +331,7 @@ void TCTeW::GerarInfDoc()
     } else if (!d.infNFe.IsEmpty()) {
         for (const TInfNFeCollectionItem *n : d.infNFe) {
             wGrupo(QStringLiteral("infNFe"), "#297");
-            const QString chave = OnlyNumber(n->chave);
+            const QString chave = digitosDaChave(n->chave);
             wStr("#298", "chave", 44, 44, 1, chave, "Chave de acesso da NF-e");
             if (!ValidarChave(chave))
                 wInvalido("#298", "chave", "Chave de acesso da NF-e");

@@ -57,7 +57,7 @@ void TMDFeW::wQtd(TpcnTipoCampo t, const char *id, const char *tag, int min, int
 
 void TMDFeW::wData(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc)
 {
-    FGerador->wCampo(tcDat, QString::fromLatin1(id), QString::fromLatin1(tag), 10, 10, occ, v, QString::fromUtf8(desc));
+    FGerador->wCampo(tcDat, QLatin1String(id), QLatin1String(tag), 10, 10, occ, v, desc);
 }
 
 void TMDFeW::wDataHora(const char *id, const char *tag, int occ, const TDateTime &v, const char *desc)
@@ -78,7 +78,7 @@ void TMDFeW::wAlerta(const char *id, const char *tag, const char *desc, const QS
 
 void TMDFeW::wInvalido(const char *id, const char *tag, const char *desc) { wAlerta(id, tag, desc, ERR_MSG_INVALIDO); }
 
-void TMDFeW::wGrupo(const QString &tag, const char *id) { FGerador->wGrupo(tag, id ? QString::fromLatin1(id) : QString()); }
+void TMDFeW::wGrupo(const QString &tag, const char *id) { FGerador->wGrupo(tag, id ? QLatin1String(id) : QLatin1String()); }
 
 void TMDFeW::wOcorrencias(const char *id, const char *tag, const char *desc, int count, int max)
 {
