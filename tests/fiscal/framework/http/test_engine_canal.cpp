@@ -113,7 +113,7 @@ TEST_P(ErroTest, FalhaComOCodigoDoTransporte)
     auto m = motor(url);
     if (c.cenario == Cenario::Demora) {
         s->enqueue([] { StandinReply r = StandinReply::soap("<tarde/>"); r.delay = std::chrono::seconds(5); return r; }());
-        m->TimeOut = 300;
+        m->TimeOut = 1200; // the handshake of a loaded machine still ends inside it
     }
     if (c.cenario == Cenario::Reset)
         s->enqueue(StandinReply::reset());

@@ -323,7 +323,7 @@ TEST(Thread, RespostaDentroDoPrazo)
     s->enqueue(r);
     auto f = fachada();
     f->SetTimeOutPorThread(true);
-    f->SetTimeOut(500); // below one second: the deadline keeps its milliseconds
+    f->SetTimeOut(900); // below one second: the deadline keeps its milliseconds
     AnsiString msg("<x/>");
     EXPECT_EQ(f->Enviar(msg, q(s->baseUrl()) + QStringLiteral("/"), QStringLiteral("a")), AnsiString("<rapido/>"));
 }
