@@ -2,6 +2,7 @@
 // variants real files come in, and the code-table loader.
 #include "bancoteste.h"
 #include "banking/banks/bancocredisis.h"
+#include "support/memoria.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -262,12 +263,21 @@ TEST(Retorno, RecognitionAndBank)
     ASSERT_TRUE(grande.resize(100 * 1024 * 1024));
     grande.close();
     nada.NomeArqRetorno = grande.fileName();
-    EXPECT_EQ([&] { try { nada.LerRetorno(); } catch (const Exception &e) { return e.Message(); } return QString(); }(),
-              QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de um arquivo de "
-                             "retorno.")
-                  .arg(grande.fileName())
-                  .arg(100 * 1024 * 1024)
-                  .arg(kTamanhoMaximoRetorno));
+    QString recusa;
+    EXPECT_LT(qvrtest::PicoDe("retorno de 100 MB", [&] {
+                  try {
+                      nada.LerRetorno();
+                  } catch (const Exception &e) {
+                      recusa = e.Message();
+                  }
+              }),
+              8 * 1024)
+        << "kB";
+    EXPECT_EQ(recusa, QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de um arquivo "
+                                     "de retorno.")
+                          .arg(grande.fileName())
+                          .arg(100 * 1024 * 1024)
+                          .arg(kTamanhoMaximoRetorno));
 }
 
 TEST(Retorno, TakingTheFilesBankAndBeneficiary)

@@ -1381,6 +1381,78 @@ TEST_F(Lancamento, EstacoesNoProdutoQuente)
     }
 }
 
+// Sixteen stations posting at once never refuse a sale, whether they share rows or not: one hot
+// product (in opposite orders on even and odd stations) and one customer; each station its own
+// products and one customer for all; each its own products and its own customer. Every posting
+// goes through at its first confirmation, the stock exact.
+TEST_F(Lancamento, DezesseisEstacoesNenhumaRecusadaEmCadaModo)
+{
+    constexpr int kEstacoes = 16, kVendas = 3;
+    enum Modo { Quente, Produtos, Clientes };
+    for (const Modo modo : {Quente, Produtos, Clientes}) {
+        SCOPED_TRACE(modo == Quente ? "produto quente" : modo == Produtos ? "um cliente" : "clientes distintos");
+        SetUp();
+        for (int e = 1; e <= kEstacoes; ++e) {
+            ASSERT_TRUE(CriarTabelas(TabelasVenda(e), banco()).isEmpty());
+            LimparTabelasTMP(TabelasVenda(e), banco());
+        }
+        ExecuteSQL(QStringLiteral("INSERT INTO caixa (numero, data, fechado, estacao, turno) SELECT g, '2026-03-10', "
+                                  "'N', g, 1 FROM generate_series(3, %1) g;"
+                                  "INSERT INTO clientes (codigo, nome, pontos, credito_compra) SELECT g, 'CLIENTE ' || "
+                                  "g, 0, 0 FROM generate_series(2, %1) g;"
+                                  "INSERT INTO produtos (codigo, nome, un, estoque, ativo) SELECT 200 + g, 'ITEM', "
+                                  "'UN', 100, true FROM generate_series(2, 2 * %1 + 1) g")
+                       .arg(kEstacoes),
+                   banco());
+        std::atomic<int> lancadas{0}, recusas{0}, novasTentativas{0};
+        std::atomic<int> prontas{0};
+        std::vector<std::thread> th;
+        for (int e = 1; e <= kEstacoes; ++e)
+            th.emplace_back([&, e] {
+                QSqlDatabase db = qvrtest::openConnection(QStringLiteral("dezesseis%1_%2").arg(int(modo)).arg(e));
+                ++prontas;
+                while (prontas < kEstacoes) QThread::msleep(1);
+                for (int i = 0; i < kVendas; ++i) {
+                    const ItemVenda a{modo == Quente ? 101 : 200 + 2 * e, "1", "4.50", "4.50"};
+                    const ItemVenda b{modo == Quente ? 102 : 201 + 2 * e, "1", "4.00", "4.00"};
+                    abrirVenda(db, e, QStringLiteral("V"), e % 2 ? std::vector<ItemVenda>{a, b} : std::vector<ItemVenda>{b, a});
+                    if (modo == Clientes)
+                        ExecuteSQL(QStringLiteral("UPDATE %1 SET codigo_cliente = %2, nome_cliente = 'CLIENTE %2'")
+                                       .arg(TabelasVenda(e).vendas1)
+                                       .arg(e),
+                                   db);
+                    const ResultadoLancamento r = Lancar(db, pedido(e));
+                    if (r.lancado) {
+                        ++lancadas;
+                        novasTentativas += r.tentativas - 1;
+                    } else {
+                        ++recusas;
+                        ADD_FAILURE() << "estação " << e << ": " << r.mensagem.toStdString();
+                    }
+                }
+            });
+        for (auto& t : th) t.join();
+        std::printf("16 estações, %s: %d vendas, %d recusas, %d novas tentativas\n",
+                    modo == Quente ? "produto quente" : modo == Produtos ? "um cliente" : "clientes distintos",
+                    lancadas.load(), recusas.load(), novasTentativas.load());
+        EXPECT_EQ(recusas.load(), 0);
+        EXPECT_EQ(lancadas.load(), kEstacoes * kVendas);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM vendas1"), kEstacoes * kVendas);
+        EXPECT_EQ(contar("SELECT COUNT(DISTINCT numero_protocolo) + COUNT(DISTINCT documento) FROM vendas1"),
+                  2 * kEstacoes * kVendas);
+        if (modo == Quente)
+            EXPECT_EQ(texto("SELECT string_agg(codigo || ':' || estoque::numeric(14,2), ' ' ORDER BY codigo) FROM "
+                            "produtos WHERE codigo < 200"),
+                      QStringLiteral("101:%1.00 102:%2.00").arg(100 - kEstacoes * kVendas).arg(50 - kEstacoes * kVendas));
+        else
+            EXPECT_EQ(contar("SELECT COUNT(*) FROM produtos WHERE codigo > 200 AND estoque <> 100 - 3"), 0);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE ultima_compra IS NOT NULL AND codigo %1")
+                             .arg(modo == Clientes ? QStringLiteral("<= 16") : QStringLiteral("= 1"))),
+                  modo == Clientes ? kEstacoes : 1);
+        for (int e = 1; e <= kEstacoes; ++e) EXPECT_EQ(linhasAbertas(e), 0) << e;
+    }
+}
+
 // What a posting and its reversal may leave changed: the reversed sale's own record, the day's
 // counters, the stock history and audit, the cashback ledger's rows (its balance is checked), the
 // customer's points and last purchase, the products' last sale date, and the budget's posted mark

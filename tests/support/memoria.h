@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <cstdio>
+
 namespace qvrtest {
 
 inline long PicoMemoriaKb()
@@ -20,6 +22,21 @@ inline bool ZerarPicoMemoria()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// Runs fn with the peak reset first and prints what it cost at its peak ("<oque>: pico de memória
+// N kB (+D kB)"); returns D, the growth over the memory in use before (over the earlier peak where
+// the kernel does not reset it, which the line then says).
+template <class Fn>
+long PicoDe(const char* oque, Fn&& fn)
+{
+    const bool zerado = ZerarPicoMemoria();
+    const long antes = PicoMemoriaKb();
+    fn();
+    const long depois = PicoMemoriaKb();
+    std::printf("%s: pico de memória %ld kB (+%ld kB%s)\n", oque, depois, depois - antes,
+                zerado ? "" : ", o pico anterior não pôde ser zerado");
+    return depois - antes;
 }
 
 }  // namespace qvrtest

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
 #include "support/leitura_pdf.h"
+#include "support/memoria.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -1361,12 +1362,16 @@ TEST(BoletosConferencia, OneTransactionStoredLinesSkippedBadLineNamed)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(g.bytes);
         f.close();
-        try {
-            ImportarConferencia(bancoBol(), f.fileName());
-            ADD_FAILURE() << "aceito";
-        } catch (const EConferenciaBoleto& e) {
-            EXPECT_EQ(e.Message(), g.recusa);
-        }
+        EXPECT_LT(qvrtest::PicoDe(g.nome, [&] {
+                      try {
+                          ImportarConferencia(bancoBol(), f.fileName());
+                          ADD_FAILURE() << "aceito";
+                      } catch (const EConferenciaBoleto& e) {
+                          EXPECT_EQ(e.Message(), g.recusa);
+                      }
+                  }),
+                  8 * 1024)
+            << "kB";
     }
     EXPECT_EQ(valorBol(QStringLiteral("SELECT COUNT(*) FROM importacao_boletos")).toInt(), 3);
 }

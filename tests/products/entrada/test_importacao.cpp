@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
 
 using namespace Entrada;
@@ -198,14 +199,15 @@ TEST_F(ImportacaoEntrada, ArquivosHostisRecusadosInteiros)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const QString caminho = gravar(c.nome, c.bytes);
-        qvrtest::ZerarPicoMemoria();
-        const long antes = qvrtest::PicoMemoriaKb();
-        EXPECT_EQ(falhaImp([&] { ImportarArquivo(bancoImp(), nfe, caminho, opcoesImp("27373722000148", true, true)); }),
-                  c.recusa);
-        const long depois = qvrtest::PicoMemoriaKb();
-        std::printf("%s: %lld bytes, pico de memória %ld kB (+%ld kB)\n", c.nome, static_cast<long long>(c.bytes.size()),
-                    depois, depois - antes);
-        EXPECT_LT(depois - antes, 8 * 1024) << "kB";
+        const std::string oque = std::string(c.nome) + ", " + std::to_string(c.bytes.size()) + " bytes";
+        EXPECT_LT(qvrtest::PicoDe(oque.c_str(), [&] {
+                      EXPECT_EQ(falhaImp([&] {
+                                    ImportarArquivo(bancoImp(), nfe, caminho, opcoesImp("27373722000148", true, true));
+                                }),
+                                c.recusa);
+                  }),
+                  8 * 1024)
+            << "kB";
         EXPECT_EQ(valorImp(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 0);
     }
 

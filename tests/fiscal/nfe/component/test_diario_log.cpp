@@ -3,6 +3,7 @@
 
 #include "fiscal/framework/component/diarioenvio.h"
 #include "platform/exception.h"
+#include "support/memoria.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,13 +293,18 @@ TEST(DiarioLog, EstadoGrandeDemaisNaoELido)
         QFile f(estado);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
         f.write("hora=" + QByteArray(1024 * 1024, '9') + "\n");
+        ASSERT_TRUE(f.resize(100 * 1024 * 1024));  // 100 MB, sparse: its size is all there is of it
     }
-    try {
-        d.Ler(chave(9), e);
-        ADD_FAILURE() << "lido";
-    } catch (const Exception &x) {
-        EXPECT_EQ(x.Message(), QStringLiteral("O arquivo do diário de envio %1 passa de 65536 bytes: está danificado e não "
-                                              "foi lido.")
-                                   .arg(estado));
-    }
+    EXPECT_LT(qvrtest::PicoDe("estado de 100 MB", [&] {
+                  try {
+                      d.Ler(chave(9), e);
+                      ADD_FAILURE() << "lido";
+                  } catch (const Exception &x) {
+                      EXPECT_EQ(x.Message(), QStringLiteral("O arquivo do diário de envio %1 passa de 65536 bytes: está "
+                                                            "danificado e não foi lido.")
+                                                 .arg(estado));
+                  }
+              }),
+              8 * 1024)
+        << "kB";
 }

@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
+#include "support/memoria.h"
 #include "support/testdb.h"
 
 #include <QFile>
@@ -153,6 +154,27 @@ TEST(LeitorIbpt, TheWholeFileIsCheckedBeforeAnything)
                                               "tabela não foi alterada.")
                                    .arg(inteiro.size()));
     }
+    // A table of 172 MB (sparse: its size is all there is of it) is refused under the shipped bound
+    // from its size, in bounded memory.
+    QFile grande(pasta.filePath(QStringLiteral("grande.csv")));
+    ASSERT_TRUE(grande.open(QIODevice::WriteOnly));
+    grande.write(inteiro);
+    ASSERT_TRUE(grande.resize(172 * 1024 * 1024));
+    grande.close();
+    QString recusa;
+    EXPECT_LT(qvrtest::PicoDe("tabela IBPT de 172 MB", [&] {
+                  try {
+                      fiscalconfig::LerArquivoTabelaIbpt(grande.fileName());
+                  } catch (const Exception& e) {
+                      recusa = e.Message();
+                  }
+              }),
+              8 * 1024)
+        << "kB";
+    EXPECT_EQ(recusa, QStringLiteral("O arquivo tem %1 bytes, acima do limite de %2 bytes da tabela IBPT; a tabela não foi "
+                                     "alterada.")
+                          .arg(172 * 1024 * 1024)
+                          .arg(fiscalconfig::kTamanhoMaximoIbpt));
 }
 
 TEST(LeitorIbpt, DecodesUtf8OrWindows1252)
