@@ -232,3 +232,29 @@ void ConferirRecusas(const QList<CasoRecusa> &casos)
         EXPECT_EQ(x.b.Banco().TipoCobranca(), tipo) << c.nome;
     }
 }
+
+// Under LeCedenteRetorno a file of another beneficiary is read, not refused: the same titles as the
+// file itself, the file's beneficiary taken over and named in the notices (`doArquivo`: what the
+// notice must show of it).
+struct CasoCedente {
+    const char *nome;
+    QByteArray bytes;
+    const char *doArquivo;
+};
+
+template <class Banco>
+void ConferirCedenteTomado(const QByteArray &original, const QList<CasoCedente> &casos)
+{
+    Banco base;
+    ASSERT_EQ(LerRetornoDe(base.b, original), QString());
+    for (const CasoCedente &c : casos) {
+        Banco x;
+        x.b.LeCedenteRetorno = true;
+        ASSERT_EQ(LerRetornoDe(x.b, c.bytes), QString()) << c.nome;
+        EXPECT_EQ(ResumoTitulos(x.b), ResumoTitulos(base.b)) << c.nome;
+        EXPECT_TRUE(x.b.CedenteDoArquivo().lido) << c.nome;
+        const QString avisos = x.b.AvisosRetorno().join(u'\n');
+        EXPECT_TRUE(avisos.contains(QStringLiteral("Cedente tomado do arquivo"))) << c.nome << "\n" << avisos;
+        EXPECT_TRUE(avisos.contains(QString::fromUtf8(c.doArquivo))) << c.nome << ": " << c.doArquivo << "\n" << avisos;
+    }
+}
