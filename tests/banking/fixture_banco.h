@@ -258,3 +258,37 @@ void ConferirCedenteTomado(const QByteArray &original, const QList<CasoCedente> 
         EXPECT_TRUE(avisos.contains(QString::fromUtf8(c.doArquivo))) << c.nome << ": " << c.doArquivo << "\n" << avisos;
     }
 }
+
+// What a writer may not change: the beneficiary's and every title's fields a remittance reads.
+inline QString EstadoDaRemessa(const RIDOzBoleto &b)
+{
+    const RIDOzCedente &c = b.Cedente();
+    QString s = c.Agencia() + c.Conta() + c.CodigoCedente + c.Convenio + c.CNPJCPF() + c.Modalidade + c.Operacao;
+    for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo &t = *b.ListadeBoletos()[i];
+        s += QStringList{t.NossoNumero(), t.Carteira(), t.NumeroDocumento, t.SeuNumero, t.Mensagem.join(u'|'), t.Informativo.join(u'|'),
+                         t.Instrucao1, t.Instrucao2, t.Instrucao3, QString::number(t.ListaDadosNFe().size()), t.EspecieDoc,
+                         t.ValorDocumento().toString(2), t.ValorMoraJuros.toString(2), t.ValorDesconto.toString(2),
+                         t.PercentualMulta.toString(), QString::number(t.MultaValorFixo), NomeMembro(t.CodigoMulta),
+                         t.DataMulta.toString(QStringLiteral("yyyyMMdd")), t.DataMoraJuros.toString(QStringLiteral("yyyyMMdd")),
+                         NomeMembro(t.OcorrenciaOriginal.Tipo), t.Sacado.CNPJCPF, t.Sacado.SacadoAvalista.NomeAvalista}
+                 .join(u'\t');
+    }
+    return s;
+}
+
+// Two runs, and one after a run that failed on its last title, write the same bytes; the titles and
+// the beneficiary as they were.
+inline void ConferirRepeticaoRemessa(RIDOzBoleto &b, int numero)
+{
+    const QString antes = EstadoDaRemessa(b);
+    const QByteArray primeira = b.MontarRemessa(numero);
+    EXPECT_EQ(b.MontarRemessa(numero), primeira);
+    RIDOzTitulo &ultimo = *b.ListadeBoletos()[b.ListadeBoletos().Count() - 1];
+    const Currency valor = ultimo.ValorDocumento();
+    ultimo.setValorDocumento(Valor("10000000000000.00"));  // wider than a value field of 13 or 15 digits
+    EXPECT_THROW(b.MontarRemessa(numero), Exception);
+    ultimo.setValorDocumento(valor);
+    EXPECT_EQ(b.MontarRemessa(numero), primeira);
+    EXPECT_EQ(EstadoDaRemessa(b), antes);
+}
