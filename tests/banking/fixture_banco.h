@@ -232,3 +232,63 @@ void ConferirRecusas(const QList<CasoRecusa> &casos)
         EXPECT_EQ(x.b.Banco().TipoCobranca(), tipo) << c.nome;
     }
 }
+
+// Under LeCedenteRetorno a file of another beneficiary is read, not refused: the same titles as the
+// file itself, the file's beneficiary taken over and named in the notices (`doArquivo`: what the
+// notice must show of it).
+struct CasoCedente {
+    const char *nome;
+    QByteArray bytes;
+    const char *doArquivo;
+};
+
+template <class Banco>
+void ConferirCedenteTomado(const QByteArray &original, const QList<CasoCedente> &casos)
+{
+    Banco base;
+    ASSERT_EQ(LerRetornoDe(base.b, original), QString());
+    for (const CasoCedente &c : casos) {
+        Banco x;
+        x.b.LeCedenteRetorno = true;
+        ASSERT_EQ(LerRetornoDe(x.b, c.bytes), QString()) << c.nome;
+        EXPECT_EQ(ResumoTitulos(x.b), ResumoTitulos(base.b)) << c.nome;
+        EXPECT_TRUE(x.b.CedenteDoArquivo().lido) << c.nome;
+        const QString avisos = x.b.AvisosRetorno().join(u'\n');
+        EXPECT_TRUE(avisos.contains(QStringLiteral("Cedente tomado do arquivo"))) << c.nome << "\n" << avisos;
+        EXPECT_TRUE(avisos.contains(QString::fromUtf8(c.doArquivo))) << c.nome << ": " << c.doArquivo << "\n" << avisos;
+    }
+}
+
+// What a writer may not change: the beneficiary's and every title's fields a remittance reads.
+inline QString EstadoDaRemessa(const RIDOzBoleto &b)
+{
+    const RIDOzCedente &c = b.Cedente();
+    QString s = c.Agencia() + c.Conta() + c.CodigoCedente + c.Convenio + c.CNPJCPF() + c.Modalidade + c.Operacao;
+    for (int i = 0; i < b.ListadeBoletos().Count(); ++i) {
+        const RIDOzTitulo &t = *b.ListadeBoletos()[i];
+        s += QStringList{t.NossoNumero(), t.Carteira(), t.NumeroDocumento, t.SeuNumero, t.Mensagem.join(u'|'), t.Informativo.join(u'|'),
+                         t.Instrucao1, t.Instrucao2, t.Instrucao3, QString::number(t.ListaDadosNFe().size()), t.EspecieDoc,
+                         t.ValorDocumento().toString(2), t.ValorMoraJuros.toString(2), t.ValorDesconto.toString(2),
+                         t.PercentualMulta.toString(), QString::number(t.MultaValorFixo), NomeMembro(t.CodigoMulta),
+                         t.DataMulta.toString(QStringLiteral("yyyyMMdd")), t.DataMoraJuros.toString(QStringLiteral("yyyyMMdd")),
+                         NomeMembro(t.OcorrenciaOriginal.Tipo), t.Sacado.CNPJCPF, t.Sacado.SacadoAvalista.NomeAvalista}
+                 .join(u'\t');
+    }
+    return s;
+}
+
+// Two runs, and one after a run that failed on its last title, write the same bytes; the titles and
+// the beneficiary as they were.
+inline void ConferirRepeticaoRemessa(RIDOzBoleto &b, int numero)
+{
+    const QString antes = EstadoDaRemessa(b);
+    const QByteArray primeira = b.MontarRemessa(numero);
+    EXPECT_EQ(b.MontarRemessa(numero), primeira);
+    RIDOzTitulo &ultimo = *b.ListadeBoletos()[b.ListadeBoletos().Count() - 1];
+    const Currency valor = ultimo.ValorDocumento();
+    ultimo.setValorDocumento(Valor("10000000000000.00"));  // wider than a value field of 13 or 15 digits
+    EXPECT_THROW(b.MontarRemessa(numero), Exception);
+    ultimo.setValorDocumento(valor);
+    EXPECT_EQ(b.MontarRemessa(numero), primeira);
+    EXPECT_EQ(EstadoDaRemessa(b), antes);
+}

@@ -193,6 +193,7 @@ TEST(ABCBrasilRemessa, Cnab400ByPosition)
     k.b.LayoutRemessa = c400;
     k.titulo("1", "1.00").setCarteira(QStringLiteral("110"));
     EXPECT_TRUE(falhaABC(k.b).contains(QStringLiteral("carteira \"110\""))) << falhaABC(k.b);
+    ConferirRepeticaoRemessa(x.b, 3);
 }
 
 TEST(ABCBrasilRemessa, Cnab240ByPosition)
@@ -276,8 +277,7 @@ TEST(ABCBrasilRemessa, Cnab240ByPosition)
                                       QStringLiteral("000001") + QStringLiteral("00000000000015075") + QStringLiteral("000000") + QString(17, u'0') +
                                       QStringLiteral("000002") + QStringLiteral("00000000000130000") + QStringLiteral("000000") + QString(17, u'0'));
     EXPECT_EQ(Pos(l[16], 1, 35), QStringLiteral("24699999") + QString(9, u' ') + QStringLiteral("000001000017000000"));
-    const QByteArray primeira = x.b.MontarRemessa(9);
-    EXPECT_EQ(x.b.MontarRemessa(9), primeira) << "each run counts and totals its own titles";
+    ConferirRepeticaoRemessa(x.b, 9);
     EXPECT_EQ(p.Instrucao1, QString()) << "the title keeps its instructions";
 
     // wrong protest and write-off codes; a kind without carteira; three invoices

@@ -166,6 +166,7 @@ TEST(AmazoniaRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(l[9], 1, 35), QStringLiteral("00399999") + QString(9, u' ') + QStringLiteral("000001000010000003"));
     EXPECT_EQ(d.EspecieDoc, "XY");
     EXPECT_EQ(a.EspecieDoc, "DM") << "the title keeps its species";
+    ConferirRepeticaoRemessa(x.b, 9);
 
     // a title the bank numbers; the test environment; a convênio of 7; no protest; CNAB 400
     QuadroAmazonia e;

@@ -159,6 +159,7 @@ TEST(BaneseRemessa, Cnab400ByPosition)
     QuadroBanese k;
     k.titulo("1", "1.00").setCarteira(QStringLiteral("11"));
     EXPECT_TRUE(falhaBanese(k.b).contains(QStringLiteral("carteira \"11\""))) << falhaBanese(k.b);
+    ConferirRepeticaoRemessa(x.b, 3);
 }
 
 TEST(BaneseRemessa, Cnab240ByPosition)
@@ -198,8 +199,8 @@ TEST(BaneseRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(l[17], 1, 46), QStringLiteral("04700015") + QString(9, u' ') + QStringLiteral("000017") + QStringLiteral("000005") +
                                      QStringLiteral("00000000000156075"));
     EXPECT_EQ(Pos(l[18], 1, 35), QStringLiteral("04799999") + QString(9, u' ') + QStringLiteral("000001000019000000"));
+    ConferirRepeticaoRemessa(x.b, 9);
     const QByteArray primeira = x.b.MontarRemessa(9);
-    EXPECT_EQ(x.b.MontarRemessa(9), primeira) << "each run counts and totals its own titles";
 
     // a write-off has no CNAB 240 command; a nosso número whose first two digits would be lost
     QuadroBanese w;

@@ -251,7 +251,7 @@ TEST(BanestesRemessa, Cnab400ByPosition)
     EXPECT_EQ(Pos(l[4], 157, 4), "P605");
     EXPECT_EQ(Pos(l[5], 157, 4), "0600");
     EXPECT_EQ(Pos(l[6], 1, 1) + Pos(l[6], 395, 6), "9000007");
-    EXPECT_EQ(x.b.MontarRemessa(3), x.b.MontarRemessa(3));
+    ConferirRepeticaoRemessa(x.b, 3);
 }
 
 TEST(BanestesRemessa, RefusalsNamingTitleAndField)

@@ -172,7 +172,7 @@ TEST(BBSICOOBRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(l[5], 181, 15), QStringLiteral("000000000000150"));
     EXPECT_EQ(Pos(l[5], 221, 3), "000");
     EXPECT_EQ(Pos(l[7], 1, 46), QStringLiteral("00000005") + QString(9, u' ') + QStringLiteral("000008") + QStringLiteral("00000000000145075") + QStringLiteral("000000"));
-    EXPECT_EQ(x.b.MontarRemessa(9), x.b.MontarRemessa(9));
+    ConferirRepeticaoRemessa(x.b, 9);
 
     // a fine held as an amount as its percentage; a fine with interest, a species of three letters refused
     QuadroBBSICOOB m;

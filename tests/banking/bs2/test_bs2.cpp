@@ -175,6 +175,9 @@ TEST(BS2Retorno, Cnab400FixtureAndRefusals)
         {"outro banco", Trocar(retornoBS2(), 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outro CNPJ", Trocar(retornoBS2(), 0, 27, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<BS2X>(retornoBS2(), {
+        {"outro CNPJ", Trocar(retornoBS2(), 0, 27, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
     BS2X y;
     ASSERT_EQ(LerRetornoDe(y.b, Trocar(retornoBS2(), 0, 27, "              ")), QString());
     EXPECT_TRUE(y.b.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("não traz o CNPJ/CPF do beneficiário")));

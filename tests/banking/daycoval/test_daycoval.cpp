@@ -124,6 +124,10 @@ TEST(DaycovalRetorno, Cnab400FixtureAndRefusals)
         {"outro código", Trocar(retornoDaycoval(), 0, 27, "99999"), "Código da Empresa do arquivo inválido."},
         {"outro CNPJ", Trocar(retornoDaycoval(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<DaycovalX>(retornoDaycoval(), {
+        {"outro código", Trocar(retornoDaycoval(), 0, 27, "99999"), "99999"},
+        {"outro CNPJ", Trocar(retornoDaycoval(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
 }
 
 TEST(DaycovalCodigos, OccurrencesAndCommands)

@@ -95,6 +95,10 @@ TEST(FibraRetorno, Cnab400FixtureAndRefusals)
         {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999"), "Convênio: 99999 do arquivo não correspondem aos dados do Cedente!"},
         {"outro CNPJ", Trocar(retornoFibra(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<FibraX>(retornoFibra(), {
+        {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999"), "99999"},
+        {"outro CNPJ", Trocar(retornoFibra(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
 }
 
 TEST(FibraCodigos, MembersByTheCodesTheReaderMaps)

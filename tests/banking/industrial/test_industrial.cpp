@@ -73,6 +73,10 @@ TEST(IndustrialRetorno, Cnab400FixtureAndRefusals)
         {"outro código", Trocar(retornoIndustrial(), 1, 18, "99999"), "O Código de cedente do arquivo 99999"},
         {"outro CNPJ", Trocar(retornoIndustrial(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<IndustrialX>(retornoIndustrial(), {
+        {"outro código", Trocar(retornoIndustrial(), 1, 18, "99999"), "99999"},
+        {"outro CNPJ", Trocar(retornoIndustrial(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
 }
 
 }  // namespace

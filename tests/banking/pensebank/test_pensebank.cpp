@@ -111,7 +111,7 @@ TEST(PenseBankRemessa, BancoDoBrasilFilesUnderItsName)
             EXPECT_EQ(lp[0].left(102), lb[0].left(102));
             EXPECT_EQ(lp[0].mid(132), lb[0].mid(132));
         }
-        EXPECT_EQ(p.b.MontarRemessa(9), p.b.MontarRemessa(9)) << "each run counts its own titles";
+        ConferirRepeticaoRemessa(p.b, 9);
     }
 }
 

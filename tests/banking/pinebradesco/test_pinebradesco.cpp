@@ -69,6 +69,10 @@ TEST(PineBradescoRetorno, PineFilesOnly)
         {"Bradesco", Trocar(r, 0, 77, "237"), "Arquivo de retorno de banco diferente do Cedente"},
         {"outro código", Trocar(r, 0, 27, "99999"), "Código da Empresa do arquivo inválido"},
     });
+    ConferirCedenteTomado<PineBradesco>(r, {
+        {"outro código", Trocar(r, 0, 27, "99999"), "99999"},
+        {"outro CNPJ", Trocar(r, 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
 }
 
 }  // namespace

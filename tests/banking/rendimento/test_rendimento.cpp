@@ -84,6 +84,10 @@ TEST(RendimentoRetorno, Cnab400FixtureAndRefusals)
         {"outro código", Trocar(retornoRendimento(), 0, 27, "00000000099999"), "Código da Empresa do arquivo inválido."},
         {"outro CNPJ", Trocar(retornoRendimento(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<RendimentoX>(retornoRendimento(), {
+        {"outro código", Trocar(retornoRendimento(), 0, 27, "00000000099999"), "00000000099999"},
+        {"outro CNPJ", Trocar(retornoRendimento(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
 }
 
 TEST(RendimentoCodigos, CodesAsTheirTextsSay)

@@ -85,6 +85,10 @@ TEST(SofisaItauRetorno, Cnab400FixtureAndRefusals)
         {"outro código", Trocar(retornoSofisaItau(), 1, 18, "OUTRO999"), "Código do Cedente do arquivo inválido OUTRO999"},
         {"outra conta", Trocar(retornoSofisaItau(), 0, 33, "99999"), "não correspondem aos dados do Cedente"},
     });
+    ConferirCedenteTomado<SofisaItauX>(retornoSofisaItau(), {
+        {"outro código", Trocar(retornoSofisaItau(), 1, 18, "OUTRO999"), "OUTRO999"},
+        {"outra conta", Trocar(retornoSofisaItau(), 0, 33, "99999"), "99999"},
+    });
 }
 
 TEST(SofisaItauCodigos, OwnCodesAndTexts)

@@ -113,6 +113,10 @@ TEST(SofisaSantanderRetorno, Cnab400FixtureAndRefusals)
         {"outra agência", Trocar(retornoSofisa(), 1, 169, "0009"), "Agência 0009 do arquivo não corresponde aos dados do Cedente!"},
         {"outro CNPJ", Trocar(retornoSofisa(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
+    ConferirCedenteTomado<SofisaX>(retornoSofisa(), {
+        {"outra agência", Trocar(retornoSofisa(), 1, 169, "0009"), "0009"},
+        {"outro CNPJ", Trocar(retornoSofisa(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
+    });
     SofisaX y;
     ASSERT_EQ(LerRetornoDe(y.b, Trocar(retornoSofisa(), 0, 77, "033")), QString()) << "033 as well as 637";
     EXPECT_EQ(y.b.Cedente().Nome, SofisaX().b.Cedente().Nome) << "the beneficiary kept apart";

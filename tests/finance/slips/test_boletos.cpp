@@ -792,6 +792,12 @@ TEST(BoletosRetorno, BanestesReceivableToRemittanceAndAReturnSettlesItOnce)
     EXPECT_EQ(l[2].mid(13, 1), "P");
     EXPECT_EQ(l[2].mid(37, 8), "00000002");
     EXPECT_EQ(l[2].mid(85, 15), "000000000015075");
+    // The slip's barcode as a reader takes it from the PDF: the bank, the value, the key opening with the number.
+    const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
+    ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+    EXPECT_EQ(lido.left(4), "0219");
+    EXPECT_EQ(lido.mid(9, 10), "0000015075");
+    EXPECT_EQ(lido.mid(19, 8), "00000002") << lido.toStdString();
     EXPECT_EQ(valorBol(QStringLiteral("SELECT total_boletos_gerados FROM remessas WHERE lancamento = %1").arg(res.numero)).toInt(), 1);
 
     RetornoBoletos ret(bancoBol(), 1);
@@ -842,6 +848,14 @@ TEST(BoletosABCBrasil, OperationOfTheAccountToRemittanceAndReturnSettledOnce)
     EXPECT_EQ(l[2].mid(43, 3), "121");
     EXPECT_EQ(l[2].mid(46, 10), "0000000002");
     EXPECT_EQ(l[2].mid(85, 15), "000000000015075");
+    // The slip's barcode as a reader takes it from the PDF: the bank, the value, the modality, operation and number.
+    const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
+    ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+    EXPECT_EQ(lido.left(4), "2469");
+    EXPECT_EQ(lido.mid(9, 10), "0000015075");
+    EXPECT_TRUE(lido.mid(19).contains(QStringLiteral("121"))) << lido.toStdString();
+    EXPECT_TRUE(lido.mid(19).contains(QStringLiteral("0000001"))) << lido.toStdString();
+    EXPECT_TRUE(lido.mid(19).contains(QStringLiteral("0000000002"))) << lido.toStdString();
 
     RetornoBoletos ret(bancoBol(), 1);
     ret.ConfigurarConta(conta);
@@ -929,6 +943,12 @@ TEST(BoletosC6, ReceivablesToRemittanceOf710ToReturnSettledOnce)
     const QString nn = l[1].mid(63, 10);
     EXPECT_EQ(nn, "0000000001");
     EXPECT_EQ(l[1].mid(106, 2), "10");
+    // The slip's barcode as a reader takes it from the PDF: C6's number, the value, the title's number.
+    const QString lido = qvrtest::CodigosNoPdf(res.arquivos[0].pdf).trimmed();
+    ASSERT_EQ(lido.size(), 44) << lido.toStdString();
+    EXPECT_EQ(lido.left(4), "3369");
+    EXPECT_EQ(lido.mid(9, 10), "0000015075");
+    EXPECT_TRUE(lido.mid(19).contains(nn)) << lido.toStdString();
 
     // The bank's return fixture, made this beneficiary's and this title's settlement.
     QStringList linhas = Cp1252::decode([] {
