@@ -57,6 +57,8 @@ TEST(PastaConfianca, VeredictosDaCadeia)
          confianca::Resultado::NaoIcp, "raiz não reconhecida"},
         {"raiz estranha", {"outra-raiz.pem", "ac-estranha.pem"}, true, "ac-estranha.pem", agora,
          confianca::Resultado::NaoIcp, "AC RAIZ ESTRANHA"},
+        {"chave sem uso para assinaturas", {"raiz.pem", "ac.pem"}, true, "fornecedor-cifra.pem", agora,
+         confianca::Resultado::NaoIcp, "não tem o uso de chave para assinaturas"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
