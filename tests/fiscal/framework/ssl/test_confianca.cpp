@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,17 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     const confianca::Pasta q = pastaCom(outro, {});
     EXPECT_EQ(confianca::Importar(tc("cadeia.p7b"), q).adicionados.size(), 2);
     EXPECT_THROW(confianca::Importar(tc("pfx-senha.txt"), q), Exception);
+
+    // an AC past its validity is refused with the date it expired
+    const confianca::Importacao vencida =
+        confianca::Importar(tc("ac-curta.pem"), q, QDateTime::currentDateTimeUtc().addDays(10));
+    ASSERT_EQ(vencida.recusados.size(), 1) << vencida.resumo().toStdString();
+    EXPECT_TRUE(vencida.recusados[0].startsWith(QStringLiteral("AC CURTA TESTE: vencido em "))) << vencida.resumo().toStdString();
+
+    // the folder is written by its owner only
+    const QFileDevice::Permissions modo = QFileInfo(q.caminho).permissions();
+    EXPECT_TRUE(modo & QFileDevice::WriteOwner);
+    EXPECT_FALSE(modo & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 TEST(PastaConfianca, PacoteTlsSomaOSistemaEAsRaizesFixadas)
