@@ -94,7 +94,9 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     ASSERT_EQ(r.recusados.size(), 3) << r.resumo().toStdString();
     const QString recusas = r.recusados.join(u'\n');
     EXPECT_TRUE(recusas.contains(QStringLiteral("AC RAIZ ESTRANHA: raiz não reconhecida"))) << recusas.toStdString();
-    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia"))) << recusas.toStdString();
+    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (falta a AC \"AC RAIZ "
+                                                "ESTRANHA\", emissora de \"AC ESTRANHA\")")))
+        << recusas.toStdString();
     EXPECT_TRUE(recusas.contains(QStringLiteral("FORNECEDOR TESTE LTDA:12345678000195: não é certificado de AC")))
         << recusas.toStdString();
     EXPECT_TRUE(r.resumo().startsWith(QStringLiteral("Adicionados: 2\nJá presentes: 0\nRecusados: 3")))
