@@ -185,6 +185,10 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
     alterada.assinado.replace("<vNF>", "<vNF>1");
     const NotaAss negada = assinarAss(proprio, 7006, agora);
     const NotaAss semProt = assinarAss(proprio, 7007, agora);
+    // issued a minute after the certificate's start, written at three hours west of UTC: its wall
+    // clock may stand before the start on this machine's clock, the moment does not
+    const NotaAss outroFuso = assinarAss(
+        proprio, 7008, TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60)).atOffset(-3 * 3600));
 
     struct Caso {
         const char* nome;
@@ -204,6 +208,7 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
          "é de outra nota"},
         {"uso denegado", arquivoAss(dir, "negada.xml", negada, negada.chave, 302), "não foi autorizada", "não foi autorizada"},
         {"sem protocolo", arquivoAss(dir, "semprot.xml", semProt, semProt.chave, 100, false), "liberação do gerente", ""},
+        {"emitida em outro fuso horario", arquivoAss(dir, "fuso.xml", outroFuso, outroFuso.chave, 100), "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -221,8 +226,9 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
         else
             EXPECT_TRUE(com.contains(QString::fromUtf8(c.com))) << com.toStdString();
     }
-    // Imported: the two signed by the issuer's company and the one without protocol (released).
-    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 3);
+    // Imported: the two signed by the issuer's company, the one of another offset and the one
+    // without protocol (released).
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 4);
     confianca::DefinirPastaPadrao({});
 }
 

@@ -222,7 +222,7 @@ Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe, con
         c.nomeAssinante = ssl.DadosSignatario().RazaoSocial;
         c.cadeiaAvaliada = true;
         c.cadeia = confianca::VerificarCadeia(QByteArray::fromBase64(ssl.DadosSignatario().DERBase64.toLatin1()),
-                                              nfe.Ide.dEmi.toQDateTime(), pasta);
+                                              nfe.Ide.dEmi.toMoment(), pasta);
     }
     c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.trimmed() == nfe.signature.DigestValue.trimmed();
     return c;
