@@ -525,7 +525,14 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
         }
         const Construcao k = construir(c, raizes, intermediarias, t);
         if (k.erro != X509_V_OK) {
-            r.recusados << quem + QStringLiteral(": sem cadeia até uma raiz reconhecida (%1)").arg(motivoCadeia(k, c));
+            QString motivo = motivoCadeia(k, c);
+            // its issuer came in the file or stands in the folder, as a root nobody pinned
+            X509 *topo = k.cadeia.empty() ? c : k.cadeia.back().get();
+            for (const std::vector<X509Ptr> *lista : {&novos, &existentes})
+                for (const X509Ptr &x : *lista)
+                    if (autoEmitido(x.get()) && !fixada(pasta, x.get()) && X509_check_issued(x.get(), topo) == X509_V_OK)
+                        motivo = QStringLiteral("a cadeia termina em \"%1\", raiz não reconhecida").arg(sujeito(x.get()));
+            r.recusados << quem + QStringLiteral(": sem cadeia até uma raiz reconhecida (%1)").arg(motivo);
             continue;
         }
         gravar(c, imp);

@@ -94,8 +94,8 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     ASSERT_EQ(r.recusados.size(), 3) << r.resumo().toStdString();
     const QString recusas = r.recusados.join(u'\n');
     EXPECT_TRUE(recusas.contains(QStringLiteral("AC RAIZ ESTRANHA: raiz não reconhecida"))) << recusas.toStdString();
-    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (falta a AC \"AC RAIZ "
-                                                "ESTRANHA\", emissora de \"AC ESTRANHA\")")))
+    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (a cadeia termina em "
+                                                "\"AC RAIZ ESTRANHA\", raiz não reconhecida)")))
         << recusas.toStdString();
     EXPECT_TRUE(recusas.contains(QStringLiteral("FORNECEDOR TESTE LTDA:12345678000195: não é certificado de AC")))
         << recusas.toStdString();
@@ -115,6 +115,13 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     const confianca::Pasta q = pastaCom(outro, {});
     EXPECT_EQ(confianca::Importar(tc("cadeia.p7b"), q).adicionados.size(), 2);
     EXPECT_THROW(confianca::Importar(tc("pfx-senha.txt"), q), Exception);
+
+    // an AC whose issuer is nowhere names the AC missing
+    QTemporaryDir vazia;
+    const confianca::Importacao semRaiz = confianca::Importar(tc("ac-estranha.pem"), pastaCom(vazia, {}));
+    ASSERT_EQ(semRaiz.recusados.size(), 1) << semRaiz.resumo().toStdString();
+    EXPECT_EQ(semRaiz.recusados[0], QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (falta a AC \"AC RAIZ "
+                                                   "ESTRANHA\", emissora de \"AC ESTRANHA\")"));
 
     // an AC past its validity is refused with the date it expired
     const confianca::Importacao vencida =
