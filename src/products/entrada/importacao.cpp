@@ -450,9 +450,11 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
             return {Veredito::Recusada,
                     QStringLiteral("A nota %1 foi assinada por %2 (%3), e não pelo emitente %4 (%5).")
                         .arg(chave, s.RazaoSocial, assinante, f.Emit.xNome, emitente)};
-        const qint64 emissao = f.Ide.dEmi.msecs();
-        if ((s.DataInicio.msecs() != 0 && emissao < s.DataInicio.msecs()) ||
-            (s.DataVenc.msecs() != 0 && emissao > s.DataVenc.msecs()))
+        // moments, not wall clocks: the note states its own UTC offset, the certificate's dates are
+        // the machine's local time
+        const QDateTime emissao = f.Ide.dEmi.toMoment();
+        if ((!s.DataInicio.isZero() && emissao < s.DataInicio.toMoment()) ||
+            (!s.DataVenc.isZero() && emissao > s.DataVenc.toMoment()))
             return {Veredito::Recusada,
                     QStringLiteral("O certificado de %1 (%2) que assinou a nota %3 não era válido na emissão (%4).")
                         .arg(s.RazaoSocial, assinante, chave, dataHora(f.Ide.dEmi))};

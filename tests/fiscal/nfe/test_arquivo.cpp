@@ -121,6 +121,13 @@ TEST(ArquivoNFe, AssinadaVerificadaAoLerEAdulteradaRecusadaNoDanfe)
         {"digVal de outro documento",
          trocarUmaArquivo(texto, QStringLiteral("<digVal>"), QStringLiteral("<digVal>AAAA")).toUtf8(),
          "digVal do protocolo: NÃO CONFERE", "o digVal do protocolo de autorização difere"},
+        {"protocolo sem a assinatura",
+         [&] {
+             const qsizetype a = boa.indexOf("<Signature"), b = boa.indexOf("</Signature>");
+             return boa.left(a) + boa.mid(b + int(qstrlen("</Signature>")));
+         }(),
+         "digVal do protocolo: NÃO CONFERE, a nota não tem assinatura",
+         "a nota traz protocolo de autorização, mas não a assinatura digital"},
     };
     QTemporaryDir d;
     for (const Caso &c : casos) {

@@ -144,12 +144,13 @@ protected:
                             bancoAss());
     }
     // `liberado`: released by a manager's session, or (`porGerente` false) by a user who is none.
-    QString importar(const QString& arquivo, bool liberado = false, bool porGerente = true)
+    QString importar(const QString& arquivo, bool liberado = false, bool porGerente = true,
+                     const QString& empresa = kEmpresaAss)
     {
         RIDOzNFe c;
         configurarAss(c, QString());
         OpcoesImportacao o;
-        o.cnpjEmpresa = kEmpresaAss;
+        o.cnpjEmpresa = empresa;
         o.automatico = true;
         if (liberado && porGerente) o.gerente = qvrtest::GerenteDeTeste(bancoAss());
         if (liberado && !porGerente) {
@@ -184,6 +185,10 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
     alterada.assinado.replace("<vNF>", "<vNF>1");
     const NotaAss negada = assinarAss(proprio, 7006, agora);
     const NotaAss semProt = assinarAss(proprio, 7007, agora);
+    // issued a minute after the certificate's start, written at three hours west of UTC: its wall
+    // clock may stand before the start on this machine's clock, the moment does not
+    const NotaAss outroFuso = assinarAss(
+        proprio, 7008, TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60)).atOffset(-3 * 3600));
 
     struct Caso {
         const char* nome;
@@ -203,6 +208,7 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
          "é de outra nota"},
         {"uso denegado", arquivoAss(dir, "negada.xml", negada, negada.chave, 302), "não foi autorizada", "não foi autorizada"},
         {"sem protocolo", arquivoAss(dir, "semprot.xml", semProt, semProt.chave, 100, false), "liberação do gerente", ""},
+        {"emitida em outro fuso horario", arquivoAss(dir, "fuso.xml", outroFuso, outroFuso.chave, 100), "", ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -220,8 +226,9 @@ TEST_F(AssinaturaEntrada, CadaVeredito)
         else
             EXPECT_TRUE(com.contains(QString::fromUtf8(c.com))) << com.toStdString();
     }
-    // Imported: the two signed by the issuer's company and the one without protocol (released).
-    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 3);
+    // Imported: the two signed by the issuer's company, the one of another offset and the one
+    // without protocol (released).
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, bancoAss()).toInt(), 4);
     confianca::DefinirPastaPadrao({});
 }
 
@@ -275,7 +282,12 @@ TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
         const char* com;      // with the release
         const char* resumo;   // part of the summary
         const char* danfe;    // part of qvr-danfe's refusal; empty: printed
+        const char* empresa = nullptr;  // the recipient, when not the fixture's
     };
+    // a real note of another issuer (tests/fiscal/nfe/fixtures/amostras, provenance in its README),
+    // re-indented after it was signed
+    const QString real = qEnvironmentVariable("QVR_SOURCE_DIR") +
+                         QStringLiteral("/tests/fiscal/nfe/fixtures/amostras/41170706117473000150550010000463202612756525-procNFe.xml");
     const Caso casos[] = {
         {"genuina", arquivoAss(dir, "boa.xml", boa, boa.chave, 100), "", "", "Certificado do assinante: cadeia ICP-Brasil verificada",
          ""},
@@ -297,14 +309,17 @@ TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
          arquivoAss(dir, "sosia-digval.xml", pelaSosia.nota, pelaSosia.nota.chave, 100),
          "Assinatura não confiável", "", "assinatura não confiável: certificado não emitido por AC da ICP-Brasil",
          "assinatura não confiável (certificado não emitido por AC da ICP-Brasil"},
+        {"real de outro emissor, reindentada depois de assinada", real, "liberação do gerente", "", "ASSINATURA INVÁLIDA",
+         "a assinatura digital não confere", "27373722000148"},
     };
     const QString danfe = qEnvironmentVariable("QVR_BINARY_DIR") + QStringLiteral("/src/fiscal/print/tools/qvr-danfe");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString sem = importar(c.arquivo);
+        const QString empresa = c.empresa ? QString::fromLatin1(c.empresa) : kEmpresaAss;
+        const QString sem = importar(c.arquivo, false, true, empresa);
         EXPECT_TRUE(*c.sem == 0 ? sem.isEmpty() : sem.contains(QString::fromUtf8(c.sem))) << sem.toStdString();
         if (*c.sem != 0) {
-            const QString com = importar(c.arquivo, true);
+            const QString com = importar(c.arquivo, true, true, empresa);
             EXPECT_TRUE(*c.com == 0 ? com.isEmpty() : com.contains(QString::fromUtf8(c.com))) << com.toStdString();
             if (*c.com == 0) {
                 const QString obs = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1 ORDER BY numero "

@@ -1,13 +1,15 @@
 // qvr-venda --np S on the station's fiscal configuration and the SAT simulator, killed (SIGKILL)
 // around the device's answer and around the commit: the next run settles what the dead one left,
 // and every sale ends with one coupon of its own (the simulator's journal counts them). The same
-// with --np N against the loopback authority, killed while the authority holds its answer and with
-// the program's database sessions ended during the hold.
+// with --np N against the loopback authority, killed while the authority holds its answer, with
+// the program's database sessions ended during the hold, and with a durable server of its own
+// crashed during the hold.
 #include "../../fiscal/nfe/component/componente_fixture.h"
 #include "../../fiscal/sat/sat_simulador.h"
 
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
+#include "support/venda/cluster_duravel.h"
 #include "support/venda/processo_venda.h"
 
 #include <QElapsedTimer>
@@ -31,7 +33,9 @@ namespace {
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;
 
-QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("fiscal_morta")); }
+// The connection of the checks: the run's test database, or a test's own durable copy.
+QString g_conexao = QStringLiteral("fiscal_morta");
+QSqlDatabase banco() { return QSqlDatabase::database(g_conexao); }
 QString texto(const QString& sql) { return ValorSQL(sql, {}, banco()).toString(); }
 int contar(const QString& sql) { return ValorSQL(sql, {}, banco()).toInt(); }
 
@@ -233,10 +237,16 @@ protected:
         conf.sync();
     }
 
+    void TearDown() override
+    {
+        g_conexao = QStringLiteral("fiscal_morta");
+        comptest::Componente::TearDown();
+    }
     void Iniciar(QProcess& proc, const QString& itens)
     {
         qvrtest::IniciarQvrVenda(proc, pasta_.path(), temporaria_.path(),
-                                 {QStringLiteral("--itens"), itens, QStringLiteral("--np"), QStringLiteral("N")});
+                                 {QStringLiteral("--itens"), itens, QStringLiteral("--np"), QStringLiteral("N")}, {},
+                                 servidor_);
     }
     QString Rodar(const QString& itens = QStringLiteral("101x2,102x1.5"))
     {
@@ -274,9 +284,14 @@ protected:
         return QString::fromUtf8(proc.readAllStandardOutput()) + QString::fromUtf8(proc.readAllStandardError());
     }
     // Every posted NFC-e sale holds a document the authority authorised, and every document it
-    // authorised is held by exactly one posted sale.
+    // authorised is held by exactly one posted sale (the authority's own list: a document whose row
+    // lost its key counts too).
     void Conferir()
     {
+        for (const QString& chave : aut->autorizadas())
+            EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S' AND chave_nfce = '%1'").arg(chave)),
+                      1)
+                << "autorizada sem venda: " << chave.toStdString();
         QSqlQuery q(banco());
         ASSERT_TRUE(q.exec(QStringLiteral("SELECT chave FROM nfce_documentos WHERE modelo = 65 AND chave IS NOT NULL")));
         while (q.next()) {
@@ -297,6 +312,7 @@ protected:
     }
 
     QTemporaryDir pasta_, temporaria_;
+    const qvrtest::DbParams* servidor_ = nullptr;  // the program's server, when not the run's
 };
 
 TEST_F(VendaNFCeMorta, MortaNaRespostaRetidaOuComOBancoCaido)
@@ -348,6 +364,71 @@ TEST_F(VendaNFCeMorta, MortaNaRespostaRetidaOuComOBancoCaido)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
                                     "'AUTORIZADO', 'SEM_RESPOSTA')")),
               0);
+}
+
+// The database server crashed (pg_ctl -m immediate) while the authority holds the answer, on a
+// cluster as durable as a shop's: what the row held before the document left survives the crash,
+// and right after the next start every authorised document has its one sale, nothing stands open.
+TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
+{
+    (void)qvrtest::UsuarioQvrVenda();  // the user the program logs in as, copied with the rest
+    qvrtest::ClusterDuravel pg(qvrtest::testDb());
+    ASSERT_TRUE(pg.erro.isEmpty()) << pg.erro.toStdString();
+    servidor_ = &pg.Parametros();
+    qvrtest::openConnection(QStringLiteral("fiscal_duravel"), servidor_);
+    g_conexao = QStringLiteral("fiscal_duravel");
+    const auto reabrir = [] {
+        banco().close();
+        return banco().open();
+    };
+
+    const QString a = Rodar();
+    ASSERT_TRUE(a.contains(QStringLiteral("lançada"))) << a.toStdString();
+    Conferir();
+
+    struct Caso {
+        const char* nome;
+        QString itens;  // of the sale confirmed after the crash
+    };
+    const Caso casos[] = {
+        {"a mesma venda confirmada de novo", QStringLiteral("101x2,102x1.5")},
+        {"outra venda", QStringLiteral("101x1")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Segurar();
+        const int antes = aut->pedidosDe("autorizacao");
+        const int vendas = contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'"));
+        QProcess proc;
+        Iniciar(proc, QStringLiteral("101x2,102x1.5"));
+        QElapsedTimer relogio;
+        relogio.start();
+        while (aut->pedidosDe("autorizacao") == antes && relogio.elapsed() < 60000 && proc.state() != QProcess::NotRunning)
+            proc.waitForFinished(50);
+        ASSERT_GT(aut->pedidosDe("autorizacao"), antes);
+        ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
+        // the program meets the server gone when the answer comes
+        if (!proc.waitForFinished(90000)) ::kill(static_cast<pid_t>(proc.processId()), SIGKILL);
+        proc.waitForFinished(10000);
+        const QString morta = QString::fromUtf8(proc.readAllStandardOutput() + proc.readAllStandardError());
+        ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
+        ASSERT_TRUE(reabrir());
+        // the row kept the key and the signed bytes through the crash
+        const QString chave = texto(QStringLiteral("SELECT chave FROM nfce_documentos ORDER BY id DESC LIMIT 1"));
+        ASSERT_EQ(chave.size(), 44) << morta.toStdString();
+        EXPECT_TRUE(texto(QStringLiteral("SELECT xml_assinado FROM nfce_documentos WHERE chave = '%1'").arg(chave))
+                        .contains(chave));
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE lancado = 'S'")), vendas) << morta.toStdString();
+
+        const QString b = Rodar(c.itens);
+        ASSERT_TRUE(b.contains(QStringLiteral("lançada"))) << morta.toStdString() << b.toStdString();
+        EXPECT_EQ(aut->enviosDaChave(chave), 1);
+        Conferir();
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM nfce_documentos WHERE situacao IN ('RESERVADO', 'ENVIANDO', "
+                                        "'AUTORIZADO', 'SEM_RESPOSTA')")),
+                  0);
+    }
+    banco().close();
 }
 
 }  // namespace

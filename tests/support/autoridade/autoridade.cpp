@@ -366,6 +366,16 @@ bool AutoridadeFiscal::autorizada(const QString &chave) const
     return it != d->documentos.end() && it->second.cStat == 100;
 }
 
+QStringList AutoridadeFiscal::autorizadas() const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    QStringList r;
+    for (const auto &[chave, doc] : d->documentos)
+        if (doc.cStat == 100)
+            r << chave;
+    return r;
+}
+
 void AutoridadeFiscal::registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
                                            const QString &digVal)
 {

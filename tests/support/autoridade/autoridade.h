@@ -94,6 +94,8 @@ public:
     long long cpuNs() const;
     // An authorised document it holds (its protocol), for the tests.
     bool autorizada(const QString &chave) const;
+    // The keys of every document it holds as authorised (not cancelled, not denied), in key order.
+    QStringList autorizadas() const;
     // Stores an authorisation for a key it never received (another station's document).
     void registrarAutorizada(const QString &chave, const QString &cnpj, int modelo, int serie, int numero,
                              const QString &digVal);

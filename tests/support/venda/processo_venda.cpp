@@ -21,9 +21,9 @@ QStringList UsuarioQvrVenda()
 QByteArray SenhaQvrVenda() { return QByteArrayLiteral("senha-vendas-teste\n"); }
 
 void IniciarQvrVenda(QProcess& proc, const QString& dados, const QString& temporaria, QStringList args,
-                     const QProcessEnvironment& extra)
+                     const QProcessEnvironment& extra, const DbParams* banco)
 {
-    const DbParams& p = testDb();
+    const DbParams& p = banco ? *banco : testDb();
     const bool proprio = args.contains(QStringLiteral("--usuario")) || args.contains(QStringLiteral("--sem-usuario"));
     args.removeAll(QStringLiteral("--sem-usuario"));
     if (!proprio) args += UsuarioQvrVenda();

@@ -287,7 +287,39 @@ Separados separar(const std::vector<X509Ptr> &todos, const Pasta &pasta)
     return s;
 }
 
-QString motivoOpenSSL(int erro) { return QString::fromUtf8(X509_verify_cert_error_string(erro)); }
+// Why the chain built as far as `k` went does not reach a trusted root, in the words the shop reads
+// (OpenSSL's own text only for an error not named here).
+QString motivoCadeia(const Construcao &k, X509 *c)
+{
+    X509 *topo = k.cadeia.empty() ? c : k.cadeia.back().get();
+    X509 *falhou = k.profundidade >= 0 && size_t(k.profundidade) < k.cadeia.size() ? k.cadeia[size_t(k.profundidade)].get()
+                                                                                   : topo;
+    switch (k.erro) {
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        if (!autoEmitido(topo))
+            return QStringLiteral("falta a AC \"%1\", emissora de \"%2\"").arg(emissor(topo), sujeito(topo));
+        [[fallthrough]];
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        return QStringLiteral("a cadeia termina em \"%1\", raiz não reconhecida").arg(sujeito(topo));
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return QStringLiteral("\"%1\" fora da validade (de %2 a %3)")
+            .arg(sujeito(falhou), data(quando(X509_get0_notBefore(falhou))), data(quando(X509_get0_notAfter(falhou))));
+    case X509_V_ERR_INVALID_CA:
+    case X509_V_ERR_KEYUSAGE_NO_CERTSIGN:
+    case X509_V_ERR_INVALID_PURPOSE:
+        return QStringLiteral("\"%1\" não pode emitir certificados").arg(sujeito(falhou));
+    case X509_V_ERR_CERT_SIGNATURE_FAILURE:
+        return QStringLiteral("a assinatura de \"%1\" pela sua AC não confere").arg(sujeito(falhou));
+    default:
+        return QStringLiteral("\"%1\": erro %2 do OpenSSL (%3)")
+            .arg(sujeito(falhou))
+            .arg(k.erro)
+            .arg(QString::fromUtf8(X509_verify_cert_error_string(k.erro)));
+    }
+}
 
 } // namespace
 
@@ -398,7 +430,7 @@ Veredito VerificarCadeia(const QByteArray &derAssinante, const QDateTime &moment
                              data(quando(X509_get0_notBefore(falhou))), data(quando(X509_get0_notAfter(falhou))));
         return v;
     default:
-        v.detalhe = QStringLiteral("\"%1\": %2").arg(sujeito(falhou), motivoOpenSSL(c.erro));
+        v.detalhe = motivoCadeia(c, folha.get());
         return v;
     }
 }
@@ -493,7 +525,14 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
         }
         const Construcao k = construir(c, raizes, intermediarias, t);
         if (k.erro != X509_V_OK) {
-            r.recusados << quem + QStringLiteral(": sem cadeia até uma raiz reconhecida (%1)").arg(motivoOpenSSL(k.erro));
+            QString motivo = motivoCadeia(k, c);
+            // its issuer came in the file or stands in the folder, as a root nobody pinned
+            X509 *topo = k.cadeia.empty() ? c : k.cadeia.back().get();
+            for (const std::vector<X509Ptr> *lista : {&novos, &existentes})
+                for (const X509Ptr &x : *lista)
+                    if (autoEmitido(x.get()) && !fixada(pasta, x.get()) && X509_check_issued(x.get(), topo) == X509_V_OK)
+                        motivo = QStringLiteral("a cadeia termina em \"%1\", raiz não reconhecida").arg(sujeito(x.get()));
+            r.recusados << quem + QStringLiteral(": sem cadeia até uma raiz reconhecida (%1)").arg(motivo);
             continue;
         }
         gravar(c, imp);

@@ -169,7 +169,9 @@ QString Autenticidade::Recusa() const
 {
     QStringList r;
     if (!digValConfere)
-        r << QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura");
+        r << (assinada ? QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura")
+                       : QStringLiteral("a nota traz protocolo de autorização, mas não a assinatura digital que o digVal "
+                                        "do protocolo confere"));
     if (!falhaTotais.isEmpty())
         r << falhaTotais;
     return r.join(QStringLiteral("; "));
@@ -220,7 +222,7 @@ Autenticidade VerificarAutenticidade(const QByteArray &xml, const TNFe &nfe, con
         c.nomeAssinante = ssl.DadosSignatario().RazaoSocial;
         c.cadeiaAvaliada = true;
         c.cadeia = confianca::VerificarCadeia(QByteArray::fromBase64(ssl.DadosSignatario().DERBase64.toLatin1()),
-                                              nfe.Ide.dEmi.toQDateTime(), pasta);
+                                              nfe.Ide.dEmi.toMoment(), pasta);
     }
     c.digValConfere = !c.comProtocolo || nfe.procNFe.digVal.trimmed() == nfe.signature.DigestValue.trimmed();
     return c;
@@ -314,6 +316,8 @@ QString Resumo(const TNFe &nfe, const Carregado &c)
         l << QStringLiteral("Protocolo: %1  cStat: %2 - %3").arg(nfe.procNFe.nProt).arg(nfe.procNFe.cStat).arg(nfe.procNFe.xMotivo);
     if (!c.txt && !nfe.procNFe.nProt.isEmpty())
         l << (c.digValConfere ? QStringLiteral("digVal do protocolo: confere com a assinatura")
+              : !assinada     ? QStringLiteral("digVal do protocolo: NÃO CONFERE, a nota não tem assinatura (digVal %1)")
+                                    .arg(nfe.procNFe.digVal)
                               : QStringLiteral("digVal do protocolo: NÃO CONFERE com a assinatura (digVal %1, "
                                                "DigestValue %2)")
                                     .arg(nfe.procNFe.digVal, nfe.signature.DigestValue));

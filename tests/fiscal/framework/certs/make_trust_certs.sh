@@ -8,6 +8,7 @@
 #   fornecedor.pem/.pfx               leaf "FORNECEDOR TESTE LTDA:12345678000195" issued by ac, CNPJ
 #                                     otherName, key usage for signatures
 #   fornecedor-curta.pfx              the same name issued by ac-curta, valid a year
+#   fornecedor-cifra.pem              the same name issued by ac, its key only for encipherment
 #   falsa.pem/.pfx                    self-made look-alike: the same subject and CNPJ, self-signed
 #   outra-raiz.pem                    a root nobody pinned ("AC RAIZ ESTRANHA")
 #   ac-estranha.pem                   an intermediate issued by outra-raiz
@@ -35,6 +36,10 @@ authorityKeyIdentifier = keyid
 basicConstraints = CA:false
 keyUsage = critical, digitalSignature, nonRepudiation, keyEncipherment
 extendedKeyUsage = clientAuth, emailProtection
+subjectAltName = otherName:2.16.76.1.3.3;UTF8:12345678000195
+[ ext_cifra ]
+basicConstraints = CA:false
+keyUsage = critical, keyEncipherment
 subjectAltName = otherName:2.16.76.1.3.3;UTF8:12345678000195
 [ ext_servidor ]
 basicConstraints = CA:false
@@ -66,6 +71,7 @@ emitir fornecedor "/C=BR/O=ICP-Brasil/CN=FORNECEDOR TESTE LTDA:12345678000195" a
 pfx fornecedor
 emitir fornecedor-curta "/C=BR/O=ICP-Brasil/CN=FORNECEDOR TESTE LTDA:12345678000195" ac-curta 365 ext_folha
 pfx fornecedor-curta
+emitir fornecedor-cifra "/C=BR/O=ICP-Brasil/CN=FORNECEDOR TESTE LTDA:12345678000195" ac 365 ext_cifra
 $OPENSSL req -x509 -newkey rsa:2048 -sha256 -nodes -keyout falsa.key -out falsa.pem -days 365 \
   -subj "/C=BR/O=ICP-Brasil/CN=FORNECEDOR TESTE LTDA:12345678000195" \
   -addext "subjectAltName=otherName:2.16.76.1.3.3;UTF8:12345678000195" \

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,8 @@ TEST(PastaConfianca, VeredictosDaCadeia)
          confianca::Resultado::NaoIcp, "raiz não reconhecida"},
         {"raiz estranha", {"outra-raiz.pem", "ac-estranha.pem"}, true, "ac-estranha.pem", agora,
          confianca::Resultado::NaoIcp, "AC RAIZ ESTRANHA"},
+        {"chave sem uso para assinaturas", {"raiz.pem", "ac.pem"}, true, "fornecedor-cifra.pem", agora,
+         confianca::Resultado::NaoIcp, "não tem o uso de chave para assinaturas"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -91,7 +94,9 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     ASSERT_EQ(r.recusados.size(), 3) << r.resumo().toStdString();
     const QString recusas = r.recusados.join(u'\n');
     EXPECT_TRUE(recusas.contains(QStringLiteral("AC RAIZ ESTRANHA: raiz não reconhecida"))) << recusas.toStdString();
-    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia"))) << recusas.toStdString();
+    EXPECT_TRUE(recusas.contains(QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (a cadeia termina em "
+                                                "\"AC RAIZ ESTRANHA\", raiz não reconhecida)")))
+        << recusas.toStdString();
     EXPECT_TRUE(recusas.contains(QStringLiteral("FORNECEDOR TESTE LTDA:12345678000195: não é certificado de AC")))
         << recusas.toStdString();
     EXPECT_TRUE(r.resumo().startsWith(QStringLiteral("Adicionados: 2\nJá presentes: 0\nRecusados: 3")))
@@ -110,6 +115,24 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     const confianca::Pasta q = pastaCom(outro, {});
     EXPECT_EQ(confianca::Importar(tc("cadeia.p7b"), q).adicionados.size(), 2);
     EXPECT_THROW(confianca::Importar(tc("pfx-senha.txt"), q), Exception);
+
+    // an AC whose issuer is nowhere names the AC missing
+    QTemporaryDir vazia;
+    const confianca::Importacao semRaiz = confianca::Importar(tc("ac-estranha.pem"), pastaCom(vazia, {}));
+    ASSERT_EQ(semRaiz.recusados.size(), 1) << semRaiz.resumo().toStdString();
+    EXPECT_EQ(semRaiz.recusados[0], QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (falta a AC \"AC RAIZ "
+                                                   "ESTRANHA\", emissora de \"AC ESTRANHA\")"));
+
+    // an AC past its validity is refused with the date it expired
+    const confianca::Importacao vencida =
+        confianca::Importar(tc("ac-curta.pem"), q, QDateTime::currentDateTimeUtc().addDays(10));
+    ASSERT_EQ(vencida.recusados.size(), 1) << vencida.resumo().toStdString();
+    EXPECT_TRUE(vencida.recusados[0].startsWith(QStringLiteral("AC CURTA TESTE: vencido em "))) << vencida.resumo().toStdString();
+
+    // the folder is written by its owner only
+    const QFileDevice::Permissions modo = QFileInfo(q.caminho).permissions();
+    EXPECT_TRUE(modo & QFileDevice::WriteOwner);
+    EXPECT_FALSE(modo & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
 }
 
 TEST(PastaConfianca, PacoteTlsSomaOSistemaEAsRaizesFixadas)
