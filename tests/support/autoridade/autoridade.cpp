@@ -703,11 +703,14 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
         registrar(cStat);
         if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
             return StandinReply::reset();
-        return StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
-                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
-                                   + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
-                                   + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
-                                      .toStdString());
+        StandinReply r = StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                                             "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+                                             + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
+                                             + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
+                                                .toStdString());
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Atrasar) // stored, the answer late
+            r.delay = rot.atraso;
+        return r;
     }
     if (servico.rfind("mdfe-", 0) == 0) {
         const QByteArray resposta = mdfe->responder(servico, msg, req.clientCertSubject, cStat, temRoteiro ? &rot : nullptr);

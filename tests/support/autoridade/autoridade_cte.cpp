@@ -50,6 +50,12 @@ bool AutoridadeCTe::reconhecer(const QByteArray &msg, std::string &servico, QByt
         resultado = os ? "cteRecepcaoOSResult" : gtve ? "cteRecepcaoGTVeResult" : "cteRecepcaoResult";
         return true;
     }
+    if (comeca("<eventoCTe")) {
+        servico = "cte-evento";
+        wsdl = "CTeRecepcaoEventoV4";
+        resultado = "cteRecepcaoEventoResult";
+        return true;
+    }
     if (msg.startsWith("<consSitCTe")) {
         servico = "cte-consulta";
         wsdl = "CTeConsultaV4";
@@ -84,6 +90,77 @@ QByteArray AutoridadeCTe::recebido(const QString &chave)
     std::lock_guard<std::mutex> g(m);
     const auto it = autorizadas.find(chave);
     return it == autorizadas.end() ? QByteArray() : it->second.documento;
+}
+
+int AutoridadeCTe::eventos(const QString &chave)
+{
+    std::lock_guard<std::mutex> g(m);
+    const auto it = autorizadas.find(chave);
+    return it == autorizadas.end() ? 0 : static_cast<int>(it->second.procEventos.size());
+}
+
+QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
+{
+    const QByteArray chave = conteudoDe(msg, "chCTe");
+    const QByteArray tpEvento = conteudoDe(msg, "tpEvento");
+    const QByteArray nSeq = conteudoDe(msg, "nSeqEvento");
+    QByteArray xMotivo, depois;
+    QString erro;
+    // the detail against the schema of its own element
+    static const std::map<QByteArray, const char *> kDetalhes = {
+        {"110110", "evCCeCTe"}, {"110111", "evCancCTe"}, {"110113", "evEPECCTe"}, {"110160", "evRegMultimodal"},
+        {"610110", "evPrestDesacordo"}, {"110170", "evGTV"}, {"110180", "evCECTe"}, {"110181", "evCancCECTe"},
+        {"610111", "evCancPrestDesacordo"}, {"110190", "evIECTe"}, {"110191", "evCancIECTe"}};
+    const auto det = kDetalhes.find(tpEvento);
+    QByteArray detalhe;
+    if (det != kDetalhes.end()) {
+        const QByteArray el = det->second;
+        const qsizetype a = msg.indexOf("<" + el + ">");
+        const qsizetype f = a < 0 ? -1 : msg.indexOf("</" + el + ">", a);
+        if (f > a)
+            detalhe = "<" + el + " xmlns=\"" + kNsCTeAutoridade + "\"" + msg.mid(a + 1 + el.size(), f + el.size() + 3 - a - 1 - el.size());
+    }
+    if (!validar(msg, "eventoCTe_v4.00.xsd").isEmpty() || detalhe.isEmpty()
+        || !validar(detalhe, (QByteArray(det->second) + "_v4.00.xsd").constData()).isEmpty()) {
+        cStat = 215;
+        xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (!ssl->VerificarAssinatura(AnsiString(msg), erro, QStringLiteral("infEvento"))) {
+        cStat = 297;
+        xMotivo = "Rejeicao: Assinatura difere do calculado";
+    } else if (const auto it = autorizadas.find(QString::fromLatin1(chave)); it == autorizadas.end()) {
+        cStat = 217;
+        xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
+    } else {
+        bool repetido = false;
+        for (const QByteArray &p : it->second.procEventos)
+            if (conteudoDe(p, "tpEvento") == tpEvento && conteudoDe(p, "nSeqEvento") == nSeq)
+                repetido = true;
+        if (repetido) {
+            cStat = 631;
+            xMotivo = "Rejeicao: Duplicidade de evento";
+        } else if (it->second.cancelado) {
+            cStat = 218;
+            xMotivo = "Rejeicao: CT-e ja esta cancelado na base de dados da SEFAZ";
+        } else {
+            cStat = 135;
+            xMotivo = "Evento registrado e vinculado a CT-e";
+            depois = "<chCTe>" + chave + "</chCTe><tpEvento>" + tpEvento + "</tpEvento><xEvento>Evento</xEvento>"
+                "<nSeqEvento>" + nSeq + "</nSeqEvento><dhRegEvento>" + agoraCTe() + "</dhRegEvento><nProt>"
+                + QByteArray::number(proximoProtocolo++) + "</nProt>";
+        }
+    }
+    const QByteArray ret = "<retEventoCTe xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\"><infEvento><tpAmb>2</tpAmb>"
+        "<verAplic>QVR-AUT-1.0</verAplic><cOrgao>" + (chave.size() >= 2 ? chave.left(2) : QByteArray("35"))
+        + "</cOrgao><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo>" + depois
+        + "</infEvento></retEventoCTe>";
+    if (cStat == 135) {
+        Autorizada &a = autorizadas[QString::fromLatin1(chave)];
+        a.procEventos.append("<procEventoCTe xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\">" + msg + ret
+                             + "</procEventoCTe>");
+        if (tpEvento == "110111")
+            a.cancelado = true;
+    }
+    return ret;
 }
 
 QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat)
@@ -136,6 +213,8 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
         return consulta(msg, cStat);
     if (servico.rfind("cte-recepcao", 0) == 0)
         return recepcao(servico, msg, cStat);
+    if (servico == "cte-evento")
+        return evento(msg, cStat);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);
 }
 
@@ -174,11 +253,13 @@ QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
         cStat = 217;
         xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
     } else {
-        cStat = 100;
-        xMotivo = "Autorizado o uso do CT-e";
+        cStat = it->second.cancelado ? 101 : 100;
+        xMotivo = it->second.cancelado ? "Cancelamento de CT-e homologado" : "Autorizado o uso do CT-e";
         prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
             + "</chCTe><dhRecbto>" + it->second.dhRecbto + "</dhRecbto><nProt>" + it->second.nProt + "</nProt><digVal>"
-            + it->second.digVal + "</digVal><cStat>100</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protCTe>";
+            + it->second.digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+        for (const QByteArray &p : it->second.procEventos)
+            prot += "<procEventoCTe versao=\"4.00\">" + p + "</procEventoCTe>";
     }
     return cab + "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>"
         + (chave.size() >= 2 ? chave.left(2) : QByteArray("35")) + "</cUF>" + prot + "</retConsSitCTe>";

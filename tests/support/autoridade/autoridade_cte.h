@@ -4,10 +4,13 @@
 // the protocol of a key it holds as authorised, else 217; the synchronous reception of CT-e, CT-e OS
 // and GTV-e (gzip and Base64 bodies, unpacked by the caller): signature checked (297), documents kept
 // by key, authorised with digVal = the digest received, a key held answered 204, its number under
-// another key 539 ("[chCTe:...]"). Requests are checked against the CT-e schemas (215); every answer
+// another key 539 ("[chCTe:...]"); the events of a key it holds (eventoCTe, schema of the envelope and of
+// its detail, signature), answered 135 and listed by the query as procEventoCTe, a cancellation
+// turning the query's answer into 101, the same type and sequence again 631. Requests are checked against the CT-e schemas (215); every answer
 // is valid against its own.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -40,15 +43,20 @@ public:
     bool autorizada(const QString &chave);
     // The document received under a key, as it came (empty when none).
     QByteArray recebido(const QString &chave);
+    // The events registered for a key.
+    int eventos(const QString &chave);
 
 private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
     QByteArray status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
     QByteArray consulta(const QByteArray &msg, int &cStat);
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
+    QByteArray evento(const QByteArray &msg, int &cStat);
 
     struct Autorizada {
         QByteArray digVal, nProt, dhRecbto, documento;
+        QList<QByteArray> procEventos; // each procEventoCTe registered, as built
+        bool cancelado = false;
     };
     std::map<QString, Autorizada> autorizadas;
     long long proximoProtocolo = 135240000000001LL;

@@ -6,6 +6,8 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/cte/xml/pctectew.h"
+#include "fiscal/framework/dfeutil.h"
+#include "platform/virautil.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
@@ -224,6 +226,150 @@ TEST_F(ServicosCTe, DoisDocumentosOuOutroAmbienteRecusadosSemPedido)
     ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
     k.CTe().ide.tpAmb = taProducao;
     EXPECT_THROW(cte.Enviar(QStringLiteral("12")), std::exception);
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
+// An authorised road CT-e loaded in the component, and one event of it to send.
+TInfEvento &eventoDoAutorizado(RIDOzCTe &cte, TpcnTpEvento tipo, int seq = 1)
+{
+    TInfEvento &e = cte.EventoCTe().Evento.New()->InfEvento;
+    e.tpEvento = tipo;
+    e.nSeqEvento = seq;
+    e.dhEvento = TDateTime::fromQDateTime(QDateTime::currentDateTime());
+    if (tipo == teCancelamento)
+        e.detEvento.xJust = QStringLiteral("Erro na digitacao do valor do frete");
+    if (tipo == teCCe) {
+        TInfCorrecaoCollectionItem *c = e.detEvento.infCorrecao.New();
+        c->grupoAlterado = QStringLiteral("ide");
+        c->campoAlterado = QStringLiteral("natOp");
+        c->valorAlterado = QStringLiteral("PRESTACAO DE SERVICO %1").arg(seq);
+    }
+    return e;
+}
+
+TEST_F(ServicosCTe, CancelamentoRegistradoComProcEventoValido)
+{
+    cte.Configuracoes().Arquivos().Salvar = true;
+    cte.Configuracoes().Arquivos().PathEvento = dir.filePath(QStringLiteral("Eventos"));
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("20")));
+    aut->limparPedidos();
+    TInfEvento &e = eventoDoAutorizado(cte, teCancelamento);
+    EXPECT_TRUE(cte.EnviarEvento(21));
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].servico, "cte-evento");
+    EXPECT_EQ(p[0].cStat, 135);
+    // layout 4.00: no SOAP header; the protocol of the loaded CT-e taken
+    EXPECT_FALSE(p[0].corpo.contains("cteCabecMsg"));
+    EXPECT_EQ(e.detEvento.nProt, k.CTe().procCTe.nProt);
+    EXPECT_EQ(e.Id.size(), 55);
+    const TRetInfEvento &r = cte.EventoCTe().Evento.Items(0)->RetInfEvento;
+    EXPECT_EQ(r.cStat, 135);
+    EXPECT_FALSE(r.nProt.isEmpty());
+    const QByteArray proc = cte.WebServices().EnvEvento().ProcEventoCTe;
+    EXPECT_EQ(errosEsquema(proc, QStringLiteral("procEventoCTe_v4.00.xsd")), QString());
+    EXPECT_EQ(errosAssinatura(proc, QStringLiteral("infEvento"), QString::fromStdString(certsAutoridade().caCert)), QString());
+    // saved under the Id's digits, and in the events' journal
+    ASSERT_FALSE(r.NomeArquivo.isEmpty());
+    EXPECT_TRUE(r.NomeArquivo.endsWith(VIRaUtil::OnlyNumber(e.Id) + QStringLiteral("-procEventoCTe.xml")));
+    EXPECT_TRUE(QFile::exists(r.NomeArquivo));
+    TEntradaDiario d;
+    ASSERT_TRUE(cte.DiarioEventos().Ler(VIRaUtil::OnlyNumber(e.Id), d));
+    EXPECT_EQ(d.Estado, kEstadoProcessado);
+    // the query now tells the cancellation and lists the event
+    TCTeConsulta &q = cte.WebServices().Consulta();
+    q.CTeChave = k.NumID();
+    EXPECT_TRUE(q.Executar());
+    EXPECT_EQ(q.cStat, 101);
+    ASSERT_EQ(q.ProcEventos.size(), 1);
+    EXPECT_FALSE(q.ProcEvento(QStringLiteral("110111"), 1, d.Digest).isEmpty());
+    // the digest compared exactly
+    EXPECT_TRUE(q.ProcEvento(QStringLiteral("110111"), 1, d.Digest.toLower()).isEmpty() || d.Digest == d.Digest.toLower());
+}
+
+TEST_F(ServicosCTe, DoisEventosDoisPedidos)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("22")));
+    aut->limparPedidos();
+    eventoDoAutorizado(cte, teCCe, 1);
+    eventoDoAutorizado(cte, teCCe, 2);
+    EXPECT_TRUE(cte.EnviarEvento(23));
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 2);
+    EXPECT_EQ(aut->cte().eventos(k.NumID()), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TInfEventoCollectionItem &item = *cte.EventoCTe().Evento.Items(i);
+        EXPECT_EQ(item.RetInfEvento.cStat, 135) << i;
+        EXPECT_EQ(item.RetInfEvento.nSeqEvento, i + 1);
+        EXPECT_TRUE(item.InfEvento.Id.endsWith(QStringLiteral("00%1").arg(i + 1)));
+    }
+}
+
+TEST_F(ServicosCTe, EventoSemRespostaUmPedidoSoAssentadoPelaConsulta)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("24")));
+    aut->limparPedidos();
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-evento";
+    aut->roteiro(r);
+    eventoDoAutorizado(cte, teCancelamento);
+    EXPECT_TRUE(cte.EnviarEvento(25));
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_EQ(cte.EventoCTe().Evento.Items(0)->RetInfEvento.cStat, 135);
+    EXPECT_EQ(errosEsquema(cte.WebServices().EnvEvento().ProcEventoCTe, QStringLiteral("procEventoCTe_v4.00.xsd")), QString());
+
+    // the same event again (another station's list): the duplicate is settled from the query
+    aut->limparPedidos();
+    RIDOzCTe outro;
+    outro.Configuracoes().Assign(cte.Configuracoes());
+    outro.SSL().SetArquivoCA(QString::fromStdString(certsAutoridade().caCert));
+    outro.Configuracoes().Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Outro")));
+    TInfEvento &e = eventoDoAutorizado(outro, teCancelamento);
+    e.chCTe = k.NumID();
+    e.CNPJ = k.CTe().Emit.CNPJ;
+    e.detEvento.nProt = k.CTe().procCTe.nProt;
+    EXPECT_TRUE(outro.EnviarEvento(26));
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_EQ(outro.EventoCTe().Evento.Items(0)->RetInfEvento.cStat, 135);
+    EXPECT_EQ(aut->cte().eventos(k.NumID()), 1);
+}
+
+// A valid key the authority never received.
+QString chaveDesconhecida()
+{
+    const QString base = QStringLiteral("3524121234567800019557001000000099100000009");
+    int dv = 0;
+    GerarDigito(dv, base);
+    return base + QString::number(dv);
+}
+
+TEST_F(ServicosCTe, EventoRecusadoNomeadoEDeOutroTipoSemSecao)
+{
+    eventoDoAutorizado(cte, teCancelamento).chCTe = chaveDesconhecida();
+    cte.EventoCTe().Evento.Items(0)->InfEvento.CNPJ = QStringLiteral("12345678000195");
+    cte.EventoCTe().Evento.Items(0)->InfEvento.detEvento.nProt = QStringLiteral("135240000000001");
+    try {
+        cte.EnviarEvento(27);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("217"))) << ex.what();
+    }
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    // an EPEC of that key, its detail unfilled: refused before any request
+    aut->limparPedidos();
+    cte.EventoCTe().Evento.Clear();
+    TInfEvento &epec = eventoDoAutorizado(cte, teEPEC);
+    epec.chCTe = chaveDesconhecida();
+    epec.CNPJ = QStringLiteral("12345678000195");
+    EXPECT_THROW(cte.EnviarEvento(28), std::exception);
     EXPECT_TRUE(aut->pedidos().empty());
 }
 

@@ -8,6 +8,8 @@
 #include "platform/ansistring.h"
 #include "platform/virautil.h"
 
+#include <QDir>
+
 namespace {
 
 QString dataBR(const TDateTime &d)
@@ -335,8 +337,23 @@ void TCTeConsulta::Clear()
     DhRecbto.clear();
     XMLprotCTe.clear();
     Anexado = false;
+    ProcEventos.clear();
     tpAmb = FPConfiguracoes.WebServices().Ambiente();
     cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+QByteArray TCTeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
+{
+    for (const QByteArray &p : ProcEventos) {
+        const QByteArray evento = ExtrairElemento(p, "eventoCTe");
+        if (conteudoTag(evento, "tpEvento") != ATpEvento || conteudoTag(evento, "nSeqEvento").toInt() != ANSeq)
+            continue;
+        // the digest compared exactly: a case-different one is another signature
+        if (!ADigest.isEmpty() && conteudoTag(evento, "DigestValue") != ADigest)
+            continue;
+        return p;
+    }
+    return QByteArray();
 }
 
 void TCTeConsulta::DefinirURL()
@@ -395,6 +412,14 @@ bool TCTeConsulta::TratarResposta()
         digVal = conteudoTag(XMLprotCTe, "digVal");
         DhRecbto = conteudoTag(XMLprotCTe, "dhRecbto");
     }
+    // each registered event: the procEventoCTe just around each eventoCTe (the answer wraps each one in
+    // a group of its own)
+    for (qsizetype p = r.indexOf("<eventoCTe"); p >= 0; p = r.indexOf("<eventoCTe", p + 1)) {
+        const qsizetype ini = r.lastIndexOf("<procEventoCTe", p);
+        const qsizetype fim = r.indexOf("</procEventoCTe>", p);
+        if (ini >= 0 && fim > p)
+            ProcEventos.append(r.mid(ini, fim + 16 - ini));
+    }
     FPMsg = XMotivo;
     if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(CTeChave); k && !XMLprotCTe.isEmpty()) {
         Anexado = k->AnexarProtocolo(XMLprotCTe);
@@ -409,11 +434,222 @@ QString TCTeConsulta::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Consulta Situação CT-e:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- event -------------------------------------------------------------------------------------------
+
+namespace {
+
+const QByteArray kDeclaracaoXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool eventoDoEstado(TpcnTpEvento t)
+{
+    switch (t) {
+    case teCCe: case teCancelamento: case teMultiModal: case tePrestDesacordo: case teGTV: case teComprEntrega:
+    case teCancComprEntrega: case teCancPrestDesacordo: case teInsucessoEntregaCTe: case teCancInsucessoEntregaCTe:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString TCTeEnvEvento::VIRaUtilDigitos(const QString &s) { return VIRaUtil::OnlyNumber(s); }
+
+void TCTeEnvEvento::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeEvento;
+    FPLayout = LayCTeEvento;
+    FPArqEnv = QStringLiteral("ped-eve");
+    FPArqResp = QStringLiteral("eve");
+    cStat = 0;
+    xMotivo.clear();
+    XMLRetorno.clear();
+    ProcEventoCTe.clear();
+    nProt.clear();
+    NomeArquivo.clear();
+    FPSoapVersion = QStringLiteral("soap12");
+}
+
+void TCTeEnvEvento::Preparar()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    const QString versao = QString::number(VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF), 'f', 2);
+    ev.Versao = versao;
+    ev.idLote = idLote;
+    ev.TimeZoneConf() = FPConfiguracoes.WebServices().TimeZoneConf();
+    AjustarOpcoes(ev.Gerador().Opcoes());
+    cte::TInfEvento &inf = ev.Evento.Items(Indice)->InfEvento;
+    if (inf.tpEvento == teCCe)
+        inf.detEvento.SetxCondUso(QString());
+    if (!ev.GerarXML(Indice))
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar o evento:\r\n")
+                                 + ev.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    Id = inf.Id;
+    try {
+        XMLAssinado = FPDFeOwner.SSL()
+                          .Assinar(AnsiString(ev.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("eventoCTe"),
+                                   QStringLiteral("infEvento"))
+                          .bytes();
+    } catch (const std::exception &e) {
+        throw ERIDOzCTeException(QStringLiteral("Falha ao assinar o Envio de Evento \r\n") + QString::fromUtf8(e.what()));
+    }
+    Digest = conteudoTag(XMLAssinado, "DigestValue");
+    const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoCTe");
+    const double v = versao.toDouble();
+    const TLayOutCTe layout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
+    QString erro;
+    // the envelope first, then its detail against the schema of its own kind
+    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + evento), FPCTe.GerarNomeArqSchema(layout, v), erro))
+        throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ") + erro);
+    const QByteArray elemento = cte::ElementoDoEventoCTe(inf.tpEvento).toLatin1();
+    QByteArray detalhe = elemento.isEmpty() ? QByteArray() : ExtrairElemento(evento, elemento.constData());
+    if (!detalhe.isEmpty())
+        detalhe.insert(1 + elemento.size(), " xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\"");
+    const QString arq = FPCTe.GerarNomeArqSchemaEvento(cte::EsquemaDoEventoCTe(inf.tpEvento), v);
+    if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + detalhe), arq, erro))
+        throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ")
+                                 + (detalhe.isEmpty() ? QStringLiteral("evento %1 sem detalhe a validar").arg(inf.TipoEvento())
+                                                      : erro));
+    FPreparado = true;
+}
+
+void TCTeEnvEvento::DefinirURL()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    const cte::TInfEvento &inf = ev.Evento.Items(Indice)->InfEvento;
+    DefinirCabecalho();
+    // the state 51 takes the prefix "soap" (same namespace)
+    const bool soap = FPConfiguracoes.WebServices().UFCodigo() == 51;
+    FPSoapVersion = soap ? QStringLiteral("soap") : QStringLiteral("soap12");
+    FPSoapEnvelopeAtributtes = QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:")
+        + FPSoapVersion + QStringLiteral("=\"http://www.w3.org/2003/05/soap-envelope\"");
+    FPLayout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
+    const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
+    QString uf;
+    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
+    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
+    default: uf = CodigoParaUF(chave.left(2).toInt()); break;
+    }
+    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+    FPVersaoServico.clear();
+    FPURL.clear();
+    const QString modelo = ModeloCTeToPrefixo(modeloDaChave(chave));
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(modelo, uf, FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
+                                     .arg(LayOutToServico(FPLayout), modelo, uf));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeEnvEvento::DefinirServicoEAction()
+{
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeRecepcaoEventoV4") : QStringLiteral("CteRecepcaoEvento"));
+    FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoEvento");
+}
+
+void TCTeEnvEvento::DefinirDadosMsg()
+{
+    if (!FPreparado)
+        Preparar();
+    FPreparado = false;
+    FPDadosMsg = QString::fromUtf8(ExtrairElemento(XMLAssinado, "eventoCTe"));
+}
+
+void TCTeEnvEvento::Guardar()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        return;
+    cte::TInfEventoCollectionItem &item = *ev.Evento.Items(Indice);
+    const cte::TInfEvento &inf = item.InfEvento;
+    cte::TRetEventoCTe r;
+    r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
+    r.LerXml();
+    // the answer of this event: its key, type and sequence
+    const cte::TRetInfEvento *resposta = nullptr;
+    for (const cte::TRetInfEventoCollectionItem *i : r.retEvento) {
+        const cte::TRetInfEvento &ri = i->RetInfEvento;
+        if (VIRaUtil::OnlyNumber(ri.chCTe) == VIRaUtil::OnlyNumber(inf.chCTe) && ri.tpEvento == inf.tpEvento
+            && ri.nSeqEvento == inf.nSeqEvento) {
+            resposta = &ri;
+            break;
+        }
+    }
+    if (!resposta && r.retEvento.Count() == 1 && r.retEvento.Items(0)->RetInfEvento.chCTe.isEmpty())
+        resposta = &r.retEvento.Items(0)->RetInfEvento; // a refusal names no key
+    if (!resposta)
+        return;
+    cStat = resposta->cStat;
+    xMotivo = resposta->xMotivo;
+    nProt = resposta->nProt;
+    item.RetInfEvento.Assign(*resposta);
+    if (cStat != 135 && cStat != 136)
+        return;
+    if (ProcEventoCTe.isEmpty())
+        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\""
+            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoCTe") + XMLRetorno
+            + "</procEventoCTe>";
+    item.RetInfEvento.XML = QString::fromUtf8(ProcEventoCTe);
+    if (FPConfiguracoes.Arquivos().Salvar) {
+        const QString pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
+                                                                        VIRaUtil::OnlyNumber(inf.detEvento.IE));
+        const QString nome = VIRaUtil::OnlyNumber(Id) + QStringLiteral("-procEventoCTe.xml");
+        if (FPCTe.Gravar(nome, QString::fromUtf8(kDeclaracaoXml + ProcEventoCTe), pasta)) {
+            NomeArquivo = QDir(pasta).filePath(nome);
+            item.RetInfEvento.NomeArquivo = NomeArquivo;
+        }
+    }
+}
+
+bool TCTeEnvEvento::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoEventoResult"));
+    VerificarSemResposta();
+    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoCTe");
+    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
+    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    nProt.clear();
+    ProcEventoCTe.clear();
+    Guardar();
+    FPMsg = xMotivo;
+    return cStat == 134 || cStat == 135 || cStat == 136;
+}
+
+void TCTeEnvEvento::Assentar(const QByteArray &AProcEvento)
+{
+    ProcEventoCTe = AProcEvento;
+    XMLRetorno = ExtrairElemento(AProcEvento, "retEventoCTe");
+    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
+    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    Guardar();
+}
+
+QString TCTeEnvEvento::GerarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 \r\n")
+        .arg(FPVersaoServico, TpAmbToStr(FPConfiguracoes.WebServices().Ambiente()), QString::number(cStat), xMotivo);
+}
+
+QString TCTeEnvEvento::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Evento:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
-      FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner))
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

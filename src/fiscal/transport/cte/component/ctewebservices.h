@@ -5,7 +5,10 @@
 // TWebServicesCTe owns one instance of each service.
 
 #include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/transport/cte/component/eventos/pcteeventocte.h"
 #include "fiscal/transport/cte/model/pcteconversaocte.h"
+
+#include <QList>
 
 #include <memory>
 
@@ -118,6 +121,11 @@ public:
     QString DhRecbto;
     QByteArray XMLprotCTe; // the protocol element as the authority sent it
     bool Anexado = false;  // attached to a loaded document
+    // The procEventoCTe elements of the answer, as received.
+    QList<QByteArray> ProcEventos;
+    // A procEventoCTe of the answer for that type, sequence and (when given) exactly that digest;
+    // empty when none.
+    QByteArray ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest = QString()) const;
 
 protected:
     void DefinirURL() override;
@@ -126,6 +134,48 @@ protected:
     bool TratarResposta() override;
     QString GerarPrefixoArquivo() override { return CTeChave; }
     QString GerarMsgErro(const std::exception &E) override;
+};
+
+// One event of RIDOzCTe::EventoCTe (the one at Indice) signed, its envelope and then its detail
+// validated, sent in a request of its own; the answer for its key, type and sequence is stored in the
+// event, and an accepted one (135, 136) becomes procEventoCTe over the signed bytes. Layout 4.00
+// carries no SOAP header; the state 51 gets the prefix "soap".
+class TCTeEnvEvento : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeEnvEvento"); }
+    void Clear() override;
+
+    qint64 idLote = 0;
+    int Indice = 0;
+    int cStat = 0; // of the event's answer (the batch's when the answer holds none)
+    QString xMotivo;
+    QString Id;             // of the event sent
+    QString Digest;         // of its signature
+    QByteArray XMLAssinado; // the eventoCTe sent
+    QByteArray XMLRetorno;  // the retEventoCTe received
+    QByteArray ProcEventoCTe;
+    QString nProt;
+    QString NomeArquivo; // where procEventoCTe was saved
+    // Signs and validates the event without sending it (the caller journals the bytes first); the next
+    // Executar sends those bytes, any later one prepares the event of that moment again.
+    void Preparar();
+    // Takes a procEventoCTe registered at the authority as this event's answer (a lost answer settled).
+    void Assentar(const QByteArray &AProcEvento);
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return VIRaUtilDigitos(Id); }
+    QString GerarMsgLog() override;
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    static QString VIRaUtilDigitos(const QString &s);
+    void Guardar();
+    bool FPreparado = false;
 };
 
 class TWebServicesCTe {
@@ -139,10 +189,12 @@ public:
     TCTeStatusServico &StatusServico() { return *FStatusServico; }
     TCTeConsulta &Consulta() { return *FConsulta; }
     TCTeRecepcao &Enviar() { return *FEnviar; }
+    TCTeEnvEvento &EnvEvento() { return *FEnvEvento; }
 
 private:
     RIDOzCTe &FOwner;
     std::unique_ptr<TCTeStatusServico> FStatusServico;
     std::unique_ptr<TCTeConsulta> FConsulta;
     std::unique_ptr<TCTeRecepcao> FEnviar;
+    std::unique_ptr<TCTeEnvEvento> FEnvEvento;
 };
