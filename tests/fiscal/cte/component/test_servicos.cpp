@@ -165,6 +165,24 @@ TEST_F(ServicosCTe, EnvioAutorizadoUmaVezComEnvelopeValido)
     EXPECT_FALSE(cte.Diario().Ler(chave, e));
 }
 
+TEST_F(ServicosCTe, ArquivoComModeloDeAssinaturaVazioAssinadoAntesDeIr)
+{
+    // a document written with its empty signature template, as qvr-cte exemplos writes it
+    TCTe c;
+    ctefix::montar(c, QStringLiteral("cte-rodoviario"));
+    TCTeW w(&c);
+    ctefix::configurar(w);
+    w.Opcoes().GerarTagAssinatura = taSempre;
+    w.GerarXml();
+    ASSERT_TRUE(w.Gerador().ArquivoFormatoXML().contains(QLatin1String("<SignatureValue></SignatureValue>")));
+    cte.Conhecimentos().LoadFromString(w.Gerador().ArquivoFormatoXML().toUtf8());
+    ASSERT_EQ(cte.Conhecimentos().Count(), 1);
+    EXPECT_FALSE(cte.Conhecimentos()[0].EstaAssinado());
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("13")));
+    EXPECT_EQ(cte.Conhecimentos()[0].cStat(), 100);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+}
+
 TEST_F(ServicosCTe, RespostaPerdidaDecididaPorUmaConsulta)
 {
     qvrtest::Roteiro r;
