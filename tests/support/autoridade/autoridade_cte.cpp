@@ -1,6 +1,9 @@
 #include "support/autoridade/autoridade_cte.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/ssl/dfessl.h"
+
+#include <QDir>
 
 #include <QDateTime>
 
@@ -54,6 +57,12 @@ bool AutoridadeCTe::reconhecer(const QByteArray &msg, std::string &servico, QByt
         servico = "cte-evento";
         wsdl = "CTeRecepcaoEventoV4";
         resultado = "cteRecepcaoEventoResult";
+        return true;
+    }
+    if (msg.startsWith("<distDFeInt xmlns=\"" + kNsCTeAutoridade + "\"")) {
+        servico = "cte-distribuicao";
+        wsdl = "CTeDistribuicaoDFe";
+        resultado = "cteDistDFeInteresseResult";
         return true;
     }
     if (msg.startsWith("<consSitCTe")) {
@@ -163,6 +172,47 @@ QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
     return ret;
 }
 
+QString AutoridadeCTe::publicar(const QByteArray &schema, const QByteArray &xml)
+{
+    return publicarDocZip(schema, CompactarGzip(xml).toBase64());
+}
+
+QString AutoridadeCTe::publicarDocZip(const QByteArray &schema, const QByteArray &docZip)
+{
+    std::lock_guard<std::mutex> g(m);
+    const long long nsu = static_cast<long long>(distribuidos.size()) + 1;
+    distribuidos.push_back({nsu, schema, docZip});
+    return QString::number(nsu).rightJustified(15, QLatin1Char('0'));
+}
+
+QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
+{
+    const long long ult = conteudoDe(msg, "ultNSU").toLongLong();
+    QByteArray xMotivo, lote;
+    long long ultimo = ult;
+    const QString esquema = QDir(schemas).absoluteFilePath(QStringLiteral("../../../tests/fiscal/cte/esquema/distDFeInt_v1.00.xsd"));
+    QString erro;
+    if (!ssl->Validar(AnsiString(msg), esquema, erro)) {
+        cStat = 215;
+        xMotivo = "Rejeicao: Falha no schema XML";
+    } else {
+        for (const ItemDistribuido &i : distribuidos) {
+            if (i.nsu <= ult || lote.count("<docZip") >= 50)
+                continue;
+            lote += "<docZip NSU=\"" + QByteArray::number(i.nsu).rightJustified(15, '0') + "\" schema=\"" + i.schema + "\">"
+                + i.docZip + "</docZip>";
+            ultimo = i.nsu;
+        }
+        cStat = lote.isEmpty() ? 137 : 138;
+        xMotivo = lote.isEmpty() ? "Nenhum documento localizado" : "Documento(s) localizado(s)";
+    }
+    return "<retDistDFeInt xmlns=\"" + kNsCTeAutoridade + "\" versao=\"1.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0"
+        "</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><dhResp>" + agoraCTe()
+        + "</dhResp><ultNSU>" + QByteArray::number(ultimo).rightJustified(15, '0') + "</ultNSU><maxNSU>"
+        + QByteArray::number(static_cast<long long>(distribuidos.size())).rightJustified(15, '0') + "</maxNSU>"
+        + (lote.isEmpty() ? QByteArray() : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
+}
+
 QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat)
 {
     const bool os = servico == "cte-recepcao-os", gtve = servico == "cte-recepcao-gtve";
@@ -215,6 +265,8 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
         return recepcao(servico, msg, cStat);
     if (servico == "cte-evento")
         return evento(msg, cStat);
+    if (servico == "cte-distribuicao")
+        return distribuicao(msg, cStat);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);
 }
 

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class TDFeSSL;
 
@@ -45,6 +46,11 @@ public:
     QByteArray recebido(const QString &chave);
     // The events registered for a key.
     int eventos(const QString &chave);
+    // The distribution store ("cte-distribuicao", the request checked by the hand-written schema of
+    // tests/fiscal/cte/esquema): `xml` packed under the next NSU, or a docZip text as given (damaged,
+    // oversized on purpose); the NSU.
+    QString publicar(const QByteArray &schema, const QByteArray &xml);
+    QString publicarDocZip(const QByteArray &schema, const QByteArray &docZip);
 
 private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
@@ -52,6 +58,12 @@ private:
     QByteArray consulta(const QByteArray &msg, int &cStat);
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
     QByteArray evento(const QByteArray &msg, int &cStat);
+    QByteArray distribuicao(const QByteArray &msg, int &cStat);
+    struct ItemDistribuido {
+        long long nsu = 0;
+        QByteArray schema, docZip;
+    };
+    std::vector<ItemDistribuido> distribuidos;
 
     struct Autorizada {
         QByteArray digVal, nProt, dhRecbto, documento;

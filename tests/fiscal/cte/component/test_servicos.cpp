@@ -7,6 +7,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/cte/xml/pctectew.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/nfe/mensagens/distdfe.h"
 #include "platform/virautil.h"
 #include "support/autoridade/autoridade.h"
 
@@ -389,6 +390,58 @@ TEST_F(ServicosCTe, EventoRecusadoNomeadoEDeOutroTipoSemSecao)
     epec.CNPJ = QStringLiteral("12345678000195");
     EXPECT_THROW(cte.EnviarEvento(28), std::exception);
     EXPECT_TRUE(aut->pedidos().empty());
+}
+
+TEST_F(ServicosCTe, DistribuicaoGuardaOsBonsEntreDanificadosGrandesEComCaminho)
+{
+    cte.Configuracoes().Arquivos().Salvar = true;
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("30")));
+    eventoDoAutorizado(cte, teCancelamento);
+    ASSERT_TRUE(cte.EnviarEvento(31));
+    const QByteArray procEvento = cte.WebServices().EnvEvento().ProcEventoCTe;
+    qvrtest::AutoridadeCTe &a = aut->cte();
+    a.publicar("procCTe_v4.00.xsd", k.XMLOriginal());
+    a.publicarDocZip("procCTe_v4.00.xsd", "isto nao e base64 !!!");
+    a.publicar("procCTe_v4.00.xsd", QByteArray(TRetDistDFeInt::TamanhoMaximoDocumento + 10, ' '));
+    QByteArray traversal = k.XMLOriginal();
+    traversal.replace(k.NumID().toLatin1() + "</chCTe>", "../../../../tmp/x</chCTe>");
+    a.publicar("procCTe_v4.00.xsd", traversal);
+    a.publicar("resCTe_v1.00.xsd", "<resCTe><chCTe>" + k.NumID().toLatin1() + "</chCTe></resCTe>");
+    const QString ultimo = a.publicar("procEventoCTe_v4.00.xsd", procEvento);
+    aut->limparPedidos();
+
+    TCTeDistribuicaoDFe &d = cte.WebServices().DistribuicaoDFe();
+    d.CNPJCPF = QStringLiteral("12345678000195");
+    d.ultNSU = QStringLiteral("0");
+    ASSERT_TRUE(d.Executar()) << d.Msg().toStdString();
+    EXPECT_EQ(d.cStat, 138);
+    EXPECT_EQ(d.ultNSURetorno, ultimo);
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].cStat, 138); // the request valid by the hand-written schema
+    ASSERT_EQ(d.Documentos.size(), 6);
+    EXPECT_TRUE(d.Documentos[0].Erro.isEmpty()) << d.Documentos[0].Erro.toStdString();
+    EXPECT_TRUE(d.Documentos[0].Arquivo.endsWith(k.NumID() + QStringLiteral("-cte.xml")));
+    EXPECT_FALSE(d.Documentos[1].Erro.isEmpty());
+    EXPECT_TRUE(d.Documentos[2].Erro.contains(QLatin1String("limite"))) << d.Documentos[2].Erro.toStdString();
+    EXPECT_TRUE(d.Documentos[3].Erro.contains(QLatin1String("recusado"))) << d.Documentos[3].Erro.toStdString();
+    EXPECT_TRUE(d.Documentos[3].Arquivo.isEmpty());
+    EXPECT_TRUE(d.Documentos[4].Erro.isEmpty());
+    EXPECT_TRUE(d.Documentos[4].Arquivo.isEmpty()); // a summary: no file
+    EXPECT_TRUE(d.Documentos[5].Arquivo.endsWith(QStringLiteral("-procEventoCTe.xml")));
+    EXPECT_EQ(d.ListaArqs.size(), 2);
+    QFile salvo(d.Documentos[0].Arquivo);
+    ASSERT_TRUE(salvo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(salvo.readAll().contains(k.XMLOriginal().mid(k.XMLOriginal().indexOf("<cteProc"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/x-cte.xml")));
+
+    // nothing new: 137, true, no document
+    d.ultNSU = ultimo;
+    EXPECT_TRUE(d.Executar());
+    EXPECT_EQ(d.cStat, 137);
+    EXPECT_TRUE(d.Documentos.isEmpty());
 }
 
 QString gravar(const QString &arquivo, const QByteArray &conteudo)

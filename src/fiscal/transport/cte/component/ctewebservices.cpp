@@ -3,12 +3,14 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "platform/ansistring.h"
 #include "platform/virautil.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -644,12 +646,137 @@ QString TCTeEnvEvento::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Evento:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- distribution ------------------------------------------------------------------------------------
+
+void TCTeDistribuicaoDFe::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeDistDFeInt;
+    FPLayout = LayCTeDistDFeInt;
+    FPArqEnv = QStringLiteral("con-dist-dfe");
+    FPArqResp = QStringLiteral("dist-dfe");
+    FPBodyElement = QStringLiteral("cteDistDFeInteresse");
+    FPHeaderElement.clear();
+    cStat = 0;
+    xMotivo.clear();
+    ultNSURetorno.clear();
+    maxNSU.clear();
+    Documentos.clear();
+    ListaArqs.clear();
+}
+
+void TCTeDistribuicaoDFe::DefinirURL()
+{
+    FPHeaderElement.clear();
+    FPLayout = LayCTeDistDFeInt;
+    double versao = 1.00;
+    FPVersaoServico.clear();
+    FPURL.clear();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(FPCTe.GetNomeModeloDFe(), QStringLiteral("AN"),
+                                                      FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_AN")
+                                     .arg(LayOutToServico(FPLayout), FPCTe.GetNomeModeloDFe()));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeDistribuicaoDFe::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CTeDistribuicaoDFe");
+    FPSoapAction = FPServico + QStringLiteral("/cteDistDFeInteresse");
+}
+
+void TCTeDistribuicaoDFe::DefinirDadosMsg()
+{
+    TDistDFeInt pedido(FPVersaoServico, true, QStringLiteral("chCTe"), QStringLiteral("consChCTe"),
+                       QStringLiteral("cteDadosMsg"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.cUFAutor = cUFAutor != 0 ? cUFAutor : FPConfiguracoes.WebServices().UFCodigo();
+    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
+    pedido.ultNSU = VIRaUtil::OnlyNumber(ultNSU);
+    pedido.NSU = VIRaUtil::OnlyNumber(NSU);
+    pedido.Chave = VIRaUtil::OnlyNumber(chCTe);
+    if (!pedido.GerarXML())
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
+                                 + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+void TCTeDistribuicaoDFe::Guardar(Documento &d)
+{
+    static const QRegularExpression chave(QStringLiteral("^[0-9]{44}$"));
+    static const QRegularExpression id(QStringLiteral("^ID[0-9]{52,53}$"));
+    QString nome;
+    if (d.schema.startsWith(QLatin1String("procCTe")) || d.schema.startsWith(QLatin1String("procGTVe"))) {
+        const QString k = conteudoTag(ExtrairElemento(d.XML, "protCTe"), "chCTe");
+        if (!chave.match(k).hasMatch()) {
+            d.Erro = QStringLiteral("Documento do NSU %1 recusado: chave \"%2\" inválida para nome de arquivo")
+                         .arg(d.NSU, k.left(60));
+            return;
+        }
+        nome = k + QStringLiteral("-cte.xml");
+    } else if (d.schema.startsWith(QLatin1String("procEventoCTe"))) {
+        const QByteArray ev = ExtrairElemento(d.XML, "infEvento");
+        const qsizetype p = ev.indexOf("Id=\"");
+        const QString i = p < 0 ? QString() : QString::fromUtf8(ev.mid(p + 4, ev.indexOf('"', p + 4) - p - 4));
+        if (!id.match(i).hasMatch()) {
+            d.Erro = QStringLiteral("Evento do NSU %1 recusado: Id \"%2\" inválido para nome de arquivo").arg(d.NSU, i.left(60));
+            return;
+        }
+        nome = VIRaUtil::OnlyNumber(i) + QStringLiteral("-procEventoCTe.xml");
+    } else {
+        return; // summaries and other documents: no file
+    }
+    const QString pasta = FPConfiguracoes.Arquivos().GetPathDownload();
+    ListaArqs.append(nome);
+    if (FPConfiguracoes.Arquivos().Salvar && FPCTe.Gravar(nome, QString::fromUtf8(d.XML), pasta))
+        d.Arquivo = QDir(pasta).filePath(nome);
+}
+
+bool TCTeDistribuicaoDFe::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteDistDFeInteresseResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    cStat = conteudoTag(r, "cStat").toInt();
+    xMotivo = conteudoTag(r, "xMotivo");
+    ultNSURetorno = conteudoTag(r, "ultNSU");
+    maxNSU = conteudoTag(r, "maxNSU");
+    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
+    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
+    for (auto it = docZip.globalMatch(FPRetWS); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        Documento d;
+        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
+            const QRegularExpressionMatch v = a.next();
+            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
+        }
+        // one damaged or oversized item never stops the others
+        try {
+            d.XML = TRetDistDFeInt::Descompactar(m.captured(2).trimmed());
+            Guardar(d);
+        } catch (const std::exception &e) {
+            d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, QString::fromUtf8(e.what()));
+        }
+        Documentos.append(d);
+    }
+    FPMsg = xMotivo;
+    return cStat == 137 || cStat == 138;
+}
+
+QString TCTeDistribuicaoDFe::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
       FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
-      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner))
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

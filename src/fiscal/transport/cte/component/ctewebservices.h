@@ -9,6 +9,7 @@
 #include "fiscal/transport/cte/model/pcteconversaocte.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -178,6 +179,47 @@ private:
     bool FPreparado = false;
 };
 
+// The documents of interest to a CNPJ or CPF at the national authority, by the last NSU, one NSU or a
+// key (in this order). Each docZip is unpacked on its own (a damaged or oversized one kept with its
+// cause, the others still read); an authorised CT-e, CT-e OS or GTV-e is saved as its 44 key digits +
+// "-cte.xml", an event as its Id's digits + "-procEventoCTe.xml", in the download folder: a name not
+// made of such digits is refused naming the item, and no name leaves its folder.
+class TCTeDistribuicaoDFe : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeDistribuicaoDFe"); }
+    void Clear() override;
+
+    int cUFAutor = 0;
+    QString CNPJCPF;
+    QString ultNSU;
+    QString NSU;
+    QString chCTe;
+    int cStat = 0;
+    QString xMotivo;
+    QString ultNSURetorno;
+    QString maxNSU;
+    struct Documento {
+        QString NSU;
+        QString schema;
+        QByteArray XML;  // unpacked
+        QString Erro;    // why it could not be unpacked or saved; empty when it was
+        QString Arquivo; // where it was saved
+    };
+    QList<Documento> Documentos;
+    QStringList ListaArqs;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    void Guardar(Documento &d);
+};
+
 class TWebServicesCTe {
 public:
     explicit TWebServicesCTe(RIDOzCTe &AOwner);
@@ -190,6 +232,7 @@ public:
     TCTeConsulta &Consulta() { return *FConsulta; }
     TCTeRecepcao &Enviar() { return *FEnviar; }
     TCTeEnvEvento &EnvEvento() { return *FEnvEvento; }
+    TCTeDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicao; }
 
 private:
     RIDOzCTe &FOwner;
@@ -197,4 +240,5 @@ private:
     std::unique_ptr<TCTeConsulta> FConsulta;
     std::unique_ptr<TCTeRecepcao> FEnviar;
     std::unique_ptr<TCTeEnvEvento> FEnvEvento;
+    std::unique_ptr<TCTeDistribuicaoDFe> FDistribuicao;
 };
