@@ -698,7 +698,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     }
     if (servico.rfind("cte-", 0) == 0) {
         const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
-        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : 0,
+        const bool consumo = temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido;
+        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,
                                                    status ? rot.xMotivo : QString());
         registrar(cStat);
         if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost

@@ -261,6 +261,13 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     std::lock_guard<std::mutex> g(m);
     if (servico == "cte-consulta")
         return consulta(msg, cStat);
+    if (servico.rfind("cte-recepcao", 0) == 0 && cStatRoteiro == 656) {
+        // misuse: answered 656, nothing stored
+        cStat = 656;
+        const QByteArray raiz = servico == "cte-recepcao-os" ? "retCTeOS" : servico == "cte-recepcao-gtve" ? "retGTVe" : "retCTe";
+        return "<" + raiz + " xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+            "<verAplic>QVR-AUT-1.0</verAplic><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo></" + raiz + ">";
+    }
     if (servico.rfind("cte-recepcao", 0) == 0)
         return recepcao(servico, msg, cStat);
     if (servico == "cte-evento")

@@ -7,6 +7,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/cte/xml/pctectew.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/nfe/mensagens/distdfe.h"
 #include "platform/virautil.h"
 #include "support/autoridade/autoridade.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,90 @@ TEST_F(ServicosCTe, RespostaPerdidaDecididaPorUmaConsulta)
     TEntradaDiario e;
     ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
     EXPECT_EQ(e.Estado, kEstadoProcessado);
+}
+
+TEST_F(ServicosCTe, ConsumoIndevidoEncerraSemOutroPedido)
+{
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ConsumoIndevido;
+    r.servico = "cte-recepcao";
+    aut->roteiro(r);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    try {
+        cte.Enviar(QStringLiteral("40"));
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("656"))) << ex.what();
+    }
+    EXPECT_EQ(aut->pedidos().size(), 1u);
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoNaoEnviado);
+}
+
+TEST_F(ServicosCTe, TLSRecusadoEnviaDepoisOsMesmosBytes)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.Assinar();
+    const QByteArray assinado = k.XMLAssinado();
+    // a trust file the authority's certificate does not chain to: the request cannot have left
+    const QString ca = QString::fromStdString(certsAutoridade().caCert);
+    cte.SSL().SetArquivoCA(QFileInfo(ca).path() + QStringLiteral("/outra.pem"));
+    EXPECT_THROW(cte.Enviar(QStringLiteral("41")), std::exception);
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+    EXPECT_EQ(e.Estado, kEstadoNaoEnviado);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
+    cte.SSL().SetArquivoCA(ca);
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("41")));
+    EXPECT_EQ(aut->cte().recebido(k.NumID()), ExtrairElemento(assinado, "CTe"));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+}
+
+TEST_F(ServicosCTe, ConsultaFalhandoTambemOProximoEnvioConsultaAntes)
+{
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-recepcao";
+    aut->roteiro(r);
+    qvrtest::Roteiro q;
+    q.tipo = qvrtest::Roteiro::Tipo::ResetAntes;
+    q.servico = "cte-consulta";
+    aut->roteiro(q);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_THROW(cte.Enviar(QStringLiteral("42")), std::exception);
+    const QString chave = k.NumID();
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(chave, e));
+    EXPECT_TRUE(e.Aberta());
+    // the next send, as another run would make it: the key consulted first, never sent again
+    RIDOzCTe depois;
+    depois.Configuracoes().Assign(cte.Configuracoes());
+    depois.SSL().SetArquivoCA(QString::fromStdString(certsAutoridade().caCert));
+    depois.Conhecimentos().LoadFromString(k.XMLAssinado());
+    ASSERT_EQ(depois.Conhecimentos().Count(), 1);
+    Conhecimento &d = depois.Conhecimentos()[0];
+    EXPECT_TRUE(depois.Enviar(QStringLiteral("43")));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 2);
+    EXPECT_TRUE(d.Protegido());
+}
+
+TEST_F(ServicosCTe, ImpressaoQueFalhaDeixaOEnvelope)
+{
+    struct Falha : TImpressaoCTe {
+        void ImprimirDACTe(Conhecimento *) override { throw ERIDOzCTeException(QStringLiteral("impressora desligada")); }
+    } impressao;
+    cte.SetDACTE(&impressao);
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    EXPECT_THROW(cte.Enviar(QStringLiteral("44"), true), std::exception);
+    EXPECT_EQ(cte.Diario().NFeProc(k.NumID()), k.XMLOriginal());
+    EXPECT_TRUE(k.XMLOriginal().contains("<cteProc"));
+    cte.SetDACTE(nullptr);
 }
 
 TEST_F(ServicosCTe, DuplicidadeConsultadaEAnexada)
