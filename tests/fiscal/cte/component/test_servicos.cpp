@@ -530,6 +530,27 @@ TEST_F(ServicosCTe, DistribuicaoGuardaOsBonsEntreDanificadosGrandesEComCaminho)
     EXPECT_TRUE(d.Documentos.isEmpty());
 }
 
+TEST_F(ServicosCTe, CadastroPedidoValidoESemEnderecoNomeado)
+{
+    TCTeConsultaCadastro &c = cte.WebServices().ConsultaCadastro();
+    c.SetCPF(QStringLiteral("111.444.777-35"));
+    c.SetCNPJ(QStringLiteral("12.345.678/0001-95"));
+    EXPECT_TRUE(c.CPF().isEmpty());
+    EXPECT_EQ(c.CNPJ(), QStringLiteral("12345678000195"));
+    const QByteArray pedido = c.GerarPedido().toUtf8();
+    EXPECT_EQ(errosEsquemaEm(raizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"), pedido,
+                             QStringLiteral("consCad_v2.00.xsd")),
+              QString());
+    // the CT-e table lists no registry service: named, nothing sent
+    try {
+        c.Executar();
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("CTeConsultaCadastro"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
 QString gravar(const QString &arquivo, const QByteArray &conteudo)
 {
     QFile f(arquivo);

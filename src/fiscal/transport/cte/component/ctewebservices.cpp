@@ -771,12 +771,134 @@ QString TCTeDistribuicaoDFe::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- registry query ----------------------------------------------------------------------------------
+
+TCTeConsultaCadastro::TCTeConsultaCadastro(RIDOzCTe &AOwner)
+    : TCTeWebService(AOwner), FRetConsCad(std::make_unique<TRetConsCad>())
+{
+}
+
+TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
+
+void TCTeConsultaCadastro::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeCadastro;
+    FPLayout = LayCTeCadastro;
+    FPArqEnv = QStringLiteral("ped-cad");
+    FPArqResp = QStringLiteral("cad");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    DhCons = TDateTime();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+    FRetConsCad = std::make_unique<TRetConsCad>();
+}
+
+void TCTeConsultaCadastro::SetCNPJ(const QString &v)
+{
+    FCNPJ = VIRaUtil::OnlyNumber(v);
+    if (!FCNPJ.isEmpty()) {
+        FCPF.clear();
+        FIE.clear();
+    }
+}
+
+void TCTeConsultaCadastro::SetCPF(const QString &v)
+{
+    FCPF = VIRaUtil::OnlyNumber(v);
+    if (!FCPF.isEmpty()) {
+        FCNPJ.clear();
+        FIE.clear();
+    }
+}
+
+void TCTeConsultaCadastro::SetIE(const QString &v)
+{
+    FIE = v.trimmed();
+    if (!FIE.isEmpty()) {
+        FCNPJ.clear();
+        FCPF.clear();
+    }
+}
+
+void TCTeConsultaCadastro::DefinirURL()
+{
+    if (UF.trimmed().isEmpty())
+        UF = FPConfiguracoes.WebServices().UF();
+    DefinirCabecalho();
+    FPLayout = LayCTeCadastro;
+    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+    FPVersaoServico.clear();
+    FPURL.clear();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(FPCTe.GetNomeModeloDFe(), UF.toUpper(),
+                                                      FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
+                                     .arg(LayOutToServico(FPLayout), FPCTe.GetNomeModeloDFe(), UF.toUpper()));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction()
+{
+    FPServico = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4");
+    FPSoapAction = FPServico + QStringLiteral("/consultaCadastro");
+}
+
+QString TCTeConsultaCadastro::GerarPedido()
+{
+    TConsCad pedido;
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.UF = (UF.trimmed().isEmpty() ? FPConfiguracoes.WebServices().UF() : UF).toUpper();
+    pedido.IE = FIE;
+    pedido.CNPJ = FCNPJ;
+    pedido.CPF = FCPF;
+    pedido.Versao = QStringLiteral("2.00");
+    if (!pedido.GerarXML())
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar a consulta de cadastro:\r\n")
+                                 + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    return pedido.Gerador().ArquivoFormatoXML();
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg()
+{
+    FPDadosMsg = GerarPedido();
+}
+
+bool TCTeConsultaCadastro::TratarResposta()
+{
+    for (const char *el : {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}) {
+        FPRetWS = ExtrairResultado(QString::fromLatin1(el));
+        if (!FPRetWS.isEmpty())
+            break;
+    }
+    VerificarSemResposta();
+    FRetConsCad->Leitor().SetArquivo(FPRetWS);
+    FRetConsCad->LerXml();
+    versao = FRetConsCad->versao;
+    verAplic = FRetConsCad->verAplic;
+    cStat = FRetConsCad->cStat;
+    xMotivo = FRetConsCad->xMotivo;
+    DhCons = FRetConsCad->dhCons;
+    cUF = FRetConsCad->cUF;
+    FPMsg = xMotivo;
+    return cStat == 111 || cStat == 112;
+}
+
+QString TCTeConsultaCadastro::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Consulta Cadastro:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
       FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
-      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner))
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner)),
+      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

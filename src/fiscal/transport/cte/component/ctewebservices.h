@@ -5,6 +5,7 @@
 // TWebServicesCTe owns one instance of each service.
 
 #include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/nfe/mensagens/conscad.h"
 #include "fiscal/transport/cte/component/eventos/pcteeventocte.h"
 #include "fiscal/transport/cte/model/pcteconversaocte.h"
 
@@ -220,6 +221,47 @@ private:
     void Guardar(Documento &d);
 };
 
+// A taxpayer's registration (by CNPJ, CPF or state registration) at a state's registry service, an
+// NF-e service: the CT-e endpoint table lists none, so a state without the row is an error naming it,
+// before any request.
+class TCTeConsultaCadastro : public TCTeWebService {
+public:
+    explicit TCTeConsultaCadastro(RIDOzCTe &AOwner);
+    ~TCTeConsultaCadastro() override;
+    QString ClassName() const override { return QStringLiteral("TCTeConsultaCadastro"); }
+    void Clear() override;
+
+    QString UF; // empty: the configured state
+    // Setting one empties the other two.
+    void SetCNPJ(const QString &v);
+    void SetCPF(const QString &v);
+    void SetIE(const QString &v);
+    const QString &CNPJ() const { return FCNPJ; }
+    const QString &CPF() const { return FCPF; }
+    const QString &IE() const { return FIE; }
+
+    QString versao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    TDateTime DhCons;
+    TRetConsCad &RetConsCad() { return *FRetConsCad; }
+    // The request's data message as it would go (the registry's consCad, version 2.00).
+    QString GerarPedido();
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    QString FCNPJ, FCPF, FIE;
+    std::unique_ptr<TRetConsCad> FRetConsCad;
+};
+
 class TWebServicesCTe {
 public:
     explicit TWebServicesCTe(RIDOzCTe &AOwner);
@@ -233,6 +275,7 @@ public:
     TCTeRecepcao &Enviar() { return *FEnviar; }
     TCTeEnvEvento &EnvEvento() { return *FEnvEvento; }
     TCTeDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicao; }
+    TCTeConsultaCadastro &ConsultaCadastro() { return *FConsultaCadastro; }
 
 private:
     RIDOzCTe &FOwner;
@@ -241,4 +284,5 @@ private:
     std::unique_ptr<TCTeRecepcao> FEnviar;
     std::unique_ptr<TCTeEnvEvento> FEnvEvento;
     std::unique_ptr<TCTeDistribuicaoDFe> FDistribuicao;
+    std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
 };
