@@ -65,6 +65,12 @@ bool AutoridadeCTe::reconhecer(const QByteArray &msg, std::string &servico, QByt
         resultado = "cteDistDFeInteresseResult";
         return true;
     }
+    if (comeca("<inutCTe")) {
+        servico = "cte-inutilizacao";
+        wsdl = "CteInutilizacao";
+        resultado = "cteInutilizacaoCTResult";
+        return true;
+    }
     if (msg.startsWith("<consSitCTe")) {
         servico = "cte-consulta";
         wsdl = "CTeConsultaV4";
@@ -172,6 +178,39 @@ QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
     return ret;
 }
 
+QByteArray AutoridadeCTe::inutilizacao(const QByteArray &msg, int &cStat)
+{
+    const qsizetype p = msg.indexOf("Id=\"");
+    const QByteArray id = p < 0 ? QByteArray() : msg.mid(p + 4, msg.indexOf('"', p + 4) - p - 4);
+    bool digitos = id.size() == 43 && id.startsWith("ID");
+    for (qsizetype i = 2; digitos && i < id.size(); ++i)
+        digitos = id[i] >= '0' && id[i] <= '9';
+    QByteArray xMotivo, depois;
+    QString erro;
+    if (!digitos || !msg.contains("<xServ>INUTILIZAR</xServ>") || conteudoDe(msg, "xJust").size() < 15) {
+        cStat = 215;
+        xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (!ssl->VerificarAssinatura(AnsiString(msg), erro, QStringLiteral("infInut"))) {
+        cStat = 297;
+        xMotivo = "Rejeicao: Assinatura difere do calculado";
+    } else if (inutilizadas.count(id)) {
+        cStat = 682;
+        xMotivo = "Rejeicao: Ja existe pedido de Inutilizacao com a mesma faixa de inutilizacao [nProt:"
+            + inutilizadas[id] + "]";
+    } else {
+        cStat = 102;
+        xMotivo = "Inutilizacao de numero homologado";
+        inutilizadas[id] = QByteArray::number(proximoProtocolo++);
+        depois = "<dhRecbto>" + agoraCTe() + "</dhRecbto><nProt>" + inutilizadas[id] + "</nProt>";
+    }
+    return "<retInutCTe xmlns=\"" + kNsCTeAutoridade + "\" versao=\"3.00\"><infInut><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0"
+        "</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>"
+        + conteudoDe(msg, "cUF") + "</cUF><ano>" + conteudoDe(msg, "ano") + "</ano><CNPJ>" + conteudoDe(msg, "CNPJ")
+        + "</CNPJ><mod>" + conteudoDe(msg, "mod") + "</mod><serie>" + conteudoDe(msg, "serie") + "</serie><nCTIni>"
+        + conteudoDe(msg, "nCTIni") + "</nCTIni><nCTFin>" + conteudoDe(msg, "nCTFin") + "</nCTFin>" + depois
+        + "</infInut></retInutCTe>";
+}
+
 QString AutoridadeCTe::publicar(const QByteArray &schema, const QByteArray &xml)
 {
     return publicarDocZip(schema, CompactarGzip(xml).toBase64());
@@ -274,6 +313,8 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
         return evento(msg, cStat);
     if (servico == "cte-distribuicao")
         return distribuicao(msg, cStat);
+    if (servico == "cte-inutilizacao")
+        return inutilizacao(msg, cStat);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);
 }
 

@@ -59,6 +59,8 @@ private:
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
     QByteArray evento(const QByteArray &msg, int &cStat);
     QByteArray distribuicao(const QByteArray &msg, int &cStat);
+    QByteArray inutilizacao(const QByteArray &msg, int &cStat);
+    std::map<QByteArray, QByteArray> inutilizadas; // Id -> protocol
     struct ItemDistribuido {
         long long nsu = 0;
         QByteArray schema, docZip;

@@ -551,6 +551,59 @@ TEST_F(ServicosCTe, CadastroPedidoValidoESemEnderecoNomeado)
     EXPECT_TRUE(aut->pedidos().empty());
 }
 
+TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)
+{
+    TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
+    EXPECT_THROW(i.SetJustificativa(QStringLiteral("curta")), std::exception);
+    i.SetJustificativa(QStringLiteral("  Numeracao pulada por falha do sistema  "));
+    EXPECT_EQ(i.Justificativa(), QStringLiteral("Numeracao pulada por falha do sistema"));
+    i.CNPJ = QStringLiteral("12345678000195");
+    i.Serie = 1;
+    i.Ano = 2024;
+    i.NumeroInicial = 10;
+    i.NumeroFinal = 12;
+    // 4.00: refused before any request
+    try {
+        i.Executar();
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("4.00"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
+
+    // 3.00, at an address of that layout: 102 saved, then 682 leaves the 102 file as it was
+    cte.Configuracoes().Geral().VersaoDF = TVersaoCTe::ve300;
+    cte.Configuracoes().Arquivos().Salvar = true;
+    {
+        QFile t(tabela);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        QByteArray texto = t.readAll();
+        t.close();
+        texto.replace("[CTe_SP_H]\r\n", "[CTe_SP_H]\r\nCTeInutilizacao_3.00=" + QByteArray::fromStdString(aut->baseUrl())
+                                          + "/homologacao.nfe.fazenda.sp.gov.br/CTeWS/cteinutilizacao.asmx\r\n");
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(texto);
+    }
+    cte.Configuracoes().Arquivos().SetIniServicos(tabela);
+    ASSERT_TRUE(i.Executar()) << i.Msg().toStdString();
+    EXPECT_EQ(i.cStat, 102);
+    EXPECT_EQ(i.ID.size(), 43);
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].corpo.contains("cteCabecMsg")); // 3.00 carries the header
+    const QString arquivo = i.NomeArquivo;
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+    const QByteArray aceito = f.readAll();
+    f.close();
+    EXPECT_TRUE(aceito.contains("<cStat>102</cStat>"));
+    EXPECT_EQ(errosAssinatura(aceito, QStringLiteral("infInut"), QString::fromStdString(certsAutoridade().caCert)), QString());
+    EXPECT_FALSE(i.Executar());
+    EXPECT_EQ(i.cStat, 682);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), aceito);
+}
+
 QString gravar(const QString &arquivo, const QByteArray &conteudo)
 {
     QFile f(arquivo);

@@ -10,6 +10,7 @@
 #include "platform/virautil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -892,13 +893,134 @@ QString TCTeConsultaCadastro::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Consulta Cadastro:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- voiding ----------------------------------------------------------------------------------------
+
+void TCTeInutilizacao::Clear()
+{
+    TCTeWebService::Clear();
+    FPStatus = stCTeInutilizacao;
+    FPLayout = LayCTeInutilizacao;
+    FPArqEnv = QStringLiteral("ped-inu");
+    FPArqResp = QStringLiteral("inu");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    dhRecbto.clear();
+    XML_procInutCTe.clear();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TCTeInutilizacao::SetJustificativa(const QString &v)
+{
+    const QString t = v.trimmed();
+    if (t.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico"));
+    if (t.size() < 15)
+        throw ERIDOzCTeException(QStringLiteral("A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 caracteres"));
+    FJustificativa = t;
+}
+
+void TCTeInutilizacao::DefinirURL()
+{
+    // refused before anything else: the service does not exist from 4.00 on
+    if (FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400)
+        throw ERIDOzCTeException(QStringLiteral("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado."));
+    if (Modelo != 57 && Modelo != 67)
+        throw ERIDOzCTeException(QStringLiteral("Modelo Inválido: %1").arg(Modelo));
+    DefinirCabecalho();
+    FPLayout = LayCTeInutilizacao;
+    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
+    FPVersaoServico.clear();
+    FPURL.clear();
+    const QString modelo = ModeloCTeToPrefixo(Modelo == 67 ? moCTeOS : moCTe);
+    const QString uf = FPConfiguracoes.WebServices().UF();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(modelo, uf, FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
+                                     .arg(LayOutToServico(FPLayout), modelo, uf));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeInutilizacao::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CteInutilizacao");
+    FPSoapAction = FPServico + QStringLiteral("/cteInutilizacaoCT");
+}
+
+void TCTeInutilizacao::DefinirDadosMsg()
+{
+    if (FJustificativa.isEmpty())
+        SetJustificativa(QString());
+    const QString cnpj = VIRaUtil::OnlyNumber(CNPJ);
+    const int ano = Ano % 100;
+    ID = QStringLiteral("ID") + QString::number(cUF).rightJustified(2, QLatin1Char('0'))
+        + QString::number(ano).rightJustified(2, QLatin1Char('0')) + cnpj.rightJustified(14, QLatin1Char('0'))
+        + QString::number(Modelo) + QString::number(Serie).rightJustified(3, QLatin1Char('0'))
+        + QString::number(NumeroInicial).rightJustified(9, QLatin1Char('0'))
+        + QString::number(NumeroFinal).rightJustified(9, QLatin1Char('0'));
+    const QString xml = QStringLiteral("<inutCTe xmlns=\"") + FPCTe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+        + FPVersaoServico + QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\"><tpAmb>")
+        + TpAmbToStr(FPConfiguracoes.WebServices().Ambiente()) + QStringLiteral("</tpAmb><xServ>INUTILIZAR</xServ><cUF>")
+        + QString::number(cUF) + QStringLiteral("</cUF><ano>") + QString::number(ano).rightJustified(2, QLatin1Char('0'))
+        + QStringLiteral("</ano><CNPJ>") + cnpj + QStringLiteral("</CNPJ><mod>") + QString::number(Modelo)
+        + QStringLiteral("</mod><serie>") + QString::number(Serie) + QStringLiteral("</serie><nCTIni>")
+        + QString::number(NumeroInicial) + QStringLiteral("</nCTIni><nCTFin>") + QString::number(NumeroFinal)
+        + QStringLiteral("</nCTFin><xJust>") + VIRaUtil::EscapeXml(FJustificativa)
+        + QStringLiteral("</xJust></infInut></inutCTe>");
+    try {
+        FPDadosMsg = QString::fromUtf8(
+            ExtrairElemento(FPDFeOwner.SSL().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("inutCTe"), QStringLiteral("infInut")).bytes(),
+                            "inutCTe"));
+    } catch (const std::exception &e) {
+        throw ERIDOzCTeException(QStringLiteral("Falha ao assinar Inutilização de numeração.\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool TCTeInutilizacao::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteInutilizacaoCTResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const qsizetype v = r.indexOf("versao=\"");
+    versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
+    verAplic = conteudoTag(r, "verAplic");
+    cStat = conteudoTag(r, "cStat").toInt();
+    xMotivo = conteudoTag(r, "xMotivo");
+    cUF = conteudoTag(r, "cUF").toInt();
+    dhRecbto = conteudoTag(r, "dhRecbto");
+    Protocolo = conteudoTag(r, "nProt");
+    FPMsg = xMotivo;
+    if (cStat == 102 || cStat == 682) {
+        XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutCTe versao=\"" + FPVersaoServico.toLatin1()
+            + "\" xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\">" + FPDadosMsg.toUtf8()
+            + ExtrairElemento(r, "retInutCTe") + "</procInutCTe>";
+        TArquivosConfCTe &a = FPConfiguracoesCTe.Arquivos();
+        const QString pasta = a.GetPathInu(a.SepararPorCNPJ ? VIRaUtil::OnlyNumber(CNPJ) : QString());
+        const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutCTe.xml");
+        NomeArquivo = QDir(pasta).filePath(nome);
+        // the range voided before: its accepted file stays as it is
+        const bool guardar = cStat == 102 || !QFile::exists(NomeArquivo);
+        if (a.Salvar && guardar)
+            FPCTe.Gravar(nome, QString::fromUtf8(XML_procInutCTe), pasta);
+    }
+    return cStat == 102;
+}
+
+QString TCTeInutilizacao::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Inutilização:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
       FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
       FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner)),
-      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner))
+      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)),
+      FInutilizacao(std::make_unique<TCTeInutilizacao>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

@@ -262,6 +262,49 @@ private:
     std::unique_ptr<TRetConsCad> FRetConsCad;
 };
 
+// The voiding of a range of CT-e numbers never used: a service of the layouts before 4.00 (under
+// 4.00 it is refused before any request). The signed request and the answer become one procInutCTe,
+// saved under the request's Id digits; a 682 (the range voided before) never takes the place of the
+// 102 file of its range.
+class TCTeInutilizacao : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeInutilizacao"); }
+    void Clear() override;
+
+    QString CNPJ;
+    int Modelo = 57;
+    int Serie = 0;
+    int Ano = 0;
+    int NumeroInicial = 0;
+    int NumeroFinal = 0;
+    // Trimmed; empty or under 15 characters raises.
+    void SetJustificativa(const QString &v);
+    const QString &Justificativa() const { return FJustificativa; }
+
+    QString ID;
+    QString Protocolo;
+    QString versao;
+    QString verAplic;
+    int cStat = 0;
+    QString xMotivo;
+    int cUF = 0;
+    QString dhRecbto;
+    QByteArray XML_procInutCTe;
+    QString NomeArquivo;
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return ID.mid(2); }
+    QString GerarMsgErro(const std::exception &E) override;
+
+private:
+    QString FJustificativa;
+};
+
 class TWebServicesCTe {
 public:
     explicit TWebServicesCTe(RIDOzCTe &AOwner);
@@ -276,6 +319,7 @@ public:
     TCTeEnvEvento &EnvEvento() { return *FEnvEvento; }
     TCTeDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicao; }
     TCTeConsultaCadastro &ConsultaCadastro() { return *FConsultaCadastro; }
+    TCTeInutilizacao &Inutilizacao() { return *FInutilizacao; }
 
 private:
     RIDOzCTe &FOwner;
@@ -285,4 +329,5 @@ private:
     std::unique_ptr<TCTeEnvEvento> FEnvEvento;
     std::unique_ptr<TCTeDistribuicaoDFe> FDistribuicao;
     std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
+    std::unique_ptr<TCTeInutilizacao> FInutilizacao;
 };
