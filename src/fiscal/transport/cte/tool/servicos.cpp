@@ -8,6 +8,9 @@
 //   qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>
 //   qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>
 //   qvr-cte -c <configuração.ini> -p <pasta> pendentes
+//   qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>
+//   qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>
+//   qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>
 //
 // The settings file ([CTe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
 // password; or the QVR_CTE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (57,
@@ -44,6 +47,9 @@ int uso()
                "     qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
                "     qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>\n"
                "     qvr-cte -c <configuração.ini> -p <pasta> pendentes\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>\n"
                "     qvr-cte resumo <arquivo>\n"
                "     qvr-cte reescrever <arquivo> <pasta>\n"
                "     qvr-cte exemplos <pasta>\n",
@@ -98,6 +104,10 @@ bool argumentosValidos(const QStringList &r)
         return r.size() == 1;
     if (c == QLatin1String("assinar") || c == QLatin1String("enviar") || c == QLatin1String("consultar"))
         return r.size() == 2;
+    if (c == QLatin1String("inutilizar"))
+        return r.size() == 7;
+    if (c == QLatin1String("distribuicao") || c == QLatin1String("cadastro"))
+        return r.size() == 3;
     if (c == QLatin1String("evento") && r.size() >= 2) {
         if (r[1] == QLatin1String("cancelamento"))
             return r.size() == 4;
@@ -235,6 +245,7 @@ int ExecutarServicosCTe(const QStringList &args)
         c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
         c.Geral().SetModeloDF(modeloDoCodigo(s.value(QStringLiteral("modelo"), 57).toInt()));
 
+        bool ok = false;
         if (cmd == QLatin1String("status")) {
             TCTeStatusServico &st = cte.WebServices().StatusServico();
             const bool ok = st.Executar();
@@ -258,6 +269,39 @@ int ExecutarServicosCTe(const QStringList &args)
             return evento(cte, resto, pasta);
         if (cmd == QLatin1String("pendentes"))
             return pendentes(cte);
+        if (cmd == QLatin1String("inutilizar")) {
+            c.Geral().VersaoDF = StrToVersaoCTe(ok, s.value(QStringLiteral("versao"), QStringLiteral("4.00")).toString());
+            TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
+            i.CNPJ = resto[1];
+            i.Ano = resto[2].toInt();
+            i.Serie = resto[3].toInt();
+            i.NumeroInicial = resto[4].toInt();
+            i.NumeroFinal = resto[5].toInt();
+            i.Modelo = c.Geral().ModeloDFCodigo();
+            i.SetJustificativa(resto[6]);
+            const bool feito = i.Executar();
+            escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(i.cStat).arg(i.xMotivo, i.Protocolo, i.NomeArquivo));
+            return feito ? 0 : 1;
+        }
+        if (cmd == QLatin1String("distribuicao")) {
+            TCTeDistribuicaoDFe &d = cte.WebServices().DistribuicaoDFe();
+            d.CNPJCPF = resto[1];
+            d.ultNSU = resto[2];
+            const bool feito = d.Executar();
+            escrever(QStringLiteral("%1 - %2\nÚltimo NSU: %3").arg(d.cStat).arg(d.xMotivo, d.ultNSURetorno));
+            for (const TCTeDistribuicaoDFe::Documento &doc : d.Documentos)
+                escrever(doc.Erro.isEmpty() ? QStringLiteral("NSU %1: %2").arg(doc.NSU, doc.Arquivo.isEmpty() ? doc.schema : doc.Arquivo)
+                                            : doc.Erro);
+            return feito ? 0 : 1;
+        }
+        if (cmd == QLatin1String("cadastro")) {
+            TCTeConsultaCadastro &k = cte.WebServices().ConsultaCadastro();
+            k.UF = resto[1].toUpper();
+            k.SetCNPJ(resto[2]);
+            const bool feito = k.Executar();
+            escrever(QStringLiteral("%1 - %2").arg(k.cStat).arg(k.xMotivo));
+            return feito ? 0 : 1;
+        }
         return assinar(cte, resto[1], pasta);
     } catch (const Exception &e) {
         std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
