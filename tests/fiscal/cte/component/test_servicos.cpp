@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -602,6 +603,38 @@ TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)
     EXPECT_EQ(i.cStat, 682);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), aceito);
+}
+
+TEST_F(ServicosCTe, NenhumArquivoGuardaOCSRTNemASenha)
+{
+    // every message and document saved, the technical responsible's CSRT in use
+    TConfiguracoesCTe &cf = cte.Configuracoes();
+    cf.Arquivos().Salvar = true;
+    cf.Geral().Salvar = true;
+    cf.WebServices().Salvar = true;
+    cf.RespTec().IdCSRT = ctefix::kIdCSRT;
+    cf.RespTec().CSRT = ctefix::kCSRT;
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("50")));
+    eventoDoAutorizado(cte, teCancelamento);
+    ASSERT_TRUE(cte.EnviarEvento(51));
+    EXPECT_TRUE(k.XMLOriginal().contains("<hashCSRT>"));
+    const QByteArray senha = QByteArray::fromStdString(certsAutoridade().clientPfxPassword);
+    int arquivos = 0;
+    QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString nome = it.next();
+        if (nome.contains(QLatin1String("VIRaServicos")))
+            continue;
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_FALSE(b.contains(ctefix::kCSRT.toLatin1())) << nome.toStdString();
+        EXPECT_FALSE(b.contains(senha)) << nome.toStdString();
+        ++arquivos;
+    }
+    EXPECT_GT(arquivos, 6);
 }
 
 QString gravar(const QString &arquivo, const QByteArray &conteudo)
