@@ -9,6 +9,7 @@
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "apoio/post_nu.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
@@ -63,33 +64,6 @@ Conhecimento &novo(RIDOzCTe &c, int numero)
     return k;
 }
 
-size_t descartar(char *, size_t tamanho, size_t n, void *) { return tamanho * n; }
-
-// n POSTs of `corpo` on one kept-alive connection with the client certificate; milliseconds, or a
-// negative figure when one failed.
-double postsNus(const qvrtest::TestCerts &certs, const std::string &url, const QByteArray &corpo, int n)
-{
-    CURL *c = curl_easy_init();
-    curl_slist *cab = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
-    curl_easy_setopt(c, CURLOPT_SSLCERT, certs.clientPfx.c_str());
-    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
-    curl_easy_setopt(c, CURLOPT_KEYPASSWD, certs.clientPfxPassword.c_str());
-    curl_easy_setopt(c, CURLOPT_CAINFO, certs.caCert.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &descartar);
-    QElapsedTimer t;
-    bool ok = curl_easy_perform(c) == CURLE_OK; // the handshake, outside the measure
-    t.start();
-    for (int i = 0; ok && i < n; ++i)
-        ok = curl_easy_perform(c) == CURLE_OK;
-    const double ms = t.nsecsElapsed() / 1e6;
-    curl_slist_free_all(cab);
-    curl_easy_cleanup(c);
-    return ok ? ms : -1;
-}
 
 } // namespace
 
@@ -128,7 +102,7 @@ int main(int argc, char **argv)
     for (const auto &p : aut.pedidos())
         if (p.servico == "cte-recepcao")
             ultimo = p;
-    const double nus = postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
+    const double nus = benchapoio::postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
     if (nus < 0) {
         std::fprintf(stderr, "o POST nu falhou\n");
         return 1;

@@ -76,6 +76,28 @@ void TCTeWebService::DefinirURL()
     FPVersaoServico = QString::number(versao, 'f', 2);
 }
 
+void TCTeWebService::Enderecar(const QString &AModelo, const QString &AUF, double AVersao)
+{
+    double versao = AVersao;
+    FPVersaoServico.clear();
+    FPURL.clear();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(AModelo, AUF, FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
+                                     .arg(LayOutToServico(FPLayout), AModelo, AUF));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+QString TCTeWebService::SecaoDoEstado(int ACUF)
+{
+    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    case teSVCRS: return QStringLiteral("SVC-RS");
+    case teSVCSP: return QStringLiteral("SVC-SP");
+    default: return CodigoParaUF(ACUF);
+    }
+}
+
 QString TCTeWebService::GerarVersaoDadosSoap()
 {
     if (FPVersaoServico.isEmpty())
@@ -237,19 +259,8 @@ void TCTeRecepcao::DefinirURL()
     const int modelo = Modelo();
     FPLayout = modelo == 67 ? LayCTeRecepcaoOS : modelo == 64 ? LayCTeRecepcaoGTVe : LayCTeRecepcaoSinc;
     cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
-    QString uf;
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
-    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
-    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
-    default: uf = CodigoParaUF(cUF); break;
-    }
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
     const TModeloCTe m = modelo == 67 ? moCTeOS : modelo == 64 ? moGTVe : moCTe;
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(m), uf, FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(m), SecaoDoEstado(cUF), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeRecepcao::DefinirServicoEAction()
@@ -367,19 +378,8 @@ void TCTeConsulta::DefinirURL()
     DefinirCabecalho();
     FPLayout = LayCTeConsulta;
     cUF = CTeChave.left(2).toInt();
-    QString uf;
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
-    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
-    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
-    default: uf = CodigoParaUF(cUF); break;
-    }
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), uf,
-                                                      FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), SecaoDoEstado(cUF),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeConsulta::DefinirServicoEAction()
@@ -534,22 +534,8 @@ void TCTeEnvEvento::DefinirURL()
         + FPSoapVersion + QStringLiteral("=\"http://www.w3.org/2003/05/soap-envelope\"");
     FPLayout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
     const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
-    QString uf;
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
-    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
-    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
-    default: uf = CodigoParaUF(chave.left(2).toInt()); break;
-    }
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
-    const QString modelo = ModeloCTeToPrefixo(modeloDaChave(chave));
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(modelo, uf, FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    if (FPURL.isEmpty())
-        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
-                                     .arg(LayOutToServico(FPLayout), modelo, uf));
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(modeloDaChave(chave)), SecaoDoEstado(chave.left(2).toInt()),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeEnvEvento::DefinirServicoEAction()
@@ -670,16 +656,7 @@ void TCTeDistribuicaoDFe::DefinirURL()
 {
     FPHeaderElement.clear();
     FPLayout = LayCTeDistDFeInt;
-    double versao = 1.00;
-    FPVersaoServico.clear();
-    FPURL.clear();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(FPCTe.GetNomeModeloDFe(), QStringLiteral("AN"),
-                                                      FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    if (FPURL.isEmpty())
-        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_AN")
-                                     .arg(LayOutToServico(FPLayout), FPCTe.GetNomeModeloDFe()));
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(FPCTe.GetNomeModeloDFe(), QStringLiteral("AN"), 1.00);
 }
 
 void TCTeDistribuicaoDFe::DefinirServicoEAction()
@@ -745,22 +722,17 @@ bool TCTeDistribuicaoDFe::TratarResposta()
     xMotivo = conteudoTag(r, "xMotivo");
     ultNSURetorno = conteudoTag(r, "ultNSU");
     maxNSU = conteudoTag(r, "maxNSU");
-    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
-    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
-    for (auto it = docZip.globalMatch(FPRetWS); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        Documento d;
-        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
-            const QRegularExpressionMatch v = a.next();
-            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
-        }
-        // one damaged or oversized item never stops the others
-        try {
-            d.XML = TRetDistDFeInt::Descompactar(m.captured(2).trimmed());
-            Guardar(d);
-        } catch (const std::exception &e) {
-            d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, QString::fromUtf8(e.what()));
-        }
+    // one damaged or oversized item never stops the others
+    for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS)) {
+        Documento d{z.NSU, z.schema, z.XML, z.Erro, QString()};
+        if (d.Erro.isEmpty()) {
+            try {
+                Guardar(d);
+            } catch (const std::exception &e) {
+                d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, QString::fromUtf8(e.what()));
+            }
+        } else
+            d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, d.Erro);
         Documentos.append(d);
     }
     FPMsg = xMotivo;
@@ -830,16 +802,7 @@ void TCTeConsultaCadastro::DefinirURL()
         UF = FPConfiguracoes.WebServices().UF();
     DefinirCabecalho();
     FPLayout = LayCTeCadastro;
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(FPCTe.GetNomeModeloDFe(), UF.toUpper(),
-                                                      FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    if (FPURL.isEmpty())
-        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
-                                     .arg(LayOutToServico(FPLayout), FPCTe.GetNomeModeloDFe(), UF.toUpper()));
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(FPCTe.GetNomeModeloDFe(), UF.toUpper(), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeConsultaCadastro::DefinirServicoEAction()
@@ -930,17 +893,8 @@ void TCTeInutilizacao::DefinirURL()
         throw ERIDOzCTeException(QStringLiteral("Modelo Inválido: %1").arg(Modelo));
     DefinirCabecalho();
     FPLayout = LayCTeInutilizacao;
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
-    const QString modelo = ModeloCTeToPrefixo(Modelo == 67 ? moCTeOS : moCTe);
-    const QString uf = FPConfiguracoes.WebServices().UF();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(modelo, uf, FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    if (FPURL.isEmpty())
-        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
-                                     .arg(LayOutToServico(FPLayout), modelo, uf));
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(Modelo == 67 ? moCTeOS : moCTe), FPConfiguracoes.WebServices().UF(),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeInutilizacao::DefinirServicoEAction()

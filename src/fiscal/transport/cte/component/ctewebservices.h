@@ -36,6 +36,11 @@ protected:
     QString ExtrairResultado(const QString &AElemento) const;
     // Layout 4.00 carries no SOAP header.
     void DefinirCabecalho();
+    // The address of FPLayout's service in the table's section of the model prefix and state given
+    // (a missing one raises naming it); FPVersaoServico the version found, at most AVersao.
+    void Enderecar(const QString &AModelo, const QString &AUF, double AVersao);
+    // The section of a state: the contingency authority's under SVC, else the state's own.
+    QString SecaoDoEstado(int ACUF);
 
     RIDOzCTe &FPCTe;
     TConfiguracoesCTe &FPConfiguracoesCTe;

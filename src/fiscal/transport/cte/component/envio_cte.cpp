@@ -2,6 +2,7 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 
+#include "fiscal/framework/component/envioevento.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
@@ -224,50 +225,23 @@ bool RIDOzCTe::EnviarEvento(qint64 idLote)
         const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
         const QString tipo = inf.TipoEvento();
         const int seq = inf.nSeqEvento;
-        TDiarioEnvio &d = DiarioEventos();
-        if (!d.Travar(id))
-            Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
-        TChaveTravada trava{d, id};
-
-        // an event sent before without an answer is settled by the query, by the digest it went with
-        TEntradaDiario aberta;
-        if (d.Ler(id, aberta) && aberta.Incerta() && AssentarEvento(id, chave, tipo, seq, aberta.Digest))
-            continue;
-        TEntradaDiario minha;
-        minha.Chave = id;
-        minha.Lote = QString::number(idLote);
-        minha.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        minha.Estado = kEstadoEnviando;
-        minha.Digest = e.Digest;
-        minha.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJ);
-        minha.Modelo = chave.mid(20, 2).toInt();
-        {
-            TGrupoDiario g(d);
-            d.RegistrarEnvio(minha, e.XMLAssinado);
-            g.Concluir();
+        TEnvioEvento envio;
+        envio.Entrada.Chave = id;
+        envio.Entrada.Lote = QString::number(idLote);
+        envio.Entrada.Digest = e.Digest;
+        envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJ);
+        envio.Entrada.Modelo = chave.mid(20, 2).toInt();
+        envio.Assinado = e.XMLAssinado;
+        envio.Servico = &e;
+        envio.Aceito = [&e] { return e.cStat == 135 || e.cStat == 136; };
+        envio.ProcEvento = [&e] { return e.ProcEventoCTe; };
+        envio.cStat = [&e] { return e.cStat; };
+        envio.Assentar = [&](const QString &digest) { return AssentarEvento(id, chave, tipo, seq, digest); };
+        switch (EnviarEventoPeloDiario(DiarioEventos(), envio)) {
+        case TDesfechoEvento::Registrado: continue;
+        case TDesfechoEvento::EmUso: Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+        case TDesfechoEvento::Recusado: break;
         }
-        bool ok = false;
-        try {
-            ok = e.Executar();
-        } catch (...) {
-            const TResultadoEnvio resultado = e.ResultadoEnvio();
-            if (resultado == TResultadoEnvio::NaoEnviado) {
-                d.AtualizarEstado(id, kEstadoNaoEnviado);
-                throw;
-            }
-            // the event may have been registered: one query decides, never a second request
-            if (resultado == TResultadoEnvio::RespostaDesconhecida && AssentarEvento(id, chave, tipo, seq, e.Digest))
-                continue;
-            throw;
-        }
-        if (ok && (e.cStat == 135 || e.cStat == 136)) {
-            d.GravarProcEvento(id, e.ProcEventoCTe);
-            continue;
-        }
-        // a duplicate event: the one registered decides
-        if (e.cStat == 631 && AssentarEvento(id, chave, tipo, seq, QString()))
-            continue;
-        d.AtualizarEstado(id, e.cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
         Falhar(QStringLiteral("Evento %1: %2 - %3").arg(e.Id).arg(e.cStat).arg(e.xMotivo));
     }
     return true;
