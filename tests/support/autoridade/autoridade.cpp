@@ -134,6 +134,7 @@ struct AutoridadeFiscal::Impl {
     mutable std::mutex mutex;
     std::deque<Roteiro> roteiros;
     std::vector<PedidoRecebido> pedidos;
+    std::vector<std::chrono::steady_clock::time_point> chegadas; // of each request in `pedidos`
     std::map<QString, Documento> documentos;
     std::map<QString, Lote> lotes;
     std::map<QString, std::vector<EventoRegistrado>> eventos; // by key
@@ -357,6 +358,17 @@ void AutoridadeFiscal::limparPedidos()
 {
     std::lock_guard<std::mutex> g(d->mutex);
     d->pedidos.clear();
+    d->chegadas.clear();
+}
+
+std::vector<std::chrono::steady_clock::time_point> AutoridadeFiscal::chegadasDe(const std::string &servico) const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    std::vector<std::chrono::steady_clock::time_point> r;
+    for (size_t i = 0; i < d->pedidos.size(); ++i)
+        if (d->pedidos[i].servico == servico)
+            r.push_back(d->chegadas[i]);
+    return r;
 }
 
 bool AutoridadeFiscal::autorizada(const QString &chave) const
@@ -605,6 +617,7 @@ QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteA
 StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
 {
     std::lock_guard<std::mutex> g(mutex);
+    const auto chegada = std::chrono::steady_clock::now();
     PedidoRecebido ped;
     ped.corpo = QByteArray::fromStdString(req.body);
     ped.soapAction = req.header("SOAPAction");
@@ -671,6 +684,7 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     auto registrar = [&](int c) {
         ped.cStat = c;
         pedidos.push_back(ped);
+        chegadas.push_back(chegada);
     };
     if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetAntes) {
         registrar(0);

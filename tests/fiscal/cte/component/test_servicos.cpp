@@ -414,6 +414,24 @@ TEST_F(ServicosCTe, DoisEventosDoisPedidos)
     }
 }
 
+TEST_F(ServicosCTe, EventoDoEstado51ComPrefixoSoap)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("45")));
+    aut->limparPedidos();
+    // a station of Mato Grosso: its events' envelope in the prefix "soap", the same namespace, no header
+    cte.Configuracoes().WebServices().SetUF(QStringLiteral("MT"));
+    eventoDoAutorizado(cte, teCancelamento);
+    EXPECT_TRUE(cte.EnviarEvento(46));
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].corpo.contains("<soap:Envelope")) << p[0].corpo.left(300).toStdString();
+    EXPECT_TRUE(p[0].corpo.contains("xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\""));
+    EXPECT_FALSE(p[0].corpo.contains("cteCabecMsg"));
+    EXPECT_EQ(p[0].cStat, 135);
+}
+
 TEST_F(ServicosCTe, EventoSemRespostaUmPedidoSoAssentadoPelaConsulta)
 {
     Conhecimento &k = cte.Conhecimentos().Add();
