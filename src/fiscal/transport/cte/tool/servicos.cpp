@@ -14,8 +14,9 @@
 //
 // The settings file ([CTe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
 // password; or the QVR_CTE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (57,
-// 67 or 64), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, timeout (ms). No
-// password is read from the settings file itself.
+// 67 or 64), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, timeout (ms), versao
+// (the layout of the voiding: "3.00" or earlier; 4.00 refuses it). No password is read from the settings
+// file itself.
 
 #include "fiscal/transport/cte/tool/servicos.h"
 
