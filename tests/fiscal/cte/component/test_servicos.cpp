@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace ctetest;
 using namespace cte;
 
@@ -320,6 +322,29 @@ TEST_F(ServicosCTe, NumeroDeOutraChaveNomeiaAChave)
     TEntradaDiario e;
     ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
     EXPECT_EQ(e.Estado, kEstadoRejeitado);
+}
+
+TEST_F(ServicosCTe, MensagemAcimaDe512000BytesRecusadaSemPedido)
+{
+    // NF-e keys of drawn numbers and codes: what gzip cannot shrink below the bound
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    auto &nfes = k.CTe().infCTeNorm.infDoc.infNFe;
+    nfes.Clear();
+    std::mt19937 sorteio(75);
+    const TDateTime emissao = TDateTime::fromQDateTime(QDateTime(QDate(2024, 11, 28), QTime(8, 0)));
+    for (int i = 0; i < 45000; ++i)
+        nfes.New()->chave = GerarChaveAcesso(35, emissao, QStringLiteral("98765432000198"), 1,
+                                             static_cast<int>(sorteio() % 999999999) + 1, 1,
+                                             static_cast<int>(sorteio() % 99999999), 55);
+    k.Assinar();
+    try {
+        cte.WebServices().Enviar().Executar();
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QLatin1String("500 Kbytes"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
 }
 
 TEST_F(ServicosCTe, DoisDocumentosOuOutroAmbienteRecusadosSemPedido)
