@@ -14,16 +14,6 @@ namespace {
 
 const TLimitesLeitura kLimitesEvento{4 * 1024 * 1024, 16000, QStringLiteral("um evento de CT-e")};
 
-// The element `tag` at the top of the document or as a child of it (procEventoCTe holds both parts).
-const xmlNode *parteDoEvento(const xmlNode *topo, const char *tag)
-{
-    if (NomeDe(topo) == QLatin1String(tag))
-        return topo;
-    for (const xmlNode *c = topo->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && NomeDe(c) == QLatin1String(tag))
-            return c;
-    return nullptr;
-}
 
 void lerParte(const Grupo &x, TInfRemDest &p)
 {
@@ -149,10 +139,7 @@ void lerResposta(Leitura &l, const xmlNode *no, TRetEventoCTe &r)
     const QList<Grupo> itens = resp.lista("infEvento");
     for (const Grupo &inf : itens) {
         TRetInfEvento &i = r.retEvento.New()->RetInfEvento;
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, inf.no()->doc, const_cast<xmlNode *>(inf.no()), 0, 0);
-        i.XML = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buf)));
-        xmlBufferFree(buf);
+        i.XML = TextoDoElemento(inf.no());
         i.Id = inf.atributo("Id");
         i.tpAmb = inf.K(StrToTpAmb, "tpAmb");
         i.verAplic = inf.S("verAplic");
@@ -190,11 +177,11 @@ bool TRetEventoCTe::LerXml()
     bool lido = false;
     try {
         Leitura l;
-        if (const xmlNode *ev = parteDoEvento(topo, "eventoCTe")) {
+        if (const xmlNode *ev = ParteDoTopo(topo, "eventoCTe")) {
             lerEvento(l, ev, InfEvento, signature);
             lido = true;
         }
-        if (const xmlNode *resp = parteDoEvento(topo, "retEventoCTe")) {
+        if (const xmlNode *resp = ParteDoTopo(topo, "retEventoCTe")) {
             lerResposta(l, resp, *this);
             lido = true;
         }
