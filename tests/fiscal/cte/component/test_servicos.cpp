@@ -439,6 +439,27 @@ TEST_F(ServicosCTe, DoisEventosDoisPedidos)
     }
 }
 
+TEST_F(ServicosCTe, CancelamentoAlemDoPrazoUmPedidoSo)
+{
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    ASSERT_TRUE(cte.Enviar(QStringLiteral("47")));
+    aut->limparPedidos();
+    // the answer later than the time-out: stored at the authority, settled by the query
+    cte.Configuracoes().WebServices().SetTimeOut(1000);
+    qvrtest::Roteiro lento;
+    lento.tipo = qvrtest::Roteiro::Tipo::Atrasar;
+    lento.servico = "cte-evento";
+    lento.atraso = std::chrono::milliseconds(2500);
+    aut->roteiro(lento);
+    eventoDoAutorizado(cte, teCancelamento);
+    EXPECT_TRUE(cte.EnviarEvento(48));
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 1);
+    EXPECT_EQ(cte.EventoCTe().Evento.Items(0)->RetInfEvento.cStat, 135);
+    EXPECT_EQ(aut->cte().eventos(k.NumID()), 1);
+}
+
 TEST_F(ServicosCTe, EventoDoEstado51ComPrefixoSoap)
 {
     Conhecimento &k = cte.Conhecimentos().Add();
