@@ -713,8 +713,9 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     if (servico.rfind("cte-", 0) == 0) {
         const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
         const bool consumo = temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido;
+        const int processando = temRoteiro && rot.tipo == Roteiro::Tipo::Processando ? rot.vezes : 0;
         const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,
-                                                   status ? rot.xMotivo : QString());
+                                                   status ? rot.xMotivo : QString(), processando);
         registrar(cStat);
         if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
             return StandinReply::reset();

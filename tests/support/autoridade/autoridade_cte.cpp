@@ -65,6 +65,18 @@ bool AutoridadeCTe::reconhecer(const QByteArray &msg, std::string &servico, QByt
         resultado = "cteDistDFeInteresseResult";
         return true;
     }
+    if (comeca("<enviCTe")) {
+        servico = "cte-recepcao-lote";
+        wsdl = "CteRecepcao";
+        resultado = "cteRecepcaoLoteResult";
+        return true;
+    }
+    if (comeca("<consReciCTe")) {
+        servico = "cte-retrecepcao";
+        wsdl = "CteRetRecepcao";
+        resultado = "cteRetRecepcaoResult";
+        return true;
+    }
     if (comeca("<inutCTe")) {
         servico = "cte-inutilizacao";
         wsdl = "CteInutilizacao";
@@ -176,6 +188,79 @@ QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
             a.cancelado = true;
     }
     return ret;
+}
+
+QByteArray AutoridadeCTe::recepcaoLote(const QByteArray &msg, int &cStat, int processando)
+{
+    QByteArray xMotivo, infRec;
+    QList<QByteArray> documentos;
+    for (qsizetype p = msg.indexOf("<CTe "); p >= 0; p = msg.indexOf("<CTe ", p + 1)) {
+        const qsizetype f = msg.indexOf("</CTe>", p);
+        if (f < 0)
+            break;
+        documentos.append(msg.mid(p, f + 6 - p));
+    }
+    bool assinados = true;
+    for (const QByteArray &d : documentos) {
+        QString erro;
+        // each document inherits the batch's namespace
+        QByteArray proprio = d;
+        if (!proprio.startsWith("<CTe xmlns"))
+            proprio.insert(4, "xmlns=\"" + kNsCTeAutoridade + "\" ");
+        assinados = assinados && ssl->VerificarAssinatura(AnsiString(proprio), erro, QStringLiteral("infCte"));
+    }
+    if (conteudoDe(msg, "idLote").isEmpty() || documentos.isEmpty() || documentos.size() > 50) {
+        cStat = 215;
+        xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (!assinados) {
+        cStat = 297;
+        xMotivo = "Rejeicao: Assinatura difere do calculado";
+    } else {
+        const QByteArray nRec = QByteArray::number(proximoRecibo++);
+        Lote l;
+        l.processando = processando;
+        for (const QByteArray &d : documentos) {
+            const qsizetype id = d.indexOf("Id=\"CTe");
+            const QByteArray chave = id < 0 ? QByteArray() : d.mid(id + 7, 44);
+            l.chaves.append(chave);
+            autorizadas[QString::fromLatin1(chave)] = {conteudoDe(d, "DigestValue"), QByteArray::number(proximoProtocolo++),
+                                                        agoraCTe(), d};
+        }
+        lotes[nRec] = l;
+        cStat = 103;
+        xMotivo = "Lote recebido com sucesso";
+        infRec = "<infRec><nRec>" + nRec + "</nRec><dhRecbto>" + agoraCTe() + "</dhRecbto><tMed>1</tMed></infRec>";
+    }
+    return "<retEnviCte xmlns=\"" + kNsCTeAutoridade + "\" versao=\"3.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+        "<verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo>"
+        + infRec + "</retEnviCte>";
+}
+
+QByteArray AutoridadeCTe::retRecepcao(const QByteArray &msg, int &cStat)
+{
+    const QByteArray nRec = conteudoDe(msg, "nRec");
+    QByteArray xMotivo, protocolos;
+    const auto it = lotes.find(nRec);
+    if (it == lotes.end()) {
+        cStat = 106;
+        xMotivo = "Lote nao localizado";
+    } else if (it->second.processando > 0) {
+        --it->second.processando;
+        cStat = 105;
+        xMotivo = "Lote em processamento";
+    } else {
+        cStat = 104;
+        xMotivo = "Lote processado";
+        for (const QByteArray &chave : it->second.chaves) {
+            const Autorizada &a = autorizadas[QString::fromLatin1(chave)];
+            protocolos += "<protCTe versao=\"3.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
+                + "</chCTe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal
+                + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+        }
+    }
+    return "<retConsReciCTe xmlns=\"" + kNsCTeAutoridade + "\" versao=\"3.00\"><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0"
+        "</verAplic><nRec>" + nRec + "</nRec><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo
+        + "</xMotivo><cUF>35</cUF>" + protocolos + "</retConsReciCTe>";
 }
 
 QByteArray AutoridadeCTe::inutilizacao(const QByteArray &msg, int &cStat)
@@ -295,9 +380,13 @@ QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray 
 }
 
 QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
-                                    const QString &xMotivoRoteiro)
+                                    const QString &xMotivoRoteiro, int processando)
 {
     std::lock_guard<std::mutex> g(m);
+    if (servico == "cte-recepcao-lote")
+        return recepcaoLote(msg, cStat, processando);
+    if (servico == "cte-retrecepcao")
+        return retRecepcao(msg, cStat);
     if (servico == "cte-consulta")
         return consulta(msg, cStat);
     if (servico.rfind("cte-recepcao", 0) == 0 && cStatRoteiro == 656) {

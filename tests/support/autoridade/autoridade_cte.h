@@ -36,8 +36,9 @@ public:
     // other message.
     static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
     // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107.
+    // A batch received with `processando` > 0 answers its receipt 105 that many times first.
     QByteArray responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro = 0,
-                         const QString &xMotivoRoteiro = QString());
+                         const QString &xMotivoRoteiro = QString(), int processando = 0);
 
     // Holds a key as authorised with that digest (a document another station sent).
     void registrarAutorizada(const QString &chave, const QString &digVal);
@@ -60,6 +61,14 @@ private:
     QByteArray evento(const QByteArray &msg, int &cStat);
     QByteArray distribuicao(const QByteArray &msg, int &cStat);
     QByteArray inutilizacao(const QByteArray &msg, int &cStat);
+    QByteArray recepcaoLote(const QByteArray &msg, int &cStat, int processando);
+    QByteArray retRecepcao(const QByteArray &msg, int &cStat);
+    struct Lote {
+        QList<QByteArray> chaves;
+        int processando = 0;
+    };
+    std::map<QByteArray, Lote> lotes; // by receipt
+    long long proximoRecibo = 351000000000001LL;
     std::map<QByteArray, QByteArray> inutilizadas; // Id -> protocol
     struct ItemDistribuido {
         long long nsu = 0;

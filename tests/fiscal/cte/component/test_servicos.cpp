@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 
 using namespace ctetest;
@@ -61,6 +62,24 @@ protected:
         cf.WebServices().SetTimeOut(10000);
     }
     void TearDown() override { aut->stop(); }
+    // Addresses of layout 3.00 at the stand-in, which the shipped table no longer lists, in the test's
+    // copy of it (section CTe_SP_H).
+    void acrescentarEnderecos300(std::initializer_list<const char *> servicos)
+    {
+        QFile t(tabela);
+        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+        QByteArray texto = t.readAll();
+        t.close();
+        QByteArray linhas;
+        for (const char *s : servicos)
+            linhas += QByteArray(s) + "_3.00=" + QByteArray::fromStdString(aut->baseUrl())
+                + "/homologacao.nfe.fazenda.sp.gov.br/CTeWS/" + QByteArray(s).toLower() + ".asmx\r\n";
+        texto.replace("[CTe_SP_H]\r\n", "[CTe_SP_H]\r\n" + linhas);
+        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        t.write(texto);
+        t.close();
+        cte.Configuracoes().Arquivos().SetIniServicos(tabela);
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
@@ -616,6 +635,64 @@ TEST_F(ServicosCTe, CadastroPedidoValidoESemEnderecoNomeado)
     EXPECT_TRUE(aut->pedidos().empty());
 }
 
+TEST_F(ServicosCTe, Lote300ConsultadoPeloReciboAteProcessar)
+{
+    cte.Configuracoes().Geral().VersaoDF = TVersaoCTe::ve300;
+    cte.Configuracoes().WebServices().SetTentativas(5);
+    cte.Configuracoes().WebServices().SetIntervaloTentativas(1000);
+    acrescentarEnderecos300({"CTeRecepcao", "CTeRetRecepcao"});
+    Conhecimento &k = cte.Conhecimentos().Add();
+    ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+    k.CTe().infCTe.versao = 3.00;
+    k.Assinar();
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::Processando;
+    r.servico = "cte-recepcao-lote";
+    r.vezes = 2;
+    aut->roteiro(r);
+    TCTeRecepcao &env = cte.WebServices().Enviar();
+    env.Sincrono = false;
+    env.Lote = QStringLiteral("60");
+    ASSERT_TRUE(env.Executar()) << env.Msg().toStdString();
+    EXPECT_EQ(env.cStat, 103);
+    ASSERT_FALSE(env.Recibo.isEmpty());
+    auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].xml.startsWith("<enviCTe"));
+    EXPECT_TRUE(p[0].corpo.contains("cteCabecMsg")); // 3.00 carries the header
+    EXPECT_TRUE(p[0].xml.contains(ExtrairElemento(k.XMLAssinado(), "CTe")));
+
+    // 105, 105, 104, the receipt asked again no sooner than a second by the stand-in's clock
+    TCTeRetRecepcao &ret = cte.WebServices().Retorno();
+    ret.Recibo = env.Recibo;
+    ASSERT_TRUE(ret.Executar()) << ret.Msg().toStdString();
+    EXPECT_EQ(ret.Consultas, 3);
+    EXPECT_EQ(ret.cStat, 104);
+    const auto recibos = aut->chegadasDe("cte-retrecepcao");
+    ASSERT_EQ(recibos.size(), 3u);
+    for (size_t i = 1; i < recibos.size(); ++i)
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(recibos[i] - recibos[i - 1]).count(), 990);
+    EXPECT_EQ(k.cStat(), 100);
+    EXPECT_TRUE(k.Confirmado());
+    EXPECT_TRUE(k.XMLOriginal().contains("<cteProc"));
+    EXPECT_EQ(ret.ChaveCTe, k.NumID());
+
+    // 51 documents: refused before any request
+    aut->limparPedidos();
+    for (int i = 0; i < 50; ++i) {
+        Conhecimento &m = cte.Conhecimentos().Add();
+        m.LerXML(k.XMLAssinado());
+    }
+    EXPECT_EQ(cte.Conhecimentos().Count(), 51);
+    try {
+        env.Executar();
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QStringLiteral("máximo de 50"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
 TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)
 {
     TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
@@ -639,17 +716,7 @@ TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)
     // 3.00, at an address of that layout: 102 saved, then 682 leaves the 102 file as it was
     cte.Configuracoes().Geral().VersaoDF = TVersaoCTe::ve300;
     cte.Configuracoes().Arquivos().Salvar = true;
-    {
-        QFile t(tabela);
-        ASSERT_TRUE(t.open(QIODevice::ReadOnly));
-        QByteArray texto = t.readAll();
-        t.close();
-        texto.replace("[CTe_SP_H]\r\n", "[CTe_SP_H]\r\nCTeInutilizacao_3.00=" + QByteArray::fromStdString(aut->baseUrl())
-                                          + "/homologacao.nfe.fazenda.sp.gov.br/CTeWS/cteinutilizacao.asmx\r\n");
-        ASSERT_TRUE(t.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        t.write(texto);
-    }
-    cte.Configuracoes().Arquivos().SetIniServicos(tabela);
+    acrescentarEnderecos300({"CTeInutilizacao"});
     ASSERT_TRUE(i.Executar()) << i.Msg().toStdString();
     EXPECT_EQ(i.cStat, 102);
     EXPECT_EQ(i.ID.size(), 43);

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,16 @@ void TCTeWebService::Enderecar(const QString &AModelo, const QString &AUF, doubl
     FPVersaoServico = QString::number(versao, 'f', 2);
 }
 
+void TCTeWebService::Definir(TStatusVIRaCTe AStatus, TLayOutCTe ALayout, const char *AArqEnv, const char *AArqResp)
+{
+    FPStatus = AStatus;
+    FPLayout = ALayout;
+    FPArqEnv = QString::fromLatin1(AArqEnv);
+    FPArqResp = QString::fromLatin1(AArqResp);
+}
+
+QString TCTeWebService::Digitos(const QString &s) { return VIRaUtil::OnlyNumber(s); }
+
 QString TCTeWebService::SecaoDoEstado(int ACUF)
 {
     switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
@@ -141,10 +154,7 @@ QString TCTeWebService::ExtrairResultado(const QString &AElemento) const
 void TCTeStatusServico::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeStatusServico;
-    FPLayout = LayCTeStatusServico;
-    FPArqEnv = QStringLiteral("ped-sta");
-    FPArqResp = QStringLiteral("sta");
+    Definir(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -228,10 +238,7 @@ QString TCTeStatusServico::GerarMsgErro(const std::exception &)
 void TCTeRecepcao::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeRecepcao;
-    FPLayout = LayCTeRecepcaoSinc;
-    FPArqEnv = QStringLiteral("env-lot");
-    FPArqResp = QStringLiteral("pro-lot");
+    Definir(stCTeRecepcao, LayCTeRecepcaoSinc, "env-lot", "pro-lot");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -239,6 +246,8 @@ void TCTeRecepcao::Clear()
     Protocolo.clear();
     XMLprotCTe.clear();
     MsgUnZip.clear();
+    Recibo.clear();
+    TMed = 0;
     tpAmb = FPConfiguracoes.WebServices().Ambiente();
     cUF = FPConfiguracoes.WebServices().UFCodigo();
 }
@@ -247,6 +256,11 @@ int TCTeRecepcao::Modelo() const
 {
     auto &lista = const_cast<RIDOzCTe &>(FPCTe).Conhecimentos();
     return lista.Count() > 0 ? lista[0].CTe().ide.modelo : const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().ModeloDFCodigo();
+}
+
+bool TCTeRecepcao::EmLote() const
+{
+    return !Sincrono && const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().VersaoDF < TVersaoCTe::ve400 && Modelo() == 57;
 }
 
 void TCTeRecepcao::DefinirURL()
@@ -258,6 +272,10 @@ void TCTeRecepcao::DefinirURL()
     FPHeaderElement.clear();
     const int modelo = Modelo();
     FPLayout = modelo == 67 ? LayCTeRecepcaoOS : modelo == 64 ? LayCTeRecepcaoGTVe : LayCTeRecepcaoSinc;
+    if (EmLote()) {
+        FPLayout = LayCTeRecepcao;
+        DefinirCabecalho();
+    }
     cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
     const TModeloCTe m = modelo == 67 ? moCTeOS : modelo == 64 ? moGTVe : moCTe;
     Enderecar(ModeloCTeToPrefixo(m), SecaoDoEstado(cUF), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
@@ -266,6 +284,10 @@ void TCTeRecepcao::DefinirURL()
 void TCTeRecepcao::DefinirServicoEAction()
 {
     switch (FPLayout) {
+    case LayCTeRecepcao:
+        FPServico = GetUrlWsd() + QStringLiteral("CteRecepcao");
+        FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoLote");
+        break;
     case LayCTeRecepcaoOS:
         FPServico = GetUrlWsd() + QStringLiteral("CTeRecepcaoOSV4");
         FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoOS");
@@ -284,6 +306,22 @@ void TCTeRecepcao::DefinirServicoEAction()
 void TCTeRecepcao::DefinirDadosMsg()
 {
     TConhecimentos &lista = FPCTe.Conhecimentos();
+    if (EmLote()) {
+        // one batch of at most 50, each document's signed element as it is
+        if (lista.Count() < 1 || lista.Count() > 50)
+            throw ERIDOzCTeException(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: %1")
+                                         .arg(lista.Count()));
+        QByteArray lote = "<enviCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\"" + FPVersaoServico.toLatin1()
+            + "\"><idLote>" + VIRaUtil::OnlyNumber(Lote).toLatin1() + "</idLote>";
+        for (int i = 0; i < lista.Count(); ++i)
+            lote += ExtrairElemento(lista[i].XMLAssinado(), "CTe");
+        lote += "</enviCTe>";
+        if (lote.size() > 512000)
+            throw ERIDOzCTeException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: %1 Kbytes")
+                                         .arg(lote.size() / 1024));
+        FPDadosMsg = QString::fromUtf8(lote);
+        return;
+    }
     const int modelo = Modelo();
     const QString nome = modelo == 67 ? QStringLiteral("CT-e OS") : modelo == 64 ? QStringLiteral("GTV-e") : QStringLiteral("CT-e");
     if (lista.Count() != 1)
@@ -302,6 +340,19 @@ void TCTeRecepcao::DefinirDadosMsg()
 
 bool TCTeRecepcao::TratarResposta()
 {
+    if (FPLayout == LayCTeRecepcao) {
+        FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoLoteResult"));
+        VerificarSemResposta();
+        const QByteArray r = FPRetWS.toUtf8();
+        cStat = conteudoTag(r, "cStat").toInt();
+        xMotivo = conteudoTag(r, "xMotivo");
+        verAplic = conteudoTag(r, "verAplic");
+        cUF = conteudoTag(r, "cUF").toInt();
+        Recibo = VIRaUtil::OnlyNumber(conteudoTag(r, "nRec"));
+        TMed = conteudoTag(r, "tMed").toInt();
+        FPMsg = xMotivo;
+        return cStat == 103;
+    }
     for (const char *el : {"cteRecepcaoResult", "cteRecepcaoOSResult", "cteRecepcaoGTVeResult", "cteRecepcaoSincResult"}) {
         FPRetWS = ExtrairResultado(QString::fromLatin1(el));
         if (!FPRetWS.isEmpty())
@@ -338,10 +389,7 @@ QString TCTeRecepcao::GerarMsgErro(const std::exception &)
 void TCTeConsulta::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeConsulta;
-    FPLayout = LayCTeConsulta;
-    FPArqEnv = QStringLiteral("ped-sit");
-    FPArqResp = QStringLiteral("sit");
+    Definir(stCTeConsulta, LayCTeConsulta, "ped-sit", "sit");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -456,15 +504,10 @@ bool eventoDoEstado(TpcnTpEvento t)
 
 } // namespace
 
-QString TCTeEnvEvento::VIRaUtilDigitos(const QString &s) { return VIRaUtil::OnlyNumber(s); }
-
 void TCTeEnvEvento::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeEvento;
-    FPLayout = LayCTeEvento;
-    FPArqEnv = QStringLiteral("ped-eve");
-    FPArqResp = QStringLiteral("eve");
+    Definir(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
     cStat = 0;
     xMotivo.clear();
     XMLRetorno.clear();
@@ -638,10 +681,7 @@ QString TCTeEnvEvento::GerarMsgErro(const std::exception &)
 void TCTeDistribuicaoDFe::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeDistDFeInt;
-    FPLayout = LayCTeDistDFeInt;
-    FPArqEnv = QStringLiteral("con-dist-dfe");
-    FPArqResp = QStringLiteral("dist-dfe");
+    Definir(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
     FPBodyElement = QStringLiteral("cteDistDFeInteresse");
     FPHeaderElement.clear();
     cStat = 0;
@@ -744,6 +784,94 @@ QString TCTeDistribuicaoDFe::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- receipt -----------------------------------------------------------------------------------------
+
+void TCTeRetRecepcao::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeRetRecepcao, LayCTeRetRecepcao, "ped-rec", "pro-rec");
+    cStat = 0;
+    xMotivo.clear();
+    Protocolo.clear();
+    ChaveCTe.clear();
+    FConfirmado = false;
+}
+
+bool TCTeRetRecepcao::Executar()
+{
+    TWebServicesConf &ws = FPConfiguracoes.WebServices();
+    const QString recibo = Recibo;
+    Consultas = 0;
+    FConfirmado = false;
+    if (ws.AguardarConsultaRet > 0)
+        QThread::msleep(ws.AguardarConsultaRet);
+    const unsigned intervalo = std::max(ws.IntervaloTentativas(), 1000U);
+    for (int i = 0; i <= ws.Tentativas(); ++i) {
+        Recibo = recibo;
+        ++Consultas;
+        TCTeWebService::Executar();
+        if (cStat != 105)
+            break;
+        if (i < ws.Tentativas())
+            QThread::msleep(intervalo);
+    }
+    FPCTe.SetStatus(stCTeIdle);
+    return cStat == 104 && FConfirmado;
+}
+
+void TCTeRetRecepcao::DefinirURL()
+{
+    DefinirCabecalho();
+    FPLayout = LayCTeRetRecepcao;
+    TConhecimentos &lista = FPCTe.Conhecimentos();
+    const int cuf = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
+    Enderecar(FPCTe.GetNomeModeloDFe(), SecaoDoEstado(cuf), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeRetRecepcao::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CteRetRecepcao");
+    FPSoapAction = FPServico + QStringLiteral("/cteRetRecepcao");
+}
+
+void TCTeRetRecepcao::DefinirDadosMsg()
+{
+    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("CTe"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.nRec = VIRaUtil::OnlyNumber(Recibo);
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TCTeRetRecepcao::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteRetRecepcaoResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const QByteArray semProtocolos = r.left(std::max<qsizetype>(0, r.indexOf("<protCTe")));
+    cStat = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "cStat").toInt();
+    xMotivo = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "xMotivo");
+    FPMsg = xMotivo;
+    if (cStat != 104)
+        return cStat == 105;
+    // each protocol to the document of its key
+    for (qsizetype p = r.indexOf("<protCTe"); p >= 0; p = r.indexOf("<protCTe", p + 1)) {
+        const QByteArray prot = ExtrairElemento(r, "protCTe", p);
+        const QString chave = conteudoTag(prot, "chCTe");
+        if (Protocolo.isEmpty()) {
+            Protocolo = conteudoTag(prot, "nProt");
+            ChaveCTe = chave;
+            FPMsg = conteudoTag(prot, "xMotivo");
+        }
+        if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(chave)) {
+            k->AnexarProtocolo(prot);
+            FConfirmado = FConfirmado || k->Confirmado();
+        }
+    }
+    return false;
+}
+
 // --- registry query ----------------------------------------------------------------------------------
 
 TCTeConsultaCadastro::TCTeConsultaCadastro(RIDOzCTe &AOwner)
@@ -756,10 +884,7 @@ TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
 void TCTeConsultaCadastro::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeCadastro;
-    FPLayout = LayCTeCadastro;
-    FPArqEnv = QStringLiteral("ped-cad");
-    FPArqResp = QStringLiteral("cad");
+    Definir(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -861,10 +986,7 @@ QString TCTeConsultaCadastro::GerarMsgErro(const std::exception &)
 void TCTeInutilizacao::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeInutilizacao;
-    FPLayout = LayCTeInutilizacao;
-    FPArqEnv = QStringLiteral("ped-inu");
-    FPArqResp = QStringLiteral("inu");
+    Definir(stCTeInutilizacao, LayCTeInutilizacao, "ped-inu", "inu");
     verAplic.clear();
     cStat = 0;
     xMotivo.clear();
@@ -972,6 +1094,7 @@ QString TCTeInutilizacao::GerarMsgErro(const std::exception &)
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
       FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
+      FRetorno(std::make_unique<TCTeRetRecepcao>(AOwner)),
       FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner)),
       FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)),
       FInutilizacao(std::make_unique<TCTeInutilizacao>(AOwner))

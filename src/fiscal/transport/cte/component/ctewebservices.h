@@ -41,6 +41,11 @@ protected:
     void Enderecar(const QString &AModelo, const QString &AUF, double AVersao);
     // The section of a state: the contingency authority's under SVC, else the state's own.
     QString SecaoDoEstado(int ACUF);
+    // What each service's Clear sets first: its status and layout, the prefixes of its request and
+    // answer files.
+    void Definir(TStatusVIRaCTe AStatus, TLayOutCTe ALayout, const char *AArqEnv, const char *AArqResp);
+    // The digits of a text (file names taken from received or typed texts).
+    static QString Digitos(const QString &s);
 
     RIDOzCTe &FPCTe;
     TConfiguracoesCTe &FPConfiguracoesCTe;
@@ -77,7 +82,8 @@ protected:
 // The synchronous reception of layout 4.00: the one loaded document (CT-e, CT-e OS or GTV-e, each to
 // its own service), its signed bytes gzip-compressed and in Base64, the protocol of the answer attached
 // to the document. Refused before any request: more than one document, an environment other than the
-// configured one, a message over 512000 bytes.
+// configured one, a message over 512000 bytes. Before 4.00, with Sincrono false, the CT-e of the list
+// go as one batch (enviCTe, at most 50), answered with a receipt (103) that TCTeRetRecepcao polls.
 class TCTeRecepcao : public TCTeWebService {
 public:
     using TCTeWebService::TCTeWebService;
@@ -85,6 +91,9 @@ public:
     void Clear() override;
 
     QString Lote;
+    bool Sincrono = true; // always so from layout 4.00
+    QString Recibo;       // of a batch received
+    int TMed = 0;
     QString versao;
     TpcnTipoAmbiente tpAmb = taHomologacao;
     QString verAplic;
@@ -105,6 +114,35 @@ protected:
 
 private:
     int Modelo() const;
+    bool EmLote() const;
+};
+
+// The receipt of a batch, asked again while the authority answers 105 (at most Tentativas times, the
+// larger of IntervaloTentativas and 1 s apart); each protocol it brings is attached to the document of
+// its key. True when the batch was processed and a document of the list was confirmed.
+class TCTeRetRecepcao : public TCTeWebService {
+public:
+    using TCTeWebService::TCTeWebService;
+    QString ClassName() const override { return QStringLiteral("TCTeRetRecepcao"); }
+    void Clear() override;
+    bool Executar() override;
+
+    QString Recibo;
+    int cStat = 0; // the answer's
+    QString xMotivo;
+    QString Protocolo; // of the first protocol
+    QString ChaveCTe;  // of the first protocol
+    int Consultas = 0; // requests made by the last Executar
+
+protected:
+    void DefinirURL() override;
+    void DefinirServicoEAction() override;
+    void DefinirDadosMsg() override;
+    bool TratarResposta() override;
+    QString GerarPrefixoArquivo() override { return Digitos(Recibo); }
+
+private:
+    bool FConfirmado = false;
 };
 
 // The situation of one CT-e by its key. A processed protocol whose digVal is exactly the loaded
@@ -175,12 +213,11 @@ protected:
     void DefinirServicoEAction() override;
     void DefinirDadosMsg() override;
     bool TratarResposta() override;
-    QString GerarPrefixoArquivo() override { return VIRaUtilDigitos(Id); }
+    QString GerarPrefixoArquivo() override { return Digitos(Id); }
     QString GerarMsgLog() override;
     QString GerarMsgErro(const std::exception &E) override;
 
 private:
-    static QString VIRaUtilDigitos(const QString &s);
     void Guardar();
     bool FPreparado = false;
 };
@@ -321,6 +358,7 @@ public:
     TCTeStatusServico &StatusServico() { return *FStatusServico; }
     TCTeConsulta &Consulta() { return *FConsulta; }
     TCTeRecepcao &Enviar() { return *FEnviar; }
+    TCTeRetRecepcao &Retorno() { return *FRetorno; }
     TCTeEnvEvento &EnvEvento() { return *FEnvEvento; }
     TCTeDistribuicaoDFe &DistribuicaoDFe() { return *FDistribuicao; }
     TCTeConsultaCadastro &ConsultaCadastro() { return *FConsultaCadastro; }
@@ -331,6 +369,7 @@ private:
     std::unique_ptr<TCTeStatusServico> FStatusServico;
     std::unique_ptr<TCTeConsulta> FConsulta;
     std::unique_ptr<TCTeRecepcao> FEnviar;
+    std::unique_ptr<TCTeRetRecepcao> FRetorno;
     std::unique_ptr<TCTeEnvEvento> FEnvEvento;
     std::unique_ptr<TCTeDistribuicaoDFe> FDistribuicao;
     std::unique_ptr<TCTeConsultaCadastro> FConsultaCadastro;
