@@ -413,7 +413,11 @@ QByteArray AutoridadeCTe::status(const QByteArray &msg, int &cStat, int cStatRot
     if (tpAmb != "1")
         tpAmb = "2";
     QByteArray xMotivo;
-    if (!validar(msg, "consStatServCTe_v4.00.xsd").isEmpty()) {
+    // layout 3.00 by its structure (no schema of it is shipped)
+    const bool v300 = msg.contains("versao=\"3.00\"");
+    const bool valido = v300 ? msg.contains("<xServ>STATUS</xServ>") && !conteudoDe(msg, "tpAmb").isEmpty()
+                             : validar(msg, "consStatServCTe_v4.00.xsd").isEmpty();
+    if (!valido) {
         cStat = 215;
         xMotivo = "Rejeicao: Falha no schema XML";
     } else if (cStatRoteiro != 0) {

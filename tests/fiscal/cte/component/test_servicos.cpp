@@ -113,6 +113,20 @@ TEST_F(ServicosCTe, StatusDoServicoSemCabecalho)
     }
 }
 
+TEST_F(ServicosCTe, StatusDo300ComCabecalho)
+{
+    cte.Configuracoes().Geral().VersaoDF = TVersaoCTe::ve300;
+    acrescentarEnderecos300({"CTeStatusServico"});
+    TCTeStatusServico &s = cte.WebServices().StatusServico();
+    EXPECT_TRUE(s.Executar()) << s.Msg().toStdString();
+    EXPECT_EQ(s.cStat, 107);
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].corpo.contains("<cteCabecMsg")) << p[0].corpo.left(400).toStdString();
+    EXPECT_TRUE(p[0].corpo.contains("<versaoDados>3.00</versaoDados>"));
+    EXPECT_TRUE(p[0].soapAction.find("CteStatusServico") != std::string::npos) << p[0].soapAction;
+}
+
 TEST_F(ServicosCTe, ConsultaDoProtocoloAnexaSoODigestExato)
 {
     TCTeConsulta &q = cte.WebServices().Consulta();
