@@ -10,6 +10,7 @@
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "apoio/post_nu.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
@@ -73,36 +74,6 @@ NotaFiscal &nova(RIDOzNFe &c, int numero)
     return n;
 }
 
-size_t descartar(char *, size_t tamanho, size_t n, void *)
-{
-    return tamanho * n;
-}
-
-// n POSTs of `corpo` to `url` on one easy handle (its connection kept alive), with the client
-// certificate; the milliseconds they took, or a negative figure when one failed.
-double postsNus(const qvrtest::TestCerts &certs, const std::string &url, const QByteArray &corpo, int n)
-{
-    CURL *c = curl_easy_init();
-    curl_slist *cab = curl_slist_append(nullptr, "Content-Type: application/soap+xml; charset=utf-8");
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, cab);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, corpo.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(corpo.size()));
-    curl_easy_setopt(c, CURLOPT_SSLCERT, certs.clientPfx.c_str());
-    curl_easy_setopt(c, CURLOPT_SSLCERTTYPE, "P12");
-    curl_easy_setopt(c, CURLOPT_KEYPASSWD, certs.clientPfxPassword.c_str());
-    curl_easy_setopt(c, CURLOPT_CAINFO, certs.caCert.c_str());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &descartar);
-    QElapsedTimer t;
-    bool ok = curl_easy_perform(c) == CURLE_OK; // the handshake, outside the measure
-    t.start();
-    for (int i = 0; ok && i < n; ++i)
-        ok = curl_easy_perform(c) == CURLE_OK;
-    const double ms = t.nsecsElapsed() / 1e6;
-    curl_slist_free_all(cab);
-    curl_easy_cleanup(c);
-    return ok ? ms : -1;
-}
 
 // The CPU time of every thread of the process (the authority's included), in milliseconds.
 double cpuDoProcessoMs()
@@ -174,7 +145,7 @@ int main(int argc, char **argv)
             ultimo = p;
     const double cpuPisoAntes = cpuDoProcessoMs();
     const long long autPisoAntes = aut.cpuNs();
-    const double nus = postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
+    const double nus = benchapoio::postsNus(certs, aut.baseUrl() + ultimo.caminho, ultimo.corpo, n);
     const double cpuPisoPorDoc = (cpuDoProcessoMs() - cpuPisoAntes) / n;
     const double autPisoPorDoc = (aut.cpuNs() - autPisoAntes) / 1e6 / n;
     if (nus < 0) {

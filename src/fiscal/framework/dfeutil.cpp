@@ -363,6 +363,22 @@ bool ValidaNVE(const QString &nve)
     return re.match(nve).hasMatch();
 }
 
+bool XmlTemAssinaturaPreenchida(const QByteArray &xml)
+{
+    // any prefix: "<SignatureValue" or "<ds:SignatureValue", then its text up to the next '<'
+    for (qsizetype p = xml.indexOf("SignatureValue"); p >= 0; p = xml.indexOf("SignatureValue", p + 14)) {
+        if (p == 0 || (xml[p - 1] != '<' && xml[p - 1] != ':'))
+            continue;
+        const qsizetype gt = xml.indexOf('>', p);
+        if (gt < 0 || xml[gt - 1] == '/')
+            continue;
+        const qsizetype lt = xml.indexOf('<', gt);
+        if (lt > gt + 1 && !xml.mid(gt + 1, lt - gt - 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool XmlEstaAssinado(const QString &xml)
 {
     // searched in place: no lowered copy of the whole document

@@ -49,6 +49,9 @@ bool ValidaDrawback(const QString &drawback, int anoAtual = 0);
 bool ValidaRECOPI(const QString &recopi);
 bool ValidaNVE(const QString &nve);
 bool XmlEstaAssinado(const QString &xml);
+// True when the text holds a signature with a value: an empty signature template (what a writer
+// leaves for the signer to fill) is no signature.
+bool XmlTemAssinaturaPreenchida(const QByteArray &xml);
 // The gzip stream (RFC 1952) of the bytes, as the compressed service messages carry them; raises
 // DURIvOReDedodadur "Erro ao compactar o lote." when zlib fails.
 QByteArray CompactarGzip(const QByteArray &dados);

@@ -108,12 +108,12 @@ TDFeSSL &ssl()
     return *s;
 }
 
-QString errosAssinatura(const QByteArray &xml)
+QString errosAssinatura(const QByteArray &xml, const QString &elementoId, const QString &ca)
 {
     const Saida s = executar(QStringLiteral("xmlsec1"),
                              {QStringLiteral("--verify"), QStringLiteral("--trusted-pem"),
-                              pastaCertificados() + QStringLiteral("/ca.pem"), QStringLiteral("--id-attr:Id"),
-                              QStringLiteral("http://www.portalfiscal.inf.br/cte:infCte"), gravarTemporario(xml)});
+                              ca.isEmpty() ? pastaCertificados() + QStringLiteral("/ca.pem") : ca, QStringLiteral("--id-attr:Id"),
+                              QStringLiteral("http://www.portalfiscal.inf.br/cte:") + elementoId, gravarTemporario(xml)});
     return s.rc == 0 ? QString() : QString::fromUtf8(s.texto);
 }
 

@@ -48,8 +48,10 @@ QString raizFontes();
 QString errosEsquema(const QByteArray &xml, const QString &xsd);
 // The same against the schema `xsd` of the folder `pasta`.
 QString errosEsquemaEm(const QString &pasta, const QByteArray &xml, const QString &xsd);
-// `xmlsec1 --verify --trusted-pem ca.pem --id-attr:Id <ns>:infCte`: empty when verified.
-QString errosAssinatura(const QByteArray &xml);
+// `xmlsec1 --verify --trusted-pem ca.pem --id-attr:Id <ns>:infCte` (or the element and CA given):
+// empty when verified.
+QString errosAssinatura(const QByteArray &xml, const QString &elementoId = QStringLiteral("infCte"),
+                        const QString &ca = QString());
 // Signs the document element (CTe, CTeOS or GTVe) over its infCte with the test company's certificate.
 QByteArray assinar(const QString &xml);
 // The modal block of a document, re-rooted in the CT-e namespace; empty when there is none.

@@ -7,6 +7,7 @@
 #include "fiscal/framework/ssl/http_reqresp.h"
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/config/estacao/vencimento.h"
@@ -256,6 +257,53 @@ TEST(Configurador, MDFeDaLinhaEmHomologacaoFalaComAAutoridade)
     trabalhador.Configuracoes().WebServices().SetTimeOut(5000);
     EXPECT_TRUE(trabalhador.WebServices().StatusServico().Executar());
     EXPECT_EQ(aut.pedidosDe("mdfe-status"), 2);
+    aut.stop();
+}
+
+TEST(Configurador, CTeDaLinhaEmHomologacaoFalaComAAutoridade)
+{
+    RIDOzWinReqResp::SetProxyUsuario([] { return QString(); });
+    qvrtest::AutoridadeFiscal aut(certsConfig(), apoioconfig::fonte(QStringLiteral("data/schemas/nfe-PL_009_V4")));
+    aut.start();
+    QTemporaryDir enderecos;
+    aut.escreverTabela(apoioconfig::fonte(QStringLiteral("data/endpoints/VIRaServicosCTe.ini")),
+                       enderecos.filePath(QStringLiteral("VIRaServicosCTe.ini")));
+    linhaEstacao(certificadoNaLinha() + QStringLiteral(", cte_ambiente = 1"));
+    struct HostCTe : HostTeste {
+        RIDOzCTe cte;
+        void ConfigurarCTe(const ConfigTransporte& t) override { AplicarCTe(t, cte); }
+    };
+    shell::TDMGerais dm;
+    HostCTe host;
+    dm.DataModuleCreate(apoioconfig::db(), 1);
+    dm.janelaPrincipalExiste = [] { return true; };
+    TConfiguradorFiscal cfg(dm, &host);
+    InstalacaoFiscal inst = apoioconfig::Instalacao();
+    inst.pastaEndpoints = enderecos.path();
+    inst.arquivoCA = QString::fromStdString(certsConfig().caCert);
+    cfg.instalacao = [&inst] { return inst; };
+    cfg.Registrar();
+    EXPECT_EQ(host.cte.Configuracoes().WebServices().Ambiente(), taHomologacao);
+    host.cte.Configuracoes().WebServices().SetTimeOut(5000);
+    TCTeStatusServico& st = host.cte.WebServices().StatusServico();
+    ASSERT_TRUE(st.Executar()) << st.Msg().toStdString();
+    EXPECT_EQ(st.cStat, 107);
+    ASSERT_EQ(aut.pedidosDe("cte-status"), 1);
+
+    // a worker's own component, from the configuration in force
+    RIDOzCTe trabalhador;
+    fiscalconfig::ConfigurarCTe(trabalhador);
+    trabalhador.Configuracoes().WebServices().SetTimeOut(5000);
+    EXPECT_TRUE(trabalhador.WebServices().StatusServico().Executar());
+    EXPECT_EQ(aut.pedidosDe("cte-status"), 2);
+
+    // a wrong password, posted from the parameters: told naming the certificate; the request fails
+    dm.ParametrosNFE().Definir(QStringLiteral("certificado_senha"), platform::Segredos::proteger(QStringLiteral("errada")));
+    dm.ParametrosNFE().Post();
+    ASSERT_FALSE(host.alertas.empty());
+    EXPECT_TRUE(host.alertas.back().contains(QString::fromStdString(certsConfig().clientPfx)))
+        << host.alertas.back().toStdString();
+    EXPECT_THROW(host.cte.WebServices().StatusServico().Executar(), std::exception);
     aut.stop();
 }
 

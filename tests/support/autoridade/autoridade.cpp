@@ -134,6 +134,7 @@ struct AutoridadeFiscal::Impl {
     mutable std::mutex mutex;
     std::deque<Roteiro> roteiros;
     std::vector<PedidoRecebido> pedidos;
+    std::vector<std::chrono::steady_clock::time_point> chegadas; // of each request in `pedidos`
     std::map<QString, Documento> documentos;
     std::map<QString, Lote> lotes;
     std::map<QString, std::vector<EventoRegistrado>> eventos; // by key
@@ -357,6 +358,17 @@ void AutoridadeFiscal::limparPedidos()
 {
     std::lock_guard<std::mutex> g(d->mutex);
     d->pedidos.clear();
+    d->chegadas.clear();
+}
+
+std::vector<std::chrono::steady_clock::time_point> AutoridadeFiscal::chegadasDe(const std::string &servico) const
+{
+    std::lock_guard<std::mutex> g(d->mutex);
+    std::vector<std::chrono::steady_clock::time_point> r;
+    for (size_t i = 0; i < d->pedidos.size(); ++i)
+        if (d->pedidos[i].servico == servico)
+            r.push_back(d->chegadas[i]);
+    return r;
 }
 
 bool AutoridadeFiscal::autorizada(const QString &chave) const
@@ -615,6 +627,7 @@ QByteArray AutoridadeFiscal::Impl::autorizar(const QByteArray &nfe, const QByteA
 StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
 {
     std::lock_guard<std::mutex> g(mutex);
+    const auto chegada = std::chrono::steady_clock::now();
     PedidoRecebido ped;
     ped.corpo = QByteArray::fromStdString(req.body);
     ped.soapAction = req.header("SOAPAction");
@@ -681,6 +694,7 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     auto registrar = [&](int c) {
         ped.cStat = c;
         pedidos.push_back(ped);
+        chegadas.push_back(chegada);
     };
     if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetAntes) {
         registrar(0);
@@ -708,16 +722,21 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
     }
     if (servico.rfind("cte-", 0) == 0) {
         const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
-        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : 0,
-                                                   status ? rot.xMotivo : QString());
+        const bool consumo = temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido;
+        const int processando = temRoteiro && rot.tipo == Roteiro::Tipo::Processando ? rot.vezes : 0;
+        const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,
+                                                   status ? rot.xMotivo : QString(), processando);
         registrar(cStat);
         if (temRoteiro && rot.tipo == Roteiro::Tipo::ResetDepois) // stored, the answer lost
             return StandinReply::reset();
-        return StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
-                                   "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
-                                   + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
-                                   + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
-                                      .toStdString());
+        StandinReply r = StandinReply::soap(("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap12:Envelope "
+                                             "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"><soap12:Body><"
+                                             + resultado + " xmlns=\"http://www.portalfiscal.inf.br/cte/wsdl/" + wsdl + "\">"
+                                             + resposta + "</" + resultado + "></soap12:Body></soap12:Envelope>")
+                                                .toStdString());
+        if (temRoteiro && rot.tipo == Roteiro::Tipo::Atrasar) // stored, the answer late
+            r.delay = rot.atraso;
+        return r;
     }
     if (servico.rfind("mdfe-", 0) == 0) {
         const QByteArray resposta = mdfe->responder(servico, msg, req.clientCertSubject, cStat, temRoteiro ? &rot : nullptr);

@@ -88,6 +88,8 @@ public:
     int pedidosDe(const std::string &servico) const;
     int enviosDaChave(const QString &chave) const;
     void limparPedidos();
+    // When each request of a service arrived, by the stand-in's clock, in order.
+    std::vector<std::chrono::steady_clock::time_point> chegadasDe(const std::string &servico) const;
     // TLS handshakes completed: one per connection (connections are kept alive between requests).
     int handshakes() const;
     // CPU time the authority's serving threads used (TLS, HTTP and its checks), in nanoseconds.

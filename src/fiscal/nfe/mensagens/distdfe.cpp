@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <zlib.h>
 
@@ -112,6 +113,28 @@ int TRetDistDFeInt::ItensComErro() const
     for (int i = 0; i < FdocZip.Count(); ++i)
         n += FdocZip[i].Erro.isEmpty() ? 0 : 1;
     return n;
+}
+
+QList<TRetDistDFeInt::DocZipLido> TRetDistDFeInt::LerDocZips(const QString &AResposta)
+{
+    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
+    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
+    QList<DocZipLido> r;
+    for (auto it = docZip.globalMatch(AResposta); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        DocZipLido d;
+        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
+            const QRegularExpressionMatch v = a.next();
+            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
+        }
+        try {
+            d.XML = Descompactar(m.captured(2).trimmed());
+        } catch (const std::exception &e) {
+            d.Erro = QString::fromUtf8(e.what());
+        }
+        r.append(d);
+    }
+    return r;
 }
 
 QByteArray TRetDistDFeInt::Descompactar(const QString &ABase64, qsizetype ALimite)

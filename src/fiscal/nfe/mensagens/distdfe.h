@@ -205,6 +205,16 @@ public:
     // base64, then gzip (or zlib) inflated to at most ALimite bytes; raises with the cause.
     static QByteArray Descompactar(const QString &ABase64, qsizetype ALimite = TamanhoMaximoDocumento);
 
+    // Every docZip of an answer's text, each unpacked on its own: a damaged or oversized one keeps
+    // its cause, the others are still read.
+    struct DocZipLido {
+        QString NSU;
+        QString schema;
+        QByteArray XML; // unpacked
+        QString Erro;   // why it could not be unpacked; empty when it was
+    };
+    static QList<DocZipLido> LerDocZips(const QString &AResposta);
+
 private:
     void LerDocumento(TdocZipCollectionItem &AItem, const QString &ADoc);
 

@@ -141,6 +141,11 @@ TEST_F(ServicosMDFe, LoteConsultadoPeloReciboAteProcessar)
     EXPECT_EQ(aut->pedidosDe("mdfe-recepcao"), 1);
     EXPECT_EQ(aut->pedidosDe("mdfe-retrecepcao"), 3); // 105, 105, 104
     EXPECT_EQ(mdfe.WebServices().Retorno().Consultas, 3);
+    // the receipt asked again no sooner than the interval, by the stand-in's clock
+    const auto recibos = aut->chegadasDe("mdfe-retrecepcao");
+    ASSERT_EQ(recibos.size(), 3u);
+    for (size_t i = 1; i < recibos.size(); ++i)
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(recibos[i] - recibos[i - 1]).count(), 990);
     EXPECT_TRUE(m.Confirmado());
     EXPECT_EQ(errosEsquema(m.XMLOriginal(), QStringLiteral("procMDFe_v3.00.xsd")), QString());
     EXPECT_EQ(errosAssinatura(m.XMLOriginal(), QStringLiteral("infMDFe"), ca()), QString());
@@ -205,6 +210,25 @@ TEST_F(ServicosMDFe, RespostaPerdidaDecididaPelaConsulta)
         EXPECT_TRUE(m.Confirmado());
         EXPECT_EQ(errosEsquema(m.XMLOriginal(), QStringLiteral("procMDFe_v3.00.xsd")), QString());
     }
+}
+
+TEST_F(ServicosMDFe, DuplicidadeConsultadaEAnexada)
+{
+    // the manifest authorised for another station's send: this send answered 204, settled by the query
+    Manifesto &m = carregar(mdfe);
+    m.Assinar();
+    RIDOzMDFe outro;
+    preparar(outro, QStringLiteral("Outro"));
+    ASSERT_TRUE(outro.Manifestos().LoadFromString(m.XMLAssinado()));
+    ASSERT_TRUE(outro.Enviar(QStringLiteral("1"), true));
+    aut->limparPedidos();
+    ASSERT_TRUE(mdfe.Enviar(QStringLiteral("2"), true));
+    const auto p = aut->pedidos();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].cStat, 204);
+    EXPECT_EQ(p[1].servico, "mdfe-consulta");
+    EXPECT_TRUE(m.Confirmado());
+    EXPECT_EQ(errosEsquema(m.XMLOriginal(), QStringLiteral("procMDFe_v3.00.xsd")), QString());
 }
 
 TEST_F(ServicosMDFe, EntradaAbertaConsultadaNaProximaExecucao)

@@ -76,7 +76,8 @@ QString Conhecimento::ElementoDocumento() const
 void Conhecimento::SetXMLOriginal(const QByteArray &AXML)
 {
     FXMLOriginal = declaraUTF8(AXML) ? AXML : kDeclaracaoUTF8 + AXML;
-    if (XmlEstaAssinado(raw(FXMLOriginal)))
+    // an empty signature template is not a signature: such a document is signed before it goes
+    if (XmlTemAssinaturaPreenchida(FXMLOriginal))
         FXMLAssinado = FXMLOriginal;
     else
         FXMLAssinado.clear();

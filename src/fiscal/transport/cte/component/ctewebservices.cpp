@@ -3,10 +3,18 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
+#include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "platform/ansistring.h"
 #include "platform/virautil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +79,38 @@ void TCTeWebService::DefinirURL()
     FPVersaoServico = QString::number(versao, 'f', 2);
 }
 
+void TCTeWebService::Enderecar(const QString &AModelo, const QString &AUF, double AVersao)
+{
+    double versao = AVersao;
+    FPVersaoServico.clear();
+    FPURL.clear();
+    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(AModelo, AUF, FPConfiguracoes.WebServices().Ambiente(),
+                                                      LayOutToServico(FPLayout), versao, FPURL);
+    if (FPURL.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
+                                     .arg(LayOutToServico(FPLayout), AModelo, AUF));
+    FPVersaoServico = QString::number(versao, 'f', 2);
+}
+
+void TCTeWebService::Definir(TStatusVIRaCTe AStatus, TLayOutCTe ALayout, const char *AArqEnv, const char *AArqResp)
+{
+    FPStatus = AStatus;
+    FPLayout = ALayout;
+    FPArqEnv = QString::fromLatin1(AArqEnv);
+    FPArqResp = QString::fromLatin1(AArqResp);
+}
+
+QString TCTeWebService::Digitos(const QString &s) { return VIRaUtil::OnlyNumber(s); }
+
+QString TCTeWebService::SecaoDoEstado(int ACUF)
+{
+    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    case teSVCRS: return QStringLiteral("SVC-RS");
+    case teSVCSP: return QStringLiteral("SVC-SP");
+    default: return CodigoParaUF(ACUF);
+    }
+}
+
 QString TCTeWebService::GerarVersaoDadosSoap()
 {
     if (FPVersaoServico.isEmpty())
@@ -114,10 +154,7 @@ QString TCTeWebService::ExtrairResultado(const QString &AElemento) const
 void TCTeStatusServico::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeStatusServico;
-    FPLayout = LayCTeStatusServico;
-    FPArqEnv = QStringLiteral("ped-sta");
-    FPArqResp = QStringLiteral("sta");
+    Definir(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -201,10 +238,7 @@ QString TCTeStatusServico::GerarMsgErro(const std::exception &)
 void TCTeRecepcao::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeRecepcao;
-    FPLayout = LayCTeRecepcaoSinc;
-    FPArqEnv = QStringLiteral("env-lot");
-    FPArqResp = QStringLiteral("pro-lot");
+    Definir(stCTeRecepcao, LayCTeRecepcaoSinc, "env-lot", "pro-lot");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -212,6 +246,8 @@ void TCTeRecepcao::Clear()
     Protocolo.clear();
     XMLprotCTe.clear();
     MsgUnZip.clear();
+    Recibo.clear();
+    TMed = 0;
     tpAmb = FPConfiguracoes.WebServices().Ambiente();
     cUF = FPConfiguracoes.WebServices().UFCodigo();
 }
@@ -220,6 +256,11 @@ int TCTeRecepcao::Modelo() const
 {
     auto &lista = const_cast<RIDOzCTe &>(FPCTe).Conhecimentos();
     return lista.Count() > 0 ? lista[0].CTe().ide.modelo : const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().ModeloDFCodigo();
+}
+
+bool TCTeRecepcao::EmLote() const
+{
+    return !Sincrono && const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().VersaoDF < TVersaoCTe::ve400 && Modelo() == 57;
 }
 
 void TCTeRecepcao::DefinirURL()
@@ -231,25 +272,22 @@ void TCTeRecepcao::DefinirURL()
     FPHeaderElement.clear();
     const int modelo = Modelo();
     FPLayout = modelo == 67 ? LayCTeRecepcaoOS : modelo == 64 ? LayCTeRecepcaoGTVe : LayCTeRecepcaoSinc;
-    cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
-    QString uf;
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
-    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
-    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
-    default: uf = CodigoParaUF(cUF); break;
+    if (EmLote()) {
+        FPLayout = LayCTeRecepcao;
+        DefinirCabecalho();
     }
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
+    cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
     const TModeloCTe m = modelo == 67 ? moCTeOS : modelo == 64 ? moGTVe : moCTe;
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(m), uf, FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(m), SecaoDoEstado(cUF), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeRecepcao::DefinirServicoEAction()
 {
     switch (FPLayout) {
+    case LayCTeRecepcao:
+        FPServico = GetUrlWsd() + QStringLiteral("CteRecepcao");
+        FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoLote");
+        break;
     case LayCTeRecepcaoOS:
         FPServico = GetUrlWsd() + QStringLiteral("CTeRecepcaoOSV4");
         FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoOS");
@@ -268,6 +306,22 @@ void TCTeRecepcao::DefinirServicoEAction()
 void TCTeRecepcao::DefinirDadosMsg()
 {
     TConhecimentos &lista = FPCTe.Conhecimentos();
+    if (EmLote()) {
+        // one batch of at most 50, each document's signed element as it is
+        if (lista.Count() < 1 || lista.Count() > 50)
+            throw ERIDOzCTeException(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: %1")
+                                         .arg(lista.Count()));
+        QByteArray lote = "<enviCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\"" + FPVersaoServico.toLatin1()
+            + "\"><idLote>" + VIRaUtil::OnlyNumber(Lote).toLatin1() + "</idLote>";
+        for (int i = 0; i < lista.Count(); ++i)
+            lote += ExtrairElemento(lista[i].XMLAssinado(), "CTe");
+        lote += "</enviCTe>";
+        if (lote.size() > 512000)
+            throw ERIDOzCTeException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: %1 Kbytes")
+                                         .arg(lote.size() / 1024));
+        FPDadosMsg = QString::fromUtf8(lote);
+        return;
+    }
     const int modelo = Modelo();
     const QString nome = modelo == 67 ? QStringLiteral("CT-e OS") : modelo == 64 ? QStringLiteral("GTV-e") : QStringLiteral("CT-e");
     if (lista.Count() != 1)
@@ -286,6 +340,19 @@ void TCTeRecepcao::DefinirDadosMsg()
 
 bool TCTeRecepcao::TratarResposta()
 {
+    if (FPLayout == LayCTeRecepcao) {
+        FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoLoteResult"));
+        VerificarSemResposta();
+        const QByteArray r = FPRetWS.toUtf8();
+        cStat = conteudoTag(r, "cStat").toInt();
+        xMotivo = conteudoTag(r, "xMotivo");
+        verAplic = conteudoTag(r, "verAplic");
+        cUF = conteudoTag(r, "cUF").toInt();
+        Recibo = VIRaUtil::OnlyNumber(conteudoTag(r, "nRec"));
+        TMed = conteudoTag(r, "tMed").toInt();
+        FPMsg = xMotivo;
+        return cStat == 103;
+    }
     for (const char *el : {"cteRecepcaoResult", "cteRecepcaoOSResult", "cteRecepcaoGTVeResult", "cteRecepcaoSincResult"}) {
         FPRetWS = ExtrairResultado(QString::fromLatin1(el));
         if (!FPRetWS.isEmpty())
@@ -322,10 +389,7 @@ QString TCTeRecepcao::GerarMsgErro(const std::exception &)
 void TCTeConsulta::Clear()
 {
     TCTeWebService::Clear();
-    FPStatus = stCTeConsulta;
-    FPLayout = LayCTeConsulta;
-    FPArqEnv = QStringLiteral("ped-sit");
-    FPArqResp = QStringLiteral("sit");
+    Definir(stCTeConsulta, LayCTeConsulta, "ped-sit", "sit");
     versao.clear();
     verAplic.clear();
     cStat = 0;
@@ -335,8 +399,23 @@ void TCTeConsulta::Clear()
     DhRecbto.clear();
     XMLprotCTe.clear();
     Anexado = false;
+    ProcEventos.clear();
     tpAmb = FPConfiguracoes.WebServices().Ambiente();
     cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+QByteArray TCTeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
+{
+    for (const QByteArray &p : ProcEventos) {
+        const QByteArray evento = ExtrairElemento(p, "eventoCTe");
+        if (conteudoTag(evento, "tpEvento") != ATpEvento || conteudoTag(evento, "nSeqEvento").toInt() != ANSeq)
+            continue;
+        // the digest compared exactly: a case-different one is another signature
+        if (!ADigest.isEmpty() && conteudoTag(evento, "DigestValue") != ADigest)
+            continue;
+        return p;
+    }
+    return QByteArray();
 }
 
 void TCTeConsulta::DefinirURL()
@@ -347,19 +426,8 @@ void TCTeConsulta::DefinirURL()
     DefinirCabecalho();
     FPLayout = LayCTeConsulta;
     cUF = CTeChave.left(2).toInt();
-    QString uf;
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
-    case teSVCRS: uf = QStringLiteral("SVC-RS"); break;
-    case teSVCSP: uf = QStringLiteral("SVC-SP"); break;
-    default: uf = CodigoParaUF(cUF); break;
-    }
-    double versao = VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF);
-    FPVersaoServico.clear();
-    FPURL.clear();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), uf,
-                                                      FPConfiguracoes.WebServices().Ambiente(),
-                                                      LayOutToServico(FPLayout), versao, FPURL);
-    FPVersaoServico = QString::number(versao, 'f', 2);
+    Enderecar(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), SecaoDoEstado(cUF),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
 }
 
 void TCTeConsulta::DefinirServicoEAction()
@@ -395,6 +463,14 @@ bool TCTeConsulta::TratarResposta()
         digVal = conteudoTag(XMLprotCTe, "digVal");
         DhRecbto = conteudoTag(XMLprotCTe, "dhRecbto");
     }
+    // each registered event: the procEventoCTe just around each eventoCTe (the answer wraps each one in
+    // a group of its own)
+    for (qsizetype p = r.indexOf("<eventoCTe"); p >= 0; p = r.indexOf("<eventoCTe", p + 1)) {
+        const qsizetype ini = r.lastIndexOf("<procEventoCTe", p);
+        const qsizetype fim = r.indexOf("</procEventoCTe>", p);
+        if (ini >= 0 && fim > p)
+            ProcEventos.append(r.mid(ini, fim + 16 - ini));
+    }
     FPMsg = XMotivo;
     if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(CTeChave); k && !XMLprotCTe.isEmpty()) {
         Anexado = k->AnexarProtocolo(XMLprotCTe);
@@ -409,11 +485,619 @@ QString TCTeConsulta::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService Consulta Situação CT-e:\r\n- Inativo ou Inoperante tente novamente.");
 }
 
+// --- event -------------------------------------------------------------------------------------------
+
+namespace {
+
+const QByteArray kDeclaracaoXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+bool eventoDoEstado(TpcnTpEvento t)
+{
+    switch (t) {
+    case teCCe: case teCancelamento: case teMultiModal: case tePrestDesacordo: case teGTV: case teComprEntrega:
+    case teCancComprEntrega: case teCancPrestDesacordo: case teInsucessoEntregaCTe: case teCancInsucessoEntregaCTe:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TCTeEnvEvento::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
+    cStat = 0;
+    xMotivo.clear();
+    XMLRetorno.clear();
+    ProcEventoCTe.clear();
+    nProt.clear();
+    NomeArquivo.clear();
+    FPSoapVersion = QStringLiteral("soap12");
+}
+
+void TCTeEnvEvento::Preparar()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    const QString versao = QString::number(VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF), 'f', 2);
+    ev.Versao = versao;
+    ev.idLote = idLote;
+    ev.TimeZoneConf() = FPConfiguracoes.WebServices().TimeZoneConf();
+    AjustarOpcoes(ev.Gerador().Opcoes());
+    cte::TInfEvento &inf = ev.Evento.Items(Indice)->InfEvento;
+    if (inf.tpEvento == teCCe)
+        inf.detEvento.SetxCondUso(QString());
+    if (!ev.GerarXML(Indice))
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar o evento:\r\n")
+                                 + ev.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    Id = inf.Id;
+    try {
+        XMLAssinado = FPDFeOwner.SSL()
+                          .Assinar(AnsiString(ev.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("eventoCTe"),
+                                   QStringLiteral("infEvento"))
+                          .bytes();
+    } catch (const std::exception &e) {
+        throw ERIDOzCTeException(QStringLiteral("Falha ao assinar o Envio de Evento \r\n") + QString::fromUtf8(e.what()));
+    }
+    Digest = conteudoTag(XMLAssinado, "DigestValue");
+    const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoCTe");
+    const double v = versao.toDouble();
+    const TLayOutCTe layout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
+    QString erro;
+    // the envelope first, then its detail against the schema of its own kind
+    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + evento), FPCTe.GerarNomeArqSchema(layout, v), erro))
+        throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ") + erro);
+    const QByteArray elemento = cte::ElementoDoEventoCTe(inf.tpEvento).toLatin1();
+    QByteArray detalhe = elemento.isEmpty() ? QByteArray() : ExtrairElemento(evento, elemento.constData());
+    if (!detalhe.isEmpty())
+        detalhe.insert(1 + elemento.size(), " xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\"");
+    const QString arq = FPCTe.GerarNomeArqSchemaEvento(cte::EsquemaDoEventoCTe(inf.tpEvento), v);
+    if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + detalhe), arq, erro))
+        throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ")
+                                 + (detalhe.isEmpty() ? QStringLiteral("evento %1 sem detalhe a validar").arg(inf.TipoEvento())
+                                                      : erro));
+    FPreparado = true;
+}
+
+void TCTeEnvEvento::DefinirURL()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    const cte::TInfEvento &inf = ev.Evento.Items(Indice)->InfEvento;
+    DefinirCabecalho();
+    // the state 51 takes the prefix "soap" (same namespace)
+    const bool soap = FPConfiguracoes.WebServices().UFCodigo() == 51;
+    FPSoapVersion = soap ? QStringLiteral("soap") : QStringLiteral("soap12");
+    FPSoapEnvelopeAtributtes = QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                              "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:")
+        + FPSoapVersion + QStringLiteral("=\"http://www.w3.org/2003/05/soap-envelope\"");
+    FPLayout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
+    const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
+    Enderecar(ModeloCTeToPrefixo(modeloDaChave(chave)), SecaoDoEstado(chave.left(2).toInt()),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeEnvEvento::DefinirServicoEAction()
+{
+    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeRecepcaoEventoV4") : QStringLiteral("CteRecepcaoEvento"));
+    FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoEvento");
+}
+
+void TCTeEnvEvento::DefinirDadosMsg()
+{
+    if (!FPreparado)
+        Preparar();
+    FPreparado = false;
+    FPDadosMsg = QString::fromUtf8(ExtrairElemento(XMLAssinado, "eventoCTe"));
+}
+
+void TCTeEnvEvento::Guardar()
+{
+    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    if (Indice < 0 || Indice >= ev.Evento.Count())
+        return;
+    cte::TInfEventoCollectionItem &item = *ev.Evento.Items(Indice);
+    const cte::TInfEvento &inf = item.InfEvento;
+    cte::TRetEventoCTe r;
+    r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
+    r.LerXml();
+    // the answer of this event: its key, type and sequence
+    const cte::TRetInfEvento *resposta = nullptr;
+    for (const cte::TRetInfEventoCollectionItem *i : r.retEvento) {
+        const cte::TRetInfEvento &ri = i->RetInfEvento;
+        if (VIRaUtil::OnlyNumber(ri.chCTe) == VIRaUtil::OnlyNumber(inf.chCTe) && ri.tpEvento == inf.tpEvento
+            && ri.nSeqEvento == inf.nSeqEvento) {
+            resposta = &ri;
+            break;
+        }
+    }
+    if (!resposta && r.retEvento.Count() == 1 && r.retEvento.Items(0)->RetInfEvento.chCTe.isEmpty())
+        resposta = &r.retEvento.Items(0)->RetInfEvento; // a refusal names no key
+    if (!resposta)
+        return;
+    cStat = resposta->cStat;
+    xMotivo = resposta->xMotivo;
+    nProt = resposta->nProt;
+    item.RetInfEvento.Assign(*resposta);
+    if (cStat != 135 && cStat != 136)
+        return;
+    if (ProcEventoCTe.isEmpty())
+        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\""
+            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoCTe") + XMLRetorno
+            + "</procEventoCTe>";
+    item.RetInfEvento.XML = QString::fromUtf8(ProcEventoCTe);
+    if (FPConfiguracoes.Arquivos().Salvar) {
+        const QString pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
+                                                                        VIRaUtil::OnlyNumber(inf.detEvento.IE));
+        const QString nome = VIRaUtil::OnlyNumber(Id) + QStringLiteral("-procEventoCTe.xml");
+        if (FPCTe.Gravar(nome, QString::fromUtf8(kDeclaracaoXml + ProcEventoCTe), pasta)) {
+            NomeArquivo = QDir(pasta).filePath(nome);
+            item.RetInfEvento.NomeArquivo = NomeArquivo;
+        }
+    }
+}
+
+bool TCTeEnvEvento::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoEventoResult"));
+    VerificarSemResposta();
+    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoCTe");
+    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
+    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    nProt.clear();
+    ProcEventoCTe.clear();
+    Guardar();
+    FPMsg = xMotivo;
+    return cStat == 134 || cStat == 135 || cStat == 136;
+}
+
+void TCTeEnvEvento::Assentar(const QByteArray &AProcEvento)
+{
+    ProcEventoCTe = AProcEvento;
+    XMLRetorno = ExtrairElemento(AProcEvento, "retEventoCTe");
+    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
+    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    Guardar();
+}
+
+QString TCTeEnvEvento::GerarMsgLog()
+{
+    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2 \r\nStatus Código: %3 \r\nStatus Descrição: %4 \r\n")
+        .arg(FPVersaoServico, TpAmbToStr(FPConfiguracoes.WebServices().Ambiente()), QString::number(cStat), xMotivo);
+}
+
+QString TCTeEnvEvento::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Evento:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// --- distribution ------------------------------------------------------------------------------------
+
+void TCTeDistribuicaoDFe::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
+    FPBodyElement = QStringLiteral("cteDistDFeInteresse");
+    FPHeaderElement.clear();
+    cStat = 0;
+    xMotivo.clear();
+    ultNSURetorno.clear();
+    maxNSU.clear();
+    Documentos.clear();
+    ListaArqs.clear();
+}
+
+void TCTeDistribuicaoDFe::DefinirURL()
+{
+    FPHeaderElement.clear();
+    FPLayout = LayCTeDistDFeInt;
+    Enderecar(FPCTe.GetNomeModeloDFe(), QStringLiteral("AN"), 1.00);
+}
+
+void TCTeDistribuicaoDFe::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CTeDistribuicaoDFe");
+    FPSoapAction = FPServico + QStringLiteral("/cteDistDFeInteresse");
+}
+
+void TCTeDistribuicaoDFe::DefinirDadosMsg()
+{
+    TDistDFeInt pedido(FPVersaoServico, true, QStringLiteral("chCTe"), QStringLiteral("consChCTe"),
+                       QStringLiteral("cteDadosMsg"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.cUFAutor = cUFAutor != 0 ? cUFAutor : FPConfiguracoes.WebServices().UFCodigo();
+    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
+    pedido.ultNSU = VIRaUtil::OnlyNumber(ultNSU);
+    pedido.NSU = VIRaUtil::OnlyNumber(NSU);
+    pedido.Chave = VIRaUtil::OnlyNumber(chCTe);
+    if (!pedido.GerarXML())
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
+                                 + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+void TCTeDistribuicaoDFe::Guardar(Documento &d)
+{
+    static const QRegularExpression chave(QStringLiteral("^[0-9]{44}$"));
+    static const QRegularExpression id(QStringLiteral("^ID[0-9]{52,53}$"));
+    QString nome;
+    if (d.schema.startsWith(QLatin1String("procCTe")) || d.schema.startsWith(QLatin1String("procGTVe"))) {
+        const QString k = conteudoTag(ExtrairElemento(d.XML, "protCTe"), "chCTe");
+        if (!chave.match(k).hasMatch()) {
+            d.Erro = QStringLiteral("Documento do NSU %1 recusado: chave \"%2\" inválida para nome de arquivo")
+                         .arg(d.NSU, k.left(60));
+            return;
+        }
+        nome = k + QStringLiteral("-cte.xml");
+    } else if (d.schema.startsWith(QLatin1String("procEventoCTe"))) {
+        const QByteArray ev = ExtrairElemento(d.XML, "infEvento");
+        const qsizetype p = ev.indexOf("Id=\"");
+        const QString i = p < 0 ? QString() : QString::fromUtf8(ev.mid(p + 4, ev.indexOf('"', p + 4) - p - 4));
+        if (!id.match(i).hasMatch()) {
+            d.Erro = QStringLiteral("Evento do NSU %1 recusado: Id \"%2\" inválido para nome de arquivo").arg(d.NSU, i.left(60));
+            return;
+        }
+        nome = VIRaUtil::OnlyNumber(i) + QStringLiteral("-procEventoCTe.xml");
+    } else {
+        return; // summaries and other documents: no file
+    }
+    const QString pasta = FPConfiguracoes.Arquivos().GetPathDownload();
+    ListaArqs.append(nome);
+    if (FPConfiguracoes.Arquivos().Salvar && FPCTe.Gravar(nome, QString::fromUtf8(d.XML), pasta))
+        d.Arquivo = QDir(pasta).filePath(nome);
+}
+
+bool TCTeDistribuicaoDFe::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteDistDFeInteresseResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    cStat = conteudoTag(r, "cStat").toInt();
+    xMotivo = conteudoTag(r, "xMotivo");
+    ultNSURetorno = conteudoTag(r, "ultNSU");
+    maxNSU = conteudoTag(r, "maxNSU");
+    // one damaged or oversized item never stops the others
+    for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS)) {
+        Documento d{z.NSU, z.schema, z.XML, z.Erro, QString()};
+        if (d.Erro.isEmpty()) {
+            try {
+                Guardar(d);
+            } catch (const std::exception &e) {
+                d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, QString::fromUtf8(e.what()));
+            }
+        } else
+            d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, d.Erro);
+        Documentos.append(d);
+    }
+    FPMsg = xMotivo;
+    return cStat == 137 || cStat == 138;
+}
+
+QString TCTeDistribuicaoDFe::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Distribuição de DFe:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// --- receipt -----------------------------------------------------------------------------------------
+
+void TCTeRetRecepcao::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeRetRecepcao, LayCTeRetRecepcao, "ped-rec", "pro-rec");
+    cStat = 0;
+    xMotivo.clear();
+    Protocolo.clear();
+    ChaveCTe.clear();
+    FConfirmado = false;
+}
+
+bool TCTeRetRecepcao::Executar()
+{
+    TWebServicesConf &ws = FPConfiguracoes.WebServices();
+    const QString recibo = Recibo;
+    Consultas = 0;
+    FConfirmado = false;
+    if (ws.AguardarConsultaRet > 0)
+        QThread::msleep(ws.AguardarConsultaRet);
+    const unsigned intervalo = std::max(ws.IntervaloTentativas(), 1000U);
+    for (int i = 0; i <= ws.Tentativas(); ++i) {
+        Recibo = recibo;
+        ++Consultas;
+        TCTeWebService::Executar();
+        if (cStat != 105)
+            break;
+        if (i < ws.Tentativas())
+            QThread::msleep(intervalo);
+    }
+    FPCTe.SetStatus(stCTeIdle);
+    return cStat == 104 && FConfirmado;
+}
+
+void TCTeRetRecepcao::DefinirURL()
+{
+    DefinirCabecalho();
+    FPLayout = LayCTeRetRecepcao;
+    TConhecimentos &lista = FPCTe.Conhecimentos();
+    const int cuf = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
+    Enderecar(FPCTe.GetNomeModeloDFe(), SecaoDoEstado(cuf), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeRetRecepcao::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CteRetRecepcao");
+    FPSoapAction = FPServico + QStringLiteral("/cteRetRecepcao");
+}
+
+void TCTeRetRecepcao::DefinirDadosMsg()
+{
+    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("CTe"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
+    pedido.nRec = VIRaUtil::OnlyNumber(Recibo);
+    pedido.GerarXML();
+    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+}
+
+bool TCTeRetRecepcao::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteRetRecepcaoResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const QByteArray semProtocolos = r.left(std::max<qsizetype>(0, r.indexOf("<protCTe")));
+    cStat = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "cStat").toInt();
+    xMotivo = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "xMotivo");
+    FPMsg = xMotivo;
+    if (cStat != 104)
+        return cStat == 105;
+    // each protocol to the document of its key
+    for (qsizetype p = r.indexOf("<protCTe"); p >= 0; p = r.indexOf("<protCTe", p + 1)) {
+        const QByteArray prot = ExtrairElemento(r, "protCTe", p);
+        const QString chave = conteudoTag(prot, "chCTe");
+        if (Protocolo.isEmpty()) {
+            Protocolo = conteudoTag(prot, "nProt");
+            ChaveCTe = chave;
+            FPMsg = conteudoTag(prot, "xMotivo");
+        }
+        if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(chave)) {
+            k->AnexarProtocolo(prot);
+            FConfirmado = FConfirmado || k->Confirmado();
+        }
+    }
+    return false;
+}
+
+// --- registry query ----------------------------------------------------------------------------------
+
+TCTeConsultaCadastro::TCTeConsultaCadastro(RIDOzCTe &AOwner)
+    : TCTeWebService(AOwner), FRetConsCad(std::make_unique<TRetConsCad>())
+{
+}
+
+TCTeConsultaCadastro::~TCTeConsultaCadastro() = default;
+
+void TCTeConsultaCadastro::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeCadastro, LayCTeCadastro, "ped-cad", "cad");
+    versao.clear();
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    DhCons = TDateTime();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+    FRetConsCad = std::make_unique<TRetConsCad>();
+}
+
+void TCTeConsultaCadastro::SetCNPJ(const QString &v)
+{
+    FCNPJ = VIRaUtil::OnlyNumber(v);
+    if (!FCNPJ.isEmpty()) {
+        FCPF.clear();
+        FIE.clear();
+    }
+}
+
+void TCTeConsultaCadastro::SetCPF(const QString &v)
+{
+    FCPF = VIRaUtil::OnlyNumber(v);
+    if (!FCPF.isEmpty()) {
+        FCNPJ.clear();
+        FIE.clear();
+    }
+}
+
+void TCTeConsultaCadastro::SetIE(const QString &v)
+{
+    FIE = v.trimmed();
+    if (!FIE.isEmpty()) {
+        FCNPJ.clear();
+        FCPF.clear();
+    }
+}
+
+void TCTeConsultaCadastro::DefinirURL()
+{
+    if (UF.trimmed().isEmpty())
+        UF = FPConfiguracoes.WebServices().UF();
+    DefinirCabecalho();
+    FPLayout = LayCTeCadastro;
+    Enderecar(FPCTe.GetNomeModeloDFe(), UF.toUpper(), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeConsultaCadastro::DefinirServicoEAction()
+{
+    FPServico = QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4");
+    FPSoapAction = FPServico + QStringLiteral("/consultaCadastro");
+}
+
+QString TCTeConsultaCadastro::GerarPedido()
+{
+    TConsCad pedido;
+    AjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.UF = (UF.trimmed().isEmpty() ? FPConfiguracoes.WebServices().UF() : UF).toUpper();
+    pedido.IE = FIE;
+    pedido.CNPJ = FCNPJ;
+    pedido.CPF = FCPF;
+    pedido.Versao = QStringLiteral("2.00");
+    if (!pedido.GerarXML())
+        throw ERIDOzCTeException(QStringLiteral("Falha ao gerar a consulta de cadastro:\r\n")
+                                 + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
+    return pedido.Gerador().ArquivoFormatoXML();
+}
+
+void TCTeConsultaCadastro::DefinirDadosMsg()
+{
+    FPDadosMsg = GerarPedido();
+}
+
+bool TCTeConsultaCadastro::TratarResposta()
+{
+    for (const char *el : {"consultaCadastro2Result", "nfeResultMsg", "consultaCadastro4Result"}) {
+        FPRetWS = ExtrairResultado(QString::fromLatin1(el));
+        if (!FPRetWS.isEmpty())
+            break;
+    }
+    VerificarSemResposta();
+    FRetConsCad->Leitor().SetArquivo(FPRetWS);
+    FRetConsCad->LerXml();
+    versao = FRetConsCad->versao;
+    verAplic = FRetConsCad->verAplic;
+    cStat = FRetConsCad->cStat;
+    xMotivo = FRetConsCad->xMotivo;
+    DhCons = FRetConsCad->dhCons;
+    cUF = FRetConsCad->cUF;
+    FPMsg = xMotivo;
+    return cStat == 111 || cStat == 112;
+}
+
+QString TCTeConsultaCadastro::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Consulta Cadastro:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
+// --- voiding ----------------------------------------------------------------------------------------
+
+void TCTeInutilizacao::Clear()
+{
+    TCTeWebService::Clear();
+    Definir(stCTeInutilizacao, LayCTeInutilizacao, "ped-inu", "inu");
+    verAplic.clear();
+    cStat = 0;
+    xMotivo.clear();
+    versao.clear();
+    dhRecbto.clear();
+    XML_procInutCTe.clear();
+    cUF = FPConfiguracoes.WebServices().UFCodigo();
+}
+
+void TCTeInutilizacao::SetJustificativa(const QString &v)
+{
+    const QString t = v.trimmed();
+    if (t.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("Informar uma Justificativa para Inutilização de numeração do Conhecimento Eletronico"));
+    if (t.size() < 15)
+        throw ERIDOzCTeException(QStringLiteral("A Justificativa para Inutilização de numeração do Conhecimento Eletronico deve ter no minimo 15 caracteres"));
+    FJustificativa = t;
+}
+
+void TCTeInutilizacao::DefinirURL()
+{
+    // refused before anything else: the service does not exist from 4.00 on
+    if (FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400)
+        throw ERIDOzCTeException(QStringLiteral("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado."));
+    if (Modelo != 57 && Modelo != 67)
+        throw ERIDOzCTeException(QStringLiteral("Modelo Inválido: %1").arg(Modelo));
+    DefinirCabecalho();
+    FPLayout = LayCTeInutilizacao;
+    Enderecar(ModeloCTeToPrefixo(Modelo == 67 ? moCTeOS : moCTe), FPConfiguracoes.WebServices().UF(),
+              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+}
+
+void TCTeInutilizacao::DefinirServicoEAction()
+{
+    FPServico = GetUrlWsd() + QStringLiteral("CteInutilizacao");
+    FPSoapAction = FPServico + QStringLiteral("/cteInutilizacaoCT");
+}
+
+void TCTeInutilizacao::DefinirDadosMsg()
+{
+    if (FJustificativa.isEmpty())
+        SetJustificativa(QString());
+    const QString cnpj = VIRaUtil::OnlyNumber(CNPJ);
+    const int ano = Ano % 100;
+    ID = QStringLiteral("ID") + QString::number(cUF).rightJustified(2, QLatin1Char('0'))
+        + QString::number(ano).rightJustified(2, QLatin1Char('0')) + cnpj.rightJustified(14, QLatin1Char('0'))
+        + QString::number(Modelo) + QString::number(Serie).rightJustified(3, QLatin1Char('0'))
+        + QString::number(NumeroInicial).rightJustified(9, QLatin1Char('0'))
+        + QString::number(NumeroFinal).rightJustified(9, QLatin1Char('0'));
+    const QString xml = QStringLiteral("<inutCTe xmlns=\"") + FPCTe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+        + FPVersaoServico + QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\"><tpAmb>")
+        + TpAmbToStr(FPConfiguracoes.WebServices().Ambiente()) + QStringLiteral("</tpAmb><xServ>INUTILIZAR</xServ><cUF>")
+        + QString::number(cUF) + QStringLiteral("</cUF><ano>") + QString::number(ano).rightJustified(2, QLatin1Char('0'))
+        + QStringLiteral("</ano><CNPJ>") + cnpj + QStringLiteral("</CNPJ><mod>") + QString::number(Modelo)
+        + QStringLiteral("</mod><serie>") + QString::number(Serie) + QStringLiteral("</serie><nCTIni>")
+        + QString::number(NumeroInicial) + QStringLiteral("</nCTIni><nCTFin>") + QString::number(NumeroFinal)
+        + QStringLiteral("</nCTFin><xJust>") + VIRaUtil::EscapeXml(FJustificativa)
+        + QStringLiteral("</xJust></infInut></inutCTe>");
+    try {
+        FPDadosMsg = QString::fromUtf8(
+            ExtrairElemento(FPDFeOwner.SSL().Assinar(AnsiString(xml.toUtf8()), QStringLiteral("inutCTe"), QStringLiteral("infInut")).bytes(),
+                            "inutCTe"));
+    } catch (const std::exception &e) {
+        throw ERIDOzCTeException(QStringLiteral("Falha ao assinar Inutilização de numeração.\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+bool TCTeInutilizacao::TratarResposta()
+{
+    FPRetWS = ExtrairResultado(QStringLiteral("cteInutilizacaoCTResult"));
+    VerificarSemResposta();
+    const QByteArray r = FPRetWS.toUtf8();
+    const qsizetype v = r.indexOf("versao=\"");
+    versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
+    verAplic = conteudoTag(r, "verAplic");
+    cStat = conteudoTag(r, "cStat").toInt();
+    xMotivo = conteudoTag(r, "xMotivo");
+    cUF = conteudoTag(r, "cUF").toInt();
+    dhRecbto = conteudoTag(r, "dhRecbto");
+    Protocolo = conteudoTag(r, "nProt");
+    FPMsg = xMotivo;
+    if (cStat == 102 || cStat == 682) {
+        XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutCTe versao=\"" + FPVersaoServico.toLatin1()
+            + "\" xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\">" + FPDadosMsg.toUtf8()
+            + ExtrairElemento(r, "retInutCTe") + "</procInutCTe>";
+        TArquivosConfCTe &a = FPConfiguracoesCTe.Arquivos();
+        const QString pasta = a.GetPathInu(a.SepararPorCNPJ ? VIRaUtil::OnlyNumber(CNPJ) : QString());
+        const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutCTe.xml");
+        NomeArquivo = QDir(pasta).filePath(nome);
+        // the range voided before: its accepted file stays as it is
+        const bool guardar = cStat == 102 || !QFile::exists(NomeArquivo);
+        if (a.Salvar && guardar)
+            FPCTe.Gravar(nome, QString::fromUtf8(XML_procInutCTe), pasta);
+    }
+    return cStat == 102;
+}
+
+QString TCTeInutilizacao::GerarMsgErro(const std::exception &)
+{
+    return QStringLiteral("WebService Inutilização:\r\n- Inativo ou Inoperante tente novamente.");
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 TWebServicesCTe::TWebServicesCTe(RIDOzCTe &AOwner)
     : FOwner(AOwner), FStatusServico(std::make_unique<TCTeStatusServico>(AOwner)),
-      FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner))
+      FConsulta(std::make_unique<TCTeConsulta>(AOwner)), FEnviar(std::make_unique<TCTeRecepcao>(AOwner)),
+      FRetorno(std::make_unique<TCTeRetRecepcao>(AOwner)),
+      FEnvEvento(std::make_unique<TCTeEnvEvento>(AOwner)), FDistribuicao(std::make_unique<TCTeDistribuicaoDFe>(AOwner)),
+      FConsultaCadastro(std::make_unique<TCTeConsultaCadastro>(AOwner)),
+      FInutilizacao(std::make_unique<TCTeInutilizacao>(AOwner))
 {
 }
 TWebServicesCTe::~TWebServicesCTe() = default;

@@ -2,10 +2,12 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 
+#include "fiscal/framework/component/envioevento.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
 #include <QDateTime>
+#include <QDir>
 
 namespace {
 
@@ -35,6 +37,17 @@ TDiarioEnvio &RIDOzCTe::Diario()
         FPastaDiario = pasta;
     }
     return *FDiario;
+}
+
+TDiarioEnvio &RIDOzCTe::DiarioEventos()
+{
+    const QString pasta = Configuracoes().Arquivos().GetPathPendentes() + QStringLiteral("eventos/");
+    if (!FDiarioEventos || FPastaDiarioEventos != pasta) {
+        QDir().mkpath(pasta);
+        FDiarioEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
+        FPastaDiarioEventos = pasta;
+    }
+    return *FDiarioEventos;
 }
 
 bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
@@ -149,4 +162,87 @@ bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir)
         break;
     }
     Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+}
+
+// --- events ------------------------------------------------------------------------------------------
+
+void RIDOzCTe::CompletarEvento(cte::TInfEvento &inf)
+{
+    if (inf.nSeqEvento == 0)
+        inf.nSeqEvento = 1;
+    inf.tpAmb = Configuracoes().WebServices().Ambiente();
+    if (Conhecimentos().Count() == 0)
+        return;
+    const QString digitos = VIRaUtil::OnlyNumber(inf.chCTe);
+    Conhecimento *k = &Conhecimentos()[0];
+    if (!digitos.isEmpty()) {
+        k = Conhecimentos().PorChave(digitos);
+        if (!k)
+            return; // an event of a CT-e not loaded goes as it was filled
+    }
+    if (inf.CNPJ.trimmed().isEmpty())
+        inf.CNPJ = k->CTe().Emit.CNPJ;
+    // the key as the document's digits: one written with punctuation would go out invalid
+    inf.chCTe = digitos.isEmpty() ? k->NumID() : digitos;
+    const bool pedeProtocolo = inf.tpEvento == teCancelamento || inf.tpEvento == teComprEntrega
+        || inf.tpEvento == teCancComprEntrega || inf.tpEvento == teInsucessoEntregaCTe
+        || inf.tpEvento == teCancInsucessoEntregaCTe;
+    if (pedeProtocolo && inf.detEvento.nProt.trimmed().isEmpty())
+        inf.detEvento.nProt = k->CTe().procCTe.nProt;
+}
+
+bool RIDOzCTe::AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
+                              const QString &ADigest)
+{
+    TCTeConsulta &q = WebServices().Consulta();
+    q.CTeChave = AChave;
+    q.Executar();
+    const QByteArray proc = q.ProcEvento(ATpEvento, ANSeq, ADigest);
+    if (proc.isEmpty())
+        return false;
+    WebServices().EnvEvento().Assentar(proc);
+    DiarioEventos().GravarProcEvento(AId, proc);
+    return true;
+}
+
+bool RIDOzCTe::EnviarEvento(qint64 idLote)
+{
+    cte::TEventoCTe &ev = EventoCTe();
+    const int n = ev.Evento.Count();
+    if (n < 1)
+        Falhar(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
+    if (n > 20)
+        Falhar(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 20) excedido. Quantidade atual: %1").arg(n));
+    TCTeEnvEvento &e = WebServices().EnvEvento();
+    for (int i = 0; i < n; ++i) {
+        cte::TInfEvento &inf = ev.Evento.Items(i)->InfEvento;
+        CompletarEvento(inf);
+        e.Clear();
+        e.idLote = idLote;
+        e.Indice = i;
+        e.Preparar();
+        const QString id = VIRaUtil::OnlyNumber(e.Id);
+        const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
+        const QString tipo = inf.TipoEvento();
+        const int seq = inf.nSeqEvento;
+        TEnvioEvento envio;
+        envio.Entrada.Chave = id;
+        envio.Entrada.Lote = QString::number(idLote);
+        envio.Entrada.Digest = e.Digest;
+        envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJ);
+        envio.Entrada.Modelo = chave.mid(20, 2).toInt();
+        envio.Assinado = e.XMLAssinado;
+        envio.Servico = &e;
+        envio.Aceito = [&e] { return e.cStat == 135 || e.cStat == 136; };
+        envio.ProcEvento = [&e] { return e.ProcEventoCTe; };
+        envio.cStat = [&e] { return e.cStat; };
+        envio.Assentar = [&](const QString &digest) { return AssentarEvento(id, chave, tipo, seq, digest); };
+        switch (EnviarEventoPeloDiario(DiarioEventos(), envio)) {
+        case TDesfechoEvento::Registrado: continue;
+        case TDesfechoEvento::EmUso: Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+        case TDesfechoEvento::Recusado: break;
+        }
+        Falhar(QStringLiteral("Evento %1: %2 - %3").arg(e.Id).arg(e.cStat).arg(e.xMotivo));
+    }
+    return true;
 }

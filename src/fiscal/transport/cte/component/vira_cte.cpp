@@ -7,6 +7,7 @@ RIDOzCTe::RIDOzCTe()
 {
     FConhecimentos = std::make_unique<TConhecimentos>(*this);
     FWebServices = std::make_unique<TWebServicesCTe>(*this);
+    FEventoCTe = std::make_unique<cte::TEventoCTe>();
 }
 
 RIDOzCTe::~RIDOzCTe()

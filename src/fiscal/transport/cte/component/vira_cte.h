@@ -27,6 +27,8 @@ public:
     TConfiguracoesCTe &Configuracoes() { return static_cast<TConfiguracoesCTe &>(RIDOzDFe::Configuracoes()); }
     TConhecimentos &Conhecimentos() { return *FConhecimentos; }
     TWebServicesCTe &WebServices() { return *FWebServices; }
+    // The events to send: the caller fills it (at most 20) and calls EnviarEvento.
+    cte::TEventoCTe &EventoCTe() { return *FEventoCTe; }
 
     // The linked print component (not owned); setting it links it back, and unlinks the one before.
     TImpressaoCTe *DACTE() const { return FDACTE; }
@@ -83,8 +85,16 @@ public:
     // and a processed protocol attached as if it had come; 539 names the key that holds the number; 217
     // marks the entry not received; 656 ends the call. Any refusal raises.
     bool Enviar(const QString &ALote, bool Imprimir = false);
+    // Sends each event of EventoCTe in a request of its own and never twice: each signed event goes to
+    // the events' journal ("pendentes/eventos") in one synced group before its request leaves, and its
+    // procEventoCTe there as soon as it comes. A lost answer, an event sent before whose outcome is
+    // open, or a duplicate-event rejection (631) is settled by one query of the key: the registered
+    // event of that type, sequence and digest is taken as the answer. Any refusal raises, naming the
+    // event; the events before it keep their answers.
+    bool EnviarEvento(qint64 idLote);
     // The send journal of this component's folder.
     TDiarioEnvio &Diario();
+    TDiarioEnvio &DiarioEventos();
     // Closes a journal entry once its document was stored by the caller.
     void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
 
@@ -98,9 +108,18 @@ private:
     // One query of the key; true when it left the document authorised (protocol attached, journal
     // written).
     bool ConsultarChave(Conhecimento &AItem, const QString &AChave);
+    // One query of the event's key; true when it held the event of that type, sequence and (when
+    // given) digest, taken as the answer and journalled.
+    bool AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
+                        const QString &ADigest);
+    // Fills what an event leaves to the component: sequence, environment, author, key, protocol.
+    void CompletarEvento(cte::TInfEvento &AInf);
 
     std::unique_ptr<TDiarioEnvio> FDiario;
     QString FPastaDiario;
+    std::unique_ptr<TDiarioEnvio> FDiarioEventos;
+    QString FPastaDiarioEventos;
+    std::unique_ptr<cte::TEventoCTe> FEventoCTe;
     std::unique_ptr<TConhecimentos> FConhecimentos;
     std::unique_ptr<TWebServicesCTe> FWebServices;
     TImpressaoCTe *FDACTE = nullptr;

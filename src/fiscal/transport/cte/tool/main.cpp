@@ -3,7 +3,7 @@
 //   qvr-cte resumo <arquivo>
 //   qvr-cte reescrever <arquivo> <pasta>
 //   qvr-cte exemplos <pasta>
-//   qvr-cte -c <configuração.ini> -p <pasta> status | assinar <cte.xml>   (servicos.h)
+//   qvr-cte -c <configuração.ini> -p <pasta> status | assinar | enviar | consultar | evento | pendentes   (servicos.h)
 // Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/framework/ssl/dfearquivo.h"
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     if (a.size() > 1 && a[1].startsWith(QLatin1Char('-')))
         return ExecutarServicosCTe(a.mid(1));
     dfearquivo::Comandos c;
-    c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | assinar <cte.xml>");
+    c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | assinar | enviar | consultar | evento | pendentes");
     c.exemplos = [](const QString &pasta, QStringList &alertas) { return cteexemplos::GravarExemplos(pasta, alertas); };
     c.resumo = [](const QString &arquivo) {
         cte::TCTe doc;

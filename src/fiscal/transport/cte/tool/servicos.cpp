@@ -3,16 +3,26 @@
 //
 //   qvr-cte -c <configuração.ini> -p <pasta> status
 //   qvr-cte -c <configuração.ini> -p <pasta> assinar <cte.xml>
+//   qvr-cte -c <configuração.ini> -p <pasta> enviar <cte.xml>
+//   qvr-cte -c <configuração.ini> -p <pasta> consultar <chave>
+//   qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>
+//   qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>
+//   qvr-cte -c <configuração.ini> -p <pasta> pendentes
+//   qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>
+//   qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>
+//   qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>
 //
 // The settings file ([CTe] section): pfx (the PKCS#12 file), senha_arquivo (a file holding its
 // password; or the QVR_CTE_SENHA variable), uf, ambiente (1 production, 2 homologation), modelo (57,
-// 67 or 64), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, timeout (ms). No
-// password is read from the settings file itself.
+// 67 or 64), tabela (the endpoint table), ca (the authorities' CA bundle), schemas, timeout (ms), versao
+// (the layout of the voiding: "3.00" or earlier; 4.00 refuses it). No password is read from the settings
+// file itself.
 
 #include "fiscal/transport/cte/tool/servicos.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "platform/exception.h"
+#include "platform/virautil.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +43,14 @@ int uso()
 {
     std::fputs("Uso: qvr-cte -c <configuração.ini> -p <pasta> status\n"
                "     qvr-cte -c <configuração.ini> -p <pasta> assinar <cte.xml>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> enviar <cte.xml>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> consultar <chave>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> pendentes\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>\n"
+               "     qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>\n"
                "     qvr-cte resumo <arquivo>\n"
                "     qvr-cte reescrever <arquivo> <pasta>\n"
                "     qvr-cte exemplos <pasta>\n",
@@ -73,6 +91,103 @@ int assinar(RIDOzCTe &cte, const QString &arquivo, const QString &pasta)
     return 0;
 }
 
+void gravar(const QString &destino, const QByteArray &xml)
+{
+    QFile o(destino);
+    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(xml) < 0 || !o.flush())
+        throw ERIDOzCTeException(QStringLiteral("Não foi possível gravar o arquivo: ") + destino);
+}
+
+bool argumentosValidos(const QStringList &r)
+{
+    const QString &c = r[0];
+    if (c == QLatin1String("status") || c == QLatin1String("pendentes"))
+        return r.size() == 1;
+    if (c == QLatin1String("assinar") || c == QLatin1String("enviar") || c == QLatin1String("consultar"))
+        return r.size() == 2;
+    if (c == QLatin1String("inutilizar"))
+        return r.size() == 7;
+    if (c == QLatin1String("distribuicao") || c == QLatin1String("cadastro"))
+        return r.size() == 3;
+    if (c == QLatin1String("evento") && r.size() >= 2) {
+        if (r[1] == QLatin1String("cancelamento"))
+            return r.size() == 4;
+        if (r[1] == QLatin1String("cce"))
+            return r.size() == 7;
+    }
+    return false;
+}
+
+// Sends the document of the file (signed first when it is not) and writes the authorised envelope into
+// the folder as <chave>-cte.xml; its journal entry is closed once the file is written.
+int enviar(RIDOzCTe &cte, const QString &arquivo, const QString &pasta)
+{
+    cte.Conhecimentos().LoadFromFile(arquivo);
+    if (cte.Conhecimentos().Count() != 1)
+        throw ERIDOzCTeException(QStringLiteral("O arquivo deve conter um CT-e: ") + arquivo);
+    Conhecimento &k = cte.Conhecimentos()[0];
+    cte.Configuracoes().Geral().SetModeloDF(modeloDoCodigo(k.CTe().ide.modelo));
+    cte.Enviar(QStringLiteral("1"));
+    const QString destino = pasta + QLatin1Char('/') + k.NumID() + QStringLiteral("-cte.xml");
+    gravar(destino, k.XMLOriginal());
+    cte.FecharPendente(k.NumID());
+    escrever(QStringLiteral("%1 - %2\nChave: %3\nProtocolo: %4\nArquivo: %5")
+                 .arg(k.cStat())
+                 .arg(k.Msg(), k.NumID(), k.CTe().procCTe.nProt, destino));
+    return 0;
+}
+
+// Sends one event of the key; the protocol and the issuer come from the query of the key.
+int evento(RIDOzCTe &cte, const QStringList &r, const QString &pasta)
+{
+    const QString chave = VIRaUtil::OnlyNumber(r[2]);
+    TCTeConsulta &q = cte.WebServices().Consulta();
+    q.CTeChave = chave;
+    q.Executar();
+    if (q.Protocolo.isEmpty())
+        throw ERIDOzCTeException(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo));
+    cte.Conhecimentos().Clear();
+    cte.EventoCTe().Evento.Clear();
+    cte::TInfEvento &e = cte.EventoCTe().Evento.New()->InfEvento;
+    e.chCTe = chave;
+    e.CNPJ = chave.mid(6, 14);
+    e.dhEvento = TDateTime::now();
+    e.nSeqEvento = 1;
+    if (r[1] == QLatin1String("cancelamento")) {
+        e.tpEvento = teCancelamento;
+        e.detEvento.nProt = q.Protocolo;
+        e.detEvento.xJust = r[3];
+    } else {
+        e.tpEvento = teCCe;
+        e.nSeqEvento = r[3].toInt();
+        cte::TInfCorrecaoCollectionItem *c = e.detEvento.infCorrecao.New();
+        c->grupoAlterado = r[4];
+        c->campoAlterado = r[5];
+        c->valorAlterado = r[6];
+    }
+    cte.EnviarEvento(1);
+    TCTeEnvEvento &env = cte.WebServices().EnvEvento();
+    const QString id = VIRaUtil::OnlyNumber(env.Id);
+    const QString destino = pasta + QLatin1Char('/') + id + QStringLiteral("-procEventoCTe.xml");
+    gravar(destino, env.ProcEventoCTe);
+    cte.DiarioEventos().Fechar(id);
+    escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(env.cStat).arg(env.xMotivo, env.nProt, destino));
+    return 0;
+}
+
+// The journal's open entries: documents and events whose outcome a later send settles.
+int pendentes(RIDOzCTe &cte)
+{
+    int n = 0;
+    for (TDiarioEnvio *d : {&cte.Diario(), &cte.DiarioEventos()})
+        for (const TEntradaDiario &e : d->Pendentes()) {
+            escrever(QStringLiteral("%1 %2 %3").arg(e.Chave, e.Estado, e.Hora));
+            ++n;
+        }
+    escrever(QStringLiteral("%1 pendente(s)").arg(n));
+    return 0;
+}
+
 } // namespace
 
 int ExecutarServicosCTe(const QStringList &args)
@@ -88,11 +203,9 @@ int ExecutarServicosCTe(const QStringList &args)
         else
             resto << a;
     }
-    if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty())
+    if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty() || !argumentosValidos(resto))
         return uso();
     const QString cmd = resto[0];
-    if (!(cmd == QLatin1String("status") && resto.size() == 1) && !(cmd == QLatin1String("assinar") && resto.size() == 2))
-        return uso();
 
     try {
         if (!QFile::exists(config))
@@ -133,11 +246,62 @@ int ExecutarServicosCTe(const QStringList &args)
         c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
         c.Geral().SetModeloDF(modeloDoCodigo(s.value(QStringLiteral("modelo"), 57).toInt()));
 
+        bool ok = false;
         if (cmd == QLatin1String("status")) {
             TCTeStatusServico &st = cte.WebServices().StatusServico();
             const bool ok = st.Executar();
             escrever(QStringLiteral("%1 - %2").arg(st.cStat).arg(st.xMotivo));
             return ok ? 0 : 1;
+        }
+        if (cmd == QLatin1String("enviar"))
+            return enviar(cte, resto[1], pasta);
+        if (cmd == QLatin1String("consultar")) {
+            TCTeConsulta &q = cte.WebServices().Consulta();
+            q.CTeChave = resto[1];
+            const bool ok = q.Executar();
+            escrever(QStringLiteral("%1 - %2\nProtocolo: %3").arg(q.cStat).arg(q.XMotivo, q.Protocolo));
+            for (const QByteArray &p : q.ProcEventos) {
+                const qsizetype i = p.indexOf("Id=\"ID");
+                escrever(QStringLiteral("Evento: ") + VIRaUtil::OnlyNumber(QString::fromUtf8(p.mid(i + 4, 60))).left(55));
+            }
+            return ok ? 0 : 1;
+        }
+        if (cmd == QLatin1String("evento"))
+            return evento(cte, resto, pasta);
+        if (cmd == QLatin1String("pendentes"))
+            return pendentes(cte);
+        if (cmd == QLatin1String("inutilizar")) {
+            c.Geral().VersaoDF = StrToVersaoCTe(ok, s.value(QStringLiteral("versao"), QStringLiteral("4.00")).toString());
+            TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
+            i.CNPJ = resto[1];
+            i.Ano = resto[2].toInt();
+            i.Serie = resto[3].toInt();
+            i.NumeroInicial = resto[4].toInt();
+            i.NumeroFinal = resto[5].toInt();
+            i.Modelo = c.Geral().ModeloDFCodigo();
+            i.SetJustificativa(resto[6]);
+            const bool feito = i.Executar();
+            escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(i.cStat).arg(i.xMotivo, i.Protocolo, i.NomeArquivo));
+            return feito ? 0 : 1;
+        }
+        if (cmd == QLatin1String("distribuicao")) {
+            TCTeDistribuicaoDFe &d = cte.WebServices().DistribuicaoDFe();
+            d.CNPJCPF = resto[1];
+            d.ultNSU = resto[2];
+            const bool feito = d.Executar();
+            escrever(QStringLiteral("%1 - %2\nÚltimo NSU: %3").arg(d.cStat).arg(d.xMotivo, d.ultNSURetorno));
+            for (const TCTeDistribuicaoDFe::Documento &doc : d.Documentos)
+                escrever(doc.Erro.isEmpty() ? QStringLiteral("NSU %1: %2").arg(doc.NSU, doc.Arquivo.isEmpty() ? doc.schema : doc.Arquivo)
+                                            : doc.Erro);
+            return feito ? 0 : 1;
+        }
+        if (cmd == QLatin1String("cadastro")) {
+            TCTeConsultaCadastro &k = cte.WebServices().ConsultaCadastro();
+            k.UF = resto[1].toUpper();
+            k.SetCNPJ(resto[2]);
+            const bool feito = k.Executar();
+            escrever(QStringLiteral("%1 - %2").arg(k.cStat).arg(k.xMotivo));
+            return feito ? 0 : 1;
         }
         return assinar(cte, resto[1], pasta);
     } catch (const Exception &e) {

@@ -1135,6 +1135,25 @@ TDocumentoXml AbrirDocumentoFiscal(const QString &texto, const TLimitesLeitura &
     return abrirUtf8(utf8, lim, erro);
 }
 
+const xmlNode *ParteDoTopo(const xmlNode *topo, const char *tag)
+{
+    if (NomeDe(topo) == QLatin1String(tag))
+        return topo;
+    for (const xmlNode *c = topo->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && NomeDe(c) == QLatin1String(tag))
+            return c;
+    return nullptr;
+}
+
+QString TextoDoElemento(const xmlNode *n)
+{
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlNodeDump(buf, n->doc, const_cast<xmlNode *>(n), 0, 0);
+    const QString r = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buf)));
+    xmlBufferFree(buf);
+    return r;
+}
+
 QString NomeDe(const xmlNode *n) { return QString::fromUtf8(reinterpret_cast<const char *>(n->name)); }
 
 void MarcarTudo(Leitura &l, const xmlNode *n)

@@ -87,6 +87,10 @@ TDocumentoXml AbrirDocumentoFiscal(const QByteArray &bytes, const TLimitesLeitur
 TDocumentoXml AbrirDocumentoFiscal(const QString &texto, const TLimitesLeitura &limites, QByteArray &utf8,
                                    QString &erro);
 QString NomeDe(const xmlNode *n);
+// The element `tag` when it is `topo` itself or one of its children (an envelope holding its parts).
+const xmlNode *ParteDoTopo(const xmlNode *topo, const char *tag);
+// The element and all below it as XML text.
+QString TextoDoElemento(const xmlNode *n);
 // The element and everything below it recorded as read.
 void MarcarTudo(Leitura &l, const xmlNode *n);
 // The path of every outermost element below `n` that no reader took.

@@ -2,6 +2,7 @@
 
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 
+#include "fiscal/framework/component/envioevento.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "platform/virautil.h"
@@ -275,48 +276,22 @@ bool RIDOzMDFe::EnviarEvento(qint64 idLote)
     const QString chave = VIRaUtil::OnlyNumber(inf.chMDFe);
     const QString tipo = inf.TipoEvento();
     const int seq = inf.nSeqEvento;
-    TDiarioEnvio &d = DiarioEventos();
-    if (!d.Travar(id))
-        Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
-    TChaveTravada trava{d, id};
-
-    // An event sent before without an answer is settled by the situation, by the digest it went with.
-    TEntradaDiario aberta;
-    if (d.Ler(id, aberta) && aberta.Incerta() && AssentarEvento(id, chave, tipo, seq, aberta.Digest))
-        return true;
-    TEntradaDiario minha;
-    minha.Chave = id;
-    minha.Lote = QString::number(idLote);
-    minha.Hora = agoraUTC();
-    minha.Estado = kEstadoEnviando;
-    minha.Digest = e.Digest;
-    minha.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJCPF);
-    minha.Modelo = 58;
-    {
-        TGrupoDiario g(d);
-        d.RegistrarEnvio(minha, e.XMLAssinado);
-        g.Concluir();
+    TEnvioEvento envio;
+    envio.Entrada.Chave = id;
+    envio.Entrada.Lote = QString::number(idLote);
+    envio.Entrada.Digest = e.Digest;
+    envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(inf.CNPJCPF);
+    envio.Entrada.Modelo = 58;
+    envio.Assinado = e.XMLAssinado;
+    envio.Servico = &e;
+    envio.Aceito = [&e] { return !e.ProcEventoMDFe.isEmpty() && (e.cStat == 135 || e.cStat == 136); };
+    envio.ProcEvento = [&e] { return e.ProcEventoMDFe; };
+    envio.cStat = [&e] { return e.cStat; };
+    envio.Assentar = [&](const QString &digest) { return AssentarEvento(id, chave, tipo, seq, digest); };
+    switch (EnviarEventoPeloDiario(DiarioEventos(), envio)) {
+    case TDesfechoEvento::Registrado: return true;
+    case TDesfechoEvento::EmUso: Falhar(QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(e.Id));
+    case TDesfechoEvento::Recusado: break;
     }
-    bool ok = false;
-    try {
-        ok = e.Executar();
-    } catch (...) {
-        const TResultadoEnvio resultado = e.ResultadoEnvio();
-        if (resultado == TResultadoEnvio::NaoEnviado) {
-            d.AtualizarEstado(id, kEstadoNaoEnviado);
-            throw;
-        }
-        if (resultado == TResultadoEnvio::RespostaDesconhecida && AssentarEvento(id, chave, tipo, seq, e.Digest))
-            return true;
-        throw;
-    }
-    if (ok) {
-        d.GravarProcEvento(id, e.ProcEventoMDFe);
-        return true;
-    }
-    // a duplicate event: the one registered decides, by its digest
-    if (e.cStat == 631 && AssentarEvento(id, chave, tipo, seq, QString()))
-        return true;
-    d.AtualizarEstado(id, e.cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
     Falhar(QStringLiteral("%1 - %2").arg(e.cStat).arg(e.xMotivo));
 }

@@ -56,7 +56,8 @@ bool Manifesto::Processado() const
 void Manifesto::SetXMLOriginal(const QByteArray &AXML)
 {
     FXMLOriginal = declaraUTF8(AXML) ? AXML : kDeclaracaoUTF8 + AXML;
-    if (XmlEstaAssinado(raw(FXMLOriginal)))
+    // an empty signature template is not a signature: such a document is signed before it goes
+    if (XmlTemAssinaturaPreenchida(FXMLOriginal))
         FXMLAssinado = FXMLOriginal;
     else
         FXMLAssinado.clear();

@@ -661,23 +661,8 @@ bool TMDFeDistDFeInt::TratarResposta()
     xMotivo = mdfetexto::Conteudo(r, "xMotivo");
     ultNSURetorno = mdfetexto::Conteudo(r, "ultNSU");
     maxNSU = mdfetexto::Conteudo(r, "maxNSU");
-    static const QRegularExpression docZip(QStringLiteral("<docZip ([^>]*)>([^<]*)</docZip>"));
-    static const QRegularExpression atributo(QStringLiteral("(NSU|schema)=\"([^\"]*)\""));
-    for (auto it = docZip.globalMatch(FPRetWS); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        Documento d;
-        for (auto a = atributo.globalMatch(m.captured(1)); a.hasNext();) {
-            const QRegularExpressionMatch v = a.next();
-            (v.captured(1) == QLatin1String("NSU") ? d.NSU : d.schema) = v.captured(2);
-        }
-        // one damaged item never stops the others
-        try {
-            d.XML = TRetDistDFeInt::Descompactar(m.captured(2).trimmed());
-        } catch (const std::exception &e) {
-            d.Erro = QString::fromUtf8(e.what());
-        }
-        Documentos.append(d);
-    }
+    for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS))
+        Documentos.append({z.NSU, z.schema, z.XML, z.Erro});
     FPMsg = xMotivo;
     return cStat == 137 || cStat == 138;
 }

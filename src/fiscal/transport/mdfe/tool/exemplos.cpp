@@ -22,11 +22,14 @@ QStringList GravarExemplos(const QString &pasta, QStringList &alertas)
         mdfefix::montar(m, f.nome);
         mdfe::TMDFeW w(&m);
         mdfefix::configurar(w);
-        w.Opcoes().GerarTagAssinatura = taNunca;
+        // the unsigned sample with its empty signature template, as the schema requires the element
+        w.Opcoes().GerarTagAssinatura = taSempre;
         if (!w.GerarXml())
             alertas << QStringLiteral("%1: %2").arg(f.nome, w.Gerador().ListaDeAlertas().join(QStringLiteral("; ")));
+        gravar(f.nome + QStringLiteral(".xml"), w.Gerador().ArquivoFormatoXML().toUtf8());
+        w.Opcoes().GerarTagAssinatura = taNunca;
+        w.GerarXml();
         const QString xml = w.Gerador().ArquivoFormatoXML();
-        gravar(f.nome + QStringLiteral(".xml"), xml.toUtf8());
         const QByteArray assinado = ssl.Assinar(AnsiString(xml.toUtf8()), QStringLiteral("MDFe"), QStringLiteral("infMDFe")).bytes();
         gravar(f.nome + QStringLiteral("-assinado.xml"), assinado);
         gravar(f.nome + QStringLiteral("-modal.xml"), mdfearquivo::BlocoModal(xml));

@@ -17,16 +17,6 @@ namespace {
 
 const cte::TLimitesLeitura kLimitesEvento{4 * 1024 * 1024, 16000, QStringLiteral("um evento de MDF-e")};
 
-// The element `tag` at the top of the document or as a child of it (procEventoMDFe holds both parts).
-const xmlNode *parteDoEvento(const xmlNode *topo, const char *tag)
-{
-    if (cte::NomeDe(topo) == QLatin1String(tag))
-        return topo;
-    for (const xmlNode *c = topo->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && cte::NomeDe(c) == QLatin1String(tag))
-            return c;
-    return nullptr;
-}
 
 void lerEvento(cte::Leitura &l, const xmlNode *no, TInfEvento &e, TSignature &s)
 {
@@ -91,10 +81,7 @@ void lerResposta(cte::Leitura &l, const xmlNode *no, TRetEventoMDFe &r)
     const QList<cte::Grupo> itens = resp.lista("infEvento");
     for (const cte::Grupo &inf : itens) {
         TRetInfEvento &i = r.retEvento.New()->RetInfEvento;
-        xmlBufferPtr buf = xmlBufferCreate();
-        xmlNodeDump(buf, inf.no()->doc, const_cast<xmlNode *>(inf.no()), 0, 0);
-        i.XML = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buf)));
-        xmlBufferFree(buf);
+        i.XML = cte::TextoDoElemento(inf.no());
         i.Id = inf.atributo("Id");
         i.tpAmb = inf.K(StrToTpAmb, "tpAmb");
         i.verAplic = inf.S("verAplic");
@@ -131,13 +118,13 @@ bool TRetEventoMDFe::LerXml()
     bool lido = false;
     try {
         cte::Leitura l;
-        if (const xmlNode *ev = parteDoEvento(topo, "eventoMDFe")) {
+        if (const xmlNode *ev = cte::ParteDoTopo(topo, "eventoMDFe")) {
             lerEvento(l, ev, InfEvento, signature);
             lido = true;
         }
-        const xmlNode *resp = parteDoEvento(topo, "retEnvEvento");
+        const xmlNode *resp = cte::ParteDoTopo(topo, "retEnvEvento");
         if (!resp)
-            resp = parteDoEvento(topo, "retEventoMDFe");
+            resp = cte::ParteDoTopo(topo, "retEventoMDFe");
         if (resp) {
             lerResposta(l, resp, *this);
             lido = true;

@@ -1,0 +1,47 @@
+#include "fiscal/framework/component/envioevento.h"
+
+#include <QDateTime>
+
+TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &d, const TEnvioEvento &e)
+{
+    const QString id = e.Entrada.Chave;
+    if (!d.Travar(id))
+        return TDesfechoEvento::EmUso;
+    TChaveTravada trava{d, id};
+
+    // an event sent before without an answer is settled by the query, by the digest it went with
+    TEntradaDiario aberta;
+    if (d.Ler(id, aberta) && aberta.Incerta() && e.Assentar(aberta.Digest))
+        return TDesfechoEvento::Registrado;
+    TEntradaDiario minha = e.Entrada;
+    minha.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    minha.Estado = kEstadoEnviando;
+    {
+        TGrupoDiario g(d);
+        d.RegistrarEnvio(minha, e.Assinado);
+        g.Concluir();
+    }
+    try {
+        e.Servico->Executar();
+    } catch (...) {
+        const TResultadoEnvio resultado = e.Servico->ResultadoEnvio();
+        if (resultado == TResultadoEnvio::NaoEnviado) {
+            d.AtualizarEstado(id, kEstadoNaoEnviado);
+            throw;
+        }
+        // the event may have been registered: one query decides, never a second request
+        if (resultado == TResultadoEnvio::RespostaDesconhecida && e.Assentar(minha.Digest))
+            return TDesfechoEvento::Registrado;
+        throw;
+    }
+    if (e.Aceito()) {
+        d.GravarProcEvento(id, e.ProcEvento());
+        return TDesfechoEvento::Registrado;
+    }
+    // a duplicate event: the one registered decides
+    const int cStat = e.cStat();
+    if (cStat == e.cStatDuplicidade && e.Assentar(QString()))
+        return TDesfechoEvento::Registrado;
+    d.AtualizarEstado(id, cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
+    return TDesfechoEvento::Recusado;
+}
