@@ -5,6 +5,7 @@
 // them: the nosso número as our remittance wrote it, the face value, the amount paid, interest,
 // discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
 // registration answer for one of ours and a line the reader must skip.
+#include "banking/core/banco.h"
 #include "finance/slips/criacao_boletos.h"
 #include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
@@ -30,6 +31,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace Boletos;
 
@@ -180,7 +183,9 @@ struct CasoRb {
     int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
     const char* detalhe400 = nullptr;  // how our remittance's CNAB 400 details begin; nullptr: "1" (or "7")
     int facePos = 153;  // CNAB 400: where the face value goes (13 digits)
-    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go
+    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go; 0: the file has none
+    int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
+    bool semTarifa = false;   // the bank's return carries no tariff
 };
 
 // A copy of the template line(s) carrying one title.
@@ -191,11 +196,11 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
         QString l = arquivo[k.modelo];
         porRb(l, k.retPos, nn);
         porRb(l, k.facePos, centavosRb(p.face, 13));
-        porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
-        porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
+        if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
+        if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
         porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
-        porRb(l, k.jurosPos, centavosRb(p.juros, 13));
-        if (!p.ocorrencia.isEmpty()) porRb(l, 109, p.ocorrencia);
+        if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
+        if (!p.ocorrencia.isEmpty()) porRb(l, k.ocorrenciaPos, p.ocorrencia);
         return {l};
     }
     QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
@@ -221,6 +226,13 @@ QStringList numerosDaRemessaRb(const CasoRb& k, const QStringList& remessa)
         if (detalhe) r << l.mid(k.remPos - 1, k.remLen);
     }
     return r;
+}
+
+// A case with the fields its bank moves from the usual places.
+CasoRb com(CasoRb k, void (*mudar)(CasoRb&))
+{
+    mudar(k);
+    return k;
 }
 
 const std::vector<CasoRb>& casosRb()
@@ -303,6 +315,11 @@ const std::vector<CasoRb>& casosRb()
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
          {"BTG PACTUAL", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "01", 38, 11, 47, 4},
+        // the bank numbers the title (zeros at 90-100): "remPos" and "retPos" are the document sent at
+        // 111-120 and given back at 98-107; the amount received at 160 is what was paid, and the file has no tariff
+        com({"Inter 400", 400, "tests/banking/inter/retorno400.ret",
+             {"BANCO INTER", "0001", "9", "12345678", "9", "", "1234567", "11.222.333/0001-81"}, "112", 111, 10, 98, 3, 160},
+            [](CasoRb& k) { k.facePos = 125; k.descontoPos = k.jurosPos = 0; k.ocorrenciaPos = 90; k.semTarifa = true; }),
     };
     return casos;
 }
@@ -319,7 +336,10 @@ std::string linhasDoResultadoRb(const ResultadoRetorno& res)
 
 TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 {
+    // QVR_CASO_RB narrows the run to the cases whose name holds it, while a case is being written.
+    const QString so = qEnvironmentVariable("QVR_CASO_RB");
     for (const CasoRb& k : casosRb()) {
+        if (!so.isEmpty() && !QString::fromUtf8(k.nome).contains(so)) continue;
         SCOPED_TRACE(k.nome);
         QTemporaryDir pasta;
         estacaoRb(k.cnab, pasta.path());
@@ -384,8 +404,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
                                           "receber WHERE lancamento = :l"),
                            {{QStringLiteral(":l"), l}});
         };
-        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
-        EXPECT_EQ(receber(b), "S|76.00|-4.00|1.90");
+        const QString pagoA = k.semTarifa ? QStringLiteral("S|103.50|3.50|0.00") : QStringLiteral("S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(a), pagoA);
+        EXPECT_EQ(receber(b), k.semTarifa ? QStringLiteral("S|76.00|-4.00|0.00") : QStringLiteral("S|76.00|-4.00|1.90"));
         EXPECT_EQ(receber(c), "N|0|0|0");
         EXPECT_GE(res.desconhecidos, 1);
         bool listado = false;
@@ -401,8 +422,54 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         // The same file again settles nothing.
         const ResultadoRetorno denovo = ret.Confirmar(QDate(2024, 5, 20));
         EXPECT_EQ(denovo.baixadas, 0);
-        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(a), pagoA);
     }
+}
+
+// Every bank built and every layout it writes has its case in the round-trip table above: a bank
+// added later, or a layout it starts writing, fails here until its case is there.
+TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
+{
+    // A member that is another's declaration under a second name (Banco do Brasil's API and web
+    // service members) is covered by that one's case.
+    RIDOzBoleto b;
+    std::set<std::pair<const DeclaracaoBanco*, int>> casos;
+    for (const CasoRb& k : casosRb()) {
+        b.Banco().setTipoCobranca(TipoCobrancaDoBanco(QString::fromLatin1(k.conta.banco)));
+        casos.insert({&b.Banco().BancoClass()->Declaracao(), k.cnab});
+    }
+    // Banks whose round trip runs only in the lighter desk tests of test_boletos.cpp (settled once at
+    // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
+    const std::set<std::pair<int, int>> semCasoAinda = {
+        {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
+        {cobBanrisul, 240}, {cobBanestes, 400}, {cobBanestes, 240}, {cobBradescoSICOOB, 400}, {cobBancoSafra, 240},
+        {cobBancoDaAmazonia, 240}, {cobBancoDoBrasilSICOOB, 240}, {cobBanese, 400}, {cobBanese, 240},
+        {cobBancoCresolSCRS, 400}, {cobBancoABCBrasil, 400}, {cobBancoABCBrasil, 240}, {cobDaycoval, 400},
+        {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, {cobUnicredSC, 400}, {cobUnicredSC, 240},
+        {cobBancoCresol, 240}, {cobMoneyPlus, 240}, {cobBancoC6, 400}, {cobBancoRendimento, 400},
+        {cobBancoSofisaSantander, 400}, {cobBS2, 400}, {cobPenseBankAPI, 400}, {cobPenseBankAPI, 240},
+        {cobBancoOriginal, 400}, {cobBancoVotorantim, 400}, {cobBancoPefisa, 400}, {cobBancoFibra, 400},
+        {cobBancoSofisaItau, 400}, {cobBancoIndustrialBrasil, 400}, {cobBancoAthenaBradesco, 400},
+        {cobBancoAthenaBradesco, 240},
+    };
+    QStringList faltam, sobram;
+    for (const auto& [membro, cnab] : semCasoAinda) {
+        b.Banco().setTipoCobranca(membro);
+        if (casos.count({&b.Banco().BancoClass()->Declaracao(), cnab}))
+            sobram << QStringLiteral("%1 %2").arg(membro).arg(cnab);
+    }
+    EXPECT_TRUE(sobram.isEmpty()) << "with a case now: " << sobram.join(QStringLiteral(", ")).toStdString();
+    for (const LinhaRegistroBanco& l : RegistroBancos()) {
+        if (l.membro == cobNenhum) continue;
+        b.Banco().setTipoCobranca(l.membro);
+        const RIDOzBancoClass& banco = *b.Banco().BancoClass();
+        if (!banco.Declaracao().disponivel) continue;
+        for (const auto& [layout, cnab] : {std::pair{c400, 400}, std::pair{c240, 240}})
+            if (banco.EscreveDetalhes(layout) && banco.RecusaLayoutRemessa(layout).isEmpty() &&
+                !casos.count({&banco.Declaracao(), cnab}) && !semCasoAinda.count({l.membro, cnab}))
+                faltam << QStringLiteral("%1 (%2) %3").arg(QLatin1String(l.classe)).arg(l.membro).arg(cnab);
+    }
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << ": " << faltam.join(QStringLiteral(", ")).toStdString();
 }
 
 namespace {
