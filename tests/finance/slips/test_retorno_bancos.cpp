@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 
 using namespace Boletos;
@@ -315,6 +316,19 @@ const std::vector<CasoRb>& casosRb()
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
          {"BTG PACTUAL", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "01", 38, 11, 47, 4},
+        // Banks on another's records and reader, over that one's return files
+        {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
+         {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
+        {"MoneyPlus 240", 240, "tests/banking/moneyplus/retorno240.ret", {"MONEY PLUS", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Cresol 240", 240, "tests/banking/cresol/retorno240.ret", {"BANCO CRESOL", "1234", "5", "12345", "6", "987654", "987654", "11.222.333/0001-81"}, "09", 46, 11, 38, 4},
+        {"Athena Bradesco 400", 400, "CNAB400BRADESCO.RET",
+         {"BANCO ATHENA BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+        {"Athena Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
+         {"BANCO ATHENA BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Pense Bank 400", 400, "CBR64310.RET",
+         {"PENSE BANK API", "3325", "1", "28935", "3", "1622420", "1622420", "11.222.333/0001-81"}, "17", 71, 10, 71, 1},
+        {"Pense Bank 240", 240, "CNAB240.RET",
+         {"PENSE BANK API", "1234", "5", "5432", "1", "1999957", "", "35.643.899/0001-45"}, "17", 38, 20, 38, 2},
         // the bank numbers the title (zeros at 90-100): "remPos" and "retPos" are the document sent at
         // 111-120 and given back at 98-107; the amount received at 160 is what was paid, and the file has no tariff
         com({"Inter 400", 400, "tests/banking/inter/retorno400.ret",
@@ -360,8 +374,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             ADD_FAILURE() << e.Message().toStdString();
             continue;
         }
-        ASSERT_EQ(rem.arquivos.size(), 1u);
+        ASSERT_EQ(rem.arquivos.size(), 1u) << rem.recusas.join(u'\n').toStdString();
         const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
+        if (!so.isEmpty()) std::cerr << remessa.join(u'\n').toStdString() << "\n";
         const QStringList nn = numerosDaRemessaRb(k, remessa);
         if (nn.size() != 3) {
             ADD_FAILURE() << "títulos na remessa: " << nn.size() << "\n" << remessa.join(u'\n').toStdString();
@@ -397,6 +412,12 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             ADD_FAILURE() << e.Message().toStdString();
             continue;
         }
+        if (!so.isEmpty())
+            for (int i = 0; i < ret.Componente().ListadeBoletos().Count(); ++i) {
+                const RIDOzTitulo& t = *ret.Componente().ListadeBoletos()[i];
+                std::cerr << "título " << t.NossoNumero().toStdString() << " ocorrência " << t.OcorrenciaOriginal.Tipo << " pago "
+                          << t.ValorPago.toString().toStdString() << " recebido " << t.ValorRecebido.toString().toStdString() << "\n";
+            }
         const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
         EXPECT_EQ(res.baixadas, 2) << linhasDoResultadoRb(res) << "remessa: " << nn.join(u',').toStdString();
         const auto receber = [&](int l) {
@@ -442,15 +463,13 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
     const std::set<std::pair<int, int>> semCasoAinda = {
         {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
-        {cobBanrisul, 240}, {cobBanestes, 400}, {cobBanestes, 240}, {cobBradescoSICOOB, 400}, {cobBancoSafra, 240},
+        {cobBanrisul, 240}, {cobBanestes, 400}, {cobBanestes, 240}, {cobBradescoSICOOB, 400},
         {cobBancoDaAmazonia, 240}, {cobBancoDoBrasilSICOOB, 240}, {cobBanese, 400}, {cobBanese, 240},
         {cobBancoCresolSCRS, 400}, {cobBancoABCBrasil, 400}, {cobBancoABCBrasil, 240}, {cobDaycoval, 400},
         {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, {cobUnicredSC, 400}, {cobUnicredSC, 240},
-        {cobBancoCresol, 240}, {cobMoneyPlus, 240}, {cobBancoC6, 400}, {cobBancoRendimento, 400},
-        {cobBancoSofisaSantander, 400}, {cobBS2, 400}, {cobPenseBankAPI, 400}, {cobPenseBankAPI, 240},
-        {cobBancoOriginal, 400}, {cobBancoVotorantim, 400}, {cobBancoPefisa, 400}, {cobBancoFibra, 400},
-        {cobBancoSofisaItau, 400}, {cobBancoIndustrialBrasil, 400}, {cobBancoAthenaBradesco, 400},
-        {cobBancoAthenaBradesco, 240},
+        {cobBancoC6, 400}, {cobBancoRendimento, 400},
+        {cobBancoSofisaSantander, 400}, {cobBS2, 400}, {cobBancoOriginal, 400}, {cobBancoVotorantim, 400}, {cobBancoPefisa, 400}, {cobBancoFibra, 400},
+        {cobBancoSofisaItau, 400}, {cobBancoIndustrialBrasil, 400},
     };
     QStringList faltam, sobram;
     for (const auto& [membro, cnab] : semCasoAinda) {
