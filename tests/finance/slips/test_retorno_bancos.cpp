@@ -67,6 +67,7 @@ struct ContaRb {
     const char *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *convenio, *cedente, *cnpj;
     const char* transmissao = "";
     const char* modalidade = "";  // the slip setting some banks' numbers and files carry
+    const char* operacao = "";    // contas.operacao, for the banks whose free field carries it
 };
 
 int inserirContaRb(const ContaRb& c, qint64 inicial)
@@ -74,8 +75,8 @@ int inserirContaRb(const ContaRb& c, qint64 inicial)
     const auto t = [](const char* s) { return QString::fromLatin1(s); };
     return valorRb(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
                                   "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, nome_cidade, nome_estado, "
-                                  "nosso_numero_inicial, codigo_transmissao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
-                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr) RETURNING codigo"),
+                                  "nosso_numero_inicial, codigo_transmissao, operacao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
+                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr, :op) RETURNING codigo"),
                    {{QStringLiteral(":b"), t(c.banco)},
                     {QStringLiteral(":a"), t(c.agencia)},
                     {QStringLiteral(":da"), t(c.digitoAgencia)},
@@ -85,7 +86,8 @@ int inserirContaRb(const ContaRb& c, qint64 inicial)
                     {QStringLiteral(":conv"), t(c.convenio)},
                     {QStringLiteral(":cnpj"), t(c.cnpj)},
                     {QStringLiteral(":i"), inicial},
-                    {QStringLiteral(":tr"), t(c.transmissao)}})
+                    {QStringLiteral(":tr"), t(c.transmissao)},
+                    {QStringLiteral(":op"), t(c.operacao)}})
         .toInt();
 }
 
@@ -316,6 +318,19 @@ const std::vector<CasoRb>& casosRb()
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
          {"BTG PACTUAL", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "01", 38, 11, 47, 4},
+        {"Unicred SC 400", 400, "tests/banking/unicredsc/retorno400.ret", {"UNICRED SC", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Unicred SC 240", 240, "tests/banking/unicredsc/retorno240.ret", {"UNICRED SC", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 38, 11, 46, 4},
+        {"Cresol SC/RS 400", 400, "tests/banking/cresolscrs/retorno400.ret", {"BANCO CRESOL SCRS", "1234", "5", "12345", "6", "987654", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Bradesco Sicoob 400", 400, "tests/banking/bradescosicoob/retorno400.ret", {"BRADESCO SICOOB", "1234", "5", "12345", "6", "12", "", "11.222.333/0001-81"}, "09", 76, 6, 76, 2},
+        {"Banestes 240", 240, "tests/banking/banestes/retorno240.ret",
+         {"BANESTES", "12", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "2"}, "11", 38, 8, 38, 4},
+        {"Banestes 400", 400, "tests/banking/banestes/retorno400.ret",
+         {"BANESTES", "12", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "2"}, "11", 63, 8, 63, 2},
+        {"Banese 400", 400, "tests/banking/banese/retorno400.ret",
+         {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 63, 8, 63, 2},
+        {"ABC Brasil 240", 240, "tests/banking/abc/retorno240.ret",
+         {"BANCO ABC BRASIL", "0001", "5", "24612345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "121", "0000001"}, "1",
+         47, 10, 47, 4},
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -463,10 +478,10 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
     const std::set<std::pair<int, int>> semCasoAinda = {
         {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
-        {cobBanrisul, 240}, {cobBanestes, 400}, {cobBanestes, 240}, {cobBradescoSICOOB, 400},
-        {cobBancoDaAmazonia, 240}, {cobBancoDoBrasilSICOOB, 240}, {cobBanese, 400}, {cobBanese, 240},
-        {cobBancoCresolSCRS, 400}, {cobBancoABCBrasil, 400}, {cobBancoABCBrasil, 240}, {cobDaycoval, 400},
-        {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, {cobUnicredSC, 400}, {cobUnicredSC, 240},
+        {cobBanrisul, 240}, 
+        {cobBancoDaAmazonia, 240}, {cobBancoDoBrasilSICOOB, 240}, {cobBanese, 240},
+        {cobBancoABCBrasil, 400}, {cobDaycoval, 400},
+        {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, 
         {cobBancoC6, 400}, {cobBancoRendimento, 400},
         {cobBancoSofisaSantander, 400}, {cobBS2, 400}, {cobBancoOriginal, 400}, {cobBancoVotorantim, 400}, {cobBancoPefisa, 400}, {cobBancoFibra, 400},
         {cobBancoSofisaItau, 400}, {cobBancoIndustrialBrasil, 400},
