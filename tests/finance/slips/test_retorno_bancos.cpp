@@ -189,6 +189,9 @@ struct CasoRb {
     int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go; 0: the file has none
     int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
     bool semTarifa = false;   // the bank's return carries no tariff
+    // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
+    // segment U (0: the layout has no such field)
+    int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
 };
 
 // A copy of the template line(s) carrying one title.
@@ -208,13 +211,13 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
     }
     QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
     porRb(t, k.retPos, nn);
-    porRb(t, 82, centavosRb(p.face, 15));
+    porRb(t, k.faceT, centavosRb(p.face, 15));
     porRb(t, k.tarifaPos ? k.tarifaPos : 199, centavosRb(p.tarifa, 15));
     if (!p.ocorrencia.isEmpty()) porRb(t, 16, p.ocorrencia);
-    porRb(u, 18, centavosRb(p.juros, 15));
-    porRb(u, 33, centavosRb(p.desconto, 15));
-    porRb(u, 78, centavosRb(p.pago, 15));
-    porRb(u, 93, centavosRb(p.pago - p.tarifa, 15));
+    if (k.jurosU) porRb(u, k.jurosU, centavosRb(p.juros, 15));
+    if (k.descontoU) porRb(u, k.descontoU, centavosRb(p.desconto, 15));
+    porRb(u, k.pagoU, centavosRb(p.pago, 15));
+    if (k.liquidoU) porRb(u, k.liquidoU, centavosRb(p.pago - p.tarifa, 15));
     return {t, u};
 }
 
@@ -331,6 +334,15 @@ const std::vector<CasoRb>& casosRb()
         {"ABC Brasil 240", 240, "tests/banking/abc/retorno240.ret",
          {"BANCO ABC BRASIL", "0001", "5", "24612345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "121", "0000001"}, "1",
          47, 10, 47, 4},
+        // segment T one position on (face at 83, tariff at 200), the amount paid at 63 of segment U
+        com({"Banco do Brasil Sicoob 240", 240, "tests/banking/bbsicoob/retorno240.ret",
+             {"BANCO DO BRASIL SICOOB", "3333", "4", "12345", "6", "1234567890", "", "11.222.333/0001-81", "98765"}, "17", 38, 20, 38, 5,
+             254, false, {}, nullptr, 200},
+            [](CasoRb& k) { k.faceT = 83; k.pagoU = 63; k.liquidoU = 0; }),
+        {"Banco da Amazônia 240", 240, "tests/banking/amazonia/retorno240.ret",
+         {"BANCO DA AMAZONIA", "123", "4", "12345", "6", "1234", "778899", "11.222.333/0001-81"}, "1", 38, 20, 38, 5},
+        {"Banese 240", 240, "tests/banking/banese/retorno240.ret",
+         {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 43, 15, 42, 4},
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -479,7 +491,7 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     const std::set<std::pair<int, int>> semCasoAinda = {
         {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
         {cobBanrisul, 240}, 
-        {cobBancoDaAmazonia, 240}, {cobBancoDoBrasilSICOOB, 240}, {cobBanese, 240},
+       
         {cobBancoABCBrasil, 400}, {cobDaycoval, 400},
         {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, 
         {cobBancoC6, 400}, {cobBancoRendimento, 400},
