@@ -189,9 +189,13 @@ struct CasoRb {
     int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go; 0: the file has none
     int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
     bool semTarifa = false;   // the bank's return carries no tariff
+    bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
     // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
     // segment U (0: the layout has no such field)
     int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
+    // CNAB 400: the return's width of the number when it is not the remittance's (the number then
+    // zero-filled to it), and a second place the return carries it
+    int retLen = 0, retPos2 = 0, retLen2 = 0;
 };
 
 // A copy of the template line(s) carrying one title.
@@ -200,11 +204,15 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
     if (p.ocorrencia.isEmpty() && k.liquidacao) p.ocorrencia = QString::fromLatin1(k.liquidacao);
     if (k.cnab == 400) {
         QString l = arquivo[k.modelo];
-        porRb(l, k.retPos, nn);
+        const auto numero = [&](int largura) {
+            return largura ? QString::number(nn.trimmed().toLongLong()).rightJustified(largura, u'0') : nn;
+        };
+        porRb(l, k.retPos, numero(k.retLen));
+        if (k.retPos2) porRb(l, k.retPos2, numero(k.retLen2));
         porRb(l, k.facePos, centavosRb(p.face, 13));
         if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
         if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
-        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : k.pagoSemJuros ? p.pago - p.juros : p.pago, 13));
         if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
         if (!p.ocorrencia.isEmpty()) porRb(l, k.ocorrenciaPos, p.ocorrencia);
         return {l};
@@ -343,6 +351,47 @@ const std::vector<CasoRb>& casosRb()
          {"BANCO DA AMAZONIA", "123", "4", "12345", "6", "1234", "778899", "11.222.333/0001-81"}, "1", 38, 20, 38, 5},
         {"Banese 240", 240, "tests/banking/banese/retorno240.ret",
          {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 43, 15, 42, 4},
+        // Pine and the banks on its records and reader (the number where each writes and reads it)
+        // the paid field before the interest beside it, and no tariff
+        com({"Pine 400", 400, "tests/banking/pine/retorno400.ret",
+             {"BANCO PINE", "0001", "5", "123456", "6", "4455667", "4455667", "11.222.333/0001-81"}, "112", 63, 10, 63, 3, 254, false,
+             {{27, "4455667             "}}},
+            [](CasoRb& k) { k.pagoSemJuros = k.semTarifa = true; }),
+        com({"Pine Bradesco 400", 400, "tests/banking/pine/retorno400.ret",
+             {"BANCO PINE BRADESCO", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81"}, "09", 75, 11, 95, 3},
+            [](CasoRb& k) { k.retLen = 11; k.pagoSemJuros = k.semTarifa = true; }),
+        {"Original 400", 400, "tests/banking/original/retorno400.ret",
+         {"BANCO ORIGINAL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "112", 63, 10, 63, 3},
+        {"Industrial do Brasil 400", 400, "tests/banking/industrial/retorno400.ret",
+         {"BANCO INDUSTRIAL BRASIL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "110", 63, 10,
+         63, 3},
+        {"Fibra 400", 400, "tests/banking/fibra/retorno400.ret",
+         {"BANCO FIBRA", "0001", "", "123456", "", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "110", 63, 10, 63, 3},
+        com({"Daycoval 400", 400, "tests/banking/daycoval/retorno400.ret",
+             {"DAYCOVAL", "0001", "5", "1234567", "8", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "121", 63, 8, 63, 3},
+            [](CasoRb& k) { k.retPos2 = 86; k.retLen2 = 10; }),
+        com({"Sofisa Santander 400", 400, "tests/banking/sofisasantander/retorno400.ret",
+             {"BANCO SOFISA SANTANDER", "0001", "5", "123456", "7", "", "1234567", "11.222.333/0001-81", "TRANSM01", "101"}, "101", 74,
+             12, 63, 3},
+            [](CasoRb& k) { k.retLen = 11; }),
+        com({"Sofisa Itaú 400", 400, "tests/banking/sofisaitau/retorno400.ret",
+             {"BANCO SOFISA ITAU", "0001", "", "12345", "6", "", "", "11.222.333/0001-81", "TRANSM01"}, "109", 74, 13, 63, 2, 254, true},
+            [](CasoRb& k) { k.retLen = 8; }),
+        {"Votorantim 400", 400, "tests/banking/votorantim/retorno400.ret",
+         {"BANCO VOTORANTIM", "00001", "5", "1234567", "8", "1234567890", "12345", "11.222.333/0001-81"}, "1", 63, 10, 63, 3},
+        com({"Pefisa 400", 400, "tests/banking/pefisa/retorno400.ret",
+             {"BANCO PEFISA", "0001", "", "1234567", "7", "", "12345", "11.222.333/0001-81", "12345677"}, "10", 64, 10, 71, 3},
+            [](CasoRb& k) { k.retLen = 10; }),
+        // the occurrence at 110, the face value at 154 and what was received at 253, nothing else
+        com({"BS2 400", 400, "tests/banking/bs2/retorno400.ret",
+             {"BS2", "0001", "5", "1234567", "", "", "1234567", "11.222.333/0001-81"}, "01", 60, 10, 60, 3, 253},
+            [](CasoRb& k) {
+                k.retLen = 11;
+                k.ocorrenciaPos = 110;
+                k.facePos = 154;
+                k.descontoPos = k.jurosPos = 0;
+                k.semTarifa = true;
+            }),
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -492,11 +541,11 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
         {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
         {cobBanrisul, 240}, 
        
-        {cobBancoABCBrasil, 400}, {cobDaycoval, 400},
-        {cobBancoPine, 400}, {cobBancoPineBradesco, 400}, 
+        {cobBancoABCBrasil, 400},
+        
         {cobBancoC6, 400}, {cobBancoRendimento, 400},
-        {cobBancoSofisaSantander, 400}, {cobBS2, 400}, {cobBancoOriginal, 400}, {cobBancoVotorantim, 400}, {cobBancoPefisa, 400}, {cobBancoFibra, 400},
-        {cobBancoSofisaItau, 400}, {cobBancoIndustrialBrasil, 400},
+        
+        
     };
     QStringList faltam, sobram;
     for (const auto& [membro, cnab] : semCasoAinda) {
