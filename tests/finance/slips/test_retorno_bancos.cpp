@@ -392,6 +392,17 @@ const std::vector<CasoRb>& casosRb()
                 k.descontoPos = k.jurosPos = 0;
                 k.semTarifa = true;
             }),
+        // the bank numbers the title: "remPos" and "retPos" are the document the remittance sent at 111
+        // and the return gives back at 117
+        {"Rendimento 400", 400, "tests/banking/rendimento/retorno400.ret",
+         {"BANCO RENDIMENTO", "0001", "5", "1234567", "7", "", "12345", "11.222.333/0001-81"}, "09", 111, 10, 117, 3},
+        com({"C6 400", 400, "tests/banking/c6/retorno400.ret",
+             {"BANCO C6", "0001", "5", "1234567", "6", "4455667", "12345", "11.222.333/0001-81"}, "10", 64, 10, 63, 3},
+            [](CasoRb& k) { k.retLen = 10; }),
+        {"Caixa SICOB 400", 400, "tests/banking/caixasicob/retorno400.ret",
+         {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 63, 10, 63, 2},
+        {"Caixa SICOB 240", 240, "tests/banking/caixasicob/retorno240.ret",
+         {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 47, 10, 47, 5},
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -538,12 +549,12 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     // Banks whose round trip runs only in the lighter desk tests of test_boletos.cpp (settled once at
     // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
     const std::set<std::pair<int, int>> semCasoAinda = {
-        {cobCaixaSicob, 400}, {cobCaixaSicob, 240}, {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
+        {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
         {cobBanrisul, 240}, 
        
         {cobBancoABCBrasil, 400},
         
-        {cobBancoC6, 400}, {cobBancoRendimento, 400},
+       
         
         
     };
