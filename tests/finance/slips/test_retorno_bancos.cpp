@@ -196,6 +196,8 @@ struct CasoRb {
     // CNAB 400: the return's width of the number when it is not the remittance's (the number then
     // zero-filled to it), and a second place the return carries it
     int retLen = 0, retPos2 = 0, retLen2 = 0;
+    // A header the bank cut short: blanks put back after its 0-based position, before anything else
+    int cabecalhoCurto = 0, faltamNoCabecalho = 0;
 };
 
 // A copy of the template line(s) carrying one title.
@@ -403,6 +405,13 @@ const std::vector<CasoRb>& casosRb()
          {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 63, 10, 63, 2},
         {"Caixa SICOB 240", 240, "tests/banking/caixasicob/retorno240.ret",
          {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 47, 10, 47, 5},
+        // the real file's header cut short by seventeen blanks after the beneficiary's name
+        com({"Sicoob 240", 240, "CNAB240SICOOB.RET", {"BANCOOB", "03039", "0", "48981", "6", "", "", "82.991.308/0001-00"}, "1", 38, 10,
+             38, 2},
+            [](CasoRb& k) {
+                k.cabecalhoCurto = 91;
+                k.faltamNoCabecalho = 17;
+            }),
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -472,6 +481,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 
         bool crlf = true;
         QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+        if (k.faltamNoCabecalho) arquivo[0].insert(k.cabecalhoCurto, QString(k.faltamNoCabecalho, u' '));
         for (const auto& [pos, texto] : k.cabecalho) porRb(arquivo[0], pos, QString::fromLatin1(texto));
         const PagamentoRb pa{C("100.00"), C("103.50"), C("3.50"), C("0.00"), C("2.50"), {}};
         const PagamentoRb pb{C("80.00"), C("76.00"), C("0.00"), C("4.00"), C("1.90"), {}};
@@ -549,7 +559,7 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     // Banks whose round trip runs only in the lighter desk tests of test_boletos.cpp (settled once at
     // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
     const std::set<std::pair<int, int>> semCasoAinda = {
-        {cobSicred, 400}, {cobBancoob, 400}, {cobBancoob, 240},
+        {cobSicred, 400}, {cobBancoob, 400},
         {cobBanrisul, 240}, 
        
         {cobBancoABCBrasil, 400},
