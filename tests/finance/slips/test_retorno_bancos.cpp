@@ -189,6 +189,7 @@ struct CasoRb {
     int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go; 0: the file has none
     int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
     bool semTarifa = false;   // the bank's return carries no tariff
+    int tarifaLen = 13;       // CNAB 400: the tariff's width
     bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
     // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
     // segment U (0: the layout has no such field)
@@ -212,7 +213,7 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
         porRb(l, k.retPos, numero(k.retLen));
         if (k.retPos2) porRb(l, k.retPos2, numero(k.retLen2));
         porRb(l, k.facePos, centavosRb(p.face, 13));
-        if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
+        if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, k.tarifaLen));
         if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
         porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : k.pagoSemJuros ? p.pago - p.juros : p.pago, 13));
         if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
@@ -405,6 +406,14 @@ const std::vector<CasoRb>& casosRb()
          {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 63, 10, 63, 2},
         {"Caixa SICOB 240", 240, "tests/banking/caixasicob/retorno240.ret",
          {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 47, 10, 47, 5},
+        // files of this folder made from the layouts (retornos.py); Sicoob's tariff in seven digits at 182
+        com({"Sicoob 400", 400, "sicoob400.ret", {"BANCOOB", "3069", "5", "123456789", "0", "", "1234567", "11.222.333/0001-81", "", "01"},
+             "1", 67, 7, 67, 2, 254, false, {}, nullptr, 182},
+            [](CasoRb& k) { k.tarifaLen = 7; }),
+        {"Sicredi 400", 400, "sicredi400.ret", {"SICRED", "0710", "02", "45678", "9", "", "12345", "11.222.333/0001-81"}, "1", 48, 9,
+         48, 2},
+        {"Banrisul 240", 240, "banrisul240.ret", {"BANRISUL", "1102", "", "900015046", "1", "", "900015046", "11.222.333/0001-81"}, "1",
+         38, 10, 38, 4},
         // the real file's header cut short by seventeen blanks after the beneficiary's name
         com({"Sicoob 240", 240, "CNAB240SICOOB.RET", {"BANCOOB", "03039", "0", "48981", "6", "", "", "82.991.308/0001-00"}, "1", 38, 10,
              38, 2},
@@ -559,8 +568,8 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
     // Banks whose round trip runs only in the lighter desk tests of test_boletos.cpp (settled once at
     // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
     const std::set<std::pair<int, int>> semCasoAinda = {
-        {cobSicred, 400}, {cobBancoob, 400},
-        {cobBanrisul, 240}, 
+        
+ 
        
         {cobBancoABCBrasil, 400},
         
