@@ -1,10 +1,13 @@
 // The round trip a shop lives with its bank, on a real database through the slip desk: receivables
-// → slips → the remittance the desk writes → the bank's return file answering it → import. Each
-// return is a real bank file (tests/finance/slips/retornos, see its README) whose header and
-// records are kept, with our titles put into a liquidation record as the bank's file carries
-// them: the nosso número as our remittance wrote it, the face value, the amount paid, interest,
-// discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
-// registration answer for one of ours and a line the reader must skip.
+// → slips → the remittance the desk writes → the bank's return file answering it → import, for
+// every bank built and every layout it writes (a test keeps the table whole). Each return is a
+// real bank file where one is kept (tests/finance/slips/retornos, see its README), else the bank
+// tests' own file or one made from the layout; its header and records are kept, with our titles
+// put into a liquidation record as the bank's file carries them: the nosso número (or, for a bank
+// that numbers its titles, the document) as our remittance wrote it, the face value, the amount
+// paid, interest, discount and the bank's tariff where its layout has them. Beside them stay the
+// file's own titles (unknown to the shop), a registration answer for one of ours, a title no slip
+// carries and a line the reader must skip.
 #include "banking/core/banco.h"
 #include "finance/slips/criacao_boletos.h"
 #include "finance/slips/montador_boleto.h"
@@ -190,12 +193,13 @@ struct CasoRb {
     int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
     bool semTarifa = false;   // the bank's return carries no tariff
     int tarifaLen = 13;       // CNAB 400: the tariff's width
+    int cnabRetorno = 0;      // the return's layout when the bank answers in another one; 0: the remittance's
     bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
     // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
     // segment U (0: the layout has no such field)
     int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
-    // CNAB 400: the return's width of the number when it is not the remittance's (the number then
-    // zero-filled to it), and a second place the return carries it
+    // The return's width of the number when it is not the remittance's (the number then zero-filled
+    // to it), and a second place a CNAB 400 return carries it
     int retLen = 0, retPos2 = 0, retLen2 = 0;
     // A header the bank cut short: blanks put back after its 0-based position, before anything else
     int cabecalhoCurto = 0, faltamNoCabecalho = 0;
@@ -205,11 +209,11 @@ struct CasoRb {
 QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString& nn, PagamentoRb p)
 {
     if (p.ocorrencia.isEmpty() && k.liquidacao) p.ocorrencia = QString::fromLatin1(k.liquidacao);
-    if (k.cnab == 400) {
+    const auto numero = [&](int largura) {
+        return largura ? QString::number(nn.trimmed().toLongLong()).rightJustified(largura, u'0') : nn;
+    };
+    if ((k.cnabRetorno ? k.cnabRetorno : k.cnab) == 400) {
         QString l = arquivo[k.modelo];
-        const auto numero = [&](int largura) {
-            return largura ? QString::number(nn.trimmed().toLongLong()).rightJustified(largura, u'0') : nn;
-        };
         porRb(l, k.retPos, numero(k.retLen));
         if (k.retPos2) porRb(l, k.retPos2, numero(k.retLen2));
         porRb(l, k.facePos, centavosRb(p.face, 13));
@@ -221,7 +225,7 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
         return {l};
     }
     QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
-    porRb(t, k.retPos, nn);
+    porRb(t, k.retPos, numero(k.retLen));
     porRb(t, k.faceT, centavosRb(p.face, 15));
     porRb(t, k.tarifaPos ? k.tarifaPos : 199, centavosRb(p.tarifa, 15));
     if (!p.ocorrencia.isEmpty()) porRb(t, 16, p.ocorrencia);
@@ -421,6 +425,15 @@ const std::vector<CasoRb>& casosRb()
                 k.cabecalhoCurto = 91;
                 k.faltamNoCabecalho = 17;
             }),
+        // a CNAB 400 remittance (on Santander's records, with the transmission code) answered in CNAB
+        // 240, the only return the bank writes
+        com({"ABC Brasil 400", 400, "tests/banking/abc/retorno240.ret",
+             {"BANCO ABC BRASIL", "0001", "5", "24612345", "6", "4455667", "4455667", "11.222.333/0001-81", "1234567", "121", "0000001"},
+             "1", 63, 7, 47, 4},
+            [](CasoRb& k) {
+                k.cnabRetorno = 240;
+                k.retLen = 10;
+            }),
         // Banks on another's records and reader, over that one's return files
         {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
          {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
@@ -500,8 +513,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
                              tituloRb(k, arquivo, QString(nn[0].size(), u'0').replace(nn[0].size() - 3, 3, QStringLiteral("777")),
                                       estranho);
         // a line with text past the layout's width: skipped by the reader, and said so
-        nossos << QString(k.cnab, u'0') + QStringLiteral("X");
-        const int depois = k.modelo + (k.cnab == 400 ? 1 : 2);
+        const int largura = k.cnabRetorno ? k.cnabRetorno : k.cnab;
+        nossos << QString(largura, u'0') + QStringLiteral("X");
+        const int depois = k.modelo + (largura == 400 ? 1 : 2);
         for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(depois, nossos[i]);
         const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
         {
@@ -541,7 +555,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             if (l.situacao == QString::fromUtf8("Nenhum boleto desta conta tem este título.") && l.valorRecebido == C("10.00"))
                 listado = true;
         EXPECT_TRUE(listado) << linhasDoResultadoRb(res);
-        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(k.cnab)))
+        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(largura)))
             << res.avisos.join(u'\n').toStdString();
         EXPECT_FALSE(res.Completo());
         EXPECT_FALSE(MensagemDoRetorno(res).startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")));
@@ -565,25 +579,7 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
         b.Banco().setTipoCobranca(TipoCobrancaDoBanco(QString::fromLatin1(k.conta.banco)));
         casos.insert({&b.Banco().BancoClass()->Declaracao(), k.cnab});
     }
-    // Banks whose round trip runs only in the lighter desk tests of test_boletos.cpp (settled once at
-    // the amount paid, without tariff, discount, unknown title and skipped line), or not yet.
-    const std::set<std::pair<int, int>> semCasoAinda = {
-        
- 
-       
-        {cobBancoABCBrasil, 400},
-        
-       
-        
-        
-    };
-    QStringList faltam, sobram;
-    for (const auto& [membro, cnab] : semCasoAinda) {
-        b.Banco().setTipoCobranca(membro);
-        if (casos.count({&b.Banco().BancoClass()->Declaracao(), cnab}))
-            sobram << QStringLiteral("%1 %2").arg(membro).arg(cnab);
-    }
-    EXPECT_TRUE(sobram.isEmpty()) << "with a case now: " << sobram.join(QStringLiteral(", ")).toStdString();
+    QStringList faltam;
     for (const LinhaRegistroBanco& l : RegistroBancos()) {
         if (l.membro == cobNenhum) continue;
         b.Banco().setTipoCobranca(l.membro);
@@ -591,7 +587,7 @@ TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
         if (!banco.Declaracao().disponivel) continue;
         for (const auto& [layout, cnab] : {std::pair{c400, 400}, std::pair{c240, 240}})
             if (banco.EscreveDetalhes(layout) && banco.RecusaLayoutRemessa(layout).isEmpty() &&
-                !casos.count({&banco.Declaracao(), cnab}) && !semCasoAinda.count({l.membro, cnab}))
+                !casos.count({&banco.Declaracao(), cnab}))
                 faltam << QStringLiteral("%1 (%2) %3").arg(QLatin1String(l.classe)).arg(l.membro).arg(cnab);
     }
     EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << ": " << faltam.join(QStringLiteral(", ")).toStdString();
