@@ -620,12 +620,14 @@ int ultimaRemessaRb() { return valorRb(QStringLiteral("SELECT COALESCE(max(lanca
 
 // Each account's remittance is its own unit: the bank's refusal of one (Santander without its
 // transmission code) names bank, account and title and leaves that account's slips for the next run,
-// while the others are written (Banrisul's 240 write-off code taken as typed); a run whose every
-// account is refused uses no remittance number.
+// while the others are written; a run whose every account is refused uses no remittance number.
+// The write-off code typed in the settings ("2") reaches Banrisul's and Santander's CNAB 240 as it
+// is, where each layout takes one character.
 TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
 {
     QTemporaryDir pasta;
     estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE parametros_boleto SET instrucao2 = '2' WHERE estacao = 1"));
     sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
     sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
     const ContaRb santander{"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", ""};
@@ -653,6 +655,12 @@ TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
     EXPECT_EQ(remetido(rs), "N");
     EXPECT_EQ(remetido(rb), "S");
     EXPECT_EQ(remetido(rr), "S");
+    const auto segmentoP = [](const QString& arquivo) {
+        for (const QString& l : linhasRb(arquivo))
+            if (l.size() == 240 && l.at(7) == u'3' && l.at(13) == u'P') return l;
+        return QString();
+    };
+    EXPECT_EQ(segmentoP(r.arquivos[1].remessa).mid(223, 1), "2") << "Banrisul's write-off code";
     const int numero = r.numero;
     EXPECT_EQ(ultimaRemessaRb(), numero);
 
@@ -675,7 +683,37 @@ TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
     const QStringList l = linhasRb(r2.arquivos[0].remessa);
     ASSERT_GE(l.size(), 2);
     EXPECT_EQ(l[0].mid(32, 15), "316380130028625");
+    EXPECT_EQ(segmentoP(r2.arquivos[0].remessa).mid(220, 4), "0002") << "Santander's protest and write-off codes";
     EXPECT_EQ(remetido(rs), "S");
+}
+
+// Bic's files carry the account's transmission code (header 27-36, detail 19-28): without it the
+// account's remittance is refused naming the field and no number is taken; typed in the account, it
+// is written.
+TEST(BoletosRemessaContas, BicWithoutItsTransmissionCodeRefusedThenWritten)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int bic = inserirContaRb({"BIC BANCO", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "012"}, 900);
+    criarBoletosRb(bic, {receberRb("40.00")}, "09", "012");
+    const int antes = ultimaRemessaRb();
+    try {
+        GerarRemessa(bancoRb(), pedidoRb());
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Bic: informe o código de transmissão da conta"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("conta 12345 (código %1)").arg(bic))) << e.what();
+    }
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+    sqlRb(QStringLiteral("UPDATE contas SET codigo_transmissao = '1234567890' WHERE codigo = :c"), {{QStringLiteral(":c"), bic}});
+    const ResultadoRemessa r = GerarRemessa(bancoRb(), pedidoRb());
+    ASSERT_EQ(r.arquivos.size(), 1u);
+    EXPECT_EQ(r.numero, antes + 1);
+    const QStringList l = linhasRb(r.arquivos[0].remessa);
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(l[0].mid(26, 10), "1234567890");
+    EXPECT_EQ(l[1].mid(18, 10), "1234567890");
 }
 
 // A run that prints the slips checks each account's slips with its file: a slip its bank cannot
