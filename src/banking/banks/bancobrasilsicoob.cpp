@@ -181,6 +181,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBBSICOOB()
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("bbsicoob"));
         LayoutBanco l240 = LayoutEscrito(c240, {segmentoPBBSICOOB(), segmentoQBBSICOOB()}, {cabecalhoBBSICOOB()}, {rodapeBBSICOOB()});
         l240.seletor = SeletorSegmentos(QStringLiteral("T"), QStringLiteral("U"));
+        // Segment T gives back the remittance's number: the convênio in ten digits, then the title's
+        // own seven.
+        l240.nossoNumeroRetorno.guardar = p.TamanhoMaximoNossoNum;
         d->layouts.append(l240);
         return d;
     }();

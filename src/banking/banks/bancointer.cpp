@@ -161,6 +161,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoInter()
         p.Digito = 9;
         p.Nome = QStringLiteral("INTER");
         p.TamanhoMaximoNossoNum = 11;
+        p.ContadorComZeros = true;
         p.TamanhoAgencia = 4;
         p.TamanhoConta = 9;
         p.TamanhoCarteira = 3;
@@ -183,6 +184,9 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoInter()
             return c.Agencia() + c.AgenciaDigito + u'/' + c.Conta();
         });
         d->layouts.append(LayoutEscrito(c400, detalhe400Inter(), cabecalho400Inter(), rodape400Inter()));
+        // The remittance sends no number (zeros at 90-100): the bank numbers the title, and its return
+        // names the shop's title by the document the remittance sent.
+        d->layouts.back().nossoNumeroRetorno.peloDocumento = true;
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("inter"));
         return d;
     }();

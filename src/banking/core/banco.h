@@ -92,6 +92,7 @@ public:
     QString TipoOcorrenciaToCodRemessa(RIDOzTipoOcorrencia t) const { return m_banco->TipoOcorrenciaToCodRemessa(t); }
     QString CalcularDigitoVerificador(const RIDOzTitulo &t) const { return m_banco->CalcularDigitoVerificador(t); }
     QString CompletarNossoNumero(const QString &digitos) const { return m_banco->CompletarNossoNumero(digitos); }
+    QString NossoNumeroDoContador(qint64 contador) const { return m_banco->NossoNumeroDoContador(contador); }
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nn, const QString &convenio) const
     { return m_banco->CalcularTamMaximoNossoNumero(carteira, nn, convenio); }
     QString MontarCampoCarteira(const RIDOzTitulo &t) const { return m_banco->MontarCampoCarteira(t); }

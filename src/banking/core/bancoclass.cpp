@@ -621,6 +621,12 @@ QString RIDOzBancoClass::CompletarNossoNumero(const QString &digitos) const
     return digitos;
 }
 
+QString RIDOzBancoClass::NossoNumeroDoContador(qint64 contador) const
+{
+    const QString n = QString::number(contador);
+    return m_perfil.ContadorComZeros ? n.rightJustified(m_perfil.TamanhoMaximoNossoNum, u'0') : n;
+}
+
 int RIDOzBancoClass::CalcularTamMaximoNossoNumero(const QString &, const QString &, const QString &) const
 {
     return m_perfil.TamanhoMaximoNossoNum;

@@ -42,6 +42,9 @@ struct PerfilBanco {
     int TamanhoCarteira = 0;
     int TamanhoConta = 10;
     int TamanhoMaximoNossoNum = 10;
+    // The shop's title counter is written zero-filled to TamanhoMaximoNossoNum: the bank's number has
+    // that fixed width and a shorter one is refused (see NossoNumeroDoContador).
+    bool ContadorComZeros = false;
     int TamanhoNumeroDocumento = 15;
     QString CodigosMoraAceitos = QStringLiteral("12");
     QString CodigosGeracaoAceitos = QStringLiteral("0123456789");
@@ -237,6 +240,10 @@ public:
     // carries its check digit computes it for a number typed without it, and refuses, naming the
     // field, a number it cannot complete. The base keeps the digits as they are.
     virtual QString CompletarNossoNumero(const QString &digitos) const;
+    // The nosso número a title takes from the shop's counter (the desk's next number for the
+    // account), as the bank's layout carries it: the number itself, or zero-filled to the bank's
+    // width where its profile says so.
+    QString NossoNumeroDoContador(qint64 contador) const;
     virtual int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                              const QString &convenio) const;
     virtual QString TipoDescontoToString(RIDOzTipoDesconto tipo) const;

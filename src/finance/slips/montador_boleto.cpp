@@ -102,8 +102,8 @@ void MontadorBoleto::Preparar(const QString& nomeBanco, const QString& layout, c
 RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo& d, TDateTime agora)
 {
     RIDOzBanco& banco = m_boleto.Banco();
-    const QString nn = QString::number(d.nossoNumero);
-    banco.setTamanhoMaximoNossoNum(banco.CalcularTamMaximoNossoNumero(a.carteira, nn, QString()));
+    banco.setTamanhoMaximoNossoNum(banco.CalcularTamMaximoNossoNumero(a.carteira, QString::number(d.nossoNumero), QString()));
+    const QString nn = banco.NossoNumeroDoContador(d.nossoNumero);
     RIDOzTitulo& t = *m_boleto.CriarTituloNaLista();
     t.LocalPagamento = a.localPagamento;
     t.setVencimento(dataDoMontador(d.vencimento));

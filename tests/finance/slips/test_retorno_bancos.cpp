@@ -1,10 +1,14 @@
 // The round trip a shop lives with its bank, on a real database through the slip desk: receivables
-// → slips → the remittance the desk writes → the bank's return file answering it → import. Each
-// return is a real bank file (tests/finance/slips/retornos, see its README) whose header and
-// records are kept, with our titles put into a liquidation record as the bank's file carries
-// them: the nosso número as our remittance wrote it, the face value, the amount paid, interest,
-// discount and the bank's tariff. Beside them stay the file's own titles (unknown to the shop), a
-// registration answer for one of ours and a line the reader must skip.
+// → slips → the remittance the desk writes → the bank's return file answering it → import, for
+// every bank built and every layout it writes (a test keeps the table whole). Each return is a
+// real bank file where one is kept (tests/finance/slips/retornos, see its README), else the bank
+// tests' own file or one made from the layout; its header and records are kept, with our titles
+// put into a liquidation record as the bank's file carries them: the nosso número (or, for a bank
+// that numbers its titles, the document) as our remittance wrote it, the face value, the amount
+// paid, interest, discount and the bank's tariff where its layout has them. Beside them stay the
+// file's own titles (unknown to the shop), a registration answer for one of ours, a title no slip
+// carries and a line the reader must skip.
+#include "banking/core/banco.h"
 #include "finance/slips/criacao_boletos.h"
 #include "finance/slips/montador_boleto.h"
 #include "finance/slips/remessa_boletos.h"
@@ -30,6 +34,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
 
 using namespace Boletos;
 
@@ -63,6 +70,7 @@ struct ContaRb {
     const char *banco, *agencia, *digitoAgencia, *conta, *digitoConta, *convenio, *cedente, *cnpj;
     const char* transmissao = "";
     const char* modalidade = "";  // the slip setting some banks' numbers and files carry
+    const char* operacao = "";    // contas.operacao, for the banks whose free field carries it
 };
 
 int inserirContaRb(const ContaRb& c, qint64 inicial)
@@ -70,8 +78,8 @@ int inserirContaRb(const ContaRb& c, qint64 inicial)
     const auto t = [](const char* s) { return QString::fromLatin1(s); };
     return valorRb(QStringLiteral("INSERT INTO contas (nome_conta, nome_banco, numero_agencia, digito_agencia, n_conta, "
                                   "digito_conta, codigo_cedente, codigo_convenio, pessoa, cpf_cnpj, nome_cidade, nome_estado, "
-                                  "nosso_numero_inicial, codigo_transmissao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
-                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr) RETURNING codigo"),
+                                  "nosso_numero_inicial, codigo_transmissao, operacao) VALUES ('PADARIA SAO JOAO LTDA', :b, :a, :da, :n, "
+                                  ":dc, :ced, :conv, 'J', :cnpj, 'SAO PAULO', 'SP', :i, :tr, :op) RETURNING codigo"),
                    {{QStringLiteral(":b"), t(c.banco)},
                     {QStringLiteral(":a"), t(c.agencia)},
                     {QStringLiteral(":da"), t(c.digitoAgencia)},
@@ -81,7 +89,8 @@ int inserirContaRb(const ContaRb& c, qint64 inicial)
                     {QStringLiteral(":conv"), t(c.convenio)},
                     {QStringLiteral(":cnpj"), t(c.cnpj)},
                     {QStringLiteral(":i"), inicial},
-                    {QStringLiteral(":tr"), t(c.transmissao)}})
+                    {QStringLiteral(":tr"), t(c.transmissao)},
+                    {QStringLiteral(":op"), t(c.operacao)}})
         .toInt();
 }
 
@@ -180,33 +189,50 @@ struct CasoRb {
     int tarifaPos = 0;  // where the tariff goes; 0: 176 (CNAB 400), 199 (CNAB 240 segment T)
     const char* detalhe400 = nullptr;  // how our remittance's CNAB 400 details begin; nullptr: "1" (or "7")
     int facePos = 153;  // CNAB 400: where the face value goes (13 digits)
-    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go
+    int descontoPos = 241, jurosPos = 267;  // CNAB 400: where the discount and the interest go; 0: the file has none
+    int ocorrenciaPos = 109;  // CNAB 400: where the occurrence code goes
+    bool semTarifa = false;   // the bank's return carries no tariff
+    int tarifaLen = 13;       // CNAB 400: the tariff's width
+    int cnabRetorno = 0;      // the return's layout when the bank answers in another one; 0: the remittance's
+    bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
+    // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
+    // segment U (0: the layout has no such field)
+    int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
+    // The return's width of the number when it is not the remittance's (the number then zero-filled
+    // to it), and a second place a CNAB 400 return carries it
+    int retLen = 0, retPos2 = 0, retLen2 = 0;
+    // A header the bank cut short: blanks put back after its 0-based position, before anything else
+    int cabecalhoCurto = 0, faltamNoCabecalho = 0;
 };
 
 // A copy of the template line(s) carrying one title.
 QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString& nn, PagamentoRb p)
 {
     if (p.ocorrencia.isEmpty() && k.liquidacao) p.ocorrencia = QString::fromLatin1(k.liquidacao);
-    if (k.cnab == 400) {
+    const auto numero = [&](int largura) {
+        return largura ? QString::number(nn.trimmed().toLongLong()).rightJustified(largura, u'0') : nn;
+    };
+    if ((k.cnabRetorno ? k.cnabRetorno : k.cnab) == 400) {
         QString l = arquivo[k.modelo];
-        porRb(l, k.retPos, nn);
+        porRb(l, k.retPos, numero(k.retLen));
+        if (k.retPos2) porRb(l, k.retPos2, numero(k.retLen2));
         porRb(l, k.facePos, centavosRb(p.face, 13));
-        porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, 13));
-        porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
-        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
-        porRb(l, k.jurosPos, centavosRb(p.juros, 13));
-        if (!p.ocorrencia.isEmpty()) porRb(l, 109, p.ocorrencia);
+        if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, k.tarifaLen));
+        if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : k.pagoSemJuros ? p.pago - p.juros : p.pago, 13));
+        if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
+        if (!p.ocorrencia.isEmpty()) porRb(l, k.ocorrenciaPos, p.ocorrencia);
         return {l};
     }
     QString t = arquivo[k.modelo], u = arquivo[k.modelo + 1];
-    porRb(t, k.retPos, nn);
-    porRb(t, 82, centavosRb(p.face, 15));
+    porRb(t, k.retPos, numero(k.retLen));
+    porRb(t, k.faceT, centavosRb(p.face, 15));
     porRb(t, k.tarifaPos ? k.tarifaPos : 199, centavosRb(p.tarifa, 15));
     if (!p.ocorrencia.isEmpty()) porRb(t, 16, p.ocorrencia);
-    porRb(u, 18, centavosRb(p.juros, 15));
-    porRb(u, 33, centavosRb(p.desconto, 15));
-    porRb(u, 78, centavosRb(p.pago, 15));
-    porRb(u, 93, centavosRb(p.pago - p.tarifa, 15));
+    if (k.jurosU) porRb(u, k.jurosU, centavosRb(p.juros, 15));
+    if (k.descontoU) porRb(u, k.descontoU, centavosRb(p.desconto, 15));
+    porRb(u, k.pagoU, centavosRb(p.pago, 15));
+    if (k.liquidoU) porRb(u, k.liquidoU, centavosRb(p.pago - p.tarifa, 15));
     return {t, u};
 }
 
@@ -221,6 +247,13 @@ QStringList numerosDaRemessaRb(const CasoRb& k, const QStringList& remessa)
         if (detalhe) r << l.mid(k.remPos - 1, k.remLen);
     }
     return r;
+}
+
+// A case with the fields its bank moves from the usual places.
+CasoRb com(CasoRb k, void (*mudar)(CasoRb&))
+{
+    mudar(k);
+    return k;
 }
 
 const std::vector<CasoRb>& casosRb()
@@ -303,6 +336,122 @@ const std::vector<CasoRb>& casosRb()
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
          {"BTG PACTUAL", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "01", 38, 11, 47, 4},
+        {"Unicred SC 400", 400, "tests/banking/unicredsc/retorno400.ret", {"UNICRED SC", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Unicred SC 240", 240, "tests/banking/unicredsc/retorno240.ret", {"UNICRED SC", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 38, 11, 46, 4},
+        {"Cresol SC/RS 400", 400, "tests/banking/cresolscrs/retorno400.ret", {"BANCO CRESOL SCRS", "1234", "5", "12345", "6", "987654", "987654", "11.222.333/0001-81"}, "09", 71, 11, 71, 3},
+        {"Bradesco Sicoob 400", 400, "tests/banking/bradescosicoob/retorno400.ret", {"BRADESCO SICOOB", "1234", "5", "12345", "6", "12", "", "11.222.333/0001-81"}, "09", 76, 6, 76, 2},
+        {"Banestes 240", 240, "tests/banking/banestes/retorno240.ret",
+         {"BANESTES", "12", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "2"}, "11", 38, 8, 38, 4},
+        {"Banestes 400", 400, "tests/banking/banestes/retorno400.ret",
+         {"BANESTES", "12", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "2"}, "11", 63, 8, 63, 2},
+        {"Banese 400", 400, "tests/banking/banese/retorno400.ret",
+         {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 63, 8, 63, 2},
+        {"ABC Brasil 240", 240, "tests/banking/abc/retorno240.ret",
+         {"BANCO ABC BRASIL", "0001", "5", "24612345", "6", "4455667", "4455667", "11.222.333/0001-81", "", "121", "0000001"}, "1",
+         47, 10, 47, 4},
+        // segment T one position on (face at 83, tariff at 200), the amount paid at 63 of segment U
+        com({"Banco do Brasil Sicoob 240", 240, "tests/banking/bbsicoob/retorno240.ret",
+             {"BANCO DO BRASIL SICOOB", "3333", "4", "12345", "6", "1234567890", "", "11.222.333/0001-81", "98765"}, "17", 38, 20, 38, 5,
+             254, false, {}, nullptr, 200},
+            [](CasoRb& k) { k.faceT = 83; k.pagoU = 63; k.liquidoU = 0; }),
+        {"Banco da Amazônia 240", 240, "tests/banking/amazonia/retorno240.ret",
+         {"BANCO DA AMAZONIA", "123", "4", "12345", "6", "1234", "778899", "11.222.333/0001-81"}, "1", 38, 20, 38, 5},
+        {"Banese 240", 240, "tests/banking/banese/retorno240.ret",
+         {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 43, 15, 42, 4},
+        // Pine and the banks on its records and reader (the number where each writes and reads it)
+        // the paid field before the interest beside it, and no tariff
+        com({"Pine 400", 400, "tests/banking/pine/retorno400.ret",
+             {"BANCO PINE", "0001", "5", "123456", "6", "4455667", "4455667", "11.222.333/0001-81"}, "112", 63, 10, 63, 3, 254, false,
+             {{27, "4455667             "}}},
+            [](CasoRb& k) { k.pagoSemJuros = k.semTarifa = true; }),
+        com({"Pine Bradesco 400", 400, "tests/banking/pine/retorno400.ret",
+             {"BANCO PINE BRADESCO", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81"}, "09", 75, 11, 95, 3},
+            [](CasoRb& k) { k.retLen = 11; k.pagoSemJuros = k.semTarifa = true; }),
+        {"Original 400", 400, "tests/banking/original/retorno400.ret",
+         {"BANCO ORIGINAL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "112", 63, 10, 63, 3},
+        {"Industrial do Brasil 400", 400, "tests/banking/industrial/retorno400.ret",
+         {"BANCO INDUSTRIAL BRASIL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "110", 63, 10,
+         63, 3},
+        {"Fibra 400", 400, "tests/banking/fibra/retorno400.ret",
+         {"BANCO FIBRA", "0001", "", "123456", "", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "110", 63, 10, 63, 3},
+        com({"Daycoval 400", 400, "tests/banking/daycoval/retorno400.ret",
+             {"DAYCOVAL", "0001", "5", "1234567", "8", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "121", 63, 8, 63, 3},
+            [](CasoRb& k) { k.retPos2 = 86; k.retLen2 = 10; }),
+        com({"Sofisa Santander 400", 400, "tests/banking/sofisasantander/retorno400.ret",
+             {"BANCO SOFISA SANTANDER", "0001", "5", "123456", "7", "", "1234567", "11.222.333/0001-81", "TRANSM01", "101"}, "101", 74,
+             12, 63, 3},
+            [](CasoRb& k) { k.retLen = 11; }),
+        com({"Sofisa Itaú 400", 400, "tests/banking/sofisaitau/retorno400.ret",
+             {"BANCO SOFISA ITAU", "0001", "", "12345", "6", "", "", "11.222.333/0001-81", "TRANSM01"}, "109", 74, 13, 63, 2, 254, true},
+            [](CasoRb& k) { k.retLen = 8; }),
+        {"Votorantim 400", 400, "tests/banking/votorantim/retorno400.ret",
+         {"BANCO VOTORANTIM", "00001", "5", "1234567", "8", "1234567890", "12345", "11.222.333/0001-81"}, "1", 63, 10, 63, 3},
+        com({"Pefisa 400", 400, "tests/banking/pefisa/retorno400.ret",
+             {"BANCO PEFISA", "0001", "", "1234567", "7", "", "12345", "11.222.333/0001-81", "12345677"}, "10", 64, 10, 71, 3},
+            [](CasoRb& k) { k.retLen = 10; }),
+        // the occurrence at 110, the face value at 154 and what was received at 253, nothing else
+        com({"BS2 400", 400, "tests/banking/bs2/retorno400.ret",
+             {"BS2", "0001", "5", "1234567", "", "", "1234567", "11.222.333/0001-81"}, "01", 60, 10, 60, 3, 253},
+            [](CasoRb& k) {
+                k.retLen = 11;
+                k.ocorrenciaPos = 110;
+                k.facePos = 154;
+                k.descontoPos = k.jurosPos = 0;
+                k.semTarifa = true;
+            }),
+        // the bank numbers the title: "remPos" and "retPos" are the document the remittance sent at 111
+        // and the return gives back at 117
+        {"Rendimento 400", 400, "tests/banking/rendimento/retorno400.ret",
+         {"BANCO RENDIMENTO", "0001", "5", "1234567", "7", "", "12345", "11.222.333/0001-81"}, "09", 111, 10, 117, 3},
+        com({"C6 400", 400, "tests/banking/c6/retorno400.ret",
+             {"BANCO C6", "0001", "5", "1234567", "6", "4455667", "12345", "11.222.333/0001-81"}, "10", 64, 10, 63, 3},
+            [](CasoRb& k) { k.retLen = 10; }),
+        {"Caixa SICOB 400", 400, "tests/banking/caixasicob/retorno400.ret",
+         {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 63, 10, 63, 2},
+        {"Caixa SICOB 240", 240, "tests/banking/caixasicob/retorno240.ret",
+         {"CAIXA SICOB", "01234", "5", "00000123", "6", "4455667", "87000000123", "11.222.333/0001-81"}, "SR", 47, 10, 47, 5},
+        // files of this folder made from the layouts (retornos.py); Sicoob's tariff in seven digits at 182
+        com({"Sicoob 400", 400, "sicoob400.ret", {"BANCOOB", "3069", "5", "123456789", "0", "", "1234567", "11.222.333/0001-81", "", "01"},
+             "1", 67, 7, 67, 2, 254, false, {}, nullptr, 182},
+            [](CasoRb& k) { k.tarifaLen = 7; }),
+        {"Sicredi 400", 400, "sicredi400.ret", {"SICRED", "0710", "02", "45678", "9", "", "12345", "11.222.333/0001-81"}, "1", 48, 9,
+         48, 2},
+        {"Banrisul 240", 240, "banrisul240.ret", {"BANRISUL", "1102", "", "900015046", "1", "", "900015046", "11.222.333/0001-81"}, "1",
+         38, 10, 38, 4},
+        // the real file's header cut short by seventeen blanks after the beneficiary's name
+        com({"Sicoob 240", 240, "CNAB240SICOOB.RET", {"BANCOOB", "03039", "0", "48981", "6", "", "", "82.991.308/0001-00"}, "1", 38, 10,
+             38, 2},
+            [](CasoRb& k) {
+                k.cabecalhoCurto = 91;
+                k.faltamNoCabecalho = 17;
+            }),
+        // a CNAB 400 remittance (on Santander's records, with the transmission code) answered in CNAB
+        // 240, the only return the bank writes
+        com({"ABC Brasil 400", 400, "tests/banking/abc/retorno240.ret",
+             {"BANCO ABC BRASIL", "0001", "5", "24612345", "6", "4455667", "4455667", "11.222.333/0001-81", "1234567", "121", "0000001"},
+             "1", 63, 7, 47, 4},
+            [](CasoRb& k) {
+                k.cnabRetorno = 240;
+                k.retLen = 10;
+            }),
+        // Banks on another's records and reader, over that one's return files
+        {"Safra 240", 240, "tests/banking/safra/retorno240.ret",
+         {"BANCO SAFRA", "1234", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, "1", 38, 9, 38, 4},
+        {"MoneyPlus 240", 240, "tests/banking/moneyplus/retorno240.ret", {"MONEY PLUS", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Cresol 240", 240, "tests/banking/cresol/retorno240.ret", {"BANCO CRESOL", "1234", "5", "12345", "6", "987654", "987654", "11.222.333/0001-81"}, "09", 46, 11, 38, 4},
+        {"Athena Bradesco 400", 400, "CNAB400BRADESCO.RET",
+         {"BANCO ATHENA BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
+        {"Athena Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
+         {"BANCO ATHENA BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
+        {"Pense Bank 400", 400, "CBR64310.RET",
+         {"PENSE BANK API", "3325", "1", "28935", "3", "1622420", "1622420", "11.222.333/0001-81"}, "17", 71, 10, 71, 1},
+        {"Pense Bank 240", 240, "CNAB240.RET",
+         {"PENSE BANK API", "1234", "5", "5432", "1", "1999957", "", "35.643.899/0001-45"}, "17", 38, 20, 38, 2},
+        // the bank numbers the title (zeros at 90-100): "remPos" and "retPos" are the document sent at
+        // 111-120 and given back at 98-107; the amount received at 160 is what was paid, and the file has no tariff
+        com({"Inter 400", 400, "tests/banking/inter/retorno400.ret",
+             {"BANCO INTER", "0001", "9", "12345678", "9", "", "1234567", "11.222.333/0001-81"}, "112", 111, 10, 98, 3, 160},
+            [](CasoRb& k) { k.facePos = 125; k.descontoPos = k.jurosPos = 0; k.ocorrenciaPos = 90; k.semTarifa = true; }),
     };
     return casos;
 }
@@ -319,7 +468,10 @@ std::string linhasDoResultadoRb(const ResultadoRetorno& res)
 
 TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 {
+    // QVR_CASO_RB narrows the run to the cases whose name holds it, while a case is being written.
+    const QString so = qEnvironmentVariable("QVR_CASO_RB");
     for (const CasoRb& k : casosRb()) {
+        if (!so.isEmpty() && !QString::fromUtf8(k.nome).contains(so)) continue;
         SCOPED_TRACE(k.nome);
         QTemporaryDir pasta;
         estacaoRb(k.cnab, pasta.path());
@@ -340,8 +492,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             ADD_FAILURE() << e.Message().toStdString();
             continue;
         }
-        ASSERT_EQ(rem.arquivos.size(), 1u);
+        ASSERT_EQ(rem.arquivos.size(), 1u) << rem.recusas.join(u'\n').toStdString();
         const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
+        if (!so.isEmpty()) std::cerr << remessa.join(u'\n').toStdString() << "\n";
         const QStringList nn = numerosDaRemessaRb(k, remessa);
         if (nn.size() != 3) {
             ADD_FAILURE() << "títulos na remessa: " << nn.size() << "\n" << remessa.join(u'\n').toStdString();
@@ -350,6 +503,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
 
         bool crlf = true;
         QStringList arquivo = linhasRb(fixtureRb(k.fixture), &crlf);
+        if (k.faltamNoCabecalho) arquivo[0].insert(k.cabecalhoCurto, QString(k.faltamNoCabecalho, u' '));
         for (const auto& [pos, texto] : k.cabecalho) porRb(arquivo[0], pos, QString::fromLatin1(texto));
         const PagamentoRb pa{C("100.00"), C("103.50"), C("3.50"), C("0.00"), C("2.50"), {}};
         const PagamentoRb pb{C("80.00"), C("76.00"), C("0.00"), C("4.00"), C("1.90"), {}};
@@ -359,8 +513,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
                              tituloRb(k, arquivo, QString(nn[0].size(), u'0').replace(nn[0].size() - 3, 3, QStringLiteral("777")),
                                       estranho);
         // a line with text past the layout's width: skipped by the reader, and said so
-        nossos << QString(k.cnab, u'0') + QStringLiteral("X");
-        const int depois = k.modelo + (k.cnab == 400 ? 1 : 2);
+        const int largura = k.cnabRetorno ? k.cnabRetorno : k.cnab;
+        nossos << QString(largura, u'0') + QStringLiteral("X");
+        const int depois = k.modelo + (largura == 400 ? 1 : 2);
         for (int i = static_cast<int>(nossos.size()) - 1; i >= 0; --i) arquivo.insert(depois, nossos[i]);
         const QString caminho = pasta.filePath(QStringLiteral("retorno.ret"));
         {
@@ -377,6 +532,12 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             ADD_FAILURE() << e.Message().toStdString();
             continue;
         }
+        if (!so.isEmpty())
+            for (int i = 0; i < ret.Componente().ListadeBoletos().Count(); ++i) {
+                const RIDOzTitulo& t = *ret.Componente().ListadeBoletos()[i];
+                std::cerr << "título " << t.NossoNumero().toStdString() << " ocorrência " << t.OcorrenciaOriginal.Tipo << " pago "
+                          << t.ValorPago.toString().toStdString() << " recebido " << t.ValorRecebido.toString().toStdString() << "\n";
+            }
         const ResultadoRetorno res = ret.Confirmar(QDate(2024, 5, 20));
         EXPECT_EQ(res.baixadas, 2) << linhasDoResultadoRb(res) << "remessa: " << nn.join(u',').toStdString();
         const auto receber = [&](int l) {
@@ -384,8 +545,9 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
                                           "receber WHERE lancamento = :l"),
                            {{QStringLiteral(":l"), l}});
         };
-        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
-        EXPECT_EQ(receber(b), "S|76.00|-4.00|1.90");
+        const QString pagoA = k.semTarifa ? QStringLiteral("S|103.50|3.50|0.00") : QStringLiteral("S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(a), pagoA);
+        EXPECT_EQ(receber(b), k.semTarifa ? QStringLiteral("S|76.00|-4.00|0.00") : QStringLiteral("S|76.00|-4.00|1.90"));
         EXPECT_EQ(receber(c), "N|0|0|0");
         EXPECT_GE(res.desconhecidos, 1);
         bool listado = false;
@@ -393,7 +555,7 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             if (l.situacao == QString::fromUtf8("Nenhum boleto desta conta tem este título.") && l.valorRecebido == C("10.00"))
                 listado = true;
         EXPECT_TRUE(listado) << linhasDoResultadoRb(res);
-        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(k.cnab)))
+        EXPECT_TRUE(res.avisos.join(u'\n').contains(QStringLiteral("texto além da posição %1, linha ignorada").arg(largura)))
             << res.avisos.join(u'\n').toStdString();
         EXPECT_FALSE(res.Completo());
         EXPECT_FALSE(MensagemDoRetorno(res).startsWith(QString::fromUtf8("Contas á receber atualizadas com sucesso!")));
@@ -401,8 +563,34 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         // The same file again settles nothing.
         const ResultadoRetorno denovo = ret.Confirmar(QDate(2024, 5, 20));
         EXPECT_EQ(denovo.baixadas, 0);
-        EXPECT_EQ(receber(a), "S|103.50|3.50|2.50");
+        EXPECT_EQ(receber(a), pagoA);
     }
+}
+
+// Every bank built and every layout it writes has its case in the round-trip table above: a bank
+// added later, or a layout it starts writing, fails here until its case is there.
+TEST(BoletosRetornoBancos, EveryBuiltBankAndLayoutHasItsCase)
+{
+    // A member that is another's declaration under a second name (Banco do Brasil's API and web
+    // service members) is covered by that one's case.
+    RIDOzBoleto b;
+    std::set<std::pair<const DeclaracaoBanco*, int>> casos;
+    for (const CasoRb& k : casosRb()) {
+        b.Banco().setTipoCobranca(TipoCobrancaDoBanco(QString::fromLatin1(k.conta.banco)));
+        casos.insert({&b.Banco().BancoClass()->Declaracao(), k.cnab});
+    }
+    QStringList faltam;
+    for (const LinhaRegistroBanco& l : RegistroBancos()) {
+        if (l.membro == cobNenhum) continue;
+        b.Banco().setTipoCobranca(l.membro);
+        const RIDOzBancoClass& banco = *b.Banco().BancoClass();
+        if (!banco.Declaracao().disponivel) continue;
+        for (const auto& [layout, cnab] : {std::pair{c400, 400}, std::pair{c240, 240}})
+            if (banco.EscreveDetalhes(layout) && banco.RecusaLayoutRemessa(layout).isEmpty() &&
+                !casos.count({&banco.Declaracao(), cnab}))
+                faltam << QStringLiteral("%1 (%2) %3").arg(QLatin1String(l.classe)).arg(l.membro).arg(cnab);
+    }
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.size() << ": " << faltam.join(QStringLiteral(", ")).toStdString();
 }
 
 namespace {
@@ -432,12 +620,14 @@ int ultimaRemessaRb() { return valorRb(QStringLiteral("SELECT COALESCE(max(lanca
 
 // Each account's remittance is its own unit: the bank's refusal of one (Santander without its
 // transmission code) names bank, account and title and leaves that account's slips for the next run,
-// while the others are written (Banrisul's 240 write-off code taken as typed); a run whose every
-// account is refused uses no remittance number.
+// while the others are written; a run whose every account is refused uses no remittance number.
+// The write-off code typed in the settings ("2") reaches Banrisul's and Santander's CNAB 240 as it
+// is, where each layout takes one character.
 TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
 {
     QTemporaryDir pasta;
     estacaoRb(240, pasta.path());
+    sqlRb(QStringLiteral("UPDATE parametros_boleto SET instrucao2 = '2' WHERE estacao = 1"));
     sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
     sqlRb(QStringLiteral("DELETE FROM nosso_numero"));
     const ContaRb santander{"SANTANDER", "3163", "8", "13002862", "5", "", "7401949", "15.680.668/0001-02", ""};
@@ -465,6 +655,12 @@ TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
     EXPECT_EQ(remetido(rs), "N");
     EXPECT_EQ(remetido(rb), "S");
     EXPECT_EQ(remetido(rr), "S");
+    const auto segmentoP = [](const QString& arquivo) {
+        for (const QString& l : linhasRb(arquivo))
+            if (l.size() == 240 && l.at(7) == u'3' && l.at(13) == u'P') return l;
+        return QString();
+    };
+    EXPECT_EQ(segmentoP(r.arquivos[1].remessa).mid(223, 1), "2") << "Banrisul's write-off code";
     const int numero = r.numero;
     EXPECT_EQ(ultimaRemessaRb(), numero);
 
@@ -487,7 +683,37 @@ TEST(BoletosRemessaContas, EachAccountItsOwnFileARefusalNamedAndNoNumberUsed)
     const QStringList l = linhasRb(r2.arquivos[0].remessa);
     ASSERT_GE(l.size(), 2);
     EXPECT_EQ(l[0].mid(32, 15), "316380130028625");
+    EXPECT_EQ(segmentoP(r2.arquivos[0].remessa).mid(220, 4), "0002") << "Santander's protest and write-off codes";
     EXPECT_EQ(remetido(rs), "S");
+}
+
+// Bic's files carry the account's transmission code (header 27-36, detail 19-28): without it the
+// account's remittance is refused naming the field and no number is taken; typed in the account, it
+// is written.
+TEST(BoletosRemessaContas, BicWithoutItsTransmissionCodeRefusedThenWritten)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    sqlRb(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int bic = inserirContaRb({"BIC BANCO", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "012"}, 900);
+    criarBoletosRb(bic, {receberRb("40.00")}, "09", "012");
+    const int antes = ultimaRemessaRb();
+    try {
+        GerarRemessa(bancoRb(), pedidoRb());
+        ADD_FAILURE() << "aceito";
+    } catch (const ERemessaBoleto& e) {
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Bic: informe o código de transmissão da conta"))) << e.what();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("conta 12345 (código %1)").arg(bic))) << e.what();
+    }
+    EXPECT_EQ(ultimaRemessaRb(), antes);
+    sqlRb(QStringLiteral("UPDATE contas SET codigo_transmissao = '1234567890' WHERE codigo = :c"), {{QStringLiteral(":c"), bic}});
+    const ResultadoRemessa r = GerarRemessa(bancoRb(), pedidoRb());
+    ASSERT_EQ(r.arquivos.size(), 1u);
+    EXPECT_EQ(r.numero, antes + 1);
+    const QStringList l = linhasRb(r.arquivos[0].remessa);
+    ASSERT_GE(l.size(), 3);
+    EXPECT_EQ(l[0].mid(26, 10), "1234567890");
+    EXPECT_EQ(l[1].mid(18, 10), "1234567890");
 }
 
 // A run that prints the slips checks each account's slips with its file: a slip its bank cannot
