@@ -697,7 +697,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                   500);
     }
     if (servico.rfind("cte-", 0) == 0) {
-        const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
+        // a status script answers the status; a rejection script the reception
+        const bool status = temRoteiro && (rot.tipo == Roteiro::Tipo::Status || rot.tipo == Roteiro::Tipo::Rejeitar);
         const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : 0,
                                                    status ? rot.xMotivo : QString());
         registrar(cStat);

@@ -70,7 +70,8 @@ QByteArray AutoridadeCTe::validar(const QByteArray &xml, const char *xsd)
 void AutoridadeCTe::registrarAutorizada(const QString &chave, const QString &digVal)
 {
     std::lock_guard<std::mutex> g(m);
-    autorizadas[chave] = {digVal.toLatin1(), QByteArray::number(proximoProtocolo++), agoraCTe(), QByteArray()};
+    autorizadas[chave] = {digVal.toLatin1(), QByteArray::number(proximoProtocolo++), agoraCTe(), QByteArray(), 100,
+                          QByteArray("Autorizado o uso do CT-e")};
 }
 
 bool AutoridadeCTe::autorizada(const QString &chave)
@@ -86,7 +87,8 @@ QByteArray AutoridadeCTe::recebido(const QString &chave)
     return it == autorizadas.end() ? QByteArray() : it->second.documento;
 }
 
-QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
+                                   const QString &xMotivoRoteiro)
 {
     const bool os = servico == "cte-recepcao-os", gtve = servico == "cte-recepcao-gtve";
     const QByteArray raiz = os ? "retCTeOS" : gtve ? "retGTVe" : "retCTe";
@@ -110,22 +112,32 @@ QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray 
         for (const auto &[k, a] : autorizadas)
             if (numeroDe(k) == numeroDe(QString::fromLatin1(chave)))
                 outra = k;
+        const bool denegada = cStatRoteiro == 110 || cStatRoteiro == 301 || cStatRoteiro == 302;
         if (!outra.isEmpty()) {
             cStat = 539;
             xMotivo = "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso [chCTe:" + outra.toLatin1() + "]";
+        } else if (cStatRoteiro != 0 && !denegada) {
+            // a scripted rejection: nothing kept
+            cStat = cStatRoteiro;
+            xMotivo = xMotivoRoteiro.toUtf8();
         } else {
-            cStat = 100;
-            xMotivo = "Autorizado o uso do CT-e";
-            Autorizada a{conteudoDe(msg, "DigestValue"), QByteArray::number(proximoProtocolo++), agoraCTe(), msg};
+            cStat = denegada ? cStatRoteiro : 100;
+            xMotivo = denegada ? xMotivoRoteiro.toUtf8() : QByteArray("Autorizado o uso do CT-e");
+            Autorizada a{conteudoDe(msg, "DigestValue"), QByteArray::number(proximoProtocolo++), agoraCTe(), msg, cStat, xMotivo};
             autorizadas[QString::fromLatin1(chave)] = a;
-            prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
-                + "</chCTe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal
-                + "</digVal><cStat>100</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protCTe>";
+            prot = protocolo(chave, a);
         }
     }
     return "<" + raiz + " xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
         "<verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo
         + "</xMotivo>" + prot + "</" + raiz + ">";
+}
+
+QByteArray AutoridadeCTe::protocolo(const QByteArray &chave, const Autorizada &a)
+{
+    return "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
+        + "</chCTe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal
+        + "</digVal><cStat>" + QByteArray::number(a.cStat) + "</cStat><xMotivo>" + a.xMotivo + "</xMotivo></infProt></protCTe>";
 }
 
 QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
@@ -135,7 +147,7 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     if (servico == "cte-consulta")
         return consulta(msg, cStat);
     if (servico.rfind("cte-recepcao", 0) == 0)
-        return recepcao(servico, msg, cStat);
+        return recepcao(servico, msg, cStat, cStatRoteiro, xMotivoRoteiro);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);
 }
 
@@ -174,11 +186,9 @@ QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
         cStat = 217;
         xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
     } else {
-        cStat = 100;
-        xMotivo = "Autorizado o uso do CT-e";
-        prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
-            + "</chCTe><dhRecbto>" + it->second.dhRecbto + "</dhRecbto><nProt>" + it->second.nProt + "</nProt><digVal>"
-            + it->second.digVal + "</digVal><cStat>100</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protCTe>";
+        cStat = it->second.cStat;
+        xMotivo = it->second.xMotivo;
+        prot = protocolo(chave, it->second);
     }
     return cab + "<cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo + "</xMotivo><cUF>"
         + (chave.size() >= 2 ? chave.left(2) : QByteArray("35")) + "</cUF>" + prot + "</retConsSitCTe>";

@@ -3,7 +3,8 @@
 // answered 107 in the environment asked, or the scripted status; the protocol query, answered 100 with
 // the protocol of a key it holds as authorised, else 217; the synchronous reception of CT-e, CT-e OS
 // and GTV-e (gzip and Base64 bodies, unpacked by the caller): signature checked (297), documents kept
-// by key, authorised with digVal = the digest received, a key held answered 204, its number under
+// by key, authorised with digVal = the digest received (a scripted reception status: 110, 301 and 302
+// a denial, kept and consulted as such; any other a rejection, nothing kept), a key held answered 204, its number under
 // another key 539 ("[chCTe:...]"). Requests are checked against the CT-e schemas (215); every answer
 // is valid against its own.
 
@@ -31,7 +32,8 @@ public:
     // "cte-recepcao-gtve"), its WSDL name and result element; false for any
     // other message.
     static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
-    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107.
+    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107, or the
+    // reception's authorisation.
     QByteArray responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro = 0,
                          const QString &xMotivoRoteiro = QString());
 
@@ -45,11 +47,15 @@ private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
     QByteArray status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
     QByteArray consulta(const QByteArray &msg, int &cStat);
-    QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
+    QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
+                        const QString &xMotivoRoteiro);
 
     struct Autorizada {
         QByteArray digVal, nProt, dhRecbto, documento;
+        int cStat = 100;
+        QByteArray xMotivo;
     };
+    static QByteArray protocolo(const QByteArray &chave, const Autorizada &a);
     std::map<QString, Autorizada> autorizadas;
     long long proximoProtocolo = 135240000000001LL;
 
