@@ -87,7 +87,11 @@ void GravacaoTransporte::Reabrir(int numero)
             if (pendente)
                 throw ERecusaGravacao(QStringLiteral("Este %1 tem uma transmissão pendente: resolva as pendências antes.")
                                           .arg(QString::fromUtf8(m_d.sigla)));
-            pgdireto::ExecutaNomeado(m_db, QStringLiteral("UPDATE %1 SET status = :pStatus WHERE numero = :pNumero").arg(m_d.Tabela()),
+            // the generated document no longer says what the row will say: it is generated anew
+            pgdireto::ExecutaNomeado(m_db,
+                                     QStringLiteral("UPDATE %1 SET status = :pStatus, arquivo_gerado = NULL, %2 = NULL "
+                                                    "WHERE numero = :pNumero")
+                                         .arg(m_d.Tabela(), QString::fromLatin1(m_d.colunaChave)),
                                      {{QStringLiteral(":pStatus"), kStatusEmDigitacao}, {QStringLiteral(":pNumero"), numero}});
         },
         5, funcoes::Isolamento::LeituraConfirmada);

@@ -43,7 +43,8 @@ public:
     // "Salvar e Gerar": the signed bytes as they are, status "Gerado", the key; refused unless the
     // row is being entered.
     void GravarGerado(int numero, const QByteArray& assinado, const QString& chave);
-    // The row back to "Em Digitação" ("Alterar"): refused once transmitted.
+    // The row back to "Em Digitação" ("Alterar"), its generated XML and key dropped: refused once
+    // transmitted or while a request of it is pending.
     void Reabrir(int numero);
     // An authorisation (100, 150) or a denial (110, 301, 302). True when the row changed.
     bool Gravar(int numero, const RespostaTransporte& r);
