@@ -161,6 +161,21 @@ std::optional<ResultadoTransporte> MesaTransporte::Resolver(const OperacaoNFe& o
                                        .arg(op.numero));
 }
 
+std::optional<ResultadoTransporte> MesaTransporte::ResolverAntes(int numero)
+{
+    if (const auto aberta = m_diario.Aberta(kLojaTransporte, numero, m_d.modelo)) return Resolver(*aberta);
+    return std::nullopt;
+}
+
+void MesaTransporte::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)
+{
+    try {
+        m_diario.Responder(op, cStat, motivo, resposta);
+    } catch (const std::exception&) {
+        // the recording closes the row; a failure here leaves it open, settled by consultation
+    }
+}
+
 std::optional<ResultadoTransporte> MesaTransporte::AbrirOperacao(OperacaoNFe& op)
 {
     try {
@@ -183,8 +198,7 @@ ResultadoTransporte MesaTransporte::Transmitir(int numero)
     if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
         return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
     nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
-    if (const auto aberta = m_diario.Aberta(kLojaTransporte, numero, m_d.modelo))
-        if (auto r = Resolver(*aberta)) return *r;
+    if (auto r = ResolverAntes(numero)) return *r;
 
     if (const QString erro = Carregar(l); !erro.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, erro);
     ResultadoTransporte consultada;
@@ -206,11 +220,7 @@ ResultadoTransporte MesaTransporte::Transmitir(int numero)
         erroEnvio = funcoes::MensagemErroUsuario(e);
     }
     const auto guardar = [&](int cStat, const QString& motivo, const QByteArray& resposta) {
-        try {
-            m_diario.Responder(op, cStat, motivo, resposta);
-        } catch (const std::exception&) {
-            // the recording below closes the row; a failure here leaves it open, settled by consultation
-        }
+        GuardarResposta(op, cStat, motivo, resposta);
     };
     if (m_doc->Processado()) {
         const RespostaTransporte r = m_doc->Resposta();

@@ -133,6 +133,10 @@ protected:
     virtual std::optional<ResultadoTransporte> ResolverEvento(const nfedesk::OperacaoNFe& op);
     // Opens the request's journal row: the refusal when it cannot.
     std::optional<ResultadoTransporte> AbrirOperacao(nfedesk::OperacaoNFe& op);
+    // Settles the open row of the number before a new request (its lock held): empty when free.
+    std::optional<ResultadoTransporte> ResolverAntes(int numero);
+    // Keeps an answer on the open row at once (a failure there does not stop the recording).
+    void GuardarResposta(const nfedesk::OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
     QString Sigla() const { return QString::fromUtf8(m_d.sigla); }
 
     QSqlDatabase m_db;

@@ -87,8 +87,7 @@ void InserirCTe(QSqlDatabase db, int numero)
 void InserirMDFe(QSqlDatabase db, int numero)
 {
     const funcoes::Parametros p{{QStringLiteral(":pN"), numero}};
-    Executar(db, QStringLiteral("DELETE FROM veiculos WHERE codigo = 7"));
-    Executar(db, QStringLiteral("INSERT INTO veiculos (codigo) VALUES (7)"));
+    Executar(db, QStringLiteral("INSERT INTO veiculos (codigo) VALUES (7) ON CONFLICT DO NOTHING"));
     funcoes::ExecuteSQL(
         QStringLiteral(
             "INSERT INTO mdfe (numero, emissao, valor_total, peso_kg, rntrc, codigo_veiculo, placa_veiculo, "

@@ -23,7 +23,7 @@ using Tipo = ResultadoTransporte::Tipo;
 
 namespace {
 
-const qvrtest::TestCerts& certs()
+const qvrtest::TestCerts& certsCTe()
 {
     static const std::string d =
         (QDir::tempPath() + QStringLiteral("/qvr-mesa-cte-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
@@ -37,9 +37,9 @@ void configurar(RIDOzCTe& cte, const QString& tabela, const QString& pasta)
     cf.Geral().SetSSLCryptLib(cryOpenSSL);
     cf.Geral().SetSSLXmlSignLib(xsLibXml2);
     cf.Geral().SetSSLHttpLib(httpWinHttp);
-    cf.Certificados().SetArquivoPFX(QString::fromStdString(certs().clientPfx));
-    cf.Certificados().SetSenha(AnsiString(certs().clientPfxPassword.c_str()));
-    cte.SSL().SetArquivoCA(QString::fromStdString(certs().caCert));
+    cf.Certificados().SetArquivoPFX(QString::fromStdString(certsCTe().clientPfx));
+    cf.Certificados().SetSenha(AnsiString(certsCTe().clientPfxPassword.c_str()));
+    cte.SSL().SetArquivoCA(QString::fromStdString(certsCTe().caCert));
     cf.Arquivos().SetIniServicos(tabela);
     cf.Arquivos().SetPathSalvar(pasta);
     cf.Arquivos().SetPathSchemas(ctetest::pastaSchemas() + QLatin1Char('/'));
@@ -54,7 +54,7 @@ class MesaCTeTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        aut = std::make_unique<qvrtest::AutoridadeFiscal>(certs(), transporttest::RaizFontes()
+        aut = std::make_unique<qvrtest::AutoridadeFiscal>(certsCTe(), transporttest::RaizFontes()
                                                                        + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
         aut->start();
         tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
