@@ -54,7 +54,7 @@ CoresLinha Descritor::Cores(Situacao s) const
     switch (s) {
     case Situacao::Autorizado: return {CorBGR(0xC0DCC0), QColor(Qt::black)};
     case Situacao::Cancelado: return {CorBGR(0x8080FF), QColor(Qt::white)};
-    case Situacao::Encerrado: return {CorBGR(0xF0CAA6), QColor(Qt::black)};
+    case Situacao::Encerrado: return {CorBGR(0xFF0000), QColor(Qt::white)};
     case Situacao::Denegado: return {QColor(Qt::black), QColor(Qt::white)};
     case Situacao::Gerado: return {QColor(Qt::white), CorBGR(0xFF0000)};
     case Situacao::EmDigitacao: break;

@@ -1,7 +1,9 @@
 #include "apoio_transporte.h"
 
 #include "fiscal/cte/fixtures/cte_fixtures.h"
+#include "cte_apoio.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/transport/cte/component/vira_cte.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
@@ -21,6 +23,25 @@ QByteArray Golden(const QString& nome, const QByteArray& atual)
     }
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta)
+{
+    TConfiguracoesCTe& cf = cte.Configuracoes();
+    cf.Geral().SetSSLCryptLib(cryOpenSSL);
+    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
+    cf.Geral().SetSSLHttpLib(httpWinHttp);
+    cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
+    cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
+    cte.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
+    cf.Arquivos().SetIniServicos(tabela);
+    cf.Arquivos().SetPathSalvar(pasta);
+    cf.Arquivos().SetPathSchemas(ctetest::pastaSchemas() + QLatin1Char('/'));
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.WebServices().SetUF(QStringLiteral("SP"));
+    cf.WebServices().SetAmbiente(taHomologacao);
+    cf.WebServices().SetTimeOut(10000);
 }
 
 void PrepararBase(QSqlDatabase db)

@@ -4,8 +4,12 @@
 
 #include "invoicing/transport/partes_transporte.h"
 
+#include "support/https/test_certs.h"
+
 #include <QSqlDatabase>
 #include <QString>
+
+class RIDOzCTe;
 
 namespace transporttest {
 
@@ -24,5 +28,8 @@ void Executar(QSqlDatabase db, const QString& sql);
 // The golden file of the folder golden/ (written anew when QVR_GRAVAR_GOLDEN is set).
 QByteArray Golden(const QString& nome, const QByteArray& atual);
 QString RaizFontes();
+
+// A CT-e component of a station against the loopback authority of that address table.
+void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta);
 
 }  // namespace transporttest

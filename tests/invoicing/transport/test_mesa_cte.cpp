@@ -6,6 +6,7 @@
 #include "cte_apoio.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/transport/lista_transporte.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
@@ -30,26 +31,6 @@ const qvrtest::TestCerts& certsCTe()
     return qvrtest::testCerts(d);
 }
 
-// A CT-e component of a station, against the authority.
-void configurar(RIDOzCTe& cte, const QString& tabela, const QString& pasta)
-{
-    TConfiguracoesCTe& cf = cte.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Geral().SetSSLHttpLib(httpWinHttp);
-    cf.Certificados().SetArquivoPFX(QString::fromStdString(certsCTe().clientPfx));
-    cf.Certificados().SetSenha(AnsiString(certsCTe().clientPfxPassword.c_str()));
-    cte.SSL().SetArquivoCA(QString::fromStdString(certsCTe().caCert));
-    cf.Arquivos().SetIniServicos(tabela);
-    cf.Arquivos().SetPathSalvar(pasta);
-    cf.Arquivos().SetPathSchemas(ctetest::pastaSchemas() + QLatin1Char('/'));
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.WebServices().SetUF(QStringLiteral("SP"));
-    cf.WebServices().SetAmbiente(taHomologacao);
-    cf.WebServices().SetTimeOut(10000);
-}
-
 class MesaCTeTeste : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,7 +40,7 @@ protected:
         aut->start();
         tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
         aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
-        configurar(cte, tabela, dir.filePath(QStringLiteral("Docs")));
+        transporttest::ConfigurarCTe(cte, certsCTe(), tabela, dir.filePath(QStringLiteral("Docs")));
         db = qvrtest::openConnection(QStringLiteral("mesa_cte"));
         transporttest::PrepararBase(db);
         diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_cte_diario")), 1,
@@ -267,6 +248,48 @@ TEST_F(MesaCTeTeste, JaAutorizadoNaSefazGravaSemEnviar)
     EXPECT_EQ(r.mensagem, QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
     EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MesaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
+{
+    gerado(10);
+    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    gerado(11);
+    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    ASSERT_EQ(mesa->Transmitir(11).tipo, Tipo::NaoGravado);
+    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    transporttest::InserirCTe(db, 12);
+    const QDate dia(2026, 12, 2);
+    const auto lista = ListarTransporte(db, DescritorCTe(), dia, dia);
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0].situacao, Situacao::Autorizado);
+    EXPECT_EQ(lista[0].colunas[0], QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(lista[0].total, Currency::fromInt(1500));
+    EXPECT_EQ(lista[1].situacao, Situacao::Gerado);
+    EXPECT_TRUE(lista[1].pendente);
+    EXPECT_EQ(lista[1].estacaoPendente, 1);
+    EXPECT_EQ(lista[2].situacao, Situacao::EmDigitacao);
+    // another period: only the pending row
+    const auto outra = ListarTransporte(db, DescritorCTe(), QDate(2020, 1, 1), QDate(2020, 1, 31));
+    ASSERT_EQ(outra.size(), 1u);
+    EXPECT_EQ(outra[0].numero, 11);
+    EXPECT_EQ(ListarTransporte(db, DescritorCTe(), dia, dia, 12).size(), 1u);
+    // the grid's colours and actions follow the situation
+    const Descritor& d = DescritorCTe();
+    EXPECT_EQ(d.Cores(Situacao::Autorizado).fundo, QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(d.Cores(Situacao::Cancelado).fundo, QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(d.Cores(Situacao::Gerado).texto, QColor(0, 0, 0xFF));
+    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Gerado).transmitir);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).transmitir);
+    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Autorizado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).encerrar);
+    EXPECT_TRUE(DescritorMDFe().AcoesPermitidas(Situacao::Autorizado).encerrar);
+    EXPECT_FALSE(DescritorMDFe().AcoesPermitidas(Situacao::Encerrado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Denegado).imprimir);
 }
 
 }  // namespace
