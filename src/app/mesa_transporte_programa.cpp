@@ -7,6 +7,7 @@
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -73,21 +74,39 @@ nfedesk::Trabalhador<MesaTransporte>::Fabrica fabricaTransporte(transportdesk::D
     };
 }
 
+// A worker of its own for each window opened, freed with it.
+std::shared_ptr<nfedesk::Trabalhador<MesaTransporte>> trabalhadorTransporte(const transportdesk::Descritor& d, QSqlDatabase db,
+                                                                             int estacao)
+{
+    static QAtomicInt aberturas;
+    const platform::ControleAcesso* uc = shell::vUserControl();
+    const QString usuario = uc ? uc->Atual().login : QString();
+    return std::make_shared<nfedesk::Trabalhador<MesaTransporte>>(
+        fabricaTransporte(d.documento, db.connectionName(), QString::number(aberturas.fetchAndAddRelaxed(1)), estacao, usuario),
+        QStringLiteral("mesa_transporte_trabalhador"));
+}
+
 void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao,
                         int estacao)
 {
     shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
-        static QAtomicInt aberturas;
         QSqlDatabase db = conexao();
-        const platform::ControleAcesso* uc = shell::vUserControl();
-        const QString usuario = uc ? uc->Atual().login : QString();
-        auto trabalhador = std::make_shared<nfedesk::Trabalhador<MesaTransporte>>(
-            fabricaTransporte(d.documento, db.connectionName(), QString::number(aberturas.fetchAndAddRelaxed(1)), estacao, usuario),
-            QStringLiteral("mesa_transporte_trabalhador"));
+        auto trabalhador = trabalhadorTransporte(d, db, estacao);
         auto* janela = new transportdesk::TFrmGerenciarTransporte(d, db, *trabalhador);
         janela->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         janela->Listar();
+        return shell::Aberta{janela, true};
+    });
+}
+
+void registrarStatus(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao, int estacao)
+{
+    shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
+        auto trabalhador = trabalhadorTransporte(d, conexao(), estacao);
+        auto* janela = new transportdesk::TFrmStatusTransporte(d, *trabalhador);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         return shell::Aberta{janela, true};
     });
 }
@@ -114,6 +133,8 @@ void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao
 {
     registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao);
     registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
+    registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
     registrarNumeracao(QStringLiteral("TFrmAlteraNumCte"), transportdesk::DescritorCTe(), conexao);
     registrarNumeracao(QStringLiteral("TFrmAlteraNumMdfe"), transportdesk::DescritorMDFe(), conexao);
 }

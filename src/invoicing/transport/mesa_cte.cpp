@@ -62,6 +62,12 @@ public:
     int cStatEnvio() const override { return m_c.WebServices().Enviar().cStat; }
     QString MotivoEnvio() const override { return m_c.WebServices().Enviar().xMotivo; }
     void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
+    std::pair<int, QString> StatusServico() override
+    {
+        auto& s = m_c.WebServices().StatusServico();
+        s.Executar();
+        return {s.cStat, s.Msg()};
+    }
 
 private:
     Conhecimento& item() const { return m_c.Conhecimentos()[0]; }

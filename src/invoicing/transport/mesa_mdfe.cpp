@@ -71,6 +71,12 @@ public:
         return semResposta(m_c.WebServices().Retorno().cStat) ? m_c.WebServices().Enviar().xMotivo : m_c.WebServices().Retorno().xMotivo;
     }
     void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
+    std::pair<int, QString> StatusServico() override
+    {
+        auto& s = m_c.WebServices().StatusServico();
+        s.Executar();
+        return {s.cStat, s.Msg()};
+    }
 
 private:
     Manifesto& item() const { return m_c.Manifestos()[0]; }

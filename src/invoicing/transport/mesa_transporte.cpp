@@ -268,6 +268,16 @@ std::vector<MesaTransporte::PendenciaResolvida> MesaTransporte::ResolverPendenci
     return out;
 }
 
+ResultadoTransporte MesaTransporte::StatusServico()
+{
+    try {
+        const auto [cStat, msg] = m_doc->StatusServico();
+        return ResultadoTransporte::De(cStat == 107 ? Tipo::SemAlteracao : Tipo::Rejeitado, msg, cStat);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Pendente, funcoes::MensagemErroUsuario(e));
+    }
+}
+
 ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);

@@ -92,6 +92,8 @@ public:
     virtual int cStatEnvio() const = 0;
     virtual QString MotivoEnvio() const = 0;
     virtual void FecharPendente(const QString& chave) = 0;
+    // The reception service's status: its code and the message the window shows (raises on failure).
+    virtual std::pair<int, QString> StatusServico() = 0;
 };
 
 // The messages a desk shows.
@@ -120,6 +122,9 @@ public:
     // Each open row of the model whose lock is free is settled; one held elsewhere is given back
     // naming its station.
     std::vector<PendenciaResolvida> ResolverPendencias();
+
+    // "Verificar Status": whether the authority's reception service is up (107), its message shown.
+    ResultadoTransporte StatusServico();
 
     // "Exportar XML": the authorised XML written byte for byte as folder + prefix + number + ".xml".
     ResultadoTransporte Exportar(int numero, const QString& pasta);

@@ -8,6 +8,7 @@
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
@@ -108,6 +109,14 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml"))));
         janela.Botao(QStringLiteral("Resolver pendências"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma pendência."));
+    }
+    {
+        // "Verificar Status" on the same worker
+        TFrmStatusTransporte status(DescritorCTe(), trabalhador);
+        status.Botao()->click();
+        EXPECT_TRUE(status.Status().contains(QStringLiteral("Operacao"))) << status.Status().toStdString();
+        EXPECT_TRUE(status.Botao()->isEnabled());
+        capturar(status, QStringLiteral("status-cte"));
     }
     aut.stop();
 }

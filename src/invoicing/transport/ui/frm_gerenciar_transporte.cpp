@@ -44,6 +44,8 @@ TFrmGerenciarTransporte::TFrmGerenciarTransporte(const Descritor& d, QSqlDatabas
     resize(1300, 700);
 }
 
+TFrmGerenciarTransporte::~TFrmGerenciarTransporte() { m_trabalhador.aoMudar = nullptr; }
+
 void TFrmGerenciarTransporte::paginaPeriodo(QVBoxLayout* raiz)
 {
     auto* l = new QHBoxLayout;

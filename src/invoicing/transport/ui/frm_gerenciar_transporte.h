@@ -36,6 +36,8 @@ public:
     // `db`: the list's connection (the main one); `trabalhador`: the desk's worker (not owned).
     TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador,
                             QWidget* parent = nullptr);
+    // The worker's waiting hook given back (the worker may outlive the window).
+    ~TFrmGerenciarTransporte() override;
 
     void Listar();
     void SetPedirTexto(PedirTexto f) { m_pedirTexto = std::move(f); }
