@@ -354,6 +354,9 @@ QString FaltaNoRemetente(const ClienteTransporte& c)
 
 QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c)
 {
+    // a globalised CT-e stands for the notes of several recipients: five at least
+    if (d.cte.Globalizado() && !d.cte.declaracao && d.notas.size() < 5)
+        return QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!");
     identificacaoDoc(d, e, c);
     tomador(d, c);
     complemento(d, c);

@@ -77,8 +77,9 @@ struct DadosCTe {
 // Reads the row of that number and everything it names; nothing when there is no such row.
 std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
 
-// Fills the (fresh) model. Empty when filled; otherwise the message of the first missing datum (of
-// the sender, or the emitter's tax regime), the model left as far as it got.
+// Fills the (fresh) model. Empty when filled; otherwise the refusal (a globalised CT-e of fewer than
+// five notes, an ICMS code the layout has no group for, the emitter's tax regime missing) or the
+// message of the first missing datum of the sender, the model left as far as it got.
 QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c);
 
 // The messages of the sender's missing data, in the order they are checked.

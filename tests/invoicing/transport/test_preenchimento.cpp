@@ -11,6 +11,7 @@
 #include "fiscal/transport/mdfe/xml/pmdfemdfew.h"
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
+#include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -130,10 +131,13 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
          }},
         {"cst 41", [](DadosCTe& d, EmitenteTransporte&) { d.cte.cstIcms = QStringLiteral("41"); }, QString(),
          [](const cte::TCTe& c) { EXPECT_EQ(c.imp.ICMS.ICMS45.CST, cst41); }},
+        {"globalizado com menos de cinco notas", [](DadosCTe& d, EmitenteTransporte&) { d.cte.indGlobalizado = QStringLiteral("S"); },
+         QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!"), nullptr},
         {"emitente isento sem IE; globalizado DIVERSOS",
          [](DadosCTe& d, EmitenteTransporte& e) {
              e.ie = QStringLiteral("ISENTO");
              d.cte.indGlobalizado = QStringLiteral("S");
+             for (int i = 3; i <= 5; ++i) d.notas.push_back(ctefix::chaveNFe(i));
          },
          QString(),
          [](const cte::TCTe& c) {
