@@ -112,10 +112,65 @@ MesaMDFe::MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe&
 ResultadoTransporte MesaMDFe::Cancelar(int numero, const QString& justificativa)
 {
     if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
-    return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed());
+    return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed(), numero);
 }
 
-ResultadoTransporte MesaMDFe::Encerrar(int numero) { return EnviarEvento(numero, TipoOperacao::Encerramento, QString()); }
+ResultadoTransporte MesaMDFe::Encerrar(int numero) { return EnviarEvento(numero, TipoOperacao::Encerramento, QString(), numero); }
+
+ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
+{
+    TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
+    ne.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    try {
+        ne.Executar();
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Rejeitado, funcoes::MensagemErroUsuario(e), ne.cStat);
+    }
+    int novas = 0;
+    funcoes::EmTransacao(
+        m_db,
+        [&] {
+            novas = 0;
+            // two stations listing at once add each key once
+            funcoes::ExecuteSQL(QStringLiteral("LOCK TABLE mdfe_nao_encerrados IN SHARE ROW EXCLUSIVE MODE"), m_db);
+            for (int i = 0; i < ne.Chaves.size(); ++i)
+                novas += funcoes::ValorSQL(
+                             QStringLiteral("WITH nova AS (INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo, numero, encerrado) "
+                                            "SELECT :pChave, :pProt, (SELECT max(numero) FROM mdfe WHERE chave_mdfe = :pChave), 'N' "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM mdfe_nao_encerrados WHERE chave_mdfe = :pChave) "
+                                            "RETURNING 1) SELECT count(*) FROM nova"),
+                             {{QStringLiteral(":pChave"), ne.Chaves[i]},
+                              {QStringLiteral(":pProt"), i < ne.Protocolos.size() ? ne.Protocolos[i] : QString()}},
+                             m_db)
+                             .toInt();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    return ResultadoTransporte::De(Tipo::SemAlteracao,
+                                   ne.Chaves.isEmpty() ? QStringLiteral("Nenhum MDF-e em aberto na SEFAZ.")
+                                                       : QStringLiteral("%1 MDF-e em aberto, %2 novo(s) na lista.").arg(ne.Chaves.size()).arg(novas),
+                                   ne.cStat);
+}
+
+ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk)
+{
+    const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(chave_mdfe, '') FROM mdfe_nao_encerrados WHERE pk = :pPk"),
+                                            {{QStringLiteral(":pPk"), pk}}, m_db)
+                              .toString()
+                              .trimmed();
+    if (chave.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("MDF-e não encontrado na lista."));
+    const QVariant numero = funcoes::ValorSQL(QStringLiteral("SELECT numero FROM mdfe WHERE chave_mdfe = :pChave AND "
+                                                             "COALESCE(arquivo_transmitido, '') <> '' ORDER BY numero DESC LIMIT 1"),
+                                              {{QStringLiteral(":pChave"), chave}}, m_db);
+    if (!numero.isValid())
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("O MDF-e %1 não tem manifesto autorizado neste sistema: não pode ser encerrado daqui.")
+                                           .arg(chave));
+    const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk);
+    if (r.tipo == Tipo::Encerrado)
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),
+                            {{QStringLiteral(":pNum"), numero.toInt()}, {QStringLiteral(":pPk"), pk}}, m_db);
+    return r;
+}
 
 ResultadoTransporte MesaMDFe::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
 {
@@ -133,7 +188,7 @@ ResultadoTransporte MesaMDFe::GravarEvento(int numero, TipoOperacao tipo, const 
                    : ResultadoTransporte::De(Tipo::Encerrado, QStringLiteral("MDFe Encerrado com Sucesso"), 135);
 }
 
-ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa)
+ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("MDF-e %1 não encontrado.").arg(numero));
@@ -184,7 +239,7 @@ ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const 
 
     QString erro;
     try {
-        m_mdfe.EnviarEvento(numero);
+        m_mdfe.EnviarEvento(lote);
     } catch (const std::exception& x) {
         erro = funcoes::MensagemErroUsuario(x);
     }

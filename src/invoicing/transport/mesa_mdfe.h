@@ -19,13 +19,21 @@ public:
     // The closing event ("Encerrar"), dated today.
     ResultadoTransporte Encerrar(int numero);
 
+    // "Consulta MDFes não encerrados": the keys the authority holds open for the emitter kept in
+    // MDFE_NAO_ENCERRADOS, each once whatever the number of listings (under the table's lock), with
+    // the number of the own manifest of that key. The rows added (cStat the answer's).
+    ResultadoTransporte ListarNaoEncerrados();
+    // "Ações" of a listed key: closed through the own manifest of that key (its authorised XML, the
+    // listed row's pk as the batch id); a key without an own authorised manifest is refused.
+    ResultadoTransporte EncerrarNaoEncerrado(int pk);
+
     RIDOzMDFe& Componente() { return m_mdfe; }
 
 protected:
     std::optional<ResultadoTransporte> ResolverEvento(const nfedesk::OperacaoNFe& op) override;
 
 private:
-    ResultadoTransporte EnviarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& justificativa);
+    ResultadoTransporte EnviarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& justificativa, qint64 lote);
     // Records an accepted event of the kind.
     ResultadoTransporte GravarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& protocolo, const QByteArray& xml);
 

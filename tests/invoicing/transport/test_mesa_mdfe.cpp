@@ -140,3 +140,41 @@ TEST_F(MesaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
+{
+    autorizado(24);
+    transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
+    const ResultadoTransporte a = mesa->ListarNaoEncerrados();
+    EXPECT_EQ(a.cStat, 111) << a.mensagem.toStdString();
+    mesa->ListarNaoEncerrados();
+    const QString chave = coluna(24, QStringLiteral("chave_mdfe")).toString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_nao_encerrados WHERE chave_mdfe = :pC"),
+                                {{QStringLiteral(":pC"), chave}}, db)
+                  .toInt(),
+              1);
+    const int pk = funcoes::ValorSQL(QStringLiteral("SELECT pk FROM mdfe_nao_encerrados WHERE chave_mdfe = :pC"),
+                                     {{QStringLiteral(":pC"), chave}}, db)
+                       .toInt();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
+                  .toInt(),
+              24);
+    const ResultadoTransporte e = mesa->EncerrarNaoEncerrado(pk);
+    ASSERT_EQ(e.tipo, Tipo::Encerrado) << e.mensagem.toStdString();
+    EXPECT_EQ(coluna(24, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
+                  .toString(),
+              QStringLiteral("S"));
+    // a key of another issuer's manifest, without an own one: refused, nothing sent
+    const int outro = funcoes::ValorSQL(QStringLiteral("INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo) VALUES "
+                                                       "('35261299999999000199580010000000991000000999', '1') RETURNING pk"),
+                                        {}, db)
+                          .toInt();
+    aut->limparPedidos();
+    EXPECT_EQ(mesa->EncerrarNaoEncerrado(outro).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+}
+
+}  // namespace
