@@ -62,6 +62,17 @@ public:
     int cStatEnvio() const override { return m_c.WebServices().Enviar().cStat; }
     QString MotivoEnvio() const override { return m_c.WebServices().Enviar().xMotivo; }
     void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
+    SituacaoConsultada Consultada() const override
+    {
+        const TCTeConsulta& q = m_c.WebServices().Consulta();
+        SituacaoConsultada s;
+        s.chave = q.CTeChave;
+        s.protocolo = q.Protocolo.trimmed();
+        s.recebimento = q.DhRecbto;
+        s.cStat = q.cStat;
+        s.motivo = q.XMotivo.trimmed();
+        return s;
+    }
     std::pair<int, QString> StatusServico() override
     {
         auto& s = m_c.WebServices().StatusServico();

@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace transportdesk {
@@ -57,7 +58,8 @@ public:
         if (r.nomeArquivo.isEmpty()) r.nomeArquivo = m.CalcularNomeArquivo();
         return r;
     }
-    void Consultar() override { m_c.Consultar(); }  // the loaded manifest (a key given would empty the list)
+    // the loaded manifest (a key given would empty the list), its events extracted
+    void Consultar() override { m_c.Consultar(QString(), true); }
     int cStatConsulta() const override { return m_c.WebServices().Consulta().cStat; }
     void Enviar(int numero) override { m_c.Enviar(QString::number(numero), false); }
     int cStatEnvio() const override
@@ -71,6 +73,29 @@ public:
         return semResposta(m_c.WebServices().Retorno().cStat) ? m_c.WebServices().Enviar().xMotivo : m_c.WebServices().Retorno().xMotivo;
     }
     void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
+    SituacaoConsultada Consultada() const override
+    {
+        const TMDFeConsulta& q = m_c.WebServices().Consulta();
+        SituacaoConsultada s;
+        s.chave = q.MDFeChave;
+        s.protocolo = q.Protocolo.trimmed();
+        s.cStat = q.cStat;
+        s.motivo = q.XMotivo.trimmed();
+        // one memo line per registered event
+        static const QRegularExpression campo(QStringLiteral("<(tpEvento|xEvento|nProt|dhRegEvento)>([^<]*)</"));
+        for (const QByteArray& proc : q.ProcEventos) {
+            QMap<QString, QString> v;
+            const QString t = QString::fromUtf8(proc.mid(proc.indexOf("<retEventoMDFe")));
+            for (auto it = campo.globalMatch(t); it.hasNext();) {
+                const auto m = it.next();
+                if (!v.contains(m.captured(1))) v[m.captured(1)] = m.captured(2).trimmed();
+            }
+            s.eventos << QStringLiteral("%1 - %2 - Protocolo %3 - %4")
+                             .arg(v.value(QStringLiteral("tpEvento")), v.value(QStringLiteral("xEvento")), v.value(QStringLiteral("nProt")),
+                                  v.value(QStringLiteral("dhRegEvento")));
+        }
+        return s;
+    }
     std::pair<int, QString> StatusServico() override
     {
         auto& s = m_c.WebServices().StatusServico();

@@ -268,6 +268,27 @@ std::vector<MesaTransporte::PendenciaResolvida> MesaTransporte::ResolverPendenci
     return out;
 }
 
+SituacaoConsultada MesaTransporte::Consultar(int numero)
+{
+    SituacaoConsultada s;
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    s.chave = l.chave;
+    if (const QString erro = Carregar(l); !erro.isEmpty()) {
+        s.recusa = erro;
+        return s;
+    }
+    try {
+        m_doc->Consultar();
+    } catch (const std::exception& e) {
+        s = m_doc->Consultada();
+        s.recusa = funcoes::MensagemErroUsuario(e);
+        return s;
+    }
+    s = m_doc->Consultada();
+    if (m_doc->Processado() && l.transmitido.isEmpty()) s.mensagem = GravarCarregado(numero, Tipo::Atualizado).mensagem;
+    return s;
+}
+
 ResultadoTransporte MesaTransporte::StatusServico()
 {
     try {

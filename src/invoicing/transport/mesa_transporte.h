@@ -17,6 +17,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -67,6 +68,16 @@ struct LinhaTransporte {
 // The row of that number (numero 0 when none).
 LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int numero);
 
+// A document's situation at the authority ("Consulta Sefaz"): what the window shows.
+struct SituacaoConsultada {
+    QString chave, protocolo, recebimento;
+    int cStat = 0;
+    QString motivo;
+    QStringList eventos;  // one line per registered event: type, description, protocol
+    QString mensagem;     // the recording's message, when the answer was recorded now
+    QString recusa;       // why nothing was consulted
+};
+
 // What a desk asks of its document's component; the CT-e and MDF-e adapters answer it.
 class ComponenteTransporte {
 public:
@@ -92,6 +103,8 @@ public:
     virtual int cStatEnvio() const = 0;
     virtual QString MotivoEnvio() const = 0;
     virtual void FecharPendente(const QString& chave) = 0;
+    // The last consultation's answer as the situation window shows it.
+    virtual struct SituacaoConsultada Consultada() const = 0;
     // The reception service's status: its code and the message the window shows (raises on failure).
     virtual std::pair<int, QString> StatusServico() = 0;
 };
@@ -122,6 +135,10 @@ public:
     // Each open row of the model whose lock is free is settled; one held elsewhere is given back
     // naming its station.
     std::vector<PendenciaResolvida> ResolverPendencias();
+
+    // "Consulta Sefaz": the situation of a generated or authorised document; an authorisation the
+    // row does not hold yet is recorded (once, as a transmission's answer is).
+    SituacaoConsultada Consultar(int numero);
 
     // "Verificar Status": whether the authority's reception service is up (107), its message shown.
     ResultadoTransporte StatusServico();

@@ -7,6 +7,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
+#include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/messagebox.h"
@@ -109,6 +110,14 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml"))));
         janela.Botao(QStringLiteral("Resolver pendências"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma pendência."));
+        // "Consulta Sefaz" shows the authority's situation
+        std::optional<SituacaoConsultada> vista;
+        janela.mostrarSituacao = [&](int, const SituacaoConsultada& s) { vista = s; };
+        janela.Botao(QStringLiteral("Consulta Sefaz"))->click();
+        ASSERT_TRUE(vista);
+        EXPECT_EQ(vista->cStat, 100);
+        TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
+        capturar(consulta, QStringLiteral("consulta-cte"));
     }
     {
         // "Verificar Status" on the same worker

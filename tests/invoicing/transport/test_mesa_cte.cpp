@@ -293,3 +293,29 @@ TEST_F(MesaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
+{
+    transporttest::InserirCTe(db, 13);
+    EXPECT_EQ(mesa->Consultar(13).recusa, kSemXmlTransporte);  // never generated: only the number and key
+    gerado(10);
+    const Conhecimento& k = cte.Conhecimentos()[0];
+    aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
+    const SituacaoConsultada s = mesa->Consultar(10);
+    EXPECT_EQ(s.recusa, QString());
+    EXPECT_EQ(s.cStat, 100);
+    EXPECT_EQ(s.motivo, QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_FALSE(s.protocolo.isEmpty());
+    EXPECT_EQ(s.mensagem, QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
+    EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+    const QString transmitido = coluna(10, QStringLiteral("arquivo_transmitido")).toString();
+    // an authorised row already holding its XML is not written again
+    const SituacaoConsultada outra = mesa->Consultar(10);
+    EXPECT_EQ(outra.cStat, 100);
+    EXPECT_EQ(outra.mensagem, QString());
+    EXPECT_EQ(coluna(10, QStringLiteral("arquivo_transmitido")).toString(), transmitido);
+}
+
+}  // namespace

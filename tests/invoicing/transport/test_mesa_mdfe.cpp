@@ -104,6 +104,11 @@ TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_TRUE(enc.contains("<cUF>33</cUF>"));
     EXPECT_FALSE(coluna(20, QStringLiteral("protocolo_encerramento_mdfe")).toString().isEmpty());
     EXPECT_EQ(abertas(), 0);
+    // the situation lists the registered closing
+    const SituacaoConsultada s = mesa->Consultar(20);
+    EXPECT_EQ(s.recusa, QString());
+    ASSERT_EQ(s.eventos.size(), 1) << s.motivo.toStdString();
+    EXPECT_TRUE(s.eventos[0].startsWith(QStringLiteral("110112"))) << s.eventos[0].toStdString();
     // a closed manifest is neither closed again nor cancelled
     EXPECT_EQ(mesa->Encerrar(20).tipo, Tipo::Recusado);
     EXPECT_EQ(mesa->Cancelar(20, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);

@@ -1,6 +1,7 @@
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 
 #include "invoicing/nfe/ui/painel_espera_nfe.h"
+#include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -34,6 +35,10 @@ TFrmGerenciarTransporte::TFrmGerenciarTransporte(const Descritor& d, QSqlDatabas
     };
     m_pedirPasta = [this](const QString& legenda) {
         return QFileDialog::getExistingDirectory(this, legenda, QString(), QFileDialog::ShowDirsOnly);
+    };
+    mostrarSituacao = [this](int numero, const SituacaoConsultada& s) {
+        TFrmConsultaTransporte janela(m_d, numero, s, this);
+        janela.exec();
     };
     auto* raiz = new QVBoxLayout(this);
     paginaPeriodo(raiz);
@@ -100,6 +105,7 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
         m_cancelar = botao(QStringLiteral("Cancelar MDFe"));
         m_encerrar = botao(QStringLiteral("Encerrar"));
     }
+    m_consulta = botao(QStringLiteral("Consulta Sefaz"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
     l->addStretch();
     raiz->addLayout(l);
@@ -115,6 +121,7 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     connect(m_pendencias, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
+    connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     if (m_encerrar) connect(m_encerrar, &QPushButton::clicked, this, [this] { Encerrar(); });
     m_trabalhador.aoMudar = [this](bool ocupado) { m_espera->Mostrar(ocupado); };
@@ -238,6 +245,23 @@ void TFrmGerenciarTransporte::Exportar()
     const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
     if (pasta.isEmpty()) return;
     Executar([n, pasta](MesaTransporte& m) { return m.Exportar(*n, pasta); });
+}
+
+void TFrmGerenciarTransporte::ConsultarSefaz()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    std::optional<SituacaoConsultada> s;
+    try {
+        s = m_trabalhador.Executar<SituacaoConsultada>([n](MesaTransporte& m) { return m.Consultar(*n); });
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!s) return;
+    if (!s->mensagem.isEmpty()) funcoes::Alerta(s->mensagem);
+    if (mostrarSituacao) mostrarSituacao(*n, *s);
+    Listar();
 }
 
 void TFrmGerenciarTransporte::ResolverPendencias()

@@ -50,6 +50,9 @@ public:
     void Exportar();
     void ResolverPendencias();
     void Alterar();
+    void ConsultarSefaz();
+    // Shows the situation consulted (modal by default; the tests look at it instead).
+    std::function<void(int numero, const SituacaoConsultada&)> mostrarSituacao;
 
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
@@ -76,7 +79,7 @@ private:
     QTableWidget* m_grade = nullptr;
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
-                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr;
+                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };
