@@ -2,6 +2,7 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/preenchimento_cte.h"
+#include "invoicing/transport/impressao_transporte.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFileInfo>
@@ -72,6 +73,10 @@ public:
         s.cStat = q.cStat;
         s.motivo = q.XMotivo.trimmed();
         return s;
+    }
+    QString SalvarPDF(const QString& pasta) override
+    {
+        return GravarDACTePDF(item().CTe(), pasta);
     }
     std::pair<int, QString> StatusServico() override
     {

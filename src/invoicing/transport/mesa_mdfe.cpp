@@ -4,6 +4,7 @@
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
+#include "invoicing/transport/impressao_transporte.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFileInfo>
@@ -95,6 +96,10 @@ public:
                                   v.value(QStringLiteral("dhRegEvento")));
         }
         return s;
+    }
+    QString SalvarPDF(const QString& pasta) override
+    {
+        return GravarDAMDFePDF(item().MDFe(), pasta);
     }
     std::pair<int, QString> StatusServico() override
     {

@@ -299,6 +299,22 @@ ResultadoTransporte MesaTransporte::StatusServico()
     }
 }
 
+ResultadoTransporte MesaTransporte::SalvarPDF(int numero, const QString& pasta)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.transmitido.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    if (pasta.trimmed().isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Favor selecione o local onde deseja salvar o PDF"));
+    m_doc->Limpar();
+    if (!m_doc->Carregar(l.transmitido)) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    try {
+        const QString arquivo = m_doc->SalvarPDF(pasta);
+        return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("PDF gravado em %1").arg(arquivo));
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, funcoes::MensagemErroUsuario(e));
+    }
+}
+
 ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);

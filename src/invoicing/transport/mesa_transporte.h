@@ -107,6 +107,8 @@ public:
     virtual struct SituacaoConsultada Consultada() const = 0;
     // The reception service's status: its code and the message the window shows (raises on failure).
     virtual std::pair<int, QString> StatusServico() = 0;
+    // The loaded document's print (DACTE, DAMDFE) as PDF into the folder: the file written.
+    virtual QString SalvarPDF(const QString& pasta) = 0;
 };
 
 // The messages a desk shows.
@@ -142,6 +144,10 @@ public:
 
     // "Verificar Status": whether the authority's reception service is up (107), its message shown.
     ResultadoTransporte StatusServico();
+
+    // "Salvar PDF": the authorised document's print as PDF into the folder (its key + "-cte.pdf" or
+    // "-mdfe.pdf"); a document without its authorised XML is refused.
+    ResultadoTransporte SalvarPDF(int numero, const QString& pasta);
 
     // "Exportar XML": the authorised XML written byte for byte as folder + prefix + number + ".xml".
     ResultadoTransporte Exportar(int numero, const QString& pasta);

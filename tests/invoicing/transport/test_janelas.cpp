@@ -3,6 +3,7 @@
 // buttons by situation; the numbering window refusing and confirming. PNGs in QVR_CAPTURAS.
 
 #include "apoio_transporte.h"
+#include "cte_apoio.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/mesa_cte.h"
@@ -108,6 +109,20 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         janela.Botao(QStringLiteral("Exportar XML"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("XML Gerado Com Sucesso!"));
         EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml"))));
+        // the DACTE as PDF (the print needs the program's windowing side), named by the key
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Salvar PDF"))->isEnabled());
+        janela.Botao(QStringLiteral("Salvar PDF"))->click();
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("PDF gravado em "))) << caixas.last().text.toStdString();
+        const auto pdf = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(10, saida.path()); });
+        ASSERT_TRUE(pdf);
+        ASSERT_EQ(pdf->tipo, ResultadoTransporte::Tipo::Exportado) << pdf->mensagem.toStdString();
+        const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT chave_cte FROM cte WHERE numero = 10"), {}, db).toString();
+        const QString arquivoPdf = QDir(saida.path()).filePath(chave + QStringLiteral("-cte.pdf"));
+        ASSERT_TRUE(QFile::exists(arquivoPdf)) << pdf->mensagem.toStdString();
+        const ctetest::Saida texto = ctetest::executar(QStringLiteral("pdftotext"), {arquivoPdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.texto.contains("CAMPINAS")) << texto.texto.left(400).constData();
+        const auto semXml = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(11, saida.path()); });
+        EXPECT_EQ(semXml->tipo, ResultadoTransporte::Tipo::Recusado);
         janela.Botao(QStringLiteral("Resolver pendências"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma pendência."));
         // "Consulta Sefaz" shows the authority's situation

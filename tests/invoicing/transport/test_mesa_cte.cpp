@@ -139,6 +139,7 @@ TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), proc);
     gerado(12);
+    EXPECT_EQ(mesa->SalvarPDF(12, saida.path()).tipo, Tipo::Recusado);
     const ResultadoTransporte vazio = mesa->Exportar(12, saida.path());
     EXPECT_EQ(vazio.tipo, Tipo::Recusado);
     EXPECT_FALSE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_12.xml"))));

@@ -101,6 +101,7 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_transmitir = botao(QStringLiteral("Transmitir"));
     m_alterar = botao(QStringLiteral("Alterar"));
     m_exportar = botao(QStringLiteral("Exportar XML"));
+    m_pdf = botao(QStringLiteral("Salvar PDF"));
     if (!cte) {
         m_cancelar = botao(QStringLiteral("Cancelar MDFe"));
         m_encerrar = botao(QStringLiteral("Encerrar"));
@@ -120,6 +121,7 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_transmitir, &QPushButton::clicked, this, [this] { Transmitir(); });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { SalvarPDF(); });
     connect(m_pendencias, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
     connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
@@ -185,6 +187,7 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     m_transmitir->setEnabled(a.transmitir);
     m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
     m_exportar->setEnabled(a.exportar);
+    m_pdf->setEnabled(a.salvarPdf);
     if (m_cancelar) m_cancelar->setEnabled(a.cancelar);
     if (m_encerrar) m_encerrar->setEnabled(a.encerrar);
 }
@@ -262,6 +265,18 @@ void TFrmGerenciarTransporte::ConsultarSefaz()
     if (!s->mensagem.isEmpty()) funcoes::Alerta(s->mensagem);
     if (mostrarSituacao) mostrarSituacao(*n, *s);
     Listar();
+}
+
+void TFrmGerenciarTransporte::SalvarPDF()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o PDF"));
+    if (pasta.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Favor selecione o local onde deseja salvar o PDF"));
+        return;
+    }
+    Executar([n, pasta](MesaTransporte& m) { return m.SalvarPDF(*n, pasta); });
 }
 
 void TFrmGerenciarTransporte::ResolverPendencias()

@@ -48,6 +48,7 @@ public:
     void Cancelar();
     void Encerrar();
     void Exportar();
+    void SalvarPDF();
     void ResolverPendencias();
     void Alterar();
     void ConsultarSefaz();
@@ -79,7 +80,7 @@ private:
     QTableWidget* m_grade = nullptr;
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
-                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr;
+                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };
