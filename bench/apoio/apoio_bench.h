@@ -39,6 +39,19 @@ double Medir(int vezes, F&& f)
     }
     return Mediana(t);
 }
+// The best of `vezes` runs of f, in milliseconds.
+template <typename F>
+double Melhor(int vezes, F&& f)
+{
+    double melhor = 1e18;
+    for (int i = 0; i < vezes; ++i) {
+        QElapsedTimer c;
+        c.start();
+        f();
+        melhor = std::min(melhor, double(c.nsecsElapsed()) / 1e6);
+    }
+    return melhor;
+}
 // Runs a set-up statement; false, said on stderr, when it failed.
 bool Executar(QSqlDatabase db, const QString& sql);
 

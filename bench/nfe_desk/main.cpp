@@ -27,23 +27,6 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-template <typename Fn>
-double melhorDeCincoDesk(Fn fn)
-{
-    double melhor = 1e18;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        fn();
-        melhor = std::min(melhor, t.nsecsElapsed() / 1e6);
-    }
-    return melhor;
-}
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -74,7 +57,7 @@ int main(int argc, char** argv)
         nfedesk::ListaNFe lista(db, nfedesk::LojaNFe{1});
         const QDate de = QDate::currentDate().addDays(-15), ate = QDate::currentDate();
         size_t linhas = 0;
-        const double msLista = melhorDeCincoDesk([&] { linhas = lista.Periodo(de, ate).size(); });
+        const double msLista = qvrbench::Melhor(5, [&] { linhas = lista.Periodo(de, ate).size(); });
         const QByteArray bruto =
             QStringLiteral("SELECT numero, loja, emissao, natureza, codigo_cliente, nome_cliente, valor_nota::text, tipo, status, "
                            "cstat, chave_nfe, protocolo_nfe, cancela, inutilizado, recibo_nfe FROM nota1 "
@@ -82,7 +65,7 @@ int main(int argc, char** argv)
                 .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
                 .toUtf8();
         int linhasPiso = 0;
-        const double msPiso = melhorDeCincoDesk([&] {
+        const double msPiso = qvrbench::Melhor(5, [&] {
             PGresult* r = PQexec(qvrbench::Handle(db), bruto.constData());
             linhasPiso = PQntuples(r);
             PQclear(r);
@@ -98,7 +81,7 @@ int main(int argc, char** argv)
                            "ORDER BY n.numero, n.loja")
                 .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
                 .toUtf8();
-        const double msSql = melhorDeCincoDesk([&] { PQclear(PQexec(qvrbench::Handle(db), daLista.constData())); });
+        const double msSql = qvrbench::Melhor(5, [&] { PQclear(PQexec(qvrbench::Handle(db), daLista.constData())); });
         std::printf("lista do período: %zu notas em %.1f ms; piso (select das colunas pela libpq): %d em %.1f ms; "
                     "razão %.2f (alvo: < 300 ms e < 2); o comando da lista sozinho pela libpq: %.1f ms\n",
                     linhas, msLista, linhasPiso, msPiso, msLista / msPiso, msSql);

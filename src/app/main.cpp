@@ -6,6 +6,7 @@
 #include "platform/despejo.h"
 #include "platform/settings.h"
 #include "app/mesa_nfe_programa.h"
+#include "app/mesa_transporte_programa.h"
 #include "app/servicos_registros.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/conditional/devolucao_condicional.h"
@@ -325,6 +326,7 @@ int main(int argc, char** argv)
         programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                        [] { return UFuncoesCaixa::vTurno; });
         programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
+        programa::RegistrarMesasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
         fiscalconfig::LigarServicosFiscaisMenu();
         dfessl::SetPedirPINToken(&PedirPINToken);
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);

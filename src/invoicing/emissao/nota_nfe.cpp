@@ -367,7 +367,7 @@ RespostaNFe NotaNFe::Alterar(bool* fechar)
     default:
         break;
     }
-    const bool pendente = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE loja = :wLoja AND numero = :wNumero "
+    const bool pendente = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE loja = :wLoja AND modelo = 55 AND numero = :wNumero "
                                                            "AND aberta = 'S'"),
                                             Chave(), m_db)
                               .toInt()

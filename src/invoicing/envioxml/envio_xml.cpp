@@ -516,4 +516,76 @@ ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, cons
     return r;
 }
 
+void ListaTransporte(QSqlQuery& q, DocumentoTransporte d, const FiltroEnvio& f)
+{
+    q.setForwardOnly(true);
+    const bool cte = d == DocumentoTransporte::CTe;
+    funcoes::Parametros p = {{QStringLiteral(":pDe"), f.de}, {QStringLiteral(":pAte"), f.ate}};
+    QString sql = cte ? QStringLiteral("SELECT numero, emissao, codigo_destinatario, nome_destinatario, status, "
+                                       "COALESCE(cancelado, 'N') AS cancelado, arquivo_transmitido, arquivo_cancelado FROM cte ")
+                      : QStringLiteral("SELECT numero, emissao, NULL::integer AS codigo_destinatario, ''::text AS nome_destinatario, "
+                                       "status, COALESCE(cancelado, 'N') AS cancelado, arquivo_transmitido, arquivo_cancelado "
+                                       "FROM mdfe ");
+    sql += QStringLiteral("WHERE emissao BETWEEN :pDe AND :pAte");
+    if (cte && f.cliente != 0) {
+        sql += QStringLiteral(" AND :pCli IN (codigo_remetente, codigo_destinatario, codigo_expedidor, codigo_recebedor, "
+                              "codigo_outros)");
+        p.emplace_back(QStringLiteral(":pCli"), f.cliente);
+    }
+    const QString autorizado = QStringLiteral("(cstat IN (100, 150) AND COALESCE(cancelado, 'N') <> 'S' "
+                                              "AND COALESCE(arquivo_transmitido, '') <> '')");
+    const QString cancelado = QStringLiteral("(COALESCE(cancelado, 'N') = 'S' AND COALESCE(arquivo_cancelado, '') <> '')");
+    if (f.status == StatusNotas::Transmitidas) sql += QStringLiteral(" AND ") + autorizado;
+    else if (f.status == StatusNotas::Canceladas) sql += QStringLiteral(" AND ") + cancelado;
+    else sql += QStringLiteral(" AND (%1 OR %2)").arg(autorizado, cancelado);
+    funcoes::Executa(q, sql + QStringLiteral(" ORDER BY emissao, numero"), p);
+}
+
+PlanoArquivosXml PlanoEnvioTransporte(DocumentoTransporte d)
+{
+    const QString s = d == DocumentoTransporte::CTe ? QStringLiteral("CTe") : QStringLiteral("MDFe");
+    PlanoArquivosXml p;
+    p.regras = {regra({diferente("cancelado", "S")}, s + QStringLiteral("/Transmitidos/{tag}"), s + QStringLiteral("-{numero}.xml"),
+                      "arquivo_transmitido"),
+                regra({igual("cancelado", "S")}, s + QStringLiteral("/Cancelados/{tag}"),
+                      s + QStringLiteral("Cancelado-{numero}.xml"), "arquivo_cancelado", true)};
+    return p;
+}
+
+ResultadoEnvio EnviarXmlsTransporte(const ContextoEnvio& c, DocumentoTransporte d, const FiltroEnvio& f, const QString& destinatarios)
+{
+    ResultadoEnvio r;
+    if (!destinatariosValidos(destinatarios)) {
+        funcoes::Alerta(r.recusa = kEmailInvalido);
+        r.foco = QStringLiteral("destinatarios");
+        return r;
+    }
+    const bool cte = d == DocumentoTransporte::CTe;
+    const QString periodo = TextoPeriodo(f.de, f.ate);
+    QSqlQuery q(c.db);
+    ListaTransporte(q, d, f);
+    const QString arquivo = QDir(c.pastaPrograma)
+                                .filePath((cte ? QStringLiteral("ArquivosCTe_De_") : QStringLiteral("ArquivosMDFe_De_")) + periodo
+                                          + QStringLiteral(".zip"));
+    QFile::remove(arquivo);  // made anew on every send
+    UFuncoesGerais::ZipEmFluxo zip(arquivo);
+    const EscritaXml e = escrever(q, PlanoEnvioTransporte(d), periodo, c.pastaPrograma, &zip);
+    if (e.linhas == 0) {
+        funcoes::Alerta(r.recusa = cte ? kNenhumCTe : kNenhumMDFe);
+        return r;
+    }
+    r.arquivo = arquivo;
+    if (!fecharZip(zip)) {
+        funcoes::Alerta(r.recusa = kErroZipTransporte);
+        return r;
+    }
+    try {
+        r.enviado = c.despachar(destinatarios.trimmed(), c.parametros.assunto.trimmed(), c.parametros.mensagem.trimmed(), {r.arquivo},
+                                f.cliente, c.parametros.alterarAssunto || c.parametros.alterarMensagem);
+    } catch (const std::exception&) {
+        funcoes::Alerta(r.recusa = kProblemaEnvio);
+    }
+    return r;
+}
+
 }  // namespace envioxml

@@ -116,6 +116,24 @@ ResultadoEnvio ExportarXmlsSAT(const ContextoEnvio& c, const FiltroEnvio& f, con
 ResultadoEnvio EnviarXmlsNFCe(const ContextoEnvio& c, const FiltroEnvio& f, const QString& destinatarios,
                               const QString& pastaExportacao);
 
+// The transport documents' mailing ("Compactar e Enviar Xmls dos CTes / dos MDFe Por Email").
+enum class DocumentoTransporte { CTe, MDFe };
+inline const QString kNenhumCTe = QStringLiteral("Nenhum CTe Selecionado para Envio");
+inline const QString kNenhumMDFe = QStringLiteral("Nenhum MDFe Selecionado para Envio");
+inline const QString kErroZipTransporte = QStringLiteral("Erro ao Compactar Xmls, Verifique!");
+// The list: numero, emissao, codigo_destinatario, nome_destinatario, status, cancelado,
+// arquivo_transmitido, arquivo_cancelado, ordered by emissao. Authorised documents (closed manifests
+// too) by their code, cancelled ones by their mark, never by the status text; a customer of a CT-e is
+// any of its parties (an MDF-e names none: the customer is not applied).
+void ListaTransporte(QSqlQuery& q, DocumentoTransporte d, const FiltroEnvio& f);
+// The files: "CTe/Transmitidos/<P>/CTe-<numero>.xml", "CTe/Cancelados/<P>/CTeCancelado-<numero>.xml";
+// the MDF-e's under "MDFe/..." with "MDFe-" and "MDFeCancelado-".
+UFuncoesGerais::PlanoArquivosXml PlanoEnvioTransporte(DocumentoTransporte d);
+// "Envio de Xml CTe por Email" / "... MDFe ...": the archive "ArquivosCTe_De_<P>.zip" (resp.
+// "ArquivosMDFe_De_") under the program folder holds exactly the files of the rows listed.
+ResultadoEnvio EnviarXmlsTransporte(const ContextoEnvio& c, DocumentoTransporte d, const FiltroEnvio& f,
+                                    const QString& destinatarios);
+
 // The reports: the SAT sales of the period (not cancelled, np 'S') and the NFC-e report of the
 // period, each written as PDF to `arquivo`; false with the reason.
 bool RelatorioVendasSATPdf(QSqlDatabase db, const QDate& de, const QDate& ate, const QString& empresa,

@@ -50,12 +50,13 @@ constexpr TextosOperacaoDiario kTextosOperacaoDiario[] = {
     {TipoOperacao::Cancelamento, "cancelamento", "Cancelamento"},
     {TipoOperacao::CartaCorrecao, "cce", "Carta de Correção"},
     {TipoOperacao::Inutilizacao, "inutilizacao", "Inutilização"},
+    {TipoOperacao::Encerramento, "encerramento", "Encerramento"},
 };
 
 const QString kColunasOperacaoDiario = QStringLiteral(
     "pk, loja, numero, COALESCE(numero_final, numero), COALESCE(serie, 0), COALESCE(chave, ''), tipo, "
     "COALESCE(seq_evento, 0), COALESCE(id_evento, ''), COALESCE(estacao, 0), COALESCE(usuario, ''), aberta_em, "
-    "estado, COALESCE(cstat, 0), COALESCE(motivo, ''), COALESCE(resposta, ''), COALESCE(texto, '')");
+    "estado, COALESCE(cstat, 0), COALESCE(motivo, ''), COALESCE(resposta, ''), COALESCE(texto, ''), modelo");
 
 OperacaoNFe lerOperacaoDiario(const QSqlQuery& q)
 {
@@ -77,12 +78,25 @@ OperacaoNFe lerOperacaoDiario(const QSqlQuery& q)
     o.motivo = q.value(14).toString();
     o.resposta = q.value(15).toString().toUtf8();
     o.texto = q.value(16).toString();
+    o.modelo = q.value(17).toInt();
     return o;
 }
 
-funcoes::Parametros chaveTravaDiario(int loja, int numero)
+// The lock's key: the NF-e's as it always was (store and number), another model's with the model.
+funcoes::Parametros chaveTravaDiario(int loja, int numero, int modelo)
 {
-    return {{QStringLiteral(":pLoja"), QString::number(loja)}, {QStringLiteral(":pNumero"), numero}};
+    const QString grupo = modelo == kModeloNFe ? QString::number(loja) : QStringLiteral("%1_%2").arg(loja).arg(modelo);
+    return {{QStringLiteral(":pLoja"), grupo}, {QStringLiteral(":pNumero"), numero}};
+}
+
+// What the refusals call the document.
+QString nomeDocumento(int modelo)
+{
+    switch (modelo) {
+    case 57: return QStringLiteral("O CT-e");
+    case 58: return QStringLiteral("O MDF-e");
+    default: return QStringLiteral("A nota");
+    }
 }
 
 }  // namespace
@@ -131,57 +145,59 @@ DiarioOperacoes::DiarioOperacoes(QSqlDatabase conexao, int estacao, QString usua
 DiarioOperacoes::~DiarioOperacoes()
 {
     const auto travas = m_travas;
-    for (const auto& [loja, numero] : travas) {
+    for (const Trava& t : travas) {
         try {
-            Liberar(loja, numero);
+            Liberar(t.loja, t.numero, t.modelo);
         } catch (...) {
             // the session ends with the connection, and its locks with it
         }
     }
 }
 
-bool DiarioOperacoes::Travar(int loja, int numero)
+bool DiarioOperacoes::Travar(int loja, int numero, int modelo)
 {
-    if (std::find(m_travas.begin(), m_travas.end(), std::make_pair(loja, numero)) != m_travas.end())
+    if (std::find(m_travas.begin(), m_travas.end(), Trava{loja, numero, modelo}) != m_travas.end())
         return true;
     const bool ok = funcoes::ValorSQL(QStringLiteral("SELECT pg_try_advisory_lock(hashtext('nfe_operacoes_' || :pLoja), "
                                                      ":pNumero)"),
-                                      chaveTravaDiario(loja, numero), m_db)
+                                      chaveTravaDiario(loja, numero, modelo), m_db)
                         .toBool();
     if (ok)
-        m_travas.emplace_back(loja, numero);
+        m_travas.push_back({loja, numero, modelo});
     return ok;
 }
 
-void DiarioOperacoes::Liberar(int loja, int numero)
+void DiarioOperacoes::Liberar(int loja, int numero, int modelo)
 {
-    const auto it = std::find(m_travas.begin(), m_travas.end(), std::make_pair(loja, numero));
+    const auto it = std::find(m_travas.begin(), m_travas.end(), Trava{loja, numero, modelo});
     if (it == m_travas.end())
         return;
     m_travas.erase(it);
     funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_unlock(hashtext('nfe_operacoes_' || :pLoja), :pNumero)"),
-                      chaveTravaDiario(loja, numero), m_db);
+                      chaveTravaDiario(loja, numero, modelo), m_db);
 }
 
-int DiarioOperacoes::EstacaoNoNumero(int loja, int numero)
+int DiarioOperacoes::EstacaoNoNumero(int loja, int numero, int modelo)
 {
-    const auto o = Aberta(loja, numero);
+    const auto o = Aberta(loja, numero, modelo);
     return o ? o->estacao : 0;
 }
 
-QString DiarioOperacoes::MensagemOcupada(int loja, int numero)
+QString DiarioOperacoes::MensagemOcupada(int loja, int numero, int modelo)
 {
-    const int est = EstacaoNoNumero(loja, numero);
-    return est ? QStringLiteral("A nota %1 está sendo processada na estação %2.").arg(numero).arg(est)
-               : QStringLiteral("A nota %1 está sendo processada em outra estação.").arg(numero);
+    const int est = EstacaoNoNumero(loja, numero, modelo);
+    const QString doc = nomeDocumento(modelo);
+    const QString feminino = modelo == kModeloNFe ? QStringLiteral("a") : QStringLiteral("o");
+    return est ? QStringLiteral("%1 %2 está sendo processad%3 na estação %4.").arg(doc).arg(numero).arg(feminino).arg(est)
+               : QStringLiteral("%1 %2 está sendo processad%3 em outra estação.").arg(doc).arg(numero).arg(feminino);
 }
 
 void DiarioOperacoes::Abrir(OperacaoNFe& op)
 {
     if (op.numeroFinal < op.numero)
         op.numeroFinal = op.numero;
-    if (!Travar(op.loja, op.numero))
-        throw EOperacaoOcupada(MensagemOcupada(op.loja, op.numero), EstacaoNoNumero(op.loja, op.numero));
+    if (!Travar(op.loja, op.numero, op.modelo))
+        throw EOperacaoOcupada(MensagemOcupada(op.loja, op.numero, op.modelo), EstacaoNoNumero(op.loja, op.numero, op.modelo));
     try {
         // A letter takes the store's letter lock before its transaction opens, so that the
         // transaction's snapshot sees the letter another station recorded while this one waited.
@@ -190,15 +206,17 @@ void DiarioOperacoes::Abrir(OperacaoNFe& op)
             QSqlQuery q(m_db);
             funcoes::Executa(q,
                              QStringLiteral("SELECT numero, tipo, COALESCE(estacao, 0) FROM nfe_operacoes WHERE loja = :pLoja "
-                                            "AND aberta = 'S' AND numero <= :pFim AND COALESCE(numero_final, numero) >= :pIni "
-                                            "ORDER BY numero LIMIT 1"),
+                                            "AND modelo = :pModelo AND aberta = 'S' AND numero <= :pFim "
+                                            "AND COALESCE(numero_final, numero) >= :pIni ORDER BY numero LIMIT 1"),
                              {{QStringLiteral(":pLoja"), op.loja},
+                              {QStringLiteral(":pModelo"), op.modelo},
                               {QStringLiteral(":pIni"), op.numero},
                               {QStringLiteral(":pFim"), op.numeroFinal}});
             if (q.next()) {
                 const int est = q.value(2).toInt();
                 throw EOperacaoOcupada(
-                    QStringLiteral("A nota %1 tem uma operação pendente (%2, estação %3). Resolva as pendências antes.")
+                    QStringLiteral("%1 %2 tem uma operação pendente (%3, estação %4). Resolva as pendências antes.")
+                        .arg(nomeDocumento(op.modelo))
                         .arg(q.value(0).toInt())
                         .arg(LegendaOperacao(LerOperacao(q.value(1).toString()).value_or(TipoOperacao::Autorizacao)))
                         .arg(est),
@@ -212,11 +230,12 @@ void DiarioOperacoes::Abrir(OperacaoNFe& op)
             QSqlQuery i(m_db);
             funcoes::Executa(
                 i,
-                QStringLiteral("INSERT INTO nfe_operacoes (loja, numero, numero_final, serie, chave, tipo, seq_evento, "
-                               "id_evento, texto, estacao, usuario, estado, aberta) VALUES (:pLoja, :pNumero, :pFim, :pSerie, "
-                               ":pChave, :pTipo, :pSeq, :pId, :pTexto, :pEstacao, :pUsuario, :pEstado, 'S') "
+                QStringLiteral("INSERT INTO nfe_operacoes (loja, modelo, numero, numero_final, serie, chave, tipo, seq_evento, "
+                               "id_evento, texto, estacao, usuario, estado, aberta) VALUES (:pLoja, :pModelo, :pNumero, :pFim, "
+                               ":pSerie, :pChave, :pTipo, :pSeq, :pId, :pTexto, :pEstacao, :pUsuario, :pEstado, 'S') "
                                "RETURNING pk, aberta_em"),
                 {{QStringLiteral(":pLoja"), op.loja},
+                 {QStringLiteral(":pModelo"), op.modelo},
                  {QStringLiteral(":pNumero"), op.numero},
                  {QStringLiteral(":pFim"), op.numeroFinal},
                  {QStringLiteral(":pSerie"), op.serie},
@@ -236,7 +255,7 @@ void DiarioOperacoes::Abrir(OperacaoNFe& op)
             op.estado = kOperacaoEnviando;
         });
     } catch (...) {
-        Liberar(op.loja, op.numero);
+        Liberar(op.loja, op.numero, op.modelo);
         throw;
     }
 }
@@ -265,11 +284,12 @@ void DiarioOperacoes::Responder(const OperacaoNFe& op, int cStat, const QString&
                         m_db);
 }
 
-std::vector<OperacaoNFe> DiarioOperacoes::Abertas(std::optional<int> loja)
+std::vector<OperacaoNFe> DiarioOperacoes::Abertas(std::optional<int> loja, int modelo)
 {
     QSqlQuery q(m_db);
-    funcoes::Parametros p;
-    QString sql = QStringLiteral("SELECT ") + kColunasOperacaoDiario + QStringLiteral(" FROM nfe_operacoes WHERE aberta = 'S'");
+    funcoes::Parametros p{{QStringLiteral(":pModelo"), modelo}};
+    QString sql = QStringLiteral("SELECT ") + kColunasOperacaoDiario
+                  + QStringLiteral(" FROM nfe_operacoes WHERE aberta = 'S' AND modelo = :pModelo");
     if (loja) {
         sql += QStringLiteral(" AND loja = :wL");
         p.emplace_back(QStringLiteral(":wL"), *loja);
@@ -281,26 +301,29 @@ std::vector<OperacaoNFe> DiarioOperacoes::Abertas(std::optional<int> loja)
     return out;
 }
 
-std::optional<OperacaoNFe> DiarioOperacoes::Aberta(int loja, int numero)
+std::optional<OperacaoNFe> DiarioOperacoes::Aberta(int loja, int numero, int modelo)
 {
     QSqlQuery q(m_db);
     funcoes::Executa(q,
                      QStringLiteral("SELECT ") + kColunasOperacaoDiario
-                         + QStringLiteral(" FROM nfe_operacoes WHERE aberta = 'S' AND loja = :pLoja AND numero = :pNumero"),
-                     {{QStringLiteral(":pLoja"), loja}, {QStringLiteral(":pNumero"), numero}});
+                         + QStringLiteral(" FROM nfe_operacoes WHERE aberta = 'S' AND loja = :pLoja AND modelo = :pModelo "
+                                          "AND numero = :pNumero"),
+                     {{QStringLiteral(":pLoja"), loja}, {QStringLiteral(":pModelo"), modelo}, {QStringLiteral(":pNumero"), numero}});
     if (!q.next())
         return std::nullopt;
     return lerOperacaoDiario(q);
 }
 
-int DiarioOperacoes::Fechar(QSqlDatabase db, int loja, int numero, TipoOperacao tipo, const QString& estado)
+int DiarioOperacoes::Fechar(QSqlDatabase db, int loja, int numero, TipoOperacao tipo, const QString& estado, int modelo)
 {
     QSqlQuery q(db);
     funcoes::Executa(q,
                      QStringLiteral("UPDATE nfe_operacoes SET aberta = NULL, estado = :pEstado, fechada_em = CURRENT_TIMESTAMP "
-                                    "WHERE loja = :pLoja AND numero = :pNumero AND tipo = :pTipo AND aberta = 'S'"),
+                                    "WHERE loja = :pLoja AND modelo = :pModelo AND numero = :pNumero AND tipo = :pTipo "
+                                    "AND aberta = 'S'"),
                      {{QStringLiteral(":pEstado"), estado},
                       {QStringLiteral(":pLoja"), loja},
+                      {QStringLiteral(":pModelo"), modelo},
                       {QStringLiteral(":pNumero"), numero},
                       {QStringLiteral(":pTipo"), TextoOperacao(tipo)}});
     return q.numRowsAffected();

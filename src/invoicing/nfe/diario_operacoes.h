@@ -1,7 +1,9 @@
 #pragma once
-// The journal of the desk's requests to the authority (table nfe_operacoes), the database side of
-// the component's file journal: one row per request (authorisation, cancellation, correction letter,
-// voiding of a range), at most one open row per store and number.
+// The journal of the desks' requests to the authority (table nfe_operacoes), the database side of
+// the components' file journals: one row per request (authorisation, cancellation, correction letter,
+// voiding of a range, closing), at most one open row per store, model and number. The NF-e desk
+// journals model 55; the transport desks 57 (CT-e) and 58 (MDF-e) in the same table, so a note and a
+// CT-e of one number never hold each other.
 //
 // The row opens on a connection of its own, committed before the request leaves; that connection
 // holds an advisory lock on store and number while the request is out and keeps the answer as soon
@@ -20,11 +22,14 @@
 
 namespace nfedesk {
 
-enum class TipoOperacao { Autorizacao, Cancelamento, CartaCorrecao, Inutilizacao };
+enum class TipoOperacao { Autorizacao, Cancelamento, CartaCorrecao, Inutilizacao, Encerramento };
 
-// The text the journal keeps: "autorizacao", "cancelamento", "cce", "inutilizacao".
+inline constexpr int kModeloNFe = 55;
+
+// The text the journal keeps: "autorizacao", "cancelamento", "cce", "inutilizacao", "encerramento".
 QString TextoOperacao(TipoOperacao t);
-// The caption the desk shows: "Autorização", "Cancelamento", "Carta de Correção", "Inutilização".
+// The caption the desk shows: "Autorização", "Cancelamento", "Carta de Correção", "Inutilização",
+// "Encerramento".
 QString LegendaOperacao(TipoOperacao t);
 std::optional<TipoOperacao> LerOperacao(const QString& texto);
 
@@ -38,6 +43,7 @@ inline const QString kOperacaoNaoEnviada = QStringLiteral("nao-enviada"); // clo
 struct OperacaoNFe {
     qint64 pk = 0;
     int loja = 1;
+    int modelo = kModeloNFe;
     int numero = 0;
     int numeroFinal = 0;  // the range end of a voiding (the number itself otherwise)
     int serie = 0;
@@ -82,13 +88,13 @@ public:
     DiarioOperacoes& operator=(const DiarioOperacoes&) = delete;
 
     // Takes the number's lock. False when another session holds it.
-    bool Travar(int loja, int numero);
+    bool Travar(int loja, int numero, int modelo = kModeloNFe);
     // Gives back a lock taken by Travar or Abrir (nothing when not held).
-    void Liberar(int loja, int numero);
+    void Liberar(int loja, int numero, int modelo = kModeloNFe);
     // The station at a number: the one of its open row, or 0 when none is known.
-    int EstacaoNoNumero(int loja, int numero);
+    int EstacaoNoNumero(int loja, int numero, int modelo = kModeloNFe);
     // The refusal of a number another station is working on, naming it.
-    QString MensagemOcupada(int loja, int numero);
+    QString MensagemOcupada(int loja, int numero, int modelo = kModeloNFe);
 
     // Takes the number's lock and opens the row of a request about to leave (pk and times filled).
     // Raises EOperacaoOcupada when another station holds the number, or when an open row of the
@@ -101,20 +107,25 @@ public:
     // Keeps the answer on the open row, at once (the recording comes after).
     void Responder(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
 
-    // The open rows, oldest first: of the store, or of every store when empty.
-    std::vector<OperacaoNFe> Abertas(std::optional<int> loja = std::nullopt);
+    // The open rows of the model, oldest first: of the store, or of every store when empty.
+    std::vector<OperacaoNFe> Abertas(std::optional<int> loja = std::nullopt, int modelo = kModeloNFe);
     // The open row of a store's number (the start of a range counts), if any.
-    std::optional<OperacaoNFe> Aberta(int loja, int numero);
+    std::optional<OperacaoNFe> Aberta(int loja, int numero, int modelo = kModeloNFe);
 
     // Closes the open rows of the store's number and kind; on the recording's connection, inside its
     // transaction. Returns the rows closed.
-    static int Fechar(QSqlDatabase db, int loja, int numero, TipoOperacao tipo, const QString& estado);
+    static int Fechar(QSqlDatabase db, int loja, int numero, TipoOperacao tipo, const QString& estado,
+                      int modelo = kModeloNFe);
 
 private:
     QSqlDatabase m_db;
     int m_estacao;
     QString m_usuario;
-    std::vector<std::pair<int, int>> m_travas;
+    struct Trava {
+        int loja, numero, modelo;
+        bool operator==(const Trava&) const = default;
+    };
+    std::vector<Trava> m_travas;
 };
 
 // Gives back a number's lock when the scope ends.
@@ -122,7 +133,8 @@ struct TravaOperacao {
     DiarioOperacoes& diario;
     int loja;
     int numero;
-    ~TravaOperacao() { diario.Liberar(loja, numero); }
+    int modelo = kModeloNFe;
+    ~TravaOperacao() { diario.Liberar(loja, numero, modelo); }
 };
 
 }  // namespace nfedesk

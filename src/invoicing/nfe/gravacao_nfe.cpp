@@ -35,7 +35,7 @@ ResultadoGravacao GravacaoNFe::Gravar(int numero, const RespostaNFe& r)
         const pgdireto::Resultado q = pgdireto::ExecutaNomeado(
             m_db,
             QStringLiteral("WITH fechada AS (UPDATE nfe_operacoes SET aberta = NULL, estado = :pEstado, fechada_em = CURRENT_TIMESTAMP "
-                           "WHERE loja = :pLojaNova AND numero = :pNumero AND tipo = :pTipo AND aberta = 'S' RETURNING 1) "
+                           "WHERE loja = :pLojaNova AND modelo = 55 AND numero = :pNumero AND tipo = :pTipo AND aberta = 'S' RETURNING 1) "
                            "SELECT COALESCE(n.protocolo_nfe, ''), COALESCE(n.cstat, 0), COALESCE(n.estoque_baixado, 'N'), "
                            "COALESCE(n.cancela, ''), (SELECT string_agg(i.codigo_produto || ' ' || i.qtd::text, ',' "
                            "ORDER BY i.codigo_produto, i.pk) FROM nota2 i WHERE i.numero = n.numero")

@@ -97,7 +97,7 @@ std::vector<LinhaNFe> ListaNFe::Periodo(const QDate& de, const QDate& ate)
                        "n.valor_nota::text, COALESCE(n.tipo, '0'), COALESCE(n.status, ''), COALESCE(n.cstat, 0), COALESCE(n.chave_nfe, ''), "
                        "COALESCE(n.protocolo_nfe, ''), COALESCE(n.cancela, ''), COALESCE(n.inutilizado, ''), o.tipo, "
                        "o.estacao, o.aberta_em, COALESCE(n.recibo_nfe, '') FROM nota1 n LEFT JOIN nfe_operacoes o ON o.aberta = 'S' "
-                       "AND o.loja = n.loja AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
+                       "AND o.loja = n.loja AND o.modelo = 55 AND n.numero BETWEEN o.numero AND COALESCE(o.numero_final, o.numero) "
                        "WHERE (n.emissao BETWEEN :dataIni AND :dataFim OR o.pk IS NOT NULL)")
             + loja + QStringLiteral(" ORDER BY n.numero, n.loja"),
         m_loja.Com({{QStringLiteral(":dataIni"), de}, {QStringLiteral(":dataFim"), ate}}));

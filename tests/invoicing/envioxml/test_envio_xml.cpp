@@ -486,3 +486,66 @@ TEST_F(EnvioXml, SATSendThroughTheDispatchAndItsButton)
     p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+TEST_F(EnvioXml, TransportArchivesHoldExactlyTheListedDocumentsAndReachTheServer)
+{
+    sqlEnvio(QStringLiteral("DELETE FROM cte_notas_referenciadas"));
+    sqlEnvio(QStringLiteral("DELETE FROM cte_componentes"));
+    sqlEnvio(QStringLiteral("DELETE FROM cte_unidades"));
+    sqlEnvio(QStringLiteral("DELETE FROM cte"));
+    sqlEnvio(QStringLiteral("DELETE FROM clientes WHERE codigo IN (95001, 95002)"));
+    sqlEnvio(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (95001, 'REMETENTE'), (95002, 'EXPEDIDOR')"));
+    sqlEnvio(QStringLiteral(
+        "INSERT INTO cte (numero, emissao, status, cstat, cancelado, codigo_remetente, codigo_expedidor, arquivo_transmitido, "
+        "arquivo_cancelado) VALUES "
+        "(1, '2026-12-05', 'Autorizado o uso do CT-e', 100, 'N', 95001, NULL, ' <cteProc>1</cteProc> ', NULL), "
+        "(2, '2026-12-06', 'CTe - Cancelado', 100, 'S', NULL, 95002, '<cteProc>2</cteProc>', '<procEventoCTe>2</procEventoCTe>'), "
+        "(3, '2026-12-07', 'Gerado', 0, 'N', 95001, NULL, NULL, NULL), "
+        "(4, '2026-11-30', 'Autorizado o uso do CT-e', 100, 'N', 95001, NULL, '<cteProc>4</cteProc>', NULL)"));
+    const ResultadoEnvio r = EnviarXmlsTransporte(ctx, DocumentoTransporte::CTe, periodo(StatusNotas::Todas),
+                                                  QStringLiteral("contador@escritorio.com"));
+    ASSERT_TRUE(r.enviado) << r.recusa.toStdString();
+    EXPECT_EQ(r.arquivo, QDir(programa.path()).filePath(QStringLiteral("ArquivosCTe_De_01122026ate_31122026.zip")));
+    EXPECT_EQ(membrosZip(r.arquivo), (QStringList{QStringLiteral("CTe-1.xml"), QStringLiteral("CTeCancelado-2.xml")}));
+    EXPECT_EQ(qvrtest::lerDoZip(r.arquivo, QStringLiteral("CTe-1.xml")), QStringLiteral("<cteProc>1</cteProc>"));
+    EXPECT_TRUE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("CTe/Cancelados/01122026ate_31122026/CTeCancelado-2.xml"))));
+    // a customer of a CT-e is any of its parties
+    FiltroEnvio f = periodo(StatusNotas::Todas);
+    f.cliente = 95002;
+    const ResultadoEnvio r2 = EnviarXmlsTransporte(ctx, DocumentoTransporte::CTe, f, QStringLiteral("contador@escritorio.com"));
+    EXPECT_EQ(membrosZip(r2.arquivo), QStringList{QStringLiteral("CTeCancelado-2.xml")});
+    // refusals: a recipient of two characters; an empty list
+    EXPECT_EQ(EnviarXmlsTransporte(ctx, DocumentoTransporte::CTe, periodo(StatusNotas::Todas), QStringLiteral("ab")).recusa,
+              kEmailInvalido);
+    EXPECT_EQ(EnviarXmlsTransporte(ctx, DocumentoTransporte::MDFe, periodo(StatusNotas::Todas), QStringLiteral("abc")).recusa,
+              kNenhumMDFe);
+    // the window of the menu's class lists the same rows
+    RegistrarFormulariosEnvioXml([] { return dbEnvio(); }, {});
+    auto* w = qobject_cast<FrmEnviaXmls*>(shell::Formularios().Criar(QStringLiteral("TFrmEnviaXmlsCTe")).widget);
+    ASSERT_NE(w, nullptr);
+    w->de->setDate(QDate(2026, 12, 1));
+    w->ate->setDate(QDate(2026, 12, 31));
+    w->status->setCurrentText(QStringLiteral("Todas"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Compactar e Enviar Xmls dos CTes Por Email"));
+    ASSERT_EQ(w->lista->rowCount(), 2);
+    EXPECT_EQ(w->lista->item(1, 4)->text(), QStringLiteral("CTe - Cancelado"));
+    EXPECT_TRUE(w->exportar->isHidden());
+    capturarEnvio(w, QStringLiteral("envio_xml_cte"));
+    w->close();
+
+    // the MDF-e files under names of their own, mailed through the dispatch to the SMTP stand-in
+    sqlEnvio(QStringLiteral("DELETE FROM mdfe_documentos"));
+    sqlEnvio(QStringLiteral("DELETE FROM mdfe"));
+    sqlEnvio(QStringLiteral("INSERT INTO mdfe (numero, emissao, status, cstat, cancelado, encerrado, arquivo_transmitido) VALUES "
+                            "(7, '2026-12-10', 'MDFe - Encerrado', 100, 'N', 'S', '<mdfeProc>7</mdfeProc>')"));
+    ServidorEnvio servidor;
+    ctx.despachar = DespachoPadrao(dbEnvio());
+    ctx.parametros = LerParametrosEnvio(dbEnvio());
+    const ResultadoEnvio m = EnviarXmlsTransporte(ctx, DocumentoTransporte::MDFe, periodo(StatusNotas::Transmitidas),
+                                                  QStringLiteral("contador@escritorio.com"));
+    ASSERT_TRUE(m.enviado) << m.recusa.toStdString();
+    EXPECT_EQ(membrosZip(m.arquivo), QStringList{QStringLiteral("MDFe-7.xml")});
+    ASSERT_TRUE(UFuncoesGerais::AguardarEnvios(20000));
+    ASSERT_TRUE(servidor.s.waitForMessages(1, std::chrono::seconds(10)));
+    EXPECT_NE(servidor.s.messages().at(0).data.find("ArquivosMDFe_De_01122026ate_31122026.zip"), std::string::npos);
+}

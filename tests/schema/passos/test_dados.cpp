@@ -90,7 +90,7 @@ TEST(DadosPassos, ContagensDasListas)
         {"numeric(14,4)", 2},          {"numeric(14,5)", 17},          {"numeric(14,6)", 8},
         {"numeric(14,7)", 5},          {"integer", 7},                 {"timestamp with time zone", 1},
         {"character varying(512)", 17}, {"character varying(60)", 8},   {"character varying(40)", 1},
-        {"character varying(120)", 1},
+        {"character varying(120)", 1}, {"character varying(30)", 1},
     };
     int total = 0;
     for (const Caso& c : casos) {
@@ -113,7 +113,7 @@ TEST(DadosPassos, ContagensDasListas)
     const QList<ItemChave> chaves = LerChaves(arquivo("chaves.txt"));
     std::map<int, int> porLote;
     for (const ItemChave& k : chaves) ++porLote[k.lote];
-    EXPECT_EQ(porLote, (std::map<int, int>{{1, 15}, {2, 10}, {3, 7}, {5, 8}, {6, 6}}));
+    EXPECT_EQ(porLote, (std::map<int, int>{{1, 15}, {2, 10}, {3, 7}, {5, 8}, {6, 6}, {7, 2}}));
     EXPECT_EQ(LerCorrecoesCidades(arquivo("cidades.txt")).size(), 11);
 }
 

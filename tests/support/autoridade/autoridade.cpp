@@ -721,7 +721,8 @@ StandinReply AutoridadeFiscal::Impl::responder(const StandinRequest &req)
                                   500);
     }
     if (servico.rfind("cte-", 0) == 0) {
-        const bool status = temRoteiro && rot.tipo == Roteiro::Tipo::Status;
+        // a status script answers the status; a rejection script the reception
+        const bool status = temRoteiro && (rot.tipo == Roteiro::Tipo::Status || rot.tipo == Roteiro::Tipo::Rejeitar);
         const bool consumo = temRoteiro && rot.tipo == Roteiro::Tipo::ConsumoIndevido;
         const int processando = temRoteiro && rot.tipo == Roteiro::Tipo::Processando ? rot.vezes : 0;
         const QByteArray resposta = cte->responder(servico, msg, cStat, status ? rot.cStat : consumo ? 656 : 0,

@@ -103,7 +103,8 @@ QByteArray AutoridadeCTe::validar(const QByteArray &xml, const char *xsd)
 void AutoridadeCTe::registrarAutorizada(const QString &chave, const QString &digVal)
 {
     std::lock_guard<std::mutex> g(m);
-    autorizadas[chave] = {digVal.toLatin1(), QByteArray::number(proximoProtocolo++), agoraCTe(), QByteArray()};
+    autorizadas[chave] = {digVal.toLatin1(), QByteArray::number(proximoProtocolo++), agoraCTe(), QByteArray(), 100,
+                          QByteArray("Autorizado o uso do CT-e")};
 }
 
 bool AutoridadeCTe::autorizada(const QString &chave)
@@ -224,7 +225,7 @@ QByteArray AutoridadeCTe::recepcaoLote(const QByteArray &msg, int &cStat, int pr
             const QByteArray chave = id < 0 ? QByteArray() : d.mid(id + 7, 44);
             l.chaves.append(chave);
             autorizadas[QString::fromLatin1(chave)] = {conteudoDe(d, "DigestValue"), QByteArray::number(proximoProtocolo++),
-                                                        agoraCTe(), d};
+                                                        agoraCTe(), d, 100, QByteArray("Autorizado o uso do CT-e")};
         }
         lotes[nRec] = l;
         cStat = 103;
@@ -337,7 +338,8 @@ QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
         + (lote.isEmpty() ? QByteArray() : "<loteDistDFeInt>" + lote + "</loteDistDFeInt>") + "</retDistDFeInt>";
 }
 
-QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
+                                   const QString &xMotivoRoteiro)
 {
     const bool os = servico == "cte-recepcao-os", gtve = servico == "cte-recepcao-gtve";
     const QByteArray raiz = os ? "retCTeOS" : gtve ? "retGTVe" : "retCTe";
@@ -361,22 +363,32 @@ QByteArray AutoridadeCTe::recepcao(const std::string &servico, const QByteArray 
         for (const auto &[k, a] : autorizadas)
             if (numeroDe(k) == numeroDe(QString::fromLatin1(chave)))
                 outra = k;
+        const bool denegada = cStatRoteiro == 110 || cStatRoteiro == 301 || cStatRoteiro == 302;
         if (!outra.isEmpty()) {
             cStat = 539;
             xMotivo = "Rejeicao: Duplicidade de CT-e, com diferenca na Chave de Acesso [chCTe:" + outra.toLatin1() + "]";
+        } else if (cStatRoteiro != 0 && !denegada) {
+            // a scripted rejection: nothing kept
+            cStat = cStatRoteiro;
+            xMotivo = xMotivoRoteiro.toUtf8();
         } else {
-            cStat = 100;
-            xMotivo = "Autorizado o uso do CT-e";
-            Autorizada a{conteudoDe(msg, "DigestValue"), QByteArray::number(proximoProtocolo++), agoraCTe(), msg};
+            cStat = denegada ? cStatRoteiro : 100;
+            xMotivo = denegada ? xMotivoRoteiro.toUtf8() : QByteArray("Autorizado o uso do CT-e");
+            Autorizada a{conteudoDe(msg, "DigestValue"), QByteArray::number(proximoProtocolo++), agoraCTe(), msg, cStat, xMotivo};
             autorizadas[QString::fromLatin1(chave)] = a;
-            prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
-                + "</chCTe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal
-                + "</digVal><cStat>100</cStat><xMotivo>" + xMotivo + "</xMotivo></infProt></protCTe>";
+            prot = protocolo(chave, a);
         }
     }
     return "<" + raiz + " xmlns=\"" + kNsCTeAutoridade + "\" versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
         "<verAplic>QVR-AUT-1.0</verAplic><cStat>" + QByteArray::number(cStat) + "</cStat><xMotivo>" + xMotivo
         + "</xMotivo>" + prot + "</" + raiz + ">";
+}
+
+QByteArray AutoridadeCTe::protocolo(const QByteArray &chave, const Autorizada &a)
+{
+    return "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
+        + "</chCTe><dhRecbto>" + a.dhRecbto + "</dhRecbto><nProt>" + a.nProt + "</nProt><digVal>" + a.digVal
+        + "</digVal><cStat>" + QByteArray::number(a.cStat) + "</cStat><xMotivo>" + a.xMotivo + "</xMotivo></infProt></protCTe>";
 }
 
 QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
@@ -397,7 +409,7 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
             "<verAplic>QVR-AUT-1.0</verAplic><cStat>656</cStat><xMotivo>Rejeicao: Consumo Indevido</xMotivo></" + raiz + ">";
     }
     if (servico.rfind("cte-recepcao", 0) == 0)
-        return recepcao(servico, msg, cStat);
+        return recepcao(servico, msg, cStat, cStatRoteiro, xMotivoRoteiro);
     if (servico == "cte-evento")
         return evento(msg, cStat);
     if (servico == "cte-distribuicao")
@@ -446,11 +458,9 @@ QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
         cStat = 217;
         xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
     } else {
-        cStat = it->second.cancelado ? 101 : 100;
-        xMotivo = it->second.cancelado ? "Cancelamento de CT-e homologado" : "Autorizado o uso do CT-e";
-        prot = "<protCTe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>QVR-AUT-1.0</verAplic><chCTe>" + chave
-            + "</chCTe><dhRecbto>" + it->second.dhRecbto + "</dhRecbto><nProt>" + it->second.nProt + "</nProt><digVal>"
-            + it->second.digVal + "</digVal><cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo></infProt></protCTe>";
+        cStat = it->second.cancelado ? 101 : it->second.cStat;
+        xMotivo = it->second.cancelado ? QByteArray("Cancelamento de CT-e homologado") : it->second.xMotivo;
+        prot = protocolo(chave, it->second);
         for (const QByteArray &p : it->second.procEventos)
             prot += "<procEventoCTe versao=\"4.00\">" + p + "</procEventoCTe>";
     }

@@ -3,7 +3,8 @@
 // answered 107 in the environment asked, or the scripted status; the protocol query, answered 100 with
 // the protocol of a key it holds as authorised, else 217; the synchronous reception of CT-e, CT-e OS
 // and GTV-e (gzip and Base64 bodies, unpacked by the caller): signature checked (297), documents kept
-// by key, authorised with digVal = the digest received, a key held answered 204, its number under
+// by key, authorised with digVal = the digest received (a scripted reception status: 110, 301 and 302
+// a denial, kept and consulted as such; any other a rejection, nothing kept), a key held answered 204, its number under
 // another key 539 ("[chCTe:...]"); the events of a key it holds (eventoCTe, schema of the envelope and of
 // its detail, signature), answered 135 and listed by the query as procEventoCTe, a cancellation
 // turning the query's answer into 101, the same type and sequence again 631. Requests are checked against the CT-e schemas (215); every answer
@@ -35,7 +36,8 @@ public:
     // "cte-recepcao-gtve"), its WSDL name and result element; false for any
     // other message.
     static bool reconhecer(const QByteArray &msg, std::string &servico, QByteArray &wsdl, QByteArray &resultado);
-    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107.
+    // The payload of the answer; a scripted status (cStatRoteiro other than 0) replaces 107, or the
+    // reception's authorisation.
     // A batch received with `processando` > 0 answers its receipt 105 that many times first.
     QByteArray responder(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro = 0,
                          const QString &xMotivoRoteiro = QString(), int processando = 0);
@@ -57,7 +59,8 @@ private:
     QByteArray validar(const QByteArray &xml, const char *xsd);
     QByteArray status(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
     QByteArray consulta(const QByteArray &msg, int &cStat);
-    QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat);
+    QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
+                        const QString &xMotivoRoteiro);
     QByteArray evento(const QByteArray &msg, int &cStat);
     QByteArray distribuicao(const QByteArray &msg, int &cStat);
     QByteArray inutilizacao(const QByteArray &msg, int &cStat);
@@ -78,9 +81,12 @@ private:
 
     struct Autorizada {
         QByteArray digVal, nProt, dhRecbto, documento;
+        int cStat = 100;
+        QByteArray xMotivo;
         QList<QByteArray> procEventos; // each procEventoCTe registered, as built
         bool cancelado = false;
     };
+    static QByteArray protocolo(const QByteArray &chave, const Autorizada &a);
     std::map<QString, Autorizada> autorizadas;
     long long proximoProtocolo = 135240000000001LL;
 

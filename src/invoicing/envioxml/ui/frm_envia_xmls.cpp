@@ -60,8 +60,27 @@ const Tipo& tipo(TipoEnvio t)
                             QStringLiteral("Nº CFE Final"), QStringLiteral("Código"), QStringLiteral("Cliente"),
                             QStringLiteral("Status"), QStringLiteral("Consultar")},
                            "Envio de Xml NFCe por &Email", "Exportar &Xmls e Relatório"};
-    return t == TipoEnvio::NFe ? nfe : t == TipoEnvio::SAT ? sat : nfce;
+    static const Tipo cte{"TFrmEnviaXmlsCTe", "Compactar e Enviar Xmls dos CTes Por Email", "Status dos CTes",
+                          {QStringLiteral("Transmitidas"), QStringLiteral("Canceladas"), QStringLiteral("Todas")},
+                          {QStringLiteral("Emissao"), QStringLiteral("Número"), QStringLiteral("Código"),
+                           QStringLiteral("Destinatário"), QStringLiteral("STATUS")},
+                          "Envio de Xml CTe por Email", ""};
+    static const Tipo mdfe{"TFrmEnviaXmlsMDFe", "Compactar e Enviar Xmls dos MDFe Por Email", "Status dos MDFes",
+                           {QStringLiteral("Transmitidas"), QStringLiteral("Canceladas"), QStringLiteral("Todas")},
+                           {QStringLiteral("Emissao"), QStringLiteral("Número"), QStringLiteral("STATUS")},
+                           "Envio de Xml MDFe por Email", ""};
+    switch (t) {
+    case TipoEnvio::NFe: return nfe;
+    case TipoEnvio::SAT: return sat;
+    case TipoEnvio::CTe: return cte;
+    case TipoEnvio::MDFe: return mdfe;
+    case TipoEnvio::NFCe: break;
+    }
+    return nfce;
 }
+
+bool transporte(TipoEnvio t) { return t == TipoEnvio::CTe || t == TipoEnvio::MDFe; }
+DocumentoTransporte documento(TipoEnvio t) { return t == TipoEnvio::CTe ? DocumentoTransporte::CTe : DocumentoTransporte::MDFe; }
 
 QString dataBR(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -82,7 +101,10 @@ FrmEnviaXmls::FrmEnviaXmls(TipoEnvio t, QSqlDatabase db, nfedesk::LojaNFe loja, 
 
     auto* l = new QVBoxLayout(this);
     l->addWidget(painelFiltros());
-    auto* rotuloLista = new QLabel(QStringLiteral("Lista das Notas que serão enviadas por email"), this);
+    auto* rotuloLista = new QLabel(t == TipoEnvio::CTe    ? QStringLiteral("Lista dos CTs que serão enviadas por email")
+                                   : t == TipoEnvio::MDFe ? QStringLiteral("Lista dos MDFes que serão enviadas por email")
+                                                          : QStringLiteral("Lista das Notas que serão enviadas por email"),
+                                   this);
     l->addWidget(rotuloLista);
     lista = new QTableWidget(0, tipo(t).colunas.size(), this);
     lista->setHorizontalHeaderLabels(tipo(t).colunas);
@@ -157,6 +179,7 @@ QWidget* FrmEnviaXmls::painelBotoes()
     exportar = new QPushButton(QString::fromUtf8(tipo(tipo_).exportar), w);
     l->addWidget(enviar);
     l->addWidget(exportar);
+    exportar->setVisible(!transporte(tipo_));  // the transport windows only mail
     if (tipo_ == TipoEnvio::NFCe) {
         imprimir = new QPushButton(QStringLiteral("&Imprimir Relatório"), w);
         l->addWidget(imprimir);
@@ -257,6 +280,16 @@ void FrmEnviaXmls::preencher(int i, const QSqlRecord& r)
         cel(2, v("codigo_cliente").toString());
         cel(3, v("nome_cliente").toString());
         cel(4, v("lancado").toString());
+    } else if (tipo_ == TipoEnvio::CTe) {
+        cel(0, dataBR(v("emissao")));
+        cel(1, v("numero").toString());
+        cel(2, v("codigo_destinatario").toString());
+        cel(3, v("nome_destinatario").toString());
+        cel(4, v("status").toString());
+    } else if (tipo_ == TipoEnvio::MDFe) {
+        cel(0, dataBR(v("emissao")));
+        cel(1, v("numero").toString());
+        cel(2, v("status").toString());
     } else {
         cel(0, dataBR(v("emissao")));
         cel(1, v("numero").toString());
@@ -293,6 +326,7 @@ void FrmEnviaXmls::Recarregar()
         QSqlQuery q(ctx_.db);
         if (tipo_ == TipoEnvio::NFe) ListaNFe(q, f);
         else if (tipo_ == TipoEnvio::SAT) ListaSAT(q, f);
+        else if (transporte(tipo_)) ListaTransporte(q, documento(tipo_), f);
         else ListaNFCe(q, f);
         while (q.next()) {
             const QSqlRecord r = q.record();
@@ -314,6 +348,7 @@ void FrmEnviaXmls::EnviarClick()
     try {
         if (tipo_ == TipoEnvio::NFe) ultimo_ = EnviarXmlsNFe(ctx_, f, destinatarios->text());
         else if (tipo_ == TipoEnvio::SAT) ultimo_ = EnviarXmlsSAT(ctx_, f, destinatarios->text(), QString::fromUtf8(tipo(tipo_).caption));
+        else if (transporte(tipo_)) ultimo_ = EnviarXmlsTransporte(ctx_, documento(tipo_), f, destinatarios->text());
         else ultimo_ = EnviarXmlsNFCe(ctx_, f, destinatarios->text(), QString());
     } catch (const std::exception& e) {
         ultimo_ = {};
@@ -401,7 +436,7 @@ void FrmEnviaXmls::keyPressEvent(QKeyEvent* e)
 void RegistrarFormulariosEnvioXml(std::function<QSqlDatabase()> conexao, std::function<nfedesk::LojaNFe()> loja)
 {
     RegistrarRelatorioNFCe();
-    for (TipoEnvio t : {TipoEnvio::NFe, TipoEnvio::SAT, TipoEnvio::NFCe})
+    for (TipoEnvio t : {TipoEnvio::NFe, TipoEnvio::SAT, TipoEnvio::NFCe, TipoEnvio::CTe, TipoEnvio::MDFe})
         shell::Formularios().Registrar(QLatin1String(tipo(t).classe), [t, conexao, loja] {
             return shell::Aberta{new FrmEnviaXmls(t, conexao(), loja ? loja() : nfedesk::LojaNFe{}), true};
         });

@@ -21,7 +21,7 @@ class QTableWidget;
 
 namespace envioxml {
 
-enum class TipoEnvio { NFe, SAT, NFCe };
+enum class TipoEnvio { NFe, SAT, NFCe, CTe, MDFe };
 
 class FrmEnviaXmls : public QWidget {
     Q_OBJECT

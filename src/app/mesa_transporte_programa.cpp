@@ -1,0 +1,142 @@
+#include "app/mesa_transporte_programa.h"
+
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "invoicing/config/estacao/configurador.h"
+#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/ui/frm_altera_num_transporte.h"
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_status_transporte.h"
+#include "platform/acesso/controle_acesso.h"
+#include "shell/principal/acesso/formularios.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+
+#include <memory>
+
+namespace programa {
+
+namespace {
+
+using transportdesk::MesaTransporte;
+
+// What a worker's desk holds, freed on the worker's thread with its connections.
+struct MesaDoTrabalhadorTransporte {
+    QString nomeConexao, nomeDiario;
+    std::unique_ptr<RIDOzCTe> cte;
+    std::unique_ptr<RIDOzMDFe> mdfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaTransporte> mesa;
+    ~MesaDoTrabalhadorTransporte()
+    {
+        mesa.reset();
+        diario.reset();
+        cte.reset();
+        mdfe.reset();
+        for (const QString& n : {nomeConexao, nomeDiario}) {
+            QSqlDatabase::database(n, false).close();
+            QSqlDatabase::removeDatabase(n);
+        }
+    }
+};
+
+nfedesk::Trabalhador<MesaTransporte>::Fabrica fabricaTransporte(transportdesk::Documento doc, const QString& principal,
+                                                                 const QString& sufixo, int estacao, const QString& usuario)
+{
+    return [=]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoTrabalhadorTransporte>();
+        h->nomeConexao = QStringLiteral("mesa_transporte_") + sufixo;
+        h->nomeDiario = QStringLiteral("mesa_transporte_diario_") + sufixo;
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, h->nomeConexao);
+        QSqlDatabase diario = QSqlDatabase::cloneDatabase(principal, h->nomeDiario);
+        if (!db.open() || !diario.open())
+            throw std::runtime_error(QStringLiteral("Não foi possível conectar ao banco de dados: %1")
+                                         .arg(db.isOpen() ? diario.lastError().text() : db.lastError().text())
+                                         .toStdString());
+        const auto emitente = transportdesk::LerEmitente(db, estacao);
+        if (!emitente)
+            throw std::runtime_error(QStringLiteral("Esta estação (%1) não tem parâmetros fiscais: configure-a em Parâmetros Gerais.")
+                                         .arg(estacao)
+                                         .toStdString());
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(diario, estacao, usuario);
+        if (doc == transportdesk::Documento::CTe) {
+            h->cte = std::make_unique<RIDOzCTe>();
+            fiscalconfig::ConfigurarCTe(*h->cte);
+            h->mesa = std::make_unique<transportdesk::MesaCTe>(db, *h->diario, *h->cte, *emitente);
+        } else {
+            h->mdfe = std::make_unique<RIDOzMDFe>();
+            fiscalconfig::ConfigurarMDFe(*h->mdfe);
+            h->mesa = std::make_unique<transportdesk::MesaMDFe>(db, *h->diario, *h->mdfe, *emitente);
+        }
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    };
+}
+
+// A worker of its own for each window opened, freed with it.
+std::shared_ptr<nfedesk::Trabalhador<MesaTransporte>> trabalhadorTransporte(const transportdesk::Descritor& d, QSqlDatabase db,
+                                                                             int estacao)
+{
+    static QAtomicInt aberturas;
+    const platform::ControleAcesso* uc = shell::vUserControl();
+    const QString usuario = uc ? uc->Atual().login : QString();
+    return std::make_shared<nfedesk::Trabalhador<MesaTransporte>>(
+        fabricaTransporte(d.documento, db.connectionName(), QString::number(aberturas.fetchAndAddRelaxed(1)), estacao, usuario),
+        QStringLiteral("mesa_transporte_trabalhador"));
+}
+
+void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao,
+                        int estacao)
+{
+    shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
+        QSqlDatabase db = conexao();
+        auto trabalhador = trabalhadorTransporte(d, db, estacao);
+        auto* janela = new transportdesk::TFrmGerenciarTransporte(d, db, *trabalhador);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
+        janela->Listar();
+        return shell::Aberta{janela, true};
+    });
+}
+
+void registrarStatus(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao, int estacao)
+{
+    shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
+        auto trabalhador = trabalhadorTransporte(d, conexao(), estacao);
+        auto* janela = new transportdesk::TFrmStatusTransporte(d, *trabalhador);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
+        return shell::Aberta{janela, true};
+    });
+}
+
+void registrarNumeracao(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao)
+{
+    shell::Formularios().Registrar(classe, [&d, conexao, classe] {
+        auto direito = [classe](QString& mensagem) {
+            const platform::ControleAcesso* uc = shell::vUserControl();
+            return !uc || uc->VerificaPermissaoUsuario(classe, &mensagem);
+        };
+        auto registrar = [](const QString& texto) {
+            if (platform::ControleAcesso* uc = shell::vUserControl()) uc->Log(texto, 1);
+        };
+        auto* janela = new transportdesk::TFrmAlteraNumTransporte(d, conexao(), direito, registrar);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        return shell::Aberta{janela, true};
+    });
+}
+
+}  // namespace
+
+void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao)
+{
+    registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao);
+    registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
+    registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    registrarNumeracao(QStringLiteral("TFrmAlteraNumCte"), transportdesk::DescritorCTe(), conexao);
+    registrarNumeracao(QStringLiteral("TFrmAlteraNumMdfe"), transportdesk::DescritorMDFe(), conexao);
+}
+
+}  // namespace programa

@@ -1,0 +1,318 @@
+#include "invoicing/transport/mesa_mdfe.h"
+
+#include "fiscal/framework/dfeutil.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "invoicing/nfe/situacao_nota.h"
+#include "invoicing/transport/preenchimento_mdfe.h"
+#include "invoicing/transport/impressao_transporte.h"
+#include "shell/funcoes_sql.h"
+
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace transportdesk {
+
+using Tipo = ResultadoTransporte::Tipo;
+using nfedesk::OperacaoNFe;
+using nfedesk::TipoOperacao;
+
+namespace {
+
+// The receipt and the batch's own codes are no final answer.
+bool semResposta(int cStat) { return cStat == 0 || cStat == 103 || cStat == 104 || cStat == 105; }
+
+class AdaptadorMDFe : public ComponenteTransporte {
+public:
+    explicit AdaptadorMDFe(RIDOzMDFe& c) : m_c(c) {}
+    void Limpar() override { m_c.Manifestos().Clear(); }
+    QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) override
+    {
+        const std::optional<DadosMDFe> d = LerDadosMDFe(db, numero);
+        if (!d) return QStringLiteral("MDF-e %1 não encontrado.").arg(numero);
+        return PreencherMDFe(*d, e, m_c.Manifestos().Add().MDFe(), [](int n) { return GerarCodigoDFe(n, 8); });
+    }
+    void AssinarEValidar() override
+    {
+        item().Assinar();
+        item().Validar();
+    }
+    QByteArray Assinado() override { return item().XMLAssinado(); }
+    bool Carregar(const QByteArray& xml) override { return m_c.Manifestos().LoadFromString(xml) && m_c.Manifestos().Count() == 1; }
+    QString Chave() const override { return item().NumID(); }
+    int Serie() const override { return item().MDFe().Ide.serie; }
+    bool Processado() const override
+    {
+        return m_c.Manifestos().Count() == 1 && item().Processado() && !item().MDFe().procMDFe.nProt.trimmed().isEmpty();
+    }
+    RespostaTransporte Resposta() const override
+    {
+        Manifesto& m = item();
+        RespostaTransporte r;
+        r.cStat = m.cStat();
+        r.xMotivo = m.Msg().trimmed();
+        r.chave = m.NumID();
+        r.protocolo = m.MDFe().procMDFe.nProt.trimmed();
+        r.recibo = m_c.WebServices().Enviar().Recibo;
+        r.xml = m.XMLOriginal();
+        r.nomeArquivo = QFileInfo(m.NomeArq).fileName();
+        if (r.nomeArquivo.isEmpty()) r.nomeArquivo = m.CalcularNomeArquivo();
+        return r;
+    }
+    // the loaded manifest (a key given would empty the list), its events extracted
+    void Consultar() override { m_c.Consultar(QString(), true); }
+    int cStatConsulta() const override { return m_c.WebServices().Consulta().cStat; }
+    void Enviar(int numero) override { m_c.Enviar(QString::number(numero), false); }
+    int cStatEnvio() const override
+    {
+        const int retorno = m_c.WebServices().Retorno().cStat, envio = m_c.WebServices().Enviar().cStat;
+        if (!semResposta(retorno)) return retorno;
+        return semResposta(envio) ? 0 : envio;
+    }
+    QString MotivoEnvio() const override
+    {
+        return semResposta(m_c.WebServices().Retorno().cStat) ? m_c.WebServices().Enviar().xMotivo : m_c.WebServices().Retorno().xMotivo;
+    }
+    void FecharPendente(const QString& chave) override { m_c.FecharPendente(chave); }
+    SituacaoConsultada Consultada() const override
+    {
+        const TMDFeConsulta& q = m_c.WebServices().Consulta();
+        SituacaoConsultada s;
+        s.chave = q.MDFeChave;
+        s.protocolo = q.Protocolo.trimmed();
+        s.cStat = q.cStat;
+        s.motivo = q.XMotivo.trimmed();
+        // one memo line per registered event
+        static const QRegularExpression campo(QStringLiteral("<(tpEvento|xEvento|nProt|dhRegEvento)>([^<]*)</"));
+        for (const QByteArray& proc : q.ProcEventos) {
+            QMap<QString, QString> v;
+            const QString t = QString::fromUtf8(proc.mid(proc.indexOf("<retEventoMDFe")));
+            for (auto it = campo.globalMatch(t); it.hasNext();) {
+                const auto m = it.next();
+                if (!v.contains(m.captured(1))) v[m.captured(1)] = m.captured(2).trimmed();
+            }
+            s.eventos << QStringLiteral("%1 - %2 - Protocolo %3 - %4")
+                             .arg(v.value(QStringLiteral("tpEvento")), v.value(QStringLiteral("xEvento")), v.value(QStringLiteral("nProt")),
+                                  v.value(QStringLiteral("dhRegEvento")));
+        }
+        return s;
+    }
+    QString SalvarPDF(const QString& pasta) override
+    {
+        return GravarDAMDFePDF(item().MDFe(), pasta);
+    }
+    std::pair<int, QString> StatusServico() override
+    {
+        auto& s = m_c.WebServices().StatusServico();
+        s.Executar();
+        return {s.cStat, s.Msg()};
+    }
+
+private:
+    Manifesto& item() const { return m_c.Manifestos()[0]; }
+    RIDOzMDFe& m_c;
+};
+
+TextosMesa textosMDFe()
+{
+    return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
+            QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
+            QStringLiteral("MDFe Denegado, Este MDFE não poderá ser impresso  nem Cancelado"),
+            QStringLiteral("Este MDFE já Havia Sido Transmitido, Dados Atualizados Com sucesso!")};
+}
+
+const char* codigoEvento(TipoOperacao t) { return t == TipoOperacao::Cancelamento ? "110111" : "110112"; }
+
+QString protocoloDe(const QByteArray& proc)
+{
+    static const QRegularExpression re(QStringLiteral("<retEventoMDFe.*<nProt>([^<]*)</nProt>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(proc));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+}  // namespace
+
+MesaMDFe::MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
+    : MesaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
+      m_mdfe(mdfe)
+{
+}
+
+ResultadoTransporte MesaMDFe::Cancelar(int numero, const QString& justificativa)
+{
+    if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
+    return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed(), numero);
+}
+
+ResultadoTransporte MesaMDFe::Encerrar(int numero) { return EnviarEvento(numero, TipoOperacao::Encerramento, QString(), numero); }
+
+ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
+{
+    TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
+    ne.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    try {
+        ne.Executar();
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Rejeitado, funcoes::MensagemErroUsuario(e), ne.cStat);
+    }
+    int novas = 0;
+    funcoes::EmTransacao(
+        m_db,
+        [&] {
+            novas = 0;
+            // two stations listing at once add each key once
+            funcoes::ExecuteSQL(QStringLiteral("LOCK TABLE mdfe_nao_encerrados IN SHARE ROW EXCLUSIVE MODE"), m_db);
+            for (int i = 0; i < ne.Chaves.size(); ++i)
+                novas += funcoes::ValorSQL(
+                             QStringLiteral("WITH nova AS (INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo, numero, encerrado) "
+                                            "SELECT :pChave, :pProt, (SELECT max(numero) FROM mdfe WHERE chave_mdfe = :pChave), 'N' "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM mdfe_nao_encerrados WHERE chave_mdfe = :pChave) "
+                                            "RETURNING 1) SELECT count(*) FROM nova"),
+                             {{QStringLiteral(":pChave"), ne.Chaves[i]},
+                              {QStringLiteral(":pProt"), i < ne.Protocolos.size() ? ne.Protocolos[i] : QString()}},
+                             m_db)
+                             .toInt();
+        },
+        5, funcoes::Isolamento::LeituraConfirmada);
+    return ResultadoTransporte::De(Tipo::SemAlteracao,
+                                   ne.Chaves.isEmpty() ? QStringLiteral("Nenhum MDF-e em aberto na SEFAZ.")
+                                                       : QStringLiteral("%1 MDF-e em aberto, %2 novo(s) na lista.").arg(ne.Chaves.size()).arg(novas),
+                                   ne.cStat);
+}
+
+ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk)
+{
+    const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(chave_mdfe, '') FROM mdfe_nao_encerrados WHERE pk = :pPk"),
+                                            {{QStringLiteral(":pPk"), pk}}, m_db)
+                              .toString()
+                              .trimmed();
+    if (chave.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("MDF-e não encontrado na lista."));
+    const QVariant numero = funcoes::ValorSQL(QStringLiteral("SELECT numero FROM mdfe WHERE chave_mdfe = :pChave AND "
+                                                             "COALESCE(arquivo_transmitido, '') <> '' ORDER BY numero DESC LIMIT 1"),
+                                              {{QStringLiteral(":pChave"), chave}}, m_db);
+    if (!numero.isValid())
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("O MDF-e %1 não tem manifesto autorizado neste sistema: não pode ser encerrado daqui.")
+                                           .arg(chave));
+    const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk);
+    if (r.tipo == Tipo::Encerrado)
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),
+                            {{QStringLiteral(":pNum"), numero.toInt()}, {QStringLiteral(":pPk"), pk}}, m_db);
+    return r;
+}
+
+ResultadoTransporte MesaMDFe::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
+{
+    const bool cancela = tipo == TipoOperacao::Cancelamento;
+    try {
+        if (cancela) m_gravacao.GravarCancelamento(numero, protocolo, xml);
+        else m_gravacao.GravarEncerramento(numero, protocolo, xml);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::NaoGravado,
+                                       QStringLiteral("O evento foi aceito pela SEFAZ, mas não foi gravado: %1").arg(
+                                           funcoes::MensagemErroUsuario(e)),
+                                       135);
+    }
+    return cancela ? ResultadoTransporte::De(Tipo::Cancelado, QStringLiteral("MDFe Cancelado com Sucesso"), 135)
+                   : ResultadoTransporte::De(Tipo::Encerrado, QStringLiteral("MDFe Encerrado com Sucesso"), 135);
+}
+
+ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("MDF-e %1 não encontrado.").arg(numero));
+    const bool cancela = tipo == TipoOperacao::Cancelamento;
+    if (l.situacao != Situacao::Autorizado)
+        return ResultadoTransporte::De(Tipo::Recusado, cancela ? QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser cancelado.")
+                                                               : QStringLiteral("Só um MDF-e autorizado e não encerrado pode ser encerrado."));
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
+    if (auto r = ResolverAntes(numero)) return *r;
+
+    m_mdfe.Manifestos().Clear();
+    if (!m_mdfe.Manifestos().LoadFromString(l.transmitido) || m_mdfe.Manifestos().Count() != 1)
+        return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    Manifesto& m = m_mdfe.Manifestos()[0];
+    m_mdfe.EventoMDFe().Evento.Clear();
+    mdfe::TInfEvento& e = m_mdfe.EventoMDFe().Evento.New()->InfEvento;
+    e.chMDFe = m.NumID();
+    e.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    e.dhEvento = TDateTime::now();
+    e.nSeqEvento = 1;
+    e.detEvento.nProt = m.MDFe().procMDFe.nProt.trimmed();
+    if (cancela) {
+        e.tpEvento = teCancelamento;
+        e.detEvento.xJust = justificativa;
+    } else {
+        if (m.MDFe().infDoc.infMunDescarga.Count() == 0)
+            return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("O MDF-e não tem município de descarregamento para o encerramento."));
+        const int cMun = m.MDFe().infDoc.infMunDescarga[0]->cMunDescarga;
+        e.tpEvento = teEncerramento;
+        e.detEvento.dtEnc = TDateTime::today();
+        e.detEvento.cMun = cMun;
+        e.detEvento.cUF = cMun / 100000;
+    }
+
+    OperacaoNFe op;
+    op.loja = kLojaTransporte;
+    op.modelo = m_d.modelo;
+    op.numero = numero;
+    op.serie = m.MDFe().Ide.serie;
+    op.chave = m.NumID();
+    op.tipo = tipo;
+    op.seqEvento = 1;
+    op.idEvento = QStringLiteral("ID%1%2%3").arg(QLatin1String(codigoEvento(tipo)), m.NumID()).arg(1, 2, 10, QLatin1Char('0'));
+    op.texto = justificativa;
+    if (auto recusa = AbrirOperacao(op)) return *recusa;
+
+    QString erro;
+    try {
+        m_mdfe.EnviarEvento(lote);
+    } catch (const std::exception& x) {
+        erro = funcoes::MensagemErroUsuario(x);
+    }
+    TMDFeEnvEvento& ev = m_mdfe.WebServices().EnvEvento();
+    if ((ev.cStat == 135 || ev.cStat == 155 || ev.cStat == 136) && !ev.ProcEventoMDFe.isEmpty()) {
+        GuardarResposta(op, ev.cStat, ev.xMotivo, ev.ProcEventoMDFe);
+        return GravarEvento(numero, tipo, ev.nProt, ev.ProcEventoMDFe);
+    }
+    if (ev.cStat > 0) {
+        GuardarResposta(op, ev.cStat, ev.xMotivo, ev.XMLRetorno);
+        try {
+            nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, numero, tipo, nfedesk::kOperacaoRecusada, m_d.modelo);
+        } catch (const std::exception&) {
+            // left open: settled from the manifest's situation
+        }
+        return ResultadoTransporte::De(Tipo::Rejeitado,
+                                       QStringLiteral("O evento não foi aceito pela SEFAZ: %1 - %2").arg(ev.cStat).arg(ev.xMotivo),
+                                       ev.cStat);
+    }
+    return ResultadoTransporte::De(Tipo::Pendente, QStringLiteral("A resposta da SEFAZ não chegou: %1\nO MDF-e fica pendente até "
+                                                                  "Resolver pendências.")
+                                                       .arg(erro));
+}
+
+std::optional<ResultadoTransporte> MesaMDFe::ResolverEvento(const OperacaoNFe& op)
+{
+    if (op.tipo != TipoOperacao::Cancelamento && op.tipo != TipoOperacao::Encerramento) return MesaTransporte::ResolverEvento(op);
+    // the accepted event the journal kept is recorded without a request
+    if (!op.resposta.isEmpty() && (op.cStat == 135 || op.cStat == 136 || op.cStat == 155))
+        return GravarEvento(op.numero, op.tipo, protocoloDe(op.resposta), op.resposta);
+    // else the manifest's situation says whether the event was registered
+    try {
+        m_mdfe.Consultar(op.chave, true);
+    } catch (const std::exception&) {
+        return ResultadoTransporte::De(Tipo::Pendente,
+                                       QStringLiteral("A SEFAZ não respondeu sobre o MDF-e %1: tente Resolver pendências mais tarde.")
+                                           .arg(op.numero));
+    }
+    const QByteArray proc = m_mdfe.WebServices().Consulta().ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);
+    if (!proc.isEmpty()) return GravarEvento(op.numero, op.tipo, protocoloDe(proc), proc);
+    // not registered: the row closes and the event may be sent again
+    nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, op.numero, op.tipo, nfedesk::kOperacaoNaoEnviada, m_d.modelo);
+    return std::nullopt;
+}
+
+}  // namespace transportdesk

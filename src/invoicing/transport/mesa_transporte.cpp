@@ -1,0 +1,329 @@
+#include "invoicing/transport/mesa_transporte.h"
+
+#include "invoicing/nfe/situacao_nota.h"
+#include "shell/funcoes_sql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+namespace transportdesk {
+
+using Tipo = ResultadoTransporte::Tipo;
+using nfedesk::OperacaoNFe;
+using nfedesk::TipoOperacao;
+
+LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int numero)
+{
+    QSqlQuery q(db);
+    const QString encerrado = d.documento == Documento::MDFe ? QStringLiteral("COALESCE(encerrado, 'N')") : QStringLiteral("'N'");
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT COALESCE(status, ''), COALESCE(cstat, 0), COALESCE(cancelado, 'N'), %1, "
+                                    "COALESCE(arquivo_gerado, ''), COALESCE(arquivo_transmitido, ''), COALESCE(%2, '') "
+                                    "FROM %3 WHERE numero = :pNumero")
+                         .arg(encerrado, QString::fromLatin1(d.colunaChave), d.Tabela()),
+                     {{QStringLiteral(":pNumero"), numero}});
+    LinhaTransporte l;
+    if (!q.next()) return l;
+    l.numero = numero;
+    l.status = q.value(0).toString();
+    l.gerado = q.value(4).toString().trimmed().toUtf8();
+    l.transmitido = q.value(5).toString().trimmed().toUtf8();
+    l.chave = q.value(6).toString().trimmed();
+    LinhaSituacao s;
+    s.status = l.status;
+    s.cstat = q.value(1).toInt();
+    s.cancelado = q.value(2).toString();
+    s.encerrado = q.value(3).toString();
+    s.temGerado = !l.gerado.isEmpty();
+    s.temTransmitido = !l.transmitido.isEmpty();
+    l.situacao = LerSituacao(s);
+    return l;
+}
+
+MesaTransporte::MesaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
+                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosMesa textos)
+    : m_db(db), m_diario(diario), m_d(d), m_doc(std::move(componente)), m_emitente(std::move(emitente)),
+      m_textos(std::move(textos)), m_gravacao(db, d)
+{
+}
+
+MesaTransporte::~MesaTransporte() = default;
+
+ResultadoTransporte MesaTransporte::Gerar(int numero)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("%1 %2 não encontrado.").arg(Sigla()).arg(numero));
+    if (l.situacao != Situacao::EmDigitacao)
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("Este %1 já foi gerado: use Alterar para gerá-lo de novo.").arg(Sigla()));
+    m_doc->Limpar();
+    const QString falta = m_doc->Preencher(m_db, numero, m_emitente);
+    if (!falta.isEmpty()) {
+        m_doc->Limpar();
+        return ResultadoTransporte::De(Tipo::Recusado, falta);
+    }
+    try {
+        m_doc->AssinarEValidar();
+        m_gravacao.GravarGerado(numero, m_doc->Assinado(), m_doc->Chave());
+    } catch (const ERecusaGravacao& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, e.Mensagem());
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, m_textos.erroGeracao + funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoTransporte::De(Tipo::Gerado, m_textos.gerado);
+}
+
+ResultadoTransporte MesaTransporte::Alterar(int numero)
+{
+    try {
+        m_gravacao.Reabrir(numero);
+    } catch (const ERecusaGravacao& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, e.Mensagem());
+    }
+    return ResultadoTransporte::De(Tipo::SemAlteracao, QString());
+}
+
+QString MesaTransporte::Carregar(const LinhaTransporte& l)
+{
+    m_doc->Limpar();
+    if (l.gerado.isEmpty() || !m_doc->Carregar(l.gerado)) {
+        m_doc->Limpar();
+        return kSemXmlTransporte;
+    }
+    return QString();
+}
+
+ResultadoTransporte MesaTransporte::GravarCarregado(int numero, Tipo tipo)
+{
+    const RespostaTransporte r = m_doc->Resposta();
+    bool mudou = false;
+    try {
+        mudou = m_gravacao.Gravar(numero, r);
+    } catch (const std::exception& e) {
+        // the journal row stays open with the answer: "Resolver pendências" records it
+        return ResultadoTransporte::De(Tipo::NaoGravado, m_textos.erroTransmissao + funcoes::MensagemErroUsuario(e), r.cStat);
+    }
+    m_doc->FecharPendente(r.chave);
+    if (tipo == Tipo::Atualizado)
+        return mudou ? ResultadoTransporte::De(Tipo::Atualizado, m_textos.jaTransmitido, r.cStat)
+                     : ResultadoTransporte::De(Tipo::SemAlteracao, QString(), r.cStat);
+    if (nfedesk::CstatDenegada(r.cStat)) return ResultadoTransporte::De(Tipo::Denegado, m_textos.denegado, r.cStat);
+    return ResultadoTransporte::De(Tipo::Autorizado, m_textos.transmitido, r.cStat);
+}
+
+bool MesaTransporte::ConsultarCarregado(int numero, ResultadoTransporte& res)
+{
+    try {
+        m_doc->Consultar();
+    } catch (const std::exception&) {
+        return false;  // unknown to the authority, or no answer: the send decides
+    }
+    if (!m_doc->Processado()) return false;
+    res = GravarCarregado(numero, Tipo::Atualizado);
+    return true;
+}
+
+std::optional<ResultadoTransporte> MesaTransporte::ResolverEvento(const OperacaoNFe& op)
+{
+    return ResultadoTransporte::De(Tipo::Pendente, QStringLiteral("%1 %2 tem uma operação pendente (%3).")
+                                                       .arg(m_d.documento == Documento::CTe ? QStringLiteral("O CT-e")
+                                                                                              : QStringLiteral("O MDF-e"))
+                                                       .arg(op.numero)
+                                                       .arg(nfedesk::LegendaOperacao(op.tipo)));
+}
+
+std::optional<ResultadoTransporte> MesaTransporte::Resolver(const OperacaoNFe& op)
+{
+    if (op.tipo != TipoOperacao::Autorizacao) return ResolverEvento(op);
+    // the answer the journal kept is the authority's own: recorded without a request
+    if (!op.resposta.isEmpty() && (nfedesk::CstatAutorizada(op.cStat) || nfedesk::CstatDenegada(op.cStat))) {
+        m_doc->Limpar();
+        if (m_doc->Carregar(op.resposta) && m_doc->Processado()) return GravarCarregado(op.numero, Tipo::Autorizado);
+    }
+    if (const QString erro = Carregar(LerLinhaTransporte(m_db, m_d, op.numero)); !erro.isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado, erro);
+    ResultadoTransporte res;
+    if (ConsultarCarregado(op.numero, res)) return res;
+    if (m_doc->cStatConsulta() == 217) {
+        // the authority never had it: the row closes and the number is free to send
+        try {
+            nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, op.numero, TipoOperacao::Autorizacao,
+                                             nfedesk::kOperacaoNaoEnviada, m_d.modelo);
+        } catch (const std::exception& e) {
+            return ResultadoTransporte::De(Tipo::Pendente, m_textos.erroTransmissao + funcoes::MensagemErroUsuario(e));
+        }
+        return std::nullopt;
+    }
+    return ResultadoTransporte::De(Tipo::Pendente,
+                                   QStringLiteral("A SEFAZ não respondeu sobre o %1 %2: tente Resolver pendências mais tarde.")
+                                       .arg(Sigla())
+                                       .arg(op.numero));
+}
+
+std::optional<ResultadoTransporte> MesaTransporte::ResolverAntes(int numero)
+{
+    if (const auto aberta = m_diario.Aberta(kLojaTransporte, numero, m_d.modelo)) return Resolver(*aberta);
+    return std::nullopt;
+}
+
+void MesaTransporte::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)
+{
+    try {
+        m_diario.Responder(op, cStat, motivo, resposta);
+    } catch (const std::exception&) {
+        // the recording closes the row; a failure here leaves it open, settled by consultation
+    }
+}
+
+std::optional<ResultadoTransporte> MesaTransporte::AbrirOperacao(OperacaoNFe& op)
+{
+    try {
+        m_diario.Abrir(op);
+    } catch (const nfedesk::EOperacaoOcupada& e) {
+        return ResultadoTransporte::De(Tipo::Pendente, e.Mensagem());
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, m_textos.erroTransmissao + funcoes::MensagemErroUsuario(e));
+    }
+    return std::nullopt;
+}
+
+ResultadoTransporte MesaTransporte::Transmitir(int numero)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("%1 %2 não encontrado.").arg(Sigla()).arg(numero));
+    if (l.gerado.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    if (l.situacao != Situacao::Gerado)
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Este %1 não pode ser transmitido: %2").arg(Sigla(), l.status));
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
+    if (auto r = ResolverAntes(numero)) return *r;
+
+    if (const QString erro = Carregar(l); !erro.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, erro);
+    ResultadoTransporte consultada;
+    if (ConsultarCarregado(numero, consultada)) return consultada;
+
+    OperacaoNFe op;
+    op.loja = kLojaTransporte;
+    op.modelo = m_d.modelo;
+    op.numero = numero;
+    op.serie = m_doc->Serie();
+    op.chave = m_doc->Chave();
+    op.tipo = TipoOperacao::Autorizacao;
+    if (auto recusa = AbrirOperacao(op)) return *recusa;
+
+    QString erroEnvio;
+    try {
+        m_doc->Enviar(numero);
+    } catch (const std::exception& e) {
+        erroEnvio = funcoes::MensagemErroUsuario(e);
+    }
+    const auto guardar = [&](int cStat, const QString& motivo, const QByteArray& resposta) {
+        GuardarResposta(op, cStat, motivo, resposta);
+    };
+    if (m_doc->Processado()) {
+        const RespostaTransporte r = m_doc->Resposta();
+        guardar(r.cStat, r.xMotivo, r.xml);
+        return GravarCarregado(numero, nfedesk::CstatAutorizada(r.cStat) ? Tipo::Autorizado : Tipo::Denegado);
+    }
+    if (const int cStat = m_doc->cStatEnvio(); cStat > 0) {
+        // refused by the authority: the row stays "Gerado" and may be sent again
+        guardar(cStat, m_doc->MotivoEnvio(), QByteArray());
+        try {
+            nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, numero, TipoOperacao::Autorizacao, nfedesk::kOperacaoRecusada,
+                                             m_d.modelo);
+        } catch (const std::exception&) {
+            // left open: settled by consultation (217 closes it)
+        }
+        return ResultadoTransporte::De(Tipo::Rejeitado, m_textos.erroTransmissao + erroEnvio, cStat);
+    }
+    return ResultadoTransporte::De(Tipo::Pendente, m_textos.erroTransmissao + erroEnvio
+                                                       + QStringLiteral("\nA resposta da SEFAZ não chegou: o %1 fica pendente até "
+                                                                        "Resolver pendências.")
+                                                             .arg(Sigla()));
+}
+
+std::vector<MesaTransporte::PendenciaResolvida> MesaTransporte::ResolverPendencias()
+{
+    std::vector<PendenciaResolvida> out;
+    for (const OperacaoNFe& op : m_diario.Abertas(std::nullopt, m_d.modelo)) {
+        PendenciaResolvida p{op, {}};
+        if (!m_diario.Travar(op.loja, op.numero, m_d.modelo)) {
+            p.resultado = ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(op.loja, op.numero, m_d.modelo));
+            out.push_back(p);
+            continue;
+        }
+        nfedesk::TravaOperacao trava{m_diario, op.loja, op.numero, m_d.modelo};
+        const auto aberta = m_diario.Aberta(op.loja, op.numero, m_d.modelo);
+        if (!aberta) continue;  // settled meanwhile
+        const auto r = Resolver(*aberta);
+        p.resultado = r ? *r
+                        : ResultadoTransporte::De(Tipo::SemAlteracao,
+                                                  QStringLiteral("O %1 %2 não chegou à SEFAZ: pode ser transmitido de novo.")
+                                                      .arg(Sigla())
+                                                      .arg(op.numero));
+        out.push_back(p);
+    }
+    return out;
+}
+
+SituacaoConsultada MesaTransporte::Consultar(int numero)
+{
+    SituacaoConsultada s;
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    s.chave = l.chave;
+    if (const QString erro = Carregar(l); !erro.isEmpty()) {
+        s.recusa = erro;
+        return s;
+    }
+    try {
+        m_doc->Consultar();
+    } catch (const std::exception& e) {
+        s = m_doc->Consultada();
+        s.recusa = funcoes::MensagemErroUsuario(e);
+        return s;
+    }
+    s = m_doc->Consultada();
+    if (m_doc->Processado() && l.transmitido.isEmpty()) s.mensagem = GravarCarregado(numero, Tipo::Atualizado).mensagem;
+    return s;
+}
+
+ResultadoTransporte MesaTransporte::StatusServico()
+{
+    try {
+        const auto [cStat, msg] = m_doc->StatusServico();
+        return ResultadoTransporte::De(cStat == 107 ? Tipo::SemAlteracao : Tipo::Rejeitado, msg, cStat);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Pendente, funcoes::MensagemErroUsuario(e));
+    }
+}
+
+ResultadoTransporte MesaTransporte::SalvarPDF(int numero, const QString& pasta)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.transmitido.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    if (pasta.trimmed().isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Favor selecione o local onde deseja salvar o PDF"));
+    m_doc->Limpar();
+    if (!m_doc->Carregar(l.transmitido)) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    try {
+        const QString arquivo = m_doc->SalvarPDF(pasta);
+        return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("PDF gravado em %1").arg(arquivo));
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, funcoes::MensagemErroUsuario(e));
+    }
+}
+
+ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.transmitido.isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Este %1 não tem XML transmitido para exportar.").arg(Sigla()));
+    QFile f(QDir(pasta).filePath(QString::fromLatin1(m_d.prefixoExportacao) + QString::number(numero) + QStringLiteral(".xml")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(l.transmitido) != l.transmitido.size())
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Não foi possível gravar %1: %2").arg(f.fileName(), f.errorString()));
+    return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("XML Gerado Com Sucesso!"));
+}
+
+}  // namespace transportdesk

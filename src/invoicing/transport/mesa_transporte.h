@@ -1,0 +1,185 @@
+#pragma once
+// A transport desk headless, one mechanism for the CT-e and the MDF-e over a small adapter of the
+// document's component: "Salvar e Gerar" (the row filled, signed, validated and its signed bytes
+// stored), "Alterar", "Transmitir" (those bytes sent, never signed again), "Resolver pendências" and
+// the export of the authorised XML.
+//
+// Every request to the authority opens its row in the journal (model 57) on the journal's own
+// connection before it leaves and keeps the answer there as soon as it comes; the recording then
+// closes it in one transaction (gravacao_transporte.h). An answer lost on the way or a recording that
+// failed leaves the row open and listed; settling it records the kept answer, or consults the key:
+// the authority is never asked to authorise a document twice. Questions are the caller's, asked
+// before these calls.
+
+#include "invoicing/nfe/diario_operacoes.h"
+#include "invoicing/transport/gravacao_transporte.h"
+#include "invoicing/transport/partes_transporte.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace transportdesk {
+
+struct ResultadoTransporte {
+    enum class Tipo {
+        Gerado,      // generated and stored
+        Autorizado,  // sent and authorised, recorded
+        Denegado,    // sent and denied, recorded
+        Atualizado,  // the authority already held it: recorded, nothing sent
+        Cancelado,   // the cancellation accepted and recorded
+        Encerrado,   // the closing accepted and recorded
+        Exportado,   // written
+        Recusado,    // refused before any request (state, no XML, fill, schema, signature)
+        Rejeitado,   // the authority refused it: the row is as it was, sendable again
+        NaoGravado,  // the answer came but its recording failed: kept, settled later
+        Pendente,    // a journal row of the number is open (another station, or no answer yet)
+        SemAlteracao,
+    };
+    Tipo tipo = Tipo::Recusado;
+    int cStat = 0;
+    QString mensagem;
+
+    static ResultadoTransporte De(Tipo t, const QString& m, int c = 0)
+    {
+        ResultadoTransporte r;
+        r.tipo = t;
+        r.mensagem = m;
+        r.cStat = c;
+        return r;
+    }
+};
+
+inline const QString kSemXmlTransporte =
+    QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");
+
+// A transport row as the desks read it before acting.
+struct LinhaTransporte {
+    int numero = 0;
+    Situacao situacao = Situacao::EmDigitacao;
+    QString status;
+    QString chave;
+    QByteArray gerado, transmitido;
+};
+// The row of that number (numero 0 when none).
+LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int numero);
+
+// A document's situation at the authority ("Consulta Sefaz"): what the window shows.
+struct SituacaoConsultada {
+    QString chave, protocolo, recebimento;
+    int cStat = 0;
+    QString motivo;
+    QStringList eventos;  // one line per registered event: type, description, protocol
+    QString mensagem;     // the recording's message, when the answer was recorded now
+    QString recusa;       // why nothing was consulted
+};
+
+// What a desk asks of its document's component; the CT-e and MDF-e adapters answer it.
+class ComponenteTransporte {
+public:
+    virtual ~ComponenteTransporte() = default;
+    virtual void Limpar() = 0;
+    // Adds one document filled from the row: empty when filled, else the refusal (the row missing
+    // included).
+    virtual QString Preencher(QSqlDatabase db, int numero, const EmitenteTransporte& e) = 0;
+    virtual void AssinarEValidar() = 0;
+    virtual QByteArray Assinado() = 0;
+    // Loads exactly one document from its bytes.
+    virtual bool Carregar(const QByteArray& xml) = 0;
+    virtual QString Chave() const = 0;
+    virtual int Serie() const = 0;
+    // Processed (authorised or denied) with its protocol.
+    virtual bool Processado() const = 0;
+    // The loaded document's answer as the recording takes it.
+    virtual RespostaTransporte Resposta() const = 0;
+    virtual void Consultar() = 0;  // raises on failure
+    virtual int cStatConsulta() const = 0;
+    virtual void Enviar(int numero) = 0;  // raises on failure
+    // The refusal's code of the last send; 0 while no final answer came.
+    virtual int cStatEnvio() const = 0;
+    virtual QString MotivoEnvio() const = 0;
+    virtual void FecharPendente(const QString& chave) = 0;
+    // The last consultation's answer as the situation window shows it.
+    virtual struct SituacaoConsultada Consultada() const = 0;
+    // The reception service's status: its code and the message the window shows (raises on failure).
+    virtual std::pair<int, QString> StatusServico() = 0;
+    // The loaded document's print (DACTE, DAMDFE) as PDF into the folder: the file written.
+    virtual QString SalvarPDF(const QString& pasta) = 0;
+};
+
+// The messages a desk shows.
+struct TextosMesa {
+    QString erroTransmissao;  // "Ocorreu o Seguinte Erro na Transmissão do CTE: "
+    QString erroGeracao;      // "Ocorreu o seguinte erro Ao Gerar Cte "
+    QString gerado, transmitido, denegado, jaTransmitido;
+};
+
+class MesaTransporte {
+public:
+    // `diario`: the journal on its own connection; `componente`: over a configured component
+    // (fiscalconfig::ConfigurarCTe / ConfigurarMDFe).
+    MesaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
+                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosMesa textos);
+    virtual ~MesaTransporte();
+
+    ResultadoTransporte Gerar(int numero);
+    ResultadoTransporte Alterar(int numero);
+    ResultadoTransporte Transmitir(int numero);
+
+    struct PendenciaResolvida {
+        nfedesk::OperacaoNFe operacao;
+        ResultadoTransporte resultado;
+    };
+    // Each open row of the model whose lock is free is settled; one held elsewhere is given back
+    // naming its station.
+    std::vector<PendenciaResolvida> ResolverPendencias();
+
+    // "Consulta Sefaz": the situation of a generated or authorised document; an authorisation the
+    // row does not hold yet is recorded (once, as a transmission's answer is).
+    SituacaoConsultada Consultar(int numero);
+
+    // "Verificar Status": whether the authority's reception service is up (107), its message shown.
+    ResultadoTransporte StatusServico();
+
+    // "Salvar PDF": the authorised document's print as PDF into the folder (its key + "-cte.pdf" or
+    // "-mdfe.pdf"); a document without its authorised XML is refused.
+    ResultadoTransporte SalvarPDF(int numero, const QString& pasta);
+
+    // "Exportar XML": the authorised XML written byte for byte as folder + prefix + number + ".xml".
+    ResultadoTransporte Exportar(int numero, const QString& pasta);
+
+    GravacaoTransporte& Gravacao() { return m_gravacao; }
+    const Descritor& Documento() const { return m_d; }
+
+protected:
+    // Settles an open row of another kind than the authorisation (its lock held): empty when the
+    // number is free.
+    virtual std::optional<ResultadoTransporte> ResolverEvento(const nfedesk::OperacaoNFe& op);
+    // Opens the request's journal row: the refusal when it cannot.
+    std::optional<ResultadoTransporte> AbrirOperacao(nfedesk::OperacaoNFe& op);
+    // Settles the open row of the number before a new request (its lock held): empty when free.
+    std::optional<ResultadoTransporte> ResolverAntes(int numero);
+    // Keeps an answer on the open row at once (a failure there does not stop the recording).
+    void GuardarResposta(const nfedesk::OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
+    QString Sigla() const { return QString::fromUtf8(m_d.sigla); }
+
+    QSqlDatabase m_db;
+    nfedesk::DiarioOperacoes& m_diario;
+    const Descritor& m_d;
+    std::unique_ptr<ComponenteTransporte> m_doc;
+    EmitenteTransporte m_emitente;
+    TextosMesa m_textos;
+    GravacaoTransporte m_gravacao;
+
+private:
+    QString Carregar(const LinhaTransporte& l);
+    bool ConsultarCarregado(int numero, ResultadoTransporte& res);
+    ResultadoTransporte GravarCarregado(int numero, ResultadoTransporte::Tipo tipo);
+    std::optional<ResultadoTransporte> Resolver(const nfedesk::OperacaoNFe& op);
+};
+
+}  // namespace transportdesk

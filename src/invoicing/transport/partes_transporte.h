@@ -1,0 +1,47 @@
+#pragma once
+// The parties of a transport document as the desks read them: the emitter of the station's
+// parametros_nota row and a customer of clientes. Plain values, read by bound statements and handed
+// to the fills, which know no database.
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace transportdesk {
+
+// The emitter and the settings of the station's parameter row.
+struct EmitenteTransporte {
+    QString webserviceUf;
+    QString cnpj, ie, razaoSocial, nomeFantasia;
+    QString logradouro, numero, complemento, bairro;
+    int codCidade = 0;
+    QString cidade, cep, uf, telefone;
+    QString regimeCrt;            // geral_regimecrt: 1 to 4
+    int cteTipo = 0;              // CTE_TIPO: emission type 0 to 4
+    int cteAmbiente = 1;          // CTE_AMBIENTE: 0 production, 1 homologation
+    int mdfeAmbiente = 1;         // MDFe_AMBIENTE
+    int mdfeTransportadora = 0;   // MDFE_emitente_transportadora: 0 lists CT-e, otherwise NF-e
+};
+
+// A customer (clientes) as a party of a CT-e or its insurer.
+struct ClienteTransporte {
+    int codigo = 0;
+    QString nome, fantasia, pessoa, cpf, cnpj, ie, telefone;
+    QString endereco, numero, complemento, bairro;
+    int codigoCidade = 0;
+    QString nomeCidade, cep, nomeEstado, apoliceSeguro, email;
+    bool Juridica() const { return pessoa.trimmed() == QLatin1String("J"); }
+};
+
+// The station's row, of the store when given (" and loja = :wL"); nothing when the station has none.
+std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std::optional<int> loja = std::nullopt);
+// The customer of that code; nothing when there is none.
+std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo);
+
+// The text without the listed characters (a CPF, CNPJ, IE, CEP or plate stripped of its punctuation).
+QString SemCaracteres(const QString& texto, const QString& caracteres);
+// A CEP text without "-" read as a whole number; 0 when it is no number.
+int CepNumero(const QString& cep);
+
+}  // namespace transportdesk

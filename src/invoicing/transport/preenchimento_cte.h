@@ -1,0 +1,94 @@
+#pragma once
+// The CT-e as the issuing desk stores it (the cte row, its referenced notes, components and units,
+// the parties read from clientes) and its fill: a pure function from those rows and the station's
+// emitter to the document model. The fill writes no XML and touches no database; a missing datum of
+// the sender is a message the desk shows, the model left as far as it got.
+//
+// Where the document's layout (4.00) leaves no room for an old habit the fill follows the layout: an
+// emitter without IE (empty or "ISENTO") writes no IE, cCT is 0 (the writer draws it), pRedBC comes
+// from the row's own PREDBC_ICMS and no vCred is written.
+
+#include "invoicing/transport/partes_transporte.h"
+#include "platform/currency.h"
+#include "platform/decimal.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace cte {
+class TCTe;
+}
+
+namespace transportdesk {
+
+struct ComponenteCTe {
+    QString componente;
+    Currency valor;
+};
+
+struct UnidadeCTe {
+    QString un;
+    QString tipoMedida;
+    Decimal qtd;
+};
+
+// The columns of a cte row the desks read and write.
+struct LinhaCTe {
+    int numero = 0;
+    QDate emissao;
+    int tipoServico = 0;
+    QString codigoCidadeIni, nomeCidadeIni, estadoIni;
+    QString codigoCidadeFim, nomeCidadeFim, estadoFim;
+    int tomadorServico = 0;
+    std::optional<int> codigoRemetente, codigoDestinatario, codigoExpedidor, codigoRecebedor, codigoOutros;
+    QString nomeRemetente, nomeDestinatario, nomeExpedidor, nomeRecebedor, nomeOutros;
+    Currency totalServico, valorReceber;
+    QString cstIcms;
+    Currency bcIcms, aliquotaIcms, valorIcms, predbcIcms;
+    bool declaracao = false;
+    int responsavelSeguro = 1;
+    std::optional<int> codigoSeguradora;
+    QString nomeSeguradora, numeroAverbacaoSeguro;
+    QString outrasCaracteristicas;
+    QString produtoPredominante, obs, obsCont, obsFisco, rntrc;
+    QDate dataPrevisao;
+    int cfop = 0;
+    QString naturezaOperacao;
+    int tipoCte = 0;
+    int formaPagamento = 0;
+    QString indGlobalizado = QStringLiteral("N");
+    Currency totalCarga;
+    bool Globalizado() const { return indGlobalizado.trimmed() == QLatin1String("S"); }
+};
+
+// Everything the fill reads: the row, its lists and the customers its codes name (nothing where the
+// code is empty or names no customer).
+struct DadosCTe {
+    LinhaCTe cte;
+    std::vector<QString> notas;
+    std::vector<ComponenteCTe> componentes;
+    std::vector<UnidadeCTe> unidades;
+    std::optional<ClienteTransporte> remetente, destinatario, expedidor, recebedor, outros, seguradora;
+};
+
+// Reads the row of that number and everything it names; nothing when there is no such row.
+std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
+
+// Fills the (fresh) model. Empty when filled; otherwise the refusal (a globalised CT-e of fewer than
+// five notes, an ICMS code the layout has no group for, the emitter's tax regime missing) or the
+// message of the first missing datum of the sender, the model left as far as it got.
+QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c);
+
+// The messages of the sender's missing data, in the order they are checked.
+struct FaltaCliente {
+    const char* campo;
+    const char* mensagem;
+};
+extern const FaltaCliente kFaltasRemetente[8];
+// The first missing datum of the sender (empty when none).
+QString FaltaNoRemetente(const ClienteTransporte& c);
+
+}  // namespace transportdesk

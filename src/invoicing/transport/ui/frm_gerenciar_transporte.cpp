@@ -1,0 +1,299 @@
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+
+#include "invoicing/nfe/ui/painel_espera_nfe.h"
+#include "invoicing/transport/ui/frm_consulta_transporte.h"
+#include "invoicing/transport/mesa_mdfe.h"
+#include "shell/funcoes_sql.h"
+#include "shell/mensagens.h"
+
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace transportdesk {
+
+using Tipo = ResultadoTransporte::Tipo;
+
+TFrmGerenciarTransporte::TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db,
+                                                 nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+    : QWidget(parent), m_d(d), m_db(std::move(db)), m_trabalhador(trabalhador)
+{
+    setWindowTitle(d.documento == Documento::CTe ? QStringLiteral("Gerenciamento de Cte (Conhecimento de Transporte eletrônico)")
+                                                 : QStringLiteral("Gerenciamento de MDFe (Manifesto de Documentos Fiscais eletrônico)"));
+    m_pedirTexto = [this](const QString& legenda, const QString& rotulo) -> std::optional<QString> {
+        bool ok = false;
+        const QString v = QInputDialog::getText(this, legenda, rotulo, QLineEdit::Normal, QString(), &ok);
+        if (!ok) return std::nullopt;
+        return v;
+    };
+    m_pedirPasta = [this](const QString& legenda) {
+        return QFileDialog::getExistingDirectory(this, legenda, QString(), QFileDialog::ShowDirsOnly);
+    };
+    mostrarSituacao = [this](int numero, const SituacaoConsultada& s) {
+        TFrmConsultaTransporte janela(m_d, numero, s, this);
+        janela.exec();
+    };
+    auto* raiz = new QVBoxLayout(this);
+    paginaPeriodo(raiz);
+    paginaGrade(raiz);
+    paginaBotoes(raiz);
+    m_espera = new nfedesk::PainelEsperaNFe(this);
+    conectar();
+    resize(1300, 700);
+}
+
+TFrmGerenciarTransporte::~TFrmGerenciarTransporte() { m_trabalhador.aoMudar = nullptr; }
+
+void TFrmGerenciarTransporte::paginaPeriodo(QVBoxLayout* raiz)
+{
+    auto* l = new QHBoxLayout;
+    l->addWidget(new QLabel(m_d.documento == Documento::CTe ? QStringLiteral("Mostrar CTes do Periodo") : QStringLiteral("Mostrar MDFes do Periodo"), this));
+    m_de = new QDateEdit(QDate::currentDate().addDays(m_d.documento == Documento::CTe ? 0 : -15), this);
+    m_ate = new QDateEdit(QDate::currentDate(), this);
+    l->addWidget(new QLabel(QStringLiteral("De:"), this));
+    l->addWidget(m_de);
+    l->addWidget(new QLabel(QStringLiteral("Ate:"), this));
+    l->addWidget(m_ate);
+    for (QDateEdit* e : {m_de, m_ate}) {
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+    }
+    l->addWidget(new QLabel(QStringLiteral("Pesquisar Por: Número  Valor Da Pesquisa:"), this));
+    m_pesquisa = new QLineEdit(this);
+    l->addWidget(m_pesquisa);
+    m_pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    l->addWidget(m_pesquisar);
+    l->addStretch();
+    raiz->addLayout(l);
+}
+
+void TFrmGerenciarTransporte::paginaGrade(QVBoxLayout* raiz)
+{
+    m_grade = new QTableWidget(this);
+    QStringList titulos{QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Status")};
+    titulos << TitulosTransporte(m_d);
+    m_grade->setColumnCount(int(titulos.size()));
+    m_grade->setHorizontalHeaderLabels(titulos);
+    m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grade->horizontalHeader()->setStretchLastSection(true);
+    raiz->addWidget(m_grade, 1);
+}
+
+void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
+{
+    auto* l = new QHBoxLayout;
+    const auto botao = [&](const QString& texto) {
+        auto* b = new QPushButton(texto, this);
+        l->addWidget(b);
+        m_botoes.push_back(b);
+        return b;
+    };
+    const bool cte = m_d.documento == Documento::CTe;
+    m_transmitir = botao(QStringLiteral("Transmitir"));
+    m_alterar = botao(QStringLiteral("Alterar"));
+    m_exportar = botao(QStringLiteral("Exportar XML"));
+    m_pdf = botao(QStringLiteral("Salvar PDF"));
+    if (!cte) {
+        m_cancelar = botao(QStringLiteral("Cancelar MDFe"));
+        m_encerrar = botao(QStringLiteral("Encerrar"));
+    }
+    m_consulta = botao(QStringLiteral("Consulta Sefaz"));
+    m_pendencias = botao(QStringLiteral("Resolver pendências"));
+    l->addStretch();
+    raiz->addLayout(l);
+}
+
+void TFrmGerenciarTransporte::conectar()
+{
+    connect(m_de, &QDateEdit::dateChanged, this, [this] { Listar(); });
+    connect(m_ate, &QDateEdit::dateChanged, this, [this] { Listar(); });
+    connect(m_pesquisar, &QPushButton::clicked, this, [this] { Listar(); });
+    connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
+    connect(m_transmitir, &QPushButton::clicked, this, [this] { Transmitir(); });
+    connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
+    connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
+    connect(m_pdf, &QPushButton::clicked, this, [this] { SalvarPDF(); });
+    connect(m_pendencias, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
+    connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
+    if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    if (m_encerrar) connect(m_encerrar, &QPushButton::clicked, this, [this] { Encerrar(); });
+    m_trabalhador.aoMudar = [this](bool ocupado) { m_espera->Mostrar(ocupado); };
+}
+
+QPushButton* TFrmGerenciarTransporte::Botao(const QString& texto) const
+{
+    for (QPushButton* b : m_botoes)
+        if (b->text() == texto) return b;
+    return nullptr;
+}
+
+void TFrmGerenciarTransporte::Listar()
+{
+    std::optional<int> numero;
+    bool ok = false;
+    const int n = m_pesquisa->text().trimmed().toInt(&ok);
+    if (ok) numero = n;
+    const std::optional<int> atual = NumeroAtual();
+    try {
+        m_linhas = ListarTransporte(m_db, m_d, m_de->date(), m_ate->date(), numero);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    m_grade->setRowCount(int(m_linhas.size()));
+    for (int i = 0; i < int(m_linhas.size()); ++i) {
+        const LinhaListaTransporte& x = m_linhas[size_t(i)];
+        QStringList v{QString::number(x.numero), x.emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                      x.pendente ? QStringLiteral("Pendente (estação %1)").arg(x.estacaoPendente) : m_d.TextoSituacao(x.situacao, x.status)};
+        for (const QString& c : x.colunas) v << c;
+        v << x.total.toStringBR(2, true);
+        const CoresLinha cores = m_d.Cores(x.situacao);
+        for (int c = 0; c < m_grade->columnCount() && c < v.size(); ++c) {
+            auto* item = new QTableWidgetItem(v[c]);
+            item->setBackground(cores.fundo);
+            item->setForeground(cores.texto);
+            QFont f = item->font();
+            f.setBold(true);
+            item->setFont(f);
+            m_grade->setItem(i, c, item);
+        }
+        if (atual && *atual == x.numero) m_grade->setCurrentCell(i, 0);
+    }
+    if (m_grade->currentRow() < 0 && !m_linhas.empty()) m_grade->setCurrentCell(0, 0);
+    AtualizarBotoes();
+}
+
+std::optional<int> TFrmGerenciarTransporte::NumeroAtual() const
+{
+    const int r = m_grade ? m_grade->currentRow() : -1;
+    if (r < 0 || r >= int(m_linhas.size())) return std::nullopt;
+    return m_linhas[size_t(r)].numero;
+}
+
+void TFrmGerenciarTransporte::AtualizarBotoes()
+{
+    const int r = m_grade->currentRow();
+    Acoes a;
+    if (r >= 0 && r < int(m_linhas.size())) a = m_d.AcoesPermitidas(m_linhas[size_t(r)].situacao);
+    m_transmitir->setEnabled(a.transmitir);
+    m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
+    m_exportar->setEnabled(a.exportar);
+    m_pdf->setEnabled(a.salvarPdf);
+    if (m_cancelar) m_cancelar->setEnabled(a.cancelar);
+    if (m_encerrar) m_encerrar->setEnabled(a.encerrar);
+}
+
+void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(MesaTransporte&)>& acao)
+{
+    std::optional<ResultadoTransporte> r;
+    try {
+        r = m_trabalhador.Executar<ResultadoTransporte>(acao);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        Listar();
+        return;
+    }
+    if (!r) return;  // a call already runs
+    if (!r->mensagem.isEmpty()) {
+        if (r->tipo == Tipo::Recusado || r->tipo == Tipo::Rejeitado || r->tipo == Tipo::NaoGravado) funcoes::Erro(r->mensagem);
+        else funcoes::Alerta(r->mensagem);
+    }
+    Listar();
+}
+
+void TFrmGerenciarTransporte::Transmitir()
+{
+    if (const auto n = NumeroAtual()) Executar([n](MesaTransporte& m) { return m.Transmitir(*n); });
+}
+
+void TFrmGerenciarTransporte::Alterar()
+{
+    if (const auto n = NumeroAtual()) Executar([n](MesaTransporte& m) { return m.Alterar(*n); });
+}
+
+void TFrmGerenciarTransporte::Cancelar()
+{
+    const auto n = NumeroAtual();
+    if (!n || m_d.documento != Documento::MDFe) return;
+    const auto justificativa = m_pedirTexto(QStringLiteral("WebServices Eventos: Cancelamento"), QStringLiteral("Justificativa"));
+    if (!justificativa) return;
+    if (justificativa->trimmed().size() < 15) {
+        funcoes::Alerta(kJustificativaCurta);
+        return;
+    }
+    const QString j = *justificativa;
+    Executar([n, j](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Cancelar(*n, j); });
+}
+
+void TFrmGerenciarTransporte::Encerrar()
+{
+    const auto n = NumeroAtual();
+    if (!n || m_d.documento != Documento::MDFe) return;
+    Executar([n](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Encerrar(*n); });
+}
+
+void TFrmGerenciarTransporte::Exportar()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
+    if (pasta.isEmpty()) return;
+    Executar([n, pasta](MesaTransporte& m) { return m.Exportar(*n, pasta); });
+}
+
+void TFrmGerenciarTransporte::ConsultarSefaz()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    std::optional<SituacaoConsultada> s;
+    try {
+        s = m_trabalhador.Executar<SituacaoConsultada>([n](MesaTransporte& m) { return m.Consultar(*n); });
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!s) return;
+    if (!s->mensagem.isEmpty()) funcoes::Alerta(s->mensagem);
+    if (mostrarSituacao) mostrarSituacao(*n, *s);
+    Listar();
+}
+
+void TFrmGerenciarTransporte::SalvarPDF()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o PDF"));
+    if (pasta.isEmpty()) {
+        funcoes::Alerta(QStringLiteral("Favor selecione o local onde deseja salvar o PDF"));
+        return;
+    }
+    Executar([n, pasta](MesaTransporte& m) { return m.SalvarPDF(*n, pasta); });
+}
+
+void TFrmGerenciarTransporte::ResolverPendencias()
+{
+    std::optional<std::vector<MesaTransporte::PendenciaResolvida>> r;
+    try {
+        r = m_trabalhador.Executar<std::vector<MesaTransporte::PendenciaResolvida>>(
+            [](MesaTransporte& m) { return m.ResolverPendencias(); });
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!r) return;
+    QStringList linhas;
+    for (const auto& p : *r) linhas << QStringLiteral("%1: %2").arg(p.operacao.numero).arg(p.resultado.mensagem);
+    funcoes::Alerta(linhas.isEmpty() ? QStringLiteral("Nenhuma pendência.") : linhas.join(QLatin1Char('\n')));
+    Listar();
+}
+
+}  // namespace transportdesk

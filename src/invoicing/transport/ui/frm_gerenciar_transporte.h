@@ -1,0 +1,88 @@
+#pragma once
+// The management desk of CT-e ("Gerenciamento de Cte") and of MDF-e, one window over the document's
+// descriptor: the period's list (rows pending in the journal listed whatever their date) coloured by
+// situation, and the actions the focused row's situation allows. The calls run on the desk's worker
+// (the waiting panel shown meanwhile); questions are asked before, answers shown after.
+
+#include "invoicing/nfe/trabalhador.h"
+#include "invoicing/transport/lista_transporte.h"
+#include "invoicing/transport/mesa_transporte.h"
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace nfedesk {
+class PainelEsperaNFe;
+}
+
+namespace transportdesk {
+
+class MesaMDFe;
+
+class TFrmGerenciarTransporte : public QWidget {
+public:
+    using PedirTexto = std::function<std::optional<QString>(const QString& legenda, const QString& rotulo)>;
+    using PedirPasta = std::function<QString(const QString& legenda)>;
+
+    // `db`: the list's connection (the main one); `trabalhador`: the desk's worker (not owned).
+    TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador,
+                            QWidget* parent = nullptr);
+    // The worker's waiting hook given back (the worker may outlive the window).
+    ~TFrmGerenciarTransporte() override;
+
+    void Listar();
+    void SetPedirTexto(PedirTexto f) { m_pedirTexto = std::move(f); }
+    void SetPedirPasta(PedirPasta f) { m_pedirPasta = std::move(f); }
+
+    // The actions, as the buttons run them (also for the tests).
+    void Transmitir();
+    void Cancelar();
+    void Encerrar();
+    void Exportar();
+    void SalvarPDF();
+    void ResolverPendencias();
+    void Alterar();
+    void ConsultarSefaz();
+    // Shows the situation consulted (modal by default; the tests look at it instead).
+    std::function<void(int numero, const SituacaoConsultada&)> mostrarSituacao;
+
+    QTableWidget* Grade() const { return m_grade; }
+    QPushButton* Botao(const QString& texto) const;
+    const std::vector<LinhaListaTransporte>& Linhas() const { return m_linhas; }
+
+private:
+    void paginaPeriodo(class QVBoxLayout* raiz);
+    void paginaGrade(class QVBoxLayout* raiz);
+    void paginaBotoes(class QVBoxLayout* raiz);
+    void conectar();
+    void AtualizarBotoes();
+    std::optional<int> NumeroAtual() const;
+    // Runs the desk's action on the worker and shows its message; the list again after.
+    void Executar(const std::function<ResultadoTransporte(MesaTransporte&)>& acao);
+
+    const Descritor& m_d;
+    QSqlDatabase m_db;
+    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    PedirTexto m_pedirTexto;
+    PedirPasta m_pedirPasta;
+    QDateEdit* m_de = nullptr;
+    QDateEdit* m_ate = nullptr;
+    QLineEdit* m_pesquisa = nullptr;
+    QTableWidget* m_grade = nullptr;
+    std::vector<QPushButton*> m_botoes;
+    QPushButton *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
+                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr;
+    nfedesk::PainelEsperaNFe* m_espera = nullptr;
+    std::vector<LinhaListaTransporte> m_linhas;
+};
+
+}  // namespace transportdesk

@@ -1,0 +1,29 @@
+#pragma once
+// "Status do Serviço CTe" / "Status do Serviço MDF-e": one button asks the authority, on the desk's
+// worker, whether the reception service is up; its message is shown under it.
+
+#include "invoicing/nfe/trabalhador.h"
+#include "invoicing/transport/mesa_transporte.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace transportdesk {
+
+class TFrmStatusTransporte : public QWidget {
+public:
+    TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
+
+    void Verificar();
+    QString Status() const;
+    QPushButton* Botao() const { return m_botao; }
+
+private:
+    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    QPushButton* m_botao = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+}  // namespace transportdesk

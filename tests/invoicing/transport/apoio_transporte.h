@@ -1,0 +1,35 @@
+#pragma once
+// The transport desks' test rows: the station's parameter row of the test company (the certificate's
+// CNPJ), customers of each kind, and a CT-e and an MDF-e entered as the desks store them.
+
+#include "invoicing/transport/partes_transporte.h"
+
+#include "support/https/test_certs.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+class RIDOzCTe;
+
+namespace transporttest {
+
+inline constexpr int kEstacao = 1;
+
+// Empties the transport tables and writes parameters (station 1) and customers 1 to 5.
+void PrepararBase(QSqlDatabase db);
+// A road CT-e of number `numero`: sender 1 (company), recipient 2 (person without IE), two notes,
+// three components (one of value 0), two units, ICMS 00, insurer 5.
+void InserirCTe(QSqlDatabase db, int numero);
+// An MDF-e of CT-e (the emitter a carrier) with three documents, a trailer, insurance with two
+// endorsements, a seal and a toll voucher.
+void InserirMDFe(QSqlDatabase db, int numero);
+void Executar(QSqlDatabase db, const QString& sql);
+
+// The golden file of the folder golden/ (written anew when QVR_GRAVAR_GOLDEN is set).
+QByteArray Golden(const QString& nome, const QByteArray& atual);
+QString RaizFontes();
+
+// A CT-e component of a station against the loopback authority of that address table.
+void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta);
+
+}  // namespace transporttest

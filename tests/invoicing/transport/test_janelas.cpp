@@ -1,0 +1,169 @@
+// The transport windows offscreen: the CT-e management desk over its worker (the desk built on the
+// worker's thread with connections of its own, the loopback authority answering), its colours and
+// buttons by situation; the numbering window refusing and confirming. PNGs in QVR_CAPTURAS.
+
+#include "apoio_transporte.h"
+#include "cte_apoio.h"
+
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/ui/frm_altera_num_transporte.h"
+#include "invoicing/transport/ui/frm_consulta_transporte.h"
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_status_transporte.h"
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/autoridade/autoridade.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace transportdesk;
+
+namespace {
+
+const qvrtest::TestCerts& certsJanelas()
+{
+    static const std::string d =
+        (QDir::tempPath() + QStringLiteral("/qvr-janelas-transporte-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(d);
+}
+
+void capturar(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
+// What the worker's desk holds, made and freed on the worker's thread.
+struct MesaDoFio {
+    std::unique_ptr<RIDOzCTe> cte;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaCTe> mesa;
+};
+
+TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_cte"));
+    transporttest::PrepararBase(db);
+    transporttest::InserirCTe(db, 10);
+    transporttest::InserirCTe(db, 11);
+    const QString pasta = dir.filePath(QStringLiteral("Docs"));
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_cte_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_cte_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    // generated on the worker's desk
+    for (int n : {10, 11}) {
+        const auto g = trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Gerar(n); });
+        ASSERT_TRUE(g);
+        ASSERT_EQ(g->tipo, ResultadoTransporte::Tipo::Gerado) << g->mensagem.toStdString();
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        TFrmGerenciarTransporte janela(DescritorCTe(), db, trabalhador);
+        EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+        janela.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+        janela.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+        janela.Listar();
+        ASSERT_EQ(janela.Grade()->rowCount(), 2);
+        janela.Grade()->setCurrentCell(0, 0);
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), kStatusGerado);
+        EXPECT_EQ(janela.Grade()->item(0, 0)->foreground().color(), QColor(0, 0, 255));
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
+        EXPECT_FALSE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
+        capturar(janela, QStringLiteral("gerenciar-cte-gerado"));
+        janela.Botao(QStringLiteral("Transmitir"))->click();
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("Autorizado o uso do CT-e"));
+        EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
+        EXPECT_FALSE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
+        capturar(janela, QStringLiteral("gerenciar-cte-autorizado"));
+        // the export asks for the folder and writes the authorised bytes
+        QTemporaryDir saida;
+        janela.SetPedirPasta([&](const QString&) { return saida.path(); });
+        janela.Botao(QStringLiteral("Exportar XML"))->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("XML Gerado Com Sucesso!"));
+        EXPECT_TRUE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml"))));
+        // the DACTE as PDF (the print needs the program's windowing side), named by the key
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Salvar PDF"))->isEnabled());
+        janela.Botao(QStringLiteral("Salvar PDF"))->click();
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("PDF gravado em "))) << caixas.last().text.toStdString();
+        const auto pdf = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(10, saida.path()); });
+        ASSERT_TRUE(pdf);
+        ASSERT_EQ(pdf->tipo, ResultadoTransporte::Tipo::Exportado) << pdf->mensagem.toStdString();
+        const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT chave_cte FROM cte WHERE numero = 10"), {}, db).toString();
+        const QString arquivoPdf = QDir(saida.path()).filePath(chave + QStringLiteral("-cte.pdf"));
+        ASSERT_TRUE(QFile::exists(arquivoPdf)) << pdf->mensagem.toStdString();
+        const ctetest::Saida texto = ctetest::executar(QStringLiteral("pdftotext"), {arquivoPdf, QStringLiteral("-")});
+        EXPECT_TRUE(texto.texto.contains("CAMPINAS")) << texto.texto.left(400).constData();
+        const auto semXml = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(11, saida.path()); });
+        EXPECT_EQ(semXml->tipo, ResultadoTransporte::Tipo::Recusado);
+        janela.Botao(QStringLiteral("Resolver pendências"))->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma pendência."));
+        // "Consulta Sefaz" shows the authority's situation
+        std::optional<SituacaoConsultada> vista;
+        janela.mostrarSituacao = [&](int, const SituacaoConsultada& s) { vista = s; };
+        janela.Botao(QStringLiteral("Consulta Sefaz"))->click();
+        ASSERT_TRUE(vista);
+        EXPECT_EQ(vista->cStat, 100);
+        TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
+        capturar(consulta, QStringLiteral("consulta-cte"));
+    }
+    {
+        // "Verificar Status" on the same worker
+        TFrmStatusTransporte status(DescritorCTe(), trabalhador);
+        status.Botao()->click();
+        EXPECT_TRUE(status.Status().contains(QStringLiteral("Operacao"))) << status.Status().toStdString();
+        EXPECT_TRUE(status.Botao()->isEnabled());
+        capturar(status, QStringLiteral("status-cte"));
+    }
+    aut.stop();
+}
+
+TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_num"));
+    transporttest::PrepararBase(db);
+    transporttest::InserirCTe(db, 40);
+    platform::ScriptedMessageBox caixas;
+    QStringList log;
+    TFrmAlteraNumTransporte janela(
+        DescritorCTe(), db, [](QString&) { return true; }, [&](const QString& s) { log << s; });
+    EXPECT_EQ(janela.Valor()->text(), QStringLiteral("40"));
+    capturar(janela, QStringLiteral("numeracao-cte"));
+    janela.Valor()->setText(QStringLiteral("30"));
+    QTest::mouseClick(janela.findChildren<QPushButton*>()[0], Qt::LeftButton);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não foi alterada")));
+    janela.Valor()->setText(QStringLiteral("600"));
+    janela.Confirmar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O Valor atual da Sequencia dos CTes foi alterado para 600"));
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cte', 'numero'))"), {}, db).toInt(), 601);
+}
+
+}  // namespace

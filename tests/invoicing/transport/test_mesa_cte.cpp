@@ -1,0 +1,322 @@
+// The CT-e desk against the loopback authority on a real database: "Salvar e Gerar" stores the
+// signed bytes, "Transmitir" sends those bytes and records each answer once; rejections, denials,
+// lost recordings and a second station; export and duplicate.
+
+#include "apoio_transporte.h"
+#include "cte_apoio.h"
+
+#include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/transport/lista_transporte.h"
+#include "invoicing/transport/mesa_cte.h"
+#include "shell/funcoes_sql.h"
+#include "support/autoridade/autoridade.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace transportdesk;
+using Tipo = ResultadoTransporte::Tipo;
+
+namespace {
+
+const qvrtest::TestCerts& certsCTe()
+{
+    static const std::string d =
+        (QDir::tempPath() + QStringLiteral("/qvr-mesa-cte-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(d);
+}
+
+class MesaCTeTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        aut = std::make_unique<qvrtest::AutoridadeFiscal>(certsCTe(), transporttest::RaizFontes()
+                                                                       + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+        aut->start();
+        tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+        aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+        transporttest::ConfigurarCTe(cte, certsCTe(), tabela, dir.filePath(QStringLiteral("Docs")));
+        db = qvrtest::openConnection(QStringLiteral("mesa_cte"));
+        transporttest::PrepararBase(db);
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_cte_diario")), 1,
+                                                            QStringLiteral("TESTE"));
+        mesa = std::make_unique<MesaCTe>(db, *diario, cte, *LerEmitente(db, transporttest::kEstacao));
+    }
+    void TearDown() override { aut->stop(); }
+
+    // A CT-e entered and generated: its signed bytes.
+    QByteArray gerado(int numero)
+    {
+        transporttest::InserirCTe(db, numero);
+        const ResultadoTransporte r = mesa->Gerar(numero);
+        EXPECT_EQ(r.tipo, Tipo::Gerado) << r.mensagem.toStdString();
+        return coluna(numero, QStringLiteral("arquivo_gerado")).toString().toUtf8();
+    }
+    QVariant coluna(int numero, const QString& c)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM cte WHERE numero = :pN").arg(c), {{QStringLiteral(":pN"), numero}}, db);
+    }
+    int abertas()
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE aberta = 'S' AND modelo = 57"), {}, db).toInt();
+    }
+    void rejeitar(int cStat, const QString& motivo)
+    {
+        qvrtest::Roteiro r;
+        r.tipo = qvrtest::Roteiro::Tipo::Rejeitar;
+        r.servico = "cte-recepcao";
+        r.cStat = cStat;
+        r.xMotivo = motivo;
+        aut->roteiro(r);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
+    QString tabela;
+    RIDOzCTe cte;
+    QSqlDatabase db;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaCTe> mesa;
+};
+
+TEST_F(MesaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
+{
+    const QByteArray xml = gerado(10);
+    EXPECT_EQ(xml, cte.Conhecimentos()[0].XMLAssinado());
+    EXPECT_EQ(ctetest::errosEsquema(xml, QStringLiteral("cte_v4.00.xsd")), QString());
+    EXPECT_EQ(ctetest::errosAssinatura(xml), QString());
+    EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), kStatusGerado);
+    EXPECT_EQ(coluna(10, QStringLiteral("chave_cte")).toString(), cte.Conhecimentos()[0].NumID());
+    // no second "Salvar e Gerar" until "Alterar"
+    const ResultadoTransporte outra = mesa->Gerar(10);
+    EXPECT_EQ(outra.tipo, Tipo::Recusado);
+    EXPECT_EQ(outra.mensagem, QStringLiteral("Este CT-e já foi gerado: use Alterar para gerá-lo de novo."));
+    EXPECT_EQ(coluna(10, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);
+    EXPECT_EQ(mesa->Alterar(10).tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(mesa->Gerar(10).tipo, Tipo::Gerado);
+    EXPECT_NE(coluna(10, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);  // a new code, a new key
+    // a missing datum of the sender leaves the row being entered
+    transporttest::InserirCTe(db, 11);
+    transporttest::Executar(db, QStringLiteral("UPDATE clientes SET bairro = '' WHERE codigo = 1"));
+    const ResultadoTransporte falta = mesa->Gerar(11);
+    EXPECT_EQ(falta.mensagem, QStringLiteral("Bairro do cliente não foi informado, verifique!"));
+    EXPECT_EQ(coluna(11, QStringLiteral("COALESCE(arquivo_gerado, '')")).toString(), QString());
+}
+
+TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
+{
+    const QByteArray xml = gerado(10);
+    const QString chave = coluna(10, QStringLiteral("chave_cte")).toString();
+    const ResultadoTransporte r = mesa->Transmitir(10);
+    ASSERT_EQ(r.tipo, Tipo::Autorizado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, QStringLiteral("CTE Transmitido com Sucesso"));
+    // the stored bytes, not signed again (the message carries them without their declaration)
+    const QByteArray recebido = aut->cte().recebido(chave);
+    ASSERT_FALSE(recebido.isEmpty());
+    EXPECT_EQ(xml.mid(xml.indexOf("<CTe")), recebido);
+    EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+    EXPECT_FALSE(coluna(10, QStringLiteral("protocolo_cte")).toString().isEmpty());
+    const QByteArray proc = coluna(10, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
+    EXPECT_EQ(ctetest::errosEsquema(proc, QStringLiteral("procCTe_v4.00.xsd")), QString());
+    EXPECT_EQ(ctetest::errosAssinatura(proc), QString());
+    EXPECT_FALSE(coluna(10, QStringLiteral("nome_arquivo")).toString().isEmpty());
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    // again: refused by the row's state, nothing sent
+    EXPECT_EQ(mesa->Transmitir(10).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+
+    // export byte for byte; a never-sent CT-e has no XML to export
+    QTemporaryDir saida;
+    EXPECT_EQ(mesa->Exportar(10, saida.path()).tipo, Tipo::Exportado);
+    QFile f(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), proc);
+    gerado(12);
+    EXPECT_EQ(mesa->SalvarPDF(12, saida.path()).tipo, Tipo::Recusado);
+    const ResultadoTransporte vazio = mesa->Exportar(12, saida.path());
+    EXPECT_EQ(vazio.tipo, Tipo::Recusado);
+    EXPECT_FALSE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_12.xml"))));
+
+    // the duplicate carries nothing of the source's life with the authority
+    const int novo = mesa->Duplicar(10);
+    EXPECT_GT(novo, 0);
+    EXPECT_NE(novo, 10);
+    EXPECT_NE(novo, 12);
+    for (const char* c : {"chave_cte", "protocolo_cte", "recibo_cte", "arquivo_gerado", "arquivo_transmitido", "nome_arquivo"})
+        EXPECT_EQ(coluna(novo, QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(c))).toString(), QString()) << c;
+    EXPECT_EQ(coluna(novo, QStringLiteral("COALESCE(cancelado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(novo, QStringLiteral("COALESCE(cstat, 0)")).toInt(), 0);
+    EXPECT_EQ(coluna(novo, QStringLiteral("nome_remetente")).toString(), QStringLiteral("INDUSTRIA REMETENTE SA"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cte_componentes WHERE numero = :pN"),
+                                {{QStringLiteral(":pN"), novo}}, db)
+                  .toInt(),
+              3);
+    EXPECT_EQ(mesa->Gerar(novo).tipo, Tipo::Gerado);
+}
+
+TEST_F(MesaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)
+{
+    gerado(10);
+    rejeitar(230, QStringLiteral("Rejeicao: IE do emitente nao cadastrada"));
+    const ResultadoTransporte r = mesa->Transmitir(10);
+    EXPECT_EQ(r.tipo, Tipo::Rejeitado);
+    EXPECT_EQ(r.cStat, 230);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: ")));
+    EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), kStatusGerado);
+    EXPECT_EQ(coluna(10, QStringLiteral("COALESCE(arquivo_transmitido, '')")).toString(), QString());
+    EXPECT_EQ(abertas(), 0);
+    // sendable again
+    EXPECT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+
+    gerado(11);
+    rejeitar(301, QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente"));
+    const ResultadoTransporte d = mesa->Transmitir(11);
+    EXPECT_EQ(d.tipo, Tipo::Denegado);
+    EXPECT_EQ(d.mensagem, QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"));
+    EXPECT_EQ(coluna(11, QStringLiteral("cstat")).toInt(), 301);
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 11).situacao, Situacao::Denegado);
+    EXPECT_EQ(mesa->Transmitir(11).tipo, Tipo::Recusado);
+}
+
+TEST_F(MesaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
+{
+    // the recording fails: the answer stays in the journal and is recorded without a request
+    gerado(10);
+    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    const ResultadoTransporte r = mesa->Transmitir(10);
+    EXPECT_EQ(r.tipo, Tipo::NaoGravado);
+    EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), kStatusGerado);
+    EXPECT_EQ(abertas(), 1);
+    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    aut->limparPedidos();
+    const auto resolvidas = mesa->ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::Autorizado) << resolvidas[0].resultado.mensagem.toStdString();
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+    EXPECT_EQ(abertas(), 0);
+
+    // the answer lost after the authority stored it: the component's one query settles it
+    gerado(11);
+    qvrtest::Roteiro perdida;
+    perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    perdida.servico = "cte-recepcao";
+    aut->roteiro(perdida);
+    aut->limparPedidos();
+    const ResultadoTransporte p = mesa->Transmitir(11);
+    EXPECT_EQ(p.tipo, Tipo::Autorizado) << p.mensagem.toStdString();
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+    EXPECT_EQ(coluna(11, QStringLiteral("cstat")).toInt(), 100);
+
+    // another station's "Transmitir" while this one holds the number
+    gerado(12);
+    nfedesk::DiarioOperacoes outro(qvrtest::openConnection(QStringLiteral("mesa_cte_diario_2")), 2, QStringLiteral("OUTRO"));
+    nfedesk::OperacaoNFe op;
+    op.modelo = 57;
+    op.numero = 12;
+    outro.Abrir(op);
+    const ResultadoTransporte ocupada = mesa->Transmitir(12);
+    EXPECT_EQ(ocupada.tipo, Tipo::Pendente);
+    EXPECT_EQ(ocupada.mensagem, QStringLiteral("O CT-e 12 está sendo processado na estação 2."));
+    const auto listadas = mesa->ResolverPendencias();
+    ASSERT_EQ(listadas.size(), 1u);
+    EXPECT_EQ(listadas[0].resultado.tipo, Tipo::Pendente);
+    // the other station gone without an answer: its row is settled by consultation (217: never sent)
+    outro.Liberar(1, 12, 57);
+    const auto livres = mesa->ResolverPendencias();
+    ASSERT_EQ(livres.size(), 1u);
+    EXPECT_EQ(livres[0].resultado.tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(abertas(), 0);
+    aut->limparPedidos();
+    EXPECT_EQ(mesa->Transmitir(12).tipo, Tipo::Autorizado);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
+}
+
+TEST_F(MesaCTeTeste, JaAutorizadoNaSefazGravaSemEnviar)
+{
+    gerado(10);
+    const Conhecimento& k = cte.Conhecimentos()[0];
+    aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
+    const ResultadoTransporte r = mesa->Transmitir(10);
+    EXPECT_EQ(r.tipo, Tipo::Atualizado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
+    EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MesaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
+{
+    gerado(10);
+    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    gerado(11);
+    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    ASSERT_EQ(mesa->Transmitir(11).tipo, Tipo::NaoGravado);
+    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    transporttest::InserirCTe(db, 12);
+    const QDate dia(2026, 12, 2);
+    const auto lista = ListarTransporte(db, DescritorCTe(), dia, dia);
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0].situacao, Situacao::Autorizado);
+    EXPECT_EQ(lista[0].colunas[0], QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(lista[0].total, Currency::fromInt(1500));
+    EXPECT_EQ(lista[1].situacao, Situacao::Gerado);
+    EXPECT_TRUE(lista[1].pendente);
+    EXPECT_EQ(lista[1].estacaoPendente, 1);
+    EXPECT_EQ(lista[2].situacao, Situacao::EmDigitacao);
+    // another period: only the pending row
+    const auto outra = ListarTransporte(db, DescritorCTe(), QDate(2020, 1, 1), QDate(2020, 1, 31));
+    ASSERT_EQ(outra.size(), 1u);
+    EXPECT_EQ(outra[0].numero, 11);
+    EXPECT_EQ(ListarTransporte(db, DescritorCTe(), dia, dia, 12).size(), 1u);
+    // the grid's colours and actions follow the situation
+    const Descritor& d = DescritorCTe();
+    EXPECT_EQ(d.Cores(Situacao::Autorizado).fundo, QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(d.Cores(Situacao::Cancelado).fundo, QColor(0xFF, 0x80, 0x80));
+    EXPECT_EQ(d.Cores(Situacao::Gerado).texto, QColor(0, 0, 0xFF));
+    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Gerado).transmitir);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).transmitir);
+    EXPECT_TRUE(d.AcoesPermitidas(Situacao::Autorizado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Autorizado).encerrar);
+    EXPECT_TRUE(DescritorMDFe().AcoesPermitidas(Situacao::Autorizado).encerrar);
+    EXPECT_FALSE(DescritorMDFe().AcoesPermitidas(Situacao::Encerrado).cancelar);
+    EXPECT_FALSE(d.AcoesPermitidas(Situacao::Denegado).imprimir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
+{
+    transporttest::InserirCTe(db, 13);
+    EXPECT_EQ(mesa->Consultar(13).recusa, kSemXmlTransporte);  // never generated: only the number and key
+    gerado(10);
+    const Conhecimento& k = cte.Conhecimentos()[0];
+    aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
+    const SituacaoConsultada s = mesa->Consultar(10);
+    EXPECT_EQ(s.recusa, QString());
+    EXPECT_EQ(s.cStat, 100);
+    EXPECT_EQ(s.motivo, QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_FALSE(s.protocolo.isEmpty());
+    EXPECT_EQ(s.mensagem, QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
+    EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
+    const QString transmitido = coluna(10, QStringLiteral("arquivo_transmitido")).toString();
+    // an authorised row already holding its XML is not written again
+    const SituacaoConsultada outra = mesa->Consultar(10);
+    EXPECT_EQ(outra.cStat, 100);
+    EXPECT_EQ(outra.mensagem, QString());
+    EXPECT_EQ(coluna(10, QStringLiteral("arquivo_transmitido")).toString(), transmitido);
+}
+
+}  // namespace

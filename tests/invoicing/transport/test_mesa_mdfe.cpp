@@ -1,0 +1,186 @@
+// The MDF-e desk against the loopback authority on a real database: generated from its rows, sent as
+// a batch of one polled for its receipt, cancelled (justification of 15 characters or more) and
+// closed at its first unloading municipality, each only while authorised and open.
+
+#include "apoio_transporte.h"
+#include "component/mdfe_componente_apoio.h"
+
+#include "invoicing/transport/mesa_mdfe.h"
+#include "shell/funcoes_sql.h"
+#include "support/autoridade/autoridade.h"
+#include "support/testdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace transportdesk;
+using Tipo = ResultadoTransporte::Tipo;
+
+namespace {
+
+const qvrtest::TestCerts& certsMDFe()
+{
+    static const std::string d =
+        (QDir::tempPath() + QStringLiteral("/qvr-mesa-mdfe-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(d);
+}
+
+class MesaMDFeTeste : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        aut = std::make_unique<qvrtest::AutoridadeFiscal>(certsMDFe(), transporttest::RaizFontes()
+                                                                       + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+        aut->start();
+        tabela = dir.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
+        aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabela);
+        mdfetest::configurar(mdfe);
+        TConfiguracoesMDFe& cf = mdfe.Configuracoes();
+        cf.Geral().SetSSLHttpLib(httpWinHttp);
+        cf.Certificados().SetArquivoPFX(QString::fromStdString(certsMDFe().clientPfx));
+        cf.Certificados().SetSenha(AnsiString(certsMDFe().clientPfxPassword.c_str()));
+        mdfe.SSL().SetArquivoCA(QString::fromStdString(certsMDFe().caCert));
+        cf.Arquivos().SetIniServicos(tabela);
+        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
+        cf.Arquivos().PathEvento = dir.filePath(QStringLiteral("Docs/Eventos"));
+        cf.WebServices().SetTimeOut(10000);
+        cf.WebServices().SetIntervaloTentativas(200);
+        cf.WebServices().SetTentativas(5);
+        db = qvrtest::openConnection(QStringLiteral("mesa_mdfe"));
+        transporttest::PrepararBase(db);
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_mdfe_diario")), 1,
+                                                            QStringLiteral("TESTE"));
+        mesa = std::make_unique<MesaMDFe>(db, *diario, mdfe, *LerEmitente(db, transporttest::kEstacao));
+    }
+    void TearDown() override { aut->stop(); }
+
+    void autorizado(int numero)
+    {
+        transporttest::InserirMDFe(db, numero);
+        const ResultadoTransporte g = mesa->Gerar(numero);
+        ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+        const ResultadoTransporte t = mesa->Transmitir(numero);
+        ASSERT_EQ(t.tipo, Tipo::Autorizado) << t.mensagem.toStdString();
+    }
+    QVariant coluna(int numero, const QString& c)
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM mdfe WHERE numero = :pN").arg(c), {{QStringLiteral(":pN"), numero}}, db);
+    }
+    int abertas()
+    {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nfe_operacoes WHERE aberta = 'S' AND modelo = 58"), {}, db).toInt();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
+    QString tabela;
+    RIDOzMDFe mdfe;
+    QSqlDatabase db;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaMDFe> mesa;
+};
+
+TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
+{
+    autorizado(20);
+    EXPECT_EQ(coluna(20, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
+    const QByteArray proc = coluna(20, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
+    EXPECT_EQ(mdfetest::errosEsquema(proc, QStringLiteral("procMDFe_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosAssinatura(proc, QStringLiteral("infMDFe"), QString::fromStdString(certsMDFe().caCert)), QString());
+    EXPECT_GE(aut->pedidosDe("mdfe-recepcao"), 1);
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_FALSE(coluna(20, QStringLiteral("recibo_mdfe")).toString().isEmpty());
+
+    const ResultadoTransporte e = mesa->Encerrar(20);
+    ASSERT_EQ(e.tipo, Tipo::Encerrado) << e.mensagem.toStdString();
+    EXPECT_EQ(e.mensagem, QStringLiteral("MDFe Encerrado com Sucesso"));
+    EXPECT_EQ(coluna(20, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(20, QStringLiteral("status")).toString(), QStringLiteral("MDFe - Encerrado"));
+    const QByteArray enc = coluna(20, QStringLiteral("arquivo_encerrado")).toString().toUtf8();
+    EXPECT_TRUE(enc.contains("<cMun>3304557</cMun>"));  // the first unloading municipality
+    EXPECT_TRUE(enc.contains("<cUF>33</cUF>"));
+    EXPECT_FALSE(coluna(20, QStringLiteral("protocolo_encerramento_mdfe")).toString().isEmpty());
+    EXPECT_EQ(abertas(), 0);
+    // the situation lists the registered closing
+    const SituacaoConsultada s = mesa->Consultar(20);
+    EXPECT_EQ(s.recusa, QString());
+    ASSERT_EQ(s.eventos.size(), 1) << s.motivo.toStdString();
+    EXPECT_TRUE(s.eventos[0].startsWith(QStringLiteral("110112"))) << s.eventos[0].toStdString();
+    // a closed manifest is neither closed again nor cancelled
+    EXPECT_EQ(mesa->Encerrar(20).tipo, Tipo::Recusado);
+    EXPECT_EQ(mesa->Cancelar(20, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
+}
+
+TEST_F(MesaMDFeTeste, CanceladoComJustificativaDeQuinze)
+{
+    autorizado(21);
+    EXPECT_EQ(mesa->Cancelar(21, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(mesa->Cancelar(21, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    const ResultadoTransporte c = mesa->Cancelar(21, QStringLiteral("123456789012345"));
+    ASSERT_EQ(c.tipo, Tipo::Cancelado) << c.mensagem.toStdString();
+    EXPECT_EQ(coluna(21, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(21, QStringLiteral("status")).toString(), QStringLiteral("MDFe - Cancelado"));
+    EXPECT_FALSE(coluna(21, QStringLiteral("protocolo_cancelamento_mdfe")).toString().isEmpty());
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 21).situacao, Situacao::Cancelado);
+    EXPECT_EQ(mesa->Encerrar(21).tipo, Tipo::Recusado);
+    EXPECT_EQ(mesa->Transmitir(21).tipo, Tipo::Recusado);
+}
+
+TEST_F(MesaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
+{
+    transporttest::InserirMDFe(db, 22);
+    EXPECT_EQ(mesa->Encerrar(22).tipo, Tipo::Recusado);  // being entered
+    ASSERT_EQ(mesa->Gerar(22).tipo, Tipo::Gerado);
+    EXPECT_EQ(mesa->Encerrar(22).tipo, Tipo::Recusado);  // generated, never sent
+    EXPECT_EQ(mesa->Cancelar(22, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+    // an empty cargo type is refused by the generation, the row left being entered
+    transporttest::InserirMDFe(db, 23);
+    transporttest::Executar(db, QStringLiteral("UPDATE mdfe SET tipo_carga = '' WHERE numero = 23"));
+    EXPECT_EQ(mesa->Gerar(23).mensagem, QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"));
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 23).situacao, Situacao::EmDigitacao);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
+{
+    autorizado(24);
+    transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
+    const ResultadoTransporte a = mesa->ListarNaoEncerrados();
+    EXPECT_EQ(a.cStat, 111) << a.mensagem.toStdString();
+    mesa->ListarNaoEncerrados();
+    const QString chave = coluna(24, QStringLiteral("chave_mdfe")).toString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_nao_encerrados WHERE chave_mdfe = :pC"),
+                                {{QStringLiteral(":pC"), chave}}, db)
+                  .toInt(),
+              1);
+    const int pk = funcoes::ValorSQL(QStringLiteral("SELECT pk FROM mdfe_nao_encerrados WHERE chave_mdfe = :pC"),
+                                     {{QStringLiteral(":pC"), chave}}, db)
+                       .toInt();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
+                  .toInt(),
+              24);
+    const ResultadoTransporte e = mesa->EncerrarNaoEncerrado(pk);
+    ASSERT_EQ(e.tipo, Tipo::Encerrado) << e.mensagem.toStdString();
+    EXPECT_EQ(coluna(24, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
+                  .toString(),
+              QStringLiteral("S"));
+    // a key of another issuer's manifest, without an own one: refused, nothing sent
+    const int outro = funcoes::ValorSQL(QStringLiteral("INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo) VALUES "
+                                                       "('35261299999999000199580010000000991000000999', '1') RETURNING pk"),
+                                        {}, db)
+                          .toInt();
+    aut->limparPedidos();
+    EXPECT_EQ(mesa->EncerrarNaoEncerrado(outro).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
+}
+
+}  // namespace

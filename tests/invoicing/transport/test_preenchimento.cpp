@@ -1,0 +1,327 @@
+// The fills of the CT-e and the MDF-e from the rows the desks store: golden XML valid by the official
+// schemas, and the cases of the parties, taxes, units, cargo and insurance as tables.
+
+#include "apoio_transporte.h"
+#include "cte_apoio.h"
+#include "mdfe_apoio.h"
+
+#include "fiscal/transport/cte/model/pctecte.h"
+#include "fiscal/transport/cte/xml/pctectew.h"
+#include "fiscal/transport/mdfe/model/pmdfemdfe.h"
+#include "fiscal/transport/mdfe/xml/pmdfemdfew.h"
+#include "invoicing/transport/preenchimento_cte.h"
+#include "invoicing/transport/preenchimento_mdfe.h"
+#include "fiscal/cte/fixtures/cte_fixtures.h"
+#include "support/testdb.h"
+
+#include <gtest/gtest.h>
+
+using namespace transportdesk;
+using namespace transporttest;
+
+namespace {
+
+class Preenchimento : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = qvrtest::openConnection(QStringLiteral("preenchimento"));
+        PrepararBase(db);
+        emitente = *LerEmitente(db, kEstacao);
+    }
+    DadosCTe cte(int numero = 10)
+    {
+        InserirCTe(db, numero);
+        return *LerDadosCTe(db, numero);
+    }
+    // The CT-e written as the generation writes it, the code and time fixed.
+    ctetest::Escrito escrever(cte::TCTe& c)
+    {
+        c.ide.cCT = 10203040;
+        return ctetest::escrever(c, taSempre);
+    }
+    QSqlDatabase db;
+    EmitenteTransporte emitente;
+};
+
+TEST_F(Preenchimento, CTeDasLinhasDaGoldenValidaPeloEsquema)
+{
+    const DadosCTe d = cte();
+    cte::TCTe c;
+    ASSERT_EQ(PreencherCTe(d, emitente, c), QString());
+    const ctetest::Escrito e = escrever(c);
+    EXPECT_TRUE(e.ok) << e.alertas.join(QLatin1Char('\n')).toStdString();
+    const QByteArray xml = e.xml.toUtf8();
+    EXPECT_EQ(ctetest::errosEsquema(xml, QStringLiteral("cte_v4.00.xsd")), QString());
+    EXPECT_EQ(ctetest::errosEsquema(ctetest::blocoModal(e.xml), QStringLiteral("cteModalRodoviario_v4.00.xsd")), QString());
+    EXPECT_EQ(xml, Golden(QStringLiteral("cte-preenchido.xml"), xml));
+    // signed, the document still validates and verifies
+    const QByteArray assinado = ctetest::assinar(ctetest::escrever(c).xml);
+    EXPECT_EQ(ctetest::errosEsquema(assinado, QStringLiteral("cte_v4.00.xsd")), QString());
+    EXPECT_EQ(ctetest::errosAssinatura(assinado), QString());
+}
+
+TEST_F(Preenchimento, CTeCasosDoPreenchimento)
+{
+    const DadosCTe base = cte();
+    struct Caso {
+        const char* nome;
+        std::function<void(DadosCTe&, EmitenteTransporte&)> ajuste;
+        QString mensagem;
+        std::function<void(const cte::TCTe&)> conferir;
+    };
+    const Caso casos[] = {
+        {"pessoa sem IE e ISENTO; componente 0 fora", nullptr, QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.dest.IE, QStringLiteral("ISENTO"));
+             EXPECT_EQ(c.dest.CNPJCPF, QStringLiteral("12345678909"));
+             EXPECT_EQ(c.rem.CNPJCPF, QStringLiteral("98765432000198"));
+             EXPECT_EQ(c.rem.IE, QStringLiteral("111222333444"));
+             EXPECT_EQ(c.vPrest.Comp.Count(), 2);
+             EXPECT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 2);
+             EXPECT_EQ(c.ide.cCT, 0);
+             EXPECT_EQ(c.Emit.IE, QStringLiteral("244123456119"));
+             EXPECT_EQ(c.infCTeNorm.seg[0]->respSeg, rsEmitenteCTe);  // "Outros" of the list
+             EXPECT_EQ(c.infCTeNorm.seg[0]->xSeg, QStringLiteral("SEGURADORA DE CARGAS DO BRASIL"));
+             EXPECT_EQ(c.infCTeNorm.seg[0]->nApol, QStringLiteral("APOLICE-1234567890-X"));
+             EXPECT_EQ(c.infCTeNorm.seg[0]->nAver, QStringLiteral("000123"));
+             EXPECT_EQ(c.infCTeNorm.infCarga.infQ[0]->cUnid, uKG);
+             EXPECT_EQ(c.infCTeNorm.infCarga.infQ[1]->cUnid, uUNIDADE);
+         }},
+        {"pessoa com IE", [](DadosCTe& d, EmitenteTransporte&) { d.destinatario->ie = QStringLiteral("12.345-6"); }, QString(),
+         [](const cte::TCTe& c) { EXPECT_EQ(c.dest.IE, QStringLiteral("123456")); }},
+        {"empresa sem fantasia", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->fantasia.clear(); },
+         QStringLiteral("Nome fantasia do cliente não foi informado, verifique!"), nullptr},
+        {"pessoa sem fantasia",
+         [](DadosCTe& d, EmitenteTransporte&) {
+             d.remetente->pessoa = QStringLiteral("F");
+             d.remetente->cpf = QStringLiteral("123.456.789-09");
+             d.remetente->fantasia.clear();
+         },
+         QString(), [](const cte::TCTe& c) { EXPECT_EQ(c.rem.CNPJCPF, QStringLiteral("12345678909")); }},
+        {"remetente sem bairro", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->bairro = QStringLiteral(" "); },
+         QStringLiteral("Bairro do cliente não foi informado, verifique!"), nullptr},
+        {"remetente sem cep", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->cep.clear(); },
+         QStringLiteral("Cep do cliente não foi informado, verifique!"), nullptr},
+        {"declaracao", [](DadosCTe& d, EmitenteTransporte&) { d.cte.declaracao = true; }, QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 0);
+             ASSERT_EQ(c.infCTeNorm.infDoc.infOutros.Count(), 1);
+             EXPECT_EQ(c.infCTeNorm.infDoc.infOutros[0]->tpDoc, tdDeclaracao);
+         }},
+        {"cst 010 recusado", [](DadosCTe& d, EmitenteTransporte&) { d.cte.cstIcms = QStringLiteral("010"); },
+         QStringLiteral("O CST do ICMS \"010\" não é aceito no CT-e (00, 20, 40, 41, 51, 60 ou 90), verifique!"), nullptr},
+        {"cst 20 com reducao propria",
+         [](DadosCTe& d, EmitenteTransporte&) {
+             d.cte.cstIcms = QStringLiteral("20");
+             d.cte.predbcIcms = Currency::fromString(u"33.33");
+         },
+         QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.imp.ICMS.SituTrib, cst20);
+             EXPECT_EQ(c.imp.ICMS.ICMS20.pRedBC, Currency::fromString(u"33.33"));
+             EXPECT_EQ(c.imp.ICMS.ICMS20.vICMS, Currency::fromString(u"180"));
+         }},
+        {"cst 90 sem credito",
+         [](DadosCTe& d, EmitenteTransporte&) { d.cte.cstIcms = QStringLiteral("90"); }, QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.imp.ICMS.SituTrib, cst90);
+             EXPECT_EQ(c.imp.ICMS.ICMS90.vCred, Currency());
+             EXPECT_EQ(c.imp.ICMS.ICMS90.pRedBC, Currency());
+         }},
+        {"cst 41", [](DadosCTe& d, EmitenteTransporte&) { d.cte.cstIcms = QStringLiteral("41"); }, QString(),
+         [](const cte::TCTe& c) { EXPECT_EQ(c.imp.ICMS.ICMS45.CST, cst41); }},
+        {"globalizado com menos de cinco notas", [](DadosCTe& d, EmitenteTransporte&) { d.cte.indGlobalizado = QStringLiteral("S"); },
+         QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!"), nullptr},
+        {"emitente isento sem IE; globalizado DIVERSOS",
+         [](DadosCTe& d, EmitenteTransporte& e) {
+             e.ie = QStringLiteral("ISENTO");
+             d.cte.indGlobalizado = QStringLiteral("S");
+             for (int i = 3; i <= 5; ++i) d.notas.push_back(ctefix::chaveNFe(i));
+         },
+         QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.Emit.IE, QString());
+             EXPECT_EQ(c.dest.xNome, QStringLiteral("DIVERSOS"));
+             EXPECT_EQ(c.dest.IE, QString());
+             EXPECT_EQ(c.dest.CNPJCPF, QStringLiteral("12345678000195"));
+             EXPECT_EQ(c.ide.indGlobalizado, tiSim);
+         }},
+        {"emitente sem regime", [](DadosCTe&, EmitenteTransporte& e) { e.regimeCrt.clear(); },
+         QStringLiteral("Informe o regime tributário (CRT) do emitente nos Parâmetros Gerais, verifique!"), nullptr},
+        {"unidades LT e MMBTU",
+         [](DadosCTe& d, EmitenteTransporte&) {
+             d.unidades[0].un = QStringLiteral("LT");
+             d.unidades[1].un = QStringLiteral("MMBTU");
+         },
+         QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.infCTeNorm.infCarga.infQ[0]->cUnid, uLITROS);
+             EXPECT_EQ(c.infCTeNorm.infCarga.infQ[1]->cUnid, uMMBTU);
+         }},
+        {"responsavel do seguro o remetente", [](DadosCTe& d, EmitenteTransporte&) { d.cte.responsavelSeguro = 0; }, QString(),
+         [](const cte::TCTe& c) { EXPECT_EQ(c.infCTeNorm.seg[0]->respSeg, rsRemetente); }},
+        {"tomador outros",
+         [](DadosCTe& d, EmitenteTransporte&) {
+             d.cte.tomadorServico = 4;
+             d.outros = d.recebedor = d.expedidor = d.remetente;
+         },
+         QString(),
+         [](const cte::TCTe& c) {
+             EXPECT_EQ(c.ide.toma4.toma, tmOutros);
+             EXPECT_EQ(c.ide.toma4.CNPJCPF, QStringLiteral("98765432000198"));
+             EXPECT_EQ(c.ide.toma4.enderToma.CEP, 13010000);
+             EXPECT_EQ(c.exped.xNome, QStringLiteral("INDUSTRIA REMETENTE SA"));
+         }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        DadosCTe d = base;
+        EmitenteTransporte e = emitente;
+        if (k.ajuste) k.ajuste(d, e);
+        cte::TCTe c;
+        EXPECT_EQ(PreencherCTe(d, e, c), k.mensagem);
+        if (k.conferir) {
+            k.conferir(c);
+            const ctetest::Escrito w = escrever(c);
+            EXPECT_EQ(ctetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("cte_v4.00.xsd")), QString());
+        }
+    }
+}
+
+class PreenchimentoMDFe : public Preenchimento {
+protected:
+    DadosMDFe mdfe(int numero = 20)
+    {
+        InserirMDFe(db, numero);
+        return *LerDadosMDFe(db, numero);
+    }
+    static int codigo(int) { return 55667788; }
+    ctetest::Escrito escrever(mdfe::TMDFe& m)
+    {
+        m.Ide.dhEmi = TDateTime::encodeDateTime(2026, 12, 2, 10, 0, 0);
+        return mdfetest::escrever(m, taSempre);
+    }
+};
+
+TEST_F(PreenchimentoMDFe, MDFeDasLinhasDaGoldenValidaPeloEsquema)
+{
+    const DadosMDFe d = mdfe();
+    mdfe::TMDFe m;
+    ASSERT_EQ(PreencherMDFe(d, emitente, m, codigo), QString());
+    const ctetest::Escrito e = escrever(m);
+    EXPECT_TRUE(e.ok) << e.alertas.join(QLatin1Char('\n')).toStdString();
+    const QByteArray xml = e.xml.toUtf8();
+    EXPECT_EQ(mdfetest::errosEsquema(xml, QStringLiteral("mdfe_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosEsquema(mdfetest::blocoModal(e.xml), QStringLiteral("mdfeModalRodoviario_v3.00.xsd")), QString());
+    EXPECT_EQ(xml, Golden(QStringLiteral("mdfe-preenchido.xml"), xml));
+    const QByteArray assinado = mdfetest::assinar(mdfetest::escrever(m).xml);
+    EXPECT_EQ(mdfetest::errosEsquema(assinado, QStringLiteral("mdfe_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosAssinatura(assinado), QString());
+}
+
+TEST_F(PreenchimentoMDFe, MDFeCasosDoPreenchimento)
+{
+    const DadosMDFe base = mdfe();
+    struct Caso {
+        const char* nome;
+        std::function<void(DadosMDFe&, EmitenteTransporte&)> ajuste;
+        QString mensagem;
+        std::function<void(const mdfe::TMDFe&)> conferir;
+    };
+    const Caso casos[] = {
+        {"manifesto de CT-e", nullptr, QString(),
+         [](const mdfe::TMDFe& m) {
+             EXPECT_EQ(m.infDoc.infMunDescarga.Count(), 3);
+             EXPECT_EQ(m.tot.qCTe, 3);
+             EXPECT_EQ(m.tot.cUnid, uKG);  // the manifest's own unit, not TON
+             EXPECT_EQ(m.Ide.tpEmit, mdfe::teTransportadora);
+             EXPECT_EQ(m.rodo.veicTracao.placa, QStringLiteral("ABC1234"));
+             EXPECT_EQ(m.rodo.veicTracao.tpRod, trTruck);
+             EXPECT_EQ(m.rodo.veicReboque[0]->placa, QStringLiteral("XYZ9876"));
+             EXPECT_EQ(m.rodo.veicReboque[0]->tpCar, tcAberta);
+             EXPECT_EQ(m.seg[0]->xSeg, QStringLiteral("SEGURADORA DE CARGAS DO BRASIL"));
+             EXPECT_EQ(m.seg[0]->aver.Count(), 2);
+             EXPECT_EQ(m.rodo.infANTT.valePed.disp[0]->nCompra, QStringLiteral("00112233445566778899"));
+             EXPECT_EQ(m.prodPred.infLocalCarrega.CEP, 13010000);
+             EXPECT_EQ(m.prodPred.infLocalDescarrega.CEP, 20040000);
+             EXPECT_EQ(m.prodPred.tpCarga, mdfe::tcCargaGeral);
+             EXPECT_EQ(m.Ide.cMDF, 55667788);
+         }},
+        {"manifesto de NF-e",
+         [](DadosMDFe& d, EmitenteTransporte& e) {
+             e.mdfeTransportadora = 1;
+             for (DocumentoMDFe& x : d.documentos) x.tipo = QStringLiteral("NFE");
+             d.mdfe.unidade = QStringLiteral("TON");
+         },
+         QString(),
+         [](const mdfe::TMDFe& m) {
+             EXPECT_EQ(m.tot.qNFe, 3);
+             EXPECT_EQ(m.tot.qCTe, 0);
+             EXPECT_EQ(m.tot.cUnid, uTON);
+             EXPECT_EQ(m.Ide.tpEmit, mdfe::teTranspCargaPropria);
+         }},
+        {"sem CEP de descarga", [](DadosMDFe& d, EmitenteTransporte&) { d.mdfe.cepDescarga = QStringLiteral(" "); },
+         QStringLiteral("Informe o CEP onde será descarregado, verifique!"), nullptr},
+        {"sem nenhum CEP",
+         [](DadosMDFe& d, EmitenteTransporte&) {
+             d.mdfe.cepDescarga.clear();
+             d.mdfe.cepCarga = QStringLiteral(" ");
+         },
+         QString(), [](const mdfe::TMDFe& m) { EXPECT_EQ(m.prodPred.infLocalCarrega.CEP, 0); }},
+        {"tipo de carga vazio", [](DadosMDFe& d, EmitenteTransporte&) { d.mdfe.tipoCarga = QStringLiteral("  "); },
+         QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"), nullptr},
+        {"unidade desconhecida", [](DadosMDFe& d, EmitenteTransporte&) { d.mdfe.unidade = QStringLiteral("SACO"); },
+         QStringLiteral("Informe a unidade de medida da carga (M3, KG, TON, UNIDADE ou LITROS), verifique!"), nullptr},
+        {"seguro do tomador; apolice longa",
+         [](DadosMDFe& d, EmitenteTransporte&) {
+             d.seguros[0].responsavel = QStringLiteral("Tomador");
+             d.seguros[0].numeroApolice = QStringLiteral("1234567890123456789012345");
+         },
+         QString(),
+         [](const mdfe::TMDFe& m) {
+             EXPECT_EQ(m.seg[0]->respSeg, mdfe::rsTomadorServico);
+             EXPECT_EQ(m.seg[0]->nApol, QStringLiteral("12345678901234567890"));
+         }},
+        {"reboque com proprietario",
+         [](DadosMDFe& d, EmitenteTransporte&) {
+             ReboqueMDFe& b = d.reboques[0];
+             b.proprio = true;
+             b.cpfcnpjProprietario = QStringLiteral("123.456.789-09");
+             b.nomeProprietario = QStringLiteral("JOSE DONO");
+             b.rntrc = QStringLiteral("87654321");
+             b.ieProprietario = QStringLiteral("ISENTO");
+             b.ufProprietario = QStringLiteral("MG");
+         },
+         QString(),
+         [](const mdfe::TMDFe& m) {
+             EXPECT_EQ(m.rodo.veicReboque[0]->prop.CNPJCPF, QStringLiteral("12345678909"));
+             EXPECT_EQ(m.rodo.veicReboque[0]->prop.UF, QStringLiteral("MG"));
+         }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        DadosMDFe d = base;
+        EmitenteTransporte e = emitente;
+        if (k.ajuste) k.ajuste(d, e);
+        mdfe::TMDFe m;
+        EXPECT_EQ(PreencherMDFe(d, e, m, codigo), k.mensagem);
+        if (k.conferir) {
+            k.conferir(m);
+            const ctetest::Escrito w = escrever(m);
+            EXPECT_EQ(mdfetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("mdfe_v3.00.xsd")), QString());
+        }
+    }
+}
+
+TEST_F(PreenchimentoMDFe, CodigoNovoACadaGeracao)
+{
+    const DadosMDFe d = mdfe();
+    mdfe::TMDFe a, b;
+    int n = 0;
+    ASSERT_EQ(PreencherMDFe(d, emitente, a, [&](int) { return ++n; }), QString());
+    ASSERT_EQ(PreencherMDFe(d, emitente, b, [&](int) { return ++n; }), QString());
+    EXPECT_NE(a.Ide.cMDF, b.Ide.cMDF);
+}
+
+}  // namespace
