@@ -105,7 +105,9 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
     const QString nn = QString::number(d.nossoNumero);
     banco.setTamanhoMaximoNossoNum(banco.CalcularTamMaximoNossoNumero(a.carteira, nn, QString()));
     RIDOzTitulo& t = *m_boleto.CriarTituloNaLista();
-    t.LocalPagamento = a.localPagamento;
+    // A blank message of the settings leaves the bank's own place of payment the title was made
+    // with: a slip never prints an empty "Local de Pagamento".
+    if (!a.localPagamento.trimmed().isEmpty()) t.LocalPagamento = a.localPagamento;
     t.setVencimento(dataDoMontador(d.vencimento));
     t.DataDocumento = dataDoMontador(d.emissao);
     t.NumeroDocumento = d.numeroDocumento;
