@@ -166,8 +166,8 @@ TEST_F(EmissaoJanela, NaturezaCadastradaComAJanelaAbertaPodeSerEscolhida)
 }
 
 // The nature the combo shows is the note's: a stored note opened again shows and keeps its own, one
-// stored without a nature shows none (never a name the note does not hold), and the name chosen by
-// the keys is the note's.
+// stored without a nature shows none (it showed the first name while the note held none, and the
+// document went out with an empty natOp), and the name chosen by the keys is the note's.
 TEST_F(EmissaoJanela, NaturezaMostradaEhADaNotaAoReabrir)
 {
     platform::ScriptedMessageBox caixas;
@@ -185,7 +185,10 @@ TEST_F(EmissaoJanela, NaturezaMostradaEhADaNotaAoReabrir)
         f.close();
     }
     ASSERT_GT(numero, 0);
-    const QString guardada = cabecalho(*nota(1), QStringLiteral("natureza")).toString();
+    const QString guardada = valor(QStringLiteral("SELECT natureza FROM nota1 WHERE numero = :n AND loja = 1"),
+                                   {{QStringLiteral(":n"), numero}})
+                                 .toString();
+    ASSERT_FALSE(guardada.isEmpty());
     struct Caso {
         const char* nome;
         const char* sql;
