@@ -197,6 +197,11 @@ public:
         if (ligarExportacao) ligarExportacao();
     }
     std::function<void()> ligarExportacao;
+    void AtualizarUsuarioCaixa(const QString& texto) override
+    {
+        if (usuarioCaixa) usuarioCaixa(texto);
+    }
+    std::function<void(const QString&)> usuarioCaixa;
     bool Reabriu() override { return reabriu_; }
     void DefinirReabriu(bool reabriu) override { reabriu_ = reabriu; }
 
@@ -364,6 +369,7 @@ int main(int argc, char** argv)
         };
         hostCaixa = std::make_unique<HostCaixaShell>(*acesso);
         hostCaixa->ligarExportacao = [&] { janela->TimerExportaDados()->start(); };
+        hostCaixa->usuarioCaixa = [&](const QString& texto) { janela->DefinirTextoStatus(1, texto); };
         UFuncoesCaixa::DefinirHost(hostCaixa.get());
         servicos = std::make_unique<programa::ServicosRegistros>(*acesso, [&banco] { return banco.Conexao(); });
         registries::SetShell(servicos.get());

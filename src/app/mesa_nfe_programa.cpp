@@ -191,26 +191,35 @@ nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase
     return g.servicos.get();
 }
 
+// The connection and configuration of the last registration: the one-instance objects below (the
+// entry form, the desk's regeneration) read them when used, so a registration made again (a new
+// configuration) never leaves them on the earlier one.
+struct RegistroMesaNFe {
+    std::function<QSqlDatabase()> conexao;
+    fiscalconfig::TConfiguradorFiscal* configurador = nullptr;
+};
+
+RegistroMesaNFe& registroMesaNFe()
+{
+    static RegistroMesaNFe r;
+    return r;
+}
+
 // The desk's generation of a stored note before its transmission, over the entry form's services.
 class RegeracaoPrograma : public nfedesk::RegeracaoNFe {
 public:
-    RegeracaoPrograma(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
-        : conexao_(std::move(conexao)), configurador_(configurador)
+    bool Disponivel() const override
     {
+        return servicosGeracao(registroMesaNFe().conexao, registroMesaNFe().configurador) != nullptr;
     }
-    bool Disponivel() const override { return servicosGeracao(conexao_, configurador_) != nullptr; }
     QString Regerar(int loja, int numero) override
     {
-        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(conexao_, configurador_);
+        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(registroMesaNFe().conexao, registroMesaNFe().configurador);
         if (!s)
             return QStringLiteral("Componente da NF-e não configurado.");
         const nfegeracao::ResultadoGeracaoNFe r = s->Regerar(loja, numero);
         return r.gerada ? QString() : (r.mensagens.isEmpty() ? QStringLiteral("A NF-e não foi gerada.") : r.Mensagem());
     }
-
-private:
-    std::function<QSqlDatabase()> conexao_;
-    fiscalconfig::TConfiguradorFiscal* configurador_;
 };
 
 // The entry form's note of one opening: the store selector's store when it shows (else store 1),
@@ -395,6 +404,7 @@ void RegistrarFerramentasNFe(const std::function<QSqlDatabase()>& conexao)
 
 void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
+    registroMesaNFe() = RegistroMesaNFe{conexao, configurador};
     // the XML mailing windows, the promotion, and the monthly run's NFC-e refresh
     envioxml::RegistrarFormulariosEnvioXml(conexao, [] {
         shell::TFrmMenu* menu = janelaPrincipalNFe();
@@ -416,7 +426,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
     // the entry form the desk opens: one instance, a maximised child of the main window, the main
     // toolbar hidden meanwhile
     static nfeemissao::FormularioEmissaoNFe formulario(
-        [conexao, configurador] { return criarNotaEmissao(conexao, configurador); },
+        [] { return criarNotaEmissao(registroMesaNFe().conexao, registroMesaNFe().configurador); },
         [](QWidget* form) {
             shell::TFrmMenu* menu = janelaPrincipalNFe();
             if (menu && menu->Area()) {
@@ -480,7 +490,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
         janela->SetTrabalhador(aberta->trabalhador.get());
         mesaAbertaAgora() = aberta;
-        static RegeracaoPrograma regeracao(conexao, configurador);
+        static RegeracaoPrograma regeracao;
         janela->SetRegeracao(&regeracao);
         janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });
         if (BancoDados)

@@ -42,6 +42,9 @@ public:
     virtual void DefinirReabriu(bool reabriu) {}
     virtual int RamoAtividade() { return 1; }
     virtual void AtualizarBarraStatus(const QString& texto) {}
+    // The main window's user panel ("Usuário: ... Caixa: ... Turno: ..."), rewritten by the opening
+    // with the shift it opens; by default the status text above.
+    virtual void AtualizarUsuarioCaixa(const QString& texto) { AtualizarBarraStatus(texto); }
     // The sale screen, closed with the register (the cash forms close their own windows).
     virtual void FecharTelaVendas() {}
     // The export timer of the main window.

@@ -5,6 +5,8 @@
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
+#include "invoicing/emissao/ui/frm_emitir_nfe.h"
+#include "invoicing/nfe/formulario_nfe.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "shell/estacao.h"
@@ -15,6 +17,7 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 #include "support/testdb.h"
 
@@ -190,4 +193,39 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
                                      [](QMdiSubWindow* s) { return s->isVisible(); }));
         }
     }
+}
+
+// The NF-e entry form the desk opens, maximised in the main window's area on the counter's
+// 1366x768 screen: the whole form is read without scrolling, its save button inside the area.
+TEST_F(Programa, NFeEntryFormFitsTheCountersScreenWithoutScrolling)
+{
+    janela->resize(1366, 768);
+    janela->show();
+    processa();
+    ASSERT_TRUE(nfedesk::FormularioNFeAtual().AbrirVazio());
+    processa();
+    QWidget* form = nullptr;
+    for (QWidget* w : janela->Area()->findChildren<QWidget*>())
+        if (dynamic_cast<nfeemissao::TFrmEmitirNFE*>(w) && w->isVisible()) form = w;
+    ASSERT_NE(form, nullptr) << "the entry form is not in the area";
+    QMdiSubWindow* sub = funcoes::JanelaMdiDe(form);
+    ASSERT_NE(sub, nullptr);
+    const QRect area = janela->Area()->viewport()->rect();
+    EXPECT_LE(form->minimumSizeHint().width(), area.width());
+    EXPECT_LE(form->minimumSizeHint().height(), area.height())
+        << form->minimumSizeHint().width() << 'x' << form->minimumSizeHint().height() << " in " << area.width() << 'x'
+        << area.height();
+    EXPECT_FALSE(janela->Area()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(janela->Area()->horizontalScrollBar()->isVisible());
+    for (QScrollArea* r : form->findChildren<QScrollArea*>())
+        EXPECT_TRUE(!r->isVisible() || (!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible()));
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(form) || !b->text().startsWith(QLatin1String("Salvar"))) continue;
+        const QRect noArea(b->mapTo(janela->Area()->viewport(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area.contains(noArea)) << b->text().toStdString() << " fora da área";
+    }
+    funcoes::CapturarJanela(*janela, QStringLiteral("EmissaoNFe-1366x768.png"));
+    caixas.answer(true);
+    sub->close();
+    processa();
 }

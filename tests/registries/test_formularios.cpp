@@ -271,7 +271,11 @@ TEST_F(Formularios, CustomerListPagedKeysAndAmounts)
     ControladorRegistro& c = f.Controlador();
     ASSERT_EQ(f.Modelo()->rowCount(), ControladorRegistro::kLinhasPorPagina);
     EXPECT_TRUE(mensagens().isEmpty());
-    EXPECT_EQ(c.Linha(0).value(QStringLiteral("codigo")).toInt(), conta(QStringLiteral("SELECT min(codigo) FROM clientes")));
+    // in the order of the search field the form opens on (the one saved last), then the code; the
+    // walk-in customer of a new database among them
+    const QString ordem = c.ColunaDaOpcao(f.CampoPesquisa()->currentIndex());
+    EXPECT_EQ(c.Linha(0).value(QStringLiteral("codigo")).toInt(),
+              conta(QStringLiteral("SELECT codigo FROM clientes ORDER BY %1, codigo LIMIT 1").arg(ordem)));
     ASSERT_TRUE(f.Modelo()->canFetchMore({}));
     while (f.Modelo()->canFetchMore({})) f.Modelo()->fetchMore({});
     EXPECT_EQ(f.Modelo()->rowCount(), total);

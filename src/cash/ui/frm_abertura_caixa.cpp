@@ -47,8 +47,8 @@ TFrmAberturaCaixa::TFrmAberturaCaixa(QSqlDatabase db, QWidget* parent)
 
     vTurno = GerarTurno(db_);
     turno->setText(QString::number(vTurno));
-    Host().AtualizarBarraStatus(QStringLiteral("Usuário: ") + Host().UsuarioLogin() + QStringLiteral(" Caixa: ") +
-                                funcoes::vParametrosEstacao + QStringLiteral(" Turno: ") + QString::number(vTurno));
+    Host().AtualizarUsuarioCaixa(QStringLiteral("Usuário: ") + Host().UsuarioLogin() + QStringLiteral(" Caixa: ") +
+                                 funcoes::vParametrosEstacao + QStringLiteral(" Turno: ") + QString::number(vTurno));
 }
 
 TFrmAberturaCaixa::~TFrmAberturaCaixa()

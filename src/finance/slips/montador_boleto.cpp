@@ -105,7 +105,9 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
     banco.setTamanhoMaximoNossoNum(banco.CalcularTamMaximoNossoNumero(a.carteira, QString::number(d.nossoNumero), QString()));
     const QString nn = banco.NossoNumeroDoContador(d.nossoNumero);
     RIDOzTitulo& t = *m_boleto.CriarTituloNaLista();
-    t.LocalPagamento = a.localPagamento;
+    // A blank message of the settings leaves the bank's own place of payment the title was made
+    // with: a slip never prints an empty "Local de Pagamento".
+    if (!a.localPagamento.trimmed().isEmpty()) t.LocalPagamento = a.localPagamento;
     t.setVencimento(dataDoMontador(d.vencimento));
     t.DataDocumento = dataDoMontador(d.emissao);
     t.NumeroDocumento = d.numeroDocumento;

@@ -672,7 +672,8 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
     };
     const auto& cab = venda_.Cabecalho();
     if (cab.codigoCliente <= 0) return recusa(TelaVenda::kClienteNaoInformado, CampoPagamento::Nenhum);
-    if (cab.codigoVendedor <= 0) return recusa(TelaVenda::kVendedorNaoInformado, CampoPagamento::Nenhum);
+    if (cab.codigoVendedor <= 0 && !venda_.VendedorDispensado())
+        return recusa(TelaVenda::kVendedorNaoInformado, CampoPagamento::Nenhum);
     if (venda_.vSAT) {
         if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
             return recusa(kMensagemLimiteSAT, CampoPagamento::Nenhum);
@@ -834,6 +835,7 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     TelaVenda::DadosPagamento d;
     d.codigoCliente = cab.codigoCliente > 0 ? QString::number(cab.codigoCliente) : QString();
     d.codigoVendedor = cab.codigoVendedor > 0 ? QString::number(cab.codigoVendedor) : QString();
+    d.vendedorDispensado = venda.VendedorDispensado();
     d.obs = cab.obs1;
     if (!problema.isEmpty()) d.problemaGradeLote = problema;
     d.itens = int(venda.Itens().size());

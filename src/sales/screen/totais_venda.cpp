@@ -160,7 +160,7 @@ std::optional<Recusa> VerificaPagamento(const DadosPagamento& d)
 {
     if (d.codigoCliente.trimmed().isEmpty())
         return Recusa{kClienteNaoInformado, Foco::Cliente};
-    if (d.codigoVendedor.trimmed().isEmpty())
+    if (d.codigoVendedor.trimmed().isEmpty() && !d.vendedorDispensado)
         return Recusa{kVendedorNaoInformado, Foco::Vendedor};
     if (d.mecanicoVisivel && d.codigoMecanico.trimmed().isEmpty())
         return Recusa{QStringLiteral("Mecânico não informado! Favor informe o imecânico"), Foco::Mecanico};

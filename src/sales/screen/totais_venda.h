@@ -127,6 +127,7 @@ struct ItemFarmaciaPopular {
 
 struct DadosPagamento {
     QString codigoCliente, codigoVendedor;
+    bool vendedorDispensado = false;  // the shop has registered no seller: none is asked
     bool mecanicoVisivel = false;
     QString codigoMecanico;
     bool exigeObs = false;

@@ -486,6 +486,13 @@ bool VendaAberta::IniciarVenda(bool avisar)
     return recuperada_;
 }
 
+bool VendaAberta::VendedorDispensado() const
+{
+    if (cab_.codigoVendedor > 0) return false;
+    const auto r = Q(db_, QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM vendedores)"));
+    return !r.vazio() && SimLido(r.linhas[0][0]);
+}
+
 void VendaAberta::novoCabecalho()
 {
     cab_ = CabecalhoAberto();

@@ -303,6 +303,9 @@ public:
     const std::vector<LinhaGradeAberta>& Grade() const { return grade_; }
     const std::vector<LinhaLoteAberta>& Lote() const { return lote_; }
     const CabecalhoAberto& Cabecalho() const { return cab_; }
+    // A sale without a seller goes through only where the shop has registered none (a shop where the
+    // owner sells alone); asks the database only when the header has no seller.
+    bool VendedorDispensado() const;
     const ParametrosVendaTela& Parametros() const { return par_; }
     ParametrosVendaTela& Parametros() { return par_; }
     const UFuncoesVendas::TabelasVenda& Tabelas() const { return t_; }

@@ -329,6 +329,38 @@ TEST(BoletosJuros, RateOnTheSlipAndEachRecordFieldAsItsBankReadsIt)
     }
 }
 
+// The place of payment: the settings' message when typed, else the bank's own text, never blank.
+TEST(BoletosMontador, PlaceOfPaymentIsTheMessageOrTheBanksOwn)
+{
+    const QDate venc(2024, 5, 10);
+    const TDateTime agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
+    RIDOzBoleto b;
+    MontadorBoleto m(b);
+    m.Preparar(QStringLiteral("BRADESCO"), QStringLiteral("Padrao"), beneficiarioDeJuros());
+    const QString doBanco = b.Banco().LocalPagamento();
+    ASSERT_FALSE(doBanco.trimmed().isEmpty());
+    struct Caso {
+        const char* mensagem;
+        QString esperado;
+    } casos[] = {{"", doBanco}, {"   ", doBanco}, {"PAGAVEL EM QUALQUER BANCO", QStringLiteral("PAGAVEL EM QUALQUER BANCO")}};
+    qint64 nn = 0;
+    for (const Caso& c : casos) {
+        AjustesBoleto a;
+        a.carteira = QStringLiteral("09");
+        a.localPagamento = QString::fromLatin1(c.mensagem);
+        DadosTitulo d;
+        d.vencimento = venc;
+        d.emissao = venc.addDays(-30);
+        d.numeroDocumento = QStringLiteral("78-%1").arg(++nn);
+        d.nossoNumero = nn;
+        d.valor = C("24.90");
+        d.pagador = {u'F', QStringLiteral("JOSE DA SILVA"), QStringLiteral("12345678909"), QStringLiteral("RUA DAS FLORES"),
+                     QStringLiteral("10"), {}, QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS"), QStringLiteral("SP"),
+                     QStringLiteral("13010-050"), {}, {}};
+        EXPECT_EQ(m.Adicionar(a, d, agora).LocalPagamento, c.esperado) << '"' << c.mensagem << '"';
+    }
+}
+
 // The same titles in the banks whose interest field is read by a code of their own: a field read as
 // an amount a day gets value × rate ÷ 100 ÷ 30, one read as a rate gets the rate, one read as an
 // amount a month gets value × rate ÷ 100, each beside the code that says so.

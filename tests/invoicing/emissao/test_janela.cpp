@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -162,6 +163,58 @@ TEST_F(EmissaoJanela, NaturezaCadastradaComAJanelaAbertaPodeSerEscolhida)
     EXPECT_EQ(f.Nota().Texto(QStringLiteral("natureza")), QStringLiteral("REMESSA PARA CONSERTO"));
     caixas.answer(true);
     f.close();
+}
+
+// The nature the combo shows is the note's: a stored note opened again shows and keeps its own, one
+// stored without a nature shows none (it showed the first name while the note held none, and the
+// document went out with an empty natOp), and the name chosen by the keys is the note's.
+TEST_F(EmissaoJanela, NaturezaMostradaEhADaNotaAoReabrir)
+{
+    platform::ScriptedMessageBox caixas;
+    int numero = 0;
+    {
+        TFrmEmitirNFE f(nota(1));
+        f.show();
+        f.Novo();
+        numero = f.Nota().Numero();
+        auto* natureza = qobject_cast<QComboBox*>(f.Campo(QStringLiteral("natureza")));
+        ASSERT_TRUE(natureza);
+        EXPECT_EQ(natureza->currentText(), f.Nota().Texto(QStringLiteral("natureza")));
+        EXPECT_FALSE(natureza->currentText().isEmpty());
+        caixas.answer(true);
+        f.close();
+    }
+    ASSERT_GT(numero, 0);
+    const QString guardada = valor(QStringLiteral("SELECT natureza FROM nota1 WHERE numero = :n AND loja = 1"),
+                                   {{QStringLiteral(":n"), numero}})
+                                 .toString();
+    ASSERT_FALSE(guardada.isEmpty());
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString mostrada;
+    } casos[] = {{"a sua", nullptr, guardada},
+                 {"nenhuma", "UPDATE nota1 SET natureza = NULL WHERE numero = :n AND loja = 1", QString()}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.sql) funcoes::ExecuteSQL(QString::fromLatin1(c.sql), {{QStringLiteral(":n"), numero}}, db);
+        TFrmEmitirNFE f(nota(1));
+        f.show();
+        ASSERT_TRUE(f.AbrirNota(numero));
+        f.Alterar();
+        ASSERT_TRUE(f.Nota().Editando());
+        auto* natureza = qobject_cast<QComboBox*>(f.Campo(QStringLiteral("natureza")));
+        ASSERT_TRUE(natureza);
+        EXPECT_EQ(natureza->currentText(), c.mostrada);
+        EXPECT_EQ(f.Nota().Texto(QStringLiteral("natureza")), c.mostrada);
+        // chosen by the keys: the combo's name is the note's
+        natureza->setFocus();
+        QTest::keyClick(natureza, Qt::Key_Down);
+        EXPECT_FALSE(natureza->currentText().isEmpty());
+        EXPECT_EQ(f.Nota().Texto(QStringLiteral("natureza")), natureza->currentText());
+        caixas.answer(true);
+        f.close();
+    }
 }
 
 }  // namespace

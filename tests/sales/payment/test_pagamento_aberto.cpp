@@ -1230,6 +1230,47 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
 }
 
+// A shop that registered no seller sells for cash by keys without one (the walk-in customer, no
+// seller asked); once a seller is registered, a sale without one is refused naming where it comes from.
+TEST_F(PagamentoTeste, SemVendedorCadastradoVendeAVistaSemPedirUm)
+{
+    ExecuteSQL(QStringLiteral("UPDATE parametros_venda SET iniciar_codigo_vendedor = 'N', codigo_vendedor = NULL WHERE "
+                              "estacao = 4; DELETE FROM vendedores"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    PagamentoVenda::LigarPagamento(*tela);
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    ASSERT_EQ(tela->Venda().Cabecalho().codigoVendedor, 0);
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    int vistos = 0;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        ++vistos;
+        QTest::keyClicks(d->Campo(QStringLiteral("DINHEIRO")), QStringLiteral("30"));
+        QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Return);
+        QTest::keyClick(d->Campo(QStringLiteral("DINHEIRO")), Qt::Key_Escape);
+    });
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(vistos, 1);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco || '|' || codigo_cliente || '|' || "
+                                     "COALESCE(codigo_vendedor, 0) FROM vendas1")),
+              QStringLiteral("25.00|30.00|5.00|1|0"));
+    EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
+    // a seller registered: the next sale without one is refused
+    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'JOAO', 0)"), bancoPG());
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    caixas.clear();
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_EQ(caixas.shown().front().text, TelaVenda::kVendedorNaoInformado);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("1"));
+}
+
 // The several-payment-forms dialog on a 100.00 sale: rows added by amount and method (the first
 // method when none is chosen), removed by Delete after the question, the status after each change;
 // the rows a confirmed payment posts.

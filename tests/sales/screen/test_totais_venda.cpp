@@ -166,6 +166,11 @@ TEST(TotaisVenda, ComandoDePagamento)
         ASSERT_TRUE(r) << c.mensagem;
         EXPECT_EQ(r->mensagem, QString::fromUtf8(c.mensagem));
     }
+    // a shop that registered no seller: none is asked
+    DadosPagamento semVendedor = ok;
+    semVendedor.codigoVendedor.clear();
+    semVendedor.vendedorDispensado = true;
+    EXPECT_FALSE(VerificaPagamento(semVendedor));
 
     EXPECT_TRUE(UltrapassaLimite(C("500.00"), C("450.00"), C("100.00")));
     EXPECT_FALSE(UltrapassaLimite(C("500.00"), C("400.00"), C("100.00")));

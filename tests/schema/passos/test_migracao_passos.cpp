@@ -213,7 +213,7 @@ TEST(MigracaoPassos, BancoNovoDuasVezesComAsSementesUmaVez)
         {"tab_status_inventario", 3}, {"paises", 234}, {"tipo_documento", 20}, {"tipo_perda", 9}, {"tipo_receita", 5},
         {"tab_cest", 2}, {"situacao", 8}, {"situacao_servico", 3}, {"unidade_medida", 16}, {"numeros", 99999},
         {"tab_status_agenda", 8}, {"especies", 11}, {"cidades", 5572}, {"cfop", 619}, {"configuracao_cfop", 1},
-        {"marcas_veiculos", 34}, {"tab_tipos_cobrancas_periodo", 3}, {"cores", 1}, {"tamanhos", 1}, {"parcelas", 1},
+        {"marcas_veiculos", 34}, {"tab_tipos_cobrancas_periodo", 3}, {"cores", 1}, {"tamanhos", 1}, {"parcelas", 1}, {"clientes", 1},
     };
     // A third run, forced although the schema is current, adds no row either.
     Migracao m(Defs(), b.db, QStringLiteral("1"));

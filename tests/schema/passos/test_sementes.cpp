@@ -17,7 +17,7 @@ namespace {
 const char* const kTabelas[] = {"TAB_STATUS_INVENTARIO", "PAISES", "TIPO_DOCUMENTO", "TIPO_PERDA", "TIPO_RECEITA", "TAB_CEST",
                                 "SITUACAO", "SITUACAO_SERVICO", "UNIDADE_MEDIDA", "NUMEROS", "tab_status_agenda", "Especies",
                                 "CIDADES", "CFOP", "CONFIGURACAO_CFOP", "MARCAS_VEICULOS", "TAB_TIPOS_COBRANCAS_PERIODO",
-                                "PARCELAS"};
+                                "PARCELAS", "CLIENTES"};
 
 class Sementes : public PassoTeste {
 protected:
@@ -50,6 +50,7 @@ const std::map<QString, int> kNovas{
     {QStringLiteral("cidades"), 5572},            {QStringLiteral("cfop"), 619},        {QStringLiteral("configuracao_cfop"), 1},
     {QStringLiteral("marcas_veiculos"), 34},      {QStringLiteral("tab_tipos_cobrancas_periodo"), 3},
     {QStringLiteral("parcelas"), 1},  // the plan a new customer defaults to: a fresh database sells on credit
+    {QStringLiteral("clientes"), 1},  // the walk-in customer: a fresh database sells for cash without one typed
 };
 
 }  // namespace

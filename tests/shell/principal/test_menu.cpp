@@ -127,6 +127,9 @@ TEST(FrmMenu, ComandoProibidoPorMenuBarraEPopup)
     menu.host = &host;
     menu.AposLogin();
     EXPECT_TRUE(menu.TextoStatus(1).startsWith(QStringLiteral("Usuário: operador Caixa: ")));
+    // the cash opening rewrites the user panel with the shift it opens
+    menu.DefinirTextoStatus(1, QStringLiteral("Usuário: operador Caixa: 1 Turno: 2"));
+    EXPECT_EQ(menu.TextoStatus(1), QStringLiteral("Usuário: operador Caixa: 1 Turno: 2"));
     EXPECT_FALSE(menu.Item(QStringLiteral("InclusoDeVendas1"))->isEnabled());
     EXPECT_FALSE(menu.Botao(QStringLiteral("cxButton5"))->isEnabled());
 

@@ -819,9 +819,17 @@ void TFrmEmitirNFE::Atualizar()
                 c->addItems(m_nota->Naturezas());
             if (l.coluna == QLatin1String("transporta_estado") && c->count() == 0)
                 c->addItems(QStringList{QString()} + m_nota->Estados());
-            int i = c->findData(v);
-            if (i < 0)
-                i = c->findText(v.toString());
+            // A column without a value shows none (or the list's blank entry): looking an empty value
+            // up by its data would match the first entry, which carries none, and the combo would show
+            // a name the note does not hold (a nature never written to the document).
+            int i = -1;
+            if (v.isNull() || v.toString().isEmpty()) {
+                i = c->findText(QString());
+            } else {
+                i = c->findData(v);
+                if (i < 0)
+                    i = c->findText(v.toString());
+            }
             c->setCurrentIndex(i);
         }
     }

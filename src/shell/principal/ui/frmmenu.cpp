@@ -741,6 +741,11 @@ QWidget* TFrmMenu::Botao(const QString& n) const
 
 QString TFrmMenu::TextoStatus(int i) const { return i >= 0 && i < int(status_.size()) ? status_[size_t(i)]->text() : QString(); }
 
+void TFrmMenu::DefinirTextoStatus(int i, const QString& texto)
+{
+    if (i >= 0 && i < int(status_.size())) status_[size_t(i)]->setText(texto);
+}
+
 QString TFrmMenu::legenda(const QString& c) const
 {
     for (const LinhaMenu& m : MenuPrincipal())

@@ -66,6 +66,8 @@ public:
     QWidget* GBPrincipal() const { return painel_; }
     QComboBox* seleciona_empresa() const { return empresas_; }
     QString TextoStatus(int painel) const;
+    // Rewrites a panel of the status bar (1: the user, station and shift the cash opening shows).
+    void DefinirTextoStatus(int painel, const QString& texto);
 
     // Commands of the main window by component (run by the menu, the toolbar and the pop-up). A
     // command without the right asks for a release and, refused, does nothing.
