@@ -355,7 +355,8 @@ TEST_F(VendaNFCeMorta, MortaNaRespostaRetidaOuComOBancoCaido)
     // as a crash of the server leaves it): right after the next start nothing stands without a sale
     const QString d = DuranteARespostaRetida([this](QProcess&) {
         ExecuteSQL(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
-                                  "current_database() AND pid <> pg_backend_pid()"),
+                                  "current_database() AND pid <> pg_backend_pid() AND usename = current_user "
+                                  "AND backend_type = 'client backend'"),
                    banco());
     });
     const QString e = Rodar();
