@@ -384,8 +384,8 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
         irPara(lancamento);
         return;
     }
-    if (c.coluna == QLatin1String("lote")) {
-        const QString recusa = RecusaLote(v.toString());
+    if (c.coluna == QLatin1String("lote") || c.coluna == QLatin1String("qtd")) {
+        const QString recusa = c.coluna == QLatin1String("lote") ? RecusaLote(v.toString()) : RecusaQuantidade(item->text());
         if (!recusa.isEmpty()) {
             funcoes::Alerta(recusa);
             irPara(lancamento);
