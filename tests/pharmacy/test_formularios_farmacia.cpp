@@ -485,6 +485,14 @@ TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
     f.De()->setDate(QDate(2026, 9, 1));
     EXPECT_EQ(g->rowCount(), 2);
+    // a query the server refuses is told and leaves no rows of the earlier one
+    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda TO data_perda_x"));
+    f.Ate()->setDate(QDate(2026, 12, 11));
+    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda_x TO data_perda"));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível consultar as movimentações: "))) << caixas.last().text.toStdString();
+    EXPECT_EQ(g->rowCount(), 0);
+    f.Ate()->setDate(QDate(2026, 12, 10));
+    EXPECT_EQ(g->rowCount(), 2);
     QString classe;
     int lancamento = 0;
     f.abrirLista = [&](const QString& c, int l) { classe = c, lancamento = l; };
