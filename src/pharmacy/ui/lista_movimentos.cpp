@@ -340,6 +340,8 @@ void ListaMovimentos::irPara(int lancamento)
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
+    // the captions and values whole (the last column takes the rest of the width)
+    grade_->resizeColumnsToContents();
     grade_->setEditTriggers(d_.editaNaGrade ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                   QAbstractItemView::AnyKeyPressed
                                             : QAbstractItemView::NoEditTriggers);
