@@ -7,13 +7,17 @@
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
 #include "pharmacy/ui/farmacia_popular_venda.h"
+#include "pharmacy/farmaciapopular/estorno_fp.h"
 #include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "products/estoque.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/posting/tabelas_venda.h"
+#include "sales/print/impressao_venda.h"
 #include "sales/screen/layout_tela.h"
 #include "sales/screen/totais_venda.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
@@ -219,6 +223,41 @@ TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
     sqlFP(QStringLiteral("UPDATE farmacia_popular SET estornada = 'S'"));
     ImprimirCupomDaVenda(bancoFP(), kEstacaoFP, 4321, contexto());
     EXPECT_EQ(impressos.size(), 2);
+}
+
+// The sale's print step prints the stored coupon on the station's receipt printer, in the
+// station's port mode: the bytes the printer gets.
+TEST_F(VendaFP, CupomNaImpressoraPeloPassoDaImpressaoDaVenda)
+{
+    platform::FixedPrinterProvider provedor{{QStringLiteral("Balcao")}, QStringLiteral("Balcao")};
+    platform::Printers::setProvider(&provedor);
+    platform::CaptureSink captura;
+    LigarFarmaciaPopularVenda([] { return 2; });
+    sqlFP(QStringLiteral("UPDATE parametros_venda SET porta = '02 - compacta' WHERE estacao = 94"));
+    sqlFP(QStringLiteral("INSERT INTO farmacia_popular (numero_cupom, autorizada, estornada, data_emissao, numero_autorizacao, "
+                         "cupom_vinculado) VALUES (4322, 'S', 'N', '2026-12-10', '0000123', "
+                         "'FARMACIA POPULAR\r\nAUTORIZACAO 0000123\r\n' || repeat('X', 50))"));
+    UFuncoesVendas::ExtrasImpressao extras;
+    extras.contexto.db = bancoFP();
+    extras.contexto.estacao = kEstacaoFP;
+    extras.FarmaciaPopular(4322);
+    const auto jobs = captura.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].printer, QStringLiteral("Balcao"));
+    QByteArray esperado("\x1b@\x1b\x21\x01", 5);
+    esperado += QByteArray(46, '-') + "\r\n\r\n";
+    esperado += QByteArray(16, ' ') + "FARMACIA POPULAR" + QByteArray(16, ' ') + "\r\n";
+    esperado += QByteArray(14, ' ') + "AUTORIZACAO 0000123" + QByteArray(15, ' ') + "\r\n";
+    esperado += QByteArray(48, 'X') + "\r\n";
+    esperado += "\r\n\r\n\r\n\x1bm";
+    EXPECT_EQ(jobs[0].data, esperado);
+    // reversed: the sale's print prints no coupon
+    sqlFP(QStringLiteral("UPDATE farmacia_popular SET estornada = 'S' WHERE numero_cupom = 4322"));
+    extras.FarmaciaPopular(4322);
+    EXPECT_EQ(captura.jobs().size(), 1u);
+    UFuncoesVendas::ImpressaoFarmaciaPopular() = {};
+    TelaVenda::FarmaciaPopularTela().solicitar = {};
+    platform::Printers::setProvider(nullptr);
 }
 
 TEST_F(VendaFP, SolicitacaoRecusadaNaoGuardaNada)

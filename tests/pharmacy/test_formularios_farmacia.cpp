@@ -21,6 +21,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/ferramentas/ferramentas.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 #include "support/farmacia/standin_fp.h"
 #include "support/farmacia/standin_sngpc.h"
 #include "support/imprime_qstring.h"
@@ -169,6 +170,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
     f->Consultar();
     EXPECT_EQ(f->Consultas(), 1);
     EXPECT_EQ(servico.operacoes().last(), QStringLiteral("ConsultaDadosArquivoSNGPC"));
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-MonitorColoreDizOInventarioNoSiteEAceitaComASenha-1.png"));
     f->close();
     processa();
 }
@@ -242,6 +244,7 @@ TEST_F(JanelasFP, EstornoDaSemanaMaisRecentePrimeiro)
     EXPECT_TRUE(b->isEnabled());
     EXPECT_EQ(b->text(), QStringLiteral("Estornar Venda no DataSus"));
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xFF, 0x80, 0x80));
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-EstornoDaSemanaMaisRecentePrimeiro-1.png"));
     f->close();
 }
 
@@ -258,6 +261,7 @@ TEST_F(JanelasFP, ReimpressaoDoUltimoCupom)
     EXPECT_EQ(impressos[0].first, QStringLiteral("Reimpressão de Cupom Vinculado "));
     EXPECT_EQ(impressos[0].second, (QStringList{QStringLiteral("FARMACIA"), QStringLiteral("AUT A2")}));
     EXPECT_EQ(botao(f, QStringLiteral("Reimprimir Cupom Vinculado"))->isEnabled(), true);
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-ReimpressaoDoUltimoCupom-1.png"));
     f->close();
 }
 
@@ -328,6 +332,7 @@ TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
     EXPECT_EQ(caixas.last().text, farmacia::kMsgAlteradoOutraEstacao);
     EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("11.222.333/0001-81"));
     EXPECT_FALSE(f->BotaoLancar()->isEnabled());
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-EntradaIncluidaDigitadaLancadaEEstornada-1.png"));
     f->close();
 }
 
@@ -360,6 +365,7 @@ TEST_F(Listas, PesquisaDaEntradaPelaNota)
     QTest::keyClick(f->Grade(), Qt::Key_F6);
     EXPECT_TRUE(escolheu);
     EXPECT_EQ(f->LancamentoAtual(), 9102);
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-PesquisaDaEntradaPelaNota-1.png"));
     f->close();
     // the sales have no find
     ListaMovimentos saidas(conexao(), ListaSaidas(), hoje);
@@ -407,6 +413,7 @@ TEST_F(Listas, PerdaPelaPesquisaDeMedicamentos)
     f->Pesquisar();
     QTest::qWait(10);
     EXPECT_FALSE(aberta);
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-PerdaPelaPesquisaDeMedicamentos-1.png"));
     f->close();
 }
 
@@ -426,6 +433,9 @@ TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
     EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('X'))));
     g->item(0, 3)->setText(QStringLiteral("L1"));
     g->item(0, 4)->setText(QStringLiteral("1"));
+    g->item(0, 5)->setText(QStringLiteral("1,5"));
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaQuantidade(QStringLiteral("1,5")));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT qtd FROM perdas")).isNull());
     g->item(0, 5)->setText(QStringLiteral("3,00"));
     g->item(0, 7)->setText(QStringLiteral("3"));
     f->Lancar();
@@ -433,6 +443,7 @@ TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
     EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 7);
     EXPECT_EQ(g->item(0, 2)->text(), QStringLiteral("AMOXICILINA"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Manutenção de Perdas"));
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-PerdaNaGradeESaidaSoLeitura-1.png"));
     f->close();
 
     sql(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, lancado, "
@@ -444,6 +455,7 @@ TEST_F(Listas, PerdaNaGradeESaidaSoLeitura)
     EXPECT_FALSE(s->Grade()->item(0, 2)->flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(s->BotaoLancar()->isEnabled());
     EXPECT_TRUE(s->windowTitle().startsWith(QStringLiteral("Saida de medicamentos,  nº Lancamento.: ")));
+    funcoes::CapturarJanela(*s, QStringLiteral("farmacia-PerdaNaGradeESaidaSoLeitura-2.png"));
     s->close();
 }
 
@@ -473,6 +485,14 @@ TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
     EXPECT_EQ(g->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
     f.De()->setDate(QDate(2026, 9, 1));
     EXPECT_EQ(g->rowCount(), 2);
+    // a query the server refuses is told and leaves no rows of the earlier one
+    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda TO data_perda_x"));
+    f.Ate()->setDate(QDate(2026, 12, 11));
+    sql(QStringLiteral("ALTER TABLE perdas RENAME COLUMN data_perda_x TO data_perda"));
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível consultar as movimentações: "))) << caixas.last().text.toStdString();
+    EXPECT_EQ(g->rowCount(), 0);
+    f.Ate()->setDate(QDate(2026, 12, 10));
+    EXPECT_EQ(g->rowCount(), 2);
     QString classe;
     int lancamento = 0;
     f.abrirLista = [&](const QString& c, int l) { classe = c, lancamento = l; };
@@ -484,6 +504,7 @@ TEST_F(Listas, ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento)
     lista->SomenteLancamento(lancamento);
     ASSERT_EQ(lista->Grade()->rowCount(), 1);
     EXPECT_EQ(lista->LancamentoAtual(), lancamento);
+    funcoes::CapturarJanela(*lista, QStringLiteral("farmacia-ConsultaPorPeriodoUmaLinhaPorPerdaEAListaDoLancamento-1.png"));
     lista->close();
 }
 
@@ -524,6 +545,11 @@ TEST_F(Listas, CadastroDeInventarioTrazOProdutoERecusaOParRepetido)
     EXPECT_FALSE(c.Salvar());
     EXPECT_EQ(caixas.last().text, farmacia::RecusaLote(QString(21, QLatin1Char('L'))));
     c.SetValor(QStringLiteral("lote"), QStringLiteral("L1"));
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("2,5"));
+    EXPECT_FALSE(c.Salvar());
+    EXPECT_EQ(caixas.last().text, farmacia::RecusaQuantidade(QStringLiteral("2,5")));
+    EXPECT_TRUE(c.Editando());
+    c.SetValor(QStringLiteral("quantidade"), QStringLiteral("10"));
     ASSERT_TRUE(c.Salvar());
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM inventario WHERE nrm = '1004701250013' AND lote = 'L1'")).toInt(), 1);
     // a second line of the pair is refused by name, nothing written
@@ -564,10 +590,19 @@ TEST_F(Listas, ItensDaEntradaEDaSaida)
         EXPECT_FALSE(f.Salvar());
         EXPECT_EQ(caixas.last().text, QStringLiteral("Validade não foi Preenchida!"));
         f.Definir(QStringLiteral("validade"), QStringLiteral("31/05/2027"));
+        // the agency takes whole units: a fraction is refused where it is typed, the row kept
+        EXPECT_FALSE(f.Salvar());
+        EXPECT_EQ(caixas.last().text, farmacia::RecusaQuantidade(QStringLiteral("4,5")));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("A quantidade 4,5 não é inteira; o SNGPC aceita apenas quantidades inteiras!"));
+        EXPECT_TRUE(f.Incluindo());
+        EXPECT_EQ(f.Texto(QStringLiteral("lote")), QStringLiteral("L9"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM entrada2_sngpc")).toInt(), 0);
+        f.Definir(QStringLiteral("quantidade"), QStringLiteral("4"));
         ASSERT_TRUE(f.Salvar());
         EXPECT_FALSE(f.Incluindo());
         EXPECT_EQ(f.Grade()->rowCount(), 1);
-        EXPECT_EQ(valor(QStringLiteral("SELECT quantidade::text FROM entrada2_sngpc")).toString(), QStringLiteral("4.50"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT quantidade::text FROM entrada2_sngpc")).toString(), QStringLiteral("4.00"));
+        funcoes::CapturarJanela(f, QStringLiteral("farmacia-itens-entrada.png"));
         EXPECT_TRUE(f.Sair());
     }
     EXPECT_EQ(farmacia::Lancar(conexao(), farmacia::Movimento::Entrada, e), QStringLiteral("Lancado com sucesso!"));
@@ -682,6 +717,7 @@ TEST_F(Listas, CabecalhoDaSaidaConselhosPrescritorEPaciente)
     g.Definir(QStringLiteral("sexo"), QStringLiteral("2"));
     ASSERT_TRUE(g.Salvar());
     EXPECT_EQ(valor(QStringLiteral("SELECT paciente || '/' || sexo FROM vendas1_sngpc")).toString(), QStringLiteral("MARIA/2"));
+    funcoes::CapturarJanela(g, QStringLiteral("farmacia-cabecalho-saida.png"));
     // a posted sale's header only closes
     sql(QStringLiteral("UPDATE vendas1_sngpc SET lancado = 'S', paciente = 'X'"));
     CabecalhoSaida h(conexao(), l, QDate(2026, 12, 10));

@@ -10,6 +10,7 @@
 #include "platform/pg/pgdireto.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/modal.h"
 #include "support/farmacia/standin_precos.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
@@ -161,6 +162,7 @@ TEST_F(Importacao, JanelaMostraOProgressoEOResultado)
     platform::Settings::setValue(QStringLiteral("Farmacia"), QStringLiteral("ABCUrl"), QString());
     EXPECT_FALSE(f->Confirmar());
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não está configurado")));
+    funcoes::CapturarJanela(*f, QStringLiteral("farmacia-importacao-precos.png"));
     f->close();
 }
 

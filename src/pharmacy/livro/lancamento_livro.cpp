@@ -244,6 +244,15 @@ QString RecusaLote(const QString& lote)
     return {};
 }
 
+QString RecusaQuantidade(const QString& texto)
+{
+    bool ok = false;
+    const Decimal q = Decimal::fromString(texto.trimmed(), &ok);
+    if (!ok || q == q.truncateTo(0)) return {};
+    return QStringLiteral("A quantidade %1 não é inteira; o SNGPC aceita apenas quantidades inteiras!")
+        .arg(q.toShortString(QLatin1Char(',')));
+}
+
 QString Lancar(QSqlDatabase db, Movimento tipo, int lancamento) { return executar(db, tipo, lancamento, true); }
 
 QString Estornar(QSqlDatabase db, Movimento tipo, int lancamento) { return executar(db, tipo, lancamento, false); }

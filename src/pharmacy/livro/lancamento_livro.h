@@ -70,6 +70,10 @@ extern const int kLoteMaximo;                   // characters of a lot the agenc
 // tables), or empty when it is accepted.
 QString RecusaLote(const QString& lote);
 
+// The text of a typed quantity the book refuses (the agency takes whole units only: "1,5" is
+// refused), or empty when it is a whole number or not a number at all (the form's own check).
+QString RecusaQuantidade(const QString& texto);
+
 // Posts a recorded movement ("N" to "S") or reverses a posted one ("S" to "N"). Returns the message
 // to show; ERecusaLivro when refused.
 QString Lancar(QSqlDatabase db, Movimento tipo, int lancamento);

@@ -81,6 +81,8 @@ RegistroDeclaracao CadastroInventario()
         if (vazio(c, QStringLiteral("lote"))) return Recusa{QStringLiteral("Preencha o  nº do Lote!!"), QStringLiteral("lote")};
         if (vazio(c, QStringLiteral("quantidade")))
             return Recusa{QStringLiteral("Preencha a quantidade !!"), QStringLiteral("quantidade")};
+        if (const QString q = RecusaQuantidade(c.Texto(QStringLiteral("quantidade"))); !q.isEmpty())
+            return Recusa{q, QStringLiteral("quantidade")};
         if (semEscolha(c, QStringLiteral("un"))) return Recusa{QStringLiteral("Preencha a Unidade medida!!"), QStringLiteral("un")};
         if (semEscolha(c, QStringLiteral("classe_terapeutica")))
             return Recusa{QStringLiteral("Preencha a Classe Terapêutica!!"), QStringLiteral("classe_terapeutica")};

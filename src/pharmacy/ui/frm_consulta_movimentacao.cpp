@@ -179,8 +179,11 @@ void TFrmConsulltaMovimentacao::Consultar()
             dados->adicionar(std::move(valores));
         }
         dados_ = dados;
-    } catch (const std::exception&) {
-        // the grid keeps what it showed
+    } catch (const std::exception& e) {
+        // the rows of another period or kind never stay under the dates asked for
+        grade_->setRowCount(0);
+        dados_.reset();
+        funcoes::Erro(QStringLiteral("Não foi possível consultar as movimentações: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -266,6 +266,14 @@ bool ItensMovimento::Salvar()
         Focar(QStringLiteral("lote"));
         return false;
     }
+    for (const CI& c : d_.colunas) {
+        if (c.tipo != CI::Numero) continue;
+        const QString recusa = RecusaQuantidade(Texto(c.coluna));
+        if (recusa.isEmpty()) continue;
+        funcoes::Alerta(recusa);
+        Focar(c.coluna);
+        return false;
+    }
     QStringList cols{QStringLiteral("lancamento")}, marcas{QStringLiteral(":p0")};
     funcoes::Parametros p{{QStringLiteral(":p0"), lancamento_}};
     for (size_t i = 0; i < d_.colunas.size(); ++i) {

@@ -340,6 +340,8 @@ void ListaMovimentos::irPara(int lancamento)
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
+    // the captions and values whole (the last column takes the rest of the width)
+    grade_->resizeColumnsToContents();
     grade_->setEditTriggers(d_.editaNaGrade ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                                   QAbstractItemView::AnyKeyPressed
                                             : QAbstractItemView::NoEditTriggers);
@@ -384,8 +386,8 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
         irPara(lancamento);
         return;
     }
-    if (c.coluna == QLatin1String("lote")) {
-        const QString recusa = RecusaLote(v.toString());
+    if (c.coluna == QLatin1String("lote") || c.coluna == QLatin1String("qtd")) {
+        const QString recusa = c.coluna == QLatin1String("lote") ? RecusaLote(v.toString()) : RecusaQuantidade(item->text());
         if (!recusa.isEmpty()) {
             funcoes::Alerta(recusa);
             irPara(lancamento);

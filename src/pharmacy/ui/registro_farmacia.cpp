@@ -41,6 +41,8 @@ QString pedirSenhaSngpc()
     senha->setEchoMode(QLineEdit::Password);
     v->addWidget(senha);
     v->addLayout(funcoes::BotoesConfirmarCancelar(d));
+    // Enter after the password confirms, as in the program's other password prompts
+    QObject::connect(senha, &QLineEdit::returnPressed, &d, &QDialog::accept);
     return funcoes::ExecutarModal(d) == QDialog::Accepted ? senha->text() : QString();
 }
 
