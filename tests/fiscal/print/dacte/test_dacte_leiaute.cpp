@@ -42,7 +42,8 @@ TEST(DACTeLeiaute, CodigosPaginaEQRLidosDoPDF)
     for (const QString& nome : {QStringLiteral("cte-rodoviario"), QStringLiteral("cte-aereo"), QStringLiteral("cte-aquaviario"),
                                 QStringLiteral("cte-ferroviario"), QStringLiteral("cte-dutoviario"), QStringLiteral("cte-multimodal"),
                                 QStringLiteral("cteos-passageiros"), QStringLiteral("cteos-valores"), QStringLiteral("cte-substituto"),
-                                QStringLiteral("cte-complemento"), QStringLiteral("cte-autorizado")}) {
+                                QStringLiteral("cte-complemento"), QStringLiteral("cte-autorizado"), QStringLiteral("gtve-contingencia"),
+                                QStringLiteral("cte300-anulacao"), QStringLiteral("cte300-complemento")}) {
         auto c = conhecimento(nome);
         autorizarCTe(*c);
         c->infCTeSupl.qrCodCTe = QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=") + danfe::digitos(c->infCTe.Id)
@@ -432,3 +433,24 @@ TEST(DACTeLeiaute, LogoCarregadoExpandidoOuAusente)
 }
 
 }  // namespace
+
+TEST(DACTeLeiaute, PartesComNomeInteiroEEnderecoSemPartesVazias)
+{
+    RIDOzCTeDACTeRL d;
+    auto c = conhecimento();
+    c->rem.xNome = QStringLiteral("CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    c->rem.enderReme.xCpl.clear();
+    c->rem.enderReme.xBairro = QStringLiteral("CENTRO");
+    auto r = d.MontarRelatorio(*c);
+    report::Banda* b = r->banda(QStringLiteral("rlb_06_Partes"));
+    ASSERT_NE(b, nullptr);
+    const report::Item* nome = b->item(QStringLiteral("rllRem"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_TRUE(report::textoCabe(*nome));
+    EXPECT_EQ(b->item(QStringLiteral("rllRem_v2_0"))->texto, QStringLiteral("CENTRO"));
+    // every caption of the party boxes whole
+    for (const QString& rotulo : {QStringLiteral("rllRem_r4_"), QStringLiteral("rllDest_r4_")}) {
+        for (const report::TextoCortado& t : report::textosQueNaoCabem(*r))
+            EXPECT_FALSE(t.item.startsWith(rotulo)) << t.item.toStdString() << ' ' << t.texto.toStdString();
+    }
+}
