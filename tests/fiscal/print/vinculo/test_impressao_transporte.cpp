@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -101,6 +102,23 @@ TEST_F(VinculoTransporte, TheCTeComponentPrintsItsDocumentsThroughTheDACTE)
     b.open(QIODevice::WriteOnly);
     comp.Conhecimentos().ImprimirPDF(b);
     EXPECT_EQ(qvrtest::TextoDoPdf(b.data()).count(u'\f'), 2);
+
+    // the stream in the chosen paper: the road CT-e on A5, the CT-e OS on A4 whatever the paper
+    dacte.TamanhoPapel = tpA5;
+    QBuffer a5;
+    a5.open(QIODevice::WriteOnly);
+    comp.Conhecimentos().ImprimirPDF(a5);
+    const QString arquivoA5 = dir.filePath(QStringLiteral("a5.pdf"));
+    QFile f(arquivoA5);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(a5.data());
+    f.close();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9"), arquivoA5});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString tamanhos = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(tamanhos.contains(QStringLiteral("595 x 420"))) << qPrintable(tamanhos);
+    EXPECT_TRUE(tamanhos.contains(QStringLiteral("595 x 842"))) << qPrintable(tamanhos);
 }
 
 TEST_F(VinculoTransporte, TheCTeComponentsEventBatchAndVoidingArePrinted)
@@ -157,6 +175,24 @@ TEST_F(VinculoTransporte, TheCTeComponentsEventBatchAndVoidingArePrinted)
     const QString textoInut = textoDe(dacte.ArquivoPDF());
     EXPECT_TRUE(textoInut.contains(QStringLiteral("135240000077777"))) << qPrintable(textoInut);
     EXPECT_TRUE(textoInut.contains(QStringLiteral("Numeracao pulada por falha do sistema")));
+}
+
+TEST_F(VinculoTransporte, ThePDFFolderFollowsTheCTeComponentsFileSettings)
+{
+    // the literal folder by the document's model: none for a GTV-e
+    for (const auto &[fixture, literal] : {std::pair{QStringLiteral("cte-rodoviario"), QStringLiteral("CTe/")},
+                                           std::pair{QStringLiteral("cteos-passageiros"), QStringLiteral("CTeOS/")},
+                                           std::pair{QStringLiteral("gtve-contingencia"), QString()}}) {
+        RIDOzCTe comp;
+        TArquivosConfCTe &a = comp.Configuracoes().Arquivos();
+        a.AdicionarLiteral = true;
+        a.SepararPorCNPJ = true;
+        RIDOzCTeDACTeRL dacte;
+        TImpressaoDACTe ligacao(comp, dacte);
+        carregarCTe(comp, fixture);
+        const QString cnpj = comp.Conhecimentos()[0].CTe().Emit.CNPJ;
+        EXPECT_EQ(dacte.GetSeparadorPathPDF(pdf()), pdf() + u'/' + cnpj + u'/' + literal) << qPrintable(fixture);
+    }
 }
 
 TEST_F(VinculoTransporte, EitherSideGoingAwayDropsTheCTeLink)
