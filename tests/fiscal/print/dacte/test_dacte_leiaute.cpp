@@ -470,3 +470,35 @@ TEST(DACTeLeiaute, PartesComNomeInteiroEEnderecoSemPartesVazias)
             EXPECT_FALSE(t.item.startsWith(rotulo)) << t.item.toStdString() << ' ' << t.texto.toStdString();
     }
 }
+
+TEST(DACTeLeiaute, VeiculosNovosLidosDoPDF)
+{
+    QTemporaryDir dir;
+    RIDOzCTeDACTeRL d;
+    auto c = conhecimento();
+    autorizarCTe(*c);
+    for (int i = 0; i < 2; ++i) {
+        auto* v = c->infCTeNorm.veicNovos.New();
+        v->chassi = QStringLiteral("9BWZZZ377VT00425%1").arg(i);
+        v->cCor = QStringLiteral("0%1").arg(i + 1);
+        v->xCor = i ? QStringLiteral("PRATA") : QStringLiteral("BRANCO");
+        v->cMod = QStringLiteral("MODELO%1").arg(i + 1);
+        v->vUnit = ctefix::C("95000.00");
+        v->vFrete = ctefix::C("1250.50");
+    }
+    const report::Documento doc = paginasDACTe(*c, d);
+    const QStringList banda = textosDe(doc, 0, QStringLiteral("rlb_17_VeiculosNovos"));
+    for (const QString& t : {QStringLiteral("INFORMAÇÕES SOBRE OS VEÍCULOS NOVOS TRANSPORTADOS"), QStringLiteral("CHASSI"),
+                             QStringLiteral("FRETE UNITARIO")})
+        EXPECT_TRUE(banda.contains(t)) << t.toStdString();
+    const QString junto = banda.join(u'\n');
+    for (const QString& t : {QStringLiteral("9BWZZZ377VT004251"), QStringLiteral("02 - PRATA"), QStringLiteral("MODELO1"),
+                             QStringLiteral("95.000,00"), QStringLiteral("1.250,50")})
+        EXPECT_TRUE(junto.contains(t)) << t.toStdString();
+    const QString f = gravarDACTe(dir, QStringLiteral("veiculos-novos"), doc);
+    const QString texto = apoiodanfe::textoPdf(f);
+    EXPECT_TRUE(texto.contains(QStringLiteral("9BWZZZ377VT004250")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("01 - BRANCO")));
+    EXPECT_TRUE(apoiodanfe::barras(f).split(u'\n').contains(danfe::digitos(c->infCTe.Id)));
+    EXPECT_TRUE(apoiodanfe::palavrasForaDaArea(f, 8, 8, 6, 5.1).isEmpty());
+}
