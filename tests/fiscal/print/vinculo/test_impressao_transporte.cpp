@@ -177,6 +177,40 @@ TEST_F(VinculoTransporte, TheCTeComponentsEventBatchAndVoidingArePrinted)
     EXPECT_TRUE(textoInut.contains(QStringLiteral("Numeracao pulada por falha do sistema")));
 }
 
+TEST_F(VinculoTransporte, TheStreamKeepsTheChosenMargins)
+{
+    RIDOzCTe comp;
+    RIDOzCTeDACTeRL dacte;
+    TImpressaoDACTe ligacao(comp, dacte);
+    carregarCTe(comp, QStringLiteral("cte-rodoviario"));
+    carregarCTe(comp, QStringLiteral("cte-aereo"));
+    // the left-most and top-most words of each page of the stream, in 96ths of an inch
+    auto cantos = [&](double superior, double esquerda) {
+        dacte.SetMargemSuperior(superior);
+        dacte.SetMargemEsquerda(esquerda);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        comp.Conhecimentos().ImprimirPDF(b);
+        const QString arquivo = dir.filePath(QStringLiteral("margens-%1.pdf").arg(superior));
+        QFile f(arquivo);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b.data());
+        f.close();
+        QList<QPointF> c{{1e9, 1e9}, {1e9, 1e9}};
+        for (const qvrtest::PalavraPdf &p : qvrtest::PalavrasDoPdf(arquivo)) {
+            QPointF &k = c[p.pagina - 1];
+            k = QPointF(std::min(k.x(), p.ret.left()), std::min(k.y(), p.ret.top()));
+        }
+        return c;
+    };
+    const QList<QPointF> estreitas = cantos(5, 5), largas = cantos(20, 25);
+    for (int pagina = 0; pagina < 2; ++pagina) {
+        // 15 mm more at the top and 20 mm more at the left, on both documents of the stream
+        EXPECT_NEAR(largas[pagina].y() - estreitas[pagina].y(), 15 / 25.4 * 96, 2) << pagina;
+        EXPECT_NEAR(largas[pagina].x() - estreitas[pagina].x(), 20 / 25.4 * 96, 2) << pagina;
+    }
+}
+
 TEST_F(VinculoTransporte, ThePDFFolderFollowsTheCTeComponentsFileSettings)
 {
     // the literal folder by the document's model: none for a GTV-e
