@@ -33,6 +33,10 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "fiscal/print/dacte/dacterl.h"
+#include "fiscal/print/damdfe/damdferl.h"
+#include "fiscal/print/vinculo/impressaodacte.h"
+#include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/config/aplicar.h"
 #include "fiscal/framework/ssl/dfessl_pkcs11.h"
 #include "shell/certificados_dfe/fonte_store.h"
@@ -120,6 +124,12 @@ public:
     // The main thread's MDF-e component, likewise (workers: fiscalconfig::ConfigurarMDFe).
     RIDOzMDFe mdfe;
     void ConfigurarMDFe(const fiscalconfig::ConfigTransporte& t) override { fiscalconfig::AplicarMDFe(t, mdfe); }
+    // Their prints, linked as the configurator links the NF-e's DANFE: the prints' own settings (the
+    // fiscal tables hold none for them). The links are declared last, so they go first.
+    RIDOzCTeDACTeRL dacte;
+    RIDOzMDFeDAMDFeRL damdfe;
+    TImpressaoDACTe impressaoCTe{cte, dacte};
+    TImpressaoDAMDFe impressaoMDFe{mdfe, damdfe};
     void ConfigurarBoletos(const QString& pastaLogos, const QString& softwareHouse) override
     {
         ConfigurarImpressaoBoleto(pastaLogos, softwareHouse);

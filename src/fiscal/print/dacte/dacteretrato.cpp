@@ -521,6 +521,17 @@ void Leiaute::cabecalho()
     celula(b, QStringLiteral("rllProtocolo"), 0, 182, largura, 22, p.rotulo, p.valor, kValorN, Alinhamento::Centro);
 }
 
+// The complement and the district of an address, the parts it has joined by " - ".
+QString complementoEBairro(const cte::TEndereco& e)
+{
+    QStringList partes;
+    for (const QString& parte : {e.xCpl.trimmed(), e.xBairro.trimmed()})
+        if (!parte.isEmpty()) partes << parte;
+    return partes.join(QStringLiteral(" - "));
+}
+
+QString comTraco(const QString& texto) { return texto.isEmpty() ? QString() : QStringLiteral(" - ") + texto; }
+
 void Leiaute::bloco(Banda& b, const QString& px, double x, double y, double w, const QString& tit, const QString& nome, const QString& doc,
                     const QString& ie, const QString& fone, const cte::TEndereco* e, const QString& pais)
 {
@@ -530,14 +541,15 @@ void Leiaute::bloco(Banda& b, const QString& px, double x, double y, double w, c
     const double lh = 9.3;
     auto linha = [&](int n, const QString& rot, const QString& val, double xr = 0, double wr = 0) {
         const double xx = x + 2 + xr;
-        b.texto(px + QStringLiteral("_r%1_%2").arg(n).arg(int(xr)), QRectF(xx, y + 1 + n * lh, 60, 9), rot, kRotulo);
-        // the value starts after its caption, however long the caption
+        // the caption whole, and the value after it, however long the caption
         const double dx = rot.isEmpty() ? 0 : std::max(52.0, larguraTexto(rot, kRotulo) + 4);
+        b.texto(px + QStringLiteral("_r%1_%2").arg(n).arg(int(xr)), QRectF(xx, y + 1 + n * lh, std::max(60.0, dx), 9), rot, kRotulo);
         b.texto(px + QStringLiteral("_v%1_%2").arg(n).arg(int(xr)), QRectF(xx + dx, y + n * lh, (wr > 0 ? wr : w - 4 - xr) - dx, 9.5), val, fonte(7));
     };
-    b.texto(px, QRectF(x + 72, y, w - 74, 10), nome, fonte(7, true));
+    // a name of the full 60 characters fits its box in a narrower or smaller face
+    report::ajustarTexto(b.texto(px, QRectF(x + 72, y, w - 74, 10), nome, fonte(7, true)), 5);
     linha(1, QStringLiteral("ENDEREÇO"), e->xLgr + QStringLiteral(", ") + e->nro);
-    linha(2, QString(), e->xCpl + QStringLiteral(" - ") + e->xBairro);
+    linha(2, QString(), complementoEBairro(*e));
     linha(3, QStringLiteral("MUNICÍPIO"), e->xMun + QStringLiteral(" - ") + e->UF, 0, w * 0.65);
     linha(3, QStringLiteral("CEP"), formatarCEP(e->CEP), w * 0.65, w * 0.35 - 4);
     linha(4, QStringLiteral("CNPJ/CPF"), cnpjcpf(doc), 0, w * 0.5);
@@ -572,7 +584,7 @@ void Leiaute::partes()
         const cte::TEndereco& e = *t.ender;
         b.texto(QStringLiteral("rllTomaNome"), QRectF(94, yt, largura - 96, 10), t.xNome, fonte(7, true));
         b.texto(QStringLiteral("rllTomaEndereco"), QRectF(2, yt + 10, largura * 0.6, 10),
-                QStringLiteral("ENDEREÇO: ") + e.xLgr + QStringLiteral(", ") + e.nro + QStringLiteral(" - ") + e.xCpl + QStringLiteral(" - ") + e.xBairro,
+                QStringLiteral("ENDEREÇO: ") + e.xLgr + QStringLiteral(", ") + e.nro + comTraco(complementoEBairro(e)),
                 fonte(7));
         b.texto(QStringLiteral("rllTomaMunicipio"), QRectF(largura * 0.6, yt + 10, largura * 0.25, 10),
                 QStringLiteral("MUNICÍPIO: ") + e.xMun + QStringLiteral(" - ") + e.UF, fonte(7));
@@ -603,7 +615,7 @@ void Leiaute::partesOS()
     const cte::TEndereco& e = t.enderToma;
     b.texto(QStringLiteral("rllTomaNome"), QRectF(94, 48, largura - 96, 10), t.xNome, fonte(7, true));
     b.texto(QStringLiteral("rllTomaEndereco"), QRectF(2, 58, largura * 0.6, 10),
-            QStringLiteral("ENDEREÇO: ") + e.xLgr + QStringLiteral(", ") + e.nro + QStringLiteral(" - ") + e.xCpl + QStringLiteral(" - ") + e.xBairro, fonte(7));
+            QStringLiteral("ENDEREÇO: ") + e.xLgr + QStringLiteral(", ") + e.nro + comTraco(complementoEBairro(e)), fonte(7));
     b.texto(QStringLiteral("rllTomaMunicipio"), QRectF(largura * 0.6, 58, largura * 0.4 - 2, 10),
             QStringLiteral("MUNICÍPIO: ") + e.xMun + QStringLiteral(" - ") + e.UF + QStringLiteral("   CEP: ") + formatarCEP(e.CEP), fonte(7));
     b.texto(QStringLiteral("rllTomaCNPJ"), QRectF(2, 69, largura * 0.4, 10), QStringLiteral("CNPJ/CPF: ") + cnpjcpf(t.CNPJCPF), fonte(7));

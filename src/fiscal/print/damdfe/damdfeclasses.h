@@ -4,8 +4,8 @@
 // RIDOzMDFeDAMDFeClass, the abstract component with the DAMDFE options, the PDF sub-folder rule and
 // the PDF information. The layouts read the manifest and its events as the MDF-e model holds them.
 
-#include "fiscal/framework/dfeexception.h"
 #include "fiscal/print/componente.h"
+#include "fiscal/transport/mdfe/component/mdfeexception.h"
 #include "fiscal/transport/mdfe/model/pmdfemdfe.h"
 #include "fiscal/transport/mdfe/xml/pmdfeeventomdfe.h"
 
@@ -14,12 +14,6 @@
 #include <QString>
 
 class RIDOzMDFeDAMDFeClass;
-
-// The failure of the MDF-e prints.
-class ERIDOzMDFeException : public DURIvOReDedodadur {
-public:
-    using DURIvOReDedodadur::DURIvOReDedodadur;
-};
 
 class IMDFeImpressao : public TComponenteComImpressao {
 public:

@@ -42,7 +42,8 @@ TEST(DACTeLeiaute, CodigosPaginaEQRLidosDoPDF)
     for (const QString& nome : {QStringLiteral("cte-rodoviario"), QStringLiteral("cte-aereo"), QStringLiteral("cte-aquaviario"),
                                 QStringLiteral("cte-ferroviario"), QStringLiteral("cte-dutoviario"), QStringLiteral("cte-multimodal"),
                                 QStringLiteral("cteos-passageiros"), QStringLiteral("cteos-valores"), QStringLiteral("cte-substituto"),
-                                QStringLiteral("cte-complemento"), QStringLiteral("cte-autorizado")}) {
+                                QStringLiteral("cte-complemento"), QStringLiteral("cte-autorizado"), QStringLiteral("gtve-contingencia"),
+                                QStringLiteral("cte300-anulacao"), QStringLiteral("cte300-complemento")}) {
         auto c = conhecimento(nome);
         autorizarCTe(*c);
         c->infCTeSupl.qrCodCTe = QStringLiteral("https://dfe-portal.svrs.rs.gov.br/cte/qrCode?chCTe=") + danfe::digitos(c->infCTe.Id)
@@ -155,31 +156,41 @@ TEST(DACTeLeiaute, ProtocoloEMarcasPorStatusEmissaoEAmbiente)
         QString rotulo;
         bool contingencia;
         QString marca;
+        QString marcaA5;  // the A5's own marks, across its observations band
     };
+    const QString naoEnviado5 = QStringLiteral("CT-E NÃO ENVIADO PARA SEFAZ");
+    const QString homologacao5 = QStringLiteral("AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL");
     const QList<Caso> casos = {
-        {teNormal, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}},
-        {teNormal, taProducao, 100, true, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, QStringLiteral("CT-e CANCELADO")},
-        {teNormal, taProducao, 101, false, QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO"), false, QStringLiteral("CT-e CANCELADO")},
-        {teNormal, taProducao, 110, false, QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"), false, QStringLiteral("CT-e DENEGADO")},
-        {teNormal, taProducao, 204, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("Rejeicao: motivo do teste")},
-        {teNormal, taProducao, 0, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
+        {teNormal, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}, {}},
+        {teNormal, taProducao, 100, true, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, QStringLiteral("CT-e CANCELADO"),
+         QStringLiteral("CT-e CANCELADO")},
+        {teNormal, taProducao, 101, false, QStringLiteral("PROTOCOLO DE HOMOLOGAÇÃO DE CANCELAMENTO"), false, QStringLiteral("CT-e CANCELADO"),
+         QStringLiteral("CT-e CANCELADO")},
+        {teNormal, taProducao, 110, false, QStringLiteral("PROTOCOLO DE DENEGAÇÃO DE USO"), false, QStringLiteral("CT-e DENEGADO"),
+         QStringLiteral("CT-e DENEGADO")},
+        {teNormal, taProducao, 204, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("Rejeicao: motivo do teste"),
+         QStringLiteral("Rejeicao: motivo do teste")},
+        {teNormal, taProducao, 0, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL"), naoEnviado5},
         {teNormal, taHomologacao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false,
-         QStringLiteral("CT-e SEM VALOR FISCAL - AMBIENTE DE HOMOLOGAÇÃO")},
-        {teNormal, taHomologacao, 0, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO")},
-        {teFSDA, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}},
-        {teFSDA, taProducao, 0, false, QStringLiteral("DADOS DO CT-E"), true, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL")},
-        {teDPEC, taProducao, 100, false, QStringLiteral("DADOS DO CT-E"), true, {}},
-        {teSVCRS, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}},
-        {teSVCSP, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}},
+         QStringLiteral("CT-e SEM VALOR FISCAL - AMBIENTE DE HOMOLOGAÇÃO"), homologacao5},
+        {teNormal, taHomologacao, 0, false, QStringLiteral("N. PROTOCOLO"), false, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL - HOMOLOGAÇÃO"),
+         homologacao5},
+        {teFSDA, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}, {}},
+        {teFSDA, taProducao, 0, false, QStringLiteral("DADOS DO CT-E"), true, QStringLiteral("CT-e NÃO ENVIADO, SEM VALOR FISCAL"), naoEnviado5},
+        {teDPEC, taProducao, 100, false, QStringLiteral("DADOS DO CT-E"), true, {}, {}},
+        {teSVCRS, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}, {}},
+        {teSVCSP, taProducao, 100, false, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"), false, {}, {}},
     };
     QTemporaryDir dir;
     int n = 0;
+    for (const TpcnTamanhoPapel papel : {tpA4, tpA5})
     for (const Caso& k : casos) {
         auto c = conhecimento();
         c->ide.tpEmis = k.emis;
         c->ide.tpAmb = k.amb;
         if (k.cStat) autorizarCTe(*c, k.cStat);
         RIDOzCTeDACTeRL d;
+        d.TamanhoPapel = papel;
         d.Cancelada = k.cancelada;
         d.EPECEnviado = true;
         const dacte::Protocolo p = dacte::ProtocoloCabecalho(*c, d);
@@ -192,17 +203,23 @@ TEST(DACTeLeiaute, ProtocoloEMarcasPorStatusEmissaoEAmbiente)
         EXPECT_EQ(obs.contains(QStringLiteral("EPEC regularmente recebida pela Receita Federal do Brasil")), k.emis == teDPEC) << n;
         const report::Documento doc = paginasDACTe(*c, d);
         const QString t = tudoCTe(doc);
-        EXPECT_TRUE(t.contains(k.rotulo)) << n;
+        QString rotulo = k.rotulo;
+        if (papel == tpA5 && k.emis == teDPEC) rotulo = QStringLiteral("NÚMERO DE REGISTRO DPEC");
+        else if (papel == tpA5 && rotulo == QLatin1String("N. PROTOCOLO")) rotulo = QStringLiteral("N° PROTOCOLO");
+        EXPECT_TRUE(t.contains(rotulo)) << n;
         if (!k.marca.isEmpty()) {
-            EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_16_DadosExcEmitente")).contains(k.marca)) << n;
+            if (papel == tpA4) EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_16_DadosExcEmitente")).contains(k.marca)) << n;
         }
+        if (papel == tpA5 && !k.marcaA5.isEmpty())
+            EXPECT_TRUE(doc.paginas[0].textosDaBanda(QStringLiteral("rlb_09_Obs")).contains(k.marcaA5)) << n;
         if (k.contingencia) {
             const QString chave = GerarChaveContingenciaCTe(*c);
             EXPECT_EQ(chave.size(), 36);
             EXPECT_TRUE(t.contains(FormatarChaveAcesso(chave))) << n;
             const QString f = gravarDACTe(dir, QStringLiteral("cont%1").arg(n), doc);
-            EXPECT_TRUE(apoiodanfe::barras(f).split(u'\n').contains(chave)) << n;
-        } else
+            // the A5 prints the key's digits in its protocol box, never its barcode
+            EXPECT_EQ(apoiodanfe::barras(f).split(u'\n').contains(chave), papel == tpA4) << n;
+        } else if (papel == tpA4)  // the A5 header has no consultation line
             EXPECT_TRUE(t.contains(QStringLiteral("Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz"))) << n;
         ++n;
     }
@@ -432,3 +449,56 @@ TEST(DACTeLeiaute, LogoCarregadoExpandidoOuAusente)
 }
 
 }  // namespace
+
+TEST(DACTeLeiaute, PartesComNomeInteiroEEnderecoSemPartesVazias)
+{
+    RIDOzCTeDACTeRL d;
+    auto c = conhecimento();
+    c->rem.xNome = QStringLiteral("CTE EMITIDO EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+    c->rem.enderReme.xCpl.clear();
+    c->rem.enderReme.xBairro = QStringLiteral("CENTRO");
+    auto r = d.MontarRelatorio(*c);
+    report::Banda* b = r->banda(QStringLiteral("rlb_06_Partes"));
+    ASSERT_NE(b, nullptr);
+    const report::Item* nome = b->item(QStringLiteral("rllRem"));
+    ASSERT_NE(nome, nullptr);
+    EXPECT_TRUE(report::textoCabe(*nome));
+    EXPECT_EQ(b->item(QStringLiteral("rllRem_v2_0"))->texto, QStringLiteral("CENTRO"));
+    // every caption of the party boxes whole
+    for (const QString& rotulo : {QStringLiteral("rllRem_r4_"), QStringLiteral("rllDest_r4_")}) {
+        for (const report::TextoCortado& t : report::textosQueNaoCabem(*r))
+            EXPECT_FALSE(t.item.startsWith(rotulo)) << t.item.toStdString() << ' ' << t.texto.toStdString();
+    }
+}
+
+TEST(DACTeLeiaute, VeiculosNovosLidosDoPDF)
+{
+    QTemporaryDir dir;
+    RIDOzCTeDACTeRL d;
+    auto c = conhecimento();
+    autorizarCTe(*c);
+    for (int i = 0; i < 2; ++i) {
+        auto* v = c->infCTeNorm.veicNovos.New();
+        v->chassi = QStringLiteral("9BWZZZ377VT00425%1").arg(i);
+        v->cCor = QStringLiteral("0%1").arg(i + 1);
+        v->xCor = i ? QStringLiteral("PRATA") : QStringLiteral("BRANCO");
+        v->cMod = QStringLiteral("MODELO%1").arg(i + 1);
+        v->vUnit = ctefix::C("95000.00");
+        v->vFrete = ctefix::C("1250.50");
+    }
+    const report::Documento doc = paginasDACTe(*c, d);
+    const QStringList banda = textosDe(doc, 0, QStringLiteral("rlb_17_VeiculosNovos"));
+    for (const QString& t : {QStringLiteral("INFORMAÇÕES SOBRE OS VEÍCULOS NOVOS TRANSPORTADOS"), QStringLiteral("CHASSI"),
+                             QStringLiteral("FRETE UNITARIO")})
+        EXPECT_TRUE(banda.contains(t)) << t.toStdString();
+    const QString junto = banda.join(u'\n');
+    for (const QString& t : {QStringLiteral("9BWZZZ377VT004251"), QStringLiteral("02 - PRATA"), QStringLiteral("MODELO1"),
+                             QStringLiteral("95.000,00"), QStringLiteral("1.250,50")})
+        EXPECT_TRUE(junto.contains(t)) << t.toStdString();
+    const QString f = gravarDACTe(dir, QStringLiteral("veiculos-novos"), doc);
+    const QString texto = apoiodanfe::textoPdf(f);
+    EXPECT_TRUE(texto.contains(QStringLiteral("9BWZZZ377VT004250")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("01 - BRANCO")));
+    EXPECT_TRUE(apoiodanfe::barras(f).split(u'\n').contains(danfe::digitos(c->infCTe.Id)));
+    EXPECT_TRUE(apoiodanfe::palavrasForaDaArea(f, 8, 8, 6, 5.1).isEmpty());
+}
