@@ -8,6 +8,8 @@
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/decimal.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 
 #include <QCloseEvent>
@@ -16,7 +18,6 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,7 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
     observacoes = new QPushButton(QStringLiteral("[Shift + F3] - &Observações"), this);
     pagtos = new QPushButton(QStringLiteral("[Alt + F] - Finalizar"), this);
-    importar = new QPushButton(QStringLiteral("Importar Orçamento"), this);
+    importar = new QPushButton(QStringLiteral("[F5] - Puxar o&rçamentos"), this);
     importar->setObjectName(QStringLiteral("BtnImportarOrcamento"));
     for (QPushButton* b : {incluir, excluir, observacoes, pagtos, importar}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -249,7 +250,12 @@ void FrmInclusaoOS::conectar()
                                          TextoOuNulo(maiusculas ? e->text().trimmed().toUpper() : e->text().trimmed()));
         });
     };
-    texto(placa_veiculo, "placa_veiculo", true);
+    connect(placa_veiculo, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        const bool ok = edicao_->DefinirPlaca(placa_veiculo->text());
+        Carregar();
+        if (!ok && !placa_veiculo->text().isEmpty()) placa_veiculo->setFocus();
+    });
     texto(modelo, "modelo", false);
     connect(km, &QLineEdit::editingFinished, this, [this] {
         if (carregando_) return;
@@ -459,22 +465,116 @@ void FrmInclusaoOS::Mecanicos()
 
 void FrmInclusaoOS::ImportarOrcamento()
 {
+    if (!edicao_->LiberarImportacaoOrcamento()) return;
     const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
-    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, codigo_cliente->text().toInt(), hoje);
-    if (codigo_cliente->text().isEmpty() || abertos.empty()) {
-        funcoes::Alerta(codigo_cliente->text().isEmpty() ? QStringLiteral("Informe o cliente antes de importar um orçamento.")
-                                                         : QStringLiteral("O cliente não tem orçamento em aberto."));
+    const bool comCliente = !codigo_cliente->text().isEmpty() && codigo_cliente->text().toInt() > 0;
+    std::vector<TelaVenda::TFrmPesquisaOrOsCo::Documento> docs;
+    for (const orcamentos::ResumoOrcamento& o : edicao_->OrcamentosParaImportar(hoje))
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
+                         o.nomeVendedor, o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
+        funcoes::Aviso(comCliente ? QStringLiteral("Este cliente não possui orçamento!")
+                                  : QStringLiteral("Não há orçamento em aberto para importar."));
         return;
     }
-    QStringList numeros;
-    for (int n : abertos) numeros << QString::number(n);
-    bool ok = false;
-    const QString escolhido = escolherOrcamento ? escolherOrcamento(numeros)
-                                                : QInputDialog::getItem(this, QStringLiteral("Importar Orçamento"),
-                                                                        QStringLiteral("Orçamento nº"), numeros, 0, false, &ok);
-    if (escolhido.isEmpty() || (!escolherOrcamento && !ok)) return;
-    edicao_->ImportarOrcamento(escolhido.toInt(), hoje);
+    const QSqlDatabase db = db_;
+    TelaVenda::TFrmPesquisaOrOsCo d(
+        QStringLiteral("Pesquisar orçamentos"), QStringLiteral("Orçamentos emitidos para o cliente: "),
+        comCliente ? nome_cliente->text() : QStringLiteral("TODOS"),
+        {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+         QStringLiteral("Total a Vista"), QStringLiteral("Total a Prazo")},
+        std::move(docs),
+        {QStringLiteral("Código"), QStringLiteral("Produto/Serviço"), QStringLiteral("QTD"), QStringLiteral("UN"),
+         QStringLiteral("Valor Un Vista"), QStringLiteral("Valor Un Prazo"), QStringLiteral("Total Vista"),
+         QStringLiteral("Total Prazo")},
+        [db](int n) { return servico::LinhasOrcamentoParaImportar(db, n); }, this);
+    int escolhido = 0;
+    if (escolherOrcamento) {
+        escolhido = escolherOrcamento(d);
+    } else {
+        d.exec();
+        escolhido = d.fechou ? d.Escolhido() : 0;
+    }
+    if (escolhido <= 0) return;
+    edicao_->ImportarOrcamento(escolhido, hoje);
     Carregar();
+    produtos->setFocus();
+}
+
+void FrmInclusaoOS::Pesquisar()
+{
+    const auto olhar = [this](const shell::ConfigPesquisa& c) -> std::optional<QString> {
+        if (pesquisar) return pesquisar(c);
+        const auto r = shell::ExecutarPesquisa(db_, c, this);
+        if (!r) return std::nullopt;
+        return r->value(c.chave).toString();
+    };
+    QWidget* f = focusWidget();
+    if (f == codigo_cliente) {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("clientes");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome, endereco, credito, spc");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Endereço")};
+        c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
+        c.titulo = QStringLiteral("Pesquisa De Clientes");
+        if (const auto v = olhar(c)) {
+            const bool ok = edicao_->DefinirCliente(*v);
+            Carregar();
+            (ok ? codigo_vendedor : codigo_cliente)->setFocus();
+        }
+    } else if (f == codigo_vendedor) {
+        const shell::ConfigPesquisa c = PesquisaVendedores();
+        if (const auto v = olhar(c)) {
+            edicao_->DefinirVendedor(*v);
+            Carregar();
+            codigo_cliente->setFocus();
+        }
+    } else if (f == placa_veiculo) {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("veiculos");
+        c.chave = QStringLiteral("placa");
+        c.colunaPesquisa = QStringLiteral("placa");
+        c.colunas = QStringLiteral("placa, codigo_cliente, nome_cliente, codigo, marca, modelo, frota");
+        c.descricoes = {QStringLiteral("Placa"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Codigo"),
+                        QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Frota")};
+        // the order's customer as a number the program wrote, never the field's text
+        const int cliente = codigo_cliente->text().toInt();
+        c.filtro = cliente > 0 ? QStringLiteral("codigo_cliente = %1").arg(cliente) : QStringLiteral("1 = 1");
+        c.titulo = QStringLiteral("Pesquisa De Veiculos");
+        if (const auto v = olhar(c)) {
+            edicao_->DefinirPlaca(*v);
+            Carregar();
+            codigo_vendedor->setFocus();
+        }
+    } else if (f == produtos || produtos->isAncestorOf(f)) {
+        const int pk = produtos->ChaveAtual();
+        if (pk <= 0) return;
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("produtos");
+        c.chave = QStringLiteral("codigo");
+        c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome, referencia1, un, preco_vista, preco_prazo, aliquota, custo");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Referencia"), QStringLiteral("UN"),
+                        QStringLiteral("Preço Vista"), QStringLiteral("Preco Prazo")};
+        c.filtro = QStringLiteral("ativo = true");
+        c.titulo = QStringLiteral("Pesquisa De Produtos");
+        if (const auto v = olhar(c); v && edicao_->DefinirProduto(pk, *v)) {
+            Carregar();
+            produtos->Editar(produtos->LinhaDaChave(pk), PQtd);
+        }
+    } else if (f == servicos || servicos->isAncestorOf(f)) {
+        const int pk = servicos->ChaveAtual();
+        if (pk <= 0) return;
+        const shell::ConfigPesquisa c = PesquisaServicos();
+        if (const auto v = olhar(c); v && edicao_->DefinirServico(pk, *v)) {
+            Carregar();
+            servicos->Editar(servicos->LinhaDaChave(pk), edicao_->Config().qtdServico ? SQtd : SValor);
+        }
+    }
 }
 
 void FrmInclusaoOS::Observacoes()
@@ -518,8 +618,14 @@ bool FrmInclusaoOS::tecla(QKeyEvent* e)
         Observacoes();
         return true;
     }
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        for (GradeRascunho* g : {produtos, servicos, anexos}) g->ConfirmarEdicao();
+        ImportarOrcamento();
+        return true;
+    }
     TeclasInclusao t;
     t.grades = {produtos, servicos, anexos};
+    t.pesquisar = [this] { Pesquisar(); };
     t.finalizar = [this] { Finalizar(); };
     t.incluir = [this] { Incluir(); };
     t.excluir = [this] { Excluir(); };
