@@ -25,6 +25,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace teste_ordens_servico {
 
 using namespace orders::servico;
@@ -304,6 +308,32 @@ TEST_F(OrdemServico, ReabertaSobeOAdiantamentoPelaDiferencaERecusaReduzir)
     EXPECT_EQ(f.mensagem, kAdiantamentoReduzido);
     EXPECT_EQ(mov(), QStringLiteral("30.00|10.00"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
+}
+
+// Two stations finishing the same reopened order with the same raised advance at the same time:
+// the difference enters the register once.
+TEST_F(OrdemServico, ReabertaFinalizadaPorDuasEstacoesAoMesmoTempoAdiantaUmaVez)
+{
+    const int caixa = abrirCaixa();
+    ordemPostada("20", "0");
+    std::atomic<int> ok{0};
+    std::vector<QString> erros(2);
+    std::vector<std::thread> th;
+    for (int e = 0; e < 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("os_reaberta%1").arg(e));
+            const ResultadoFinalizacao f = FinalizarReaberta(db, 70, Currency::fromString(QStringLiteral("50")),
+                                                             Currency::fromString(QStringLiteral("10")));
+            if (f.ok) ++ok;
+            else erros[size_t(e)] = f.mensagem;
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(ok.load(), 2) << erros[0].toStdString() << erros[1].toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao, ','), '') FROM caimov1 WHERE "
+                                   "operacao = 'A' AND numero = %1")
+                        .arg(caixa)),
+              QStringLiteral("30.00|10.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1 WHERE numero = 70")), QStringLiteral("50.00|10.00"));
 }
 
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)
