@@ -6,9 +6,11 @@
 #include "orders/service/tabelas_os.h"
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/frm_inclusao_os.h"
+#include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_lista_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
+#include "shell/principal/acesso/formularios.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 #include "support/testdb.h"
@@ -222,6 +224,32 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
+}
+
+// A card opens its order in the entry screen; another card is refused while the screen holds it,
+// naming the order it holds; the same card brings the screen forward.
+TEST_F(TelasOs, CartaoRecusadoComOutraOrdemNaTela)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao, nome_cliente) VALUES (1, 'S', 1, 'ANA'), "
+                            "(2, 'S', 2, 'BIA')"));
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    orders::ui::FrmListaOS q(Banco(), 1);
+    q.show();
+    q.ListarOs();
+    q.AbrirOs(1);
+    auto* f = qobject_cast<FrmInclusaoOS*>(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")));
+    ASSERT_NE(f, nullptr);
+    QTRY_COMPARE(f->vNumOsCarregada(), 1);
+    QTRY_COMPARE(f->nome_cliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(caixas.count(), 0);
+    q.AbrirOs(2);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemTelaOcupada(1));
+    EXPECT_NE(caixas.last().text.indexOf(QStringLiteral("nº 1 ")), -1);
+    EXPECT_EQ(f->vNumOsCarregada(), 1);
+    q.AbrirOs(1);
+    EXPECT_EQ(caixas.count(), 1);
+    shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
 }
 
 // F5 offers the customer's open budgets in the picker and brings the chosen one's lines at the

@@ -157,7 +157,8 @@ void FrmListaOS::AbrirOs(int numero)
     if (QWidget* w = shell::FormAberto(QStringLiteral("TFrmInclusaoOS"))) {
         // the entry screen is not reloaded under another order: it would save rows that are not its own
         const auto* f = qobject_cast<FrmInclusaoOS*>(w);
-        funcoes::Alerta(servico::MensagemTelaOcupada(f ? f->vNumOsCarregada() : 0));
+        const int aberta = f ? f->vNumOsCarregada() : 0;
+        if (aberta != numero) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
         w->raise();
         return;
     }
