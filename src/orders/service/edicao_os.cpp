@@ -2,7 +2,6 @@
 
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
-#include "orders/budgets/precos_orcamento.h"
 #include "orders/comum/edicao_rascunho.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
@@ -10,6 +9,7 @@
 #include "products/pesquisa_venda.h"
 #include "reports/servicos.h"
 #include "sales/posting/sql_venda.h"
+#include "sales/screen/linha_item.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
@@ -37,7 +37,8 @@ QString txt(const Currency& c) { return c.roundTo(2).toString(2); }
 
 std::optional<Currency> TotalLinha(Decimal qtd, Currency preco, const QString& modo)
 {
-    return orders::orcamentos::R(Decimal::fromCurrency(preco) * qtd, orders::orcamentos::ModoArredondamento(modo));
+    return TelaVenda::ArredondaLinha(TelaVenda::Fracao(preco) * TelaVenda::Fracao(qtd),
+                                     TelaVenda::ModoArredondamentoDe(modo));
 }
 
 EdicaoOs::EdicaoOs(QSqlDatabase db, int estacao, int numeroReaberto)
