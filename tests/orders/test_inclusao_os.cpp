@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orders/esperas.h"
+
 namespace teste_inclusao_os {
 
 using namespace orders::servico;
@@ -93,6 +95,11 @@ TEST_F(TelasOs, EntradaPorTeclas)
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     QTRY_COMPARE(f.nome_cliente->text(), QStringLiteral("ANA"));
+    // Enter on a taken seller moves to the customer; the technician's and vehicle's panel is off
+    f.codigo_vendedor->setFocus();
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), f.codigo_cliente);
+    EXPECT_FALSE(f.PanelMecanicoVeiculo->isVisible());
     f.paginas->setCurrentIndex(0);
     f.produtos->setFocus();
     QTest::keyClick(&f, Qt::Key_F2);

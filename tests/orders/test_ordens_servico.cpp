@@ -704,8 +704,9 @@ TEST_F(OrdemServico, ImportaOrcamentoAbertoComOsPrecosDoOrcamentoEOKitPeloCadast
               QStringLiteral("0|BIA"));
 }
 
-// A typed plate: a registered vehicle fills the order; an unknown one kept on Yes, cleared on No.
-TEST_F(OrdemServico, PlacaDigitadaPreencheOVeiculoOuPergunta)
+// A typed plate or fleet code: a registered vehicle fills the order; an unknown one kept on Yes,
+// cleared on No. The order's technician by its code; the charge choice with its reason.
+TEST_F(OrdemServico, VeiculoPelaPlacaOuFrotaMecanicoECobranca)
 {
     Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, km, modelo, frota, codigo_cliente) VALUES (40, 'AAA1111', "
                             "5000, 'GOL', 'F1', 1)"));
@@ -725,6 +726,29 @@ TEST_F(OrdemServico, PlacaDigitadaPreencheOVeiculoOuPergunta)
     EXPECT_FALSE(e.DefinirPlaca(QStringLiteral("YYY8888")));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(placa_veiculo, '-') FROM ") + e.Tabela(kCabecalho)), QStringLiteral("-"));
+    // by the fleet code, its plate comes too
+    EXPECT_TRUE(e.DefinirFrota(QStringLiteral("f1")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || placa_veiculo || '|' || frota FROM ") + e.Tabela(kCabecalho)),
+              QStringLiteral("40|AAA1111|F1"));
+    EXPECT_FALSE(e.DefinirPlaca(QString()));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || COALESCE(placa_veiculo, '-') || '|' || COALESCE(frota, "
+                                   "'-') FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("0|-|-"));
+    // the order's technician and the charge
+    Executar(QStringLiteral("DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"));
+    EXPECT_TRUE(e.DefinirMecanico(QStringLiteral("7")));
+    EXPECT_FALSE(e.DefinirMecanico(QStringLiteral("8")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(e.DefinirMecanico(QStringLiteral("7")));
+    e.DefinirCobranca(false, QStringLiteral("GARANTIA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_mecanico || '|' || cobrar_pelo_servico || '|' || motivo_nao_cobrar FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("PEDRO|N|GARANTIA"));
+    e.DefinirCobranca(true, QStringLiteral("GARANTIA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT cobrar_pelo_servico || '|' || COALESCE(motivo_nao_cobrar, '-') FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("S|-"));
 }
 
 }  // namespace teste_ordens_servico

@@ -558,35 +558,56 @@ void EdicaoOs::GravarCabecalho(const QString& coluna, const std::optional<QStrin
     funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = :v%3").arg(Tabela(kCabecalho), coluna, where), p, db_);
 }
 
-bool EdicaoOs::DefinirPlaca(const QString& texto)
+bool EdicaoOs::DefinirPlaca(const QString& texto) { return definirVeiculo(QStringLiteral("placa"), texto); }
+
+bool EdicaoOs::DefinirFrota(const QString& texto) { return definirVeiculo(QStringLiteral("frota"), texto); }
+
+// The vehicle found by its plate or its fleet code (`coluna`), or the question for an unknown one.
+bool EdicaoOs::definirVeiculo(const QString& coluna, const QString& texto)
 {
-    const QString placa = texto.trimmed().toUpper();
-    if (placa.isEmpty()) {
+    const bool porPlaca = coluna == QLatin1String("placa");
+    const QString valor = texto.trimmed().toUpper();
+    if (valor.isEmpty()) {
         for (const char* c : {"placa_veiculo", "km", "frota", "modelo"}) GravarCabecalho(QString::fromLatin1(c), std::nullopt);
         GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
         return false;
     }
-    GravarCabecalho(QStringLiteral("placa_veiculo"), placa.left(10));
+    GravarCabecalho(porPlaca ? QStringLiteral("placa_veiculo") : QStringLiteral("frota"), valor.left(porPlaca ? 10 : 100));
     const auto r = sqlv::Q(db_,
-                           QStringLiteral("SELECT codigo, km::text, modelo, frota, COALESCE(codigo_cliente, 0) FROM veiculos "
-                                          "WHERE upper(placa) = $1 ORDER BY codigo LIMIT 1"),
-                           {placa});
+                           QStringLiteral("SELECT codigo, km::text, modelo, frota, COALESCE(codigo_cliente, 0), placa FROM "
+                                          "veiculos WHERE upper(%1) = $1 ORDER BY codigo LIMIT 1")
+                               .arg(porPlaca ? QStringLiteral("placa") : QStringLiteral("frota")),
+                           {valor});
     if (r.vazio()) {
         GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
         if (funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) return true;
         GravarCabecalho(QStringLiteral("placa_veiculo"), std::nullopt);
+        if (!porPlaca) GravarCabecalho(QStringLiteral("frota"), std::nullopt);
         funcoes::Alerta(kNaoEncontrado);
         return false;
     }
     const auto& l = r.linhas[0];
+    const auto ou = [](const std::optional<QString>& v) { return v && !v->isEmpty() ? v : std::nullopt; };
     GravarCabecalho(QStringLiteral("codigo_veiculo"), sqlv::Txt(l[0]));
-    GravarCabecalho(QStringLiteral("km"), l[1] ? std::optional<QString>(sqlv::Txt(l[1])) : std::nullopt);
-    GravarCabecalho(QStringLiteral("modelo"), l[2] ? std::optional<QString>(sqlv::Txt(l[2])) : std::nullopt);
-    GravarCabecalho(QStringLiteral("frota"), l[3] ? std::optional<QString>(sqlv::Txt(l[3])) : std::nullopt);
+    GravarCabecalho(QStringLiteral("km"), l[1] ? ou(sqlv::Txt(l[1])) : std::nullopt);
+    GravarCabecalho(QStringLiteral("modelo"), l[2] ? ou(sqlv::Txt(l[2])) : std::nullopt);
+    GravarCabecalho(QStringLiteral("frota"), l[3] ? ou(sqlv::Txt(l[3])) : std::nullopt);
+    if (!porPlaca) GravarCabecalho(QStringLiteral("placa_veiculo"), l[5] ? ou(sqlv::Txt(l[5]).toUpper().left(10)) : std::nullopt);
     const auto cab = Cabecalho();
     const auto it = cab.find(QStringLiteral("codigo_cliente"));
     if (sqlv::Int(l[4]) > 0 && (it == cab.end() || it->second.isEmpty())) DefinirCliente(QString::number(sqlv::Int(l[4])));
     return true;
+}
+
+bool EdicaoOs::DefinirMecanico(const QString& codigo)
+{
+    return definirCadastro(QStringLiteral("mecanico"), QStringLiteral("mecanico"), codigo, 250);
+}
+
+void EdicaoOs::DefinirCobranca(bool cobrar, const QString& motivo)
+{
+    GravarCabecalho(QStringLiteral("cobrar_pelo_servico"), cobrar ? QStringLiteral("S") : QStringLiteral("N"));
+    GravarCabecalho(QStringLiteral("motivo_nao_cobrar"), cobrar ? std::nullopt : TextoOuNulo(motivo.trimmed().left(255)));
 }
 
 std::vector<VeiculoCliente> VeiculosDoCliente(QSqlDatabase db, int codigoCliente)
@@ -679,18 +700,25 @@ bool EdicaoOs::DefinirCliente(const QString& codigo)
 
 bool EdicaoOs::DefinirVendedor(const QString& codigo)
 {
+    return definirCadastro(QStringLiteral("vendedores"), QStringLiteral("vendedor"), codigo, 45);
+}
+
+// A registry's code typed into the header: `codigo_<campo>` and `nome_<campo>` from its row, or both
+// cleared with "Código não encontrado!".
+bool EdicaoOs::definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome)
+{
     const QString c = codigo.trimmed();
     const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
-    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"), {c})
+    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM %1 WHERE codigo = $1::integer").arg(tabela), {c})
                            : pgdireto::Resultado{};
     if (r.vazio()) {
-        GravarCabecalho(QStringLiteral("codigo_vendedor"), std::nullopt);
-        GravarCabecalho(QStringLiteral("nome_vendedor"), std::nullopt);
+        GravarCabecalho(QStringLiteral("codigo_") + campo, std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_") + campo, std::nullopt);
         if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
         return false;
     }
-    GravarCabecalho(QStringLiteral("codigo_vendedor"), c);
-    GravarCabecalho(QStringLiteral("nome_vendedor"), sqlv::Txt(r.linhas[0][0]).left(45));
+    GravarCabecalho(QStringLiteral("codigo_") + campo, c);
+    GravarCabecalho(QStringLiteral("nome_") + campo, sqlv::Txt(r.linhas[0][0]).left(tamanhoNome));
     return true;
 }
 

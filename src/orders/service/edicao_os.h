@@ -109,6 +109,13 @@ public:
     // order without one); an unknown one is kept on Yes to "Veiculo não encontrado!\rDeseja
     // Continuar?" (the posting offers to register it), cleared on No. Empty: the vehicle cleared.
     bool DefinirPlaca(const QString& placa);
+    // A typed fleet code: the same as a plate, the vehicle's plate taken too; an unknown one asked
+    // the same and, on No, cleared with the plate.
+    bool DefinirFrota(const QString& frota);
+    // The order's technician: its name from the registry; "Código não encontrado!" and both cleared.
+    bool DefinirMecanico(const QString& codigo);
+    // "Cobrar Pelo Serviço": 'S' empties the reason, 'N' keeps the one typed.
+    void DefinirCobranca(bool cobrar, const QString& motivo);
 
     enum class Fim { FaltaMecanico, FaltaCliente, FaltaVendedor, Descartado, Lancado, Salvo, Recusado };
     // The finish: the checks, the advance asked (`adiantamento` gets the current cash and card and
@@ -118,6 +125,8 @@ public:
     Fim Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero = nullptr);
 
 private:
+    bool definirVeiculo(const QString& coluna, const QString& texto);
+    bool definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome);
     void recalcularProduto(int pk, bool vista, bool prazo);
     void recalcularServico(int pk);
     QString filtroNumero() const;

@@ -26,6 +26,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -95,6 +96,7 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     paginas->addTab(paginaAnexos(), QStringLiteral("Anexos"));
     v->addWidget(paginas, 1);
     conectar();
+    enterAvanca();
     previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(1366, 700);
 }
@@ -125,10 +127,20 @@ QWidget* FrmInclusaoOS::cabecalho()
     tipo_atendimento->setObjectName(QStringLiteral("tipo_atendimento"));
     tipo_atendimento->addItem(QStringLiteral("Balcão"), QStringLiteral("B"));
     tipo_atendimento->addItem(QStringLiteral("Visita Técnica"), QStringLiteral("V"));
+    cobrar_pelo_servico = new QComboBox(w);
+    cobrar_pelo_servico->setObjectName(QStringLiteral("cobrar_pelo_servico"));
+    cobrar_pelo_servico->addItem(QStringLiteral("Cobrar Pelo Serviço: Sim"), QStringLiteral("S"));
+    cobrar_pelo_servico->addItem(QStringLiteral("Cobrar Pelo Serviço: Não"), QStringLiteral("N"));
+    motivo_nao_cobrar = campoOs(w, "motivo_nao_cobrar");
+    motivo_nao_cobrar->setMaxLength(255);
+    motivo_nao_cobrar->setPlaceholderText(QStringLiteral("Motivo"));
+    motivo_nao_cobrar->setEnabled(false);
     info->addWidget(numero);
     info->addWidget(data_agendada);
     info->addWidget(hora_agendada);
     info->addWidget(tipo_atendimento);
+    info->addWidget(cobrar_pelo_servico);
+    info->addWidget(motivo_nao_cobrar);
     h->addWidget(grupoOs(QStringLiteral("Informações"), w, info));
     auto* pessoas = new QVBoxLayout;
     auto* vend = new QHBoxLayout;
@@ -147,20 +159,39 @@ QWidget* FrmInclusaoOS::cabecalho()
     cli->addWidget(new QLabel(QStringLiteral("Cliente"), w));
     cli->addWidget(codigo_cliente);
     cli->addWidget(nome_cliente, 1);
+    PanelMecanicoVeiculo = new QWidget(w);
+    auto* mv = new QVBoxLayout(PanelMecanicoVeiculo);
+    mv->setContentsMargins(0, 0, 0, 0);
+    auto* mec = new QHBoxLayout;
+    codigo_mecanico = campoOs(PanelMecanicoVeiculo, "codigo_mecanico", true);
+    codigo_mecanico->setMaximumWidth(90);
+    nome_mecanico = campoOs(PanelMecanicoVeiculo, "nome_mecanico", false, true);
+    mec->addWidget(new QLabel(QStringLiteral("Mecânico"), PanelMecanicoVeiculo));
+    mec->addWidget(codigo_mecanico);
+    mec->addWidget(nome_mecanico, 1);
     auto* vei = new QHBoxLayout;
-    placa_veiculo = campoOs(w, "placa_veiculo");
+    placa_veiculo = campoOs(PanelMecanicoVeiculo, "placa_veiculo");
     placa_veiculo->setMaxLength(10);
-    km = campoOs(w, "km");
-    modelo = campoOs(w, "modelo");
-    vei->addWidget(new QLabel(QStringLiteral("Placa"), w));
+    km = campoOs(PanelMecanicoVeiculo, "km");
+    km->setMaxLength(7);
+    km->setMaximumWidth(80);
+    frota = campoOs(PanelMecanicoVeiculo, "frota");
+    frota->setMaxLength(100);
+    frota->setMaximumWidth(90);
+    modelo = campoOs(PanelMecanicoVeiculo, "modelo");
+    vei->addWidget(new QLabel(QStringLiteral("Placa"), PanelMecanicoVeiculo));
     vei->addWidget(placa_veiculo);
-    vei->addWidget(new QLabel(QStringLiteral("KM"), w));
+    vei->addWidget(new QLabel(QStringLiteral("KM"), PanelMecanicoVeiculo));
     vei->addWidget(km);
-    vei->addWidget(new QLabel(QStringLiteral("Modelo"), w));
+    vei->addWidget(new QLabel(QStringLiteral("Frota"), PanelMecanicoVeiculo));
+    vei->addWidget(frota);
+    vei->addWidget(new QLabel(QStringLiteral("Modelo"), PanelMecanicoVeiculo));
     vei->addWidget(modelo, 1);
+    mv->addLayout(mec);
+    mv->addLayout(vei);
     pessoas->addLayout(vend);
     pessoas->addLayout(cli);
-    pessoas->addLayout(vei);
+    pessoas->addWidget(PanelMecanicoVeiculo);
     h->addWidget(grupoOs(QStringLiteral("Informações cliente"), w, pessoas), 2);
     auto* textos = new QVBoxLayout;
     descricao_defeito = new QPlainTextEdit(w);
@@ -256,7 +287,29 @@ void FrmInclusaoOS::conectar()
         Carregar();
         if (!ok && !placa_veiculo->text().isEmpty()) placa_veiculo->setFocus();
     });
-    texto(modelo, "modelo", false);
+    texto(modelo, "modelo", true);
+    connect(frota, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        const bool ok = edicao_->DefinirFrota(frota->text());
+        Carregar();
+        if (!ok && !frota->text().isEmpty()) frota->setFocus();
+    });
+    connect(codigo_mecanico, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        edicao_->DefinirMecanico(codigo_mecanico->text());
+        Carregar();
+    });
+    connect(cobrar_pelo_servico, &QComboBox::currentIndexChanged, this, [this](int) {
+        const bool cobrar = cobrar_pelo_servico->currentData().toString() == QLatin1String("S");
+        motivo_nao_cobrar->setEnabled(!cobrar);
+        if (!carregando_) {
+            edicao_->DefinirCobranca(cobrar, motivo_nao_cobrar->text());
+            Carregar();
+        }
+    });
+    connect(motivo_nao_cobrar, &QLineEdit::editingFinished, this, [this] {
+        if (!carregando_) edicao_->DefinirCobranca(false, motivo_nao_cobrar->text());
+    });
     connect(km, &QLineEdit::editingFinished, this, [this] {
         if (carregando_) return;
         bool ok = true;
@@ -297,6 +350,26 @@ void FrmInclusaoOS::conectar()
             funcoes::Erro(QString::fromUtf8(e.what()));
         }
     });
+}
+
+void FrmInclusaoOS::enterAvanca()
+{
+    // after the field's own handling: a refused code was emptied and keeps the focus
+    for (QLineEdit* e : {codigo_cliente, nome_cliente, codigo_vendedor, motivo_nao_cobrar, codigo_mecanico, placa_veiculo, km,
+                         frota, modelo})
+        connect(e, &QLineEdit::returnPressed, this, [this, e] {
+            const int vez = ++enters_;
+            QTimer::singleShot(0, this, [this, e, vez] {
+                if (vez != enters_ || !e->hasFocus() || (e->text().isEmpty() && e != nome_cliente && e != motivo_nao_cobrar && e != km &&
+                                       e != modelo))
+                    return;
+                for (QWidget* w = e->nextInFocusChain(); w && w != e; w = w->nextInFocusChain())
+                    if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::TabFocusReason);
+                        return;
+                    }
+            });
+        });
 }
 
 void FrmInclusaoOS::AbrirOrdem(int n)
@@ -352,6 +425,13 @@ void FrmInclusaoOS::Carregar()
     placa_veiculo->setText(v("placa_veiculo"));
     km->setText(v("km"));
     modelo->setText(v("modelo"));
+    frota->setText(v("frota"));
+    codigo_mecanico->setText(v("codigo_mecanico"));
+    nome_mecanico->setText(v("nome_mecanico"));
+    cobrar_pelo_servico->setCurrentIndex(v("cobrar_pelo_servico").toUpper() == QLatin1String("N") ? 1 : 0);
+    motivo_nao_cobrar->setEnabled(cobrar_pelo_servico->currentIndex() == 1);
+    motivo_nao_cobrar->setText(v("motivo_nao_cobrar"));
+    PanelMecanicoVeiculo->setVisible(edicao_->Config().incluirMecanico || edicao_->Config().incluirEletricista);
     if (const QDate d = QDate::fromString(v("data_agendada").left(10), Qt::ISODate); d.isValid()) data_agendada->setDate(d);
     if (const QTime t = QTime::fromString(v("hora_agendada").left(8), QStringLiteral("HH:mm:ss")); t.isValid())
         hora_agendada->setTime(t);
@@ -532,10 +612,11 @@ void FrmInclusaoOS::Pesquisar()
             Carregar();
             codigo_cliente->setFocus();
         }
-    } else if (f == placa_veiculo) {
+    } else if (f == placa_veiculo || f == frota) {
+        const bool porPlaca = f == placa_veiculo;
         shell::ConfigPesquisa c;
         c.tabela = QStringLiteral("veiculos");
-        c.chave = QStringLiteral("placa");
+        c.chave = porPlaca ? QStringLiteral("placa") : QStringLiteral("frota");
         c.colunaPesquisa = QStringLiteral("placa");
         c.colunas = QStringLiteral("placa, codigo_cliente, nome_cliente, codigo, marca, modelo, frota");
         c.descricoes = {QStringLiteral("Placa"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Codigo"),
@@ -545,9 +626,24 @@ void FrmInclusaoOS::Pesquisar()
         c.filtro = cliente > 0 ? QStringLiteral("codigo_cliente = %1").arg(cliente) : QStringLiteral("1 = 1");
         c.titulo = QStringLiteral("Pesquisa De Veiculos");
         if (const auto v = olhar(c)) {
-            edicao_->DefinirPlaca(*v);
+            if (porPlaca) edicao_->DefinirPlaca(*v);
+            else edicao_->DefinirFrota(*v);
             Carregar();
             codigo_vendedor->setFocus();
+        }
+    } else if (f == codigo_mecanico) {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("mecanico");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
+        c.filtro = QStringLiteral("1 = 1");
+        c.titulo = edicao_->Config().incluirEletricista ? QStringLiteral("Pesquisa De Eletricista")
+                                                        : QStringLiteral("Pesquisa De Mecânico");
+        if (const auto v = olhar(c)) {
+            edicao_->DefinirMecanico(*v);
+            Carregar();
         }
     } else if (f == produtos || produtos->isAncestorOf(f)) {
         const int pk = produtos->ChaveAtual();
@@ -631,6 +727,17 @@ bool FrmInclusaoOS::tecla(QKeyEvent* e)
     t.excluir = [this] { Excluir(); };
     t.vazia = [this] {
         return codigo_cliente->text().isEmpty() && codigo_vendedor->text().isEmpty() && produtos->rowCount() == 0;
+    };
+    // Enter in a date, time or choice of the header moves to the next field (the text fields move
+    // on by themselves once their value is taken)
+    t.enter = [this] {
+        QWidget* f = focusWidget();
+        for (QWidget* w : std::initializer_list<QWidget*>{data_agendada, hora_agendada, tipo_atendimento, cobrar_pelo_servico})
+            if (f == w || w->isAncestorOf(f)) {
+                focusNextChild();
+                return true;
+            }
+        return false;
     };
     return TratarTeclaInclusao(this, e, t);
 }

@@ -60,7 +60,10 @@ public:
                 *anexar = nullptr, *abrirAnexo = nullptr;
     QLineEdit *numero = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr, *codigo_vendedor = nullptr,
               *nome_vendedor = nullptr, *placa_veiculo = nullptr, *km = nullptr, *modelo = nullptr,
-              *total_vista = nullptr, *total_prazo = nullptr;
+              *total_vista = nullptr, *total_prazo = nullptr, *frota = nullptr, *codigo_mecanico = nullptr,
+              *nome_mecanico = nullptr, *motivo_nao_cobrar = nullptr;
+    QComboBox* cobrar_pelo_servico = nullptr;
+    QWidget* PanelMecanicoVeiculo = nullptr;
     QDateEdit* data_agendada = nullptr;
     QTimeEdit* hora_agendada = nullptr;
     QComboBox* tipo_atendimento = nullptr;
@@ -93,6 +96,7 @@ private:
     QWidget* paginaServicos();
     QWidget* paginaAnexos();
     void conectar();
+    void enterAvanca();
     bool tecla(class QKeyEvent* e);
     void celulaProduto(int pk, int coluna, const QString& texto);
     void celulaServico(int pk, int coluna, const QString& texto);
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<servico::EdicaoOs> edicao_;
     PreviaTeclas* previa_ = nullptr;
     bool carregando_ = false;
+    int enters_ = 0;  // the last Enter in a header field; only its move is made
 };
 
 }  // namespace orders::ui
