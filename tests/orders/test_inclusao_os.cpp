@@ -151,6 +151,35 @@ TEST_F(TelasOs, EntradaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// A KM refused as text keeps the focus; the number typed after it is kept as it is typed.
+TEST_F(TelasOs, KmRecusadoEDepoisGuardado)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = 'S'"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.km->setFocus();
+    QTest::keyClicks(f.km, QStringLiteral("ABC"));
+    QTest::keyClick(f.km, Qt::Key_Return);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("KM inválido: digite só números, por exemplo 12500."));
+    QTRY_COMPARE(QApplication::focusWidget(), f.km);
+    f.km->selectAll();
+    QTest::keyClicks(f.km, QStringLiteral("1200"));
+    QTest::keyClick(f.km, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(km::text, '-') FROM ") + f.Edicao().Tabela(kCabecalho)),
+              QStringLiteral("1200.00"));
+    // an unknown plate kept on Yes leaves the km as typed
+    caixas.answer(true);
+    f.placa_veiculo->setFocus();
+    QTest::keyClicks(f.placa_veiculo, QStringLiteral("XYZ1A23"));
+    f.Edicao().DefinirPlaca(f.placa_veiculo->text());
+    f.Carregar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"));
+    EXPECT_EQ(f.km->text(), QStringLiteral("1200"));
+}
+
 // Alt+F without a customer names it and puts the cursor there; nothing is posted.
 TEST_F(TelasOs, FinalizarSemClienteVoltaAoCampo)
 {

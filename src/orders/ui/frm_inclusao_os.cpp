@@ -266,7 +266,7 @@ void FrmInclusaoOS::conectar()
         edicao_->DefinirCliente(codigo_cliente->text());
         Carregar();
     });
-    connect(nome_cliente, &QLineEdit::editingFinished, this, [this] {
+    connect(nome_cliente, &QLineEdit::textEdited, this, [this] {
         if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(nome_cliente->text().toUpper()));
     });
     connect(codigo_vendedor, &QLineEdit::editingFinished, this, [this] {
@@ -274,8 +274,9 @@ void FrmInclusaoOS::conectar()
         edicao_->DefinirVendedor(codigo_vendedor->text());
         Carregar();
     });
+    // A plain text of the header is kept as it is typed, whatever way the focus leaves it.
     const auto texto = [this](QLineEdit* e, const char* coluna, bool maiusculas) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e, coluna, maiusculas] {
+        connect(e, &QLineEdit::textEdited, this, [this, e, coluna, maiusculas] {
             if (!carregando_)
                 edicao_->GravarCabecalho(QString::fromLatin1(coluna),
                                          TextoOuNulo(maiusculas ? e->text().trimmed().toUpper() : e->text().trimmed()));
@@ -307,8 +308,15 @@ void FrmInclusaoOS::conectar()
             Carregar();
         }
     });
-    connect(motivo_nao_cobrar, &QLineEdit::editingFinished, this, [this] {
+    connect(motivo_nao_cobrar, &QLineEdit::textEdited, this, [this] {
         if (!carregando_) edicao_->DefinirCobranca(false, motivo_nao_cobrar->text());
+    });
+    // a number typed is kept at once; the message for a text comes when the field is left
+    connect(km, &QLineEdit::textEdited, this, [this] {
+        bool ok = true;
+        const auto v = NumeroDigitado(km->text(), &ok);
+        if (ok && !carregando_)
+            edicao_->GravarCabecalho(QStringLiteral("km"), v ? std::optional<QString>(v->toString(2)) : std::nullopt);
     });
     connect(km, &QLineEdit::editingFinished, this, [this] {
         if (carregando_) return;
