@@ -259,6 +259,12 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     q.AtualizaImgStatus(1, 7);
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    // order 4 sold at the sale screen: off the board at the next listing, the others in place
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (701, 'S');"
+                            "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (701, 101, 4, 1)"));
+    q.ListarOs();
+    EXPECT_EQ(q.Cartao(4), nullptr);
+    EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
 }
 

@@ -375,7 +375,7 @@ TEST_F(OrdemServico, OrdensAbertasPelaSituacaoEPelasVendas)
     EXPECT_EQ(ImagemDaSituacao(5).imagem, QStringLiteral("entrega"));
 }
 
-TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoSoAcrescenta)
+TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoAcrescentaETiraOsQueSairam)
 {
     EXPECT_EQ(CartoesPorLinha(11 * 82 + 24), 11);
     EXPECT_EQ(PosicaoCartao(1, 11), (Posicao{7, 5}));
@@ -397,6 +397,19 @@ TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoSoAcrescenta)
     EXPECT_FALSE(q.MudarSituacao(13, 7));
     EXPECT_FALSE(q.MudarSituacao(13, 12));
     EXPECT_TRUE(q.MudarSituacao(13, 9));
+    // order 2 sold and order 3 closed elsewhere: the next refresh takes their cards off and adds none
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (700, 'S');"
+                            "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (700, 101, 2, 1);"
+                            "UPDATE os1 SET codigo_situacao = 8 WHERE numero = 3"));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_EQ(q.Saidos(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_TRUE(q.Saidos().empty());
+    // a card taken off by its own status change is not reported again
+    Executar(QStringLiteral("UPDATE os1 SET codigo_situacao = 7 WHERE numero = 4"));
+    EXPECT_FALSE(q.MudarSituacao(4, 7));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_TRUE(q.Saidos().empty());
 }
 
 TEST_F(OrdemServico, MudarSituacaoPedeUmaEscolhaE7Ou8MarcamLancado)

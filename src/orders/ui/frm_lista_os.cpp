@@ -137,6 +137,12 @@ void FrmListaOS::ListarOs()
         botoes_[numero] = b;
         cartoes_->resize(std::max(cartoes_->width(), n.posicao.esquerda + 82), std::max(cartoes_->height(), n.posicao.topo + 68));
     }
+    // the orders sold or closed meanwhile leave; their gaps stay
+    for (int numero : quadro_->Saidos())
+        if (auto it = botoes_.find(numero); it != botoes_.end()) {
+            delete it->second;
+            botoes_.erase(it);
+        }
     area->show();
 }
 
