@@ -6,9 +6,13 @@
 #include "orders/service/tabelas_os.h"
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/frm_inclusao_os.h"
+#include "orders/ui/formularios_os.h"
 #include "orders/ui/frm_lista_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
+#include "shell/principal/acesso/formularios.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -18,12 +22,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include "orders/esperas.h"
 
 namespace teste_inclusao_os {
 
@@ -88,6 +95,11 @@ TEST_F(TelasOs, EntradaPorTeclas)
     QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
     QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
     QTRY_COMPARE(f.nome_cliente->text(), QStringLiteral("ANA"));
+    // Enter on a taken seller moves to the customer; the technician's and vehicle's panel is off
+    f.codigo_vendedor->setFocus();
+    QTest::keyClick(f.codigo_vendedor, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), f.codigo_cliente);
+    EXPECT_FALSE(f.PanelMecanicoVeiculo->isVisible());
     f.paginas->setCurrentIndex(0);
     f.produtos->setFocus();
     QTest::keyClick(&f, Qt::Key_F2);
@@ -137,6 +149,35 @@ TEST_F(TelasOs, EntradaPorTeclas)
     f.produtos->setFocus();
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// A KM refused as text keeps the focus; the number typed after it is kept as it is typed.
+TEST_F(TelasOs, KmRecusadoEDepoisGuardado)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = 'S'"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.km->setFocus();
+    QTest::keyClicks(f.km, QStringLiteral("ABC"));
+    QTest::keyClick(f.km, Qt::Key_Return);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("KM inválido: digite só números, por exemplo 12500."));
+    QTRY_COMPARE(QApplication::focusWidget(), f.km);
+    f.km->selectAll();
+    QTest::keyClicks(f.km, QStringLiteral("1200"));
+    QTest::keyClick(f.km, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(km::text, '-') FROM ") + f.Edicao().Tabela(kCabecalho)),
+              QStringLiteral("1200.00"));
+    // an unknown plate kept on Yes leaves the km as typed
+    caixas.answer(true);
+    f.placa_veiculo->setFocus();
+    QTest::keyClicks(f.placa_veiculo, QStringLiteral("XYZ1A23"));
+    f.Edicao().DefinirPlaca(f.placa_veiculo->text());
+    f.Carregar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"));
+    EXPECT_EQ(f.km->text(), QStringLiteral("1200"));
 }
 
 // Alt+F without a customer names it and puts the cursor there; nothing is posted.
@@ -218,34 +259,123 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     q.AtualizaImgStatus(1, 7);
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    // order 4 sold at the sale screen: off the board at the next listing, the others in place
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (701, 'S');"
+                            "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (701, 101, 4, 1)"));
+    q.ListarOs();
+    EXPECT_EQ(q.Cartao(4), nullptr);
+    EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
 }
 
-// The import button offers the customer's open budgets and brings the chosen one's lines.
-TEST_F(TelasOs, ImportarOrcamentoPeloBotao)
+// A card opens its order in the entry screen; another card is refused while the screen holds it,
+// naming the order it holds; the same card brings the screen forward.
+TEST_F(TelasOs, CartaoRecusadoComOutraOrdemNaTela)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao, nome_cliente) VALUES (1, 'S', 1, 'ANA'), "
+                            "(2, 'S', 2, 'BIA')"));
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    orders::ui::FrmListaOS q(Banco(), 1);
+    q.show();
+    q.ListarOs();
+    q.AbrirOs(1);
+    auto* f = qobject_cast<FrmInclusaoOS*>(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")));
+    ASSERT_NE(f, nullptr);
+    QTRY_COMPARE(f->vNumOsCarregada(), 1);
+    QTRY_COMPARE(f->nome_cliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(caixas.count(), 0);
+    q.AbrirOs(2);
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, MensagemTelaOcupada(1));
+    EXPECT_NE(caixas.last().text.indexOf(QStringLiteral("nº 1 ")), -1);
+    EXPECT_EQ(f->vNumOsCarregada(), 1);
+    q.AbrirOs(1);
+    EXPECT_EQ(caixas.count(), 1);
+    shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
+}
+
+// F5 offers the customer's open budgets in the picker and brings the chosen one's lines at the
+// budget's prices; a customer without one is told so.
+TEST_F(TelasOs, PuxarOrcamentoPorF5)
 {
     Executar(QStringLiteral(
         "DELETE FROM orcamentos2 WHERE numero = 601; DELETE FROM orcamentos1 WHERE numero = 601;"
-        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
-        "(601, 1, 'S', 'N', '2026-03-10', 7);"
-        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (601, 101, 2, 1, 2)"));
+        "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (3, 'CAIO', 'F', true);"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, lancado, venda, emissao, qtd_dias_validade_precos) "
+        "VALUES (601, 1, 'ANA', 'S', 'N', '2026-03-10', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo) VALUES (601, 101, 'CAFE', 2, 1, 2, 1, 2)"));
     FrmInclusaoOS f(Banco(), sessaoTela());
-    QStringList oferecidos;
-    f.escolherOrcamento = [&](const QStringList& l) {
-        oferecidos = l;
-        return l.value(0);
+    QStringList oferecidos, linhas;
+    f.escolherOrcamento = [&](TelaVenda::TFrmPesquisaOrOsCo& d) {
+        for (int r = 0; r < d.GridTmp()->rowCount(); ++r) oferecidos << d.GridTmp()->item(r, 0)->text();
+        d.GridTmp()->setCurrentCell(0, 0);
+        for (int r = 0; r < d.GridTmpItens()->rowCount(); ++r) linhas << d.GridTmpItens()->item(r, 1)->text();
+        QTest::keyClick(d.GridTmp(), Qt::Key_Return);  // chosen by Enter
+        return d.fechou ? d.Escolhido() : 0;
     };
     f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     f.AbrirOrdem(0);
-    f.importar->click();
+    f.Edicao().DefinirCliente(QStringLiteral("3"));
+    f.Carregar();
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_F5);
     ASSERT_EQ(caixas.count(), 1);
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Este cliente não possui orçamento!"));
+    EXPECT_TRUE(oferecidos.isEmpty());
     f.Edicao().DefinirCliente(QStringLiteral("1"));
     f.Carregar();
-    f.importar->click();
+    caixas.answer(true);  // the products
+    QTest::keyClick(&f, Qt::Key_F5);
     EXPECT_EQ(oferecidos, QStringList{QStringLiteral("601")});
+    EXPECT_EQ(linhas, QStringList{QStringLiteral("CAFE")});
     EXPECT_EQ(f.produtos->rowCount(), 1);
-    EXPECT_EQ(f.total_vista->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(f.total_vista->text(), QStringLiteral("2,00"));
+}
+
+// F6 opens the look-up of the field or grid in focus: the customer's, the seller's, the vehicle's
+// (filtered by the order's customer) and the product line's; the chosen code fills the order.
+TEST_F(TelasOs, PesquisasPorF6)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, modelo, codigo_cliente) VALUES (41, 'BBB2222', 'UNO', 1)"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    QStringList titulos, filtros;
+    f.pesquisar = [&](const shell::ConfigPesquisa& c) -> std::optional<QString> {
+        titulos << c.titulo;
+        filtros << c.filtro;
+        if (c.tabela == QLatin1String("clientes")) return QStringLiteral("1");
+        if (c.tabela == QLatin1String("vendedores")) return QStringLiteral("1");
+        if (c.tabela == QLatin1String("veiculos")) return QStringLiteral("BBB2222");
+        if (c.tabela == QLatin1String("produtos")) return QStringLiteral("101");
+        return std::nullopt;
+    };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.codigo_cliente->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(f.nome_cliente->text(), QStringLiteral("ANA"));
+    EXPECT_EQ(QApplication::focusWidget(), f.codigo_vendedor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(f.nome_vendedor->text(), QStringLiteral("JOAO"));
+    f.placa_veiculo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_EQ(f.placa_veiculo->text(), QStringLiteral("BBB2222"));
+    EXPECT_EQ(f.modelo->text(), QStringLiteral("UNO"));
+    f.paginas->setCurrentIndex(0);
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_F2);
+    QTRY_VERIFY(f.produtos->Editando());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QTRY_COMPARE(f.produtos->item(0, FrmInclusaoOS::PNome)->text(), QStringLiteral("CAFE"));
+    QTRY_VERIFY(f.produtos->Editando() && f.produtos->currentColumn() == FrmInclusaoOS::PQtd);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Pesquisa De Clientes"), QStringLiteral("Pesquisa De Vendedores"),
+                                    QStringLiteral("Pesquisa De Veiculos"), QStringLiteral("Pesquisa De Produtos")}));
+    EXPECT_EQ(filtros.value(2), QStringLiteral("codigo_cliente = 1"));
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+    Capturar(&f, "os_pesquisas");
 }
 
 }  // namespace teste_inclusao_os

@@ -25,6 +25,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace teste_ordens_servico {
 
 using namespace orders::servico;
@@ -306,6 +310,32 @@ TEST_F(OrdemServico, ReabertaSobeOAdiantamentoPelaDiferencaERecusaReduzir)
     EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro::text FROM os1")), QStringLiteral("50.00"));
 }
 
+// Two stations finishing the same reopened order with the same raised advance at the same time:
+// the difference enters the register once.
+TEST_F(OrdemServico, ReabertaFinalizadaPorDuasEstacoesAoMesmoTempoAdiantaUmaVez)
+{
+    const int caixa = abrirCaixa();
+    ordemPostada("20", "0");
+    std::atomic<int> ok{0};
+    std::vector<QString> erros(2);
+    std::vector<std::thread> th;
+    for (int e = 0; e < 2; ++e)
+        th.emplace_back([&, e] {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("os_reaberta%1").arg(e));
+            const ResultadoFinalizacao f = FinalizarReaberta(db, 70, Currency::fromString(QStringLiteral("50")),
+                                                             Currency::fromString(QStringLiteral("10")));
+            if (f.ok) ++ok;
+            else erros[size_t(e)] = f.mensagem;
+        });
+    for (auto& t : th) t.join();
+    EXPECT_EQ(ok.load(), 2) << erros[0].toStdString() << erros[1].toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao, ','), '') FROM caimov1 WHERE "
+                                   "operacao = 'A' AND numero = %1")
+                        .arg(caixa)),
+              QStringLiteral("30.00|10.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT dinheiro || '|' || cartao FROM os1 WHERE numero = 70")), QStringLiteral("50.00|10.00"));
+}
+
 TEST_F(OrdemServico, ReabertaVendidaNoMeioERecusada)
 {
     abrirCaixa();
@@ -345,7 +375,7 @@ TEST_F(OrdemServico, OrdensAbertasPelaSituacaoEPelasVendas)
     EXPECT_EQ(ImagemDaSituacao(5).imagem, QStringLiteral("entrega"));
 }
 
-TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoSoAcrescenta)
+TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoAcrescentaETiraOsQueSairam)
 {
     EXPECT_EQ(CartoesPorLinha(11 * 82 + 24), 11);
     EXPECT_EQ(PosicaoCartao(1, 11), (Posicao{7, 5}));
@@ -367,6 +397,19 @@ TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoSoAcrescenta)
     EXPECT_FALSE(q.MudarSituacao(13, 7));
     EXPECT_FALSE(q.MudarSituacao(13, 12));
     EXPECT_TRUE(q.MudarSituacao(13, 9));
+    // order 2 sold and order 3 closed elsewhere: the next refresh takes their cards off and adds none
+    Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (700, 'S');"
+                            "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (700, 101, 2, 1);"
+                            "UPDATE os1 SET codigo_situacao = 8 WHERE numero = 3"));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_EQ(q.Saidos(), (std::vector<int>{2, 3}));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_TRUE(q.Saidos().empty());
+    // a card taken off by its own status change is not reported again
+    Executar(QStringLiteral("UPDATE os1 SET codigo_situacao = 7 WHERE numero = 4"));
+    EXPECT_FALSE(q.MudarSituacao(4, 7));
+    EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    EXPECT_TRUE(q.Saidos().empty());
 }
 
 TEST_F(OrdemServico, MudarSituacaoPedeUmaEscolhaE7Ou8MarcamLancado)
@@ -600,31 +643,125 @@ TEST_F(OrdemServico, VeiculosDoClienteComOCodigoLigado)
 
 namespace teste_ordens_servico {
 
-// A budget's product lines brought into the order, re-priced by the product look-up; another
-// customer's budget, or one no longer open, refused.
-TEST_F(OrdemServico, ImportaOrcamentoAbertoDoClienteComPrecoAtual)
+// A budget brought into the order: its products at the budget's own prices (a kit priced by the
+// product look-up) and its services, each line keeping its budget row; the customer and seller
+// taken; another customer's budget, or one no longer open, refused; without a customer every
+// customer's open budget is offered.
+TEST_F(OrdemServico, ImportaOrcamentoAbertoComOsPrecosDoOrcamentoEOKitPeloCadastro)
 {
     Executar(QStringLiteral(
-        "DELETE FROM orcamentos2 WHERE numero IN (501, 502); DELETE FROM orcamentos1 WHERE numero IN (501, 502);"
+        "DELETE FROM orcamentos3 WHERE numero IN (501, 502); DELETE FROM orcamentos2 WHERE numero IN (501, 502); "
+        "DELETE FROM orcamentos1 WHERE numero IN (501, 502);"
         "INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (2, 'BIA', 'F', true);"
-        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, estoque = 100 WHERE codigo = 101;"
-        "INSERT INTO orcamentos1 (numero, codigo_cliente, lancado, venda, emissao, qtd_dias_validade_precos) VALUES "
-        "(501, 1, 'S', 'N', '2026-03-09', 7), (502, 2, 'S', 'N', '2026-03-09', 7);"
-        "INSERT INTO orcamentos2 (numero, codigo_produto, qtd, valor_un_vista, valor_total_vista) VALUES (501, 101, 3, 1, 3), "
-        "(501, NULL, 1, 0, 0), (502, 101, 1, 1, 1)"));
+        "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, estoque = 100 WHERE codigo IN (101, 102);"
+        "INSERT INTO orcamentos1 (numero, codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, lancado, venda, "
+        "emissao, qtd_dias_validade_precos) VALUES (501, 1, 'ANA', 1, 'JOAO', 'S', 'N', '2026-03-09', 7), (502, 2, 'BIA', "
+        "1, 'JOAO', 'S', 'N', '2026-03-09', 7);"
+        "INSERT INTO orcamentos2 (numero, codigo_produto, nome_produto, un, tipo, qtd, valor_un_vista, valor_total_vista, "
+        "valor_un_prazo, valor_total_prazo, custo_un) VALUES (501, 101, 'CAFE DO ORCAMENTO', 'UN', 'P', 3, 1, 3, 1.5, 4.5, "
+        "0.5), (501, NULL, NULL, NULL, NULL, 1, 0, 0, 0, 0, 0), (501, 102, 'KIT', 'UN', 'K', 2, 1, 2, 1, 2, 0), (502, 101, "
+        "'CAFE', 'UN', 'P', 1, 1, 1, 1, 1, 0);"
+        "INSERT INTO orcamentos3 (numero, codigo_servico, nome_servico, qtd, valor_un, valor_total) VALUES (501, 1, "
+        "'INSTALACAO', 2, 25, 50)"));
     EdicaoOs e(Banco(), 1);
-    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 1});
-    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 0);
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Informe o cliente antes de importar um orçamento."));
+    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 0});
+    // no customer yet: every customer's open budget
+    QList<int> oferecidos;
+    for (const auto& o : e.OrcamentosParaImportar(kHoje)) oferecidos << o.numero;
+    EXPECT_EQ(oferecidos, (QList<int>{501, 502}));
+    EXPECT_TRUE(e.OrcamentosParaImportar(QDate(2026, 3, 20)).empty());  // past their validity
     e.DefinirCliente(QStringLiteral("1"));
     EXPECT_EQ(e.ImportarOrcamento(502, kHoje), 0);
     EXPECT_EQ(caixas.last().text, QStringLiteral("O orçamento nº 502 não está em aberto para este cliente."));
-    EXPECT_EQ(e.ImportarOrcamento(501, QDate(2026, 3, 20)), 0);  // past its validity
-    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 1);
-    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_produto || '|' || qtd::numeric(14,3) || '|' || valor_un_vista || '|' || "
-                                   "valor_total_vista FROM ") +
-                    e.Tabela(kProdutos) + QStringLiteral(" WHERE codigo_produto IS NOT NULL")),
-              QStringLiteral("101|3.000|5.00|15.00"));
+    EXPECT_EQ(e.ImportarOrcamento(501, QDate(2026, 3, 20)), 0);
+    caixas.answer(true);  // the products
+    caixas.answer(true);  // the services
+    EXPECT_EQ(e.ImportarOrcamento(501, kHoje), 3);
+    EXPECT_EQ(caixas.shown().at(caixas.count() - 2).text,
+              QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:501?"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº501 ?"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || '|' || nome_produto || '|' || qtd::numeric(14,3) || "
+                                   "'|' || valor_un_vista || '|' || valor_total_vista || '|' || valor_total_prazo || '|' || "
+                                   "(pk_orcamentos2 IS NOT NULL) || '|' || numero_orcamentos1, ',' ORDER BY pk) FROM ") +
+                    e.Tabela(kProdutos)),
+              QStringLiteral("101|CAFE DO ORCAMENTO|3.000|1.00|3.00|4.50|true|501,102|") +
+                  Texto(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 102")) +
+                  QStringLiteral("|2.000|5.00|10.00|12.00|true|501"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_servico || '|' || nome_servico || '|' || qtd::numeric(14,3) || '|' || "
+                                   "valor_servico || '|' || valor_total || '|' || numero_orcamentos1 FROM ") +
+                    e.Tabela(kServicos)),
+              QStringLiteral("1|INSTALACAO|2.000|25.00|50.00|501"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_vendedor || '|' || nome_vendedor || '|' || total_vista || '|' || "
+                                   "total_prazo FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("1|JOAO|63.00|66.50"));
+    // the budget is not changed
+    EXPECT_EQ(Texto(QStringLiteral("SELECT lancado || venda FROM orcamentos1 WHERE numero = 501")), QStringLiteral("SN"));
+    // another customer's budget on an order without one: the customer taken; No to both lines
+    EdicaoOs outra(Banco(), 1);
+    outra.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 0});
+    caixas.answer(false);
+    EXPECT_EQ(outra.ImportarOrcamento(502, kHoje), 0);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM ") + outra.Tabela(kCabecalho)),
+              QStringLiteral("2|BIA"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM ") + outra.Tabela(kProdutos)), 0);
+    // the walk-in customer (code 0) sees every budget; another customer's is taken only on Yes, and
+    // the budget's name comes with its products
+    caixas.answer(false);  // keep the customer
+    caixas.answer(true);   // the products
+    Executar(QStringLiteral("UPDATE %1 SET codigo_cliente = 0, nome_cliente = 'AVULSO'").arg(outra.Tabela(kCabecalho)));
+    EXPECT_EQ(outra.ImportarOrcamento(502, kHoje), 1);
+    EXPECT_EQ(caixas.shown().at(caixas.count() - 2).text,
+              QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || '|' || nome_cliente FROM ") + outra.Tabela(kCabecalho)),
+              QStringLiteral("0|BIA"));
+}
+
+// A typed plate or fleet code: a registered vehicle fills the order; an unknown one kept on Yes,
+// cleared on No. The order's technician by its code; the charge choice with its reason.
+TEST_F(OrdemServico, VeiculoPelaPlacaOuFrotaMecanicoECobranca)
+{
+    Executar(QStringLiteral("INSERT INTO veiculos (codigo, placa, km, modelo, frota, codigo_cliente) VALUES (40, 'AAA1111', "
+                            "5000, 'GOL', 'F1', 1)"));
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({QStringLiteral("MARIA"), QString(), QString(), 0});
+    EXPECT_TRUE(e.DefinirPlaca(QStringLiteral("aaa1111")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || placa_veiculo || '|' || km || '|' || modelo || '|' || "
+                                   "frota || '|' || codigo_cliente || '|' || nome_cliente FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("40|AAA1111|5000.00|GOL|F1|1|ANA"));
+    caixas.answer(true);
+    EXPECT_TRUE(e.DefinirPlaca(QStringLiteral("ZZZ9999")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || placa_veiculo FROM ") + e.Tabela(kCabecalho)),
+              QStringLiteral("0|ZZZ9999"));
+    caixas.answer(false);
+    EXPECT_FALSE(e.DefinirPlaca(QStringLiteral("YYY8888")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(placa_veiculo, '-') FROM ") + e.Tabela(kCabecalho)), QStringLiteral("-"));
+    // by the fleet code, its plate comes too
+    EXPECT_TRUE(e.DefinirFrota(QStringLiteral("f1")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || placa_veiculo || '|' || frota FROM ") + e.Tabela(kCabecalho)),
+              QStringLiteral("40|AAA1111|F1"));
+    EXPECT_FALSE(e.DefinirPlaca(QString()));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_veiculo || '|' || COALESCE(placa_veiculo, '-') || '|' || COALESCE(frota, "
+                                   "'-') FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("0|-|-"));
+    // the order's technician and the charge
+    Executar(QStringLiteral("DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"));
+    EXPECT_TRUE(e.DefinirMecanico(QStringLiteral("7")));
+    EXPECT_FALSE(e.DefinirMecanico(QStringLiteral("8")));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não encontrado!"));
+    EXPECT_TRUE(e.DefinirMecanico(QStringLiteral("7")));
+    e.DefinirCobranca(false, QStringLiteral("GARANTIA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_mecanico || '|' || cobrar_pelo_servico || '|' || motivo_nao_cobrar FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("PEDRO|N|GARANTIA"));
+    e.DefinirCobranca(true, QStringLiteral("GARANTIA"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT cobrar_pelo_servico || '|' || COALESCE(motivo_nao_cobrar, '-') FROM ") +
+                    e.Tabela(kCabecalho)),
+              QStringLiteral("S|-"));
 }
 
 }  // namespace teste_ordens_servico

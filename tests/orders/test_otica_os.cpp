@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orders/esperas.h"
+
 namespace teste_otica_os {
 
 using namespace orders::servico;

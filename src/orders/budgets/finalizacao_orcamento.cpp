@@ -193,19 +193,30 @@ ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrc
     return res;
 }
 
-std::vector<int> OrcamentosAbertosCliente(QSqlDatabase db, int cliente, const QDate& hoje)
+std::vector<ResumoOrcamento> OrcamentosAbertos(QSqlDatabase db, int cliente, const QDate& hoje)
 {
     const auto r = sqlv::Q(
         db,
-        QStringLiteral("SELECT o1.numero FROM orcamentos1 o1 WHERE o1.codigo_cliente = $1::integer AND o1.lancado = 'S' "
-                       "AND COALESCE(o1.venda, 'N') <> 'S' AND o1.emissao + COALESCE(o1.qtd_dias_validade_precos, 0) >= "
-                       "$2::date AND NOT EXISTS (SELECT 1 FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE "
-                       "v1.lancado = 'S' AND v2.numero_orcamentos1 = o1.numero) AND NOT EXISTS (SELECT 1 FROM vendas6 v6 "
-                       "JOIN vendas1 v1 ON v1.numero = v6.numero WHERE v1.lancado = 'S' AND v6.numero_orcamentos1 = "
-                       "o1.numero) ORDER BY o1.numero"),
+        QStringLiteral("SELECT o1.numero, o1.emissao, COALESCE(o1.codigo_cliente, 0), COALESCE(o1.nome_cliente, ''), "
+                       "COALESCE(o1.codigo_vendedor, 0), COALESCE(o1.nome_vendedor, ''), COALESCE(o1.total_vista, 0), "
+                       "COALESCE(o1.total_prazo, 0) FROM orcamentos1 o1 WHERE ($1::integer = 0 OR o1.codigo_cliente = "
+                       "$1::integer) AND o1.lancado = 'S' AND COALESCE(o1.venda, 'N') <> 'S' AND o1.emissao + "
+                       "COALESCE(o1.qtd_dias_validade_precos, 0) >= $2::date AND NOT EXISTS (SELECT 1 FROM vendas2 v2 "
+                       "JOIN vendas1 v1 ON v1.numero = v2.numero WHERE v1.lancado = 'S' AND v2.numero_orcamentos1 = "
+                       "o1.numero) AND NOT EXISTS (SELECT 1 FROM vendas6 v6 JOIN vendas1 v1 ON v1.numero = v6.numero "
+                       "WHERE v1.lancado = 'S' AND v6.numero_orcamentos1 = o1.numero) ORDER BY o1.numero"),
         {QString::number(cliente), hoje.toString(Qt::ISODate)});
+    std::vector<ResumoOrcamento> v;
+    for (const auto& l : r.linhas)
+        v.push_back({sqlv::Int(l[0]), QDate::fromString(sqlv::Txt(l[1]).left(10), Qt::ISODate), sqlv::Int(l[2]),
+                     sqlv::Int(l[4]), sqlv::Txt(l[3]), sqlv::Txt(l[5]), sqlv::Moeda(l[6]), sqlv::Moeda(l[7])});
+    return v;
+}
+
+std::vector<int> OrcamentosAbertosCliente(QSqlDatabase db, int cliente, const QDate& hoje)
+{
     std::vector<int> v;
-    for (const auto& l : r.linhas) v.push_back(sqlv::Int(l[0]));
+    for (const ResumoOrcamento& o : OrcamentosAbertos(db, cliente, hoje)) v.push_back(o.numero);
     return v;
 }
 

@@ -5,9 +5,12 @@
 // the manager's release come before the transaction; the print after it.
 
 #include "orders/budgets/lancamento_orcamento.h"
+#include "platform/currency.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <vector>
 
 namespace orders::orcamentos {
 
@@ -27,8 +30,16 @@ ResultadoOrcamento Estornar(QSqlDatabase db, int numero, const SessaoOrcamento& 
 ResultadoOrcamento RecalcularTotais(QSqlDatabase db, int numero, const SessaoOrcamento& sessao,
                                     const ConfigOrcamento& cfg, ImpressaoOrcamento* impressao = nullptr);
 
-// The open budgets of a customer as the service-order import offers them: finalised, unsold, still
-// valid on the day and in no posted sale. By number.
+// The open budgets of a customer (every customer's for 0) as the service-order import offers them:
+// finalised, unsold, still valid on the day and in no posted sale. By number.
+struct ResumoOrcamento {
+    int numero = 0;
+    QDate emissao;
+    int codigoCliente = 0, codigoVendedor = 0;
+    QString nomeCliente, nomeVendedor;
+    Currency totalVista, totalPrazo;
+};
+std::vector<ResumoOrcamento> OrcamentosAbertos(QSqlDatabase db, int cliente, const QDate& hoje);
 std::vector<int> OrcamentosAbertosCliente(QSqlDatabase db, int cliente, const QDate& hoje);
 
 }  // namespace orders::orcamentos

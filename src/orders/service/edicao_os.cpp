@@ -2,15 +2,17 @@
 
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
-#include "orders/budgets/precos_orcamento.h"
+#include "orders/comum/edicao_rascunho.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "platform/settings.h"
 #include "products/pesquisa_venda.h"
 #include "reports/servicos.h"
 #include "sales/posting/sql_venda.h"
+#include "sales/screen/linha_item.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/acesso/usuarios.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,8 @@ QString txt(const Currency& c) { return c.roundTo(2).toString(2); }
 
 std::optional<Currency> TotalLinha(Decimal qtd, Currency preco, const QString& modo)
 {
-    return orders::orcamentos::R(Decimal::fromCurrency(preco) * qtd, orders::orcamentos::ModoArredondamento(modo));
+    return TelaVenda::ArredondaLinha(TelaVenda::Fracao(preco) * TelaVenda::Fracao(qtd),
+                                     TelaVenda::ModoArredondamentoDe(modo));
 }
 
 EdicaoOs::EdicaoOs(QSqlDatabase db, int estacao, int numeroReaberto)
@@ -112,35 +115,138 @@ bool EdicaoOs::Excluir(TabelaOs tabela, int pk)
     return true;
 }
 
-int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
+bool EdicaoOs::LiberarImportacaoOrcamento()
+{
+    const auto p = UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_orcamento"), db_, estacao_);
+    if (!p.Logico(QStringLiteral("senha_manutencao_orcamento"))) return true;
+    if (!UFuncoesUsuarios::VerficaUsuarioGerente()) return false;
+    const QDateTime agora = UFuncoesCaixa::RelogioNegocio::Agora();
+    UFuncoesUsuarios::LogGerente(QString::number(UFuncoesCaixa::Host().UsuarioId()) + QLatin1Char('-') +
+                                     UFuncoesCaixa::Host().UsuarioLogin(),
+                                 UFuncoesUsuarios::usuario_gerente(), agora.date(), agora,
+                                 QStringLiteral("Importação de Orçamento na Ordem de Serviço"),
+                                 QStringLiteral("Botão Puxar Orçamento"), db_);
+    return true;
+}
+
+std::vector<orcamentos::ResumoOrcamento> EdicaoOs::OrcamentosParaImportar(const QDate& hoje) const
 {
     const auto cab = Cabecalho();
     const auto it = cab.find(QStringLiteral("codigo_cliente"));
-    const QString cliente = it == cab.end() ? QString() : it->second;
-    if (cliente.isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Informe o cliente antes de importar um orçamento."));
-        return 0;
-    }
-    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, cliente.toInt(), hoje);
-    if (std::find(abertos.begin(), abertos.end(), orcamento) == abertos.end()) {
+    return orcamentos::OrcamentosAbertos(db_, it == cab.end() ? 0 : it->second.toInt(), hoje);
+}
+
+int EdicaoOs::ImportarOrcamento(int orcamento, const QDate& hoje)
+{
+    std::optional<orcamentos::ResumoOrcamento> o;
+    for (const orcamentos::ResumoOrcamento& x : OrcamentosParaImportar(hoje))
+        if (x.numero == orcamento) o = x;
+    if (!o) {
         funcoes::Alerta(QStringLiteral("O orçamento nº %1 não está em aberto para este cliente.").arg(orcamento));
         return 0;
     }
-    const auto r = sqlv::Q(db_, QStringLiteral("SELECT codigo_produto::text, qtd::text FROM orcamentos2 WHERE numero = $1::integer "
-                                               "AND codigo_produto IS NOT NULL ORDER BY pk"),
-                           {sqlv::N(orcamento)});
-    int n = 0;
-    for (const auto& l : r.linhas) {
-        const int pk = IncluirProduto();
-        if (!DefinirProduto(pk, sqlv::Txt(l[0]))) {
-            sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
-                    {sqlv::N(pk)});
-            continue;
-        }
-        DefinirQtdProduto(pk, sqlv::Dec(l[1]));
-        ++n;
+    const auto valor = [this](const char* coluna) {
+        const auto cab = Cabecalho();
+        const auto it = cab.find(QString::fromLatin1(coluna));
+        return it == cab.end() ? QString() : it->second;
+    };
+    // The order takes the budget's customer and seller; one it already has is changed on Yes.
+    const QString cliente = valor("codigo_cliente");
+    if (cliente.isEmpty() ||
+        (cliente.toInt() != o->codigoCliente &&
+         funcoes::Pergunta(QStringLiteral("O cliente não é o mesmo do orçamento, deseja alterar?")))) {
+        GravarCabecalho(QStringLiteral("codigo_cliente"), QString::number(o->codigoCliente));
+        GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
     }
+    const QString vendedor = valor("codigo_vendedor");
+    if (o->codigoVendedor > 0 &&
+        (vendedor.isEmpty() ||
+         (vendedor.toInt() != o->codigoVendedor &&
+          funcoes::Pergunta(QStringLiteral("O vendedor não é o mesmo do orçamento, deseja alterar?"))))) {
+        GravarCabecalho(QStringLiteral("codigo_vendedor"), QString::number(o->codigoVendedor));
+        GravarCabecalho(QStringLiteral("nome_vendedor"), TextoOuNulo(o->nomeVendedor.left(45)));
+    }
+    const QString numeroCol = Nova() ? QString() : QStringLiteral("numero, ");
+    const QString numeroVal = Nova() ? QString() : QStringLiteral("%1, ").arg(numero_);
+    int n = 0;
+    const auto itens = sqlv::Q(db_,
+                               QStringLiteral("SELECT pk, COALESCE(upper(tipo), ''), codigo_produto::text, qtd::text FROM "
+                                              "orcamentos2 WHERE numero = $1::integer AND codigo_produto IS NOT NULL ORDER "
+                                              "BY pk"),
+                               {sqlv::N(orcamento)});
+    if (!itens.vazio() &&
+        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os produtos do orçamento  nº:%1?").arg(orcamento))) {
+        if (valor("codigo_cliente") == QLatin1String("0"))
+            GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(o->nomeCliente.left(45)));
+        for (const auto& l : itens.linhas) {
+            const int pkOrcamento = sqlv::Int(l[0]);
+            if (sqlv::Txt(l[1]) != QLatin1String("K")) {
+                // the budget's own prices, quantity and totals
+                sqlv::Q(db_,
+                        QStringLiteral("INSERT INTO %1 (%2codigo_produto, codigo_string, pk_orcamentos2, numero_orcamentos1, "
+                                       "nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
+                                       "valor_total_prazo, custo_un) SELECT %3codigo_produto, codigo_produto::text, pk, "
+                                       "numero, nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
+                                       "valor_total_prazo, custo_un FROM orcamentos2 WHERE pk = $1::integer")
+                            .arg(Tabela(kProdutos), numeroCol, numeroVal),
+                        {sqlv::N(pkOrcamento)});
+                ++n;
+                continue;
+            }
+            // a kit is priced as its code typed, with the budget's quantity
+            const int pk = IncluirProduto();
+            if (!DefinirProduto(pk, sqlv::Txt(l[2]))) {
+                sqlv::Q(db_, QStringLiteral("DELETE FROM %1 WHERE pk = $1::integer%2").arg(Tabela(kProdutos), filtroNumero()),
+                        {sqlv::N(pk)});
+                continue;
+            }
+            sqlv::Q(db_,
+                    QStringLiteral("UPDATE %1 SET qtd = $2::numeric, pk_orcamentos2 = $3::integer, numero_orcamentos1 = "
+                                   "$4::integer WHERE pk = $1::integer%2")
+                        .arg(Tabela(kProdutos), filtroNumero()),
+                    {sqlv::N(pk), sqlv::Dec(l[3]).toString(3), sqlv::N(pkOrcamento), sqlv::N(orcamento)});
+            recalcularProduto(pk, true, true);
+            ++n;
+        }
+    }
+    const int servicos = sqlv::Int(
+        sqlv::Q(db_, QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS NOT NULL"),
+                {sqlv::N(orcamento)})
+            .linhas.at(0)
+            .at(0));
+    if (servicos > 0 &&
+        funcoes::Pergunta(QStringLiteral("Deseja realmente puxar os serviços do Orçamento nº%1 ?").arg(orcamento))) {
+        sqlv::Q(db_,
+                QStringLiteral("INSERT INTO %1 (%2codigo_servico, nome_servico, valor_servico, qtd, valor_total, "
+                               "pk_orcamentos2, numero_orcamentos1) SELECT %3codigo_servico, nome_servico, valor_un, qtd, "
+                               "valor_total, pk, numero FROM orcamentos3 WHERE numero = $1::integer AND codigo_servico IS "
+                               "NOT NULL ORDER BY pk")
+                    .arg(Tabela(kServicos), numeroCol, numeroVal),
+                {sqlv::N(orcamento)});
+        n += servicos;
+    }
+    Totalizar();
     return n;
+}
+
+std::vector<QStringList> LinhasOrcamentoParaImportar(QSqlDatabase db, int orcamento)
+{
+    std::vector<QStringList> v;
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT codigo::text, nome, qtd, un, vu, pu, vt, pt FROM (SELECT 0 AS k, pk, "
+                                          "codigo_produto AS codigo, nome_produto AS nome, qtd, un, valor_un_vista AS vu, "
+                                          "valor_un_prazo AS pu, valor_total_vista AS vt, valor_total_prazo AS pt FROM "
+                                          "orcamentos2 WHERE numero = $1::integer UNION ALL SELECT 1, pk, codigo_servico, "
+                                          "nome_servico, qtd, '', valor_un, valor_un, valor_total, valor_total FROM "
+                                          "orcamentos3 WHERE numero = $1::integer) x ORDER BY k, pk"),
+                           {sqlv::N(orcamento)});
+    for (const auto& l : r.linhas) {
+        QStringList c;
+        c << sqlv::Txt(l[0]) << sqlv::Txt(l[1]) << sqlv::Dec(l[2]).toStringBR(3, true) << sqlv::Txt(l[3]);
+        for (int i = 4; i < 8; ++i) c << sqlv::Moeda(l[i]).toStringBR(2, true);
+        v.push_back(c);
+    }
+    return v;
 }
 
 bool EdicaoOs::DefinirProduto(int pk, const QString& texto)
@@ -452,6 +558,58 @@ void EdicaoOs::GravarCabecalho(const QString& coluna, const std::optional<QStrin
     funcoes::ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = :v%3").arg(Tabela(kCabecalho), coluna, where), p, db_);
 }
 
+bool EdicaoOs::DefinirPlaca(const QString& texto) { return definirVeiculo(QStringLiteral("placa"), texto); }
+
+bool EdicaoOs::DefinirFrota(const QString& texto) { return definirVeiculo(QStringLiteral("frota"), texto); }
+
+// The vehicle found by its plate or its fleet code (`coluna`), or the question for an unknown one.
+bool EdicaoOs::definirVeiculo(const QString& coluna, const QString& texto)
+{
+    const bool porPlaca = coluna == QLatin1String("placa");
+    const QString valor = texto.trimmed().toUpper();
+    if (valor.isEmpty()) {
+        for (const char* c : {"placa_veiculo", "km", "frota", "modelo"}) GravarCabecalho(QString::fromLatin1(c), std::nullopt);
+        GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
+        return false;
+    }
+    GravarCabecalho(porPlaca ? QStringLiteral("placa_veiculo") : QStringLiteral("frota"), valor.left(porPlaca ? 10 : 100));
+    const auto r = sqlv::Q(db_,
+                           QStringLiteral("SELECT codigo, km::text, modelo, frota, COALESCE(codigo_cliente, 0), placa FROM "
+                                          "veiculos WHERE upper(%1) = $1 ORDER BY codigo LIMIT 1")
+                               .arg(porPlaca ? QStringLiteral("placa") : QStringLiteral("frota")),
+                           {valor});
+    if (r.vazio()) {
+        GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
+        if (funcoes::Pergunta(QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"))) return true;
+        GravarCabecalho(QStringLiteral("placa_veiculo"), std::nullopt);
+        if (!porPlaca) GravarCabecalho(QStringLiteral("frota"), std::nullopt);
+        funcoes::Alerta(kNaoEncontrado);
+        return false;
+    }
+    const auto& l = r.linhas[0];
+    const auto ou = [](const std::optional<QString>& v) { return v && !v->isEmpty() ? v : std::nullopt; };
+    GravarCabecalho(QStringLiteral("codigo_veiculo"), sqlv::Txt(l[0]));
+    GravarCabecalho(QStringLiteral("km"), l[1] ? ou(sqlv::Txt(l[1])) : std::nullopt);
+    GravarCabecalho(QStringLiteral("modelo"), l[2] ? ou(sqlv::Txt(l[2])) : std::nullopt);
+    GravarCabecalho(QStringLiteral("frota"), l[3] ? ou(sqlv::Txt(l[3])) : std::nullopt);
+    if (!porPlaca) GravarCabecalho(QStringLiteral("placa_veiculo"), l[5] ? ou(sqlv::Txt(l[5]).toUpper().left(10)) : std::nullopt);
+    const auto cab = Cabecalho();
+    const auto it = cab.find(QStringLiteral("codigo_cliente"));
+    if (sqlv::Int(l[4]) > 0 && (it == cab.end() || it->second.isEmpty())) DefinirCliente(QString::number(sqlv::Int(l[4])));
+    return true;
+}
+
+bool EdicaoOs::DefinirMecanico(const QString& codigo)
+{
+    return definirCadastro(QStringLiteral("mecanico"), QStringLiteral("mecanico"), codigo, 250);
+}
+
+void EdicaoOs::DefinirCobranca(bool cobrar, const QString& motivo)
+{
+    GravarCabecalho(QStringLiteral("cobrar_pelo_servico"), cobrar ? QStringLiteral("S") : QStringLiteral("N"));
+    GravarCabecalho(QStringLiteral("motivo_nao_cobrar"), cobrar ? std::nullopt : TextoOuNulo(motivo.trimmed().left(255)));
+}
+
 std::vector<VeiculoCliente> VeiculosDoCliente(QSqlDatabase db, int codigoCliente)
 {
     std::vector<VeiculoCliente> v;
@@ -542,18 +700,25 @@ bool EdicaoOs::DefinirCliente(const QString& codigo)
 
 bool EdicaoOs::DefinirVendedor(const QString& codigo)
 {
+    return definirCadastro(QStringLiteral("vendedores"), QStringLiteral("vendedor"), codigo, 45);
+}
+
+// A registry's code typed into the header: `codigo_<campo>` and `nome_<campo>` from its row, or both
+// cleared with "Código não encontrado!".
+bool EdicaoOs::definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome)
+{
     const QString c = codigo.trimmed();
     const bool digitos = !c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); });
-    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM vendedores WHERE codigo = $1::integer"), {c})
+    const auto r = digitos ? sqlv::Q(db_, QStringLiteral("SELECT nome FROM %1 WHERE codigo = $1::integer").arg(tabela), {c})
                            : pgdireto::Resultado{};
     if (r.vazio()) {
-        GravarCabecalho(QStringLiteral("codigo_vendedor"), std::nullopt);
-        GravarCabecalho(QStringLiteral("nome_vendedor"), std::nullopt);
+        GravarCabecalho(QStringLiteral("codigo_") + campo, std::nullopt);
+        GravarCabecalho(QStringLiteral("nome_") + campo, std::nullopt);
         if (!c.isEmpty()) funcoes::Alerta(kNaoEncontrado);
         return false;
     }
-    GravarCabecalho(QStringLiteral("codigo_vendedor"), c);
-    GravarCabecalho(QStringLiteral("nome_vendedor"), sqlv::Txt(r.linhas[0][0]).left(45));
+    GravarCabecalho(QStringLiteral("codigo_") + campo, c);
+    GravarCabecalho(QStringLiteral("nome_") + campo, sqlv::Txt(r.linhas[0][0]).left(tamanhoNome));
     return true;
 }
 

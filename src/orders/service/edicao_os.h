@@ -5,6 +5,7 @@
 // (questions through the message boxes); the header totals come from the lines, by the database.
 // Attachments are kept whole in the database under their bare name and opened from the data folder.
 
+#include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/tabelas_os.h"
 #include "platform/currency.h"
@@ -67,9 +68,16 @@ public:
     void DefinirDescricaoAnexo(int pk, const QString& descricao);
     void DefinirQtdServico(int pk, Decimal qtd);
     void DefinirValorServico(int pk, Currency valor);
-    // The product lines of budget `orcamento` brought in, each re-priced by the product look-up
-    // with the budget's quantity; refused ("não está em aberto") unless it is one of the order's
-    // customer's open budgets on the day. The number of lines brought.
+    // The budget import. First the manager's release when the budgets ask for a password (logged);
+    // false when refused.
+    bool LiberarImportacaoOrcamento();
+    // The open budgets the order may import on the day: its customer's, every customer's without one.
+    std::vector<orcamentos::ResumoOrcamento> OrcamentosParaImportar(const QDate& hoje) const;
+    // Budget `orcamento` brought in: the customer and the seller taken (asked when the order has
+    // others), then, each after its question, the products at the budget's prices and quantities
+    // (a kit line priced by the product look-up) and the services, each line keeping its budget
+    // row. Refused ("não está em aberto") unless it is one of OrcamentosParaImportar. The number
+    // of lines brought. The budget is not changed.
     int ImportarOrcamento(int orcamento, const QDate& hoje);
 
     // A technician on the service line `os3pk`: "Mecânico não Selecionado!", "Comissão não
@@ -97,6 +105,17 @@ public:
     // name may be typed: code 0); false with "Código não encontrado!" and both cleared.
     bool DefinirCliente(const QString& codigo);
     bool DefinirVendedor(const QString& codigo);
+    // A typed plate: a registered vehicle gives its code, km, model and fleet (and its customer to an
+    // order without one); an unknown one is kept on Yes to "Veiculo não encontrado!\rDeseja
+    // Continuar?" (the posting offers to register it), cleared on No. Empty: the vehicle cleared.
+    bool DefinirPlaca(const QString& placa);
+    // A typed fleet code: the same as a plate, the vehicle's plate taken too; an unknown one asked
+    // the same and, on No, cleared with the plate.
+    bool DefinirFrota(const QString& frota);
+    // The order's technician: its name from the registry; "Código não encontrado!" and both cleared.
+    bool DefinirMecanico(const QString& codigo);
+    // "Cobrar Pelo Serviço": 'S' empties the reason, 'N' keeps the one typed.
+    void DefinirCobranca(bool cobrar, const QString& motivo);
 
     enum class Fim { FaltaMecanico, FaltaCliente, FaltaVendedor, Descartado, Lancado, Salvo, Recusado };
     // The finish: the checks, the advance asked (`adiantamento` gets the current cash and card and
@@ -106,6 +125,8 @@ public:
     Fim Finalizar(const PerguntaAdiantamento& adiantamento, const SessaoOs& sessao, int* numero = nullptr);
 
 private:
+    bool definirVeiculo(const QString& coluna, const QString& texto);
+    bool definirCadastro(const QString& tabela, const QString& campo, const QString& codigo, int tamanhoNome);
     void recalcularProduto(int pk, bool vista, bool prazo);
     void recalcularServico(int pk);
     QString filtroNumero() const;
@@ -116,6 +137,10 @@ private:
     ConfigOs cfg_;
     std::vector<QString> tabelas_;
 };
+
+// The lines of a budget as the import's picker shows them: products then services, each as code,
+// name, quantity, unit, cash and instalment unit price, cash and instalment total.
+std::vector<QStringList> LinhasOrcamentoParaImportar(QSqlDatabase db, int orcamento);
 
 // The line rule of the station: quantity × price to the cent ('A' halves to the even cent, 'T'
 // truncated); nullopt for any other mode (the total stays as it is).

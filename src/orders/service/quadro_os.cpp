@@ -21,16 +21,25 @@ QString CondicaoOrdemAberta(const QString& a)
         .arg(a);
 }
 
-std::vector<CartaoOs> OrdensAbertas(QSqlDatabase db, const std::set<int>& conhecidas)
+namespace {
+
+QString ListaInteiros(const std::set<int>& numeros)
 {
     QStringList k;
-    for (int n : conhecidas) k << QString::number(n);
+    for (int n : numeros) k << QString::number(n);
+    return QLatin1Char('{') + k.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+}  // namespace
+
+std::vector<CartaoOs> OrdensAbertas(QSqlDatabase db, const std::set<int>& conhecidas)
+{
     const auto r = sqlv::Q(db,
                            QStringLiteral("SELECT o.numero, COALESCE(o.codigo_situacao, 0), COALESCE(o.nome_cliente, ''), "
                                           "COALESCE(o.placa_veiculo, '') FROM os1 o WHERE ") +
                                CondicaoOrdemAberta(QStringLiteral("o")) +
                                QStringLiteral(" AND o.numero <> ALL ($1::integer[]) ORDER BY o.numero"),
-                           {QLatin1Char('{') + k.join(QLatin1Char(',')) + QLatin1Char('}')});
+                           {ListaInteiros(conhecidas)});
     std::vector<CartaoOs> v;
     v.reserve(r.linhas.size());
     for (const auto& l : r.linhas) v.push_back({sqlv::Int(l[0]), sqlv::Int(l[1]), sqlv::Txt(l[2]), sqlv::Txt(l[3])});
@@ -69,18 +78,36 @@ bool SituacaoNoQuadro(int situacao) { return (situacao >= 1 && situacao <= 5) ||
 
 std::vector<QuadroOs::Novo> QuadroOs::Atualizar(QSqlDatabase db)
 {
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT o.numero, COALESCE(o.codigo_situacao, 0), COALESCE(o.nome_cliente, ''), "
+                                          "COALESCE(o.placa_veiculo, ''), true FROM os1 o WHERE ") +
+                               CondicaoOrdemAberta(QStringLiteral("o")) +
+                               QStringLiteral(" AND o.numero <> ALL ($1::integer[]) UNION ALL SELECT k, 0, '', '', false "
+                                              "FROM unnest($2::integer[]) k LEFT JOIN os1 o ON o.numero = k WHERE o.numero "
+                                              "IS NULL OR NOT (") +
+                               CondicaoOrdemAberta(QStringLiteral("o")) + QStringLiteral(") ORDER BY 1"),
+                           {ListaInteiros(numeros_), ListaInteiros(mostrados_)});
     std::vector<Novo> v;
-    for (CartaoOs& c : OrdensAbertas(db, numeros_)) {
-        numeros_.insert(c.numero);
-        v.push_back({std::move(c), PosicaoCartao(++colocados_, porLinha_)});
+    saidos_.clear();
+    for (const auto& l : r.linhas) {
+        const int numero = sqlv::Int(l[0]);
+        if (!sqlv::Txt(l[4]).startsWith(QLatin1Char('t'))) {
+            mostrados_.erase(numero);
+            saidos_.push_back(numero);
+            continue;
+        }
+        numeros_.insert(numero);
+        mostrados_.insert(numero);
+        v.push_back({{numero, sqlv::Int(l[1]), sqlv::Txt(l[2]), sqlv::Txt(l[3])}, PosicaoCartao(++colocados_, porLinha_)});
     }
     return v;
 }
 
 bool QuadroOs::MudarSituacao(int numero, int situacao)
 {
-    (void)numero;
-    return SituacaoNoQuadro(situacao);
+    if (SituacaoNoQuadro(situacao)) return true;
+    mostrados_.erase(numero);
+    return false;
 }
 
 bool ExportarParaVenda(QSqlDatabase db, int numero)

@@ -3,7 +3,8 @@
 // is set and is none of cancelled, picked up or closed, and no posted sale took it: a workshop line
 // of a sale carries the order's product key (PK_OS2) or is a service line; an optical order sold
 // under the same number carries only the number, so it never takes a workshop order off. The board
-// places cards by a pure rule and a refresh adds the orders it does not show yet.
+// places cards by a pure rule; a refresh adds the orders it does not show yet and takes off those
+// no longer open.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -53,7 +54,10 @@ public:
         CartaoOs cartao;
         Posicao posicao;
     };
+    // In the same round trip, the shown orders that are no longer open (sold, or closed at another
+    // station) are found: Saidos() after the call; their cards leave and their gaps stay.
     std::vector<Novo> Atualizar(QSqlDatabase db);
+    const std::vector<int>& Saidos() const { return saidos_; }
     // After a status change: false when the card leaves the board.
     bool MudarSituacao(int numero, int situacao);
     bool Tem(int numero) const { return numeros_.count(numero) > 0; }
@@ -62,7 +66,9 @@ public:
 private:
     int porLinha_;
     int colocados_ = 0;
-    std::set<int> numeros_;  // every order placed (removed ones too: their gap stays)
+    std::set<int> numeros_;    // every order placed (removed ones too: their gap stays)
+    std::set<int> mostrados_;  // the cards on the board now
+    std::vector<int> saidos_;
 };
 
 // "Exportar para Venda": a number, the station's open register, then the sale screen opened for

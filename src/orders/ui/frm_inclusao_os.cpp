@@ -8,6 +8,8 @@
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "platform/decimal.h"
+#include "sales/screen/ui/frm_pesquisa_oroscos.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 
 #include <QCloseEvent>
@@ -16,7 +18,6 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -73,7 +75,7 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
     observacoes = new QPushButton(QStringLiteral("[Shift + F3] - &Observações"), this);
     pagtos = new QPushButton(QStringLiteral("[Alt + F] - Finalizar"), this);
-    importar = new QPushButton(QStringLiteral("Importar Orçamento"), this);
+    importar = new QPushButton(QStringLiteral("[F5] - Puxar o&rçamentos"), this);
     importar->setObjectName(QStringLiteral("BtnImportarOrcamento"));
     for (QPushButton* b : {incluir, excluir, observacoes, pagtos, importar}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -94,6 +96,7 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     paginas->addTab(paginaAnexos(), QStringLiteral("Anexos"));
     v->addWidget(paginas, 1);
     conectar();
+    enterAvanca();
     previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(1366, 700);
 }
@@ -124,10 +127,20 @@ QWidget* FrmInclusaoOS::cabecalho()
     tipo_atendimento->setObjectName(QStringLiteral("tipo_atendimento"));
     tipo_atendimento->addItem(QStringLiteral("Balcão"), QStringLiteral("B"));
     tipo_atendimento->addItem(QStringLiteral("Visita Técnica"), QStringLiteral("V"));
+    cobrar_pelo_servico = new QComboBox(w);
+    cobrar_pelo_servico->setObjectName(QStringLiteral("cobrar_pelo_servico"));
+    cobrar_pelo_servico->addItem(QStringLiteral("Cobrar Pelo Serviço: Sim"), QStringLiteral("S"));
+    cobrar_pelo_servico->addItem(QStringLiteral("Cobrar Pelo Serviço: Não"), QStringLiteral("N"));
+    motivo_nao_cobrar = campoOs(w, "motivo_nao_cobrar");
+    motivo_nao_cobrar->setMaxLength(255);
+    motivo_nao_cobrar->setPlaceholderText(QStringLiteral("Motivo"));
+    motivo_nao_cobrar->setEnabled(false);
     info->addWidget(numero);
     info->addWidget(data_agendada);
     info->addWidget(hora_agendada);
     info->addWidget(tipo_atendimento);
+    info->addWidget(cobrar_pelo_servico);
+    info->addWidget(motivo_nao_cobrar);
     h->addWidget(grupoOs(QStringLiteral("Informações"), w, info));
     auto* pessoas = new QVBoxLayout;
     auto* vend = new QHBoxLayout;
@@ -146,20 +159,39 @@ QWidget* FrmInclusaoOS::cabecalho()
     cli->addWidget(new QLabel(QStringLiteral("Cliente"), w));
     cli->addWidget(codigo_cliente);
     cli->addWidget(nome_cliente, 1);
+    PanelMecanicoVeiculo = new QWidget(w);
+    auto* mv = new QVBoxLayout(PanelMecanicoVeiculo);
+    mv->setContentsMargins(0, 0, 0, 0);
+    auto* mec = new QHBoxLayout;
+    codigo_mecanico = campoOs(PanelMecanicoVeiculo, "codigo_mecanico", true);
+    codigo_mecanico->setMaximumWidth(90);
+    nome_mecanico = campoOs(PanelMecanicoVeiculo, "nome_mecanico", false, true);
+    mec->addWidget(new QLabel(QStringLiteral("Mecânico"), PanelMecanicoVeiculo));
+    mec->addWidget(codigo_mecanico);
+    mec->addWidget(nome_mecanico, 1);
     auto* vei = new QHBoxLayout;
-    placa_veiculo = campoOs(w, "placa_veiculo");
+    placa_veiculo = campoOs(PanelMecanicoVeiculo, "placa_veiculo");
     placa_veiculo->setMaxLength(10);
-    km = campoOs(w, "km");
-    modelo = campoOs(w, "modelo");
-    vei->addWidget(new QLabel(QStringLiteral("Placa"), w));
+    km = campoOs(PanelMecanicoVeiculo, "km");
+    km->setMaxLength(7);
+    km->setMaximumWidth(80);
+    frota = campoOs(PanelMecanicoVeiculo, "frota");
+    frota->setMaxLength(100);
+    frota->setMaximumWidth(90);
+    modelo = campoOs(PanelMecanicoVeiculo, "modelo");
+    vei->addWidget(new QLabel(QStringLiteral("Placa"), PanelMecanicoVeiculo));
     vei->addWidget(placa_veiculo);
-    vei->addWidget(new QLabel(QStringLiteral("KM"), w));
+    vei->addWidget(new QLabel(QStringLiteral("KM"), PanelMecanicoVeiculo));
     vei->addWidget(km);
-    vei->addWidget(new QLabel(QStringLiteral("Modelo"), w));
+    vei->addWidget(new QLabel(QStringLiteral("Frota"), PanelMecanicoVeiculo));
+    vei->addWidget(frota);
+    vei->addWidget(new QLabel(QStringLiteral("Modelo"), PanelMecanicoVeiculo));
     vei->addWidget(modelo, 1);
+    mv->addLayout(mec);
+    mv->addLayout(vei);
     pessoas->addLayout(vend);
     pessoas->addLayout(cli);
-    pessoas->addLayout(vei);
+    pessoas->addWidget(PanelMecanicoVeiculo);
     h->addWidget(grupoOs(QStringLiteral("Informações cliente"), w, pessoas), 2);
     auto* textos = new QVBoxLayout;
     descricao_defeito = new QPlainTextEdit(w);
@@ -234,7 +266,7 @@ void FrmInclusaoOS::conectar()
         edicao_->DefinirCliente(codigo_cliente->text());
         Carregar();
     });
-    connect(nome_cliente, &QLineEdit::editingFinished, this, [this] {
+    connect(nome_cliente, &QLineEdit::textEdited, this, [this] {
         if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(nome_cliente->text().toUpper()));
     });
     connect(codigo_vendedor, &QLineEdit::editingFinished, this, [this] {
@@ -242,15 +274,50 @@ void FrmInclusaoOS::conectar()
         edicao_->DefinirVendedor(codigo_vendedor->text());
         Carregar();
     });
+    // A plain text of the header is kept as it is typed, whatever way the focus leaves it.
     const auto texto = [this](QLineEdit* e, const char* coluna, bool maiusculas) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e, coluna, maiusculas] {
+        connect(e, &QLineEdit::textEdited, this, [this, e, coluna, maiusculas] {
             if (!carregando_)
                 edicao_->GravarCabecalho(QString::fromLatin1(coluna),
                                          TextoOuNulo(maiusculas ? e->text().trimmed().toUpper() : e->text().trimmed()));
         });
     };
-    texto(placa_veiculo, "placa_veiculo", true);
-    texto(modelo, "modelo", false);
+    connect(placa_veiculo, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        const bool ok = edicao_->DefinirPlaca(placa_veiculo->text());
+        Carregar();
+        if (!ok && !placa_veiculo->text().isEmpty()) placa_veiculo->setFocus();
+    });
+    texto(modelo, "modelo", true);
+    connect(frota, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        const bool ok = edicao_->DefinirFrota(frota->text());
+        Carregar();
+        if (!ok && !frota->text().isEmpty()) frota->setFocus();
+    });
+    connect(codigo_mecanico, &QLineEdit::editingFinished, this, [this] {
+        if (carregando_) return;
+        edicao_->DefinirMecanico(codigo_mecanico->text());
+        Carregar();
+    });
+    connect(cobrar_pelo_servico, &QComboBox::currentIndexChanged, this, [this](int) {
+        const bool cobrar = cobrar_pelo_servico->currentData().toString() == QLatin1String("S");
+        motivo_nao_cobrar->setEnabled(!cobrar);
+        if (!carregando_) {
+            edicao_->DefinirCobranca(cobrar, motivo_nao_cobrar->text());
+            Carregar();
+        }
+    });
+    connect(motivo_nao_cobrar, &QLineEdit::textEdited, this, [this] {
+        if (!carregando_) edicao_->DefinirCobranca(false, motivo_nao_cobrar->text());
+    });
+    // a number typed is kept at once; the message for a text comes when the field is left
+    connect(km, &QLineEdit::textEdited, this, [this] {
+        bool ok = true;
+        const auto v = NumeroDigitado(km->text(), &ok);
+        if (ok && !carregando_)
+            edicao_->GravarCabecalho(QStringLiteral("km"), v ? std::optional<QString>(v->toString(2)) : std::nullopt);
+    });
     connect(km, &QLineEdit::editingFinished, this, [this] {
         if (carregando_) return;
         bool ok = true;
@@ -291,6 +358,26 @@ void FrmInclusaoOS::conectar()
             funcoes::Erro(QString::fromUtf8(e.what()));
         }
     });
+}
+
+void FrmInclusaoOS::enterAvanca()
+{
+    // after the field's own handling: a refused code was emptied and keeps the focus
+    for (QLineEdit* e : {codigo_cliente, nome_cliente, codigo_vendedor, motivo_nao_cobrar, codigo_mecanico, placa_veiculo, km,
+                         frota, modelo})
+        connect(e, &QLineEdit::returnPressed, this, [this, e] {
+            const int vez = ++enters_;
+            QTimer::singleShot(0, this, [this, e, vez] {
+                if (vez != enters_ || !e->hasFocus() || (e->text().isEmpty() && e != nome_cliente && e != motivo_nao_cobrar && e != km &&
+                                       e != modelo))
+                    return;
+                for (QWidget* w = e->nextInFocusChain(); w && w != e; w = w->nextInFocusChain())
+                    if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::TabFocusReason);
+                        return;
+                    }
+            });
+        });
 }
 
 void FrmInclusaoOS::AbrirOrdem(int n)
@@ -346,6 +433,13 @@ void FrmInclusaoOS::Carregar()
     placa_veiculo->setText(v("placa_veiculo"));
     km->setText(v("km"));
     modelo->setText(v("modelo"));
+    frota->setText(v("frota"));
+    codigo_mecanico->setText(v("codigo_mecanico"));
+    nome_mecanico->setText(v("nome_mecanico"));
+    cobrar_pelo_servico->setCurrentIndex(v("cobrar_pelo_servico").toUpper() == QLatin1String("N") ? 1 : 0);
+    motivo_nao_cobrar->setEnabled(cobrar_pelo_servico->currentIndex() == 1);
+    motivo_nao_cobrar->setText(v("motivo_nao_cobrar"));
+    PanelMecanicoVeiculo->setVisible(edicao_->Config().incluirMecanico || edicao_->Config().incluirEletricista);
     if (const QDate d = QDate::fromString(v("data_agendada").left(10), Qt::ISODate); d.isValid()) data_agendada->setDate(d);
     if (const QTime t = QTime::fromString(v("hora_agendada").left(8), QStringLiteral("HH:mm:ss")); t.isValid())
         hora_agendada->setTime(t);
@@ -459,22 +553,132 @@ void FrmInclusaoOS::Mecanicos()
 
 void FrmInclusaoOS::ImportarOrcamento()
 {
+    if (!edicao_->LiberarImportacaoOrcamento()) return;
     const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
-    const std::vector<int> abertos = orcamentos::OrcamentosAbertosCliente(db_, codigo_cliente->text().toInt(), hoje);
-    if (codigo_cliente->text().isEmpty() || abertos.empty()) {
-        funcoes::Alerta(codigo_cliente->text().isEmpty() ? QStringLiteral("Informe o cliente antes de importar um orçamento.")
-                                                         : QStringLiteral("O cliente não tem orçamento em aberto."));
+    const bool comCliente = !codigo_cliente->text().isEmpty() && codigo_cliente->text().toInt() > 0;
+    std::vector<TelaVenda::TFrmPesquisaOrOsCo::Documento> docs;
+    for (const orcamentos::ResumoOrcamento& o : edicao_->OrcamentosParaImportar(hoje))
+        docs.push_back({o.numero,
+                        {QString::number(o.numero), o.emissao.toString(QStringLiteral("dd/MM/yyyy")), o.nomeCliente,
+                         o.nomeVendedor, o.totalVista.toStringBR(2, true), o.totalPrazo.toStringBR(2, true)}});
+    if (docs.empty()) {
+        funcoes::Aviso(comCliente ? QStringLiteral("Este cliente não possui orçamento!")
+                                  : QStringLiteral("Não há orçamento em aberto para importar."));
         return;
     }
-    QStringList numeros;
-    for (int n : abertos) numeros << QString::number(n);
-    bool ok = false;
-    const QString escolhido = escolherOrcamento ? escolherOrcamento(numeros)
-                                                : QInputDialog::getItem(this, QStringLiteral("Importar Orçamento"),
-                                                                        QStringLiteral("Orçamento nº"), numeros, 0, false, &ok);
-    if (escolhido.isEmpty() || (!escolherOrcamento && !ok)) return;
-    edicao_->ImportarOrcamento(escolhido.toInt(), hoje);
+    const QSqlDatabase db = db_;
+    TelaVenda::TFrmPesquisaOrOsCo d(
+        QStringLiteral("Pesquisar orçamentos"), QStringLiteral("Orçamentos emitidos para o cliente: "),
+        comCliente ? nome_cliente->text() : QStringLiteral("TODOS"),
+        {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+         QStringLiteral("Total a Vista"), QStringLiteral("Total a Prazo")},
+        std::move(docs),
+        {QStringLiteral("Código"), QStringLiteral("Produto/Serviço"), QStringLiteral("QTD"), QStringLiteral("UN"),
+         QStringLiteral("Valor Un Vista"), QStringLiteral("Valor Un Prazo"), QStringLiteral("Total Vista"),
+         QStringLiteral("Total Prazo")},
+        [db](int n) { return servico::LinhasOrcamentoParaImportar(db, n); }, this);
+    int escolhido = 0;
+    if (escolherOrcamento) {
+        escolhido = escolherOrcamento(d);
+    } else {
+        d.exec();
+        escolhido = d.fechou ? d.Escolhido() : 0;
+    }
+    if (escolhido <= 0) return;
+    edicao_->ImportarOrcamento(escolhido, hoje);
     Carregar();
+    produtos->setFocus();
+}
+
+void FrmInclusaoOS::Pesquisar()
+{
+    const auto olhar = [this](const shell::ConfigPesquisa& c) -> std::optional<QString> {
+        if (pesquisar) return pesquisar(c);
+        const auto r = shell::ExecutarPesquisa(db_, c, this);
+        if (!r) return std::nullopt;
+        return r->value(c.chave).toString();
+    };
+    QWidget* f = focusWidget();
+    if (f == codigo_cliente) {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("clientes");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome, endereco, credito, spc");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Endereço")};
+        c.filtro = QStringLiteral("ATIVO = TRUE AND 1 = 1");
+        c.titulo = QStringLiteral("Pesquisa De Clientes");
+        if (const auto v = olhar(c)) {
+            const bool ok = edicao_->DefinirCliente(*v);
+            Carregar();
+            (ok ? codigo_vendedor : codigo_cliente)->setFocus();
+        }
+    } else if (f == codigo_vendedor) {
+        const shell::ConfigPesquisa c = PesquisaVendedores();
+        if (const auto v = olhar(c)) {
+            edicao_->DefinirVendedor(*v);
+            Carregar();
+            codigo_cliente->setFocus();
+        }
+    } else if (f == placa_veiculo || f == frota) {
+        const bool porPlaca = f == placa_veiculo;
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("veiculos");
+        c.chave = porPlaca ? QStringLiteral("placa") : QStringLiteral("frota");
+        c.colunaPesquisa = QStringLiteral("placa");
+        c.colunas = QStringLiteral("placa, codigo_cliente, nome_cliente, codigo, marca, modelo, frota");
+        c.descricoes = {QStringLiteral("Placa"), QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Codigo"),
+                        QStringLiteral("Marca"), QStringLiteral("Modelo"), QStringLiteral("Frota")};
+        // the order's customer as a number the program wrote, never the field's text
+        const int cliente = codigo_cliente->text().toInt();
+        c.filtro = cliente > 0 ? QStringLiteral("codigo_cliente = %1").arg(cliente) : QStringLiteral("1 = 1");
+        c.titulo = QStringLiteral("Pesquisa De Veiculos");
+        if (const auto v = olhar(c)) {
+            if (porPlaca) edicao_->DefinirPlaca(*v);
+            else edicao_->DefinirFrota(*v);
+            Carregar();
+            codigo_vendedor->setFocus();
+        }
+    } else if (f == codigo_mecanico) {
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("mecanico");
+        c.chave = QStringLiteral("codigo");
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
+        c.filtro = QStringLiteral("1 = 1");
+        c.titulo = edicao_->Config().incluirEletricista ? QStringLiteral("Pesquisa De Eletricista")
+                                                        : QStringLiteral("Pesquisa De Mecânico");
+        if (const auto v = olhar(c)) {
+            edicao_->DefinirMecanico(*v);
+            Carregar();
+        }
+    } else if (f == produtos || produtos->isAncestorOf(f)) {
+        const int pk = produtos->ChaveAtual();
+        if (pk <= 0) return;
+        shell::ConfigPesquisa c;
+        c.tabela = QStringLiteral("produtos");
+        c.chave = QStringLiteral("codigo");
+        c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+        c.colunaPesquisa = QStringLiteral("nome");
+        c.colunas = QStringLiteral("codigo, nome, referencia1, un, preco_vista, preco_prazo, aliquota, custo");
+        c.descricoes = {QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Referencia"), QStringLiteral("UN"),
+                        QStringLiteral("Preço Vista"), QStringLiteral("Preco Prazo")};
+        c.filtro = QStringLiteral("ativo = true");
+        c.titulo = QStringLiteral("Pesquisa De Produtos");
+        if (const auto v = olhar(c); v && edicao_->DefinirProduto(pk, *v)) {
+            Carregar();
+            produtos->Editar(produtos->LinhaDaChave(pk), PQtd);
+        }
+    } else if (f == servicos || servicos->isAncestorOf(f)) {
+        const int pk = servicos->ChaveAtual();
+        if (pk <= 0) return;
+        const shell::ConfigPesquisa c = PesquisaServicos();
+        if (const auto v = olhar(c); v && edicao_->DefinirServico(pk, *v)) {
+            Carregar();
+            servicos->Editar(servicos->LinhaDaChave(pk), edicao_->Config().qtdServico ? SQtd : SValor);
+        }
+    }
 }
 
 void FrmInclusaoOS::Observacoes()
@@ -518,13 +722,30 @@ bool FrmInclusaoOS::tecla(QKeyEvent* e)
         Observacoes();
         return true;
     }
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        for (GradeRascunho* g : {produtos, servicos, anexos}) g->ConfirmarEdicao();
+        ImportarOrcamento();
+        return true;
+    }
     TeclasInclusao t;
     t.grades = {produtos, servicos, anexos};
+    t.pesquisar = [this] { Pesquisar(); };
     t.finalizar = [this] { Finalizar(); };
     t.incluir = [this] { Incluir(); };
     t.excluir = [this] { Excluir(); };
     t.vazia = [this] {
         return codigo_cliente->text().isEmpty() && codigo_vendedor->text().isEmpty() && produtos->rowCount() == 0;
+    };
+    // Enter in a date, time or choice of the header moves to the next field (the text fields move
+    // on by themselves once their value is taken)
+    t.enter = [this] {
+        QWidget* f = focusWidget();
+        for (QWidget* w : std::initializer_list<QWidget*>{data_agendada, hora_agendada, tipo_atendimento, cobrar_pelo_servico})
+            if (f == w || w->isAncestorOf(f)) {
+                focusNextChild();
+                return true;
+            }
+        return false;
     };
     return TratarTeclaInclusao(this, e, t);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "Inclusão De Ordem de Serviço": the workshop order's entry window, thin over the order's editing
 // model: the header fields, the pages "Produtos", "Serviços" (each line with its technicians) and
-// "Anexos". Keys: F2 new line, F3 delete, Shift+F3 notes, Alt+F finish, Esc close or finish. A new
-// order lives in the station's work tables; a reopened one is edited in its own rows.
+// "Anexos". Keys: F2 new line, F3 delete, Shift+F3 notes, F5 budget import, F6 look-up, Alt+F
+// finish, Esc close or finish. A new order lives in the station's work tables; a reopened one is
+// edited in its own rows.
 
 #include "orders/service/edicao_os.h"
 #include "orders/service/lancamento_os.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -18,6 +20,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
+
+namespace TelaVenda {
+class TFrmPesquisaOrOsCo;
+}
+namespace shell {
+struct ConfigPesquisa;
+}
 
 namespace orders::ui {
 
@@ -41,15 +50,20 @@ public:
     servico::EdicaoOs::PerguntaAdiantamento adiantamento;
     // Asked for a file to attach; by default the file dialog.
     std::function<QString()> escolherArquivo;
-    // Picks one of the customer's open budgets to import; by default a list dialog.
-    std::function<QString(const QStringList&)> escolherOrcamento;
+    // Shows the budgets' picker and gives the chosen budget (0: none); by default modal.
+    std::function<int(TelaVenda::TFrmPesquisaOrOsCo&)> escolherOrcamento;
+    // The look-ups of F6 (customers, sellers, vehicles, products, services); by default the look-up window.
+    std::function<std::optional<QString>(const shell::ConfigPesquisa&)> pesquisar;
 
     QPushButton* importar = nullptr;
     QPushButton *incluir = nullptr, *excluir = nullptr, *observacoes = nullptr, *pagtos = nullptr, *mecanicos = nullptr,
                 *anexar = nullptr, *abrirAnexo = nullptr;
     QLineEdit *numero = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr, *codigo_vendedor = nullptr,
               *nome_vendedor = nullptr, *placa_veiculo = nullptr, *km = nullptr, *modelo = nullptr,
-              *total_vista = nullptr, *total_prazo = nullptr;
+              *total_vista = nullptr, *total_prazo = nullptr, *frota = nullptr, *codigo_mecanico = nullptr,
+              *nome_mecanico = nullptr, *motivo_nao_cobrar = nullptr;
+    QComboBox* cobrar_pelo_servico = nullptr;
+    QWidget* PanelMecanicoVeiculo = nullptr;
     QDateEdit* data_agendada = nullptr;
     QTimeEdit* hora_agendada = nullptr;
     QComboBox* tipo_atendimento = nullptr;
@@ -67,6 +81,8 @@ public:
     void Mecanicos();
     void Observacoes();
     void ImportarOrcamento();
+    // F6: the look-up of the field or grid that has the focus.
+    void Pesquisar();
 
 signals:
     void ordemGravada(int numero);
@@ -80,6 +96,7 @@ private:
     QWidget* paginaServicos();
     QWidget* paginaAnexos();
     void conectar();
+    void enterAvanca();
     bool tecla(class QKeyEvent* e);
     void celulaProduto(int pk, int coluna, const QString& texto);
     void celulaServico(int pk, int coluna, const QString& texto);
@@ -90,6 +107,7 @@ private:
     std::unique_ptr<servico::EdicaoOs> edicao_;
     PreviaTeclas* previa_ = nullptr;
     bool carregando_ = false;
+    int enters_ = 0;  // the last Enter in a header field; only its move is made
 };
 
 }  // namespace orders::ui

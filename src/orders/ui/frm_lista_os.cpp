@@ -137,6 +137,12 @@ void FrmListaOS::ListarOs()
         botoes_[numero] = b;
         cartoes_->resize(std::max(cartoes_->width(), n.posicao.esquerda + 82), std::max(cartoes_->height(), n.posicao.topo + 68));
     }
+    // the orders sold or closed meanwhile leave; their gaps stay
+    for (int numero : quadro_->Saidos())
+        if (auto it = botoes_.find(numero); it != botoes_.end()) {
+            delete it->second;
+            botoes_.erase(it);
+        }
     area->show();
 }
 
@@ -157,7 +163,8 @@ void FrmListaOS::AbrirOs(int numero)
     if (QWidget* w = shell::FormAberto(QStringLiteral("TFrmInclusaoOS"))) {
         // the entry screen is not reloaded under another order: it would save rows that are not its own
         const auto* f = qobject_cast<FrmInclusaoOS*>(w);
-        funcoes::Alerta(servico::MensagemTelaOcupada(f ? f->vNumOsCarregada() : 0));
+        const int aberta = f ? f->vNumOsCarregada() : 0;
+        if (aberta != numero) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
         w->raise();
         return;
     }

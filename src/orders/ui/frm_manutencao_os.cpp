@@ -3,6 +3,7 @@
 #include "orders/service/edicao_os.h"
 #include "orders/service/impressao_os.h"
 #include "orders/ui/dialogos_os.h"
+#include "orders/ui/frm_inclusao_os.h"
 #include "orders/ui/grade_rascunho.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -52,7 +53,10 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
         const int n = Atual();
         if (n <= 0) return;
         if (QWidget* w = shell::FormAberto(QStringLiteral("TFrmInclusaoOS"))) {
-            funcoes::Alerta(servico::MensagemTelaOcupada(w->property("vNumOsCarregada").toInt()));
+            const auto* f = qobject_cast<FrmInclusaoOS*>(w);
+            const int aberta = f ? f->vNumOsCarregada() : 0;
+            if (aberta != n) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
+            w->raise();
             return;
         }
         shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QStringLiteral("Manutenção de OS"),

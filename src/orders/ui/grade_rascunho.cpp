@@ -173,7 +173,7 @@ std::optional<QString> escolhidoRascunho(QSqlDatabase db, const shell::ConfigPes
 
 }  // namespace
 
-std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai)
+shell::ConfigPesquisa PesquisaVendedores()
 {
     shell::ConfigPesquisa c;
     c.tabela = QStringLiteral("vendedores");
@@ -183,8 +183,10 @@ std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai)
     c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome")};
     c.filtro = QStringLiteral("1 = 1");
     c.titulo = QStringLiteral("Pesquisa De Vendedores");
-    return escolhidoRascunho(db, c, pai);
+    return c;
 }
+
+std::optional<QString> PesquisarVendedor(QSqlDatabase db, QWidget* pai) { return escolhidoRascunho(db, PesquisaVendedores(), pai); }
 
 std::optional<QString> PesquisarCliente(QSqlDatabase db, QWidget* pai, bool avancada)
 {
@@ -243,7 +245,7 @@ std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai
     return escolhidoRascunho(db, c, pai);
 }
 
-std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai)
+shell::ConfigPesquisa PesquisaServicos()
 {
     shell::ConfigPesquisa c;
     c.tabela = QStringLiteral("servicos");
@@ -253,8 +255,10 @@ std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai)
     c.descricoes = {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Valor"), QStringLiteral("Aliquota")};
     c.filtro = QStringLiteral("1 = 1");
     c.titulo = QStringLiteral("Pesquisa De Serviços");
-    return escolhidoRascunho(db, c, pai);
+    return c;
 }
+
+std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai) { return escolhidoRascunho(db, PesquisaServicos(), pai); }
 
 bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor)
 {

@@ -5,6 +5,7 @@
 // cell being edited stays with the cell), and the seller and customer look-ups.
 
 #include "platform/decimal.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -85,6 +86,9 @@ std::optional<QString> PesquisarProduto(QSqlDatabase db, QWidget* pai);
 // The conditional screens' product look-up, its columns ordered by coluna_pesquisa_padrao_produto.
 std::optional<QString> PesquisarProdutoCondicional(QSqlDatabase db, QWidget* pai, int colunaPadrao);
 std::optional<QString> PesquisarServico(QSqlDatabase db, QWidget* pai);
+// The sellers' and the services' look-ups those two open.
+shell::ConfigPesquisa PesquisaVendedores();
+shell::ConfigPesquisa PesquisaServicos();
 
 // A numeric cell's typed text (empty: no value); false, said, when it is no number.
 bool LerNumeroDaCelula(const QString& texto, std::optional<Decimal>& valor);
