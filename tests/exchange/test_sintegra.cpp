@@ -361,6 +361,79 @@ TEST_F(Sintegra, CadaTipoComSeuComprimentoETotais)
     EXPECT_TRUE(QString::fromUtf8(iconv.readAllStandardOutput()).contains(QStringLiteral("Sem Movimento de Saídas")));
 }
 
+// Records 51, 70, 74 and 61R filled with a distinct value in every field, read back by the
+// published positions: a field moved or swapped shows.
+TEST_F(Sintegra, OutrosRegistrosCampoACampo)
+{
+    TRegistro51 a;
+    a.CPFCNPJ = QStringLiteral("98.765.432/0001-10");
+    a.Inscricao = QStringLiteral("11.22-3");
+    a.DataDocumento = QDate(2026, 11, 7);
+    a.Estado = QStringLiteral("RJ");
+    a.Serie = QStringLiteral("2");
+    a.Numero = QStringLiteral("7654321");
+    a.CFOP = QStringLiteral("1.101");
+    a.ValorContabil = dec("1.11");
+    a.ValorIpi = dec("2.22");
+    a.ValorIsentas = dec("3.33");
+    a.ValorOutras = dec("4.44");
+    a.Situacao = QStringLiteral("S");
+    s.Registros51.Add(a);
+    TRegistro61R r;
+    r.MesAno = QStringLiteral("112026");
+    r.Codigo = QStringLiteral("PRD9");
+    r.Qtd = dec("3.125");
+    r.Valor = dec("45.6");
+    r.BaseDeCalculo = dec("40");
+    r.Aliquota = dec("12");
+    s.Registros61R.Add(r);
+    TRegistro70 t;
+    t.CPFCNPJ = QStringLiteral("11.111.111/0001-11");
+    t.Inscricao = QStringLiteral("ISENTO");
+    t.DataDocumento = QDate(2026, 11, 9);
+    t.UF = QStringLiteral("PR");
+    t.Modelo = QStringLiteral("8");
+    t.Serie = QStringLiteral("UX");
+    t.SubSerie = QStringLiteral("ABC");
+    t.Numero = QStringLiteral("42");
+    t.Cfop = QStringLiteral("1353");
+    t.ValorContabil = dec("10");
+    t.BasedeCalculo = dec("20");
+    t.Icms = dec("30");
+    t.Isentas = dec("40");
+    t.Outras = dec("50");
+    t.CifFobOutros = QStringLiteral("1");
+    t.Situacao = QStringLiteral("N");
+    s.Registros70.Add(t);
+    TRegistro74 e;
+    e.Data = QDate(2026, 12, 31);
+    e.Codigo = QStringLiteral("INV1");
+    e.Quantidade = dec("12.5");
+    e.ValorProduto = dec("99.99");
+    e.CodigoPosse = QStringLiteral("2");
+    e.CNPJPossuidor = QStringLiteral("123");
+    e.InscricaoPossuidor = QStringLiteral("45.6");
+    e.UFPossuidor = QStringLiteral("MG");
+    s.Registros74.Add(e);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "51"}, {3, 14, "98765432000110"}, {17, 14, "11223         "}, {31, 8, "20261107"}, {39, 2, "RJ"},
+                    {41, 3, "2  "}, {44, 6, "654321"}, {50, 4, "1101"}, {54, 13, "0000000000111"}, {67, 13, "0000000000222"},
+                    {80, 13, "0000000000333"}, {93, 13, "0000000000444"}, {106, 20, "                    "}, {126, 1, "S"}});
+    conferir(l[3], {{1, 3, "61R"}, {4, 6, "112026"}, {10, 14, "PRD9          "}, {24, 13, "0000000003125"}, {37, 16, "0000000000004560"},
+                    {53, 16, "0000000000004000"}, {69, 4, "1200"}});
+    EXPECT_EQ(l[3].mid(72), QString(54, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "70"}, {3, 14, "11111111000111"}, {17, 14, "ISENTO        "}, {31, 8, "20261109"}, {39, 2, "PR"},
+                    {41, 2, "08"}, {43, 1, "U"}, {44, 2, "AB"}, {46, 6, "000042"}, {52, 4, "1353"}, {56, 13, "0000000001000"},
+                    {69, 14, "00000000002000"}, {83, 14, "00000000003000"}, {97, 14, "00000000004000"}, {111, 14, "00000000005000"},
+                    {125, 1, "1"}, {126, 1, "N"}});
+    conferir(l[5], {{1, 2, "74"}, {3, 8, "20261231"}, {11, 14, "INV1          "}, {25, 13, "0000000012500"}, {38, 13, "0000000009999"},
+                    {51, 1, "2"}, {52, 14, "00000000000123"}, {66, 14, "45.6          "}, {80, 2, "MG"}});
+    EXPECT_EQ(l[5].mid(81), QString(45, QLatin1Char(' ')));
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
