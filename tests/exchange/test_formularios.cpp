@@ -576,6 +576,8 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     EXPECT_FALSE(qvrtest::lerDoZip(tmp.filePath(QStringLiteral("vendas.xlsx")), QStringLiteral("xl/sharedStrings.xml"))
                      .contains(QStringLiteral("1.020,20")));
     EXPECT_FALSE(folhaVendas.contains(QStringLiteral("<c r=\"C2\"><v>0</v>")));
+    f.resize(1366, 700);
+    QApplication::processEvents();
     capturaExchange(&f, "exchange_gerador_relatorios");
     // sellers: the period hidden, no password in the grid nor in the file
     f.rbRelatorio->selecionar(4);
