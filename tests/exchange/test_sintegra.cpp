@@ -434,6 +434,81 @@ TEST_F(Sintegra, OutrosRegistrosCampoACampo)
     EXPECT_EQ(l[5].mid(81), QString(45, QLatin1Char(' ')));
 }
 
+// Records 53, 71 and 76 the same way.
+TEST_F(Sintegra, Registros53E71E76CampoACampo)
+{
+    TRegistro53 st;
+    st.CPFCNPJ = QStringLiteral("22.333.444/0001-55");
+    st.Inscricao = QStringLiteral("9.8-7");
+    st.DataDocumento = QDate(2026, 11, 2);
+    st.Estado = QStringLiteral("SC");
+    st.Modelo = QStringLiteral("1");
+    st.Serie = QStringLiteral(" 3 ");
+    st.Numero = QStringLiteral("99");
+    st.CFOP = QStringLiteral("2.403");
+    st.Emitente = QStringLiteral("T");
+    st.BaseST = dec("5.01");
+    st.IcmsRetido = dec("6.02");
+    st.Despesas = dec("7.03");
+    st.Situacao = QStringLiteral("N");
+    st.CodigoAntecipacao = QStringLiteral("1");
+    s.Registros53.Add(st);
+    TRegistro71 c;
+    c.CPFCNPJ = QStringLiteral("33.444.555/0001-66");
+    c.Inscricao = QStringLiteral("1.2");
+    c.DataDocumento = QDate(2026, 11, 20);
+    c.UF = QStringLiteral("GO");
+    c.Modelo = QStringLiteral("8");
+    c.Serie = QStringLiteral("AB");
+    c.SubSerie = QStringLiteral("CDE");
+    c.Numero = QStringLiteral("1234567");
+    c.UFNF = QStringLiteral("BA");
+    c.CPFCNPJNF = QStringLiteral("123.456.789-09");
+    c.InscricaoNF = QStringLiteral("3.4");
+    c.DataNF = QDate(2026, 11, 19);
+    c.ModeloNF = QStringLiteral("1");
+    c.SerieNF = QStringLiteral("9");
+    c.NumeroNF = QStringLiteral("77");
+    c.ValorNF = dec("1000.5");
+    s.Registros71.Add(c);
+    TRegistro76 t;
+    t.CPFCNPJ = QStringLiteral("44.555.666/0001-77");
+    t.Inscricao = QStringLiteral("ISENTO");
+    t.Modelo = 22;
+    t.Serie = QStringLiteral("A");
+    t.SubSerie = QStringLiteral("B");
+    t.Numero = 123456789;
+    t.Cfop = QStringLiteral("5.307");
+    t.TipoReceita = TTipoReceita::trRessarcimento;
+    t.DataDocumento = QDate(2026, 11, 30);
+    t.Uf = QStringLiteral("SP");
+    t.ValorTotal = dec("11");
+    t.BasedeCalculo = dec("12");
+    t.Icms = dec("13");
+    t.Isentas = dec("14");
+    t.Outras = dec("15");
+    t.Aliquota = 25;
+    t.Situacao = QStringLiteral("S");
+    s.Registros76.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 3 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "53"}, {3, 14, "22333444000155"}, {17, 14, "987           "}, {31, 8, "20261102"}, {39, 2, "SC"},
+                    {41, 2, "01"}, {43, 3, "3  "}, {46, 6, "000099"}, {52, 4, "2403"}, {56, 1, "T"}, {57, 13, "0000000000501"},
+                    {70, 13, "0000000000602"}, {83, 13, "0000000000703"}, {96, 1, "N"}, {97, 1, "1"}});
+    EXPECT_EQ(l[2].mid(97), QString(29, QLatin1Char(' ')));
+    conferir(l[3], {{1, 2, "71"}, {3, 14, "33444555000166"}, {17, 14, "12            "}, {31, 8, "20261120"}, {39, 2, "GO"},
+                    {41, 2, "08"}, {43, 1, "A"}, {44, 2, "CD"}, {46, 6, "234567"}, {52, 2, "BA"}, {54, 14, "00012345678909"},
+                    {68, 14, "34            "}, {82, 8, "20261119"}, {90, 2, "01"}, {92, 3, "9  "}, {95, 6, "000077"},
+                    {101, 14, "00000000100050"}});
+    EXPECT_EQ(l[3].mid(114), QString(12, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "76"}, {3, 14, "44555666000177"}, {17, 14, "ISENTO        "}, {31, 2, "22"}, {33, 2, "A "},
+                    {35, 2, "B "}, {37, 10, "0123456789"}, {47, 4, "5307"}, {51, 1, "3"}, {52, 8, "20261130"}, {60, 2, "SP"},
+                    {62, 13, "0000000001100"}, {75, 13, "0000000001200"}, {88, 12, "000000001300"}, {100, 12, "000000001400"},
+                    {112, 12, "000000001500"}, {124, 2, "25"}, {126, 1, "S"}});
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
