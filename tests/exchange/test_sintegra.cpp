@@ -509,6 +509,62 @@ TEST_F(Sintegra, Registros53E71E76CampoACampo)
                     {112, 12, "000000001500"}, {124, 2, "25"}, {126, 1, "S"}});
 }
 
+// Records 55, 77, 88EC and 88SF the same way.
+TEST_F(Sintegra, Registros55E77E88ECE88SFCampoACampo)
+{
+    TRegistro55 g;
+    g.CNPJ = QStringLiteral("55.666.777/0001-88");
+    g.Inscricao = QStringLiteral("4-5");
+    g.DataPagamento = QDate(2026, 11, 10);
+    g.UF = QStringLiteral("SP");
+    g.UFFavorecida = QStringLiteral("MT");
+    g.Banco = 1;
+    g.Agencia = 234;
+    g.Numero = QStringLiteral("GNRE-1");
+    g.Valor = dec("321.09");
+    g.Vencimento = QDate(2026, 11, 15);
+    g.MesAno = QStringLiteral("112026");
+    g.NumeroConvenio = QStringLiteral("CONV 9");
+    s.Registros55.Add(g);
+    TRegistro77 c;
+    c.CPFCNPJ = QStringLiteral("66.777.888/0001-99");
+    c.Modelo = 21;
+    c.Serie = QStringLiteral("U");
+    c.SubSerie = QStringLiteral("1");
+    c.Numero = 4321;
+    c.Cfop = QStringLiteral("5.301");
+    c.TipoReceita = TTipoReceita::trTerceiros;
+    c.NumeroItem = 7;
+    c.Codigo = QStringLiteral("SERV01");
+    c.Quantidade = dec("2");
+    c.ValorServico = dec("8.5");
+    c.ValorDesconto = dec("0.5");
+    c.BaseDeCalculo = dec("8");
+    c.Aliquota = 25;
+    c.CNPJMF = QStringLiteral("77.888.999/0001-00");
+    c.NumeroTerminal = 42;
+    s.Registros77.Add(c);
+    s.Registro88EC = {QStringLiteral("ANA CONTADORA"), QStringLiteral(" 123.456.789-09 "), QStringLiteral("SP-1234"),
+                      QStringLiteral("1133334444"), QStringLiteral("ana@contas.com"), 1};
+    s.Registro88SF = {QStringLiteral("SOFTWARE LTDA"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("987.654.321-00"),
+                      QStringLiteral("1144445555"), QStringLiteral("sw@sw.com"), 2};
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 4 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "55"}, {3, 14, "55666777000188"}, {17, 14, "45            "}, {31, 8, "20261110"}, {39, 2, "SP"},
+                    {41, 2, "MT"}, {43, 3, "001"}, {46, 4, "0234"}, {50, 20, "GNRE-1              "}, {70, 13, "0000000032109"},
+                    {83, 8, "20261115"}, {91, 6, "112026"}, {97, 30, "CONV 9                        "}});
+    conferir(l[3], {{1, 2, "77"}, {3, 14, "66777888000199"}, {17, 2, "21"}, {19, 2, "U "}, {21, 2, "1 "}, {23, 10, "0000004321"},
+                    {33, 4, "5301"}, {37, 1, "2"}, {38, 3, "007"}, {41, 11, "SERV01     "}, {52, 13, "0000000002000"},
+                    {65, 12, "000000000850"}, {77, 12, "000000000050"}, {89, 12, "000000000800"}, {101, 2, "25"},
+                    {103, 14, "77888999000100"}, {117, 10, "0000000042"}});
+    conferir(l[4], {{1, 4, "88EC"}, {5, 39, "ANA CONTADORA                          "}, {44, 11, "12345678909"}, {55, 10, "SP-1234   "},
+                    {65, 11, "1133334444 "}, {76, 50, "ana@contas.com                                    "}, {126, 1, "1"}});
+    conferir(l[5], {{1, 4, "88SF"}, {5, 35, "SOFTWARE LTDA                      "}, {40, 14, "12345678000190"}, {54, 11, "98765432100"},
+                    {65, 11, "1144445555 "}, {76, 50, "sw@sw.com                                         "}, {126, 1, "2"}});
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
