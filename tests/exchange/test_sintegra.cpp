@@ -565,6 +565,67 @@ TEST_F(Sintegra, Registros55E77E88ECE88SFCampoACampo)
                     {65, 11, "1144445555 "}, {76, 50, "sw@sw.com                                         "}, {126, 1, "2"}});
 }
 
+// Records 60D, 60I (5.2.3: no 60M needed) and 86 the same way.
+TEST_F(Sintegra, Registros60DE60IE86CampoACampo)
+{
+    s.VersaoValidador = TVersaoValidador::vv523;
+    TRegistro60D d;
+    d.Emissao = QDate(2026, 11, 3);
+    d.NumSerie = QStringLiteral("  BE0101 ");
+    d.Codigo = QStringLiteral("P1");
+    d.Quantidade = dec("1.5");
+    d.Valor = dec("2.25");
+    d.BaseDeCalculo = dec("3.5");
+    d.StAliquota = QStringLiteral("18,00");
+    d.ValorIcms = dec("0.63");
+    s.Registros60D.Add(d);
+    TRegistro60I i;
+    i.Emissao = QDate(2026, 11, 4);
+    i.NumSerie = QStringLiteral("BE0102");
+    i.ModeloDoc = QStringLiteral(" 2D");
+    i.Cupom = QStringLiteral("321");
+    i.Item = 12;
+    i.Codigo = QStringLiteral("P2");
+    i.Quantidade = dec("0.25");
+    i.Valor = dec("4.4");
+    i.BaseDeCalculo = dec("5.5");
+    i.StAliquota = QStringLiteral("F");
+    i.ValorIcms = dec("0.99");
+    s.Registros60I.Add(i);
+    TRegistro86 e;
+    e.RegistroExportacao = QStringLiteral("RE123");
+    e.DataRegistro = QDate(2026, 11, 6);
+    e.CPFCNPJ = QStringLiteral("88.999.000/0001-11");
+    e.Inscricao = QStringLiteral("7.7");
+    e.UF = QStringLiteral("RS");
+    e.NumeroNotaFiscal = QStringLiteral("555");
+    e.DataDocumento = QDate(2026, 11, 5);
+    e.Modelo = QStringLiteral("1");
+    e.Serie = QStringLiteral("2");
+    e.Codigo = QStringLiteral("EXP1");
+    e.Quantidade = dec("10");
+    e.ValorUnitario = dec("1.23");
+    e.ValorTotalProduto = dec("12.3");
+    e.Relacionamento = QStringLiteral("1");
+    s.Registros86.Add(e);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 3 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 3, "60D"}, {4, 8, "20261103"}, {12, 20, "BE0101              "}, {32, 14, "P1            "},
+                    {46, 13, "0000000001500"}, {59, 16, "0000000000000225"}, {75, 16, "0000000000000350"}, {91, 4, "1800"},
+                    {95, 13, "0000000000063"}});
+    EXPECT_EQ(l[2].mid(107), QString(19, QLatin1Char(' ')));
+    conferir(l[3], {{1, 3, "60I"}, {4, 8, "20261104"}, {12, 20, "BE0102              "}, {32, 2, "2D"}, {34, 6, "000321"},
+                    {40, 3, "012"}, {43, 14, "P2            "}, {57, 13, "0000000000250"}, {70, 13, "0000000000440"},
+                    {83, 12, "000000000550"}, {95, 4, "F   "}, {99, 12, "000000000099"}});
+    EXPECT_EQ(l[3].mid(110), QString(16, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "86"}, {3, 12, "RE123       "}, {15, 8, "20261106"}, {23, 14, "88999000000111"}, {37, 14, "77            "},
+                    {51, 2, "RS"}, {53, 6, "000555"}, {59, 8, "20261105"}, {67, 2, "01"}, {69, 3, "2  "}, {72, 14, "EXP1          "},
+                    {86, 11, "00000010000"}, {97, 12, "000000000123"}, {109, 12, "000000001230"}, {121, 1, "1"}});
+    EXPECT_EQ(l[4].mid(121), QString(5, QLatin1Char(' ')));
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
