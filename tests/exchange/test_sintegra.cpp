@@ -626,6 +626,85 @@ TEST_F(Sintegra, Registros60DE60IE86CampoACampo)
     EXPECT_EQ(l[4].mid(121), QString(5, QLatin1Char(' ')));
 }
 
+// The tax-substitution detail 88C, 88D, 88E and 88T the same way (written with Informa88C).
+TEST_F(Sintegra, Registros88CDETCampoACampo)
+{
+    s.Informa88C = true;
+    TRegistro88C c;
+    c.CPFCNPJ = QStringLiteral("11.222.333/0001-44");
+    c.Modelo = QStringLiteral("1");
+    c.Serie = QStringLiteral("2");
+    c.Numero = QStringLiteral("7654321");
+    c.CFOP = QStringLiteral("5.403");
+    c.NumeroItem = 1234;
+    c.Codigo = QStringLiteral("ST1");
+    c.Quantidade = dec("1.5");
+    c.BaseST = dec("1.01");
+    c.ValorIcmsSTRepassar = dec("2.02");
+    c.ValorIcmsSTComplementar = dec("3.03");
+    c.BasedeCalculoRetencao = dec("4.04");
+    c.ValorParcelaImpostoRetido = dec("5.05");
+    s.Registros88C.Add(c);
+    TRegistro88D d;
+    d.CPFCNPJ = QStringLiteral("1");
+    d.Inscricao = QStringLiteral("2.2");
+    d.UF = QStringLiteral("AM");
+    d.Modelo = QStringLiteral("55");
+    d.Serie = QStringLiteral("3");
+    d.Numero = QStringLiteral("44");
+    d.EmissorDocumento = QStringLiteral("P");
+    d.DataDocumento = QDate(2026, 11, 1);
+    d.DataSaidaEntrada = QDate(2026, 11, 2);
+    d.CNPJLocalSaida = QStringLiteral("5.5");
+    d.UFLocalSaida = QStringLiteral("PA");
+    d.IeLocalSaida = QStringLiteral("6-6");
+    d.CNPJLocalEntrega = QStringLiteral("7/7");
+    d.UFLocalEntrega = QStringLiteral("AP");
+    d.IeLocalEntrega = QStringLiteral("8.8");
+    s.Registros88D.Add(d);
+    s.Registros88E.Add({QStringLiteral("9"), QStringLiteral("1.0"), QStringLiteral("INF1"), QStringLiteral("SEF2")});
+    TRegistro88T t;
+    t.CPFCNPJ = QStringLiteral("3");
+    t.DataDocumento = QDate(2026, 11, 8);
+    t.UF = QStringLiteral("RO");
+    t.Modelo = QStringLiteral("8");
+    t.Serie = QStringLiteral("U");
+    t.Numero = QStringLiteral("9");
+    t.EmissorDocumento = QStringLiteral("T");
+    t.CifFob = QStringLiteral("1");
+    t.CPFCNPJFrete = QStringLiteral("4");
+    t.UFFrete = QStringLiteral("AC");
+    t.IeFrete = QStringLiteral("5.0");
+    t.Modal = 2;
+    t.Placa1 = QStringLiteral("ABC1D23");
+    t.UFPlaca1 = QStringLiteral("RR");
+    t.Placa2 = QStringLiteral("XYZ9876");
+    t.UFPlaca2 = QStringLiteral("TO");
+    t.Placa3 = QStringLiteral("QWE5R67");
+    t.UFPlaca3 = QStringLiteral("SE");
+    s.Registros88T.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 4 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 3, "88C"}, {4, 14, "11222333000144"}, {18, 2, "01"}, {20, 3, "2  "}, {23, 6, "654321"}, {29, 4, "5403"},
+                    {33, 3, "123"}, {36, 14, "ST1           "}, {50, 11, "00000001500"}, {61, 12, "000000000101"},
+                    {73, 12, "000000000202"}, {85, 12, "000000000303"}, {97, 12, "000000000404"}, {109, 12, "000000000505"}});
+    EXPECT_EQ(l[2].mid(120), QString(6, QLatin1Char(' ')));
+    conferir(l[3], {{1, 3, "88D"}, {4, 14, "00000000000001"}, {18, 14, "22            "}, {32, 2, "AM"}, {34, 2, "55"},
+                    {36, 3, "3  "}, {39, 6, "000044"}, {45, 1, "P"}, {46, 8, "20261101"}, {54, 8, "20261102"},
+                    {62, 14, "00000000000055"}, {76, 2, "PA"}, {78, 14, "66            "}, {92, 14, "00000000000077"},
+                    {106, 2, "AP"}, {108, 14, "88            "}});
+    EXPECT_EQ(l[3].mid(121), QString(5, QLatin1Char(' ')));
+    conferir(l[4], {{1, 3, "88E"}, {4, 14, "00000000000009"}, {18, 14, "10            "}, {32, 14, "INF1          "},
+                    {46, 14, "SEF2          "}});
+    EXPECT_EQ(l[4].mid(59), QString(67, QLatin1Char(' ')));
+    conferir(l[5], {{1, 3, "88T"}, {4, 14, "00000000000003"}, {18, 8, "20261108"}, {26, 2, "RO"}, {28, 2, "08"}, {30, 3, "U  "},
+                    {33, 6, "000009"}, {39, 1, "T"}, {40, 1, "1"}, {41, 14, "00000000000004"}, {55, 2, "AC"}, {57, 14, "50            "},
+                    {71, 1, "2"}, {72, 7, "ABC1D23"}, {79, 2, "RR"}, {81, 7, "XYZ9876"}, {88, 2, "TO"}, {90, 7, "QWE5R67"}, {97, 2, "SE"}});
+    EXPECT_EQ(l[5].mid(98), QString(28, QLatin1Char(' ')));
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
