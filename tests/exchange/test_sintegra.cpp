@@ -705,6 +705,70 @@ TEST_F(Sintegra, Registros88CDETCampoACampo)
     EXPECT_EQ(l[5].mid(98), QString(28, QLatin1Char(' ')));
 }
 
+// The longer lines: 88SP02 (157), 88SP03 (144) with InformaSapiMG, and 88STES (79).
+TEST_F(Sintegra, Registros88SPE88STESCampoACampo)
+{
+    s.InformaSapiMG = true;
+    TRegistro88SP02 e;
+    e.DataEstoque = QDate(2026, 11, 30);
+    e.CodProduto = QStringLiteral("EST1");
+    e.Descricao = QStringLiteral("ARROZ");
+    e.UnidadeMedida = QStringLiteral("KG");
+    e.Quantidade = dec("3.5");
+    e.ValorUnitario = dec("4.1");
+    e.ValorTotal = dec("14.35");
+    e.CodigoPosse = QStringLiteral("1");
+    e.Cnpj = QStringLiteral("12.345.678/0001-90");
+    e.Ie = QStringLiteral("1.1");
+    e.Uf = QStringLiteral("MG");
+    s.Registros88SP02.Add(e);
+    TRegistro88SP03 r;
+    r.Cnpj = QStringLiteral("2");
+    r.Ie = QStringLiteral("3.3");
+    r.DataRecebimento = QDate(2026, 11, 12);
+    r.Uf = QStringLiteral("MG");
+    r.Modelo = QStringLiteral("55");
+    r.Serie = QStringLiteral("1");
+    r.Numero = QStringLiteral("88");
+    r.Cfop = QStringLiteral("1102");
+    r.Emitente = QStringLiteral("T");
+    r.ValorTotal = dec("1");
+    r.BaseCalculo = dec("2");
+    r.ValorIcms = dec("3");
+    r.Isentas = dec("4");
+    r.Outras = dec("5");
+    r.Aliquota = dec("18");
+    r.Situacao = QStringLiteral("N");
+    r.BeneficioFiscal = QStringLiteral("S");
+    r.AliquotaInterna = dec("12");
+    r.DataEmissao = QDate(2026, 11, 11);
+    r.MicroEmpresa = QStringLiteral("N");
+    s.Registros88SP03.Add(r);
+    TRegistro88STES t;
+    t.CNPJ = QStringLiteral("4");
+    t.DataInventario = QDate(2026, 12, 31);
+    t.CodigoProduto = QStringLiteral("789");
+    t.Quantidade = dec("6.5");
+    t.VlrICMSST = dec("7.25");
+    t.VlrICMSOP = dec("8.75");
+    s.Registros88STES.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 3 + 1);
+    EXPECT_EQ(l[2].size(), 157);
+    EXPECT_EQ(l[3].size(), 144);
+    EXPECT_EQ(l[4].size(), 79);
+    conferir(l[2], {{1, 6, "88SP02"}, {7, 8, "20261130"}, {15, 14, "EST1          "}, {29, 53, "ARROZ                                                "},
+                    {82, 6, "KG    "}, {88, 13, "0000000003500"}, {101, 13, "0000000000410"}, {114, 13, "0000000001435"}, {127, 1, "1"},
+                    {128, 14, "12345678000190"}, {142, 14, "11            "}, {156, 2, "MG"}});
+    conferir(l[3], {{1, 6, "88SP03"}, {7, 14, "00000000000002"}, {21, 14, "33            "}, {35, 8, "20261112"}, {43, 2, "MG"},
+                    {45, 2, "55"}, {47, 3, "1  "}, {50, 6, "000088"}, {56, 4, "1102"}, {60, 1, "T"}, {61, 13, "0000000000100"},
+                    {74, 13, "0000000000200"}, {87, 13, "0000000000300"}, {100, 13, "0000000000400"}, {113, 13, "0000000000500"},
+                    {126, 4, "1800"}, {130, 1, "N"}, {131, 1, "S"}, {132, 4, "1200"}, {136, 8, "20261111"}, {144, 1, "N"}});
+    conferir(l[4], {{1, 6, "88STES"}, {7, 14, "00000000000004"}, {21, 8, "20261231"}, {29, 14, "00000000000789"},
+                    {43, 13, "0000000000650"}, {56, 12, "000000000725"}, {68, 12, "000000000875"}});
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
