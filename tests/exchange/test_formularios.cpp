@@ -576,6 +576,8 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     EXPECT_FALSE(qvrtest::lerDoZip(tmp.filePath(QStringLiteral("vendas.xlsx")), QStringLiteral("xl/sharedStrings.xml"))
                      .contains(QStringLiteral("1.020,20")));
     EXPECT_FALSE(folhaVendas.contains(QStringLiteral("<c r=\"C2\"><v>0</v>")));
+    f.resize(1366, 700);
+    QApplication::processEvents();
     capturaExchange(&f, "exchange_gerador_relatorios");
     // sellers: the period hidden, no password in the grid nor in the file
     f.rbRelatorio->selecionar(4);
@@ -587,7 +589,13 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     EXPECT_EQ(f.corDaLinha(0), QColor());
     area.arquivo = tmp.filePath(QStringLiteral("vendedores"));
     const QString arq = f.btnGerarClick();
-    EXPECT_FALSE(qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("segredo123")));
+    const QString textosVendedores = qvrtest::lerDoZip(arq, QStringLiteral("xl/sharedStrings.xml"));
+    EXPECT_TRUE(textosVendedores.contains(QStringLiteral("VENDEDOR PLANILHA")));
+    for (const char* segredo : {"segredo123", "enc:v1:abc", ">senha<", ">senhafp<"})
+        EXPECT_FALSE(textosVendedores.contains(QString::fromLatin1(segredo), Qt::CaseInsensitive)) << segredo;
+    for (int l = 0; l < f.modelo().rowCount(); ++l)
+        for (int c = 0; c < f.modelo().columnCount(); ++c)
+            EXPECT_FALSE(f.modelo().index(l, c).data().toString().startsWith(QStringLiteral("enc:v1:")));
     relatorios::setAreaTrabalho(nullptr);
 }
 

@@ -19,6 +19,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace planilhas_teste {
@@ -267,6 +270,120 @@ TEST_F(ImportacaoPlanilhas, ProdutosDaEmpresaEnviadosComoGravados)
     conta.senha = QStringLiteral("errada");
     EXPECT_TRUE(exchange::EnviarPlanilhaFtp(conta, arquivo).startsWith(QStringLiteral("não Foi Possivel se Conectar ao Servidor Remoto!")));
     ftp.stop();
+}
+
+// Two stations importing new customers at once, from CSV files: each new one takes the registry's
+// next code under its lock, so no row of either fails on a code the other took.
+TEST_F(ImportacaoPlanilhas, DuasEstacoesNovosClientesCodigosDistintos)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
+    const int porEstacao = 15;
+    QStringList arquivos;
+    for (int e = 0; e < 2; ++e) {
+        QByteArray csv("codigo;nome;fantasia\r\n");
+        for (int i = 0; i < porEstacao; ++i) csv += QStringLiteral("%1;CONCORRENTE %2-%3;x\r\n").arg(880000 + i).arg(e).arg(i).toUtf8();
+        QFile f(dir.filePath(QStringLiteral("estacao%1.csv").arg(e)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(csv);
+        arquivos << f.fileName();
+    }
+    std::atomic<int> prontas{0};
+    exchange::ResultadoImportacao r[2];
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < 2; ++e)
+        estacoes.emplace_back([&, e] {
+            const QString nome = QStringLiteral("importa_estacao%1").arg(e);
+            {
+                QSqlDatabase c = qvrtest::openConnection(nome);
+                const LeitorPlanilha p = LeitorPlanilha::Abrir(arquivos[e]);
+                ++prontas;
+                while (prontas < 2) std::this_thread::yield();
+                r[e] = exchange::ImportarClientes(c, p);
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    for (std::thread& t : estacoes) t.join();
+    for (int e = 0; e < 2; ++e) {
+        EXPECT_EQ(r[e].gravadas, porEstacao) << e;
+        EXPECT_TRUE(r[e].falhas.isEmpty()) << r[e].falhas.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(DISTINCT codigo) || '|' || count(*) FROM clientes WHERE nome LIKE 'CONCORRENTE %'")),
+              QStringLiteral("%1|%1").arg(2 * porEstacao));
+    EXPECT_EQ(texto(QStringLiteral("SELECT count(*) FROM clientes WHERE codigo BETWEEN 880000 AND 880099")), QStringLiteral("0"));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE nome LIKE 'CONCORRENTE %'"), {}, db);
+}
+
+// The exported sheets as an outside reader finds them: headings bold, centred and bordered, the
+// columns' widths, the day's totals in the currency format, the codes as numbers.
+TEST_F(ImportacaoPlanilhas, ExportacaoLidaPorOutroLeitor)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; INSERT INTO vendas1 (numero, emissao, total, dinheiro, troco, "
+                                       "cartao) VALUES (9702, current_date, 12.34, 20, 7.66, NULL);"
+                                       "DELETE FROM clientes WHERE codigo = 9703; INSERT INTO clientes (codigo, nome, pessoa) VALUES (9703, 'LIDO', 'F')"),
+                        {}, db);
+    static const char* script = R"(
+import sys, json, openpyxl
+# the file keeps the ".xls" name the receiver expects; its content is xlsx
+ws = openpyxl.load_workbook(open(sys.argv[1], 'rb')).worksheets[0]
+out = {'titulo': ws.title, 'celulas': {}, 'larguras': {}}
+for col in 'ABCDHQVWXYZ':
+    out['larguras'][col] = ws.column_dimensions[col].width
+for ref in ['A1', 'B1', 'H1', 'Q1', 'U1', 'V1', 'Z1', 'V2', 'W2', 'X2', 'A2']:
+    c = ws[ref]
+    out['celulas'][ref] = {'v': None if c.value is None else str(c.value), 't': type(c.value).__name__, 'negrito': bool(c.font.b),
+                           'centro': c.alignment.horizontal, 'borda': c.border.left.style, 'formato': c.number_format}
+print(json.dumps(out))
+)";
+    const auto ler = [&](const QString& arquivo) {
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), arquivo});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    };
+    exchange::OpcoesExportacaoPlanilha o;
+    o.pasta = dir.path();
+    const QJsonObject c = ler(exchange::ExportarPlanilha(db, o));
+    EXPECT_EQ(c[QStringLiteral("titulo")].toString(), QStringLiteral("clientes"));
+    const auto cel = [](const QJsonObject& j, const char* ref, const char* campo) {
+        return j[QStringLiteral("celulas")].toObject()[QString::fromLatin1(ref)].toObject()[QString::fromLatin1(campo)];
+    };
+    const auto largura = [](const QJsonObject& j, const char* col) { return j[QStringLiteral("larguras")].toObject()[QString::fromLatin1(col)].toDouble(); };
+    struct Titulo {
+        const char* ref;
+        const char* texto;
+        const char* coluna;
+        double largura;
+    };
+    for (const Titulo& t : {Titulo{"A1", "CÓDIGO", "A", 22}, Titulo{"B1", "NOME / RAZÃO SOCIAL", "B", 45}, Titulo{"H1", "DATA  nascIMENTO", "H", 18},
+                            Titulo{"Q1", "OBSERVAÇÃO", "Q", 40}}) {
+        SCOPED_TRACE(t.ref);
+        EXPECT_EQ(cel(c, t.ref, "v").toString(), QString::fromUtf8(t.texto));
+        EXPECT_TRUE(cel(c, t.ref, "negrito").toBool());
+        EXPECT_EQ(cel(c, t.ref, "centro").toString(), QStringLiteral("center"));
+        EXPECT_FALSE(cel(c, t.ref, "borda").isNull());
+        // the reader adds the padding the writer puts on each width
+        EXPECT_NEAR(largura(c, t.coluna), t.largura, 1.0);
+    }
+    EXPECT_TRUE(cel(c, "V1", "v").isNull());
+    EXPECT_EQ(cel(c, "A2", "t").toString(), QStringLiteral("int"));
+
+    o.clientes = false;
+    o.mostraCNPJ = true;
+    o.cnpj = QStringLiteral("12.345.678/0001-90");
+    o.razaoSocial = QStringLiteral("LOJA LTDA");
+    const QJsonObject p = ler(exchange::ExportarPlanilha(db, o));
+    EXPECT_EQ(cel(p, "U1", "v").toString(), QStringLiteral("CÓDIGO FABRICANTE"));
+    EXPECT_EQ(cel(p, "Z1", "v").toString(), QStringLiteral("RAZÃO SOCIAL"));
+    EXPECT_TRUE(cel(p, "Z1", "negrito").toBool());
+    EXPECT_NEAR(largura(p, "C"), 45, 1.0);
+    EXPECT_NEAR(largura(p, "V"), 16, 1.0);
+    EXPECT_EQ(cel(p, "V2", "v").toString(), QStringLiteral("12.34"));
+    EXPECT_EQ(cel(p, "W2", "v").toString(), QStringLiteral("12.34"));
+    EXPECT_EQ(cel(p, "X2", "v").toString(), QStringLiteral("0"));
+    for (const char* ref : {"V2", "W2", "X2"})
+        EXPECT_EQ(cel(p, ref, "formato").toString(), QStringLiteral("\"R$ \"#,##0.00_);(\"R$ \"#,##0.00)")) << ref;
 }
 
 }  // namespace planilhas_teste

@@ -361,6 +361,414 @@ TEST_F(Sintegra, CadaTipoComSeuComprimentoETotais)
     EXPECT_TRUE(QString::fromUtf8(iconv.readAllStandardOutput()).contains(QStringLiteral("Sem Movimento de Saídas")));
 }
 
+// Records 51, 70, 74 and 61R filled with a distinct value in every field, read back by the
+// published positions: a field moved or swapped shows.
+TEST_F(Sintegra, OutrosRegistrosCampoACampo)
+{
+    TRegistro51 a;
+    a.CPFCNPJ = QStringLiteral("98.765.432/0001-10");
+    a.Inscricao = QStringLiteral("11.22-3");
+    a.DataDocumento = QDate(2026, 11, 7);
+    a.Estado = QStringLiteral("RJ");
+    a.Serie = QStringLiteral("2");
+    a.Numero = QStringLiteral("7654321");
+    a.CFOP = QStringLiteral("1.101");
+    a.ValorContabil = dec("1.11");
+    a.ValorIpi = dec("2.22");
+    a.ValorIsentas = dec("3.33");
+    a.ValorOutras = dec("4.44");
+    a.Situacao = QStringLiteral("S");
+    s.Registros51.Add(a);
+    TRegistro61R r;
+    r.MesAno = QStringLiteral("112026");
+    r.Codigo = QStringLiteral("PRD9");
+    r.Qtd = dec("3.125");
+    r.Valor = dec("45.6");
+    r.BaseDeCalculo = dec("40");
+    r.Aliquota = dec("12");
+    s.Registros61R.Add(r);
+    TRegistro70 t;
+    t.CPFCNPJ = QStringLiteral("11.111.111/0001-11");
+    t.Inscricao = QStringLiteral("ISENTO");
+    t.DataDocumento = QDate(2026, 11, 9);
+    t.UF = QStringLiteral("PR");
+    t.Modelo = QStringLiteral("8");
+    t.Serie = QStringLiteral("UX");
+    t.SubSerie = QStringLiteral("ABC");
+    t.Numero = QStringLiteral("42");
+    t.Cfop = QStringLiteral("1353");
+    t.ValorContabil = dec("10");
+    t.BasedeCalculo = dec("20");
+    t.Icms = dec("30");
+    t.Isentas = dec("40");
+    t.Outras = dec("50");
+    t.CifFobOutros = QStringLiteral("1");
+    t.Situacao = QStringLiteral("N");
+    s.Registros70.Add(t);
+    TRegistro74 e;
+    e.Data = QDate(2026, 12, 31);
+    e.Codigo = QStringLiteral("INV1");
+    e.Quantidade = dec("12.5");
+    e.ValorProduto = dec("99.99");
+    e.CodigoPosse = QStringLiteral("2");
+    e.CNPJPossuidor = QStringLiteral("123");
+    e.InscricaoPossuidor = QStringLiteral("45.6");
+    e.UFPossuidor = QStringLiteral("MG");
+    s.Registros74.Add(e);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "51"}, {3, 14, "98765432000110"}, {17, 14, "11223         "}, {31, 8, "20261107"}, {39, 2, "RJ"},
+                    {41, 3, "2  "}, {44, 6, "654321"}, {50, 4, "1101"}, {54, 13, "0000000000111"}, {67, 13, "0000000000222"},
+                    {80, 13, "0000000000333"}, {93, 13, "0000000000444"}, {106, 20, "                    "}, {126, 1, "S"}});
+    conferir(l[3], {{1, 3, "61R"}, {4, 6, "112026"}, {10, 14, "PRD9          "}, {24, 13, "0000000003125"}, {37, 16, "0000000000004560"},
+                    {53, 16, "0000000000004000"}, {69, 4, "1200"}});
+    EXPECT_EQ(l[3].mid(72), QString(54, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "70"}, {3, 14, "11111111000111"}, {17, 14, "ISENTO        "}, {31, 8, "20261109"}, {39, 2, "PR"},
+                    {41, 2, "08"}, {43, 1, "U"}, {44, 2, "AB"}, {46, 6, "000042"}, {52, 4, "1353"}, {56, 13, "0000000001000"},
+                    {69, 14, "00000000002000"}, {83, 14, "00000000003000"}, {97, 14, "00000000004000"}, {111, 14, "00000000005000"},
+                    {125, 1, "1"}, {126, 1, "N"}});
+    conferir(l[5], {{1, 2, "74"}, {3, 8, "20261231"}, {11, 14, "INV1          "}, {25, 13, "0000000012500"}, {38, 13, "0000000009999"},
+                    {51, 1, "2"}, {52, 14, "00000000000123"}, {66, 14, "45.6          "}, {80, 2, "MG"}});
+    EXPECT_EQ(l[5].mid(81), QString(45, QLatin1Char(' ')));
+}
+
+// Records 53, 71 and 76 the same way.
+TEST_F(Sintegra, Registros53E71E76CampoACampo)
+{
+    TRegistro53 st;
+    st.CPFCNPJ = QStringLiteral("22.333.444/0001-55");
+    st.Inscricao = QStringLiteral("9.8-7");
+    st.DataDocumento = QDate(2026, 11, 2);
+    st.Estado = QStringLiteral("SC");
+    st.Modelo = QStringLiteral("1");
+    st.Serie = QStringLiteral(" 3 ");
+    st.Numero = QStringLiteral("99");
+    st.CFOP = QStringLiteral("2.403");
+    st.Emitente = QStringLiteral("T");
+    st.BaseST = dec("5.01");
+    st.IcmsRetido = dec("6.02");
+    st.Despesas = dec("7.03");
+    st.Situacao = QStringLiteral("N");
+    st.CodigoAntecipacao = QStringLiteral("1");
+    s.Registros53.Add(st);
+    TRegistro71 c;
+    c.CPFCNPJ = QStringLiteral("33.444.555/0001-66");
+    c.Inscricao = QStringLiteral("1.2");
+    c.DataDocumento = QDate(2026, 11, 20);
+    c.UF = QStringLiteral("GO");
+    c.Modelo = QStringLiteral("8");
+    c.Serie = QStringLiteral("AB");
+    c.SubSerie = QStringLiteral("CDE");
+    c.Numero = QStringLiteral("1234567");
+    c.UFNF = QStringLiteral("BA");
+    c.CPFCNPJNF = QStringLiteral("123.456.789-09");
+    c.InscricaoNF = QStringLiteral("3.4");
+    c.DataNF = QDate(2026, 11, 19);
+    c.ModeloNF = QStringLiteral("1");
+    c.SerieNF = QStringLiteral("9");
+    c.NumeroNF = QStringLiteral("77");
+    c.ValorNF = dec("1000.5");
+    s.Registros71.Add(c);
+    TRegistro76 t;
+    t.CPFCNPJ = QStringLiteral("44.555.666/0001-77");
+    t.Inscricao = QStringLiteral("ISENTO");
+    t.Modelo = 22;
+    t.Serie = QStringLiteral("A");
+    t.SubSerie = QStringLiteral("B");
+    t.Numero = 123456789;
+    t.Cfop = QStringLiteral("5.307");
+    t.TipoReceita = TTipoReceita::trRessarcimento;
+    t.DataDocumento = QDate(2026, 11, 30);
+    t.Uf = QStringLiteral("SP");
+    t.ValorTotal = dec("11");
+    t.BasedeCalculo = dec("12");
+    t.Icms = dec("13");
+    t.Isentas = dec("14");
+    t.Outras = dec("15");
+    t.Aliquota = 25;
+    t.Situacao = QStringLiteral("S");
+    s.Registros76.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 3 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "53"}, {3, 14, "22333444000155"}, {17, 14, "987           "}, {31, 8, "20261102"}, {39, 2, "SC"},
+                    {41, 2, "01"}, {43, 3, "3  "}, {46, 6, "000099"}, {52, 4, "2403"}, {56, 1, "T"}, {57, 13, "0000000000501"},
+                    {70, 13, "0000000000602"}, {83, 13, "0000000000703"}, {96, 1, "N"}, {97, 1, "1"}});
+    EXPECT_EQ(l[2].mid(97), QString(29, QLatin1Char(' ')));
+    conferir(l[3], {{1, 2, "71"}, {3, 14, "33444555000166"}, {17, 14, "12            "}, {31, 8, "20261120"}, {39, 2, "GO"},
+                    {41, 2, "08"}, {43, 1, "A"}, {44, 2, "CD"}, {46, 6, "234567"}, {52, 2, "BA"}, {54, 14, "00012345678909"},
+                    {68, 14, "34            "}, {82, 8, "20261119"}, {90, 2, "01"}, {92, 3, "9  "}, {95, 6, "000077"},
+                    {101, 14, "00000000100050"}});
+    EXPECT_EQ(l[3].mid(114), QString(12, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "76"}, {3, 14, "44555666000177"}, {17, 14, "ISENTO        "}, {31, 2, "22"}, {33, 2, "A "},
+                    {35, 2, "B "}, {37, 10, "0123456789"}, {47, 4, "5307"}, {51, 1, "3"}, {52, 8, "20261130"}, {60, 2, "SP"},
+                    {62, 13, "0000000001100"}, {75, 13, "0000000001200"}, {88, 12, "000000001300"}, {100, 12, "000000001400"},
+                    {112, 12, "000000001500"}, {124, 2, "25"}, {126, 1, "S"}});
+}
+
+// Records 55, 77, 88EC and 88SF the same way.
+TEST_F(Sintegra, Registros55E77E88ECE88SFCampoACampo)
+{
+    TRegistro55 g;
+    g.CNPJ = QStringLiteral("55.666.777/0001-88");
+    g.Inscricao = QStringLiteral("4-5");
+    g.DataPagamento = QDate(2026, 11, 10);
+    g.UF = QStringLiteral("SP");
+    g.UFFavorecida = QStringLiteral("MT");
+    g.Banco = 1;
+    g.Agencia = 234;
+    g.Numero = QStringLiteral("GNRE-1");
+    g.Valor = dec("321.09");
+    g.Vencimento = QDate(2026, 11, 15);
+    g.MesAno = QStringLiteral("112026");
+    g.NumeroConvenio = QStringLiteral("CONV 9");
+    s.Registros55.Add(g);
+    TRegistro77 c;
+    c.CPFCNPJ = QStringLiteral("66.777.888/0001-99");
+    c.Modelo = 21;
+    c.Serie = QStringLiteral("U");
+    c.SubSerie = QStringLiteral("1");
+    c.Numero = 4321;
+    c.Cfop = QStringLiteral("5.301");
+    c.TipoReceita = TTipoReceita::trTerceiros;
+    c.NumeroItem = 7;
+    c.Codigo = QStringLiteral("SERV01");
+    c.Quantidade = dec("2");
+    c.ValorServico = dec("8.5");
+    c.ValorDesconto = dec("0.5");
+    c.BaseDeCalculo = dec("8");
+    c.Aliquota = 25;
+    c.CNPJMF = QStringLiteral("77.888.999/0001-00");
+    c.NumeroTerminal = 42;
+    s.Registros77.Add(c);
+    s.Registro88EC = {QStringLiteral("ANA CONTADORA"), QStringLiteral(" 123.456.789-09 "), QStringLiteral("SP-1234"),
+                      QStringLiteral("1133334444"), QStringLiteral("ana@contas.com"), 1};
+    s.Registro88SF = {QStringLiteral("SOFTWARE LTDA"), QStringLiteral("12.345.678/0001-90"), QStringLiteral("987.654.321-00"),
+                      QStringLiteral("1144445555"), QStringLiteral("sw@sw.com"), 2};
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 4 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 2, "55"}, {3, 14, "55666777000188"}, {17, 14, "45            "}, {31, 8, "20261110"}, {39, 2, "SP"},
+                    {41, 2, "MT"}, {43, 3, "001"}, {46, 4, "0234"}, {50, 20, "GNRE-1              "}, {70, 13, "0000000032109"},
+                    {83, 8, "20261115"}, {91, 6, "112026"}, {97, 30, "CONV 9                        "}});
+    conferir(l[3], {{1, 2, "77"}, {3, 14, "66777888000199"}, {17, 2, "21"}, {19, 2, "U "}, {21, 2, "1 "}, {23, 10, "0000004321"},
+                    {33, 4, "5301"}, {37, 1, "2"}, {38, 3, "007"}, {41, 11, "SERV01     "}, {52, 13, "0000000002000"},
+                    {65, 12, "000000000850"}, {77, 12, "000000000050"}, {89, 12, "000000000800"}, {101, 2, "25"},
+                    {103, 14, "77888999000100"}, {117, 10, "0000000042"}});
+    conferir(l[4], {{1, 4, "88EC"}, {5, 39, "ANA CONTADORA                          "}, {44, 11, "12345678909"}, {55, 10, "SP-1234   "},
+                    {65, 11, "1133334444 "}, {76, 50, "ana@contas.com                                    "}, {126, 1, "1"}});
+    conferir(l[5], {{1, 4, "88SF"}, {5, 35, "SOFTWARE LTDA                      "}, {40, 14, "12345678000190"}, {54, 11, "98765432100"},
+                    {65, 11, "1144445555 "}, {76, 50, "sw@sw.com                                         "}, {126, 1, "2"}});
+}
+
+// Records 60D, 60I (5.2.3: no 60M needed) and 86 the same way.
+TEST_F(Sintegra, Registros60DE60IE86CampoACampo)
+{
+    s.VersaoValidador = TVersaoValidador::vv523;
+    TRegistro60D d;
+    d.Emissao = QDate(2026, 11, 3);
+    d.NumSerie = QStringLiteral("  BE0101 ");
+    d.Codigo = QStringLiteral("P1");
+    d.Quantidade = dec("1.5");
+    d.Valor = dec("2.25");
+    d.BaseDeCalculo = dec("3.5");
+    d.StAliquota = QStringLiteral("18,00");
+    d.ValorIcms = dec("0.63");
+    s.Registros60D.Add(d);
+    TRegistro60I i;
+    i.Emissao = QDate(2026, 11, 4);
+    i.NumSerie = QStringLiteral("BE0102");
+    i.ModeloDoc = QStringLiteral(" 2D");
+    i.Cupom = QStringLiteral("321");
+    i.Item = 12;
+    i.Codigo = QStringLiteral("P2");
+    i.Quantidade = dec("0.25");
+    i.Valor = dec("4.4");
+    i.BaseDeCalculo = dec("5.5");
+    i.StAliquota = QStringLiteral("F");
+    i.ValorIcms = dec("0.99");
+    s.Registros60I.Add(i);
+    TRegistro86 e;
+    e.RegistroExportacao = QStringLiteral("RE123");
+    e.DataRegistro = QDate(2026, 11, 6);
+    e.CPFCNPJ = QStringLiteral("88.999.000/0001-11");
+    e.Inscricao = QStringLiteral("7.7");
+    e.UF = QStringLiteral("RS");
+    e.NumeroNotaFiscal = QStringLiteral("555");
+    e.DataDocumento = QDate(2026, 11, 5);
+    e.Modelo = QStringLiteral("1");
+    e.Serie = QStringLiteral("2");
+    e.Codigo = QStringLiteral("EXP1");
+    e.Quantidade = dec("10");
+    e.ValorUnitario = dec("1.23");
+    e.ValorTotalProduto = dec("12.3");
+    e.Relacionamento = QStringLiteral("1");
+    s.Registros86.Add(e);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 3 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 3, "60D"}, {4, 8, "20261103"}, {12, 20, "BE0101              "}, {32, 14, "P1            "},
+                    {46, 13, "0000000001500"}, {59, 16, "0000000000000225"}, {75, 16, "0000000000000350"}, {91, 4, "1800"},
+                    {95, 13, "0000000000063"}});
+    EXPECT_EQ(l[2].mid(107), QString(19, QLatin1Char(' ')));
+    conferir(l[3], {{1, 3, "60I"}, {4, 8, "20261104"}, {12, 20, "BE0102              "}, {32, 2, "2D"}, {34, 6, "000321"},
+                    {40, 3, "012"}, {43, 14, "P2            "}, {57, 13, "0000000000250"}, {70, 13, "0000000000440"},
+                    {83, 12, "000000000550"}, {95, 4, "F   "}, {99, 12, "000000000099"}});
+    EXPECT_EQ(l[3].mid(110), QString(16, QLatin1Char(' ')));
+    conferir(l[4], {{1, 2, "86"}, {3, 12, "RE123       "}, {15, 8, "20261106"}, {23, 14, "88999000000111"}, {37, 14, "77            "},
+                    {51, 2, "RS"}, {53, 6, "000555"}, {59, 8, "20261105"}, {67, 2, "01"}, {69, 3, "2  "}, {72, 14, "EXP1          "},
+                    {86, 11, "00000010000"}, {97, 12, "000000000123"}, {109, 12, "000000001230"}, {121, 1, "1"}});
+    EXPECT_EQ(l[4].mid(121), QString(5, QLatin1Char(' ')));
+}
+
+// The tax-substitution detail 88C, 88D, 88E and 88T the same way (written with Informa88C).
+TEST_F(Sintegra, Registros88CDETCampoACampo)
+{
+    s.Informa88C = true;
+    TRegistro88C c;
+    c.CPFCNPJ = QStringLiteral("11.222.333/0001-44");
+    c.Modelo = QStringLiteral("1");
+    c.Serie = QStringLiteral("2");
+    c.Numero = QStringLiteral("7654321");
+    c.CFOP = QStringLiteral("5.403");
+    c.NumeroItem = 1234;
+    c.Codigo = QStringLiteral("ST1");
+    c.Quantidade = dec("1.5");
+    c.BaseST = dec("1.01");
+    c.ValorIcmsSTRepassar = dec("2.02");
+    c.ValorIcmsSTComplementar = dec("3.03");
+    c.BasedeCalculoRetencao = dec("4.04");
+    c.ValorParcelaImpostoRetido = dec("5.05");
+    s.Registros88C.Add(c);
+    TRegistro88D d;
+    d.CPFCNPJ = QStringLiteral("1");
+    d.Inscricao = QStringLiteral("2.2");
+    d.UF = QStringLiteral("AM");
+    d.Modelo = QStringLiteral("55");
+    d.Serie = QStringLiteral("3");
+    d.Numero = QStringLiteral("44");
+    d.EmissorDocumento = QStringLiteral("P");
+    d.DataDocumento = QDate(2026, 11, 1);
+    d.DataSaidaEntrada = QDate(2026, 11, 2);
+    d.CNPJLocalSaida = QStringLiteral("5.5");
+    d.UFLocalSaida = QStringLiteral("PA");
+    d.IeLocalSaida = QStringLiteral("6-6");
+    d.CNPJLocalEntrega = QStringLiteral("7/7");
+    d.UFLocalEntrega = QStringLiteral("AP");
+    d.IeLocalEntrega = QStringLiteral("8.8");
+    s.Registros88D.Add(d);
+    s.Registros88E.Add({QStringLiteral("9"), QStringLiteral("1.0"), QStringLiteral("INF1"), QStringLiteral("SEF2")});
+    TRegistro88T t;
+    t.CPFCNPJ = QStringLiteral("3");
+    t.DataDocumento = QDate(2026, 11, 8);
+    t.UF = QStringLiteral("RO");
+    t.Modelo = QStringLiteral("8");
+    t.Serie = QStringLiteral("U");
+    t.Numero = QStringLiteral("9");
+    t.EmissorDocumento = QStringLiteral("T");
+    t.CifFob = QStringLiteral("1");
+    t.CPFCNPJFrete = QStringLiteral("4");
+    t.UFFrete = QStringLiteral("AC");
+    t.IeFrete = QStringLiteral("5.0");
+    t.Modal = 2;
+    t.Placa1 = QStringLiteral("ABC1D23");
+    t.UFPlaca1 = QStringLiteral("RR");
+    t.Placa2 = QStringLiteral("XYZ9876");
+    t.UFPlaca2 = QStringLiteral("TO");
+    t.Placa3 = QStringLiteral("QWE5R67");
+    t.UFPlaca3 = QStringLiteral("SE");
+    s.Registros88T.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 4 + 1);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 3, "88C"}, {4, 14, "11222333000144"}, {18, 2, "01"}, {20, 3, "2  "}, {23, 6, "654321"}, {29, 4, "5403"},
+                    {33, 3, "123"}, {36, 14, "ST1           "}, {50, 11, "00000001500"}, {61, 12, "000000000101"},
+                    {73, 12, "000000000202"}, {85, 12, "000000000303"}, {97, 12, "000000000404"}, {109, 12, "000000000505"}});
+    EXPECT_EQ(l[2].mid(120), QString(6, QLatin1Char(' ')));
+    conferir(l[3], {{1, 3, "88D"}, {4, 14, "00000000000001"}, {18, 14, "22            "}, {32, 2, "AM"}, {34, 2, "55"},
+                    {36, 3, "3  "}, {39, 6, "000044"}, {45, 1, "P"}, {46, 8, "20261101"}, {54, 8, "20261102"},
+                    {62, 14, "00000000000055"}, {76, 2, "PA"}, {78, 14, "66            "}, {92, 14, "00000000000077"},
+                    {106, 2, "AP"}, {108, 14, "88            "}});
+    EXPECT_EQ(l[3].mid(121), QString(5, QLatin1Char(' ')));
+    conferir(l[4], {{1, 3, "88E"}, {4, 14, "00000000000009"}, {18, 14, "10            "}, {32, 14, "INF1          "},
+                    {46, 14, "SEF2          "}});
+    EXPECT_EQ(l[4].mid(59), QString(67, QLatin1Char(' ')));
+    conferir(l[5], {{1, 3, "88T"}, {4, 14, "00000000000003"}, {18, 8, "20261108"}, {26, 2, "RO"}, {28, 2, "08"}, {30, 3, "U  "},
+                    {33, 6, "000009"}, {39, 1, "T"}, {40, 1, "1"}, {41, 14, "00000000000004"}, {55, 2, "AC"}, {57, 14, "50            "},
+                    {71, 1, "2"}, {72, 7, "ABC1D23"}, {79, 2, "RR"}, {81, 7, "XYZ9876"}, {88, 2, "TO"}, {90, 7, "QWE5R67"}, {97, 2, "SE"}});
+    EXPECT_EQ(l[5].mid(98), QString(28, QLatin1Char(' ')));
+}
+
+// The longer lines: 88SP02 (157), 88SP03 (144) with InformaSapiMG, and 88STES (79).
+TEST_F(Sintegra, Registros88SPE88STESCampoACampo)
+{
+    s.InformaSapiMG = true;
+    TRegistro88SP02 e;
+    e.DataEstoque = QDate(2026, 11, 30);
+    e.CodProduto = QStringLiteral("EST1");
+    e.Descricao = QStringLiteral("ARROZ");
+    e.UnidadeMedida = QStringLiteral("KG");
+    e.Quantidade = dec("3.5");
+    e.ValorUnitario = dec("4.1");
+    e.ValorTotal = dec("14.35");
+    e.CodigoPosse = QStringLiteral("1");
+    e.Cnpj = QStringLiteral("12.345.678/0001-90");
+    e.Ie = QStringLiteral("1.1");
+    e.Uf = QStringLiteral("MG");
+    s.Registros88SP02.Add(e);
+    TRegistro88SP03 r;
+    r.Cnpj = QStringLiteral("2");
+    r.Ie = QStringLiteral("3.3");
+    r.DataRecebimento = QDate(2026, 11, 12);
+    r.Uf = QStringLiteral("MG");
+    r.Modelo = QStringLiteral("55");
+    r.Serie = QStringLiteral("1");
+    r.Numero = QStringLiteral("88");
+    r.Cfop = QStringLiteral("1102");
+    r.Emitente = QStringLiteral("T");
+    r.ValorTotal = dec("1");
+    r.BaseCalculo = dec("2");
+    r.ValorIcms = dec("3");
+    r.Isentas = dec("4");
+    r.Outras = dec("5");
+    r.Aliquota = dec("18");
+    r.Situacao = QStringLiteral("N");
+    r.BeneficioFiscal = QStringLiteral("S");
+    r.AliquotaInterna = dec("12");
+    r.DataEmissao = QDate(2026, 11, 11);
+    r.MicroEmpresa = QStringLiteral("N");
+    s.Registros88SP03.Add(r);
+    TRegistro88STES t;
+    t.CNPJ = QStringLiteral("4");
+    t.DataInventario = QDate(2026, 12, 31);
+    t.CodigoProduto = QStringLiteral("789");
+    t.Quantidade = dec("6.5");
+    t.VlrICMSST = dec("7.25");
+    t.VlrICMSOP = dec("8.75");
+    s.Registros88STES.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_GE(l.size(), 2 + 3 + 1);
+    EXPECT_EQ(l[2].size(), 157);
+    EXPECT_EQ(l[3].size(), 144);
+    EXPECT_EQ(l[4].size(), 79);
+    conferir(l[2], {{1, 6, "88SP02"}, {7, 8, "20261130"}, {15, 14, "EST1          "}, {29, 53, "ARROZ                                                "},
+                    {82, 6, "KG    "}, {88, 13, "0000000003500"}, {101, 13, "0000000000410"}, {114, 13, "0000000001435"}, {127, 1, "1"},
+                    {128, 14, "12345678000190"}, {142, 14, "11            "}, {156, 2, "MG"}});
+    conferir(l[3], {{1, 6, "88SP03"}, {7, 14, "00000000000002"}, {21, 14, "33            "}, {35, 8, "20261112"}, {43, 2, "MG"},
+                    {45, 2, "55"}, {47, 3, "1  "}, {50, 6, "000088"}, {56, 4, "1102"}, {60, 1, "T"}, {61, 13, "0000000000100"},
+                    {74, 13, "0000000000200"}, {87, 13, "0000000000300"}, {100, 13, "0000000000400"}, {113, 13, "0000000000500"},
+                    {126, 4, "1800"}, {130, 1, "N"}, {131, 1, "S"}, {132, 4, "1200"}, {136, 8, "20261111"}, {144, 1, "N"}});
+    conferir(l[4], {{1, 6, "88STES"}, {7, 14, "00000000000004"}, {21, 8, "20261231"}, {29, 14, "00000000000789"},
+                    {43, 13, "0000000000650"}, {56, 12, "000000000725"}, {68, 12, "000000000875"}});
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was
