@@ -105,7 +105,7 @@ std::optional<QString> AtualizaXMLNFCe(QSqlDatabase db, const QSqlRecord& linha,
                 return std::nullopt;
             gravarNaVenda(db, numero, chave, QStringLiteral("xml_cancelado"), c.xmlEvento, std::nullopt,
                           VendaFiscal::kNFCeCancelado);
-            return c.protocoloCancelamento.isEmpty() ? QString() : c.xmlEvento;
+            return c.xmlEvento;  // archived as stored
         }
         if (!c.autorizada || c.xmlAutorizado.trimmed().isEmpty() || c.xmlAutorizado.trimmed() == texto(linha, "xml_transmitido"))
             return std::nullopt;

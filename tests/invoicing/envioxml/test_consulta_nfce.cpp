@@ -90,3 +90,44 @@ TEST_F(ConsultaNFCeEnvio, AGeneratedRowTakesTheAuthorisedXmlAndProtocol)
     EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3001), &nota, conf).has_value());
     EXPECT_TRUE(nota.startsWith(QStringLiteral("NFC-e 3001: consulta não realizada"))) << nota.toStdString();
 }
+
+// A note the authority holds cancelled: the monthly refresh of a CANCELADA row whose stored event is
+// not the authority's archives and stores the authority's event, the number's row cancelled; the
+// row consult does the same; an event already stored is left.
+TEST_F(ConsultaNFCeEnvio, ACancelledRowTakesTheAuthoritysEvent)
+{
+    QByteArray assinado;
+    const QString chave = autorizar(3002, &assinado);
+    ASSERT_TRUE(nfe->Cancelamento(QStringLiteral("Venda desfeita a pedido do cliente"), 5));
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas1 WHERE numero = 702"), dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM nfce_documentos WHERE chave = :c"), {{QStringLiteral(":c"), chave}}, dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
+                                       "xml_transmitido, xml_cancelado) VALUES (702, 'N', 3002, CURRENT_DATE, 1, 'N', :x, :x2, "
+                                       "'<procEventoNFe>antigo</procEventoNFe>')"),
+                        {{QStringLiteral(":x"), QString::fromUtf8(assinado)}, {QStringLiteral(":x2"), QString::fromUtf8(assinado)}},
+                        dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nfce_documentos (cnpj, modelo, serie, numero, chave, numero_venda, situacao) "
+                                       "VALUES (substr(:c, 7, 14), 65, 1, 3002, :c2, 702, 'FECHADO')"),
+                        {{QStringLiteral(":c"), chave}, {QStringLiteral(":c2"), chave}}, dbConsulta());
+    ASSERT_EQ(linha(3002).value(QStringLiteral("status")).toString(), QStringLiteral("CANCELADA"));
+    const fiscalconfig::ConfiguradorNFCe conf = [this](RIDOzNFe& c) { this->configurar(c); };
+    const auto situacao = [] {
+        return valorConsulta(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE numero = 3002 AND modelo = 65")).toString();
+    };
+    QString nota;
+    const std::optional<QString> novo = envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3002), &nota, conf);
+    ASSERT_TRUE(novo.has_value()) << nota.toStdString();
+    EXPECT_TRUE(novo->contains(QStringLiteral("110111"))) << novo->left(200).toStdString();
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), *novo);
+    EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
+    EXPECT_FALSE(envioxml::AtualizaXMLNFCe(dbConsulta(), linha(3002), &nota, conf).has_value());
+
+    // the row consult of the form
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET xml_cancelado = '<procEventoNFe>antigo</procEventoNFe>' WHERE numero = 702"),
+                        dbConsulta());
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE nfce_documentos SET situacao = 'FECHADO' WHERE numero = 3002 AND modelo = 65"),
+                        dbConsulta());
+    EXPECT_EQ(envioxml::ConsultarLinhaNFCe(dbConsulta(), linha(3002), conf), QString());
+    EXPECT_EQ(valorConsulta(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = 702")).toString(), *novo);
+    EXPECT_EQ(situacao(), QStringLiteral("CANCELADO"));
+}

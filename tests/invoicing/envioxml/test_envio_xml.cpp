@@ -22,6 +22,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -336,6 +337,9 @@ TEST_F(EnvioXml, TheWindowsByTheirMenuClasses)
     EXPECT_EQ(w->lista->item(2, 3)->text(), QStringLiteral("105"));
     EXPECT_EQ(w->lista->item(1, 0)->background().color(), QColor(255, 128, 128));
     EXPECT_TRUE(w->lista->item(1, 0)->font().bold());
+    for (int c : {0, 6})  // the date and the status read whole
+        EXPECT_GE(w->lista->columnWidth(c), QFontMetrics(w->lista->item(1, c)->font()).horizontalAdvance(w->lista->item(1, c)->text()))
+            << c;
     capturarEnvio(w, QStringLiteral("envio_xml_nfce"));
     w->status->setCurrentText(QStringLiteral("Canceladas"));
     EXPECT_EQ(w->lista->rowCount(), 1);

@@ -339,6 +339,8 @@ void FrmEnviaXmls::Recarregar()
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
+    // dates, statuses and the captions read whole; the last column takes what is left
+    lista->resizeColumnsToContents();
 }
 
 void FrmEnviaXmls::EnviarClick()
