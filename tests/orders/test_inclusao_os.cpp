@@ -30,7 +30,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/esperas.h"
+#include "support/esperas.h"
 
 namespace teste_inclusao_os {
 
