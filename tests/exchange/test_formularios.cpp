@@ -43,6 +43,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include "support/esperas.h"
+
 using namespace exchange;
 using funcoes::ExecuteSQL;
 using funcoes::ValorSQL;

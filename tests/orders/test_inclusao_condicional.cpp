@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/esperas.h"
+
 namespace teste_inclusao_condicional {
 
 using namespace orders::condicionais;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/esperas.h"
+
 namespace teste_inclusao_orcamento {
 
 using namespace orders::orcamentos;

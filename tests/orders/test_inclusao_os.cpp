@@ -15,10 +15,15 @@
 #include "shell/principal/pesquisa/pesquisa.h"
 #include "support/testdb.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -30,7 +35,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/esperas.h"
+#include "support/esperas.h"
 
 namespace teste_inclusao_os {
 
@@ -376,6 +381,112 @@ TEST_F(TelasOs, PesquisasPorF6)
     EXPECT_EQ(filtros.value(2), QStringLiteral("codigo_cliente = 1"));
     EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
     Capturar(&f, "os_pesquisas");
+}
+
+// Beside the customer: "?" refuses an empty code and shows the card of a typed one; the debt face
+// follows the overdue sum against the four thresholds (equal to one: its face; past the fourth:
+// none); the status bar tells F6 while a code field has the focus; F12 opens the options menu,
+// whose entries reach the notes and the budget import.
+TEST_F(TelasOs, ClienteCartaoFaceStatusEOpcoes)
+{
+    Executar(QStringLiteral(
+        "UPDATE parametros_os SET exibir_status_debito = 'S' WHERE estacao = 1;"
+        "UPDATE parametros_gerais_movimento SET valor_debito_ate1 = 0, valor_debito_ate2 = 50, valor_debito_ate3 = 100,"
+        " valor_debito_ate4 = 500 WHERE estacao = 1;"
+        "INSERT INTO receber (codigo_cliente, valor, recebido, vencimento) VALUES (1, 60, 'N', '2026-03-01'),"
+        " (1, 40, 'N', '2026-03-09'), (1, 900, 'N', '2026-03-10'), (1, 900, 'S', '2026-02-01')"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    std::vector<int> cartoes;
+    f.cartaoCliente = [&](int c) { cartoes.push_back(c); };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.AbrirOrdem(0);
+    EXPECT_EQ(f.ImagemStatus->property("face").toInt(), 0);
+    // "?" with no code
+    f.consultaCliente->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Código não informado !"));
+    EXPECT_TRUE(cartoes.empty());
+    // the code field tells F6; the defect text does not
+    f.codigo_cliente->setFocus();
+    QTRY_COMPARE(f.StatusBar1->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    QTRY_COMPARE(f.nome_cliente->text(), QStringLiteral("ANA"));
+    // 60 + 40 due before the day: exactly the third threshold; the one due today and the one paid do not count
+    EXPECT_EQ(f.ImagemStatus->property("face").toInt(), 3);
+    EXPECT_EQ(f.ImagemStatus->text(), QStringLiteral("Débito: faixa 3"));
+    f.consultaCliente->click();
+    EXPECT_EQ(cartoes, std::vector<int>{1});
+    f.descricao_defeito->setFocus();
+    QTRY_COMPARE(f.StatusBar1->text(), QString());
+    f.codigo_vendedor->setFocus();
+    QTRY_COMPARE(f.StatusBar1->text(), QStringLiteral("Tecle [F6] Para Pesquisar"));
+    // past the fourth threshold: no face
+    Executar(QStringLiteral("INSERT INTO receber (codigo_cliente, valor, recebido, vencimento) VALUES (1, 400.01, 'N', '2026-03-02')"));
+    f.codigo_cliente->setFocus();
+    f.codigo_cliente->selectAll();
+    QTest::keyClicks(f.codigo_cliente, QStringLiteral("1"));
+    QTest::keyClick(f.codigo_cliente, Qt::Key_Return);
+    QTRY_COMPARE(f.ImagemStatus->property("face").toInt(), 0);
+    EXPECT_EQ(f.ImagemStatus->text(), QString());
+    // F12: the options menu with its two entries and their keys
+    QTest::keyClick(&f, Qt::Key_F12);
+    QTRY_VERIFY(f.opcoes->isVisible());
+    ASSERT_EQ(f.opcoes->actions().size(), 2);
+    EXPECT_EQ(f.opcoes->actions()[0]->text(), QStringLiteral("&Observações"));
+    EXPECT_EQ(f.opcoes->actions()[0]->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    EXPECT_EQ(f.opcoes->actions()[1]->text(), QStringLiteral("Puxar o&rçamentos"));
+    EXPECT_EQ(f.opcoes->actions()[1]->shortcut(), QKeySequence(Qt::Key_F5));
+    Capturar(&f, "os_opcoes");
+    // its "r" pulls the budgets: the customer has none
+    QTest::keyClick(f.opcoes, Qt::Key_R);
+    QTRY_VERIFY(!f.opcoes->isVisible());
+    QTRY_COMPARE(caixas.last().text, QStringLiteral("Este cliente não possui orçamento!"));
+    // its "o" opens the notes
+    QTest::keyClick(&f, Qt::Key_F12);
+    QTRY_VERIFY(f.opcoes->isVisible());
+    bool notas = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<orders::ui::FrmInclusaoOSObservacoes*>(QApplication::activeModalWidget());
+        notas = d != nullptr;
+        if (d) d->reject();
+    });
+    QTest::keyClick(f.opcoes, Qt::Key_O);
+    QTRY_VERIFY(notas);
+}
+
+// The board lists again when brought forward: an order posted while another window was in front
+// shows its card when the board comes back.
+TEST_F(TelasOs, QuadroListaDeNovoAoVoltarAFrente)
+{
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (1, 'S', 1)"));
+    QMdiArea area;
+    area.resize(1200, 700);
+    auto* q = new orders::ui::FrmListaOS(Banco(), 1);
+    QMdiSubWindow* janelaQuadro = area.addSubWindow(q);
+    auto* outra = new QWidget;
+    QMdiSubWindow* janelaOutra = area.addSubWindow(outra);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    janelaQuadro->show();
+    janelaOutra->show();
+    area.setActiveSubWindow(janelaQuadro);
+    QTRY_VERIFY(q->Cartao(1) != nullptr);
+    area.setActiveSubWindow(janelaOutra);
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (2, 'S', 1)"));
+    QTest::qWait(50);
+    EXPECT_EQ(q->Cartao(2), nullptr);
+    area.setActiveSubWindow(janelaQuadro);
+    QTRY_VERIFY(q->Cartao(2) != nullptr);
+    // a board in a window of its own: the same when that window is activated again
+    orders::ui::FrmListaOS solto(Banco(), 1);
+    solto.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&solto));
+    QTRY_VERIFY(solto.Cartao(2) != nullptr);
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao) VALUES (3, 'S', 1)"));
+    QEvent ativa(QEvent::WindowActivate);
+    QApplication::sendEvent(&solto, &ativa);
+    QTRY_VERIFY(solto.Cartao(3) != nullptr);
 }
 
 }  // namespace teste_inclusao_os

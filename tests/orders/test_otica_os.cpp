@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "orders/esperas.h"
+#include "support/esperas.h"
 
 namespace teste_otica_os {
 

@@ -3,6 +3,7 @@
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "orders/comum/edicao_rascunho.h"
+#include "orders/comum/situacao_cliente.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "platform/settings.h"
@@ -662,6 +663,20 @@ std::vector<std::pair<int, QStringList>> EdicaoOs::Linhas(TabelaOs tabela, const
         v.emplace_back(sqlv::Int(l[0]), t);
     }
     return v;
+}
+
+int EdicaoOs::FaceDebitoCliente(const QDate& hoje) const
+{
+    const PoliticaCliente p = LerPoliticaCliente(db_, estacao_, QStringLiteral("parametros_os"));
+    if (!p.exibirStatusDebito) return 0;
+    const auto c = Cabecalho();
+    const auto it = c.find(QStringLiteral("codigo_cliente"));
+    if (it == c.end() || it->second.trimmed().isEmpty()) return 0;
+    bool ok = false;
+    const int codigo = it->second.trimmed().toInt(&ok);
+    if (!ok) return 0;
+    const SituacaoCliente s = LerSituacaoCliente(db_, codigo, p, hoje);
+    return s.encontrado ? s.face : 0;
 }
 
 bool EdicaoOs::DefinirCliente(const QString& codigo)

@@ -105,6 +105,9 @@ public:
     // name may be typed: code 0); false with "Código não encontrado!" and both cleared.
     bool DefinirCliente(const QString& codigo);
     bool DefinirVendedor(const QString& codigo);
+    // The debt face of the order's customer on `hoje` (1 to 4; 0 none: the station does not show
+    // it, no customer, or the debt is past the fourth threshold).
+    int FaceDebitoCliente(const QDate& hoje) const;
     // A typed plate: a registered vehicle gives its code, km, model and fleet (and its customer to an
     // order without one); an unknown one is kept on Yes to "Veiculo não encontrado!\rDeseja
     // Continuar?" (the posting offers to register it), cleared on No. Empty: the vehicle cleared.

@@ -11,7 +11,10 @@
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ferramentas/cartao_cliente.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,12 +24,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -73,11 +78,22 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     auto* barra = new QHBoxLayout;
     incluir = new QPushButton(QStringLiteral("[F2] - Incluir"), this);
     excluir = new QPushButton(QStringLiteral("[F3] - Excluir"), this);
-    observacoes = new QPushButton(QStringLiteral("[Shift + F3] - &Observações"), this);
     pagtos = new QPushButton(QStringLiteral("[Alt + F] - Finalizar"), this);
-    importar = new QPushButton(QStringLiteral("[F5] - Puxar o&rçamentos"), this);
-    importar->setObjectName(QStringLiteral("BtnImportarOrcamento"));
-    for (QPushButton* b : {incluir, excluir, observacoes, pagtos, importar}) {
+    BTNOpcoes = new QPushButton(QStringLiteral("[F12] - Opções"), this);
+    BTNOpcoes->setObjectName(QStringLiteral("BTNOpcoes"));
+    opcoes = new QMenu(BTNOpcoes);
+    opcoes->setObjectName(QStringLiteral("PopupMenu1"));
+    observacoes = opcoes->addAction(QStringLiteral("&Observações"));
+    observacoes->setObjectName(QStringLiteral("Observaes1"));
+    importar = opcoes->addAction(QStringLiteral("Puxar o&rçamentos"));
+    importar->setObjectName(QStringLiteral("ImportarOrcamentoparaOS1"));
+    // the keys themselves are taken by the screen; the menu only shows them
+    for (auto [a, k] : {std::pair{observacoes, QKeySequence(Qt::SHIFT | Qt::Key_F3)}, std::pair{importar, QKeySequence(Qt::Key_F5)}}) {
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WidgetShortcut);
+    }
+    BTNOpcoes->setMenu(opcoes);
+    for (QPushButton* b : {incluir, excluir, pagtos, BTNOpcoes}) {
         b->setFocusPolicy(Qt::NoFocus);
         barra->addWidget(b);
     }
@@ -95,6 +111,9 @@ FrmInclusaoOS::FrmInclusaoOS(QSqlDatabase db, servico::SessaoOs sessao, int nume
     paginas->addTab(paginaServicos(), QStringLiteral("Serviços"));
     paginas->addTab(paginaAnexos(), QStringLiteral("Anexos"));
     v->addWidget(paginas, 1);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    v->addWidget(StatusBar1);
     conectar();
     enterAvanca();
     previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
@@ -106,6 +125,8 @@ FrmInclusaoOS::~FrmInclusaoOS()
     // Hidden while the editing model still lives: the focus leaving a field on the way out would
     // otherwise write through a model already gone.
     carregando_ = true;
+    disconnect(qApp, nullptr, this, nullptr);
+    for (GradeRascunho* g : {produtos, servicos}) disconnect(g, nullptr, this, nullptr);
     hide();
 }
 
@@ -156,8 +177,17 @@ QWidget* FrmInclusaoOS::cabecalho()
     nome_cliente = campoOs(w, "nome_cliente");
     nome_cliente->setMaxLength(45);
     nome_cliente->setEnabled(false);
+    consultaCliente = new QToolButton(w);
+    consultaCliente->setObjectName(QStringLiteral("BtnConsultaCliente"));
+    consultaCliente->setText(QStringLiteral("?"));
+    consultaCliente->setFocusPolicy(Qt::NoFocus);
+    ImagemStatus = new QLabel(w);
+    ImagemStatus->setObjectName(QStringLiteral("ImagemStatus"));
+    ImagemStatus->setProperty("face", 0);
     cli->addWidget(new QLabel(QStringLiteral("Cliente"), w));
     cli->addWidget(codigo_cliente);
+    cli->addWidget(consultaCliente);
+    cli->addWidget(ImagemStatus);
     cli->addWidget(nome_cliente, 1);
     PanelMecanicoVeiculo = new QWidget(w);
     auto* mv = new QVBoxLayout(PanelMecanicoVeiculo);
@@ -255,9 +285,13 @@ void FrmInclusaoOS::conectar()
     connect(incluir, &QPushButton::clicked, this, &FrmInclusaoOS::Incluir);
     connect(excluir, &QPushButton::clicked, this, &FrmInclusaoOS::Excluir);
     connect(pagtos, &QPushButton::clicked, this, &FrmInclusaoOS::Finalizar);
-    connect(observacoes, &QPushButton::clicked, this, &FrmInclusaoOS::Observacoes);
+    connect(observacoes, &QAction::triggered, this, &FrmInclusaoOS::Observacoes);
     connect(mecanicos, &QPushButton::clicked, this, &FrmInclusaoOS::Mecanicos);
-    connect(importar, &QPushButton::clicked, this, &FrmInclusaoOS::ImportarOrcamento);
+    connect(importar, &QAction::triggered, this, &FrmInclusaoOS::ImportarOrcamento);
+    connect(consultaCliente, &QToolButton::clicked, this, &FrmInclusaoOS::ConsultarCliente);
+    connect(qApp, &QApplication::focusChanged, this, &FrmInclusaoOS::dicaPesquisa);
+    for (GradeRascunho* g : {produtos, servicos})
+        connect(g, &QTableWidget::currentCellChanged, this, &FrmInclusaoOS::dicaPesquisa);
     connect(produtos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaProduto);
     connect(servicos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaServico);
     connect(anexos, &GradeRascunho::celulaDigitada, this, &FrmInclusaoOS::celulaAnexo);
@@ -265,6 +299,7 @@ void FrmInclusaoOS::conectar()
         if (carregando_) return;
         edicao_->DefinirCliente(codigo_cliente->text());
         Carregar();
+        ChecaStatusCliente();
     });
     connect(nome_cliente, &QLineEdit::textEdited, this, [this] {
         if (!carregando_) edicao_->GravarCabecalho(QStringLiteral("nome_cliente"), TextoOuNulo(nome_cliente->text().toUpper()));
@@ -391,6 +426,7 @@ void FrmInclusaoOS::AbrirOrdem(int n)
     }
     edicao_->Totalizar();
     Carregar();
+    ChecaStatusCliente();
 }
 
 void FrmInclusaoOS::Iniciar()
@@ -413,6 +449,7 @@ void FrmInclusaoOS::Iniciar()
     servicos->DefinirEditaveis(es);
     servicos->setColumnHidden(SQtd, !edicao_->Config().qtdServico);
     Carregar();
+    ChecaStatusCliente();
     codigo_cliente->setFocus();
 }
 
@@ -611,6 +648,7 @@ void FrmInclusaoOS::Pesquisar()
         if (const auto v = olhar(c)) {
             const bool ok = edicao_->DefinirCliente(*v);
             Carregar();
+            ChecaStatusCliente();
             (ok ? codigo_vendedor : codigo_cliente)->setFocus();
         }
     } else if (f == codigo_vendedor) {
@@ -681,6 +719,45 @@ void FrmInclusaoOS::Pesquisar()
     }
 }
 
+void FrmInclusaoOS::ConsultarCliente()
+{
+    bool ok = false;
+    const int codigo = codigo_cliente->text().trimmed().toInt(&ok);
+    if (!ok) {
+        funcoes::Alerta(QStringLiteral("Código não informado !"));
+        codigo_cliente->setFocus();
+        return;
+    }
+    if (cartaoCliente)
+        cartaoCliente(codigo);
+    else
+        shell::ConsultaCadastroCliente(db_, codigo);
+}
+
+void FrmInclusaoOS::ChecaStatusCliente()
+{
+    const int face = edicao_->FaceDebitoCliente(UFuncoesCaixa::RelogioNegocio::Hoje());
+    ImagemStatus->setProperty("face", face);
+    ImagemStatus->setText(TextoFaceDebito(face));
+}
+
+void FrmInclusaoOS::AbrirOpcoes()
+{
+    for (GradeRascunho* g : {produtos, servicos, anexos}) g->ConfirmarEdicao();
+    opcoes->popup(BTNOpcoes->mapToGlobal(QPoint(0, BTNOpcoes->height())));
+}
+
+void FrmInclusaoOS::dicaPesquisa()
+{
+    const QWidget* f = QApplication::focusWidget();
+    bool campo = false;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{codigo_cliente, codigo_vendedor, codigo_mecanico, placa_veiculo, frota})
+        campo = campo || f == w;
+    if (!campo && f && (f == produtos || produtos->isAncestorOf(f))) campo = produtos->currentColumn() == PCodigo;
+    if (!campo && f && (f == servicos || servicos->isAncestorOf(f))) campo = servicos->currentColumn() == SCodigo;
+    StatusBar1->setText(campo ? DicaPesquisa() : QString());
+}
+
 void FrmInclusaoOS::Observacoes()
 {
     FrmInclusaoOSObservacoes d(*edicao_, this);
@@ -720,6 +797,10 @@ bool FrmInclusaoOS::tecla(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F3 && (e->modifiers() & Qt::ShiftModifier)) {
         Observacoes();
+        return true;
+    }
+    if (e->key() == Qt::Key_F12 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        AbrirOpcoes();
         return true;
     }
     if (e->key() == Qt::Key_F5 && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {

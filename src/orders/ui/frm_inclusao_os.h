@@ -1,8 +1,9 @@
 #pragma once
 // "Inclusão De Ordem de Serviço": the workshop order's entry window, thin over the order's editing
 // model: the header fields, the pages "Produtos", "Serviços" (each line with its technicians) and
-// "Anexos". Keys: F2 new line, F3 delete, Shift+F3 notes, F5 budget import, F6 look-up, Alt+F
-// finish, Esc close or finish. A new order lives in the station's work tables; a reopened one is
+// "Anexos". Keys: F2 new line, F3 delete, Shift+F3 notes, F5 budget import, F6 look-up, F12 the
+// options menu (notes, budget import), Alt+F finish, Esc close or finish. Beside the customer, "?"
+// shows the customer's card and the debt face shows how much is overdue. A new order lives in the station's work tables; a reopened one is
 // edited in its own rows.
 
 #include "orders/service/edicao_os.h"
@@ -13,13 +14,17 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimeEdit;
+class QToolButton;
 
 namespace TelaVenda {
 class TFrmPesquisaOrOsCo;
@@ -54,10 +59,16 @@ public:
     std::function<int(TelaVenda::TFrmPesquisaOrOsCo&)> escolherOrcamento;
     // The look-ups of F6 (customers, sellers, vehicles, products, services); by default the look-up window.
     std::function<std::optional<QString>(const shell::ConfigPesquisa&)> pesquisar;
+    // "?": shows the card of customer `codigo`; by default the registry's card.
+    std::function<void(int codigo)> cartaoCliente;
 
-    QPushButton* importar = nullptr;
-    QPushButton *incluir = nullptr, *excluir = nullptr, *observacoes = nullptr, *pagtos = nullptr, *mecanicos = nullptr,
+    QPushButton *incluir = nullptr, *excluir = nullptr, *pagtos = nullptr, *BTNOpcoes = nullptr, *mecanicos = nullptr,
                 *anexar = nullptr, *abrirAnexo = nullptr;
+    QMenu* opcoes = nullptr;  // "[F12] - Opções"
+    QAction *observacoes = nullptr, *importar = nullptr;
+    QToolButton* consultaCliente = nullptr;  // "?"
+    QLabel* ImagemStatus = nullptr;           // the debt face; its property "face" holds 1 to 4, 0 none
+    QLabel* StatusBar1 = nullptr;
     QLineEdit *numero = nullptr, *codigo_cliente = nullptr, *nome_cliente = nullptr, *codigo_vendedor = nullptr,
               *nome_vendedor = nullptr, *placa_veiculo = nullptr, *km = nullptr, *modelo = nullptr,
               *total_vista = nullptr, *total_prazo = nullptr, *frota = nullptr, *codigo_mecanico = nullptr,
@@ -83,6 +94,12 @@ public:
     void ImportarOrcamento();
     // F6: the look-up of the field or grid that has the focus.
     void Pesquisar();
+    // "?": "Código não informado !" without a customer, else the customer's card.
+    void ConsultarCliente();
+    // The debt face of the order's customer, when the station shows it.
+    void ChecaStatusCliente();
+    // F12: the options menu under its button.
+    void AbrirOpcoes();
 
 signals:
     void ordemGravada(int numero);
@@ -97,6 +114,7 @@ private:
     QWidget* paginaAnexos();
     void conectar();
     void enterAvanca();
+    void dicaPesquisa();
     bool tecla(class QKeyEvent* e);
     void celulaProduto(int pk, int coluna, const QString& texto);
     void celulaServico(int pk, int coluna, const QString& texto);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,6 +102,29 @@ QPixmap FrmListaOS::ImagemCartao(int status, const QString& legenda, int pontos)
     return p;
 }
 
+bool FrmListaOS::event(QEvent* e)
+{
+    // a window of its own brought forward; the first listing waits for its timer
+    if (e->type() == QEvent::WindowActivate) listarAoVoltar();
+    return QWidget::event(e);
+}
+
+void FrmListaOS::listarAoVoltar()
+{
+    if (listou_) QTimer::singleShot(0, this, &FrmListaOS::ListarOs);
+}
+
+void FrmListaOS::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // inside the main window: its MDI window brought forward
+    for (QObject* p = parent(); p; p = p->parent())
+        if (auto* janela = qobject_cast<QMdiSubWindow*>(p)) {
+            connect(janela, &QMdiSubWindow::aboutToActivate, this, &FrmListaOS::listarAoVoltar, Qt::UniqueConnection);
+            break;
+        }
+}
+
 QToolButton* FrmListaOS::Cartao(int numero) const
 {
     const auto it = botoes_.find(numero);
@@ -109,6 +133,7 @@ QToolButton* FrmListaOS::Cartao(int numero) const
 
 void FrmListaOS::ListarOs()
 {
+    listou_ = true;
     area->hide();
     for (const servico::QuadroOs::Novo& n : quadro_->Atualizar(db_)) {
         auto* b = new QToolButton(cartoes_);

@@ -3,6 +3,7 @@
 // by the board's rule, its picture by status (our own tiles), its caption the number or the plate.
 // A refresh adds the orders that opened since; a status change restyles or removes a card. A card
 // opens its order on the entry screen, unless that screen holds another order ("NovaOS" too).
+// Brought forward (its window or its MDI window activated), the board lists again.
 
 #include "orders/service/quadro_os.h"
 
@@ -40,6 +41,8 @@ public:
 
 protected:
     void keyPressEvent(class QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QSqlDatabase db_;
@@ -49,6 +52,8 @@ private:
     std::unique_ptr<servico::QuadroOs> quadro_;
     std::map<int, QToolButton*> botoes_;
     int menuNumero_ = 0;
+    bool listou_ = false;  // the first listing made; until then a bringing forward waits for it
+    void listarAoVoltar();
 };
 
 }  // namespace orders::ui

@@ -307,4 +307,6 @@ bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura)
 
 QString DicaPesquisa() { return QStringLiteral("Tecle [F6] Para Pesquisar"); }
 
+QString TextoFaceDebito(int face) { return face >= 1 && face <= 4 ? QStringLiteral("Débito: faixa %1").arg(face) : QString(); }
+
 }  // namespace orders::ui

@@ -100,5 +100,7 @@ bool DialogoObservacoes(QWidget* pai, QString (&obs)[4], bool somenteLeitura = f
 
 // "Tecle [F6] Para Pesquisar"
 QString DicaPesquisa();
+// The debt face's text: "Débito: faixa N" for 1 to 4, empty for none.
+QString TextoFaceDebito(int face);
 
 }  // namespace orders::ui

@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "support/esperas.h"
+
 using namespace movimentos_teste;
 
 namespace {

@@ -70,6 +70,8 @@
 #include <memory>
 #include <optional>
 
+#include "support/esperas.h"
+
 using PagamentoVenda::PagamentoAberto;
 using TelaVenda::VendaAberta;
 using funcoes::ExecuteSQL;
