@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -26,6 +27,49 @@ public:
     }
 };
 
+// Answers a box by its keys at once: the letter of a button (with Alt or alone), Escape. The box's
+// own handling presses the button and lets it go 100 ms later, and a code scanned in that time went
+// to the box instead of the field the box hands the focus back to.
+class TeclasDaCaixa : public QObject {
+public:
+    TeclasDaCaixa(QMessageBox* box, QAbstractButton* escape) : QObject(box), box_(box), escape_(escape)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TeclasDaCaixa() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !box_->isVisible() || (w != box_ && !box_->isAncestorOf(w))) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        QAbstractButton* b = botao(k);
+        if (!b) return false;
+        e->accept();
+        // the override is claimed so that no shortcut of the program takes the key; the press answers
+        if (e->type() == QEvent::KeyPress) b->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* botao(const QKeyEvent* k) const
+    {
+        const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+        if (k->key() == Qt::Key_Escape && m == Qt::NoModifier) return escape_;
+        if (m != Qt::NoModifier && m != Qt::AltModifier) return nullptr;
+        for (QAbstractButton* b : box_->buttons()) {
+            const QKeySequence s = QKeySequence::mnemonic(b->text());
+            if (!s.isEmpty() && s[0].key() == k->key()) return b;
+        }
+        return nullptr;
+    }
+
+    QMessageBox* box_;
+    QAbstractButton* escape_;
+};
+
 class QtHost : public MessageBoxHost {
 public:
     bool show(const MessageRequest& r) override
@@ -42,14 +86,16 @@ public:
         default: box.setIcon(QMessageBox::Information); break;
         }
         if (r.kind != MessageKind::Question) {
-            box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+            TeclasDaCaixa teclas(&box, ok);
             box.exec();
             return true;
         }
-        QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
         box.setDefaultButton(r.defaultYes ? yes : no);
         box.setEscapeButton(no);
+        TeclasDaCaixa teclas(&box, no);
         box.exec();
         return box.clickedButton() != no;
     }
@@ -71,6 +117,8 @@ MessageBoxHost* defaultHost()
 }
 
 }  // namespace
+
+MessageBoxHost* windowMessageBoxHost() { return &g_qt; }
 
 MessageBoxHost* messageBoxHost()
 {

@@ -31,6 +31,8 @@ public:
 // The host in use (never null). Setting nullptr restores the default host.
 MessageBoxHost* messageBoxHost();
 void setMessageBoxHost(MessageBoxHost* host);
+// The host that shows real boxes, whatever the platform (tests of the boxes' keys install it).
+MessageBoxHost* windowMessageBoxHost();
 
 // Shows through the current host, from any thread (boxes asked from another thread are shown on the
 // main thread, which must be running its loop).

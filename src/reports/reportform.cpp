@@ -140,9 +140,21 @@ GrupoOpcoes& ReportForm::adicionarOpcoes(const QString& titulo, const QList<QPai
 
 QCheckBox* ReportForm::adicionarMarca(const QString& texto, const QString& caixa)
 {
+    constexpr int kMarcasPorLinha = 3;
     if (caixa.isEmpty()) {
-        auto* c = new QCheckBox(texto, this);
-        painel_->addWidget(c, linhaPainel_++, 0, 1, 2);
+        // marks one after another share a row, up to three, so that a long panel still fits the screen
+        auto* anterior = linhaPainel_ > 0 && painel_->itemAtPosition(linhaPainel_ - 1, 0)
+                             ? painel_->itemAtPosition(linhaPainel_ - 1, 0)->widget()
+                             : nullptr;
+        if (!anterior || !anterior->property("linhaMarcas").toBool() || anterior->layout()->count() >= kMarcasPorLinha) {
+            anterior = new QWidget(this);
+            anterior->setProperty("linhaMarcas", true);
+            auto* h = new QHBoxLayout(anterior);
+            h->setContentsMargins(0, 0, 0, 0);
+            painel_->addWidget(anterior, linhaPainel_++, 0, 1, 2);
+        }
+        auto* c = new QCheckBox(texto, anterior);
+        anterior->layout()->addWidget(c);
         return c;
     }
     // the box of the marks before it when it is the last row of the panel and has this caption
@@ -152,11 +164,14 @@ QCheckBox* ReportForm::adicionarMarca(const QString& texto, const QString& caixa
     if (!ultima || ultima->title() != caixa || !ultima->property("caixaMarcas").toBool()) {
         ultima = new QGroupBox(caixa, this);
         ultima->setProperty("caixaMarcas", true);
-        new QVBoxLayout(ultima);
+        new QGridLayout(ultima);
         painel_->addWidget(ultima, linhaPainel_++, 0, 1, 2);
     }
+    // at most three marks a row in a box too
     auto* c = new QCheckBox(texto, ultima);
-    ultima->layout()->addWidget(c);
+    auto* grade = static_cast<QGridLayout*>(ultima->layout());
+    const int n = grade->count();
+    grade->addWidget(c, n / kMarcasPorLinha, n % kMarcasPorLinha);
     return c;
 }
 

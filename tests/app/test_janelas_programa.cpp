@@ -1,6 +1,7 @@
 // The main window with every form the program registers, offscreen: each menu entry whose form is
 // built opens it (never the placeholder), and each child window the menu opens, at 1366x768 and
-// 1024x768, lies inside the MDI area with its confirm button reachable. PNGs go to QVR_CAPTURAS.
+// 1024x768, lies inside the MDI area with its confirm button reachable (at 1366x768, read whole
+// without scrolling). PNGs go to QVR_CAPTURAS.
 #include "app/formularios_programa.h"
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -169,13 +170,19 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
                 EXPECT_TRUE(area.contains(s->geometry())) << "frame " << s->geometry().x() << ',' << s->geometry().y()
                                                           << ' ' << s->width() << 'x' << s->height();
                 if (largas.contains(e)) EXPECT_GE(s->width(), 900);
-                // the closing is read whole on the counter's screen, without scrolling
-                if (e == QLatin1String("FechamentoDeCaixa1") && tela.width() == 1366)
-                    if (auto* r = s->findChild<QScrollArea*>())
+                // every window is read whole on the counter's screen, without scrolling: its form's
+                // smallest size fits the area and the form is not squeezed below it
+                if (tela.width() == 1366)
+                    if (auto* r = qobject_cast<QScrollArea*>(s->widget()); r && r->widget()) {
+                        const QSize minimo = r->widget()->minimumSizeHint().expandedTo(r->widget()->minimumSize());
                         EXPECT_TRUE(!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible())
-                            << "the closing scrolls: " << r->widget()->minimumSizeHint().width() << 'x'
-                            << r->widget()->minimumSizeHint().height() << " in " << r->viewport()->width() << 'x'
-                            << r->viewport()->height();
+                            << "the window scrolls: " << minimo.width() << 'x' << minimo.height() << " in "
+                            << r->viewport()->width() << 'x' << r->viewport()->height();
+                        EXPECT_LE(minimo.width(), area.width());
+                        EXPECT_LE(minimo.height(), area.height());
+                        EXPECT_GE(r->widget()->width(), minimo.width());
+                        EXPECT_GE(r->widget()->height(), minimo.height());
+                    }
                 for (QPushButton* b : s->findChildren<QPushButton*>()) {
                     const QString t = b->text().remove(u'&');
                     if (!b->isVisibleTo(s) || !(t == QLatin1String("Confirmar") || t == QLatin1String("Gravar")))

@@ -968,6 +968,68 @@ TEST_F(PagamentoTeste, VendaAbandonadaDeixaOsItensNoRegistroDeExclusoes)
               QStringLiteral("301|ARROZ|1|4|true,302|FEIJAO|1|4|true"));
 }
 
+// A question of the screen answered by its letter (Alt+S, Alt+N, the letter alone, Escape) in a real
+// box: the box closes on the key itself, and the code scanned right behind the answer reaches the
+// code field (the box's own handling let the button go 100 ms later, and the code went to the box).
+TEST_F(PagamentoTeste, CodigoLidoLogoAposResponderPelaLetraEntra)
+{
+    platform::setMessageBoxHost(platform::windowMessageBoxHost());
+    struct Restaura {
+        ~Restaura() { platform::setMessageBoxHost(nullptr); }
+    } restaura;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    t->setAttribute(Qt::WA_DeleteOnClose);
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QWindow* janela = principal.windowHandle();
+    const auto ler = [janela](const char* codigo) {
+        for (const char* c = codigo; *c; ++c)
+            QTest::keyClick(janela, Qt::Key(Qt::Key_0 + (*c - '0')), Qt::NoModifier);
+        QTest::keyClick(janela, Qt::Key_Return);
+    };
+    ler("301");
+    QTest::qWait(20);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    struct Caso {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        bool cancela;
+    };
+    for (const Caso& c : {Caso{Qt::Key_N, Qt::AltModifier, false}, Caso{Qt::Key_Escape, Qt::NoModifier, false},
+                          Caso{Qt::Key_N, Qt::NoModifier, false}, Caso{Qt::Key_S, Qt::AltModifier, true}}) {
+        SCOPED_TRACE(QKeySequence(c.tecla | c.mod).toString().toStdString());
+        const size_t antes = t->Venda().Itens().size();
+        QString pergunta;
+        bool fechouNaTecla = false;
+        std::function<void()> responder = [&] {
+            QWidget* caixa = QApplication::activeModalWidget();
+            if (!caixa || !caixa->isVisible()) {
+                QTimer::singleShot(10, responder);
+                return;
+            }
+            if (auto* l = caixa->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) pergunta = l->text();
+            QWindow* w = caixa->windowHandle();
+            QTest::keyClick(w, c.tecla, c.mod);
+            fechouNaTecla = !caixa->isVisible();
+            if (caixa->isVisible()) QMetaObject::invokeMethod(caixa, "reject", Qt::QueuedConnection);
+        };
+        QTimer::singleShot(0, responder);
+        QTest::keyClick(janela, Qt::Key_F3, Qt::AltModifier);
+        // the code read at once behind the answer
+        ler("302");
+        EXPECT_EQ(pergunta, QStringLiteral("Deseja realmente cancelar a venda?"));
+        EXPECT_TRUE(fechouNaTecla) << "the box stayed up after its key";
+        ASSERT_EQ(t->Venda().Itens().size(), c.cancela ? 1u : antes + 1) << "the code behind the answer was lost";
+        EXPECT_EQ(t->Venda().Itens().back().codigoProduto, 302);
+        EXPECT_TRUE(t->EditCodigoProduto()->text().isEmpty());
+    }
+    t->close();
+}
+
 // A key the main window's menu binds too (Ctrl+F6, "Pesquisar Protocolo" there) runs the screen's
 // command while the screen has the focus, instead of an ambiguous shortcut that runs neither.
 TEST_F(PagamentoTeste, AtalhoDaTelaTambemNoMenuPrincipalRodaODaTela)

@@ -199,18 +199,18 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
     botaoOpcional(bool(servicos_.imprimirDanfe), QStringLiteral("Imprimir"), "btnImprimir", &TFrmEntradaProdutos::Imprimir);
     botaoOpcional(bool(servicos_.manifestacao), QStringLiteral("Manifestação do Destinatário"), "btnManifestacao",
                   &TFrmEntradaProdutos::AbrirManifestacao);
-    extras->addStretch();
     // The label forms of a posted entry (the forms themselves say when it is not posted).
     const auto botaoEtiquetas = [&](const std::function<void(int)>& acao, const QString& legenda, const char* nome) {
         if (!acao) return;
         QPushButton* b = botaoDesk(this, legenda, nome);
-        topo->addWidget(b);
+        extras->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, acao] {
             if (NumeroAtual() > 0) acao(NumeroAtual());
         });
     };
     botaoEtiquetas(servicos_.etiquetas, QStringLiteral("Etiquetas [Argox] e [Zebra]"), "btnEtiquetaArgox");
     botaoEtiquetas(servicos_.etiquetasFolha, QStringLiteral("Etiquetas Jato de Tinta"), "btnEtiquetaPimaco");
+    extras->addStretch();
     auto* cab = new QHBoxLayout;
     cab->addWidget(new QLabel(QStringLiteral("Documento"), this));
     cab->addWidget(documento_);

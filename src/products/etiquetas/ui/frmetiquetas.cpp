@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QAbstractItemView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -196,6 +197,10 @@ TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabas
     modelo = new QComboBox(this);
     modelo->setObjectName(QStringLiteral("modelo"));
     for (const etiquetas::ModeloEtiqueta& m : etiquetas::ModelosEtiqueta()) modelo->addItem(QString::fromUtf8(m.legenda), m.numero);
+    // the longest model's caption does not widen the window past the screen; the list shows it whole
+    modelo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    modelo->setMinimumContentsLength(30);
+    modelo->view()->setMinimumWidth(modelo->view()->sizeHintForColumn(0));
     SpnEsquerda = new QSpinBox(this);
     SpnTopo = new QSpinBox(this);
     mostra_preview = new QCheckBox(QStringLiteral("Mostrar Preview da Impressão"), this);
