@@ -604,6 +604,9 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     // sellers: the period hidden, no password in the grid nor in the file
     f.rbRelatorio->selecionar(4);
     EXPECT_FALSE(f.de->isVisible());
+    EXPECT_FALSE(f.ate->isVisible());
+    for (QLabel* l : f.findChildren<QLabel*>())
+        EXPECT_FALSE(l->isVisible() && (l->text() == u"De" || l->text() == u"Até")) << l->text().toStdString();
     f.btnExecutarClick();
     ASSERT_GT(f.modelo().rowCount(), 0);
     for (int c = 0; c < f.modelo().columnCount(); ++c)
