@@ -489,6 +489,28 @@ TEST_F(Formularios, BalancasPelasJanelas)
     const QString textos = qvrtest::lerDoZip(l.arquivoPlanilha, QStringLiteral("xl/sharedStrings.xml"));
     for (const char* t2 : {"Codigo", "Nome", "Tipo Unidade", "COXINHA"}) EXPECT_TRUE(textos.contains(QString::fromLatin1(t2))) << t2;
     relatorios::setAreaTrabalho(nullptr);
+    // "Imprimir": the preview of the grid as shown, titled, on A4 landscape, rows in the grid's order
+    {
+        report::HostSaidaRoteiro saida;
+        caixas.clear();
+        QTest::mouseClick(l.cxButton2, Qt::LeftButton);
+        EXPECT_EQ(caixas.count(), 0);
+        EXPECT_EQ(saida.opcoesMostradas, 0);
+        ASSERT_EQ(saida.visualizados.size(), 1u);
+        const report::Documento& doc = saida.visualizados[0];
+        ASSERT_EQ(doc.quantidadePaginas(), 1);
+        const report::PaginaModelo& pg = doc.paginas[0];
+        EXPECT_NEAR(pg.tamanhoMm.width(), 297, 0.5);
+        EXPECT_NEAR(pg.tamanhoMm.height(), 210, 0.5);
+        EXPECT_EQ(pg.textosDaBanda(QStringLiteral("titulo")), QStringList{QStringLiteral("Lista De Produtos de Balança")});
+        EXPECT_EQ(pg.textosDaBanda(QStringLiteral("legendas")),
+                  (QStringList{QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("UN")}));
+        EXPECT_EQ(pg.textosDaBanda(QStringLiteral("linha")),
+                  (QStringList{QStringLiteral("9402"), QStringLiteral("COXINHA"), QStringLiteral("UN"), QStringLiteral("9401"),
+                               QStringLiteral("MORTADELA"), QStringLiteral("KG")}))
+            << doc.textos().join(u'|').toStdString();
+        EXPECT_EQ(pg.textosDaBanda(QStringLiteral("pagina")), QStringList{QStringLiteral("1/1")});
+    }
     capturaExchange(&l, "exchange_lista_balanca");
     ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo IN (9401, 9402)"), {}, db);
 }
@@ -584,6 +606,9 @@ TEST_F(Formularios, GeradorDeRelatoriosSemSegredos)
     // sellers: the period hidden, no password in the grid nor in the file
     f.rbRelatorio->selecionar(4);
     EXPECT_FALSE(f.de->isVisible());
+    EXPECT_FALSE(f.ate->isVisible());
+    for (QLabel* l : f.findChildren<QLabel*>())
+        EXPECT_FALSE(l->isVisible() && (l->text() == u"De" || l->text() == u"Até")) << l->text().toStdString();
     f.btnExecutarClick();
     ASSERT_GT(f.modelo().rowCount(), 0);
     for (int c = 0; c < f.modelo().columnCount(); ++c)

@@ -769,6 +769,156 @@ TEST_F(Sintegra, Registros88SPE88STESCampoACampo)
                     {43, 13, "0000000000650"}, {56, 12, "000000000725"}, {68, 12, "000000000875"}});
 }
 
+// The fiscal-printer day 60M with its 60A (vv524: each 60A right after its 60M), the month summary
+// 60R and the consumer-document record 61, every field with its own value.
+TEST_F(Sintegra, Registros60ME60AE60RE61CampoACampo)
+{
+    TRegistro60M m;
+    m.Emissao = QDate(2026, 11, 2);
+    m.NumSerie = QStringLiteral("  BE0201 ");
+    m.NumOrdem = 1;
+    m.ModeloDoc = QStringLiteral("2D");
+    m.CooInicial = 15;
+    m.CooFinal = 987;
+    m.CRZ = 7;
+    m.CRO = 2;
+    m.VendaBruta = dec("1234.56");
+    m.ValorGT = dec("98765.43");
+    s.Registros60M.Add(m);
+    TRegistro60A a;
+    a.Emissao = QDate(2026, 11, 2);
+    a.NumSerie = QStringLiteral("  BE0201 ");
+    a.StAliquota = QStringLiteral("18,00");
+    a.Valor = dec("321.09");
+    s.Registros60A.Add(a);
+    TRegistro60R r;
+    r.MesAno = QStringLiteral("112026");
+    r.Codigo = QStringLiteral("PRD60R");
+    r.Qtd = dec("2.5");
+    r.Valor = dec("7.77");
+    r.BaseDeCalculo = dec("6.66");
+    r.Aliquota = QStringLiteral("07,00");
+    s.Registros60R.Add(r);
+    TRegistro61 c;
+    c.Emissao = QDate(2026, 11, 8);
+    c.Modelo = QStringLiteral("2");
+    c.Serie = QStringLiteral("D");
+    c.SubSerie = QStringLiteral("1");
+    c.NumOrdemInicial = 1234567;
+    c.NumOrdemFinal = 42;
+    c.Valor = dec("11.11");
+    c.BaseDeCalculo = dec("22.22");
+    c.ValorIcms = dec("3.33");
+    c.Isentas = dec("44.44");
+    c.Outras = dec("55.55");
+    c.Aliquota = dec("7");
+    s.Registros61.Add(c);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 4 + 2);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 126) << x.left(3).toStdString();
+    conferir(l[2], {{1, 3, "60M"}, {4, 8, "20261102"}, {12, 20, "BE0201              "}, {32, 3, "001"}, {35, 2, "2D"},
+                    {37, 6, "000015"}, {43, 6, "000987"}, {49, 6, "000007"}, {55, 3, "002"}, {58, 16, "0000000000123456"},
+                    {74, 16, "0000000009876543"}});
+    EXPECT_EQ(l[2].mid(89), QString(37, QLatin1Char(' ')));
+    conferir(l[3], {{1, 3, "60A"}, {4, 8, "20261102"}, {12, 20, "BE0201              "}, {32, 4, "1800"}, {36, 12, "000000032109"}});
+    EXPECT_EQ(l[3].mid(47), QString(79, QLatin1Char(' ')));
+    conferir(l[4], {{1, 3, "60R"}, {4, 6, "112026"}, {10, 14, "PRD60R        "}, {24, 13, "0000000002500"},
+                    {37, 16, "0000000000000777"}, {53, 16, "0000000000000666"}, {69, 4, "0700"}});
+    EXPECT_EQ(l[4].mid(72), QString(54, QLatin1Char(' ')));
+    conferir(l[5], {{1, 2, "61"}, {3, 28, "                            "}, {31, 8, "20261108"}, {39, 2, "02"}, {41, 3, "D  "},
+                    {44, 2, "1 "}, {46, 6, "234567"}, {52, 6, "000042"}, {58, 13, "0000000001111"}, {71, 13, "0000000002222"},
+                    {84, 12, "000000000333"}, {96, 13, "0000000004444"}, {109, 13, "0000000005555"}, {122, 4, "0700"},
+                    {126, 1, " "}});
+    // the trailer counts the 60 set (60M + 60A + 60R) and the 61 set, then the grand total on its own line
+    EXPECT_EQ(l[6].mid(30, 20).toStdString(), "60" "00000003" "61" "00000001");
+    EXPECT_EQ(l[7].mid(30, 10).toStdString(), "99" "00000008");
+}
+
+// The export record 85 (a second one with its zero dates), 88EAN, 88SME and 88SMS and the
+// tax-substitution entry item 88STITNF (237 characters) the same way.
+TEST_F(Sintegra, Registros85E88EANE88SME88STITNFCampoACampo)
+{
+    s.Informa88EAN = true;
+    s.Informa88SME = true;
+    s.Informa88SMS = true;
+    TRegistro85 e;
+    e.Declaracao = QStringLiteral("123.456-7");
+    e.DataDeclaracao = QDate(2026, 11, 10);
+    e.NaturezaExportacao = QStringLiteral("1");
+    e.RegistroExportacao = QStringLiteral("RE9876");
+    e.DataRegistro = QDate(2026, 11, 11);
+    e.Conhecimento = QStringLiteral("CON55");
+    e.DataConhecimento = QDate(2026, 11, 12);
+    e.TipoConhecimento = QStringLiteral("1");
+    e.Pais = QStringLiteral("105");
+    e.DataAverbacao = QDate(2026, 11, 13);
+    e.NumeroNotaFiscal = QStringLiteral("4321");
+    e.DataNotaFiscal = QDate(2026, 11, 9);
+    e.Modelo = QStringLiteral("1");
+    e.Serie = QStringLiteral("A");
+    s.Registros85.Add(e);
+    TRegistro85 z = e;
+    z.DataRegistro = QDate();
+    z.DataConhecimento = QDate();
+    z.DataAverbacao = QDate();
+    s.Registros85.Add(z);
+    TRegistro88Ean b;
+    b.VersaoEan = TVersaoEan::eanIndefinido;
+    b.Codigo = 123;
+    b.Descricao = QStringLiteral("CAFÉ TORRADO");
+    b.Unidade = QStringLiteral("PCT");
+    b.CodigoBarras = QStringLiteral("7891234567895");
+    s.Registros88Ean.Add(b);
+    TRegistro88STITNF t;
+    t.CNPJ = QStringLiteral("33.444.555/0001-66");
+    t.Modelo = QStringLiteral("55");
+    t.Serie = QStringLiteral("1");
+    t.Numero = QStringLiteral("98765");
+    t.CFOP = QStringLiteral("1403");
+    t.CST = QStringLiteral("060");
+    t.NumeroItem = 3;
+    t.DataEntrada = QDate(2026, 11, 14);
+    t.CodigoProduto = QStringLiteral("4567");
+    t.Quantidade = dec("2.5");
+    t.VlrProduto = dec("10.01");
+    t.ValorDesconto = dec("0.02");
+    t.BaseICMSOP = dec("10.03");
+    t.BaseICMSST = dec("12.04");
+    t.AliquotaICMSST = dec("18");
+    t.AliquotaICMSOP = dec("12");
+    t.VlrIPI = dec("0.05");
+    t.ChaveNFE = QStringLiteral("3526.1133.4445.5500.0166.5500.1000.0987.6510.0000.0012");
+    s.Registros88STITNF.Add(t);
+    s.GeraArquivo();
+    const QStringList l = linhasDe(s.FileName);
+    ASSERT_EQ(l.size(), 2 + 6 + 2);
+    for (int i = 0; i < l.size(); ++i)
+        if (i != 7) EXPECT_EQ(l[i].size(), 126) << l[i].left(5).toStdString();
+    // 85 twice, then one 88 for 88EAN, 88SME, 88SMS and 88STITNF together
+    EXPECT_EQ(l[8].mid(30, 20).toStdString(), "85" "00000002" "88" "00000004");
+    EXPECT_EQ(l[9].mid(30, 10).toStdString(), "99" "00000010");
+    EXPECT_EQ(l[7].size(), 237);
+    conferir(l[2], {{1, 2, "85"}, {3, 11, "00001234567"}, {14, 8, "20261110"}, {22, 1, "1"}, {23, 12, "RE9876      "},
+                    {35, 8, "20261111"}, {43, 16, "CON55           "}, {59, 8, "20261112"}, {67, 2, "01"}, {69, 4, "0105"},
+                    {73, 8, "00000000"}, {81, 8, "20261113"}, {89, 6, "004321"}, {95, 8, "20261109"}, {103, 2, "01"},
+                    {105, 3, "A  "}, {108, 19, "                   "}});
+    conferir(l[3], {{1, 2, "85"}, {35, 8, "00000000"}, {59, 8, "00000000"}, {73, 8, "00000000"}, {81, 8, "18991230"}});
+    conferir(l[4], {{1, 5, "88EAN"}, {6, 2, "13"}, {8, 14, "00000000000123"},
+                    {22, 53, "CAFÉ TORRADO                                         "}, {75, 6, "PCT   "},
+                    {81, 14, "7891234567895 "}, {95, 32, "                                "}});
+    conferir(l[5], {{1, 5, "88SME"}, {6, 14, "12345678000190"}, {20, 34, "Sem Movimento de Entradas         "}});
+    EXPECT_EQ(l[5].mid(53), QString(73, QLatin1Char(' ')));
+    conferir(l[6], {{1, 5, "88SMS"}, {6, 14, "12345678000190"}, {20, 34, "Sem Movimento de Saídas           "}});
+    EXPECT_EQ(l[6].mid(53), QString(73, QLatin1Char(' ')));
+    conferir(l[7], {{1, 8, "88STITNF"}, {9, 14, "33444555000166"}, {23, 2, "55"}, {25, 3, "1  "}, {28, 9, "000098765"},
+                    {37, 4, "1403"}, {41, 3, "060"}, {44, 3, "003"}, {47, 8, "20261114"},
+                    {55, 60, "000000000000000000000000000000000000000000000000000000004567"}, {115, 11, "00000000250"},
+                    {126, 12, "000000001001"}, {138, 12, "000000000002"}, {150, 12, "000000001003"}, {162, 12, "000000001204"},
+                    {174, 4, "1200"}, {178, 4, "1800"}, {182, 12, "000000000005"},
+                    {194, 44, "35261133444555000166550010000987651000000012"}});
+}
+
 TEST_F(Sintegra, FalhasNaoDeixamArquivoComONomeBom)
 {
     // a previous good file of the day stays as it was

@@ -123,8 +123,8 @@ void TFrmRelatoriosExcel::mostrarPeriodo()
     de->setVisible(v);
     ate->setVisible(v);
     for (QLabel* l : findChildren<QLabel*>())
-        if (l->buddy() == de || l->buddy() == ate || l->text() == QLatin1String("De") || l->text() == QLatin1String("Até") ||
-            l->text() == QLatin1String("De:") || l->text() == QLatin1String("Até:"))
+        if (l->buddy() == de || l->buddy() == ate || l->text() == u"De" || l->text() == u"Até" || l->text() == u"De:" ||
+            l->text() == u"Até:")
             l->setVisible(v);
 }
 
