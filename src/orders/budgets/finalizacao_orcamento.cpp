@@ -85,7 +85,7 @@ ResultadoOrcamento Finalizar(QSqlDatabase db, int numero, const SessaoOrcamento&
     res.numero = numero;
     res.mensagem = RecusaFinalizacao(db, numero);
     if (!res.mensagem.isEmpty()) {
-        if (res.mensagem == QLatin1String("Orçamento Já Foi Finalizado!"))
+        if (res.mensagem == QStringLiteral("Orçamento Já Foi Finalizado!"))
             funcoes::Alerta(res.mensagem);
         else
             funcoes::Aviso(res.mensagem);

@@ -492,7 +492,7 @@ void TFrmApuracao::mesAnoSaida()
 {
     const QString msg = ValidarMesAno(mesAno->text(), nullptr);
     if (msg.isEmpty()) return;
-    if (msg == QLatin1String("Informação Invalida")) funcoes::Erro(msg);
+    if (msg == QStringLiteral("Informação Invalida")) funcoes::Erro(msg);
     else funcoes::Alerta(msg);
     mesAno->clear();
     mesAno->setFocus();
