@@ -133,6 +133,20 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(vista->cStat, 100);
         TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
         capturar(consulta, QStringLiteral("consulta-cte"));
+        // "Cancelar CTe" asks for the justification; a short one is refused before any request
+        janela.Grade()->setCurrentCell(0, 0);
+        ASSERT_TRUE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
+        janela.SetPedirTexto([](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("curta demais")); });
+        janela.Botao(QStringLiteral("Cancelar CTe"))->click();
+        EXPECT_EQ(caixas.last().text, kJustificativaCurta);
+        EXPECT_EQ(aut.pedidosDe("cte-evento"), 0);
+        janela.SetPedirTexto(
+            [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Conhecimento emitido com erro")); });
+        janela.Botao(QStringLiteral("Cancelar CTe"))->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Cte Cancelado com Sucesso"));
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("CTe - Cancelado"));
+        EXPECT_FALSE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
+        capturar(janela, QStringLiteral("gerenciar-cte-cancelado"));
     }
     {
         // "Verificar Status" on the same worker

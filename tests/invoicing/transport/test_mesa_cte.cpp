@@ -320,3 +320,75 @@ TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
 }
 
 }  // namespace
+
+namespace {
+
+// The cancellation of a CT-e: only an authorised one, a justification of 15 characters, the answer
+// recorded once through the journal; any other answer shown, the row as it was.
+TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
+{
+    gerado(30);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido errado")).tipo, Tipo::Recusado);  // generated, never sent
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    ASSERT_EQ(mesa->Transmitir(30).tipo, Tipo::Autorizado);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+
+    // another answer: shown, nothing changed, the journal row closed
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::Rejeitar;
+    r.servico = "cte-evento";
+    r.cStat = 220;
+    r.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
+    aut->roteiro(r);
+    const ResultadoTransporte rej = mesa->Cancelar(30, QStringLiteral("123456789012345"));
+    EXPECT_EQ(rej.tipo, Tipo::Rejeitado);
+    EXPECT_EQ(rej.cStat, 220);
+    EXPECT_EQ(rej.mensagem,
+              QStringLiteral("O evento não foi aceito pela SEFAZ: 220 - Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"));
+    EXPECT_EQ(coluna(30, QStringLiteral("COALESCE(cancelado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(30, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_EQ(abertas(), 0);
+
+    // accepted, its recording made to fail: kept in the journal, recorded later without a request
+    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    const ResultadoTransporte falha = mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado"));
+    EXPECT_EQ(falha.tipo, Tipo::NaoGravado) << falha.mensagem.toStdString();
+    EXPECT_EQ(abertas(), 1);
+    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    aut->limparPedidos();
+    const auto resolvidas = mesa->ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::Cancelado) << resolvidas[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(resolvidas[0].resultado.mensagem, QStringLiteral("Cte Cancelado com Sucesso"));
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(coluna(30, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(30, QStringLiteral("status")).toString(), QStringLiteral("CTe - Cancelado"));
+    EXPECT_FALSE(coluna(30, QStringLiteral("protocolo_cancelamento_cte")).toString().trimmed().isEmpty());
+    const QByteArray canc = coluna(30, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    EXPECT_TRUE(canc.contains("<procEventoCTe")) << canc.left(200).toStdString();
+    EXPECT_TRUE(canc.contains("<xJust>Conhecimento emitido com valor errado</xJust>"));
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 30).situacao, Situacao::Cancelado);
+    EXPECT_EQ(aut->cte().eventos(coluna(30, QStringLiteral("chave_cte")).toString()), 1);
+    // a cancelled CT-e is neither cancelled again nor sent
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado")).tipo, Tipo::Recusado);
+    EXPECT_EQ(mesa->Transmitir(30).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+
+    // the answer lost after the authority registered it: one request, settled by the query
+    gerado(31);
+    ASSERT_EQ(mesa->Transmitir(31).tipo, Tipo::Autorizado);
+    qvrtest::Roteiro perdida;
+    perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    perdida.servico = "cte-evento";
+    aut->roteiro(perdida);
+    aut->limparPedidos();
+    const ResultadoTransporte p = mesa->Cancelar(31, QStringLiteral("Conhecimento emitido em duplicidade"));
+    EXPECT_EQ(p.tipo, Tipo::Cancelado) << p.mensagem.toStdString();
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    EXPECT_EQ(coluna(31, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+}
+
+}  // namespace

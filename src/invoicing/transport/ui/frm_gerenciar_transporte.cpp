@@ -102,10 +102,8 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_alterar = botao(QStringLiteral("Alterar"));
     m_exportar = botao(QStringLiteral("Exportar XML"));
     m_pdf = botao(QStringLiteral("Salvar PDF"));
-    if (!cte) {
-        m_cancelar = botao(QStringLiteral("Cancelar MDFe"));
-        m_encerrar = botao(QStringLiteral("Encerrar"));
-    }
+    m_cancelar = botao(cte ? QStringLiteral("Cancelar CTe") : QStringLiteral("Cancelar MDFe"));
+    if (!cte) m_encerrar = botao(QStringLiteral("Encerrar"));
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
     l->addStretch();
@@ -223,7 +221,7 @@ void TFrmGerenciarTransporte::Alterar()
 void TFrmGerenciarTransporte::Cancelar()
 {
     const auto n = NumeroAtual();
-    if (!n || m_d.documento != Documento::MDFe) return;
+    if (!n) return;
     const auto justificativa = m_pedirTexto(QStringLiteral("WebServices Eventos: Cancelamento"), QStringLiteral("Justificativa"));
     if (!justificativa) return;
     if (justificativa->trimmed().size() < 15) {
@@ -231,7 +229,7 @@ void TFrmGerenciarTransporte::Cancelar()
         return;
     }
     const QString j = *justificativa;
-    Executar([n, j](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Cancelar(*n, j); });
+    Executar([n, j](MesaTransporte& m) { return m.Cancelar(*n, j); });
 }
 
 void TFrmGerenciarTransporte::Encerrar()
