@@ -392,3 +392,136 @@ TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
 }
 
 }  // namespace
+
+#include "invoicing/transport/manifestacao_cte.h"
+
+namespace {
+
+// The CT-e recipient's list: the distribution read from the stored NSU (an event-only page ends the
+// loop, 137 keeps the moment, 656 shown), a file imported once, and the taker's disagreement event.
+TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
+{
+    const QString cnpj = QStringLiteral("12.345.678/0001-95");
+    const QDate hoje(2026, 12, 10);
+    const QDateTime agora(hoje, QTime(10, 0));
+    for (const char* sql : {"DELETE FROM manifesto_destinatario_cte", "DELETE FROM eventos_manifesto_destinatario_cte",
+                            "DELETE FROM ultimonsu_cte"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    const auto linhas = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM manifesto_destinatario_cte"), {}, db).toInt(); };
+    const auto campo = [&](const QString& chave, const QString& c) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM manifesto_destinatario_cte WHERE chave_cte = :pC").arg(c),
+                                 {{QStringLiteral(":pC"), chave}}, db);
+    };
+    gerado(40);
+    ASSERT_EQ(mesa->Transmitir(40).tipo, Tipo::Autorizado);
+    gerado(41);
+    ASSERT_EQ(mesa->Transmitir(41).tipo, Tipo::Autorizado);
+    const QString chave40 = coluna(40, QStringLiteral("chave_cte")).toString(), chave41 = coluna(41, QStringLiteral("chave_cte")).toString();
+
+    // the first query from an empty NSU: the full procCTe read, its value and model kept
+    aut->cte().publicar("procCTe_v4.00.xsd", coluna(41, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    aut->limparPedidos();
+    const ResultadoConsultaCTe a = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(a.consultas, 1);
+    EXPECT_EQ(a.novas, 1);
+    EXPECT_EQ(aut->pedidosDe("cte-distribuicao"), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM ultimonsu_cte"), {}, db).toInt(), 1);
+    EXPECT_EQ(a.ultimoNSU.toLongLong(), 1);
+    EXPECT_EQ(campo(chave41, QStringLiteral("valor")).toDouble(), 1500.0);
+    EXPECT_EQ(campo(chave41, QStringLiteral("modelo")).toString(), QStringLiteral("57"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("numero")).toInt(), 41);
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_cte")).toString(), QStringLiteral("Autorizada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Não Manifestada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("forma_inclusao")).toString(), QStringLiteral("Pesquisada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("razao_social")).toString(), QStringLiteral("TRANSPORTES TESTE LTDA"));
+
+    // a page of events only: the NSU moves, the loop ends, the cancelled CT-e marked
+    ASSERT_EQ(mesa->Cancelar(41, QStringLiteral("Conhecimento emitido em duplicidade")).tipo, Tipo::Cancelado);
+    aut->cte().publicar("procEventoCTe_v4.00.xsd", coluna(41, QStringLiteral("arquivo_cancelado")).toString().toUtf8());
+    aut->limparPedidos();
+    const ResultadoConsultaCTe b = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(b.consultas, 1);
+    EXPECT_EQ(b.novas, 0);
+    EXPECT_EQ(b.ultimoNSU.toLongLong(), 2);
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_cte")).toString(), QStringLiteral("Cancelada"));
+    EXPECT_EQ(linhas(), 1);
+
+    // nothing new: the moment kept, no query within the hour
+    const ResultadoConsultaCTe c = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(c.cStat, 137);
+    aut->limparPedidos();
+    try {
+        ConsultarCTe(db, cte, 35, cnpj, hoje, agora.addSecs(1800));
+        ADD_FAILURE() << "consultou dentro da hora";
+    } catch (const EManifestacaoCTe& e) {
+        EXPECT_EQ(e.Mensagem(), kAguardeUmaHoraCTe);
+    }
+    EXPECT_EQ(aut->pedidosDe("cte-distribuicao"), 0);
+    // 656: its message shown, the NSU as it was
+    qvrtest::Roteiro consumo;
+    consumo.tipo = qvrtest::Roteiro::Tipo::ConsumoIndevido;
+    consumo.servico = "cte-distribuicao";
+    aut->roteiro(consumo);
+    const ResultadoConsultaCTe d = ConsultarCTe(db, cte, 35, cnpj, hoje, agora.addSecs(3700));
+    EXPECT_EQ(d.cStat, 656);
+    EXPECT_TRUE(d.mensagem.startsWith(QStringLiteral("656 - Rejeicao: Consumo Indevido"))) << d.mensagem.toStdString();
+    EXPECT_EQ(d.ultimoNSU.toLongLong(), 2);
+
+    // a file: refused when issued to another company or not a CT-e; imported once
+    const QString arquivo = dir.filePath(QStringLiteral("cte40.xml")), invalido = dir.filePath(QStringLiteral("invalido.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(coluna(40, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+        QFile g(invalido);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<nada/>");
+    }
+    const auto recusa = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EManifestacaoCTe& e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, invalido, cnpj, hoje); }), kArquivoInvalidoCTe);
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, arquivo, cnpj, hoje); }), kOutraEmpresaCTe);
+    const QString destinataria = QStringLiteral("123.456.789-09");  // the CT-e's recipient as the company
+    EXPECT_EQ(ImportarXmlCTe(db, cte, arquivo, destinataria, hoje), chave40);
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, arquivo, destinataria, hoje); }), kJaNaListaCTe);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(campo(chave40, QStringLiteral("forma_inclusao")).toString(), QStringLiteral("XML Importado"));
+    EXPECT_EQ(campo(chave40, QStringLiteral("valor")).toDouble(), 1500.0);
+
+    // the choices: no acknowledgement or confirmation event for a CT-e; disagreement sent
+    const int pk40 = campo(chave40, QStringLiteral("pk")).toInt(), pk41 = campo(chave41, QStringLiteral("pk")).toInt();
+    const QString just = QStringLiteral("Servico nao contratado por esta empresa");
+    aut->limparPedidos();
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Nenhuma, just, agora); }), kSelecioneOpcaoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Ciencia, just, agora); }), kSemEventoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Confirmacao, just, agora); }), kSemEventoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, QStringLiteral("12345678901234"), agora); }),
+              kJustificativaManifestacaoCTe);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    // another answer (the CT-e cancelled at the authority): shown, nothing changed
+    QStringList r = TransmitirManifestacaoCTe(db, cte, pk41, cnpj, EscolhaCTe::Desconhecimento, just, agora);
+    EXPECT_TRUE(r.contains(QStringLiteral("cStat: 218"))) << r.join(u'\n').toStdString();
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Não Manifestada"));
+    // accepted: the row and its history
+    r = TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, just, agora);
+    EXPECT_TRUE(r.contains(QStringLiteral("cStat: 135"))) << r.join(u'\n').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("tpEvento: 610110"))) << r.join(u'\n').toStdString();
+    EXPECT_EQ(campo(chave40, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Operação não realizada"));
+    EXPECT_FALSE(campo(chave40, QStringLiteral("protocolo")).toString().trimmed().isEmpty());
+    EXPECT_EQ(campo(chave40, QStringLiteral("sequencia")).toInt(), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario_cte WHERE chave_cte = :pC"),
+                                {{QStringLiteral(":pC"), chave40}}, db)
+                  .toInt(),
+              1);
+    const auto eventos = aut->pedidos();
+    ASSERT_FALSE(eventos.empty());
+    EXPECT_TRUE(eventos.back().xml.contains("<xObs>Servico nao contratado por esta empresa</xObs>"));
+}
+
+}  // namespace

@@ -314,7 +314,7 @@ QString AutoridadeCTe::publicarDocZip(const QByteArray &schema, const QByteArray
     return QString::number(nsu).rightJustified(15, QLatin1Char('0'));
 }
 
-QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat, int cStatRoteiro)
 {
     const long long ult = conteudoDe(msg, "ultNSU").toLongLong();
     QByteArray xMotivo, lote;
@@ -324,6 +324,9 @@ QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
     if (!ssl->Validar(AnsiString(msg), esquema, erro)) {
         cStat = 215;
         xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (cStatRoteiro == 656) {
+        cStat = 656;
+        xMotivo = "Rejeicao: Consumo Indevido (Deve ser aguardado 1 hora para efetuar nova solicitacao)";
     } else {
         for (const ItemDistribuido &i : distribuidos) {
             if (i.nsu <= ult || lote.count("<docZip") >= 50)
@@ -417,7 +420,7 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     if (servico == "cte-evento")
         return evento(msg, cStat, cStatRoteiro, xMotivoRoteiro);
     if (servico == "cte-distribuicao")
-        return distribuicao(msg, cStat);
+        return distribuicao(msg, cStat, cStatRoteiro);
     if (servico == "cte-inutilizacao")
         return inutilizacao(msg, cStat);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);

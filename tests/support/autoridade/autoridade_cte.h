@@ -51,7 +51,7 @@ public:
     int eventos(const QString &chave);
     // The distribution store ("cte-distribuicao", the request checked by the hand-written schema of
     // tests/fiscal/cte/esquema): `xml` packed under the next NSU, or a docZip text as given (damaged,
-    // oversized on purpose); the NSU.
+    // oversized on purpose); the NSU. A scripted consumption misuse answers 656.
     QString publicar(const QByteArray &schema, const QByteArray &xml);
     QString publicarDocZip(const QByteArray &schema, const QByteArray &docZip);
 
@@ -62,7 +62,7 @@ private:
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
                         const QString &xMotivoRoteiro);
     QByteArray evento(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
-    QByteArray distribuicao(const QByteArray &msg, int &cStat);
+    QByteArray distribuicao(const QByteArray &msg, int &cStat, int cStatRoteiro);
     QByteArray inutilizacao(const QByteArray &msg, int &cStat);
     QByteArray recepcaoLote(const QByteArray &msg, int &cStat, int processando);
     QByteArray retRecepcao(const QByteArray &msg, int &cStat);
