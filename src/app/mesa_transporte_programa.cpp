@@ -7,6 +7,7 @@
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/principal/acesso/formularios.h"
@@ -135,6 +136,15 @@ void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao
     registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
     registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
     registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    shell::Formularios().Registrar(QStringLiteral("TFrmManifestodestinatarioCte"), [conexao, estacao] {
+        QSqlDatabase db = conexao();
+        auto trabalhador = trabalhadorTransporte(transportdesk::DescritorCTe(), db, estacao);
+        auto* janela = new transportdesk::TFrmManifestacaoCTe(db, *trabalhador);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
+        janela->Listar();
+        return shell::Aberta{janela, true};
+    });
     registrarNumeracao(QStringLiteral("TFrmAlteraNumCte"), transportdesk::DescritorCTe(), conexao);
     registrarNumeracao(QStringLiteral("TFrmAlteraNumMdfe"), transportdesk::DescritorMDFe(), conexao);
 }

@@ -161,6 +161,9 @@ public:
     ResultadoTransporte Exportar(int numero, const QString& pasta);
 
     GravacaoTransporte& Gravacao() { return m_gravacao; }
+    // The desk's own connection (of the worker's thread) and the station's emitter.
+    QSqlDatabase Banco() const { return m_db; }
+    const EmitenteTransporte& Emitente() const { return m_emitente; }
     const Descritor& Documento() const { return m_d; }
 
 protected:

@@ -9,7 +9,9 @@
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
+#include "invoicing/transport/manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
@@ -17,7 +19,9 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +182,81 @@ TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
     EXPECT_EQ(caixas.last().text, QStringLiteral("O Valor atual da Sequencia dos CTes foi alterado para 600"));
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cte', 'numero'))"), {}, db).toInt(), 601);
+}
+
+}  // namespace
+
+namespace {
+
+// "Manifestação do Destinatário Cte": a CT-e issued to the company imported once, acknowledgement
+// refused, the disagreement sent and the row coloured.
+TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_manif"));
+    transporttest::PrepararBase(db);
+    for (const char* sql : {"DELETE FROM manifesto_destinatario_cte", "DELETE FROM eventos_manifesto_destinatario_cte",
+                            "UPDATE clientes SET pessoa = 'J', cpf = '', cnpj = '12.345.678/0001-95', nome = 'TRANSPORTES TESTE LTDA' "
+                            "WHERE codigo = 2"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    transporttest::InserirCTe(db, 20);
+    const QString pasta = dir.filePath(QStringLiteral("Docs"));
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_manif_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_manif_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    for (auto acao : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir}) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([acao](MesaTransporte& m) { return (m.*acao)(20); });
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->tipo == ResultadoTransporte::Tipo::Gerado || r->tipo == ResultadoTransporte::Tipo::Autorizado)
+            << r->mensagem.toStdString();
+    }
+    const QString arquivo = dir.filePath(QStringLiteral("recebido-cte.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM cte WHERE numero = 20"), {}, db).toString().toUtf8());
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        TFrmManifestacaoCTe janela(db, trabalhador);
+        EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+        janela.pedirArquivo = [&] { return arquivo; };
+        janela.BotaoImportar()->click();
+        ASSERT_EQ(janela.Grade()->rowCount(), 1);
+        EXPECT_EQ(janela.Grade()->item(0, 1)->text(), QStringLiteral("20"));
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("1500.00"));
+        EXPECT_EQ(janela.Grade()->item(0, 8)->text(), QStringLiteral("XML Importado"));
+        janela.BotaoImportar()->click();
+        EXPECT_EQ(caixas.last().text, kJaNaListaCTe);
+        EXPECT_EQ(janela.Grade()->rowCount(), 1);
+        janela.Escolha()->setCurrentIndex(static_cast<int>(EscolhaCTe::Ciencia));
+        EXPECT_FALSE(janela.Justificativa()->isVisibleTo(&janela));
+        janela.BotaoTransmitir()->click();
+        EXPECT_EQ(caixas.last().text, kSemEventoCTe);
+        janela.Escolha()->setCurrentIndex(static_cast<int>(EscolhaCTe::NaoRealizada));
+        EXPECT_TRUE(janela.Justificativa()->isVisibleTo(&janela));
+        janela.Justificativa()->setPlainText(QStringLiteral("Servico de transporte nao prestado"));
+        janela.BotaoTransmitir()->click();
+        bool sucesso = false;
+        for (const platform::MessageRequest& c : caixas.shown()) sucesso = sucesso || c.text == QStringLiteral("Manifestação Efetuada Com Sucesso!");
+        EXPECT_TRUE(sucesso) << caixas.last().text.toStdString();
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("tpEvento: 610110"))) << caixas.last().text.toStdString();
+        EXPECT_EQ(janela.Grade()->item(0, 6)->text(), QStringLiteral("Operação não realizada"));
+        EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(128, 0, 128));
+        capturar(janela, QStringLiteral("manifestacao-cte"));
+    }
+    aut.stop();
 }
 
 }  // namespace
