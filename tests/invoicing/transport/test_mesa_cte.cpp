@@ -525,3 +525,110 @@ TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
 }
 
 }  // namespace
+
+#include "invoicing/transport/entrada_cte.h"
+#include "invoicing/transport/preenchimento_cte.h"
+
+namespace {
+
+// The CT-e entry: numbers drawn on two connections, the checks in their order as data, the parties,
+// "Globalizado", the endorsement, and no second "Salvar e Gerar" before "Alterar".
+TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
+{
+    const QDate hoje(2026, 12, 2);
+    EntradaCTe a(db);
+    EntradaCTe b(qvrtest::openConnection(QStringLiteral("entrada_cte_2")));
+    const int na = a.Novo(hoje), nb = b.Novo(hoje);
+    EXPECT_NE(na, nb);
+    EXPECT_EQ(coluna(na, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+    EXPECT_EQ(coluna(nb, QStringLiteral("emissao")).toDate(), hoje);
+    EXPECT_FALSE(a.Botoes().novo);
+    EXPECT_FALSE(a.Botoes().alterar);
+    EXPECT_TRUE(a.Botoes().salvar);
+    b.Fechar();
+    EXPECT_EQ(coluna(nb, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+
+    // each check in its order, the row's fields written one at a time
+    const auto mensagem = [&] {
+        const auto f = a.Validar();
+        return f ? f->mensagem : QString();
+    };
+    const auto& v = ValidacoesCTe();
+    ASSERT_EQ(v.size(), 7u);
+    const std::vector<std::function<void()>> preencher = {
+        [&] { a.Definir(QStringLiteral("rntrc"), QStringLiteral("12345678")); },
+        [&] { a.Definir(QStringLiteral("produto_predominante"), QStringLiteral("PECAS")); },
+        [&] { a.Definir(QStringLiteral("data_previsao"), hoje.addDays(3)); },
+        [&] { a.IncluirUnidade(QStringLiteral(" KG "), QStringLiteral("PESO BRUTO"), 350); },
+        [&] { a.IncluirNota(ctefix::chaveNFe(1)); },
+        [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Remetente, QStringLiteral("1")), QString()); },
+        [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Destinatario, QStringLiteral("2")), QString()); },
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(mensagem(), v[i].mensagem) << i;
+        preencher[i]();
+    }
+    EXPECT_EQ(mensagem(), QString());
+    EXPECT_EQ(a.Contar(QStringLiteral("cte_unidades")), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT un FROM cte_unidades WHERE numero = :pN"), {{QStringLiteral(":pN"), na}}, db).toString(),
+              QStringLiteral("KG"));
+    EXPECT_EQ(coluna(na, QStringLiteral("nome_destinatario")).toString(), QStringLiteral("MARIA DESTINATARIA"));
+    // a declaration needs no NF-e
+    const int codigoNota =
+        funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM cte_notas_referenciadas WHERE numero = :pN"), {{QStringLiteral(":pN"), na}}, db).toInt();
+    a.Excluir(QStringLiteral("cte_notas_referenciadas"), codigoNota);
+    EXPECT_EQ(mensagem(), QStringLiteral("Favor informar ao menos Uma Chave de NFe"));
+    a.Definir(QStringLiteral("declaracao"), true);
+    EXPECT_EQ(mensagem(), QString());
+    // parties by code: a code of no customer is named, nothing written
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Expedidor, QStringLiteral("999")), QStringLiteral("Codigo  não encontrada"));
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QString()), QStringLiteral("Codigo não encontrada"));
+    EXPECT_TRUE(coluna(na, QStringLiteral("codigo_expedidor")).isNull());
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QStringLiteral("5")), QString());
+    // "Averbação do Seguro" is the row's endorsement, read by the fill
+    a.Definir(QStringLiteral("numero_averbacao_seguro"), QStringLiteral("000999"));
+    EXPECT_EQ(LerDadosCTe(db, na)->cte.numeroAverbacaoSeguro, QStringLiteral("000999"));
+    // only the entry's own columns
+    EXPECT_THROW(a.Definir(QStringLiteral("status"), QStringLiteral("Autorizado o uso do CT-e")), std::invalid_argument);
+    // "Globalizado": refused under five notes; ticked, the recipient is "DIVERSOS" and not asked for
+    EXPECT_EQ(a.DefinirGlobalizado(true), kGlobalizadoPoucasNotas);
+    EXPECT_FALSE(a.Globalizado());
+    for (int i = 1; i <= 5; ++i) a.IncluirNota(ctefix::chaveNFe(i));
+    EXPECT_EQ(a.DefinirGlobalizado(true), QString());
+    EXPECT_TRUE(a.Globalizado());
+    EXPECT_EQ(coluna(na, QStringLiteral("nome_destinatario")).toString(), kDestinatarioGlobalizado);
+    EXPECT_TRUE(coluna(na, QStringLiteral("codigo_destinatario")).isNull());
+    EXPECT_EQ(mensagem(), QString());
+    EXPECT_EQ(a.DefinirGlobalizado(false), QString());
+    EXPECT_EQ(mensagem(), QStringLiteral("Favor informar o Destinatário"));
+
+    // a complete row opened from the management desk: generated once, again only after "Alterar"
+    transporttest::InserirCTe(db, 50);
+    EntradaCTe e(db);
+    ASSERT_TRUE(e.Abrir(50));
+    EXPECT_TRUE(e.Botoes().alterar);
+    EXPECT_FALSE(e.Botoes().salvar);
+    const auto gerar = [&](int n) { return mesa->Gerar(n); };
+    const auto reabrir = [&](int n) { return mesa->Alterar(n); };
+    EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);  // not being edited
+    EXPECT_EQ(e.Alterar(reabrir), QString());
+    const ResultadoTransporte g = e.SalvarEGerar(gerar);
+    ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+    EXPECT_FALSE(e.Botoes().salvar);
+    EXPECT_TRUE(e.Botoes().alterar);
+    const QByteArray xml = coluna(50, QStringLiteral("arquivo_gerado")).toString().toUtf8();
+    EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);
+    EXPECT_EQ(coluna(50, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);
+    e.Fechar();
+    EXPECT_EQ(coluna(50, QStringLiteral("status")).toString(), kStatusGerado);  // closing keeps a generated row
+    EXPECT_EQ(e.Alterar(reabrir), QString());
+    EXPECT_EQ(coluna(50, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+    ASSERT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Gerado);
+    ASSERT_EQ(mesa->Transmitir(50).tipo, Tipo::Autorizado);
+    EntradaCTe enviado(db);
+    ASSERT_TRUE(enviado.Abrir(50));
+    EXPECT_FALSE(enviado.Botoes().alterar);
+    EXPECT_FALSE(enviado.Alterar(reabrir).isEmpty());
+}
+
+}  // namespace
