@@ -139,6 +139,17 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(vista->cStat, 100);
         TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
         capturar(consulta, QStringLiteral("consulta-cte"));
+        // "Emitir" and a double-click open the entry desk: a new CT-e, or the row's
+        std::vector<std::optional<int>> aberturas;
+        janela.abrirEmissao = [&](std::optional<int> n) { aberturas.push_back(n); };
+        janela.Listar();
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Emitir"))->isVisibleTo(&janela));
+        janela.Botao(QStringLiteral("Emitir"))->click();
+        janela.Grade()->setCurrentCell(0, 0);
+        emit janela.Grade()->cellDoubleClicked(0, 0);
+        ASSERT_EQ(aberturas.size(), 2u);
+        EXPECT_FALSE(aberturas[0].has_value());
+        EXPECT_EQ(aberturas[1], std::optional<int>(janela.Linhas()[0].numero));
         // "Cancelar CTe" asks for the justification; a short one is refused before any request
         janela.Grade()->setCurrentCell(0, 0);
         ASSERT_TRUE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());

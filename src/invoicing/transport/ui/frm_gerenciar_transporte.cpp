@@ -98,6 +98,7 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
         return b;
     };
     const bool cte = m_d.documento == Documento::CTe;
+    m_emitir = botao(QStringLiteral("Emitir"));
     m_transmitir = botao(QStringLiteral("Transmitir"));
     m_alterar = botao(QStringLiteral("Alterar"));
     m_exportar = botao(QStringLiteral("Exportar XML"));
@@ -117,6 +118,12 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { Listar(); });
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
     connect(m_transmitir, &QPushButton::clicked, this, [this] { Transmitir(); });
+    connect(m_emitir, &QPushButton::clicked, this, [this] {
+        if (abrirEmissao) abrirEmissao(std::nullopt);
+    });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (const auto n = NumeroAtual(); n && abrirEmissao) abrirEmissao(n);
+    });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { SalvarPDF(); });
@@ -182,6 +189,7 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     const int r = m_grade->currentRow();
     Acoes a;
     if (r >= 0 && r < int(m_linhas.size())) a = m_d.AcoesPermitidas(m_linhas[size_t(r)].situacao);
+    m_emitir->setVisible(static_cast<bool>(abrirEmissao));
     m_transmitir->setEnabled(a.transmitir);
     m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
     m_exportar->setEnabled(a.exportar);
