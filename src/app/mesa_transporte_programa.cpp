@@ -6,12 +6,15 @@
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
+#include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/principal/acesso/formularios.h"
 
 #include <QAtomicInt>
+#include <QPointer>
 #include <QSqlError>
 
 #include <memory>
@@ -94,6 +97,22 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
         auto trabalhador = trabalhadorTransporte(d, db, estacao);
         auto* janela = new transportdesk::TFrmGerenciarTransporte(d, db, *trabalhador);
         janela->setAttribute(Qt::WA_DeleteOnClose);
+        if (d.documento == transportdesk::Documento::CTe)
+            // "Emitir" and a double-click open the entry desk on the same worker; it lists again when it changes
+            janela->abrirEmissao = [janela, db, trabalhador](std::optional<int> numero) {
+                auto* emissao = new transportdesk::TFrmEmitirCTe(db, *trabalhador);
+                emissao->setAttribute(Qt::WA_DeleteOnClose);
+                QPointer<transportdesk::TFrmGerenciarTransporte> gerenciar(janela);
+                emissao->aoMudar = [gerenciar] {
+                    if (gerenciar) gerenciar->Listar();
+                };
+                QObject::connect(janela, &QObject::destroyed, emissao, &QWidget::close);
+                if (numero && !emissao->Abrir(*numero)) {
+                    delete emissao;
+                    return;
+                }
+                emissao->show();
+            };
         QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         janela->Listar();
         return shell::Aberta{janela, true};
@@ -135,6 +154,15 @@ void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao
     registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
     registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
     registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    shell::Formularios().Registrar(QStringLiteral("TFrmManifestodestinatarioCte"), [conexao, estacao] {
+        QSqlDatabase db = conexao();
+        auto trabalhador = trabalhadorTransporte(transportdesk::DescritorCTe(), db, estacao);
+        auto* janela = new transportdesk::TFrmManifestacaoCTe(db, *trabalhador);
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
+        janela->Listar();
+        return shell::Aberta{janela, true};
+    });
     registrarNumeracao(QStringLiteral("TFrmAlteraNumCte"), transportdesk::DescritorCTe(), conexao);
     registrarNumeracao(QStringLiteral("TFrmAlteraNumMdfe"), transportdesk::DescritorMDFe(), conexao);
 }

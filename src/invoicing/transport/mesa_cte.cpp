@@ -1,5 +1,6 @@
 #include "invoicing/transport/mesa_cte.h"
 
+#include "platform/virautil.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/impressao_transporte.h"
@@ -103,6 +104,74 @@ TextosMesa textosCTe()
 MesaCTe::MesaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente)
     : MesaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente), textosCTe()), m_cte(cte)
 {
+}
+
+ResultadoTransporte MesaCTe::Cancelar(int numero, const QString& justificativa)
+{
+    using Tipo = ResultadoTransporte::Tipo;
+    if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("CT-e %1 não encontrado.").arg(numero));
+    if (l.situacao != Situacao::Autorizado)
+        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Só um CT-e autorizado pode ser cancelado."));
+    if (!m_diario.Travar(kLojaTransporte, numero, m_d.modelo))
+        return ResultadoTransporte::De(Tipo::Pendente, m_diario.MensagemOcupada(kLojaTransporte, numero, m_d.modelo));
+    nfedesk::TravaOperacao trava{m_diario, kLojaTransporte, numero, m_d.modelo};
+    if (auto r = ResolverAntes(numero)) return *r;
+
+    m_cte.Conhecimentos().Clear();
+    if (!m_cte.Conhecimentos().LoadFromString(l.transmitido) || m_cte.Conhecimentos().Count() != 1)
+        return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    Conhecimento& k = m_cte.Conhecimentos()[0];
+    m_cte.EventoCTe().Evento.Clear();
+    cte::TInfEvento& e = m_cte.EventoCTe().Evento.New()->InfEvento;
+    e.chCTe = k.NumID();
+    e.CNPJ = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
+    e.dhEvento = TDateTime::now();
+    e.nSeqEvento = 1;
+    e.tpEvento = teCancelamento;
+    e.detEvento.xJust = justificativa.trimmed();
+    e.detEvento.nProt = k.CTe().procCTe.nProt.trimmed();
+
+    nfedesk::OperacaoNFe op;
+    op.loja = kLojaTransporte;
+    op.modelo = m_d.modelo;
+    op.numero = numero;
+    op.serie = k.CTe().ide.serie;
+    op.chave = k.NumID();
+    op.tipo = nfedesk::TipoOperacao::Cancelamento;
+    op.seqEvento = 1;
+    op.idEvento = QStringLiteral("ID110111%1%2").arg(k.NumID()).arg(1, 3, 10, QLatin1Char('0'));
+    op.texto = justificativa.trimmed();
+    if (auto recusa = AbrirOperacao(op)) return *recusa;
+
+    RespostaEvento r;
+    try {
+        m_cte.EnviarEvento(numero);
+    } catch (const std::exception& x) {
+        r.erro = funcoes::MensagemErroUsuario(x);
+    }
+    const TCTeEnvEvento& ev = m_cte.WebServices().EnvEvento();
+    r.cStat = ev.cStat;
+    r.xMotivo = ev.xMotivo;
+    r.nProt = ev.nProt;
+    r.proc = ev.ProcEventoCTe;
+    r.retorno = ev.XMLRetorno;
+    const ResultadoTransporte res = ConcluirEvento(op, r);
+    // the component's own journal entry ends once the desk's journal holds the answer
+    if (r.cStat > 0 && !ev.Id.isEmpty()) m_cte.DiarioEventos().Fechar(VIRaUtil::OnlyNumber(ev.Id));
+    return res;
+}
+
+std::optional<ResultadoTransporte> MesaCTe::ResolverEvento(const nfedesk::OperacaoNFe& op)
+{
+    if (op.tipo != nfedesk::TipoOperacao::Cancelamento) return MesaTransporte::ResolverEvento(op);
+    return ResolverEventoConsultando(op, [&] {
+        TCTeConsulta& q = m_cte.WebServices().Consulta();
+        q.CTeChave = op.chave;
+        q.Executar();
+        return q.ProcEvento(QStringLiteral("110111"), op.seqEvento > 0 ? op.seqEvento : 1);
+    });
 }
 
 int MesaCTe::Duplicar(int numero)

@@ -123,14 +123,6 @@ TextosMesa textosMDFe()
 
 const char* codigoEvento(TipoOperacao t) { return t == TipoOperacao::Cancelamento ? "110111" : "110112"; }
 
-QString protocoloDe(const QByteArray& proc)
-{
-    static const QRegularExpression re(QStringLiteral("<retEventoMDFe.*<nProt>([^<]*)</nProt>"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(QString::fromUtf8(proc));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 }  // namespace
 
 MesaMDFe::MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
@@ -202,22 +194,6 @@ ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk)
     return r;
 }
 
-ResultadoTransporte MesaMDFe::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
-{
-    const bool cancela = tipo == TipoOperacao::Cancelamento;
-    try {
-        if (cancela) m_gravacao.GravarCancelamento(numero, protocolo, xml);
-        else m_gravacao.GravarEncerramento(numero, protocolo, xml);
-    } catch (const std::exception& e) {
-        return ResultadoTransporte::De(Tipo::NaoGravado,
-                                       QStringLiteral("O evento foi aceito pela SEFAZ, mas não foi gravado: %1").arg(
-                                           funcoes::MensagemErroUsuario(e)),
-                                       135);
-    }
-    return cancela ? ResultadoTransporte::De(Tipo::Cancelado, QStringLiteral("MDFe Cancelado com Sucesso"), 135)
-                   : ResultadoTransporte::De(Tipo::Encerrado, QStringLiteral("MDFe Encerrado com Sucesso"), 135);
-}
-
 ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
@@ -267,52 +243,28 @@ ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const 
     op.texto = justificativa;
     if (auto recusa = AbrirOperacao(op)) return *recusa;
 
-    QString erro;
+    RespostaEvento r;
     try {
         m_mdfe.EnviarEvento(lote);
     } catch (const std::exception& x) {
-        erro = funcoes::MensagemErroUsuario(x);
+        r.erro = funcoes::MensagemErroUsuario(x);
     }
-    TMDFeEnvEvento& ev = m_mdfe.WebServices().EnvEvento();
-    if ((ev.cStat == 135 || ev.cStat == 155 || ev.cStat == 136) && !ev.ProcEventoMDFe.isEmpty()) {
-        GuardarResposta(op, ev.cStat, ev.xMotivo, ev.ProcEventoMDFe);
-        return GravarEvento(numero, tipo, ev.nProt, ev.ProcEventoMDFe);
-    }
-    if (ev.cStat > 0) {
-        GuardarResposta(op, ev.cStat, ev.xMotivo, ev.XMLRetorno);
-        try {
-            nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, numero, tipo, nfedesk::kOperacaoRecusada, m_d.modelo);
-        } catch (const std::exception&) {
-            // left open: settled from the manifest's situation
-        }
-        return ResultadoTransporte::De(Tipo::Rejeitado,
-                                       QStringLiteral("O evento não foi aceito pela SEFAZ: %1 - %2").arg(ev.cStat).arg(ev.xMotivo),
-                                       ev.cStat);
-    }
-    return ResultadoTransporte::De(Tipo::Pendente, QStringLiteral("A resposta da SEFAZ não chegou: %1\nO MDF-e fica pendente até "
-                                                                  "Resolver pendências.")
-                                                       .arg(erro));
+    const TMDFeEnvEvento& ev = m_mdfe.WebServices().EnvEvento();
+    r.cStat = ev.cStat;
+    r.xMotivo = ev.xMotivo;
+    r.nProt = ev.nProt;
+    r.proc = ev.ProcEventoMDFe;
+    r.retorno = ev.XMLRetorno;
+    return ConcluirEvento(op, r);
 }
 
 std::optional<ResultadoTransporte> MesaMDFe::ResolverEvento(const OperacaoNFe& op)
 {
     if (op.tipo != TipoOperacao::Cancelamento && op.tipo != TipoOperacao::Encerramento) return MesaTransporte::ResolverEvento(op);
-    // the accepted event the journal kept is recorded without a request
-    if (!op.resposta.isEmpty() && (op.cStat == 135 || op.cStat == 136 || op.cStat == 155))
-        return GravarEvento(op.numero, op.tipo, protocoloDe(op.resposta), op.resposta);
-    // else the manifest's situation says whether the event was registered
-    try {
+    return ResolverEventoConsultando(op, [&] {
         m_mdfe.Consultar(op.chave, true);
-    } catch (const std::exception&) {
-        return ResultadoTransporte::De(Tipo::Pendente,
-                                       QStringLiteral("A SEFAZ não respondeu sobre o MDF-e %1: tente Resolver pendências mais tarde.")
-                                           .arg(op.numero));
-    }
-    const QByteArray proc = m_mdfe.WebServices().Consulta().ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);
-    if (!proc.isEmpty()) return GravarEvento(op.numero, op.tipo, protocoloDe(proc), proc);
-    // not registered: the row closes and the event may be sent again
-    nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, op.numero, op.tipo, nfedesk::kOperacaoNaoEnviada, m_d.modelo);
-    return std::nullopt;
+        return m_mdfe.WebServices().Consulta().ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);
+    });
 }
 
 }  // namespace transportdesk

@@ -15,7 +15,7 @@ public:
     MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente);
 
     // "Cancelar MDFe" with the justification typed (15 characters at least).
-    ResultadoTransporte Cancelar(int numero, const QString& justificativa);
+    ResultadoTransporte Cancelar(int numero, const QString& justificativa) override;
     // The closing event ("Encerrar"), dated today.
     ResultadoTransporte Encerrar(int numero);
 
@@ -34,12 +34,8 @@ protected:
 
 private:
     ResultadoTransporte EnviarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& justificativa, qint64 lote);
-    // Records an accepted event of the kind.
-    ResultadoTransporte GravarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& protocolo, const QByteArray& xml);
 
     RIDOzMDFe& m_mdfe;
 };
-
-inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuirino imínimo 15 caracteres");
 
 }  // namespace transportdesk

@@ -4,6 +4,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -159,6 +160,81 @@ std::optional<ResultadoTransporte> MesaTransporte::Resolver(const OperacaoNFe& o
                                    QStringLiteral("A SEFAZ não respondeu sobre o %1 %2: tente Resolver pendências mais tarde.")
                                        .arg(Sigla())
                                        .arg(op.numero));
+}
+
+namespace {
+
+QString protocoloDoEvento(const QByteArray& proc)
+{
+    static const QRegularExpression re(QStringLiteral("<retEvento(?:CTe|MDFe).*<nProt>([^<]*)</nProt>"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(QString::fromUtf8(proc));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+bool eventoAceito(int cStat) { return cStat == 135 || cStat == 136 || cStat == 155; }
+
+}  // namespace
+
+ResultadoTransporte MesaTransporte::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
+{
+    const bool cancela = tipo == TipoOperacao::Cancelamento;
+    const bool cte = m_d.documento == Documento::CTe;
+    try {
+        if (cancela) m_gravacao.GravarCancelamento(numero, protocolo, xml);
+        else m_gravacao.GravarEncerramento(numero, protocolo, xml);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::NaoGravado,
+                                       QStringLiteral("O evento foi aceito pela SEFAZ, mas não foi gravado: %1").arg(
+                                           funcoes::MensagemErroUsuario(e)),
+                                       135);
+    }
+    if (!cancela) return ResultadoTransporte::De(Tipo::Encerrado, QStringLiteral("MDFe Encerrado com Sucesso"), 135);
+    return ResultadoTransporte::De(Tipo::Cancelado, cte ? QStringLiteral("Cte Cancelado com Sucesso") : QStringLiteral("MDFe Cancelado com Sucesso"),
+                                   135);
+}
+
+ResultadoTransporte MesaTransporte::ConcluirEvento(const OperacaoNFe& op, const RespostaEvento& r)
+{
+    if (eventoAceito(r.cStat) && !r.proc.isEmpty()) {
+        GuardarResposta(op, r.cStat, r.xMotivo, r.proc);
+        return GravarEvento(op.numero, op.tipo, r.nProt.trimmed().isEmpty() ? protocoloDoEvento(r.proc) : r.nProt.trimmed(), r.proc);
+    }
+    if (r.cStat > 0) {
+        GuardarResposta(op, r.cStat, r.xMotivo, r.retorno);
+        try {
+            nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, op.numero, op.tipo, nfedesk::kOperacaoRecusada, m_d.modelo);
+        } catch (const std::exception&) {
+            // left open: settled from the document's situation
+        }
+        return ResultadoTransporte::De(Tipo::Rejeitado,
+                                       QStringLiteral("O evento não foi aceito pela SEFAZ: %1 - %2").arg(r.cStat).arg(r.xMotivo),
+                                       r.cStat);
+    }
+    return ResultadoTransporte::De(Tipo::Pendente, QStringLiteral("A resposta da SEFAZ não chegou: %1\nO %2 fica pendente até "
+                                                                  "Resolver pendências.")
+                                                       .arg(r.erro, Sigla()));
+}
+
+std::optional<ResultadoTransporte> MesaTransporte::ResolverEventoConsultando(const OperacaoNFe& op,
+                                                                             const std::function<QByteArray()>& registrado)
+{
+    // the accepted event the journal kept is recorded without a request
+    if (!op.resposta.isEmpty() && eventoAceito(op.cStat)) return GravarEvento(op.numero, op.tipo, protocoloDoEvento(op.resposta), op.resposta);
+    // else the document's situation says whether the event was registered
+    QByteArray proc;
+    try {
+        proc = registrado();
+    } catch (const std::exception&) {
+        return ResultadoTransporte::De(Tipo::Pendente,
+                                       QStringLiteral("A SEFAZ não respondeu sobre o %1 %2: tente Resolver pendências mais tarde.")
+                                           .arg(Sigla())
+                                           .arg(op.numero));
+    }
+    if (!proc.isEmpty()) return GravarEvento(op.numero, op.tipo, protocoloDoEvento(proc), proc);
+    // not registered: the row closes and the event may be sent again
+    nfedesk::DiarioOperacoes::Fechar(m_db, kLojaTransporte, op.numero, op.tipo, nfedesk::kOperacaoNaoEnviada, m_d.modelo);
+    return std::nullopt;
 }
 
 std::optional<ResultadoTransporte> MesaTransporte::ResolverAntes(int numero)

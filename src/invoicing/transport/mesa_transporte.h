@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,9 @@ struct ResultadoTransporte {
         return r;
     }
 };
+
+// A cancellation's justification shorter than 15 characters.
+inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuirino imínimo 15 caracteres");
 
 inline const QString kSemXmlTransporte =
     QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");
@@ -149,10 +153,17 @@ public:
     // "-mdfe.pdf"); a document without its authorised XML is refused.
     ResultadoTransporte SalvarPDF(int numero, const QString& pasta);
 
+    // "Cancelar CTe" / "Cancelar MDFe": the cancellation event of an authorised, open document with
+    // the justification typed (15 characters at least).
+    virtual ResultadoTransporte Cancelar(int numero, const QString& justificativa) = 0;
+
     // "Exportar XML": the authorised XML written byte for byte as folder + prefix + number + ".xml".
     ResultadoTransporte Exportar(int numero, const QString& pasta);
 
     GravacaoTransporte& Gravacao() { return m_gravacao; }
+    // The desk's own connection (of the worker's thread) and the station's emitter.
+    QSqlDatabase Banco() const { return m_db; }
+    const EmitenteTransporte& Emitente() const { return m_emitente; }
     const Descritor& Documento() const { return m_d; }
 
 protected:
@@ -166,6 +177,26 @@ protected:
     // Keeps an answer on the open row at once (a failure there does not stop the recording).
     void GuardarResposta(const nfedesk::OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta);
     QString Sigla() const { return QString::fromUtf8(m_d.sigla); }
+
+    // What an event request (cancellation, closing) brought back.
+    struct RespostaEvento {
+        int cStat = 0;  // 0: no answer came
+        QString xMotivo, nProt, erro;
+        QByteArray proc;     // the procEvento of an accepted event
+        QByteArray retorno;  // the answer as received
+    };
+    // The end of an event request whose journal row `op` is open: an accepted event (135, 136,
+    // 155) kept on the row and recorded; any other answer kept, the row closed as refused and the
+    // answer shown, nothing else changed; no answer: pending until "Resolver pendências".
+    ResultadoTransporte ConcluirEvento(const nfedesk::OperacaoNFe& op, const RespostaEvento& r);
+    // Records an accepted event of the kind on the row.
+    ResultadoTransporte GravarEvento(int numero, nfedesk::TipoOperacao tipo, const QString& protocolo, const QByteArray& xml);
+    // Settles an open event row: the accepted answer it kept recorded without a request; else
+    // `registrado` (one query of the key: the registered procEvento of the row's type and sequence,
+    // empty when none; raises when the authority did not answer) decides: recorded, or the row
+    // closed as not sent so the event may go again (empty result).
+    std::optional<ResultadoTransporte> ResolverEventoConsultando(const nfedesk::OperacaoNFe& op,
+                                                                 const std::function<QByteArray()>& registrado);
 
     QSqlDatabase m_db;
     nfedesk::DiarioOperacoes& m_diario;

@@ -9,7 +9,10 @@
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
+#include "invoicing/transport/manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/frm_emitir_cte.h"
+#include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
@@ -17,7 +20,10 @@
 #include "support/testdb.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +139,31 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_EQ(vista->cStat, 100);
         TFrmConsultaTransporte consulta(DescritorCTe(), 10, *vista);
         capturar(consulta, QStringLiteral("consulta-cte"));
+        // "Emitir" and a double-click open the entry desk: a new CT-e, or the row's
+        std::vector<std::optional<int>> aberturas;
+        janela.abrirEmissao = [&](std::optional<int> n) { aberturas.push_back(n); };
+        janela.Listar();
+        EXPECT_TRUE(janela.Botao(QStringLiteral("Emitir"))->isVisibleTo(&janela));
+        janela.Botao(QStringLiteral("Emitir"))->click();
+        janela.Grade()->setCurrentCell(0, 0);
+        emit janela.Grade()->cellDoubleClicked(0, 0);
+        ASSERT_EQ(aberturas.size(), 2u);
+        EXPECT_FALSE(aberturas[0].has_value());
+        EXPECT_EQ(aberturas[1], std::optional<int>(janela.Linhas()[0].numero));
+        // "Cancelar CTe" asks for the justification; a short one is refused before any request
+        janela.Grade()->setCurrentCell(0, 0);
+        ASSERT_TRUE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
+        janela.SetPedirTexto([](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("curta demais")); });
+        janela.Botao(QStringLiteral("Cancelar CTe"))->click();
+        EXPECT_EQ(caixas.last().text, kJustificativaCurta);
+        EXPECT_EQ(aut.pedidosDe("cte-evento"), 0);
+        janela.SetPedirTexto(
+            [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Conhecimento emitido com erro")); });
+        janela.Botao(QStringLiteral("Cancelar CTe"))->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Cte Cancelado com Sucesso"));
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("CTe - Cancelado"));
+        EXPECT_FALSE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
+        capturar(janela, QStringLiteral("gerenciar-cte-cancelado"));
     }
     {
         // "Verificar Status" on the same worker
@@ -164,6 +195,185 @@ TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
     EXPECT_EQ(caixas.last().text, QStringLiteral("O Valor atual da Sequencia dos CTes foi alterado para 600"));
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cte', 'numero'))"), {}, db).toInt(), 601);
+}
+
+}  // namespace
+
+namespace {
+
+// "Manifestação do Destinatário Cte": a CT-e issued to the company imported once, acknowledgement
+// refused, the disagreement sent and the row coloured.
+TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_manif"));
+    transporttest::PrepararBase(db);
+    for (const char* sql : {"DELETE FROM manifesto_destinatario_cte", "DELETE FROM eventos_manifesto_destinatario_cte",
+                            "UPDATE clientes SET pessoa = 'J', cpf = '', cnpj = '12.345.678/0001-95', nome = 'TRANSPORTES TESTE LTDA' "
+                            "WHERE codigo = 2"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    transporttest::InserirCTe(db, 20);
+    const QString pasta = dir.filePath(QStringLiteral("Docs"));
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_manif_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_manif_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    for (auto acao : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir}) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([acao](MesaTransporte& m) { return (m.*acao)(20); });
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->tipo == ResultadoTransporte::Tipo::Gerado || r->tipo == ResultadoTransporte::Tipo::Autorizado)
+            << r->mensagem.toStdString();
+    }
+    const QString arquivo = dir.filePath(QStringLiteral("recebido-cte.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_transmitido FROM cte WHERE numero = 20"), {}, db).toString().toUtf8());
+    }
+    {
+        platform::ScriptedMessageBox caixas;
+        TFrmManifestacaoCTe janela(db, trabalhador);
+        EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+        janela.pedirArquivo = [&] { return arquivo; };
+        janela.BotaoImportar()->click();
+        ASSERT_EQ(janela.Grade()->rowCount(), 1);
+        EXPECT_EQ(janela.Grade()->item(0, 1)->text(), QStringLiteral("20"));
+        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("1500.00"));
+        EXPECT_EQ(janela.Grade()->item(0, 8)->text(), QStringLiteral("XML Importado"));
+        janela.BotaoImportar()->click();
+        EXPECT_EQ(caixas.last().text, kJaNaListaCTe);
+        EXPECT_EQ(janela.Grade()->rowCount(), 1);
+        janela.Escolha()->setCurrentIndex(static_cast<int>(EscolhaCTe::Ciencia));
+        EXPECT_FALSE(janela.Justificativa()->isVisibleTo(&janela));
+        janela.BotaoTransmitir()->click();
+        EXPECT_EQ(caixas.last().text, kSemEventoCTe);
+        janela.Escolha()->setCurrentIndex(static_cast<int>(EscolhaCTe::NaoRealizada));
+        EXPECT_TRUE(janela.Justificativa()->isVisibleTo(&janela));
+        janela.Justificativa()->setPlainText(QStringLiteral("Servico de transporte nao prestado"));
+        janela.BotaoTransmitir()->click();
+        bool sucesso = false;
+        for (const platform::MessageRequest& c : caixas.shown()) sucesso = sucesso || c.text == QStringLiteral("Manifestação Efetuada Com Sucesso!");
+        EXPECT_TRUE(sucesso) << caixas.last().text.toStdString();
+        EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("tpEvento: 610110"))) << caixas.last().text.toStdString();
+        EXPECT_EQ(janela.Grade()->item(0, 6)->text(), QStringLiteral("Operação não realizada"));
+        EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(128, 0, 128));
+        capturar(janela, QStringLiteral("manifestacao-cte"));
+    }
+    aut.stop();
+}
+
+}  // namespace
+
+namespace {
+
+// "Emissão de CTe" by keyboard: F2 stores the row, F4 names the first missing field, then
+// generates once; F4 again does nothing until F3.
+TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_emitir"));
+    transporttest::PrepararBase(db);
+    const QString pasta = dir.filePath(QStringLiteral("Docs"));
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirCTe janela(db, trabalhador);
+    EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
+    QTest::keyClick(&janela, Qt::Key_F2);
+    const int numero = janela.Entrada().Numero();
+    ASSERT_GT(numero, 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
+              kStatusEmDigitacao);
+    EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
+    QTest::keyClick(janela.Campo(QStringLiteral("rntrc")), Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Campo RNTRC"));
+    // typed as a user would, field by field
+    const auto digitar = [&](const char* campo, const QString& texto) {
+        QLineEdit* e = janela.Campo(QString::fromLatin1(campo));
+        e->setFocus();
+        e->setCursorPosition(0);
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        emit e->editingFinished();
+    };
+    digitar("rntrc", QStringLiteral("12345678"));
+    digitar("produto_predominante", QStringLiteral("PECAS AUTOMOTIVAS"));
+    digitar("data_previsao", QStringLiteral("05122026"));
+    digitar("numero_averbacao_seguro", QStringLiteral("000777"));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar As informações da Carga"));
+    digitar("un_carga", QStringLiteral("KG"));
+    digitar("tipo_medida", QStringLiteral("PESO BRUTO"));
+    digitar("qtd_carga", QStringLiteral("350"));
+    janela.BotaoIncluirUnidade()->click();
+    for (int i = 1; i <= 2; ++i) {
+        digitar("chave_nfe", ctefix::chaveNFe(i));
+        janela.BotaoIncluirNota()->click();
+    }
+    EXPECT_EQ(janela.Entrada().Contar(QStringLiteral("cte_notas_referenciadas")), 2);
+    // "Globalizado" under five notes refused
+    janela.Globalizado()->click();
+    EXPECT_EQ(caixas.last().text, kGlobalizadoPoucasNotas);
+    EXPECT_FALSE(janela.Globalizado()->isChecked());
+    digitar("codigo_remetente", QStringLiteral("999"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo  não encontrada"));
+    janela.Campo(QStringLiteral("codigo_remetente"))->clear();
+    digitar("codigo_remetente", QStringLiteral("1"));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Destinatário"));
+    digitar("codigo_destinatario", QStringLiteral("2"));
+    // the rest of the row as the management desk's fixture has it (cities, values, taxes)
+    transporttest::Executar(db, QStringLiteral("UPDATE cte c SET emissao = DATE '2026-12-02', tipo_servico = f.tipo_servico, "
+                                               "codigo_cidade_ini = 3509502, nome_cidade_ini = 'CAMPINAS', estado_ini = 'SP', "
+                                               "codigo_cidade_fim = 3304557, nome_cidade_fim = 'RIO DE JANEIRO', estado_fim = 'RJ', "
+                                               "total_servico = 1500, valor_receber = 1500, cst_icms = '00', bc_icms = 1500, "
+                                               "aliquota_icms = 12, valor_icms = 180, declaracao = false, responsavel_seguro = 4, "
+                                               "codigo_seguradora = 5, outras_caracteristicas = 'PALETIZADA', cfop = 5353, "
+                                               "natureza_operacao = 'PRESTACAO DE SERVICO DE TRANSPORTE', total_carga = 35000 "
+                                               "FROM (SELECT 0 AS tipo_servico) f WHERE c.numero = ") + QString::number(numero));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
+              kStatusGerado);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero_averbacao_seguro FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db)
+                  .toString(),
+              QStringLiteral("000777"));
+    EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
+    const int caixasAntes = caixas.count();
+    QTest::keyClick(&janela, Qt::Key_F4);  // no second generation
+    EXPECT_EQ(caixas.count(), caixasAntes);
+    QTest::keyClick(&janela, Qt::Key_F3);
+    EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
+              kStatusEmDigitacao);
+    capturar(janela, QStringLiteral("emitir-cte"));
+    janela.close();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
+              kStatusEmDigitacao);
+    aut.stop();
 }
 
 }  // namespace

@@ -320,3 +320,315 @@ TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
 }
 
 }  // namespace
+
+namespace {
+
+// The cancellation of a CT-e: only an authorised one, a justification of 15 characters, the answer
+// recorded once through the journal; any other answer shown, the row as it was.
+TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
+{
+    gerado(30);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido errado")).tipo, Tipo::Recusado);  // generated, never sent
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    ASSERT_EQ(mesa->Transmitir(30).tipo, Tipo::Autorizado);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+
+    // another answer: shown, nothing changed, the journal row closed
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::Rejeitar;
+    r.servico = "cte-evento";
+    r.cStat = 220;
+    r.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
+    aut->roteiro(r);
+    const ResultadoTransporte rej = mesa->Cancelar(30, QStringLiteral("123456789012345"));
+    EXPECT_EQ(rej.tipo, Tipo::Rejeitado);
+    EXPECT_EQ(rej.cStat, 220);
+    EXPECT_EQ(rej.mensagem,
+              QStringLiteral("O evento não foi aceito pela SEFAZ: 220 - Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao"));
+    EXPECT_EQ(coluna(30, QStringLiteral("COALESCE(cancelado, 'N')")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(coluna(30, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do CT-e"));
+    EXPECT_EQ(abertas(), 0);
+
+    // accepted, its recording made to fail: kept in the journal, recorded later without a request
+    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    const ResultadoTransporte falha = mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado"));
+    EXPECT_EQ(falha.tipo, Tipo::NaoGravado) << falha.mensagem.toStdString();
+    EXPECT_EQ(abertas(), 1);
+    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    aut->limparPedidos();
+    const auto resolvidas = mesa->ResolverPendencias();
+    ASSERT_EQ(resolvidas.size(), 1u);
+    EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::Cancelado) << resolvidas[0].resultado.mensagem.toStdString();
+    EXPECT_EQ(resolvidas[0].resultado.mensagem, QStringLiteral("Cte Cancelado com Sucesso"));
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(coluna(30, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(30, QStringLiteral("status")).toString(), QStringLiteral("CTe - Cancelado"));
+    EXPECT_FALSE(coluna(30, QStringLiteral("protocolo_cancelamento_cte")).toString().trimmed().isEmpty());
+    const QByteArray canc = coluna(30, QStringLiteral("arquivo_cancelado")).toString().toUtf8();
+    EXPECT_TRUE(canc.contains("<procEventoCTe")) << canc.left(200).toStdString();
+    EXPECT_TRUE(canc.contains("<xJust>Conhecimento emitido com valor errado</xJust>"));
+    EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 30).situacao, Situacao::Cancelado);
+    EXPECT_EQ(aut->cte().eventos(coluna(30, QStringLiteral("chave_cte")).toString()), 1);
+    // a cancelled CT-e is neither cancelled again nor sent
+    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado")).tipo, Tipo::Recusado);
+    EXPECT_EQ(mesa->Transmitir(30).tipo, Tipo::Recusado);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+
+    // the answer lost after the authority registered it: one request, settled by the query
+    gerado(31);
+    ASSERT_EQ(mesa->Transmitir(31).tipo, Tipo::Autorizado);
+    qvrtest::Roteiro perdida;
+    perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    perdida.servico = "cte-evento";
+    aut->roteiro(perdida);
+    aut->limparPedidos();
+    const ResultadoTransporte p = mesa->Cancelar(31, QStringLiteral("Conhecimento emitido em duplicidade"));
+    EXPECT_EQ(p.tipo, Tipo::Cancelado) << p.mensagem.toStdString();
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
+    EXPECT_EQ(coluna(31, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
+}
+
+}  // namespace
+
+#include "invoicing/transport/manifestacao_cte.h"
+
+namespace {
+
+// The CT-e recipient's list: the distribution read from the stored NSU (an event-only page ends the
+// loop, 137 keeps the moment, 656 shown), a file imported once, and the taker's disagreement event.
+TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
+{
+    const QString cnpj = QStringLiteral("12.345.678/0001-95");
+    const QDate hoje(2026, 12, 10);
+    const QDateTime agora(hoje, QTime(10, 0));
+    for (const char* sql : {"DELETE FROM manifesto_destinatario_cte", "DELETE FROM eventos_manifesto_destinatario_cte",
+                            "DELETE FROM ultimonsu_cte"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    const auto linhas = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM manifesto_destinatario_cte"), {}, db).toInt(); };
+    const auto campo = [&](const QString& chave, const QString& c) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM manifesto_destinatario_cte WHERE chave_cte = :pC").arg(c),
+                                 {{QStringLiteral(":pC"), chave}}, db);
+    };
+    gerado(40);
+    ASSERT_EQ(mesa->Transmitir(40).tipo, Tipo::Autorizado);
+    gerado(41);
+    ASSERT_EQ(mesa->Transmitir(41).tipo, Tipo::Autorizado);
+    const QString chave40 = coluna(40, QStringLiteral("chave_cte")).toString(), chave41 = coluna(41, QStringLiteral("chave_cte")).toString();
+
+    // the first query from an empty NSU: the full procCTe read, its value and model kept
+    aut->cte().publicar("procCTe_v4.00.xsd", coluna(41, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    aut->limparPedidos();
+    const ResultadoConsultaCTe a = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(a.consultas, 1);
+    EXPECT_EQ(a.novas, 1);
+    EXPECT_EQ(aut->pedidosDe("cte-distribuicao"), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM ultimonsu_cte"), {}, db).toInt(), 1);
+    EXPECT_EQ(a.ultimoNSU.toLongLong(), 1);
+    EXPECT_EQ(campo(chave41, QStringLiteral("valor")).toDouble(), 1500.0);
+    EXPECT_EQ(campo(chave41, QStringLiteral("modelo")).toString(), QStringLiteral("57"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("numero")).toInt(), 41);
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_cte")).toString(), QStringLiteral("Autorizada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Não Manifestada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("forma_inclusao")).toString(), QStringLiteral("Pesquisada"));
+    EXPECT_EQ(campo(chave41, QStringLiteral("razao_social")).toString(), QStringLiteral("TRANSPORTES TESTE LTDA"));
+
+    // a page of events only: the NSU moves, the loop ends, the cancelled CT-e marked
+    ASSERT_EQ(mesa->Cancelar(41, QStringLiteral("Conhecimento emitido em duplicidade")).tipo, Tipo::Cancelado);
+    aut->cte().publicar("procEventoCTe_v4.00.xsd", coluna(41, QStringLiteral("arquivo_cancelado")).toString().toUtf8());
+    aut->limparPedidos();
+    const ResultadoConsultaCTe b = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(b.consultas, 1);
+    EXPECT_EQ(b.novas, 0);
+    EXPECT_EQ(b.ultimoNSU.toLongLong(), 2);
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_cte")).toString(), QStringLiteral("Cancelada"));
+    EXPECT_EQ(linhas(), 1);
+
+    // nothing new: the moment kept, no query within the hour
+    const ResultadoConsultaCTe c = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
+    EXPECT_EQ(c.cStat, 137);
+    aut->limparPedidos();
+    try {
+        ConsultarCTe(db, cte, 35, cnpj, hoje, agora.addSecs(1800));
+        ADD_FAILURE() << "consultou dentro da hora";
+    } catch (const EManifestacaoCTe& e) {
+        EXPECT_EQ(e.Mensagem(), kAguardeUmaHoraCTe);
+    }
+    EXPECT_EQ(aut->pedidosDe("cte-distribuicao"), 0);
+    // 656: its message shown, the NSU as it was
+    qvrtest::Roteiro consumo;
+    consumo.tipo = qvrtest::Roteiro::Tipo::ConsumoIndevido;
+    consumo.servico = "cte-distribuicao";
+    aut->roteiro(consumo);
+    const ResultadoConsultaCTe d = ConsultarCTe(db, cte, 35, cnpj, hoje, agora.addSecs(3700));
+    EXPECT_EQ(d.cStat, 656);
+    EXPECT_TRUE(d.mensagem.startsWith(QStringLiteral("656 - Rejeicao: Consumo Indevido"))) << d.mensagem.toStdString();
+    EXPECT_EQ(d.ultimoNSU.toLongLong(), 2);
+
+    // a file: refused when issued to another company or not a CT-e; imported once
+    const QString arquivo = dir.filePath(QStringLiteral("cte40.xml")), invalido = dir.filePath(QStringLiteral("invalido.xml"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(coluna(40, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+        QFile g(invalido);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("<nada/>");
+    }
+    const auto recusa = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EManifestacaoCTe& e) {
+            return e.Mensagem();
+        }
+        return QString();
+    };
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, invalido, cnpj, hoje); }), kArquivoInvalidoCTe);
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, arquivo, cnpj, hoje); }), kOutraEmpresaCTe);
+    const QString destinataria = QStringLiteral("123.456.789-09");  // the CT-e's recipient as the company
+    EXPECT_EQ(ImportarXmlCTe(db, cte, arquivo, destinataria, hoje), chave40);
+    EXPECT_EQ(recusa([&] { ImportarXmlCTe(db, cte, arquivo, destinataria, hoje); }), kJaNaListaCTe);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(campo(chave40, QStringLiteral("forma_inclusao")).toString(), QStringLiteral("XML Importado"));
+    EXPECT_EQ(campo(chave40, QStringLiteral("valor")).toDouble(), 1500.0);
+
+    // the choices: no acknowledgement or confirmation event for a CT-e; disagreement sent
+    const int pk40 = campo(chave40, QStringLiteral("pk")).toInt(), pk41 = campo(chave41, QStringLiteral("pk")).toInt();
+    const QString just = QStringLiteral("Servico nao contratado por esta empresa");
+    aut->limparPedidos();
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Nenhuma, just, agora); }), kSelecioneOpcaoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Ciencia, just, agora); }), kSemEventoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Confirmacao, just, agora); }), kSemEventoCTe);
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, QStringLiteral("12345678901234"), agora); }),
+              kJustificativaManifestacaoCTe);
+    EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
+    // another answer (the CT-e cancelled at the authority): shown, nothing changed
+    QStringList r = TransmitirManifestacaoCTe(db, cte, pk41, cnpj, EscolhaCTe::Desconhecimento, just, agora);
+    EXPECT_TRUE(r.contains(QStringLiteral("cStat: 218"))) << r.join(u'\n').toStdString();
+    EXPECT_EQ(campo(chave41, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Não Manifestada"));
+    // accepted: the row and its history
+    r = TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, just, agora);
+    EXPECT_TRUE(r.contains(QStringLiteral("cStat: 135"))) << r.join(u'\n').toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("tpEvento: 610110"))) << r.join(u'\n').toStdString();
+    EXPECT_EQ(campo(chave40, QStringLiteral("status_manifestacao")).toString(), QStringLiteral("Operação não realizada"));
+    EXPECT_FALSE(campo(chave40, QStringLiteral("protocolo")).toString().trimmed().isEmpty());
+    EXPECT_EQ(campo(chave40, QStringLiteral("sequencia")).toInt(), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario_cte WHERE chave_cte = :pC"),
+                                {{QStringLiteral(":pC"), chave40}}, db)
+                  .toInt(),
+              1);
+    const auto eventos = aut->pedidos();
+    ASSERT_FALSE(eventos.empty());
+    EXPECT_TRUE(eventos.back().xml.contains("<xObs>Servico nao contratado por esta empresa</xObs>"));
+}
+
+}  // namespace
+
+#include "invoicing/transport/entrada_cte.h"
+#include "invoicing/transport/preenchimento_cte.h"
+
+namespace {
+
+// The CT-e entry: numbers drawn on two connections, the checks in their order as data, the parties,
+// "Globalizado", the endorsement, and no second "Salvar e Gerar" before "Alterar".
+TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
+{
+    const QDate hoje(2026, 12, 2);
+    EntradaCTe a(db);
+    EntradaCTe b(qvrtest::openConnection(QStringLiteral("entrada_cte_2")));
+    const int na = a.Novo(hoje), nb = b.Novo(hoje);
+    EXPECT_NE(na, nb);
+    EXPECT_EQ(coluna(na, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+    EXPECT_EQ(coluna(nb, QStringLiteral("emissao")).toDate(), hoje);
+    EXPECT_FALSE(a.Botoes().novo);
+    EXPECT_FALSE(a.Botoes().alterar);
+    EXPECT_TRUE(a.Botoes().salvar);
+    b.Fechar();
+    EXPECT_EQ(coluna(nb, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+
+    // each check in its order, the row's fields written one at a time
+    const auto mensagem = [&] {
+        const auto f = a.Validar();
+        return f ? f->mensagem : QString();
+    };
+    const auto& v = ValidacoesCTe();
+    ASSERT_EQ(v.size(), 7u);
+    const std::vector<std::function<void()>> preencher = {
+        [&] { a.Definir(QStringLiteral("rntrc"), QStringLiteral("12345678")); },
+        [&] { a.Definir(QStringLiteral("produto_predominante"), QStringLiteral("PECAS")); },
+        [&] { a.Definir(QStringLiteral("data_previsao"), hoje.addDays(3)); },
+        [&] { a.IncluirUnidade(QStringLiteral(" KG "), QStringLiteral("PESO BRUTO"), 350); },
+        [&] { a.IncluirNota(ctefix::chaveNFe(1)); },
+        [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Remetente, QStringLiteral("1")), QString()); },
+        [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Destinatario, QStringLiteral("2")), QString()); },
+    };
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(mensagem(), v[i].mensagem) << i;
+        preencher[i]();
+    }
+    EXPECT_EQ(mensagem(), QString());
+    EXPECT_EQ(a.Contar(QStringLiteral("cte_unidades")), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT un FROM cte_unidades WHERE numero = :pN"), {{QStringLiteral(":pN"), na}}, db).toString(),
+              QStringLiteral("KG"));
+    EXPECT_EQ(coluna(na, QStringLiteral("nome_destinatario")).toString(), QStringLiteral("MARIA DESTINATARIA"));
+    // a declaration needs no NF-e
+    const int codigoNota =
+        funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM cte_notas_referenciadas WHERE numero = :pN"), {{QStringLiteral(":pN"), na}}, db).toInt();
+    a.Excluir(QStringLiteral("cte_notas_referenciadas"), codigoNota);
+    EXPECT_EQ(mensagem(), QStringLiteral("Favor informar ao menos Uma Chave de NFe"));
+    a.Definir(QStringLiteral("declaracao"), true);
+    EXPECT_EQ(mensagem(), QString());
+    // parties by code: a code of no customer is named, nothing written
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Expedidor, QStringLiteral("999")), QStringLiteral("Codigo  não encontrada"));
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QString()), QStringLiteral("Codigo não encontrada"));
+    EXPECT_TRUE(coluna(na, QStringLiteral("codigo_expedidor")).isNull());
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QStringLiteral("5")), QString());
+    // "Averbação do Seguro" is the row's endorsement, read by the fill
+    a.Definir(QStringLiteral("numero_averbacao_seguro"), QStringLiteral("000999"));
+    EXPECT_EQ(LerDadosCTe(db, na)->cte.numeroAverbacaoSeguro, QStringLiteral("000999"));
+    // only the entry's own columns
+    EXPECT_THROW(a.Definir(QStringLiteral("status"), QStringLiteral("Autorizado o uso do CT-e")), std::invalid_argument);
+    // "Globalizado": refused under five notes; ticked, the recipient is "DIVERSOS" and not asked for
+    EXPECT_EQ(a.DefinirGlobalizado(true), kGlobalizadoPoucasNotas);
+    EXPECT_FALSE(a.Globalizado());
+    for (int i = 1; i <= 5; ++i) a.IncluirNota(ctefix::chaveNFe(i));
+    EXPECT_EQ(a.DefinirGlobalizado(true), QString());
+    EXPECT_TRUE(a.Globalizado());
+    EXPECT_EQ(coluna(na, QStringLiteral("nome_destinatario")).toString(), kDestinatarioGlobalizado);
+    EXPECT_TRUE(coluna(na, QStringLiteral("codigo_destinatario")).isNull());
+    EXPECT_EQ(mensagem(), QString());
+    EXPECT_EQ(a.DefinirGlobalizado(false), QString());
+    EXPECT_EQ(mensagem(), QStringLiteral("Favor informar o Destinatário"));
+
+    // a complete row opened from the management desk: generated once, again only after "Alterar"
+    transporttest::InserirCTe(db, 50);
+    EntradaCTe e(db);
+    ASSERT_TRUE(e.Abrir(50));
+    EXPECT_TRUE(e.Botoes().alterar);
+    EXPECT_FALSE(e.Botoes().salvar);
+    const auto gerar = [&](int n) { return mesa->Gerar(n); };
+    const auto reabrir = [&](int n) { return mesa->Alterar(n); };
+    EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);  // not being edited
+    EXPECT_EQ(e.Alterar(reabrir), QString());
+    const ResultadoTransporte g = e.SalvarEGerar(gerar);
+    ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+    EXPECT_FALSE(e.Botoes().salvar);
+    EXPECT_TRUE(e.Botoes().alterar);
+    const QByteArray xml = coluna(50, QStringLiteral("arquivo_gerado")).toString().toUtf8();
+    EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);
+    EXPECT_EQ(coluna(50, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);
+    e.Fechar();
+    EXPECT_EQ(coluna(50, QStringLiteral("status")).toString(), kStatusGerado);  // closing keeps a generated row
+    EXPECT_EQ(e.Alterar(reabrir), QString());
+    EXPECT_EQ(coluna(50, QStringLiteral("status")).toString(), kStatusEmDigitacao);
+    ASSERT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Gerado);
+    ASSERT_EQ(mesa->Transmitir(50).tipo, Tipo::Autorizado);
+    EntradaCTe enviado(db);
+    ASSERT_TRUE(enviado.Abrir(50));
+    EXPECT_FALSE(enviado.Botoes().alterar);
+    EXPECT_FALSE(enviado.Alterar(reabrir).isEmpty());
+}
+
+}  // namespace

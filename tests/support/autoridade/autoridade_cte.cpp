@@ -127,7 +127,7 @@ int AutoridadeCTe::eventos(const QString &chave)
     return it == autorizadas.end() ? 0 : static_cast<int>(it->second.procEventos.size());
 }
 
-QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro)
 {
     const QByteArray chave = conteudoDe(msg, "chCTe");
     const QByteArray tpEvento = conteudoDe(msg, "tpEvento");
@@ -158,6 +158,10 @@ QByteArray AutoridadeCTe::evento(const QByteArray &msg, int &cStat)
     } else if (const auto it = autorizadas.find(QString::fromLatin1(chave)); it == autorizadas.end()) {
         cStat = 217;
         xMotivo = "Rejeicao: CT-e nao consta na base de dados da SEFAZ";
+    } else if (cStatRoteiro != 0) {
+        // a scripted rejection of the event: nothing registered
+        cStat = cStatRoteiro;
+        xMotivo = xMotivoRoteiro.toUtf8();
     } else {
         bool repetido = false;
         for (const QByteArray &p : it->second.procEventos)
@@ -310,7 +314,7 @@ QString AutoridadeCTe::publicarDocZip(const QByteArray &schema, const QByteArray
     return QString::number(nsu).rightJustified(15, QLatin1Char('0'));
 }
 
-QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
+QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat, int cStatRoteiro)
 {
     const long long ult = conteudoDe(msg, "ultNSU").toLongLong();
     QByteArray xMotivo, lote;
@@ -320,6 +324,9 @@ QByteArray AutoridadeCTe::distribuicao(const QByteArray &msg, int &cStat)
     if (!ssl->Validar(AnsiString(msg), esquema, erro)) {
         cStat = 215;
         xMotivo = "Rejeicao: Falha no schema XML";
+    } else if (cStatRoteiro == 656) {
+        cStat = 656;
+        xMotivo = "Rejeicao: Consumo Indevido (Deve ser aguardado 1 hora para efetuar nova solicitacao)";
     } else {
         for (const ItemDistribuido &i : distribuidos) {
             if (i.nsu <= ult || lote.count("<docZip") >= 50)
@@ -411,9 +418,9 @@ QByteArray AutoridadeCTe::responder(const std::string &servico, const QByteArray
     if (servico.rfind("cte-recepcao", 0) == 0)
         return recepcao(servico, msg, cStat, cStatRoteiro, xMotivoRoteiro);
     if (servico == "cte-evento")
-        return evento(msg, cStat);
+        return evento(msg, cStat, cStatRoteiro, xMotivoRoteiro);
     if (servico == "cte-distribuicao")
-        return distribuicao(msg, cStat);
+        return distribuicao(msg, cStat, cStatRoteiro);
     if (servico == "cte-inutilizacao")
         return inutilizacao(msg, cStat);
     return status(msg, cStat, cStatRoteiro, xMotivoRoteiro);

@@ -7,7 +7,7 @@
 // a denial, kept and consulted as such; any other a rejection, nothing kept), a key held answered 204, its number under
 // another key 539 ("[chCTe:...]"); the events of a key it holds (eventoCTe, schema of the envelope and of
 // its detail, signature), answered 135 and listed by the query as procEventoCTe, a cancellation
-// turning the query's answer into 101, the same type and sequence again 631. Requests are checked against the CT-e schemas (215); every answer
+// turning the query's answer into 101, the same type and sequence again 631, a scripted status its rejection. Requests are checked against the CT-e schemas (215); every answer
 // is valid against its own.
 
 #include <QByteArray>
@@ -51,7 +51,7 @@ public:
     int eventos(const QString &chave);
     // The distribution store ("cte-distribuicao", the request checked by the hand-written schema of
     // tests/fiscal/cte/esquema): `xml` packed under the next NSU, or a docZip text as given (damaged,
-    // oversized on purpose); the NSU.
+    // oversized on purpose); the NSU. A scripted consumption misuse answers 656.
     QString publicar(const QByteArray &schema, const QByteArray &xml);
     QString publicarDocZip(const QByteArray &schema, const QByteArray &docZip);
 
@@ -61,8 +61,8 @@ private:
     QByteArray consulta(const QByteArray &msg, int &cStat);
     QByteArray recepcao(const std::string &servico, const QByteArray &msg, int &cStat, int cStatRoteiro,
                         const QString &xMotivoRoteiro);
-    QByteArray evento(const QByteArray &msg, int &cStat);
-    QByteArray distribuicao(const QByteArray &msg, int &cStat);
+    QByteArray evento(const QByteArray &msg, int &cStat, int cStatRoteiro, const QString &xMotivoRoteiro);
+    QByteArray distribuicao(const QByteArray &msg, int &cStat, int cStatRoteiro);
     QByteArray inutilizacao(const QByteArray &msg, int &cStat);
     QByteArray recepcaoLote(const QByteArray &msg, int &cStat, int processando);
     QByteArray retRecepcao(const QByteArray &msg, int &cStat);

@@ -98,14 +98,13 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
         return b;
     };
     const bool cte = m_d.documento == Documento::CTe;
+    m_emitir = botao(QStringLiteral("Emitir"));
     m_transmitir = botao(QStringLiteral("Transmitir"));
     m_alterar = botao(QStringLiteral("Alterar"));
     m_exportar = botao(QStringLiteral("Exportar XML"));
     m_pdf = botao(QStringLiteral("Salvar PDF"));
-    if (!cte) {
-        m_cancelar = botao(QStringLiteral("Cancelar MDFe"));
-        m_encerrar = botao(QStringLiteral("Encerrar"));
-    }
+    m_cancelar = botao(cte ? QStringLiteral("Cancelar CTe") : QStringLiteral("Cancelar MDFe"));
+    if (!cte) m_encerrar = botao(QStringLiteral("Encerrar"));
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
     l->addStretch();
@@ -119,6 +118,12 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { Listar(); });
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this] { AtualizarBotoes(); });
     connect(m_transmitir, &QPushButton::clicked, this, [this] { Transmitir(); });
+    connect(m_emitir, &QPushButton::clicked, this, [this] {
+        if (abrirEmissao) abrirEmissao(std::nullopt);
+    });
+    connect(m_grade, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (const auto n = NumeroAtual(); n && abrirEmissao) abrirEmissao(n);
+    });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { SalvarPDF(); });
@@ -184,6 +189,7 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     const int r = m_grade->currentRow();
     Acoes a;
     if (r >= 0 && r < int(m_linhas.size())) a = m_d.AcoesPermitidas(m_linhas[size_t(r)].situacao);
+    m_emitir->setVisible(static_cast<bool>(abrirEmissao));
     m_transmitir->setEnabled(a.transmitir);
     m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
     m_exportar->setEnabled(a.exportar);
@@ -223,7 +229,7 @@ void TFrmGerenciarTransporte::Alterar()
 void TFrmGerenciarTransporte::Cancelar()
 {
     const auto n = NumeroAtual();
-    if (!n || m_d.documento != Documento::MDFe) return;
+    if (!n) return;
     const auto justificativa = m_pedirTexto(QStringLiteral("WebServices Eventos: Cancelamento"), QStringLiteral("Justificativa"));
     if (!justificativa) return;
     if (justificativa->trimmed().size() < 15) {
@@ -231,7 +237,7 @@ void TFrmGerenciarTransporte::Cancelar()
         return;
     }
     const QString j = *justificativa;
-    Executar([n, j](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Cancelar(*n, j); });
+    Executar([n, j](MesaTransporte& m) { return m.Cancelar(*n, j); });
 }
 
 void TFrmGerenciarTransporte::Encerrar()

@@ -54,6 +54,9 @@ public:
     void ConsultarSefaz();
     // Shows the situation consulted (modal by default; the tests look at it instead).
     std::function<void(int numero, const SituacaoConsultada&)> mostrarSituacao;
+    // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
+    // a row. Without it (the MDF-e entry is not built) "Emitir" is not shown.
+    std::function<void(std::optional<int> numero)> abrirEmissao;
 
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
@@ -79,7 +82,7 @@ private:
     QLineEdit* m_pesquisa = nullptr;
     QTableWidget* m_grade = nullptr;
     std::vector<QPushButton*> m_botoes;
-    QPushButton *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
+    QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
                 *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;

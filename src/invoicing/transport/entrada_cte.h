@@ -1,0 +1,89 @@
+#pragma once
+// The CT-e entry desk headless ("Emissão de CTe"): the row stored at "Novo" (its number drawn by the
+// table's sequence), fields written through bound statements, the three lists (referenced NF-e,
+// cargo units, value components) written a row at a time, the parties looked up by code, the
+// checks before "Salvar e Gerar" as a table of messages, and the buttons' states. The generation
+// itself is the desk's (MesaCTe::Gerar, on its worker); it is given here as a call.
+
+#include "invoicing/transport/mesa_transporte.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace transportdesk {
+
+// One check of the entry before the generation: the first failing one is shown, its tab selected
+// and its field focused.
+struct ValidacaoEntrada {
+    const char* campo;  // the field's name in the window
+    const char* aba;    // its tab
+    QString mensagem;
+};
+// The checks in their order.
+const std::vector<ValidacaoEntrada>& ValidacoesCTe();
+
+// The parties of a CT-e, each a code and a name column of `cte`.
+enum class ParteCTe { Remetente, Destinatario, Expedidor, Recebedor, Outros, Seguradora };
+
+inline const QString kGlobalizadoPoucasNotas = QStringLiteral("Só é possivel emitir Cte Globalizado para mais de 5");
+inline const QString kDestinatarioGlobalizado = QStringLiteral("DIVERSOS");
+
+struct BotoesEntrada {
+    bool novo = true, alterar = false, salvar = false;
+};
+
+class EntradaCTe {
+public:
+    explicit EntradaCTe(QSqlDatabase db);
+
+    // "Novo CTe - [F2]": a row dated `hoje`, "Em Digitação", its number drawn now. The number.
+    int Novo(const QDate& hoje);
+    // The management desk's double-click: an existing row, "Alterar" enabled unless it was sent.
+    bool Abrir(int numero);
+    // "Alterar - [F3]": a generated row back to editing (its generated XML dropped), refused once
+    // sent; the refusal's message, empty when editing.
+    QString Alterar(const std::function<ResultadoTransporte(int)>& reabrir);
+    // "Salvar e Gerar - [F4]": the checks, then `gerar` (the desk's generation). After a
+    // generation "Salvar e Gerar" stays disabled until "Alterar".
+    ResultadoTransporte SalvarEGerar(const std::function<ResultadoTransporte(int)>& gerar);
+    // Closing the window: a row being entered stays "Em Digitação".
+    void Fechar();
+
+    // A field of `cte` by its column (only the entry's own columns; any other is refused).
+    void Definir(const QString& coluna, const QVariant& valor);
+    QVariant Valor(const QString& coluna) const;
+    // A party by its customer code: empty when found (its name written), else the message.
+    QString DefinirParte(ParteCTe parte, const QString& codigo);
+    // "Globalizado": refused (its message) with fewer than five referenced NF-e; ticked, the
+    // recipient becomes "DIVERSOS" and is not asked for.
+    QString DefinirGlobalizado(bool globalizado);
+    bool Globalizado() const;
+
+    // The lists: each row written at once; removals only while editing.
+    void IncluirNota(const QString& chave);
+    void IncluirUnidade(const QString& un, const QString& tipoMedida, double quantidade);
+    void IncluirComponente(const QString& nome, double valor);
+    void Excluir(const QString& tabela, int codigo);
+    int Contar(const QString& tabela) const;
+
+    // The first failing check, or none.
+    std::optional<ValidacaoEntrada> Validar() const;
+
+    int Numero() const { return m_numero; }
+    bool Editando() const { return m_editando; }
+    const BotoesEntrada& Botoes() const { return m_botoes; }
+
+private:
+    QSqlDatabase m_db;
+    int m_numero = 0;
+    bool m_editando = false;
+    BotoesEntrada m_botoes;
+};
+
+}  // namespace transportdesk
