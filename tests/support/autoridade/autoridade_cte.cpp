@@ -458,7 +458,11 @@ QByteArray AutoridadeCTe::consulta(const QByteArray &msg, int &cStat)
     const QByteArray chave = conteudoDe(msg, "chCTe");
     QByteArray xMotivo;
     QByteArray prot;
-    if (!validar(msg, "consSitCTe_v4.00.xsd").isEmpty()) {
+    // layout 3.00 by its structure (no schema of it is shipped)
+    const bool valido = msg.contains("versao=\"3.00\"")
+        ? msg.contains("<xServ>CONSULTAR</xServ>") && chave.size() == 44 && !conteudoDe(msg, "tpAmb").isEmpty()
+        : validar(msg, "consSitCTe_v4.00.xsd").isEmpty();
+    if (!valido) {
         cStat = 215;
         xMotivo = "Rejeicao: Falha no schema XML";
     } else if (const auto it = autorizadas.find(QString::fromLatin1(chave)); it == autorizadas.end()) {

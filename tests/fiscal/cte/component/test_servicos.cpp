@@ -81,6 +81,55 @@ protected:
         cte.Configuracoes().Arquivos().SetIniServicos(tabela);
     }
 
+    // No schema of layout 3.00 is shipped. For the batch through Enviar the test derives a stand-in set
+    // from the shipped 4.00 one in its own folder (each file again as _v3.00, its version pattern and
+    // includes moved to 3.00): not the official 3.00 schemas, only enough for the component to validate
+    // what it writes under 3.00 before sending.
+    void usarSchemas300()
+    {
+        const QString pasta = dir.filePath(QStringLiteral("schemas300"));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QDir origem(pastaSchemas());
+        for (const QString &nome : origem.entryList({QStringLiteral("*.xsd")}, QDir::Files)) {
+            QFile f(origem.filePath(nome));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray texto = f.readAll();
+            ASSERT_TRUE(QFile::copy(f.fileName(), pasta + QLatin1Char('/') + nome));
+            if (!nome.endsWith(QLatin1String("_v4.00.xsd")))
+                continue;
+            QByteArray v300 = texto;
+            v300.replace("_v4.00.xsd", "_v3.00.xsd").replace("4\\.00", "3\\.00").replace("4\\.(", "3\\.(");
+            QFile g(pasta + QLatin1Char('/') + QString(nome).replace(QLatin1String("_v4.00"), QLatin1String("_v3.00")));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(v300);
+        }
+        cte.Configuracoes().Arquivos().SetPathSchemas(pasta + QLatin1Char('/'));
+    }
+    // Layout 3.00 with the batch's, the receipt's and the query's addresses; n documents of distinct
+    // numbers (and so keys), signed.
+    void prepararLote300(int n)
+    {
+        cte.Configuracoes().Geral().VersaoDF = TVersaoCTe::ve300;
+        cte.Configuracoes().WebServices().SetTentativas(5);
+        cte.Configuracoes().WebServices().SetIntervaloTentativas(1000);
+        acrescentarEnderecos300({"CTeRecepcao", "CTeRetRecepcao", "CTeConsultaProtocolo"});
+        for (int i = 0; i < n; ++i) {
+            Conhecimento &k = cte.Conhecimentos().Add();
+            ctefix::montar(k.CTe(), QStringLiteral("cte-rodoviario"));
+            k.CTe().infCTe.versao = 3.00;
+            k.CTe().ide.nCT += i;
+            k.Assinar();
+        }
+    }
+    // Another run of the program over the same journal, with the documents' signed bytes loaded.
+    void outraExecucao(RIDOzCTe &outro)
+    {
+        outro.Configuracoes().Assign(cte.Configuracoes());
+        outro.SSL().SetArquivoCA(QString::fromStdString(certsAutoridade().caCert));
+        for (int i = 0; i < cte.Conhecimentos().Count(); ++i)
+            outro.Conhecimentos().LoadFromString(cte.Conhecimentos()[i].XMLAssinado());
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<qvrtest::AutoridadeFiscal> aut;
     QString tabela;
@@ -705,6 +754,131 @@ TEST_F(ServicosCTe, Lote300ConsultadoPeloReciboAteProcessar)
         EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QStringLiteral("máximo de 50"))) << ex.what();
     }
     EXPECT_TRUE(aut->pedidos().empty());
+}
+
+TEST_F(ServicosCTe, Lote300PeloEnviarComDiarioConsultadoPeloRecibo)
+{
+    usarSchemas300();
+    prepararLote300(2);
+    ASSERT_NE(cte.Conhecimentos()[0].NumID(), cte.Conhecimentos()[1].NumID());
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::Processando;
+    r.servico = "cte-recepcao-lote";
+    r.vezes = 2;
+    aut->roteiro(r);
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("61"), false, false));
+    // one batch with both signed documents, the receipt asked 105, 105, 104 a second apart by the stand-in's clock
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao-lote"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 0);
+    const auto p = aut->pedidos();
+    ASSERT_FALSE(p.empty());
+    EXPECT_TRUE(p[0].xml.startsWith("<enviCTe"));
+    EXPECT_TRUE(p[0].corpo.contains("cteCabecMsg"));
+    const auto recibos = aut->chegadasDe("cte-retrecepcao");
+    ASSERT_EQ(recibos.size(), 3u);
+    for (size_t i = 1; i < recibos.size(); ++i)
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(recibos[i] - recibos[i - 1]).count(), 990);
+    EXPECT_EQ(cte.WebServices().Retorno().cStat, 104);
+    for (int i = 0; i < 2; ++i) {
+        Conhecimento &k = cte.Conhecimentos()[i];
+        EXPECT_TRUE(p[0].xml.contains(ExtrairElemento(k.XMLAssinado(), "CTe")));
+        EXPECT_TRUE(k.Confirmado());
+        EXPECT_TRUE(k.XMLOriginal().contains("<cteProc"));
+        TEntradaDiario e;
+        ASSERT_TRUE(cte.Diario().Ler(k.NumID(), e));
+        EXPECT_EQ(e.Estado, kEstadoProcessado);
+        EXPECT_FALSE(e.Recibo.isEmpty());
+        // the signed bytes the batch carried, as the journal holds them
+        const QByteArray enviado = cte.Diario().XMLEnviado(k.NumID());
+        EXPECT_TRUE(enviado.contains(ExtrairElemento(k.XMLAssinado(), "CTe"))) << enviado.size() << " " << k.XMLAssinado().size();
+        EXPECT_TRUE(p[0].xml.contains(ExtrairElemento(enviado, "CTe")));
+    }
+    // synchronous with two documents, and 51 batched: refused before any request
+    aut->limparPedidos();
+    EXPECT_THROW(cte.Enviar(QStringLiteral("62")), std::exception);
+    for (int i = 0; i < 49; ++i)
+        cte.Conhecimentos().Add().LerXML(cte.Conhecimentos()[0].XMLAssinado());
+    try {
+        cte.Enviar(QStringLiteral("63"), false, false);
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        EXPECT_TRUE(QString::fromUtf8(ex.what()).contains(QStringLiteral("máximo de 50"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
+}
+
+TEST_F(ServicosCTe, Lote300RespostaPerdidaAssentadaSemSegundoLote)
+{
+    usarSchemas300();
+    prepararLote300(2);
+    // the batch stored, its answer lost: one query per key settles it, no second batch
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-recepcao-lote";
+    aut->roteiro(r);
+    EXPECT_TRUE(cte.Enviar(QStringLiteral("64"), false, false));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao-lote"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(cte.Conhecimentos()[i].Confirmado());
+        TEntradaDiario e;
+        ASSERT_TRUE(cte.Diario().Ler(cte.Conhecimentos()[i].NumID(), e));
+        EXPECT_EQ(e.Estado, kEstadoProcessado);
+    }
+    // the same documents again, as another run would send them: consulted, never batched again
+    {
+        RIDOzCTe outro;
+        outraExecucao(outro);
+        ASSERT_EQ(outro.Conhecimentos().Count(), 2);
+        EXPECT_TRUE(outro.Enviar(QStringLiteral("65"), false, false));
+        EXPECT_EQ(aut->pedidosDe("cte-recepcao-lote"), 1);
+        EXPECT_TRUE(outro.Conhecimentos()[1].Confirmado());
+    }
+}
+
+TEST_F(ServicosCTe, Lote300ReciboPerdidoConsultadoNaProximaExecucao)
+{
+    usarSchemas300();
+    prepararLote300(1);
+    // the batch received (103), the receipt's answer lost: the entry keeps the receipt
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "cte-retrecepcao";
+    aut->roteiro(r);
+    EXPECT_THROW(cte.Enviar(QStringLiteral("66"), false, false), std::exception);
+    const QString chave = cte.Conhecimentos()[0].NumID();
+    TEntradaDiario e;
+    ASSERT_TRUE(cte.Diario().Ler(chave, e));
+    EXPECT_EQ(e.Estado, kEstadoRecibo);
+    ASSERT_FALSE(e.Recibo.isEmpty());
+    // the next run polls the known receipt: no second batch, no query
+    RIDOzCTe outro;
+    outraExecucao(outro);
+    EXPECT_TRUE(outro.Enviar(QStringLiteral("67"), false, false));
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao-lote"), 1);
+    EXPECT_EQ(aut->pedidosDe("cte-retrecepcao"), 2);
+    EXPECT_EQ(aut->pedidosDe("cte-consulta"), 0);
+    EXPECT_TRUE(outro.Conhecimentos()[0].Confirmado());
+    ASSERT_TRUE(outro.Diario().Ler(chave, e));
+    EXPECT_EQ(e.Estado, kEstadoProcessado);
+}
+
+TEST_F(ServicosCTe, Lote300SemSchemasDo300RecusadoAntesDeQualquerPedido)
+{
+    // the shipped schema folder holds 4.00 only
+    prepararLote300(1);
+    try {
+        cte.Enviar(QStringLiteral("68"), false, false);
+        ADD_FAILURE() << "sent";
+    } catch (const std::exception &ex) {
+        const QString m = QString::fromUtf8(ex.what());
+        EXPECT_TRUE(m.contains(QLatin1String("\"CTe_v3.00.xsd\""))) << ex.what();
+        EXPECT_TRUE(m.contains(QStringLiteral("falta o schema"))) << ex.what();
+    }
+    EXPECT_TRUE(aut->pedidos().empty());
+    TEntradaDiario e;
+    EXPECT_FALSE(cte.Diario().Ler(cte.Conhecimentos()[0].NumID(), e));
 }
 
 TEST_F(ServicosCTe, InutilizacaoSoAntesDo400ESem682SobreO102)

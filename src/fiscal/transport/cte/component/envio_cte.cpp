@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 QString conteudoDe(const QByteArray &x, const char *tag)
@@ -67,11 +69,47 @@ bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
     return false;
 }
 
-bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir)
+TEntradaDiario RIDOzCTe::EntradaDe(Conhecimento &AItem, const QString &ALote)
+{
+    TEntradaDiario e;
+    e.Chave = AItem.NumID();
+    e.Lote = VIRaUtil::OnlyNumber(ALote);
+    e.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    e.Estado = kEstadoEnviando;
+    e.Digest = conteudoDe(AItem.XMLAssinado(), "DigestValue");
+    e.CNPJ = VIRaUtil::OnlyNumber(AItem.CTe().Emit.CNPJ);
+    e.Modelo = AItem.CTe().ide.modelo;
+    e.Serie = AItem.CTe().ide.serie;
+    e.Numero = AItem.CTe().ide.nCT;
+    return e;
+}
+
+void RIDOzCTe::ConferirNumero(const TEntradaDiario &AEntrada)
+{
+    TEntradaDiario outra;
+    if (!Diario().OutraChaveDoNumero(AEntrada, outra))
+        return;
+    // the number went out under another key whose outcome is open: that key decides
+    TCTeConsulta &q = WebServices().Consulta();
+    q.CTeChave = outra.Chave;
+    q.Executar();
+    if (cStatProcessado(q.cStat))
+        Falhar(QStringLiteral("O número %1 da série %2 já foi autorizado sob a chave %3.")
+                   .arg(AEntrada.Numero)
+                   .arg(AEntrada.Serie)
+                   .arg(outra.Chave));
+    if (q.cStat == 217)
+        Diario().AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
+}
+
+bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir, bool ASincrono)
 {
     const int n = Conhecimentos().Count();
     if (n == 0)
         Falhar(QStringLiteral("ERRO: Nenhum CT-e adicionado ao Lote"));
+    // a CT-e OS or a GTV-e always goes alone to its own service; from 4.00 every send is synchronous
+    if (!ASincrono && Configuracoes().Geral().VersaoDF < TVersaoCTe::ve400 && Conhecimentos()[0].CTe().ide.modelo == 57)
+        return EnviarLote(ALote, Imprimir);
     if (n > 1)
         Falhar(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: %1").arg(n));
     Conhecimento &k = Conhecimentos()[0];
@@ -91,30 +129,8 @@ bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir)
     TEntradaDiario aberta;
     if (d.Ler(chave, aberta) && aberta.Aberta() && ConsultarChave(k, chave))
         return true;
-    TEntradaDiario minha;
-    minha.Chave = chave;
-    minha.Lote = VIRaUtil::OnlyNumber(ALote);
-    minha.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    minha.Estado = kEstadoEnviando;
-    minha.Digest = conteudoDe(k.XMLAssinado(), "DigestValue");
-    minha.CNPJ = VIRaUtil::OnlyNumber(k.CTe().Emit.CNPJ);
-    minha.Modelo = k.CTe().ide.modelo;
-    minha.Serie = k.CTe().ide.serie;
-    minha.Numero = k.CTe().ide.nCT;
-    TEntradaDiario outra;
-    if (d.OutraChaveDoNumero(minha, outra)) {
-        // the number went out under another key whose outcome is open: that key decides
-        TCTeConsulta &q = WebServices().Consulta();
-        q.CTeChave = outra.Chave;
-        q.Executar();
-        if (cStatProcessado(q.cStat))
-            Falhar(QStringLiteral("O número %1 da série %2 já foi autorizado sob a chave %3.")
-                       .arg(minha.Numero)
-                       .arg(minha.Serie)
-                       .arg(outra.Chave));
-        if (q.cStat == 217)
-            d.AtualizarEstado(outra.Chave, kEstadoNaoRecebido);
-    }
+    const TEntradaDiario minha = EntradaDe(k, ALote);
+    ConferirNumero(minha);
     {
         TGrupoDiario g(d);
         d.RegistrarEnvio(minha, k.XMLAssinado());
@@ -162,6 +178,233 @@ bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir)
         break;
     }
     Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+}
+
+// --- batch of the layouts before 4.00 -----------------------------------------------------------------
+
+void RIDOzCTe::ExigirEsquemasDoLote(Conhecimento &AItem)
+{
+    const double versao = AItem.CTe().infCTe.versao;
+    const QString pasta = Configuracoes().Arquivos().PathSchemas();
+    const QString sufixo = QStringLiteral("_v") + QString::number(versao, 'f', 2) + QStringLiteral(".xsd");
+    QStringList exigidos{NomeServicoToNomeSchema(LayOutToServico(LayCTeRecepcao)) + sufixo};
+    const cte::TIde &ide = AItem.CTe().ide;
+    if (ide.tpCTe == tcNormal || ide.tpCTe == tcSubstituto) {
+        const TSchemaCTe modal = IdentificaSchemaModal(QString::fromUtf8(AItem.XMLAssinado()));
+        if (modal != TSchemaCTe::schErro)
+            exigidos.append(SchemaCTeToStr(modal) + sufixo);
+    }
+    const QStringList presentes = QDir(pasta).entryList(QDir::Files);
+    for (const QString &nome : exigidos) {
+        const bool achado = std::any_of(presentes.cbegin(), presentes.cend(), [&](const QString &a) {
+            return a.compare(nome, Qt::CaseInsensitive) == 0;
+        });
+        if (!achado)
+            Falhar(QStringLiteral("O lote do layout %1 não pode ser validado: falta o schema \"%2\" na pasta de schemas "
+                                  "\"%3\" (Configuracoes.Arquivos.PathSchemas). Coloque nela os schemas do layout %1 "
+                                  "ou envie pelo layout 4.00.")
+                       .arg(QString::number(versao, 'f', 2), nome, pasta));
+    }
+}
+
+void RIDOzCTe::ConsultarReciboDoLote(const QString &ARecibo)
+{
+    TCTeRetRecepcao &ret = WebServices().Retorno();
+    ret.Clear();
+    ret.Recibo = ARecibo;
+    ret.Executar();
+    TDiarioEnvio &d = Diario();
+    for (int i = 0; i < Conhecimentos().Count(); ++i) {
+        Conhecimento &k = Conhecimentos()[i];
+        TEntradaDiario e;
+        if (!d.Ler(k.NumID(), e) || e.Recibo != ARecibo || !e.Incerta())
+            continue;
+        if (k.Processado())
+            d.GravarProcessado(k.NumID(), k.XMLOriginal());
+        else if (ret.cStat == 104 && k.cStat() > 0)
+            d.AtualizarEstado(k.NumID(), kEstadoRejeitado, ARecibo); // refused in the batch: may go again
+    }
+}
+
+bool RIDOzCTe::EnviarLote(const QString &ALote, bool Imprimir)
+{
+    TConhecimentos &lista = Conhecimentos();
+    const int n = lista.Count();
+    if (n > 50)
+        Falhar(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: %1").arg(n));
+    for (int i = 0; i < n; ++i) {
+        Conhecimento &k = lista[i];
+        if (k.CTe().ide.modelo != 57)
+            Falhar(QStringLiteral("O documento %1 do lote não é um CT-e (modelo %2): o CT-e OS e a GTV-e vão sozinhos, "
+                                  "cada um ao seu serviço.")
+                       .arg(i + 1)
+                       .arg(k.CTe().ide.modelo));
+        if (k.CTe().ide.tpAmb != Configuracoes().WebServices().Ambiente())
+            Falhar(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                                  "(Configuracoes.WebServices.Ambiente)"));
+    }
+    for (int i = 0; i < n; ++i)
+        if (!lista[i].EstaAssinado())
+            lista[i].Assinar();
+    for (int i = 0; i < n; ++i)
+        ExigirEsquemasDoLote(lista[i]);
+    for (int i = 0; i < n; ++i)
+        lista[i].Validar();
+
+    TDiarioEnvio &d = Diario();
+    QStringList travadas;
+    struct Destravar {
+        TDiarioEnvio &d;
+        QStringList &chaves;
+        ~Destravar()
+        {
+            for (const QString &c : chaves)
+                d.Destravar(c);
+        }
+    } destravar{d, travadas};
+    for (int i = 0; i < n; ++i) {
+        const QString chave = lista[i].NumID();
+        if (travadas.contains(chave))
+            Falhar(QStringLiteral("O CT-e %1 está mais de uma vez no lote.").arg(chave));
+        if (!d.Travar(chave))
+            Falhar(QStringLiteral("O CT-e %1 está sendo enviado por outra instância.").arg(chave));
+        travadas.append(chave);
+    }
+    auto imprimir = [&] {
+        if (Imprimir && DACTE())
+            for (int i = 0; i < n; ++i)
+                if (lista[i].Confirmado())
+                    lista[i].Imprimir();
+    };
+
+    // 1. What a send before this one left open is settled first: a received batch by its receipt
+    // (each receipt polled once), any other entry by one query of its key.
+    QStringList recibos;
+    for (int i = 0; i < n; ++i) {
+        Conhecimento &k = lista[i];
+        const QString chave = k.NumID();
+        TEntradaDiario aberta;
+        if (k.Processado() || !d.Ler(chave, aberta) || !aberta.Aberta())
+            continue;
+        if (aberta.Estado == kEstadoRecibo && !aberta.Recibo.isEmpty()) {
+            if (!recibos.contains(aberta.Recibo)) {
+                recibos.append(aberta.Recibo);
+                ConsultarReciboDoLote(aberta.Recibo);
+            }
+            if (k.Processado())
+                continue;
+            const TCTeRetRecepcao &ret = WebServices().Retorno();
+            if (ret.cStat == 105)
+                Falhar(QStringLiteral("O lote do CT-e %1 (recibo %2) ainda está em processamento.").arg(chave, aberta.Recibo));
+            if (ret.cStat == 104 && k.cStat() > 0)
+                continue; // refused in that batch: goes again below
+        }
+        ConsultarChave(k, chave);
+    }
+
+    // 2. The number of each document under another key still open: that key decides.
+    QList<TEntradaDiario> minhas;
+    for (int i = 0; i < n; ++i) {
+        Conhecimento &k = lista[i];
+        if (k.Processado())
+            continue;
+        const TEntradaDiario e = EntradaDe(k, ALote);
+        ConferirNumero(e);
+        minhas.append(e);
+    }
+    if (minhas.isEmpty()) {
+        imprimir();
+        return true;
+    }
+    // the documents settled above stay out of the batch: the authority holds them already
+    if (minhas.size() < n)
+        Falhar(QStringLiteral("%1 dos %2 CT-e do lote já estavam autorizados; retire-os do lote e envie os demais.")
+                   .arg(n - minhas.size())
+                   .arg(n));
+
+    // 3. All the signed bytes and states in one synced group before the batch leaves.
+    {
+        TGrupoDiario g(d);
+        for (int i = 0; i < n; ++i)
+            d.RegistrarEnvio(minhas[i], lista[i].XMLAssinado());
+        g.Concluir();
+    }
+    auto estadoDeTodos = [&](const QString &estado, const QString &recibo = QString()) {
+        for (int i = 0; i < n; ++i)
+            if (!lista[i].Processado())
+                d.AtualizarEstado(lista[i].NumID(), estado, recibo);
+    };
+    // After a lost answer or a duplicate: one query per key; true when all came out authorised.
+    auto consultarTodos = [&] {
+        bool todos = true;
+        for (int i = 0; i < n; ++i)
+            todos = ConsultarChave(lista[i], lista[i].NumID()) && todos;
+        return todos;
+    };
+
+    TCTeRecepcao &r = WebServices().Enviar();
+    r.Clear();
+    r.Lote = VIRaUtil::OnlyNumber(ALote);
+    r.Sincrono = false;
+    bool ok = false;
+    try {
+        ok = r.Executar();
+    } catch (...) {
+        const TResultadoEnvio resultado = r.ResultadoEnvio();
+        if (resultado == TResultadoEnvio::NaoEnviado) {
+            estadoDeTodos(kEstadoNaoEnviado);
+            throw;
+        }
+        // the batch may have been received: the keys decide, never a second batch; failing, the
+        // entries stay open for the next send
+        if (resultado == TResultadoEnvio::RespostaDesconhecida && consultarTodos()) {
+            imprimir();
+            return true;
+        }
+        throw;
+    }
+    if (!ok) {
+        switch (r.cStat) {
+        case 204:
+            if (consultarTodos()) {
+                imprimir();
+                return true;
+            }
+            break;
+        case 539:
+            estadoDeTodos(kEstadoRejeitado);
+            Falhar(QStringLiteral("%1 - %2\r\nNúmero já usado pela chave %3").arg(r.cStat).arg(r.xMotivo, chaveNomeada(r.xMotivo)));
+        case 656:
+            estadoDeTodos(kEstadoNaoEnviado);
+            break;
+        default:
+            estadoDeTodos(kEstadoRejeitado); // the batch refused: the authority holds none of them
+            break;
+        }
+        Falhar(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+    }
+
+    // 4. Received: the receipt in each entry, then polled.
+    estadoDeTodos(kEstadoRecibo, r.Recibo);
+    ConsultarReciboDoLote(r.Recibo);
+    const TCTeRetRecepcao &ret = WebServices().Retorno();
+    QStringList recusados;
+    for (int i = 0; i < n; ++i)
+        if (!lista[i].Confirmado())
+            recusados.append(QStringLiteral("%1: %2 - %3").arg(lista[i].NumID()).arg(lista[i].cStat()).arg(lista[i].Msg()));
+    imprimir();
+    if (recusados.isEmpty())
+        return true;
+    if (ret.cStat == 105)
+        Falhar(QStringLiteral("O lote %1 (recibo %2) ainda está em processamento; o próximo envio consulta o recibo.")
+                   .arg(r.Lote, r.Recibo));
+    if (ret.cStat != 104) {
+        // no protocols came: each key decides
+        if (consultarTodos())
+            return true;
+        Falhar(QStringLiteral("Recibo %1: %2 - %3").arg(r.Recibo).arg(ret.cStat).arg(ret.xMotivo));
+    }
+    Falhar(QStringLiteral("CT-e não autorizados no lote %1:\r\n%2").arg(r.Lote, recusados.join(QStringLiteral("\r\n"))));
 }
 
 // --- events ------------------------------------------------------------------------------------------

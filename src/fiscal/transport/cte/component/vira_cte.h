@@ -84,7 +84,15 @@ public:
     // another key, is consulted first; an answer lost in transit, or a duplicate (204), is consulted once
     // and a processed protocol attached as if it had come; 539 names the key that holds the number; 217
     // marks the entry not received; 656 ends the call. Any refusal raises.
-    bool Enviar(const QString &ALote, bool Imprimir = false);
+    //
+    // With ASincrono false under a layout before 4.00 the CT-e of the list (at most 50) go as one batch
+    // through the same journal: all their signed bytes and states in one synced group before the batch
+    // leaves, the receipt recorded in each entry ("recibo") and polled while the authority answers 105.
+    // A lost batch answer is settled by one query per key, a lost receipt answer by polling the known
+    // receipt at the next call: the same documents never go in a second batch while the authority may
+    // hold them. Refused before any request: a schema folder without the documents' 3.00 schemas.
+    // Under 4.00 the send is always synchronous.
+    bool Enviar(const QString &ALote, bool Imprimir = false, bool ASincrono = true);
     // Sends each event of EventoCTe in a request of its own and never twice: each signed event goes to
     // the events' journal ("pendentes/eventos") in one synced group before its request leaves, and its
     // procEventoCTe there as soon as it comes. A lost answer, an event sent before whose outcome is
@@ -108,6 +116,18 @@ private:
     // One query of the key; true when it left the document authorised (protocol attached, journal
     // written).
     bool ConsultarChave(Conhecimento &AItem, const QString &AChave);
+    // The journal entry of a document about to be sent.
+    TEntradaDiario EntradaDe(Conhecimento &AItem, const QString &ALote);
+    // An open entry of the same number and series under another key: that key is consulted; its
+    // authorisation refuses this send, a 217 closes it as not received.
+    void ConferirNumero(const TEntradaDiario &AEntrada);
+    // The batch send of layouts before 4.00 (see Enviar).
+    bool EnviarLote(const QString &ALote, bool Imprimir);
+    // Raises naming the schema of the layout before 4.00 that the schema folder lacks for a document.
+    void ExigirEsquemasDoLote(Conhecimento &AItem);
+    // Polls a batch's receipt; each document of the list it confirms is journalled. The receipt's
+    // answer stays in WebServices().Retorno().
+    void ConsultarReciboDoLote(const QString &ARecibo);
     // One query of the event's key; true when it held the event of that type, sequence and (when
     // given) digest, taken as the answer and journalled.
     bool AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
