@@ -1221,15 +1221,13 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         if (funcoes::ProfundidadeTransacao(db) > 0)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
         p.t = TabelasVenda(pedido.estacao);
-        // The header, then in one trip what else the posting reads of the open sale and of the
-        // station: its settings, the lines with their new keys, and whether the sale is one an
-        // offline NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
-        // (The header travels alone: a pipeline right after a forward query of the SQL layer would
-        // inherit its row-by-row mode.)
-        const pgdireto::Resultado cabecalho = Q(db, SqlCabecalho(p.t));
-        pgdireto::Resultado itens, offline;
+        // What the posting reads of the open sale and of the station, in one trip: the header, the
+        // station's settings, the lines with their new keys, and whether the sale is one an offline
+        // NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
+        pgdireto::Resultado cabecalho, itens, offline;
         {
             pgdireto::Lote leitura(db);
+            leitura.AdicionarPreparado(SqlCabecalho(p.t), {}, [&](const pgdireto::Resultado& r) { cabecalho = r; });
             sql::LerAjustes(leitura, pedido.estacao, p.par);
             leitura.AdicionarPreparado(SqlItens(p.t), {}, [&](const pgdireto::Resultado& r) { itens = r; });
             leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
