@@ -130,10 +130,10 @@ QString paginaPelaChave(const QString& select, const QString& condicao, const QS
 // not absent, not later) rather than as POSITION(...) = p: the planner guesses an equality on an
 // expression to keep one row in two hundred, and would then sort every name of the range instead of
 // reading the range in order up to the page.
-// The three characters and each branch's limit are given as one-row subqueries: the planner then
-// estimates every search as it estimates the connection's one plan, which it keeps (each range
-// read in order, cut at the page) instead of planning the nine branches again at every search,
-// which took longer than running them.
+// The three characters, each branch's limit and the page's are given as one-row subqueries: the
+// planner then estimates every search as it estimates the connection's one plan, which it keeps
+// (each range read in order, cut at the page) instead of planning the nine branches again at every
+// search, which took longer than running them.
 QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, const QString& e)
 {
     QStringList ramos;
@@ -146,7 +146,8 @@ QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, 
                      .arg(kNomes, nomePosicao, e);
     return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, posicao AS posicao_pagina, nome AS nome_pagina FROM (") +
                                  ramos.join(QStringLiteral(" UNION ALL ")) +
-                                 QStringLiteral(") trechos ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade"));
+                                 QStringLiteral(") trechos ORDER BY 2, 3, 1 LIMIT (SELECT CAST(:pLimiteGrade AS BIGINT)) "
+                                                "OFFSET (SELECT CAST(:pInicioGrade AS BIGINT))"));
 }
 
 // "Contains", earliest position first and then by the column, in parts: the rows where the text
