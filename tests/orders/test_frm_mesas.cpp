@@ -205,4 +205,43 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     EXPECT_FALSE(f.isVisible());
 }
 
+// The refresh of a line written through its cell runs once its editor has let go; when the next line
+// is opened before it ran (a slow server, keys typed ahead), it runs first, and never over the new
+// line's editor: the code typed there is kept, not put back to the blank line the refresh read.
+TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 6, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.grade->rowCount(), 1);
+    // the first code written through its cell: its refresh waits for the event loop, which has not run
+    f.grade->item(0, 0)->setText(QStringLiteral("101"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("102"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("22,00"); })) << f.total->text().toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")),
+              QStringLiteral("101,102"));
+    // an editor opened by the user over a pending refresh keeps what is typed in it too
+    f.grade->item(1, 6)->setText(QStringLiteral("SEM GELO"));
+    f.grade->setCurrentCell(0, 6);
+    f.grade->editItem(f.grade->item(0, 6));
+    editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("QUENTE"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] {
+        return Texto(QStringLiteral("SELECT string_agg(COALESCE(obs, '-'), ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")) ==
+               QStringLiteral("QUENTE,SEM GELO");
+    })) << Texto(QStringLiteral("SELECT string_agg(COALESCE(obs, '-'), ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")).toStdString();
+    EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 6)->text() == QStringLiteral("QUENTE"); }));
+}
+
 }  // namespace teste_frm_mesas

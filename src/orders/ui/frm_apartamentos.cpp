@@ -1,5 +1,7 @@
 #include "orders/ui/frm_apartamentos.h"
+
 #include "orders/ui/frm_reservas.h"
+#include "orders/ui/refresco_grade.h"
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
@@ -272,6 +274,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
                                       QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total")});
     grade->horizontalHeader()->setSectionResizeMode(eProduto, QHeaderView::Stretch);
     raiz->addWidget(grade, 1);
+    refresco_ = new RefrescoAdiado({grade});
     resize(900, 600);
 
     connect(codigoCliente, &QLineEdit::editingFinished, this, [this] {
@@ -434,7 +437,7 @@ void FrmEstadia::celulaEditada(int linha, int coluna)
     } catch (const std::exception& x) {
         funcoes::Aviso(QString::fromUtf8(x.what()));
     }
-    QTimer::singleShot(0, this, [this, pk, coluna] {
+    refresco_->Pedir([this, pk, coluna] {
         e_ = hotel::RecalcularEstadia(db_, numero_);
         mostrar();
         mostrarItens();
@@ -446,6 +449,7 @@ void FrmEstadia::celulaEditada(int linha, int coluna)
 
 void FrmEstadia::Incluir()
 {
+    refresco_->Agora();
     try {
         itens_->RemoverVazias();
         const int pk = itens_->NovoItem();
@@ -467,8 +471,12 @@ void FrmEstadia::Excluir()
         funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
         return;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
-    itens_->Excluir(grade->item(r, eCodigo)->data(Qt::UserRole).toInt());
+    try {
+        // the line asks "Deseja realmente excluir este registro?" itself
+        itens_->Excluir(grade->item(r, eCodigo)->data(Qt::UserRole).toInt());
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+    }
     e_ = hotel::RecalcularEstadia(db_, numero_);
     mostrar();
     mostrarItens();

@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmApartamentos : public QWidget {
     Q_OBJECT
 public:
@@ -110,6 +112,7 @@ private:
     Servicos s_;
     hotel::Estadia e_;
     std::unique_ptr<mesas::ItensMesa> itens_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool pagar_ = false;
     int transferidoPara_ = 0;
     bool mostrando_ = false;

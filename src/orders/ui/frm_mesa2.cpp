@@ -2,6 +2,7 @@
 
 #include "cash/comprovantes.h"
 #include "orders/tables/comandas_mesa.h"
+#include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
 
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -116,6 +116,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
                                       QStringLiteral("Observações"), QStringLiteral("Imprimir?")});
     grade->horizontalHeader()->setSectionResizeMode(cProduto, QHeaderView::Stretch);
     raiz->addWidget(grade, 1);
+    refresco_ = new RefrescoAdiado({grade});
     resize(900, 560);
 
     connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
@@ -270,7 +271,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
     // the grid is rebuilt once its editor has let go of the cell
-    QTimer::singleShot(0, this, [this, pk, coluna] {
+    refresco_->Pedir([this, pk, coluna] {
         cab_ = *orders::mesas::LerCabecalho(db_, numero_);
         mostrarCabecalho();
         mostrarItens();
@@ -282,6 +283,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
 
 void FrmMesa2::Incluir()
 {
+    refresco_->Agora();
     try {
         itens_->RemoverVazias();
         const int pk = itens_->NovoItem();
@@ -303,8 +305,8 @@ void FrmMesa2::Excluir()
         funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
         return;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
     try {
+        // the line asks "Deseja realmente excluir este registro?" itself
         itens_->Excluir(pk);
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());

@@ -25,6 +25,8 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmMesa2 : public QDialog {
     Q_OBJECT
 public:
@@ -78,6 +80,7 @@ private:
     Servicos s_;
     orders::mesas::CabecalhoMesa cab_;
     std::unique_ptr<orders::mesas::ItensMesa> itens_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool pagar_ = false;
     bool mostrando_ = false;
 };
