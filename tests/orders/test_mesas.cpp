@@ -173,6 +173,24 @@ TEST_F(Mesas, TotalsAdvancesAndTheItemRefusedWhileTheTableIsInItsSale)
               QStringLiteral("101"));
 }
 
+TEST_F(Mesas, EveryHeaderWriteRecomputesTheTotalsFromItemsAndAdvances)
+{
+    Servir(1, {QStringLiteral("2*101")});
+    RegistrarAdiantamento(Banco(), 1, Currency::fromInt(5), Currency(), 1);
+    // an item and an advance written without the totals (by hand, an older station): the header's
+    // next write takes them, whatever the stored totals said
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, qtd, valor_un, valor_total) VALUES (1, 102, "
+                            "1, 10, 10); INSERT INTO mesa3 (numero_mesa, valor, forma_pagto) VALUES (1, 2, 0)"));
+    CabecalhoMesa c = *LerCabecalho(Banco(), 1);
+    CabecalhoMesa n = c;
+    n.totalPessoas = 2;
+    ASSERT_TRUE(GravarCabecalho(Banco(), c, n, kAgora, &c));
+    // 30,00 + 10 % - 7,00
+    EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total || ':' || total FROM mesa1 WHERE numero = 1")), QStringLiteral("30.00:26.00"));
+    EXPECT_EQ(c.subTotal, Currency::fromInt(30));
+    EXPECT_EQ(c.total, Currency::fromInt(26));
+}
+
 TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
 {
     Servir(2, {QStringLiteral("5*101")});
