@@ -8,6 +8,8 @@
 #include "orders/ui/frm_mesa2.h"
 #include "orders/ui/frm_mesas.h"
 #include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -242,6 +244,59 @@ TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
                QStringLiteral("QUENTE,SEM GELO");
     })) << Texto(QStringLiteral("SELECT string_agg(COALESCE(obs, '-'), ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")).toStdString();
     EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 6)->text() == QStringLiteral("QUENTE"); }));
+}
+
+// F6 opens the product search into the line (a new one when there is none), Ctrl+P prints the
+// department's ticket once, Ctrl+F the closing bill with the table then awaiting payment (a failed
+// print said), and F2 then refused.
+TEST_F(TelaMesas, SearchTicketAndBillByKeys)
+{
+    Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES (1, 5, "
+                            "'COZINHA')"));
+    platform::CaptureSink sink;
+    // the bill goes to the station's current printer
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    platform::Printers::setProvider(&impressoras);
+    struct Restaura {
+        ~Restaura() { platform::Printers::setProvider(nullptr); }
+    } restaura;
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
+    orders::ui::FrmMesa2 f(Banco(), 1, 7, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    // F6 again in a new line's editor: the search's code, not the editor's text
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("55"));
+    QTest::keyClick(editor, Qt::Key_F6);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("22,00"); })) << f.total->text().toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 7")),
+              QStringLiteral("101,101"));
+    QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(sink.jobs()[0].printer, QStringLiteral("COZINHA"));
+    EXPECT_TRUE(QString::fromLatin1(sink.jobs()[0].data).contains(QStringLiteral("Pedido mesa 7")));
+    QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(sink.jobs().size(), 1u);
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 2u);
+    EXPECT_EQ(sink.jobs()[1].printer, QStringLiteral("Recibo"));
+    EXPECT_TRUE(QString::fromLatin1(sink.jobs()[1].data).contains(QStringLiteral("Fechamento da mesa 7")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("2"));
+    CapturaMesas(&f, "mesas_fechamento");
+    sink.failWith(QStringLiteral("sem papel"));
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O fechamento da mesa não foi impresso"))) << caixas.last().text.toStdString();
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(caixas.last().text, kMsgAguardaPagamento);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 2);
 }
 
 }  // namespace teste_frm_mesas

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_apartamentos.h"
 
 #include "orders/ui/frm_reservas.h"
+#include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 
 #include "cash/funcoes_caixa.h"
@@ -159,6 +160,7 @@ void FrmApartamentos::showEvent(QShowEvent* e)
 FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent)
     : QDialog(parent), db_(db), numero_(numero), s_(std::move(servicos))
 {
+    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     setObjectName(QStringLiteral("FrmEstadia"));
     setWindowTitle(QStringLiteral("Controle de Hospedagem"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
@@ -464,6 +466,20 @@ void FrmEstadia::Incluir()
     }
 }
 
+void FrmEstadia::PesquisarProduto()
+{
+    refresco_->Agora();
+    const auto pkDe = [this](int r) { return r < 0 ? 0 : grade->item(r, eCodigo)->data(Qt::UserRole).toInt(); };
+    if (!pkDe(grade->currentRow())) Incluir();
+    const int r = grade->currentRow();
+    if (!pkDe(r)) return;
+    const auto codigo = s_.pesquisarProduto(this);
+    if (!codigo) return;
+    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
+    DescartarEditor(grade);
+    grade->item(r, eCodigo)->setText(*codigo);
+}
+
 void FrmEstadia::Excluir()
 {
     const int r = grade->currentRow();
@@ -535,6 +551,8 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))
+        return PesquisarProduto();
     if (e->key() == Qt::Key_F8) return Transferir();
     if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_P) return Pagamento();
     QDialog::keyPressEvent(e);

@@ -2,6 +2,7 @@
 
 #include "cash/comprovantes.h"
 #include "orders/tables/comandas_mesa.h"
+#include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
@@ -54,6 +55,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
     if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -115,6 +117,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
                                       QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total"),
                                       QStringLiteral("Observações"), QStringLiteral("Imprimir?")});
     grade->horizontalHeader()->setSectionResizeMode(cProduto, QHeaderView::Stretch);
+    grade->horizontalHeaderItem(cCodigo)->setToolTip(DicaPesquisa());
     raiz->addWidget(grade, 1);
     refresco_ = new RefrescoAdiado({grade});
     resize(900, 560);
@@ -298,6 +301,19 @@ void FrmMesa2::Incluir()
     }
 }
 
+void FrmMesa2::PesquisarProduto()
+{
+    refresco_->Agora();
+    if (grade->currentRow() < 0 || !pkDaLinha(grade->currentRow())) Incluir();
+    const int r = grade->currentRow();
+    if (r < 0 || !pkDaLinha(r)) return;
+    const auto codigo = s_.pesquisarProduto(this);
+    if (!codigo) return;
+    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
+    DescartarEditor(grade);
+    grade->item(r, cCodigo)->setText(*codigo);
+}
+
 void FrmMesa2::Excluir()
 {
     const int pk = grade->currentRow() >= 0 ? pkDaLinha(grade->currentRow()) : 0;
@@ -332,8 +348,9 @@ void FrmMesa2::FecharConta()
         funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
         return;
     }
-    UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
-                                       orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString());
+    if (!UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
+                                            orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString()))
+        funcoes::Aviso(QStringLiteral("O fechamento da mesa não foi impresso: verifique a impressora e repita [Ctrl+F]."));
     if (cab_.status != orders::mesas::kAguardandoPagamento)
         gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kAguardandoPagamento; });
 }
@@ -382,6 +399,7 @@ void FrmMesa2::keyPressEvent(QKeyEvent* e)
     const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F6) return PesquisarProduto();
     if (ctrl && e->key() == Qt::Key_P) return ImprimirDepartamento();
     if (ctrl && e->key() == Qt::Key_F) return FecharConta();
     if (alt && e->key() == Qt::Key_P) return Pagamento();

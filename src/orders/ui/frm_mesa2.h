@@ -34,6 +34,8 @@ public:
         std::function<QDateTime()> agora;
         // The advance's amounts (cash, card); nullopt when cancelled.
         std::function<std::optional<std::pair<Currency, Currency>>()> perguntarAdiantamento;
+        // The product search (F6): the chosen code, nullopt when cancelled.
+        std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
         int turno = 1;
     };
     FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, QWidget* parent = nullptr);
@@ -43,6 +45,7 @@ public:
 
     void Incluir();
     void Excluir();
+    void PesquisarProduto();
     void ImprimirDepartamento();
     void FecharConta();
     void Pagamento();

@@ -35,11 +35,22 @@ void RefrescoAdiado::tentar()
 
 bool RefrescoAdiado::editorAberto() const
 {
-    // a cell's editor is a child of the view's viewport, shown while it edits and hidden once released
     for (const QAbstractItemView* g : grades_)
-        for (QObject* o : g->viewport()->children())
-            if (const auto* w = qobject_cast<QWidget*>(o); w && w->isVisible()) return true;
+        if (EditorAberto(g)) return true;
     return false;
+}
+
+QWidget* EditorAberto(const QAbstractItemView* grade)
+{
+    // a cell's editor is a child of the view's viewport, shown while it edits and hidden once released
+    for (QObject* o : grade->viewport()->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible()) return w;
+    return nullptr;
+}
+
+void DescartarEditor(QAbstractItemView* grade)
+{
+    if (QWidget* w = EditorAberto(grade)) emit grade->itemDelegate()->closeEditor(w, QAbstractItemDelegate::RevertModelCache);
 }
 
 }  // namespace orders::ui

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QWidget;
 
 namespace orders::ui {
 
@@ -32,5 +33,10 @@ private:
     std::vector<QAbstractItemView*> grades_;
     std::function<void()> refresco_;
 };
+
+// The editor open in one of the view's cells, if any.
+QWidget* EditorAberto(const QAbstractItemView* grade);
+// Closes that editor without writing what was typed in it (the window is about to write the cell).
+void DescartarEditor(QAbstractItemView* grade);
 
 }  // namespace orders::ui
