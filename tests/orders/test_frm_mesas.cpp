@@ -263,6 +263,8 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     orders::ui::FrmMesa2::Servicos s;
     s.agora = [] { return kAgoraTela; };
     s.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
+    bool direito = false;
+    s.direitoStatus = [&] { return direito; };
     orders::ui::FrmMesa2 f(Banco(), 1, 7, s);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -297,6 +299,18 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     QTest::keyClick(&f, Qt::Key_F2);
     EXPECT_EQ(caixas.last().text, kMsgAguardaPagamento);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 2);
+    // back to "Ocupada" by hand: without the right the box shows the stored state again; with it the
+    // state is written and items are taken again
+    f.status->setCurrentIndex(orders::mesas::kOcupada);
+    emit f.status->activated(orders::mesas::kOcupada);
+    EXPECT_EQ(f.status->currentIndex(), int(orders::mesas::kAguardandoPagamento));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("2"));
+    direito = true;
+    f.status->setCurrentIndex(orders::mesas::kOcupada);
+    emit f.status->activated(orders::mesas::kOcupada);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("1"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 3);
 }
 
 }  // namespace teste_frm_mesas

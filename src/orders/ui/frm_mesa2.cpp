@@ -5,6 +5,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
 
 #include <QComboBox>
@@ -55,6 +56,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
     if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.direitoStatus) s_.direitoStatus = [] { return UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("LBStatus")); };
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
 
     auto* raiz = new QVBoxLayout(this);
@@ -139,6 +141,12 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
         });
     });
     connect(status, &QComboBox::activated, this, [this](int i) {
+        if (i == std::clamp(cab_.status, 0, 2)) return;
+        // without the right the box goes back to the stored state, nothing else
+        if (!s_.direitoStatus()) {
+            mostrarCabecalho();
+            return;
+        }
         if (i == orders::mesas::kLivre && cab_.status != orders::mesas::kLivre) {
             if (!funcoes::Pergunta(QStringLiteral("Deseja liberar a mesa? Os itens serão excluídos."))) {
                 mostrarCabecalho();

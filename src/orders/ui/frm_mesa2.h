@@ -34,6 +34,8 @@ public:
         std::function<QDateTime()> agora;
         // The advance's amounts (cash, card); nullopt when cancelled.
         std::function<std::optional<std::pair<Currency, Currency>>()> perguntarAdiantamento;
+        // The user's right to change the table's state by hand (the control LBStatus, or a release).
+        std::function<bool()> direitoStatus;
         // The product search (F6): the chosen code, nullopt when cancelled.
         std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
         int turno = 1;
