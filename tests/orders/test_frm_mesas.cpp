@@ -313,4 +313,34 @@ TEST_F(TelaMesas, SearchTicketAndBillByKeys)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 3);
 }
 
+// Opening a free table without a waiter on a station whose register has a seller: that seller serves
+// it, with his service percentage, and a new line waits for its code; without one, the focus is on
+// the waiter.
+TEST_F(TelaMesas, OpeningTakesTheRegistersSellerAndStartsALine)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.vendedorCaixa = [] { return 1; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 8, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(Esperar([&] { return f.grade->rowCount() == 1; }));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || codigo_vendedor || ':' || comissao FROM mesa1 WHERE numero = 8")),
+              QStringLiteral("1:1:10.00"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+
+    orders::ui::FrmMesa2::Servicos sem;
+    sem.agora = [] { return kAgoraTela; };
+    sem.vendedorCaixa = [] { return 0; };
+    orders::ui::FrmMesa2 g(Banco(), 1, 9, sem);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_TRUE(Esperar([&] { return QApplication::focusWidget() == g.codigoVendedor; }));
+    EXPECT_EQ(g.grade->rowCount(), 0);
+}
+
 }  // namespace teste_frm_mesas

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_mesa2.h"
 
 #include "cash/comprovantes.h"
+#include "cash/funcoes_caixa.h"
 #include "orders/tables/comandas_mesa.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -56,6 +58,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
     if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.vendedorCaixa) s_.vendedorCaixa = [] { return UFuncoesCaixa::vCodigoVendedorCaixa; };
     if (!s_.direitoStatus) s_.direitoStatus = [] { return UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("LBStatus")); };
     if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
 
@@ -131,15 +134,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     connect(excluir, &QPushButton::clicked, this, &FrmMesa2::Excluir);
     connect(adiantamento, &QPushButton::clicked, this, &FrmMesa2::Adiantamento);
     connect(grade, &QTableWidget::cellChanged, this, &FrmMesa2::celulaEditada);
-    connect(codigoVendedor, &QComboBox::activated, this, [this] {
-        const int v = codigoVendedor->currentData().toInt();
-        gravarCabecalho([&](orders::mesas::CabecalhoMesa& c) {
-            c.codigoVendedor = v;
-            c.nomeVendedor = v ? codigoVendedor->currentText() : QString();
-            c.comissao = v ? orders::mesas::ComissaoVendedor(db_, v) : Currency();
-            if (v && c.status == orders::mesas::kLivre) c.status = orders::mesas::kOcupada;
-        });
-    });
+    connect(codigoVendedor, &QComboBox::activated, this, [this] { definirGarcom(codigoVendedor->currentData().toInt()); });
     connect(status, &QComboBox::activated, this, [this](int i) {
         if (i == std::clamp(cab_.status, 0, 2)) return;
         // without the right the box goes back to the stored state, nothing else
@@ -257,6 +252,43 @@ void FrmMesa2::gravarCabecalho(const std::function<void(orders::mesas::Cabecalho
         cab_ = *orders::mesas::LerCabecalho(db_, numero_);
     }
     mostrarCabecalho();
+}
+
+void FrmMesa2::definirGarcom(int codigo)
+{
+    const int i = codigoVendedor->findData(codigo);
+    const QString nome = i > 0 ? codigoVendedor->itemText(i) : QString();
+    gravarCabecalho([&](orders::mesas::CabecalhoMesa& c) {
+        c.codigoVendedor = i > 0 ? codigo : 0;
+        c.nomeVendedor = nome;
+        c.comissao = i > 0 ? orders::mesas::ComissaoVendedor(db_, codigo) : Currency();
+        if (i > 0 && c.status == orders::mesas::kLivre) c.status = orders::mesas::kOcupada;
+    });
+}
+
+// The opening: a table with its waiter starts a new line; one without takes the open register's
+// seller, else the station's default seller when so configured (and starts a line); else the focus
+// goes to the waiter.
+void FrmMesa2::abrir()
+{
+    if (cab_.codigoVendedor <= 0) {
+        int v = s_.vendedorCaixa();
+        if (v <= 0 && itens_->Parametros().iniciarCodigoVendedor) v = itens_->Parametros().codigoVendedor;
+        if (v > 0 && codigoVendedor->findData(v) > 0) definirGarcom(v);
+    }
+    if (cab_.codigoVendedor > 0 && cab_.status != orders::mesas::kAguardandoPagamento) {
+        Incluir();
+        return;
+    }
+    codigoVendedor->setFocus();
+}
+
+void FrmMesa2::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (aberta_) return;
+    aberta_ = true;
+    QTimer::singleShot(0, this, [this] { abrir(); });
 }
 
 void FrmMesa2::celulaEditada(int linha, int coluna)

@@ -34,6 +34,8 @@ public:
         std::function<QDateTime()> agora;
         // The advance's amounts (cash, card); nullopt when cancelled.
         std::function<std::optional<std::pair<Currency, Currency>>()> perguntarAdiantamento;
+        // The seller of this station's open register (the table's waiter when it has none); 0: none.
+        std::function<int()> vendedorCaixa;
         // The user's right to change the table's state by hand (the control LBStatus, or a release).
         std::function<bool()> direitoStatus;
         // The product search (F6): the chosen code, nullopt when cancelled.
@@ -70,12 +72,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
     void mostrarCabecalho();
     void mostrarItens();
     void gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar);
+    void definirGarcom(int codigo);
+    void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;
 
@@ -88,6 +93,7 @@ private:
     RefrescoAdiado* refresco_ = nullptr;
     bool pagar_ = false;
     bool mostrando_ = false;
+    bool aberta_ = false;  // the opening rule ran
 };
 
 }  // namespace orders::ui
