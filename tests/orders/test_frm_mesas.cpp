@@ -154,12 +154,14 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); })) << f.grade->item(0, 1)->text().toStdString();
     EXPECT_EQ(f.total->text(), QStringLiteral("30,00"));
-    // a code that is not a product: said, the line stays blank
+    // a code that is not a product: said once, the line stays blank
     QTest::keyClick(&f, Qt::Key_F2);
     editor = QApplication::focusWidget();
     QTest::keyClicks(editor, QStringLiteral("555"));
+    const int caixasAntes = caixas.count();
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Produto não encontrado"); })) << caixas.last().text.toStdString();
+    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Código não encontrado!"); })) << caixas.last().text.toStdString();
+    EXPECT_EQ(caixas.count(), caixasAntes + 1);
     // Esc with items and no waiter: refused, the window stays
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());

@@ -432,8 +432,7 @@ void FrmEstadia::celulaEditada(int linha, int coluna)
     const int pk = grade->item(linha, eCodigo)->data(Qt::UserRole).toInt();
     const QString texto = grade->item(linha, coluna)->text();
     try {
-        if (coluna == eCodigo && itens_->Produto(pk, texto) == mesas::Entrada::NaoEncontrado)
-            funcoes::Aviso(QStringLiteral("Produto não encontrado"));
+        if (coluna == eCodigo) itens_->Produto(pk, texto);  // a code not found is said by the line itself
         if (coluna == eQtd) itens_->Quantidade(pk, texto);
         if (coluna == eValorUn) itens_->ValorUn(pk, texto);
     } catch (const std::exception& x) {

@@ -298,10 +298,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
     const QString texto = grade->item(linha, coluna)->text();
     try {
         switch (coluna) {
-        case cCodigo:
-            if (itens_->Produto(pk, texto) == orders::mesas::Entrada::NaoEncontrado)
-                funcoes::Aviso(QStringLiteral("Produto não encontrado"));
-            break;
+        case cCodigo: itens_->Produto(pk, texto); break;  // a code not found is said by the line itself
         case cQtd: itens_->Quantidade(pk, texto); break;
         case cValorUn: itens_->ValorUn(pk, texto); break;
         case cObs: itens_->Observacao(pk, texto.toUpper()); break;
