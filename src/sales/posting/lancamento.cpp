@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -244,17 +245,34 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
     switch (pedido.tipoMesa) {
     case TipoMesa::Nenhum: return;
     case TipoMesa::Mesa: {
+        // The rows the sale loaded are settled: its items go, its advances now belong to the sale.
+        // Items or advances added after the loading stay, the table occupied for them with its
+        // totals taken from them; with none, the table is freed.
+        const QString todas = N(std::numeric_limits<int>::max());
         const auto r = Q(
             db,
             QStringLiteral(
-                "WITH m AS (UPDATE mesa1 SET data = CURRENT_DATE, hora = CURRENT_TIME, codigo_vendedor = NULL, "
-                "nome_vendedor = NULL, sub_total = 0, total_pessoas = 0, total_dividido = 0, status = 0, total = 0, "
-                "obs_mesa = NULL WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING numero), c AS "
-                "(UPDATE caimov1 SET numero_venda = $2::integer FROM mesa3 m3 WHERE m3.lanc_caimov1 = "
-                "caimov1.lancamento AND m3.numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM "
-                "mesa3 WHERE numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE "
-                "numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)) SELECT numero FROM m"),
-            {m, N(numero)});
+                "WITH f AS (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND pk > $3::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
+                "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer AND pk > $4::integer), 0) AS a, "
+                "EXISTS (SELECT 1 FROM mesa2 WHERE numero_mesa = $1::integer AND pk > $3::integer AND NOT "
+                "COALESCE(excluido, false)) OR EXISTS (SELECT 1 FROM mesa3 WHERE numero_mesa = $1::integer AND pk > "
+                "$4::integer) AS resta), m AS (UPDATE mesa1 SET data = CASE WHEN f.resta THEN mesa1.data ELSE "
+                "CURRENT_DATE END, hora = CASE WHEN f.resta THEN mesa1.hora ELSE CURRENT_TIME END, codigo_vendedor = "
+                "CASE WHEN f.resta THEN mesa1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN "
+                "mesa1.nome_vendedor END, total_pessoas = CASE WHEN f.resta THEN mesa1.total_pessoas ELSE 0 END, "
+                "total_dividido = CASE WHEN f.resta THEN mesa1.total_dividido ELSE 0 END, obs_mesa = CASE WHEN "
+                "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
+                "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
+                "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
+                "COALESCE(status, 0) <> 0 RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
+                "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
+                "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
+                "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM m)) "
+                "SELECT numero FROM m"),
+            {m, N(numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
+             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
         if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
         return;
     }
