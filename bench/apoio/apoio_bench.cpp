@@ -100,6 +100,14 @@ Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, cons
 
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
 {
+    std::map<QString, QByteArray> nomes;
+    const double ms = PisoInstrucoes(db, todas, nomes);
+    for (const auto& [sql, nome] : nomes) PQclear(PQexec(Handle(db), ("DEALLOCATE " + nome).constData()));
+    return ms;
+}
+
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes)
+{
     std::vector<const Instrucao*> instrucoes;
     for (const Instrucao& i : todas) {
         const QString t = i.sql.trimmed().toUpper();
@@ -107,10 +115,10 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
         instrucoes.push_back(&i);
     }
     PGconn* c = Handle(db);
-    std::map<QString, QByteArray> nomes;
     for (const Instrucao* i : instrucoes) {
         if (!i->preparado || nomes.count(i->sql)) continue;
-        const QByteArray nome = "piso_" + QByteArray::number(int(nomes.size()) + 1);
+        static int contador = 0;  // names unique on the connection, whichever map keeps them
+        const QByteArray nome = "piso_" + QByteArray::number(++contador);
         PQclear(PQprepare(c, nome.constData(), i->sql.toUtf8().constData(), int(i->parametros.size()), nullptr));
         nomes.emplace(i->sql, nome);
     }
@@ -143,7 +151,6 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
     }
     PQclear(PQexec(c, "ROLLBACK"));
     const double ms = t.nsecsElapsed() / 1e6;
-    for (const auto& [sql, nome] : nomes) PQclear(PQexec(c, ("DEALLOCATE " + nome).constData()));
     return falhou ? -1 : ms;
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qvrbench {
@@ -119,5 +120,9 @@ std::vector<Instrucao> Gravar(Fn&& fn)
 // BEGIN, COMMIT and ROLLBACK left out); ms. The caller sets the rows back as the statements found
 // them the first time. -1, said on stderr, when one failed (the floor would not be the same work).
 double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes);
+// The same, the prepared statements kept in `preparadas` from one call to the next (prepared at the
+// first, as the program keeps its own for the connection's life; planned once, not at each floor).
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& instrucoes,
+                      std::map<QString, QByteArray>& preparadas);
 
 }  // namespace qvrbench

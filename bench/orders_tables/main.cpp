@@ -4,7 +4,9 @@
 // this one measures: the map refresh (aim: 1 round trip, p95 < 10 ms) and an item typed by code
 // (aim: <= 3 round trips, p95 within 1.5 times its own statements sent bare, one by one). Then two
 // stations claim the pending department tickets at once: each item claimed exactly once. Last, a day
-// of 288 slots for 20 repetitions (aim: 1 round trip, within 1.2 times the raw INSERT … SELECT).
+// of 288 slots for 20 repetitions (aim: 1 round trip, within 1.2 times the raw INSERT … SELECT): the
+// day opened new, beside its statements sent bare and beside the INSERT alone; the same day opened
+// again (its rows read), and what making the day adds to that beside the INSERT.
 // Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes
 // and drops a database of its own.
 #include "apoio/apoio_bench.h"
@@ -110,6 +112,15 @@ int main(int argc, char** argv)
         const QDateTime agora = QDateTime::currentDateTime();
         CriarMesas(db, 200, agora);
 
+        // The item's statements, recorded before the other stations start: the recording hears every
+        // connection of the process, and the floor must replay this station's statements only.
+        ItensMesa itensBench(db, 200, DestinoMesa(), ServicosBench());
+        int codigoItem = 0;
+        const auto digitar = [&](int pk) { itensBench.Produto(pk, QString::number(++codigoItem % 1000 + 1)); };
+        digitar(itensBench.NovoItem());  // the statements prepared once per connection
+        const int pkGravado = itensBench.NovoItem();
+        const auto instrucoesItem = qvrbench::Gravar([&] { digitar(pkGravado); });
+
         // The other stations, each on a connection of its own.
         std::atomic<bool> parar{false};
         std::atomic<int> itensDigitados{0};
@@ -149,24 +160,24 @@ int main(int argc, char** argv)
                         viagens, "-");
         }
         {
-            ItensMesa itens(db, 200, DestinoMesa(), ServicosBench());
-            int k = 0;
-            const auto digitar = [&](int pk) { itens.Produto(pk, QString::number(++k % 1000 + 1)); };
-            int pk = itens.NovoItem();
+            int pk = itensBench.NovoItem();
             const int viagens = qvrbench::ViagensDe(db, [&] { digitar(pk); });
-            std::vector<double> t;
+            std::vector<double> t, pisos;  // item and floor in turn, under the same load, as many times
+            int falhas = 0;
             for (int i = 0; i < vezes; ++i) {
-                pk = itens.NovoItem();
+                pk = itensBench.NovoItem();
                 t.push_back(Cronometrar([&] { digitar(pk); }));
+                const double p = qvrbench::PisoInstrucoes(db, instrucoesItem);
+                if (p < 0) ++falhas;
+                else pisos.push_back(p);
             }
-            pk = itens.NovoItem();
-            const auto instrucoes = qvrbench::Gravar([&] { digitar(pk); });
-            std::vector<double> pisos;  // under the same load, as many times as the item
-            for (int i = 0; i < vezes; ++i) pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
+            if (pisos.empty()) throw std::runtime_error("o piso do item falhou em todas as vezes");
             const Tempos r = Resumo(t);
             const Tempos piso = Resumo(pisos);
-            std::printf("%-34s %9.2f %9.2f %9d %12.2f  (piso p95 %.2f, razão dos p95 %.2f; alvo: <= 3 viagens, <= 1,5)\n",
-                        "item por código", r.p50, r.p95, viagens, piso.p50, piso.p95, piso.p95 > 0 ? r.p95 / piso.p95 : 0.0);
+            std::printf("%-34s %9.2f %9.2f %9d %12.2f  (piso p95 %.2f de %d instruções, %d falhas; razão dos p95 %.2f; "
+                        "alvo: <= 3 viagens, <= 1,5)\n",
+                        "item por código", r.p50, r.p95, viagens, piso.p50, piso.p95, int(instrucoesItem.size()), falhas,
+                        r.p95 / piso.p95);
         }
         parar = true;
         for (std::thread& t : estacoes) t.join();
@@ -208,13 +219,10 @@ int main(int argc, char** argv)
             const auto abrir = [&](const QDate& dia) { AbrirDia(db, 1, QStringLiteral("VENDEDOR 1"), dia, 5, 20); };
             const int viagens = qvrbench::ViagensDe(db, [&] { abrir(d); });
             std::vector<double> t;
-            const int n = std::max(10, vezes / 10);
-            for (int i = 0; i < n; ++i) {
-                d = d.addDays(1);
-                t.push_back(Cronometrar([&] { abrir(d); }));
-            }
+            const int n = std::max(20, vezes / 5);
             // The floors: the day's statements as recorded, and the INSERT … SELECT alone, each sent
-            // bare on a day that has no row (rolled back).
+            // bare on a day that has no row (rolled back), in turn with the program's day, so that
+            // the load is the same for all three.
             const QDate x(2030, 1, 1);
             const auto instrucoes = qvrbench::Gravar([&] { abrir(x); });
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM agenda WHERE data = '2030-01-01'"), db);
@@ -222,7 +230,9 @@ int main(int argc, char** argv)
             for (const auto& i : instrucoes)
                 if (i.sql.contains(QLatin1String("generate_series"))) insercao.push_back(i);
             std::vector<double> pisoTodas, pisoInsercao;
-            for (int i = 0; i < 9; ++i) {
+            for (int i = 0; i < n; ++i) {
+                d = d.addDays(1);
+                t.push_back(Cronometrar([&] { abrir(d); }));
                 pisoTodas.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
                 pisoInsercao.push_back(qvrbench::PisoInstrucoes(db, insercao));
             }
@@ -236,7 +246,11 @@ int main(int argc, char** argv)
                         "dia da agenda, 288 x 20", r.p50, r.p95, viagens, pi, pi > 0 ? r.p50 / pi : 0.0,
                         int(instrucoes.size()), pt, pt > 0 ? r.p50 / pt : 0.0);
             const Tempos ra = Resumo(reaberto);
-            std::printf("%-34s %9.2f %9.2f\n", "o mesmo dia reaberto", ra.p50, ra.p95);
+            std::printf("%-34s %9.2f %9.2f  (a trava, uma inserção de nada e as linhas lidas)\n", "o mesmo dia reaberto",
+                        ra.p50, ra.p95);
+            // what making the day adds to reading it, beside the INSERT alone
+            std::printf("%-34s %9.2f %9s %9s %12.2f  (razão %.2f; alvo: <= 1,2)\n", "dia feito, menos o dia reaberto",
+                        r.p50 - ra.p50, "-", "-", pi, pi > 0 ? (r.p50 - ra.p50) / pi : 0.0);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

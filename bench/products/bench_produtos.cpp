@@ -102,6 +102,8 @@ void buscas(QSqlDatabase db, int produtos)
 {
     const auto cols = pesquisa::ColunasProdutos(db);
     const bool bytes = pesquisa::OrdemDeBytes(db);
+    // the registry's searches read its grid's columns, as its form asks them
+    const QStringList grade = pesquisa::NomesGradeCadastro();
     struct Busca {
         const char* nome;
         pesquisa::Consulta c;
@@ -117,8 +119,8 @@ void buscas(QSqlDatabase db, int produtos)
         {"contém 1 letra", pesquisa::ConsultaPrecoPorNome(QStringLiteral("P"), bytes)},
         {"contém 3 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("FUS"), bytes)},
         {"contém 6 letras", pesquisa::ConsultaPrecoPorNome(QStringLiteral("RAFUSO"), bytes)},
-        {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"), bytes)},
-        {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"), bytes)},
+        {"cadastro \"Nome\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("FUS"), bytes, grade)},
+        {"cadastro \"%\"", pesquisa::MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("%"), bytes, grade)},
     };
     std::printf("banco em ordem de bytes: %s\n", bytes ? "sim (o índice de prefixo dá a ordem da grade)" : "não (o prefixo é ordenado)");
     const Medida rt = medir(200, [&] {

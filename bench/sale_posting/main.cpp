@@ -3,8 +3,12 @@
 //   bench_sale_posting --estacoes N [--segundos S] [--modo quente|produtos|clientes|todos]
 // For sales of 1, 10, 50 and 200 items: postings/s, p50/p95 and round trips per posting counted from
 // libpq's trace of the connection (every statement of the posting, the SQL layer's included), and
-// the floor: as many single-row INSERT/UPDATE statements in one libpq transaction, run after each
-// timed posting (its p50 printed). Uses the server
+// its floors, each run after every timed posting (their p50 printed): the posting's own statements,
+// recorded from one posting and replayed one by one through bare libpq in a transaction rolled back,
+// those the program prepares kept prepared for the run as the program keeps its own (the ratio is
+// to this one), the same replay preparing them again at each floor, and, as the earlier reference,
+// as many trivial single-row INSERT/UPDATE statements in one committed libpq transaction. Uses the
+// server
 // of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD; makes and drops a
 // database of its own.
 //
@@ -40,6 +44,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -387,8 +392,9 @@ int main(int argc, char** argv)
         funcoes::ExecuteSQL(QStringLiteral(
                                 "INSERT INTO produtos (codigo, nome, un, estoque, ativo) SELECT g, 'PRODUTO ' || g, "
                                 "'UN', 1000000, true FROM generate_series(1, 200) g;"
-                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE');"
-                                "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 1);"
+                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT DO NOTHING;"
+                                "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 1) ON CONFLICT "
+                                "DO NOTHING;"
                                 "INSERT INTO configuracao_cfop (codigo, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES "
                                 "(1, '102', '99', '49', '49') ON CONFLICT DO NOTHING;"
                                 "INSERT INTO caixa (numero, data, fechado, estacao, turno) VALUES (1, CURRENT_DATE, "
@@ -405,8 +411,9 @@ int main(int argc, char** argv)
         p.numeroCaixa = 1;
         p.usuario = QStringLiteral("BENCH");
 
-        std::printf("%-6s %10s %10s %10s %12s %8s %14s %10s\n", "itens", "vendas/s", "p50 ms", "p95 ms", "viagens",
-                    "1ª", "piso ms (=v)", "razão p50");
+        std::printf("%-6s %10s %10s %10s %12s %8s %14s %10s %14s %14s %10s %6s\n", "itens", "vendas/s", "p50 ms",
+                    "p95 ms", "viagens", "1ª", "piso instr.", "razão p50", "instr. prep.", "piso trivial", "razão",
+                    "instr.");
         std::vector<std::pair<int, int>> porItens;   // items, round trips
         std::vector<std::pair<int, double>> p50s;    // items, p50
         bool primeira = true;
@@ -432,6 +439,22 @@ int main(int argc, char** argv)
                 PQclear(PQexec(qvrbench::Handle(db), "COMMIT"));
                 pisos.push_back(r.nsecsElapsed() / 1e6);
             };
+            // The posting's own statements, recorded from one posting (not timed, after the first)
+            // and replayed over the same open sale after each timed one.
+            std::vector<qvrbench::Instrucao> instrucoes;
+            int gravadaNumero = 0;
+            // kept prepared for the run, as the program keeps its own; and prepared again at each floor
+            std::map<QString, QByteArray> preparadas;
+            std::vector<double> pisosProprios, pisosPreparando;
+            const auto pisoProprio = [&] {
+                abrirVenda(db, t, itens);
+                const double ms = qvrbench::PisoInstrucoes(db, instrucoes, preparadas);
+                abrirVenda(db, t, itens);
+                const double cada = qvrbench::PisoInstrucoes(db, instrucoes);
+                if (ms < 0 || cada < 0) throw std::runtime_error("o piso das instruções da venda falhou");
+                pisosProprios.push_back(ms);
+                pisosPreparando.push_back(cada);
+            };
             for (int i = 0; i < n + 1; ++i) {
                 abrirVenda(db, t, itens);
                 QTemporaryFile traco;
@@ -454,8 +477,24 @@ int main(int argc, char** argv)
                 } else if (i > 0) {
                     tempos.push_back(ms);
                     piso();
+                    pisoProprio();
                 }
                 if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
+                if (i == 0) {
+                    abrirVenda(db, t, itens);
+                    instrucoes = qvrbench::Gravar([&] {
+                        const auto gravada = UFuncoesVendas::Lancar(db, p);
+                        if (!gravada.lancado) throw std::runtime_error(gravada.mensagem.toStdString());
+                        gravadaNumero = gravada.numero;
+                    });
+                    // The recorded sale's rows go, so that its statements, replayed, find the keys
+                    // they write (number, protocol code, line keys) free as the posting found them.
+                    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1; DELETE FROM receber WHERE "
+                                                       "numero_protocolo = (SELECT numero_protocolo FROM vendas1 WHERE "
+                                                       "numero = %1); DELETE FROM vendas1 WHERE numero = %1")
+                                            .arg(gravadaNumero),
+                                        db);
+                }
             }
             std::sort(tempos.begin(), tempos.end());
             double soma = 0;
@@ -464,9 +503,15 @@ int main(int argc, char** argv)
             const double p95 = tempos[std::min(tempos.size() - 1, tempos.size() * 95 / 100)];
             std::sort(pisos.begin(), pisos.end());
             const double piso50 = pisos[pisos.size() / 2];
-            std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f\n", itens, 1000.0 * tempos.size() / soma, p50,
-                        p95, viagensVenda, primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", piso50,
-                        p50 / std::max(0.001, piso50));
+            std::sort(pisosProprios.begin(), pisosProprios.end());
+            const double proprio50 = pisosProprios[pisosProprios.size() / 2];
+            std::sort(pisosPreparando.begin(), pisosPreparando.end());
+            const double preparando50 = pisosPreparando[pisosPreparando.size() / 2];
+            std::printf("%-6d %10.1f %10.2f %10.2f %12d %8s %14.2f %10.2f %14.2f %14.2f %10.2f %6zu\n", itens,
+                        1000.0 * tempos.size() / soma, p50, p95, viagensVenda,
+                        primeira ? qPrintable(QString::number(viagensPrimeira)) : "-", proprio50,
+                        p50 / std::max(0.001, proprio50), preparando50, piso50, p50 / std::max(0.001, piso50),
+                        instrucoes.size());
             primeira = false;
             porItens.emplace_back(itens, viagensVenda);
             p50s.emplace_back(itens, p50);

@@ -48,6 +48,16 @@ QString listaSemImagens(const std::vector<Coluna>& colunas)
     return l.isEmpty() ? QStringLiteral("*") : l.join(QStringLiteral(", "));
 }
 
+// The columns a grid reads: `lidas` in table order with the key, else every column but pictures.
+QString listaLida(const std::vector<Coluna>& colunas, const QStringList& lidas)
+{
+    if (lidas.isEmpty()) return listaSemImagens(colunas);
+    QStringList l;
+    for (const Coluna& c : colunas)
+        if (!c.imagem && (c.nome == QLatin1String("codigo") || lidas.contains(c.nome, Qt::CaseInsensitive))) l << c.nome;
+    return l.isEmpty() ? listaSemImagens(colunas) : l.join(QStringLiteral(", "));
+}
+
 // The first text after every text that starts with `prefixo`, in code-point order (the byte order
 // of UTF-8): its last character moved one on; empty when there is none.
 QString depoisDoPrefixo(const QString& prefixo)
@@ -120,19 +130,24 @@ QString paginaPelaChave(const QString& select, const QString& condicao, const QS
 // not absent, not later) rather than as POSITION(...) = p: the planner guesses an equality on an
 // expression to keep one row in two hundred, and would then sort every name of the range instead of
 // reading the range in order up to the page.
+// The three characters, each branch's limit and the page's are given as one-row subqueries: the
+// planner then estimates every search as it estimates the connection's one plan, which it keeps
+// (each range read in order, cut at the page) instead of planning the nine branches again at every
+// search, which took longer than running them.
 QString nasPrimeirasPosicoes(const QString& select, const QString& nomePosicao, const QString& e)
 {
     QStringList ramos;
     for (int p = 2; p <= kUltimaPosicaoIndexada; ++p)
-        ramos << QStringLiteral("(SELECT codigo, %1 AS posicao, nome FROM %2 WHERE substr(nome, %1, 3) = substr(%3, 1, 3) "
+        ramos << QStringLiteral("(SELECT codigo, %1 AS posicao, nome FROM %2 WHERE substr(nome, %1, 3) = (SELECT substr(%3, 1, 3)) "
                                 "AND POSITION(%3 IN nome) >= %1 AND POSITION(%3 IN substr(nome, %1)) < 2 "
                                 "AND POSITION(%3 IN substr(nome, %1)) <> 0%4 ORDER BY nome, codigo "
-                                "LIMIT CAST(:pLimiteGrade AS BIGINT) + CAST(:pInicioGrade AS BIGINT))")
+                                "LIMIT (SELECT CAST(:pLimiteGrade AS BIGINT) + CAST(:pInicioGrade AS BIGINT)))")
                      .arg(p)
                      .arg(kNomes, nomePosicao, e);
     return comPagina(select, QStringLiteral("SELECT codigo AS chave_pagina, posicao AS posicao_pagina, nome AS nome_pagina FROM (") +
                                  ramos.join(QStringLiteral(" UNION ALL ")) +
-                                 QStringLiteral(") trechos ORDER BY 2, 3, 1 LIMIT :pLimiteGrade OFFSET :pInicioGrade"));
+                                 QStringLiteral(") trechos ORDER BY 2, 3, 1 LIMIT (SELECT CAST(:pLimiteGrade AS BIGINT)) "
+                                                "OFFSET (SELECT CAST(:pInicioGrade AS BIGINT))"));
 }
 
 // "Contains", earliest position first and then by the column, in parts: the rows where the text
@@ -253,7 +268,57 @@ QString EscapaLike(const QString& texto)
     return s;
 }
 
-Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave, bool ordemDeBytes)
+const std::vector<ColunaGrade>& ColunasGradeCadastro()
+{
+    static const std::vector<ColunaGrade> grade{
+        {"codigo", "Código"},
+        {"nome", "Nome"},
+        {"apresentacao", "Apresentação"},
+        {"un", "UN"},
+        {"custo", "Custo", true},
+        {"ml", "ML"},
+        {"preco_vista", "Preço à Vista", true},
+        {"localizacao", "Localização do Produto"},
+        {"codigo_fabricante", "Cód. fabricante"},
+        {"juros", "Juros"},
+        {"preco_prazo", "Preço à Prazo", true},
+        {"estoque", "Estoque"},
+        {"ponto_pedido", "Ponto de Pedido"},
+        {"ultima_entrada", "Última Entrada"},
+        {"ultima_saida", "Última Saída"},
+        {"icms", "ICMS"},
+        {"codigo_fornecedor", "Código Fornecedor"},
+        {"nome_fornecedor", "Nome Fornecedor"},
+        {"aliquota", "Aliquota"},
+        {"grupo", "GRUPO"},
+        {"situacao_tributaria", "CST ICMS"},
+        {"ncm", "NCM"},
+        {"classifica_origem", "Origem"},
+        {"subgrupo", "Subgrupo"},
+        {"codigo_perfil_fiscal", "Perfil Fiscal"},
+        {"data_inicio_promocao", "Inicio Promoção"},
+        {"data_fim_promocao", "Fim da Promoção"},
+        {"preco_promocao", "Preço Promoção", true},
+        {"data_vencimento", "Data de Válidade"},
+        {"referencia1", "Referencia 1"},
+        {"referencia2", "Referencia 2"},
+        {"referencia3", "Referencia 3"},
+        {"referencia4", "Referencia 4"},
+        {"ativo", ""},
+        {"codigo_perfil_fiscal_sat", ""},
+    };
+    return grade;
+}
+
+QStringList NomesGradeCadastro()
+{
+    QStringList l;
+    for (const ColunaGrade& c : ColunasGradeCadastro()) l << QString::fromLatin1(c.coluna);
+    return l;
+}
+
+Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave, bool ordemDeBytes,
+                       const QStringList& lidas)
 {
     const QString nome = ColunaDaLegenda(legenda);
     const Coluna* col = nullptr;
@@ -277,7 +342,7 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
     if (k.isEmpty()) return recusada(QStringLiteral("Preencha O Que Vai Ser Pesquisado !"));
 
     Consulta c;
-    const QString select = QStringLiteral("SELECT %1 FROM produtos WHERE ").arg(listaSemImagens(colunas));
+    const QString select = QStringLiteral("SELECT %1 FROM produtos WHERE ").arg(listaLida(colunas, lidas));
     static const QStringList refs{QStringLiteral("referencia1"), QStringLiteral("referencia2"),
                                   QStringLiteral("referencia3"), QStringLiteral("referencia4")};
     if (col && refs.contains(col->nome.toLower())) {
@@ -310,6 +375,9 @@ Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legend
         return c;
     case Tipo::Texto:
         if (col->nome.compare(QLatin1String("nome"), Qt::CaseInsensitive) == 0) {
+            // its statements are those of the price look-up's "contains" with the registry's
+            // columns: kept prepared, as the look-up's, rather than planned at every search
+            c.preparada = true;
             contemPorPartes(c, select, QStringLiteral("nome"), QString(), chave, QStringLiteral(":nValor"),
                             QStringLiteral(":nValor2"), ordemDeBytes);
             return c;

@@ -14,6 +14,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -62,9 +63,21 @@ funcoes::Parametros ValoresDe(const QString& sql, const funcoes::Parametros& val
 // "\", "%" and "_" escaped for LIKE ... ESCAPE '\'.
 QString EscapaLike(const QString& texto);
 
-// The registry's search page: the caption chosen in the list and the typed key.
+// The registry's search grid: its columns in table order, their captions (empty: the column's
+// name) and whether they are prices, shown with two decimals. Its search reads these alone; the
+// form reads the rest of a product when it is chosen.
+struct ColunaGrade {
+    const char* coluna;
+    const char* legenda;
+    bool preco = false;
+};
+const std::vector<ColunaGrade>& ColunasGradeCadastro();
+QStringList NomesGradeCadastro();
+
+// The registry's search page: the caption chosen in the list and the typed key. `lidas` are the
+// columns the grid reads, `codigo` always among them (none given: every column but pictures).
 Consulta MontaPesquisa(const std::vector<Coluna>& colunas, const QString& legenda, const QString& chave,
-                       bool ordemDeBytes = false);
+                       bool ordemDeBytes = false, const QStringList& lidas = {});
 
 // The price look-up: by a part of the name, or by a typed or scanned number, looked up as the
 // product's code, then as a reference, its barcode (GTIN) and a grade cell's barcode.

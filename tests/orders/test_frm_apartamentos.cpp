@@ -101,6 +101,7 @@ TEST(TelaQuartos, MapAndStayByKeys)
     orders::ui::FrmEstadia::Servicos se;
     se.hoje = [] { return kHojeQuartos; };
     se.perguntarAdiantamento = [] { return std::make_pair(Currency::fromInt(50), FormaAdiantamento::Dinheiro); };
+    se.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
     orders::ui::FrmEstadia f(Banco(), suite, se);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
@@ -128,6 +129,17 @@ TEST(TelaQuartos, MapAndStayByKeys)
     QTest::keyClicks(editor, QStringLiteral("3*101"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(EsperarQuartos([&] { return f.total->text() == QStringLiteral("480,00"); })) << f.total->text().toStdString();
+    // F6 in a new line's editor: the product of the search; F3 takes the line away again (asked once)
+    QTest::keyClick(&f, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F6);
+    EXPECT_TRUE(EsperarQuartos([&] { return f.total->text() == QStringLiteral("490,00"); })) << f.total->text().toStdString();
+    const int perguntas = caixas.count();
+    caixas.answer(true);
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_TRUE(EsperarQuartos([&] { return f.total->text() == QStringLiteral("480,00"); })) << f.total->text().toStdString();
+    EXPECT_EQ(caixas.count(), perguntas + 1);
     // the advance into the open register
     f.Adiantamento();
     EXPECT_EQ(f.credito->text(), QStringLiteral("50,00"));

@@ -8,6 +8,8 @@
 #include "orders/ui/frm_mesa2.h"
 #include "orders/ui/frm_mesas.h"
 #include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/rawprinter.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -152,12 +154,14 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 1)->text() == QStringLiteral("CAFE"); })) << f.grade->item(0, 1)->text().toStdString();
     EXPECT_EQ(f.total->text(), QStringLiteral("30,00"));
-    // a code that is not a product: said, the line stays blank
+    // a code that is not a product: said once, the line stays blank
     QTest::keyClick(&f, Qt::Key_F2);
     editor = QApplication::focusWidget();
     QTest::keyClicks(editor, QStringLiteral("555"));
+    const int caixasAntes = caixas.count();
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Produto não encontrado"); })) << caixas.last().text.toStdString();
+    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Código não encontrado!"); })) << caixas.last().text.toStdString();
+    EXPECT_EQ(caixas.count(), caixasAntes + 1);
     // Esc with items and no waiter: refused, the window stays
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
@@ -203,6 +207,142 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(f.Pagar());
     EXPECT_FALSE(f.isVisible());
+}
+
+// The refresh of a line written through its cell runs once its editor has let go; when the next line
+// is opened before it ran (a slow server, keys typed ahead), it runs first, and never over the new
+// line's editor: the code typed there is kept, not put back to the blank line the refresh read.
+TEST_F(TelaMesas, CodeTypedWhileTheLastLinesRefreshIsPending)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 6, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.grade->rowCount(), 1);
+    // the first code written through its cell: its refresh waits for the event loop, which has not run
+    f.grade->item(0, 0)->setText(QStringLiteral("101"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("102"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("22,00"); })) << f.total->text().toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")),
+              QStringLiteral("101,102"));
+    // an editor opened by the user over a pending refresh keeps what is typed in it too
+    f.grade->item(1, 6)->setText(QStringLiteral("SEM GELO"));
+    f.grade->setCurrentCell(0, 6);
+    f.grade->editItem(f.grade->item(0, 6));
+    editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("QUENTE"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] {
+        return Texto(QStringLiteral("SELECT string_agg(COALESCE(obs, '-'), ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")) ==
+               QStringLiteral("QUENTE,SEM GELO");
+    })) << Texto(QStringLiteral("SELECT string_agg(COALESCE(obs, '-'), ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 6")).toStdString();
+    EXPECT_TRUE(Esperar([&] { return f.grade->item(0, 6)->text() == QStringLiteral("QUENTE"); }));
+}
+
+// F6 opens the product search into the line (a new one when there is none), Ctrl+P prints the
+// department's ticket once, Ctrl+F the closing bill with the table then awaiting payment (a failed
+// print said), and F2 then refused.
+TEST_F(TelaMesas, SearchTicketAndBillByKeys)
+{
+    Executar(QStringLiteral("INSERT INTO parametros_departamentos (estacao, codigo_departamento, impressora) VALUES (1, 5, "
+                            "'COZINHA')"));
+    platform::CaptureSink sink;
+    // the bill goes to the station's current printer
+    platform::FixedPrinterProvider impressoras{{QStringLiteral("Recibo")}, QStringLiteral("Recibo")};
+    platform::Printers::setProvider(&impressoras);
+    struct Restaura {
+        ~Restaura() { platform::Printers::setProvider(nullptr); }
+    } restaura;
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.pesquisarProduto = [](QWidget*) { return std::optional<QString>(QStringLiteral("101")); };
+    bool direito = false;
+    s.direitoStatus = [&] { return direito; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 7, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.codigoVendedor->setCurrentIndex(f.codigoVendedor->findText(QStringLiteral("JOAO")));
+    emit f.codigoVendedor->activated(f.codigoVendedor->currentIndex());
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+    // F6 again in a new line's editor: the search's code, not the editor's text
+    QTest::keyClick(&f, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("55"));
+    QTest::keyClick(editor, Qt::Key_F6);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("22,00"); })) << f.total->text().toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto::text, ',' ORDER BY pk) FROM mesa2 WHERE numero_mesa = 7")),
+              QStringLiteral("101,101"));
+    QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 1u);
+    EXPECT_EQ(sink.jobs()[0].printer, QStringLiteral("COZINHA"));
+    EXPECT_TRUE(QString::fromLatin1(sink.jobs()[0].data).contains(QStringLiteral("Pedido mesa 7")));
+    QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(sink.jobs().size(), 1u);
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(sink.jobs().size(), 2u);
+    EXPECT_EQ(sink.jobs()[1].printer, QStringLiteral("Recibo"));
+    EXPECT_TRUE(QString::fromLatin1(sink.jobs()[1].data).contains(QStringLiteral("Fechamento da mesa 7")));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("2"));
+    CapturaMesas(&f, "mesas_fechamento");
+    sink.failWith(QStringLiteral("sem papel"));
+    QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O fechamento da mesa não foi impresso"))) << caixas.last().text.toStdString();
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(caixas.last().text, kMsgAguardaPagamento);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 2);
+    // back to "Ocupada" by hand: without the right the box shows the stored state again; with it the
+    // state is written and items are taken again
+    f.status->setCurrentIndex(orders::mesas::kOcupada);
+    emit f.status->activated(orders::mesas::kOcupada);
+    EXPECT_EQ(f.status->currentIndex(), int(orders::mesas::kAguardandoPagamento));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("2"));
+    direito = true;
+    f.status->setCurrentIndex(orders::mesas::kOcupada);
+    emit f.status->activated(orders::mesas::kOcupada);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 7")), QStringLiteral("1"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 7")), 3);
+}
+
+// Opening a free table without a waiter on a station whose register has a seller: that seller serves
+// it, with his service percentage, and a new line waits for its code; without one, the focus is on
+// the waiter.
+TEST_F(TelaMesas, OpeningTakesTheRegistersSellerAndStartsALine)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    s.vendedorCaixa = [] { return 1; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 8, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_TRUE(Esperar([&] { return f.grade->rowCount() == 1; }));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || codigo_vendedor || ':' || comissao FROM mesa1 WHERE numero = 8")),
+              QStringLiteral("1:1:10.00"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("101"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(Esperar([&] { return f.total->text() == QStringLiteral("11,00"); })) << f.total->text().toStdString();
+
+    orders::ui::FrmMesa2::Servicos sem;
+    sem.agora = [] { return kAgoraTela; };
+    sem.vendedorCaixa = [] { return 0; };
+    orders::ui::FrmMesa2 g(Banco(), 1, 9, sem);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    EXPECT_TRUE(Esperar([&] { return QApplication::focusWidget() == g.codigoVendedor; }));
+    EXPECT_EQ(g.grade->rowCount(), 0);
 }
 
 }  // namespace teste_frm_mesas

@@ -9,6 +9,7 @@
 #include "orders/hotel/reservas.h"
 #include "orders/tables/itens_mesa.h"
 #include "shell/funcoes_sql.h"
+#include "support/retrato_banco.h"
 #include "support/testdb.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,7 @@ TEST_F(Hotel, ReservationsNightByNight)
     PedidoReserva cruza = seguinte;
     cruza.de = QDate(2026, 3, 14);
     cruza.ate = QDate(2026, 3, 16);
+    const auto retrato = qvrtest::Retratar(Banco());
     try {
         Reservar(Banco(), cruza, 1);
         ADD_FAILURE() << "overlap";
@@ -169,6 +171,7 @@ TEST_F(Hotel, ReservationsNightByNight)
     PedidoReserva vazia = p;
     vazia.de = vazia.ate = QDate(2026, 3, 20);
     EXPECT_THROW(Reservar(Banco(), vazia, 1), EHotel);
+    EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM reservas")), 5);
     // a stay of state 1 is painted occupied, its check-out day free
     Hospedar(quartos[2], QDate(2026, 3, 12), QDate(2026, 3, 14), "10");

@@ -14,6 +14,7 @@
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
 #include "shell/funcoes_sql.h"
+#include "support/retrato_banco.h"
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
@@ -173,6 +174,24 @@ TEST_F(Mesas, TotalsAdvancesAndTheItemRefusedWhileTheTableIsInItsSale)
               QStringLiteral("101"));
 }
 
+TEST_F(Mesas, EveryHeaderWriteRecomputesTheTotalsFromItemsAndAdvances)
+{
+    Servir(1, {QStringLiteral("2*101")});
+    RegistrarAdiantamento(Banco(), 1, Currency::fromInt(5), Currency(), 1);
+    // an item and an advance written without the totals (by hand, an older station): the header's
+    // next write takes them, whatever the stored totals said
+    Executar(QStringLiteral("INSERT INTO mesa2 (numero_mesa, codigo_produto, qtd, valor_un, valor_total) VALUES (1, 102, "
+                            "1, 10, 10); INSERT INTO mesa3 (numero_mesa, valor, forma_pagto) VALUES (1, 2, 0)"));
+    CabecalhoMesa c = *LerCabecalho(Banco(), 1);
+    CabecalhoMesa n = c;
+    n.totalPessoas = 2;
+    ASSERT_TRUE(GravarCabecalho(Banco(), c, n, kAgora, &c));
+    // 30,00 + 10 % - 7,00
+    EXPECT_EQ(Texto(QStringLiteral("SELECT sub_total || ':' || total FROM mesa1 WHERE numero = 1")), QStringLiteral("30.00:26.00"));
+    EXPECT_EQ(c.subTotal, Currency::fromInt(30));
+    EXPECT_EQ(c.total, Currency::fromInt(26));
+}
+
 TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
 {
     Servir(2, {QStringLiteral("5*101")});
@@ -202,6 +221,7 @@ TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
     };
     for (const Caso& c : casos) {
         if (c.fechaCaixa) Executar(QStringLiteral("UPDATE caixa SET fechado = 'S'"));
+        const auto retrato = qvrtest::Retratar(Banco());
         try {
             RegistrarAdiantamento(Banco(), 2, Currency::parse(QString::fromLatin1(c.dinheiro)),
                                   Currency::parse(QString::fromLatin1(c.cartao)), 1);
@@ -209,6 +229,7 @@ TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
         } catch (const EMesa& e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
         }
+        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList()) << c.dinheiro;
     }
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM caimov1")), 1);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa3")), 2);
@@ -242,8 +263,10 @@ TEST_F(Mesas, TransferMovesItemsAndAdvancesAsTheyStandInOneTransaction)
     Servir(5, {QStringLiteral("101")});
     for (const int destino : {5, 8, 99}) {
         const auto antesT = Texto(QStringLiteral("SELECT string_agg(pk || ':' || numero_mesa, ',' ORDER BY pk) FROM mesa2"));
+        const auto retrato = qvrtest::Retratar(Banco());
         EXPECT_THROW(TransferirMesa(Banco(), 8, destino), EMesa) << destino;
         EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(pk || ':' || numero_mesa, ',' ORDER BY pk) FROM mesa2")), antesT);
+        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList()) << destino;
     }
 }
 
@@ -251,7 +274,9 @@ TEST_F(Mesas, ClearingIsRefusedWhileTheTableHasAdvances)
 {
     Servir(6, {QStringLiteral("101")});
     RegistrarAdiantamento(Banco(), 6, Currency::fromInt(1), Currency(), 1);
+    const auto retrato = qvrtest::Retratar(Banco());
     EXPECT_THROW(LimparMesa(Banco(), 6, kAgora), EMesa);
+    EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList());
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM mesa2 WHERE numero_mesa = 6")), 1);
     Servir(7, {QStringLiteral("101"), QStringLiteral("102")});
     LimparMesa(Banco(), 7, kAgora);

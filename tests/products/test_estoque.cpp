@@ -287,6 +287,31 @@ TEST_F(Estoque, LoteParaNoPrimeiroErro)
               QStringLiteral("31.00000"));
 }
 
+// A lot sent right after a value read through the SQL layer (its query read row by row) gets every
+// row of each of its statements, the first one's included.
+TEST_F(Estoque, LoteDepoisDeUmaConsultaDaCamadaSql)
+{
+    QSqlDatabase db = bancoEstoque();
+    for (const bool preparada : {false, true}) {
+        SCOPED_TRACE(preparada ? "preparada" : "simples");
+        // a value read and the query left behind, as a form reads a count
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM generate_series(1, 3)"), {}, db).toInt(), 3);
+        std::vector<size_t> linhas;
+        pgdireto::Lote l(db);
+        const QString sql = QStringLiteral("SELECT g FROM generate_series(1, $1::integer) g");
+        const auto anotar = [&](const pgdireto::Resultado& r) { linhas.push_back(r.linhas.size()); };
+        if (preparada) {
+            l.AdicionarPreparado(sql, {QStringLiteral("4")}, anotar);
+            l.AdicionarPreparado(sql, {QStringLiteral("2")}, anotar);
+        } else {
+            l.Adicionar(sql, {QStringLiteral("4")}, anotar);
+            l.Adicionar(sql, {QStringLiteral("2")}, anotar);
+        }
+        l.Enviar();
+        EXPECT_EQ(linhas, (std::vector<size_t>{4, 2}));
+    }
+}
+
 // A statement prepared for the connection's life over "SELECT *" still runs after its table gained a
 // column (prepared again, with the new column); inside a transaction the error reaches the caller.
 TEST_F(Estoque, PreparadaSobreviveAUmaColunaNova)

@@ -669,7 +669,8 @@ TEST_F(Formularios, GradeTeclasEBarrasNaConsulta)
         EXPECT_EQ(celula(1, "estoque"), QStringLiteral("1.234,125"));
         EXPECT_EQ(celula(1, "codigo"), QStringLiteral("12"));
         EXPECT_FALSE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("nome"))));
-        EXPECT_TRUE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("cofins"))));
+        // a column outside the grid is not read at all; the pharmacy's column is read and hidden
+        EXPECT_EQ(f.Produtos->Coluna(QStringLiteral("cofins")), -1);
         EXPECT_TRUE(f.GridTable->isColumnHidden(f.Produtos->Coluna(QStringLiteral("apresentacao"))));
 
         // F4 alters the highlighted product, not the one loaded before

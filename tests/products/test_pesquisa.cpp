@@ -90,7 +90,7 @@ TEST_F(Pesquisa, MontagemPorTipoEChave)
         {"Codigo", "1,5", "Dados Para Pesquisa  não São Válidos !", true},
         {"Codigo", "", "Preencha O Que Vai Ser Pesquisado !", true},
         {"Nome", "PARAF", "WHERE nome ~>=~ :pDe AND nome ~<~ :pAte ORDER BY nome", false},
-        {"Nome", "PARAF", "FROM produtos_nomes WHERE substr(nome, 10, 3) = substr(:nValor2, 1, 3) AND POSITION(:nValor2 IN nome) >= 10 ", false},
+        {"Nome", "PARAF", "FROM produtos_nomes WHERE substr(nome, 10, 3) = (SELECT substr(:nValor2, 1, 3)) AND POSITION(:nValor2 IN nome) >= 10 ", false},
         {"Nome", "PARAF", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 10 ORDER BY 2, 3, 1", false},
         {"Nome", "PA", "FROM produtos_nomes WHERE nome LIKE :nValor ESCAPE '\\' AND POSITION(:nValor2 IN nome) > 1 ORDER BY 2, 3, 1", false},
         {"Localizacao", "A1", "localizacao LIKE :nValor ESCAPE '\\' ORDER BY POSITION(:nValor2 IN localizacao), localizacao", false},
@@ -300,6 +300,54 @@ TEST_F(Pesquisa, CodigoNoModeloPreparadoUmaVezPorConexao)
     m.Pesquisar(ConsultaPrecoPorCodigo(QStringLiteral("7891234567895")));
     ASSERT_EQ(m.rowCount(), 1);
     EXPECT_EQ(m.Valor(0, QStringLiteral("nome")).toString(), QStringLiteral("LEITE"));
+}
+
+// The registry's name search runs as the price look-up's does: its statements are prepared by the
+// first search of the connection and the later ones, whatever their text, reuse them.
+TEST_F(Pesquisa, NomeDoCadastroPreparadoUmaVezPorConexao)
+{
+    const auto cols = colunas();
+    const auto preparadas = [] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"), {}, bancoPesquisa()).toInt();
+    };
+    ModeloPesquisa m(bancoPesquisa());
+    m.Pesquisar(MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("PAR")));
+    m.LerTudo();
+    const int antes = preparadas();
+    for (const char* t : {"FUS", "PARAFUSO", "RCA", "PAR"}) {
+        const Consulta c = MontaPesquisa(cols, QStringLiteral("Nome"), QString::fromLatin1(t));
+        EXPECT_TRUE(c.preparada) << t;
+        m.Pesquisar(c);
+        m.LerTudo();
+    }
+    EXPECT_EQ(preparadas(), antes);
+    // the same rows as the statements planned at each search
+    Consulta planejada = MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("RCA"));
+    planejada.preparada = false;
+    EXPECT_EQ(nomes(MontaPesquisa(cols, QStringLiteral("Nome"), QStringLiteral("RCA"))), nomes(planejada));
+    EXPECT_EQ(nomes(planejada).size(), 2);
+}
+
+// The registry's grid reads its own columns, in table order with the key, and the same rows in the
+// same order as the search that reads every column.
+TEST_F(Pesquisa, GradeDoCadastroLeSoAsSuasColunas)
+{
+    const auto cols = colunas();
+    const QStringList grade = NomesGradeCadastro();
+    for (const char* t : {"PAR", "R", "%"}) {
+        SCOPED_TRACE(t);
+        const QString texto = QString::fromLatin1(t);
+        ModeloPesquisa m(bancoPesquisa());
+        m.Pesquisar(MontaPesquisa(cols, QStringLiteral("Nome"), texto, false, grade));
+        m.LerTudo();
+        EXPECT_EQ(m.columnCount(), static_cast<int>(grade.size()));
+        EXPECT_EQ(m.Coluna(QStringLiteral("codigo")), 0);
+        // the table's order (the grid's list has the group far later)
+        EXPECT_EQ(m.Coluna(QStringLiteral("grupo")), m.Coluna(QStringLiteral("un")) + 1);
+        EXPECT_EQ(m.Coluna(QStringLiteral("infadicionais")), -1);
+        EXPECT_EQ(nomes(MontaPesquisa(cols, QStringLiteral("Nome"), texto, false, grade)),
+                  nomes(MontaPesquisa(cols, QStringLiteral("Nome"), texto)));
+    }
 }
 
 namespace {

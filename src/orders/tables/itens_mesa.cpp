@@ -35,11 +35,7 @@ DestinoItens DestinoMesa()
     d.tabelaItens = QStringLiteral("mesa2");
     d.colunaNumero = QStringLiteral("numero_mesa");
     d.sqlTrava = QStringLiteral("SELECT COALESCE(status, 0) FROM mesa1 WHERE numero = $1::integer FOR UPDATE");
-    d.sqlTotais = QStringLiteral(
-        "UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN ROUND(t.s * "
-        "m.comissao / 100, 4) ELSE 0 END - t.a FROM (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 "
-        "WHERE numero_mesa = $1::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
-        "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer), 0) AS a) t WHERE m.numero = $1::integer");
+    d.sqlTotais = SqlTotaisMesa();
     d.recusaAguardando = true;
     d.marcaExcluido = true;
     return d;

@@ -51,16 +51,13 @@ CabecalhoMesa LerLinhaCabecalho(const std::vector<Valor>& l)
     return c;
 }
 
-// The totals statement: run after the header's lock, so its snapshot holds every committed item.
-QString SqlTotaisMesa()
+// The items' sum (s) and the advances' (a) of table $1, as every write of the header takes them.
+QString SqlSomasMesa()
 {
     return QStringLiteral(
-               "UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN "
-               "ROUND(t.s * m.comissao / 100, 4) ELSE 0 END - t.a FROM (SELECT COALESCE((SELECT SUM(COALESCE("
-               "valor_total, 0)) FROM mesa2 WHERE numero_mesa = $1::integer AND NOT COALESCE(excluido, false)), 0) AS s, "
-               "COALESCE((SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer), 0) AS a) t WHERE "
-               "m.numero = $1::integer RETURNING ") +
-           kColunasMesa1;
+        "SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = $1::integer AND NOT "
+        "COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = "
+        "$1::integer), 0) AS a");
 }
 
 // The header's row lock, the table as it is under it.
@@ -73,6 +70,13 @@ CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
 }
 
 }  // namespace
+
+QString SqlTotaisMesa()
+{
+    return QStringLiteral("UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN "
+                          "ROUND(t.s * m.comissao / 100, 4) ELSE 0 END - t.a FROM (") +
+           SqlSomasMesa() + QStringLiteral(") t WHERE m.numero = $1::integer RETURNING ") + kColunasMesa1;
+}
 
 QString NomeStatus(int status)
 {
@@ -174,9 +178,9 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
             "UPDATE mesa1 m SET codigo_vendedor = NULLIF($2::integer, 0), nome_vendedor = $3, comissao = $4::numeric, "
             "total_pessoas = GREATEST($5::integer, 0), obs_mesa = $6, status = $7::integer, data = CASE WHEN "
             "COALESCE(m.status, 0) <> $7::integer THEN $8::date ELSE m.data END, hora = CASE WHEN COALESCE(m.status, 0) "
-            "<> $7::integer THEN $9::time ELSE m.hora END, total = COALESCE(m.sub_total, 0) + CASE WHEN $4::numeric > 0 "
-            "THEN ROUND(COALESCE(m.sub_total, 0) * $4::numeric / 100, 4) ELSE 0 END - (SELECT COALESCE(SUM(valor), 0) "
-            "FROM mesa3 WHERE numero_mesa = $1::integer) WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") +
+            "<> $7::integer THEN $9::time ELSE m.hora END, sub_total = t.s, total = t.s + CASE WHEN $4::numeric > 0 THEN "
+            "ROUND(t.s * $4::numeric / 100, 4) ELSE 0 END - t.a FROM (") + SqlSomasMesa() +
+            QStringLiteral(") t WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") +
             kColunasMesa1,
         {N(lido.numero), N(novo.codigoVendedor), novo.codigoVendedor > 0 ? Valor(novo.nomeVendedor) : std::nullopt,
          M(comissao), N(novo.totalPessoas), novo.obs.isEmpty() ? std::nullopt : Valor(novo.obs.left(100)),

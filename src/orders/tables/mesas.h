@@ -81,6 +81,10 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
 // The waiter's service percentage (vendedores.comissao).
 Currency ComissaoVendedor(QSqlDatabase db, int codigo);
 
+// The statement that recomputes table $1's totals from its items and advances, returning the header:
+// sent after the header's lock, so its snapshot holds every committed item.
+QString SqlTotaisMesa();
+
 // The totals again from the items and the advances; the header as it is then.
 CabecalhoMesa RecalcularTotais(QSqlDatabase db, int numero);
 

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_agenda.h"
 
 #include "orders/ui/frm_produtos_agenda.h"
+#include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -204,6 +204,7 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
                                       QStringLiteral("Venda"), QStringLiteral("Modelo"), QStringLiteral("Telefone"),
                                       QStringLiteral("Observação"), QStringLiteral("Status")});
     grade->setItemDelegate(new OpcoesAgenda(this));
+    refresco_ = new RefrescoAdiado({grade});
     grade->horizontalHeaderItem(CCodigo)->setToolTip(QStringLiteral("F6 Para Pesquisar Pacientes; F7 - Para Incluir um novo paciente"));
     grade->horizontalHeaderItem(CCodParceiro)->setToolTip(QStringLiteral("F6 Para Pesquisar Parceiros"));
     grade->setColumnWidth(CHora, 60);
@@ -397,7 +398,7 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
-    QTimer::singleShot(0, this, [this, linha, coluna] {
+    refresco_->Pedir([this, linha, coluna] {
         Carregar();
         if (linha < grade->rowCount()) grade->setCurrentCell(linha, coluna);
     });

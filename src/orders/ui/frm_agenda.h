@@ -22,6 +22,8 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmAgenda : public QWidget {
     Q_OBJECT
 public:
@@ -92,6 +94,7 @@ private:
     std::vector<agenda::LinhaAgenda> linhas_;
     std::vector<agenda::TipoServico> tipos_;
     std::vector<std::pair<int, QString>> estudios_, status_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool mostrando_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "orders/ui/frm_apartamentos.h"
+
 #include "orders/ui/frm_reservas.h"
+#include "orders/ui/grade_rascunho.h"
+#include "orders/ui/refresco_grade.h"
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
@@ -157,6 +160,7 @@ void FrmApartamentos::showEvent(QShowEvent* e)
 FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent)
     : QDialog(parent), db_(db), numero_(numero), s_(std::move(servicos))
 {
+    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
     setObjectName(QStringLiteral("FrmEstadia"));
     setWindowTitle(QStringLiteral("Controle de Hospedagem"));
     if (!s_.hoje) s_.hoje = [] { return UFuncoesCaixa::RelogioNegocio::Hoje(); };
@@ -272,6 +276,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
                                       QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total")});
     grade->horizontalHeader()->setSectionResizeMode(eProduto, QHeaderView::Stretch);
     raiz->addWidget(grade, 1);
+    refresco_ = new RefrescoAdiado({grade});
     resize(900, 600);
 
     connect(codigoCliente, &QLineEdit::editingFinished, this, [this] {
@@ -427,14 +432,13 @@ void FrmEstadia::celulaEditada(int linha, int coluna)
     const int pk = grade->item(linha, eCodigo)->data(Qt::UserRole).toInt();
     const QString texto = grade->item(linha, coluna)->text();
     try {
-        if (coluna == eCodigo && itens_->Produto(pk, texto) == mesas::Entrada::NaoEncontrado)
-            funcoes::Aviso(QStringLiteral("Produto não encontrado"));
+        if (coluna == eCodigo) itens_->Produto(pk, texto);  // a code not found is said by the line itself
         if (coluna == eQtd) itens_->Quantidade(pk, texto);
         if (coluna == eValorUn) itens_->ValorUn(pk, texto);
     } catch (const std::exception& x) {
         funcoes::Aviso(QString::fromUtf8(x.what()));
     }
-    QTimer::singleShot(0, this, [this, pk, coluna] {
+    refresco_->Pedir([this, pk, coluna] {
         e_ = hotel::RecalcularEstadia(db_, numero_);
         mostrar();
         mostrarItens();
@@ -446,6 +450,7 @@ void FrmEstadia::celulaEditada(int linha, int coluna)
 
 void FrmEstadia::Incluir()
 {
+    refresco_->Agora();
     try {
         itens_->RemoverVazias();
         const int pk = itens_->NovoItem();
@@ -460,6 +465,20 @@ void FrmEstadia::Incluir()
     }
 }
 
+void FrmEstadia::PesquisarProduto()
+{
+    refresco_->Agora();
+    const auto pkDe = [this](int r) { return r < 0 ? 0 : grade->item(r, eCodigo)->data(Qt::UserRole).toInt(); };
+    if (!pkDe(grade->currentRow())) Incluir();
+    const int r = grade->currentRow();
+    if (!pkDe(r)) return;
+    const auto codigo = s_.pesquisarProduto(this);
+    if (!codigo) return;
+    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
+    DescartarEditor(grade);
+    grade->item(r, eCodigo)->setText(*codigo);
+}
+
 void FrmEstadia::Excluir()
 {
     const int r = grade->currentRow();
@@ -467,8 +486,12 @@ void FrmEstadia::Excluir()
         funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
         return;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
-    itens_->Excluir(grade->item(r, eCodigo)->data(Qt::UserRole).toInt());
+    try {
+        // the line asks "Deseja realmente excluir este registro?" itself
+        itens_->Excluir(grade->item(r, eCodigo)->data(Qt::UserRole).toInt());
+    } catch (const std::exception& x) {
+        funcoes::Aviso(QString::fromUtf8(x.what()));
+    }
     e_ = hotel::RecalcularEstadia(db_, numero_);
     mostrar();
     mostrarItens();
@@ -527,6 +550,8 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))
+        return PesquisarProduto();
     if (e->key() == Qt::Key_F8) return Transferir();
     if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_P) return Pagamento();
     QDialog::keyPressEvent(e);

@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmApartamentos : public QWidget {
     Q_OBJECT
 public:
@@ -68,12 +70,15 @@ public:
         int turno = 1;
         // The transfer's target room, 0 when cancelled.
         std::function<int(int origem)> transferir;
+        // The product search (F6 in the consumption): the chosen code, nullopt when cancelled.
+        std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
     };
     FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* parent = nullptr);
 
     bool Pagar() const { return pagar_; }
     const hotel::Estadia& Estadia() const { return e_; }
     void Incluir();
+    void PesquisarProduto();
     void Excluir();
     void Adiantamento();
     void Pagamento();
@@ -110,6 +115,7 @@ private:
     Servicos s_;
     hotel::Estadia e_;
     std::unique_ptr<mesas::ItensMesa> itens_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool pagar_ = false;
     int transferidoPara_ = 0;
     bool mostrando_ = false;

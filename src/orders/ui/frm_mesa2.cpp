@@ -1,8 +1,12 @@
 #include "orders/ui/frm_mesa2.h"
 
 #include "cash/comprovantes.h"
+#include "cash/funcoes_caixa.h"
 #include "orders/tables/comandas_mesa.h"
+#include "orders/ui/grade_rascunho.h"
+#include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
+#include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
 
 #include <QComboBox>
@@ -54,6 +58,9 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     setWindowTitle(QStringLiteral("Controle de Mesas "));
     if (!s_.agora) s_.agora = [] { return QDateTime::currentDateTime(); };
     if (!s_.perguntarAdiantamento) s_.perguntarAdiantamento = [this] { return PerguntarAdiantamentoPadrao(this); };
+    if (!s_.vendedorCaixa) s_.vendedorCaixa = [] { return UFuncoesCaixa::vCodigoVendedorCaixa; };
+    if (!s_.direitoStatus) s_.direitoStatus = [] { return UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("LBStatus")); };
+    if (!s_.pesquisarProduto) s_.pesquisarProduto = [this](QWidget* pai) { return orders::ui::PesquisarProduto(db_, pai); };
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
@@ -115,7 +122,9 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
                                       QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total"),
                                       QStringLiteral("Observações"), QStringLiteral("Imprimir?")});
     grade->horizontalHeader()->setSectionResizeMode(cProduto, QHeaderView::Stretch);
+    grade->horizontalHeaderItem(cCodigo)->setToolTip(DicaPesquisa());
     raiz->addWidget(grade, 1);
+    refresco_ = new RefrescoAdiado({grade});
     resize(900, 560);
 
     connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
@@ -125,16 +134,14 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     connect(excluir, &QPushButton::clicked, this, &FrmMesa2::Excluir);
     connect(adiantamento, &QPushButton::clicked, this, &FrmMesa2::Adiantamento);
     connect(grade, &QTableWidget::cellChanged, this, &FrmMesa2::celulaEditada);
-    connect(codigoVendedor, &QComboBox::activated, this, [this] {
-        const int v = codigoVendedor->currentData().toInt();
-        gravarCabecalho([&](orders::mesas::CabecalhoMesa& c) {
-            c.codigoVendedor = v;
-            c.nomeVendedor = v ? codigoVendedor->currentText() : QString();
-            c.comissao = v ? orders::mesas::ComissaoVendedor(db_, v) : Currency();
-            if (v && c.status == orders::mesas::kLivre) c.status = orders::mesas::kOcupada;
-        });
-    });
+    connect(codigoVendedor, &QComboBox::activated, this, [this] { definirGarcom(codigoVendedor->currentData().toInt()); });
     connect(status, &QComboBox::activated, this, [this](int i) {
+        if (i == std::clamp(cab_.status, 0, 2)) return;
+        // without the right the box goes back to the stored state, nothing else
+        if (!s_.direitoStatus()) {
+            mostrarCabecalho();
+            return;
+        }
         if (i == orders::mesas::kLivre && cab_.status != orders::mesas::kLivre) {
             if (!funcoes::Pergunta(QStringLiteral("Deseja liberar a mesa? Os itens serão excluídos."))) {
                 mostrarCabecalho();
@@ -247,6 +254,43 @@ void FrmMesa2::gravarCabecalho(const std::function<void(orders::mesas::Cabecalho
     mostrarCabecalho();
 }
 
+void FrmMesa2::definirGarcom(int codigo)
+{
+    const int i = codigoVendedor->findData(codigo);
+    const QString nome = i > 0 ? codigoVendedor->itemText(i) : QString();
+    gravarCabecalho([&](orders::mesas::CabecalhoMesa& c) {
+        c.codigoVendedor = i > 0 ? codigo : 0;
+        c.nomeVendedor = nome;
+        c.comissao = i > 0 ? orders::mesas::ComissaoVendedor(db_, codigo) : Currency();
+        if (i > 0 && c.status == orders::mesas::kLivre) c.status = orders::mesas::kOcupada;
+    });
+}
+
+// The opening: a table with its waiter starts a new line; one without takes the open register's
+// seller, else the station's default seller when so configured (and starts a line); else the focus
+// goes to the waiter.
+void FrmMesa2::abrir()
+{
+    if (cab_.codigoVendedor <= 0) {
+        int v = s_.vendedorCaixa();
+        if (v <= 0 && itens_->Parametros().iniciarCodigoVendedor) v = itens_->Parametros().codigoVendedor;
+        if (v > 0 && codigoVendedor->findData(v) > 0) definirGarcom(v);
+    }
+    if (cab_.codigoVendedor > 0 && cab_.status != orders::mesas::kAguardandoPagamento) {
+        Incluir();
+        return;
+    }
+    codigoVendedor->setFocus();
+}
+
+void FrmMesa2::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (aberta_) return;
+    aberta_ = true;
+    QTimer::singleShot(0, this, [this] { abrir(); });
+}
+
 void FrmMesa2::celulaEditada(int linha, int coluna)
 {
     if (mostrando_) return;
@@ -254,10 +298,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
     const QString texto = grade->item(linha, coluna)->text();
     try {
         switch (coluna) {
-        case cCodigo:
-            if (itens_->Produto(pk, texto) == orders::mesas::Entrada::NaoEncontrado)
-                funcoes::Aviso(QStringLiteral("Produto não encontrado"));
-            break;
+        case cCodigo: itens_->Produto(pk, texto); break;  // a code not found is said by the line itself
         case cQtd: itens_->Quantidade(pk, texto); break;
         case cValorUn: itens_->ValorUn(pk, texto); break;
         case cObs: itens_->Observacao(pk, texto.toUpper()); break;
@@ -270,7 +311,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
     // the grid is rebuilt once its editor has let go of the cell
-    QTimer::singleShot(0, this, [this, pk, coluna] {
+    refresco_->Pedir([this, pk, coluna] {
         cab_ = *orders::mesas::LerCabecalho(db_, numero_);
         mostrarCabecalho();
         mostrarItens();
@@ -282,6 +323,7 @@ void FrmMesa2::celulaEditada(int linha, int coluna)
 
 void FrmMesa2::Incluir()
 {
+    refresco_->Agora();
     try {
         itens_->RemoverVazias();
         const int pk = itens_->NovoItem();
@@ -296,6 +338,19 @@ void FrmMesa2::Incluir()
     }
 }
 
+void FrmMesa2::PesquisarProduto()
+{
+    refresco_->Agora();
+    if (grade->currentRow() < 0 || !pkDaLinha(grade->currentRow())) Incluir();
+    const int r = grade->currentRow();
+    if (r < 0 || !pkDaLinha(r)) return;
+    const auto codigo = s_.pesquisarProduto(this);
+    if (!codigo) return;
+    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
+    DescartarEditor(grade);
+    grade->item(r, cCodigo)->setText(*codigo);
+}
+
 void FrmMesa2::Excluir()
 {
     const int pk = grade->currentRow() >= 0 ? pkDaLinha(grade->currentRow()) : 0;
@@ -303,8 +358,8 @@ void FrmMesa2::Excluir()
         funcoes::Aviso(QStringLiteral("Nenhum registro selecionado para exclusão!"));
         return;
     }
-    if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
     try {
+        // the line asks "Deseja realmente excluir este registro?" itself
         itens_->Excluir(pk);
     } catch (const orders::mesas::EMesa& e) {
         funcoes::Aviso(e.Message());
@@ -330,8 +385,9 @@ void FrmMesa2::FecharConta()
         funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
         return;
     }
-    UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
-                                       orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString());
+    if (!UFuncoesCaixa::ImprimirComprovante(QStringLiteral("Fechamento Mesa %1").arg(numero_),
+                                            orders::mesas::ComprovanteFechamento(d, s_.agora()), false, QString()))
+        funcoes::Aviso(QStringLiteral("O fechamento da mesa não foi impresso: verifique a impressora e repita [Ctrl+F]."));
     if (cab_.status != orders::mesas::kAguardandoPagamento)
         gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kAguardandoPagamento; });
 }
@@ -380,6 +436,7 @@ void FrmMesa2::keyPressEvent(QKeyEvent* e)
     const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
     if (e->key() == Qt::Key_F2) return Incluir();
     if (e->key() == Qt::Key_F3) return Excluir();
+    if (e->key() == Qt::Key_F6) return PesquisarProduto();
     if (ctrl && e->key() == Qt::Key_P) return ImprimirDepartamento();
     if (ctrl && e->key() == Qt::Key_F) return FecharConta();
     if (alt && e->key() == Qt::Key_P) return Pagamento();

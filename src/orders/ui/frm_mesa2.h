@@ -25,6 +25,8 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmMesa2 : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +34,12 @@ public:
         std::function<QDateTime()> agora;
         // The advance's amounts (cash, card); nullopt when cancelled.
         std::function<std::optional<std::pair<Currency, Currency>>()> perguntarAdiantamento;
+        // The seller of this station's open register (the table's waiter when it has none); 0: none.
+        std::function<int()> vendedorCaixa;
+        // The user's right to change the table's state by hand (the control LBStatus, or a release).
+        std::function<bool()> direitoStatus;
+        // The product search (F6): the chosen code, nullopt when cancelled.
+        std::function<std::optional<QString>(QWidget*)> pesquisarProduto;
         int turno = 1;
     };
     FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, QWidget* parent = nullptr);
@@ -41,6 +49,7 @@ public:
 
     void Incluir();
     void Excluir();
+    void PesquisarProduto();
     void ImprimirDepartamento();
     void FecharConta();
     void Pagamento();
@@ -63,12 +72,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
     void mostrarCabecalho();
     void mostrarItens();
     void gravarCabecalho(const std::function<void(orders::mesas::CabecalhoMesa&)>& mudar);
+    void definirGarcom(int codigo);
+    void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;
 
@@ -78,8 +90,10 @@ private:
     Servicos s_;
     orders::mesas::CabecalhoMesa cab_;
     std::unique_ptr<orders::mesas::ItensMesa> itens_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool pagar_ = false;
     bool mostrando_ = false;
+    bool aberta_ = false;  // the opening rule ran
 };
 
 }  // namespace orders::ui

@@ -1,6 +1,7 @@
 #include "orders/ui/frm_produtos_agenda.h"
 
 #include "orders/ui/grade_rascunho.h"
+#include "orders/ui/refresco_grade.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace orders::ui {
@@ -70,6 +70,7 @@ FrmProdutosAgenda::FrmProdutosAgenda(QSqlDatabase db, int codigoAgenda, int esta
     raiz->addWidget(paginas, 1);
     connect(produtos, &QTableWidget::cellChanged, this, [this](int r, int c) { editada(true, r, c); });
     connect(servicos, &QTableWidget::cellChanged, this, [this](int r, int c) { editada(false, r, c); });
+    refresco_ = new RefrescoAdiado({produtos, servicos});
     resize(900, 420);
     Mostrar();
 }
@@ -121,7 +122,7 @@ void FrmProdutosAgenda::editada(bool produto, int linha, int coluna)
     else
         return;
     // a refused code goes back into its cell for another try
-    QTimer::singleShot(0, this, [this, g, linha, coluna, refazer] {
+    refresco_->Pedir([this, g, linha, coluna, refazer] {
         Mostrar();
         if (linha >= g->rowCount()) return;
         g->setCurrentCell(linha, coluna);
@@ -131,6 +132,7 @@ void FrmProdutosAgenda::editada(bool produto, int linha, int coluna)
 
 void FrmProdutosAgenda::Incluir()
 {
+    refresco_->Agora();
     const bool produto = paginas->currentWidget() == produtos;
     const int pk = produto ? m_->NovoProduto() : m_->NovoServico();
     Mostrar();

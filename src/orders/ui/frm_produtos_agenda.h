@@ -17,6 +17,8 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class RefrescoAdiado;
+
 class FrmProdutosAgenda : public QDialog {
     Q_OBJECT
 public:
@@ -47,6 +49,7 @@ private:
     QSqlDatabase db_;
     Servicos s_;
     std::unique_ptr<agenda::ProdutosAgenda> m_;
+    RefrescoAdiado* refresco_ = nullptr;
     bool mostrando_ = false;
 };
 

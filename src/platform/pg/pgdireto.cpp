@@ -62,6 +62,27 @@ Resultado pelaCamadaSql(QSqlDatabase& db, const QString& sql, const std::vector<
 }
 
 // The outcome of a libpq call: the rows, or EDatabaseError with the server's SQLSTATE.
+// The columns (when `res` has none yet) and rows of a successful result, added to `res`.
+void acrescentarLinhas(PGresult* r, Resultado& res)
+{
+    const int n = PQntuples(r);
+    const int m = PQnfields(r);
+    if (res.colunas.empty()) {
+        for (int c = 0; c < m; ++c) {
+            res.colunas.push_back(QString::fromUtf8(PQfname(r, c)));
+            res.tipos.push_back(PQftype(r, c));
+        }
+    }
+    res.linhas.reserve(res.linhas.size() + static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        std::vector<Valor> linha;
+        linha.reserve(static_cast<size_t>(m));
+        for (int c = 0; c < m; ++c)
+            linha.push_back(PQgetisnull(r, i, c) ? Valor() : Valor(QString::fromUtf8(PQgetvalue(r, i, c))));
+        res.linhas.push_back(std::move(linha));
+    }
+}
+
 Resultado lerResultado(PGconn* conn, PGresult* r)
 {
     const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
@@ -82,20 +103,7 @@ Resultado lerResultado(PGconn* conn, PGresult* r)
     }
     Resultado res;
     res.afetadas = QByteArray(PQcmdTuples(r)).toInt();
-    const int n = PQntuples(r);
-    const int m = PQnfields(r);
-    for (int c = 0; c < m; ++c) {
-        res.colunas.push_back(QString::fromUtf8(PQfname(r, c)));
-        res.tipos.push_back(PQftype(r, c));
-    }
-    res.linhas.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        std::vector<Valor> linha;
-        linha.reserve(static_cast<size_t>(m));
-        for (int c = 0; c < m; ++c)
-            linha.push_back(PQgetisnull(r, i, c) ? Valor() : Valor(QString::fromUtf8(PQgetvalue(r, i, c))));
-        res.linhas.push_back(std::move(linha));
-    }
+    acrescentarLinhas(r, res);
     PQclear(r);
     return res;
 }
@@ -240,10 +248,20 @@ ErroLote erroDoResultado(PGconn* conn, PGresult* r)
     return e;
 }
 
-// The results of one command of the pipeline, up to its end (a null result).
-PGresult* resultadoDoComando(PGconn* conn)
+// The results of one command of the pipeline, up to its end (a null result). A connection whose
+// last query of the SQL layer (read row by row) was left before its end keeps that mode for the
+// first command of the next pipeline: its rows then come one result each and are gathered into
+// `linhas`, before the command's last result.
+PGresult* resultadoDoComando(PGconn* conn, Resultado& linhas, bool& linhaALinha)
 {
     PGresult* r = PQgetResult(conn);
+    linhaALinha = false;
+    while (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+        linhaALinha = true;
+        acrescentarLinhas(r, linhas);
+        PQclear(r);
+        r = PQgetResult(conn);
+    }
     if (!r) return nullptr;
     while (PGresult* resto = PQgetResult(conn)) PQclear(resto);
     return r;
@@ -294,13 +312,19 @@ void enviarViagem(PGconn* conn, const std::vector<Item>& itens, size_t ini, size
         erro = ErroLote{QString::fromUtf8(PQerrorMessage(conn)).trimmed(), QString()};
     } else {
         for (const Enviado& e : enviados) {
-            PGresult* r = resultadoDoComando(conn);
+            Resultado linhas;
+            bool linhaALinha = false;
+            PGresult* r = resultadoDoComando(conn, linhas, linhaALinha);
             const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
             const bool bom = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
             if (!bom && st != PGRES_PIPELINE_ABORTED && !erro) erro = erroDoResultado(conn, r);
             if (e.prepare) {
                 if (!bom) esquecerPreparado(conn, itens[e.item].sql);
                 if (r) PQclear(r);
+            } else if (bom && linhaALinha) {
+                linhas.afetadas = QByteArray(PQcmdTuples(r)).toInt();
+                PQclear(r);
+                res.push_back(std::move(linhas));
             } else if (bom) {
                 res.push_back(lerResultado(conn, r));
             } else {
@@ -423,7 +447,13 @@ Resultado Enviado::Receber()
     if (!m_conn) throw EDatabaseError(QStringLiteral("A instrução enviada já foi recebida."));
     PGconn* conn = m_conn;
     m_conn = nullptr;
-    return lerResultado(conn, resultadoDoComando(conn));
+    Resultado linhas;
+    bool linhaALinha = false;
+    PGresult* r = resultadoDoComando(conn, linhas, linhaALinha);
+    Resultado res = lerResultado(conn, r);
+    if (!linhaALinha) return res;
+    linhas.afetadas = res.afetadas;
+    return linhas;
 }
 
 std::pair<QString, std::vector<Valor>> ParaPosicionais(const QString& sql, const ParametrosNomeados& parametros)

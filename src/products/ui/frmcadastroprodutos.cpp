@@ -128,51 +128,6 @@ const DefCampo kCampos[] = {
     {"infadicionais", "Informações Adicionais", Tipo::Texto, 2},
 };
 
-// The search grid's columns and captions; the other columns of the row stay hidden. Costs and
-// prices show two decimals.
-struct ColunaGradeProduto {
-    const char* coluna;
-    const char* legenda;
-    bool preco = false;
-};
-const ColunaGradeProduto kColunasGradeProdutos[] = {
-    {"codigo", "Código"},
-    {"nome", "Nome"},
-    {"apresentacao", "Apresentação"},
-    {"un", "UN"},
-    {"custo", "Custo", true},
-    {"ml", "ML"},
-    {"preco_vista", "Preço à Vista", true},
-    {"localizacao", "Localização do Produto"},
-    {"codigo_fabricante", "Cód. fabricante"},
-    {"juros", "Juros"},
-    {"preco_prazo", "Preço à Prazo", true},
-    {"estoque", "Estoque"},
-    {"ponto_pedido", "Ponto de Pedido"},
-    {"ultima_entrada", "Última Entrada"},
-    {"ultima_saida", "Última Saída"},
-    {"icms", "ICMS"},
-    {"codigo_fornecedor", "Código Fornecedor"},
-    {"nome_fornecedor", "Nome Fornecedor"},
-    {"aliquota", "Aliquota"},
-    {"grupo", "GRUPO"},
-    {"situacao_tributaria", "CST ICMS"},
-    {"ncm", "NCM"},
-    {"classifica_origem", "Origem"},
-    {"subgrupo", "Subgrupo"},
-    {"codigo_perfil_fiscal", "Perfil Fiscal"},
-    {"data_inicio_promocao", "Inicio Promoção"},
-    {"data_fim_promocao", "Fim da Promoção"},
-    {"preco_promocao", "Preço Promoção", true},
-    {"data_vencimento", "Data de Válidade"},
-    {"referencia1", "Referencia 1"},
-    {"referencia2", "Referencia 2"},
-    {"referencia3", "Referencia 3"},
-    {"referencia4", "Referencia 4"},
-    {"ativo", ""},
-    {"codigo_perfil_fiscal_sat", ""},
-};
-
 // The money fields: the program's amount editor. Rates and quantities stay plain decimal fields.
 bool campoDinheiro(const char* coluna)
 {
@@ -520,7 +475,7 @@ QWidget* TFrmCadastroProdutos::paginaPesquisa()
     topo->addWidget(ChavePesquisa, 1);
     l->addLayout(topo);
     Produtos = new ModeloPesquisa(m_db, this);
-    for (const ColunaGradeProduto& c : kColunasGradeProdutos) {
+    for (const pesquisa::ColunaGrade& c : pesquisa::ColunasGradeCadastro()) {
         Produtos->DefinirTitulo(QString::fromLatin1(c.coluna), QString::fromUtf8(c.legenda));
         if (c.preco) Produtos->DefinirCasas(QString::fromLatin1(c.coluna), 2);
     }
@@ -988,7 +943,7 @@ void TFrmCadastroProdutos::mostrarColunasGrade()
     for (int c = 0; c < Produtos->columnCount(); ++c) {
         const QString nome = Produtos->headerData(c, Qt::Horizontal, Qt::EditRole).toString();
         bool mostrar = false;
-        for (const ColunaGradeProduto& g : kColunasGradeProdutos) mostrar = mostrar || nome == QLatin1String(g.coluna);
+        for (const pesquisa::ColunaGrade& g : pesquisa::ColunasGradeCadastro()) mostrar = mostrar || nome == QLatin1String(g.coluna);
         if (nome == QLatin1String("apresentacao")) mostrar = m_ramo == 4;  // the pharmacy's column
         GridTable->setColumnHidden(c, !mostrar);
     }
@@ -1410,8 +1365,10 @@ void TFrmCadastroProdutos::Duplicar()
 
 void TFrmCadastroProdutos::Pesquisar()
 {
+    // the grid's own columns; the chosen product is read whole when it is loaded
+    static const QStringList lidas = pesquisa::NomesGradeCadastro();
     const pesquisa::Consulta c = pesquisa::MontaPesquisa(m_colunas, CampoPesquisa->currentText(), ChavePesquisa->text(),
-                                                         pesquisa::OrdemDeBytes(m_db));
+                                                         pesquisa::OrdemDeBytes(m_db), lidas);
     if (!c.recusa.isEmpty()) {
         if (ChavePesquisa->text().trimmed().isEmpty()) {
             Produtos->Limpar();

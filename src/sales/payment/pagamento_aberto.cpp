@@ -890,6 +890,8 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     pedido.idUsuario = UFuncoesCaixa::Host().UsuarioId();
     pedido.usuario = c.usuario.isEmpty() ? UFuncoesCaixa::Host().UsuarioNome() : c.usuario;
     pedido.tipoMesa = c.tipoMesa;
+    pedido.ultimoItemMesa = cab.ultimoItemMesa;
+    pedido.ultimoAdiantamentoMesa = cab.ultimoAdiantamentoMesa;
     pedido.fiscal = c.fiscal;
     pedido.pergunta = [](const QString& t) { return funcoes::Pergunta(t); };
     pedido.ramoAtividade = venda.Parametros().ramoAtividade;

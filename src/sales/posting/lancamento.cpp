@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <limits>
 #include <map>
 #include <optional>
 #include <utility>
@@ -60,9 +61,10 @@ struct Cabecalho {
     std::vector<Parcela> parcelas;
 };
 
-Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
+// The open sale's header with the counts and origins of its other work tables.
+QString SqlCabecalho(const TabelasVenda& t)
 {
-    const auto r = Q(db, QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
+    return QStringLiteral("SELECT COALESCE(np, 'P'), COALESCE(tipo, 'V'), total, sub_total, desconto, "
                                         "juros, frete, vale_compra, troco, comissao, codigo_cliente, nome_cliente, "
                                         "emissao, boleto, COALESCE(usar_cashback, false), outros, COALESCE(codigo_veiculo, 0), "
                                         "upper(trim(COALESCE(placa, ''))), (SELECT count(*) FROM %1), (SELECT "
@@ -81,7 +83,11 @@ Cabecalho LerCabecalho(QSqlDatabase db, const TabelasVenda& t)
                                         "COALESCE(pk_os2, 0) = 0) FROM ")
                                  .arg(t.vendas6, t.vendas4, t.vendas5, t.formasPagamento, t.cashback, t.boleto,
                                       t.vendas2, t.vendas3, t.grade, t.lote) +
-                             t.vendas1);
+                             t.vendas1;
+}
+
+Cabecalho CabecalhoLido(const pgdireto::Resultado& r)
+{
     if (r.linhas.empty()) throw EVenda(QStringLiteral("Não há venda aberta nesta estação."));
     if (r.linhas.size() > 1) throw EVenda(QStringLiteral("A venda aberta desta estação tem mais de um cabeçalho."));
     const auto& l = r.linhas[0];
@@ -239,17 +245,34 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
     switch (pedido.tipoMesa) {
     case TipoMesa::Nenhum: return;
     case TipoMesa::Mesa: {
+        // The rows the sale loaded are settled: its items go, its advances now belong to the sale.
+        // Items or advances added after the loading stay, the table occupied for them with its
+        // totals taken from them; with none, the table is freed.
+        const QString todas = N(std::numeric_limits<int>::max());
         const auto r = Q(
             db,
             QStringLiteral(
-                "WITH m AS (UPDATE mesa1 SET data = CURRENT_DATE, hora = CURRENT_TIME, codigo_vendedor = NULL, "
-                "nome_vendedor = NULL, sub_total = 0, total_pessoas = 0, total_dividido = 0, status = 0, total = 0, "
-                "obs_mesa = NULL WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING numero), c AS "
-                "(UPDATE caimov1 SET numero_venda = $2::integer FROM mesa3 m3 WHERE m3.lanc_caimov1 = "
-                "caimov1.lancamento AND m3.numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM "
-                "mesa3 WHERE numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE "
-                "numero_mesa = $1::integer AND EXISTS (SELECT 1 FROM m)) SELECT numero FROM m"),
-            {m, N(numero)});
+                "WITH f AS (SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND pk > $3::integer AND NOT COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT "
+                "SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = $1::integer AND pk > $4::integer), 0) AS a, "
+                "EXISTS (SELECT 1 FROM mesa2 WHERE numero_mesa = $1::integer AND pk > $3::integer AND NOT "
+                "COALESCE(excluido, false)) OR EXISTS (SELECT 1 FROM mesa3 WHERE numero_mesa = $1::integer AND pk > "
+                "$4::integer) AS resta), m AS (UPDATE mesa1 SET data = CASE WHEN f.resta THEN mesa1.data ELSE "
+                "CURRENT_DATE END, hora = CASE WHEN f.resta THEN mesa1.hora ELSE CURRENT_TIME END, codigo_vendedor = "
+                "CASE WHEN f.resta THEN mesa1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN "
+                "mesa1.nome_vendedor END, total_pessoas = CASE WHEN f.resta THEN mesa1.total_pessoas ELSE 0 END, "
+                "total_dividido = CASE WHEN f.resta THEN mesa1.total_dividido ELSE 0 END, obs_mesa = CASE WHEN "
+                "f.resta THEN mesa1.obs_mesa END, status = CASE WHEN f.resta THEN 1 ELSE 0 END, sub_total = f.s, "
+                "total = CASE WHEN f.resta THEN f.s + CASE WHEN COALESCE(mesa1.comissao, 0) > 0 THEN ROUND(f.s * "
+                "mesa1.comissao / 100, 4) ELSE 0 END - f.a ELSE 0 END FROM f WHERE numero = $1::integer AND "
+                "COALESCE(status, 0) <> 0 RETURNING numero), c AS (UPDATE caimov1 SET numero_venda = $2::integer FROM "
+                "mesa3 m3 WHERE m3.lanc_caimov1 = caimov1.lancamento AND m3.numero_mesa = $1::integer AND m3.pk <= "
+                "$4::integer AND EXISTS (SELECT 1 FROM m)), d3 AS (DELETE FROM mesa3 WHERE numero_mesa = $1::integer "
+                "AND pk <= $4::integer AND EXISTS (SELECT 1 FROM m)), d2 AS (DELETE FROM mesa2 WHERE numero_mesa = "
+                "$1::integer AND (pk <= $3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM m)) "
+                "SELECT numero FROM m"),
+            {m, N(numero), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
+             pedido.ultimoAdiantamentoMesa < 0 ? todas : N(pedido.ultimoAdiantamentoMesa)});
         if (r.vazio()) throw EVenda(QStringLiteral("A mesa nº %1 não está aberta: já foi fechada em outra venda.").arg(m));
         return;
     }
@@ -283,18 +306,23 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
     }
 }
 
-// The lines of the open sale with their new keys and their apportionment.
-void LerItensRateados(QSqlDatabase db, const PedidoLancamento& pedido, Preparo& p)
+// The lines of the open sale with their new keys, lightest line total first.
+QString SqlItens(const TabelasVenda& t)
 {
-    const Cabecalho& cab = p.cab;
-    const auto ri = Q(db, QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
+    return QStringLiteral("SELECT pk, codigo_produto, qtd, valor_total, COALESCE(rateio_desconto, true), "
                                          "COALESCE(puxou_orcamento, false), COALESCE(puxou_condicional, false), "
                                          "grade, lote, desconto, upper(COALESCE(tipo, 'P')), "
                                          "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
                                          "nextval(pg_get_serial_sequence('vendas2', 'pk')), CASE WHEN "
                                          "upper(COALESCE(t.tipo, 'P')) = 'K' THEN (SELECT string_agg(k.codigo_produto_kit::text, "
                                          "',') FROM produtos_kit k WHERE k.codigo_produto = t.codigo_produto) END FROM ") +
-                              p.t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk"));
+                              t.vendas2 + QStringLiteral(" t ORDER BY valor_total, pk");
+}
+
+// The lines read and their apportionment.
+void ItensRateados(const pgdireto::Resultado& ri, const PedidoLancamento& pedido, Preparo& p)
+{
+    const Cabecalho& cab = p.cab;
     for (const auto& l : ri.linhas) {
         Item it;
         it.pk = Int(l[0]);
@@ -1211,7 +1239,22 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         if (funcoes::ProfundidadeTransacao(db) > 0)
             throw EVenda(QStringLiteral("A venda não pode ser lançada dentro de outra transação."));
         p.t = TabelasVenda(pedido.estacao);
-        p.cab = LerCabecalho(db, p.t);
+        // What the posting reads of the open sale and of the station, in one trip: the header, the
+        // station's settings, the lines with their new keys, and whether the sale is one an offline
+        // NFC-e holds. The lines' keys are taken whether or not the sale is then refused.
+        pgdireto::Resultado cabecalho, itens, offline;
+        {
+            pgdireto::Lote leitura(db);
+            leitura.AdicionarPreparado(SqlCabecalho(p.t), {}, [&](const pgdireto::Resultado& r) { cabecalho = r; });
+            sql::LerAjustes(leitura, pedido.estacao, p.par);
+            leitura.AdicionarPreparado(SqlItens(p.t), {}, [&](const pgdireto::Resultado& r) { itens = r; });
+            leitura.AdicionarPreparado(QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
+                                           QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero "
+                                                          "LIMIT 1"),
+                                       {}, [&](const pgdireto::Resultado& r) { offline = r; });
+            leitura.Enviar();
+        }
+        p.cab = CabecalhoLido(cabecalho);
         ValidarValoresCabecalho(p.cab);
         const bool nfce = pedido.fiscal && pedido.fiscal->NFCeAtiva();
         const bool sat = pedido.fiscal && pedido.fiscal->SATAtivo();
@@ -1221,11 +1264,8 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
             throw EVenda(QStringLiteral("O SAT não está ativo  neste computador, verifique e tente  novamente!"));
         const bool comSAT = p.cab.np == QLatin1String("S");
         const bool comNFCe = p.cab.np == QLatin1String("N");
-        if (comNFCe && !Q(db, QStringLiteral("SELECT 1 FROM vendas_nfce_off o JOIN ") + p.t.vendas1 +
-                                  QStringLiteral(" t ON t.numero > 0 AND o.numero_venda_sem_retorno = t.numero LIMIT 1"))
-                            .vazio())
+        if (comNFCe && !offline.vazio())
             throw EVenda(QStringLiteral("Essa venda não pode ser lançada, pertence a uma NFCE Offline!"));
-        p.par = LerAjustes(db, pedido.estacao);
         p.colsCabecalho = ColunasCabecalho(db, p.t);
         p.colsItens = Comuns(db, p.t.vendas2, QStringLiteral("vendas2"),
                              {QStringLiteral("pk"), QStringLiteral("numero"), QStringLiteral("estacao"),
@@ -1275,7 +1315,7 @@ ResultadoLancamento Lancar(QSqlDatabase db, const PedidoLancamento& pedido)
         cfg.baixarEstoque = p.par.baixarEstoque;
         cfg.validarQtdUnidadeMedida = p.par.validarQtdUnidadeMedida;
         sql::PrepararAuditoria(db);
-        LerItensRateados(db, pedido, p);
+        ItensRateados(itens, pedido, p);
 
         // The NFC-e, or the SAT coupon, leaves before the transaction opens, under the sale's number
         // taken now: no row stays locked over the network or the device, and a document the

@@ -204,6 +204,10 @@ struct PedidoLancamento {
     int idUsuario = 0;
     QString usuario;          // stock-history user text
     TipoMesa tipoMesa = TipoMesa::Nenhum;
+    // The table's or room's rows the sale loaded: its highest item key (mesa2, apartamentos2) and
+    // advance key (mesa3). The release settles those rows only; rows added after the loading stay,
+    // with the table kept occupied for them. -1: every row of the table is the sale's.
+    int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     // "Gerar Crédito de Compra utilizando o troco?": asked before the posting when the sale uses
     // store credit and has change.
     bool gerarCreditoComTroco = false;

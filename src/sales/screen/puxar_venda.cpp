@@ -7,6 +7,8 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <algorithm>
+
 namespace TelaVenda {
 
 namespace {
@@ -381,10 +383,15 @@ bool PuxarOrdemServico(VendaAberta& venda, int numero)
 
 namespace {
 
-// Each consumption row of a table or room as an item, with the product's fiscal profile.
-void ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
+// Each consumption row of a table or room as an item, with the product's fiscal profile. Every row of
+// the table is read, with its key and whether it is sold (not cancelled); returns the highest key
+// read, 0 when none.
+int ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
 {
+    int ultimo = 0;
     for (const auto& l : r.linhas) {
+        ultimo = std::max(ultimo, TxtPuxar(l[8]).toInt());
+        if (TxtPuxar(l[9]) != QLatin1String("1")) continue;
         ItemAberto it;
         it.codigoProduto = TxtPuxar(l[0]).toLongLong();
         it.codigoString = TxtPuxar(l[0]);
@@ -398,6 +405,16 @@ void ItensDeConsumo(VendaAberta& venda, const pgdireto::Resultado& r)
         PerfilDoModo(venda, it);
         venda.AcrescentarItem(it, true);
     }
+    return ultimo;
+}
+
+// The consumption rows of a table or room, all of them (see ItensDeConsumo).
+QString SqlConsumo(const QString& tabela, const QString& coluna)
+{
+    return QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, COALESCE(custo_un, 0), COALESCE(qtd, 0), "
+                          "COALESCE(valor_un, 0), COALESCE(valor_total, 0), pk, CASE WHEN excluido = false THEN 1 "
+                          "ELSE 0 END FROM ") +
+           tabela + QStringLiteral(" WHERE ") + coluna + QStringLiteral(" = $1::integer ORDER BY pk");
 }
 
 }  // namespace
@@ -465,7 +482,8 @@ bool EfetuarVendaMesa(VendaAberta& venda, int mesa)
     const QString n = QString::number(mesa);
     const auto m = QPuxar(venda, QStringLiteral("SELECT COALESCE(codigo_vendedor, 0), COALESCE(comissao, 0), obs_mesa, "
                                                 "(SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = "
-                                                "$1::integer) FROM mesa1 WHERE numero = $1::integer"),
+                                                "$1::integer), (SELECT COALESCE(MAX(pk), 0) FROM mesa3 WHERE "
+                                                "numero_mesa = $1::integer) FROM mesa1 WHERE numero = $1::integer"),
                           {n});
     if (m.vazio()) return false;
     const bool aviso = venda.ativarAviso, importando = venda.importando;
@@ -478,12 +496,12 @@ bool EfetuarVendaMesa(VendaAberta& venda, int mesa)
     venda.DefinirObservacoes({obs.mid(0, 40), obs.mid(40, 40), obs.mid(80, 40)});
     // Whatever an earlier opening left of this table's items goes: the table's orders are the list.
     while (!venda.Itens().empty()) venda.ExcluirItemSemPerguntar(int(venda.Itens().size()) - 1);
-    ItensDeConsumo(venda, QPuxar(venda, QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, "
-                                                       "COALESCE(custo_un, 0), COALESCE(qtd, 0), COALESCE(valor_un, 0), "
-                                                       "COALESCE(valor_total, 0) FROM mesa2 WHERE numero_mesa = $1::integer "
-                                                       "AND excluido = false ORDER BY pk"),
-                                 {n}));
+    // Read once the table is waiting for payment, when no item can be added to it: the rows the sale
+    // settles are these and the advances summed above; what comes later stays with the table.
+    const int ultimoItem =
+        ItensDeConsumo(venda, QPuxar(venda, SqlConsumo(QStringLiteral("mesa2"), QStringLiteral("numero_mesa")), {n}));
     venda.DefinirMesa(mesa, DecPuxar(l[1]), MoedaPuxar(l[3]));
+    venda.DefinirCargaMesa(ultimoItem, TxtPuxar(l[4]).toInt());
     venda.ativarAviso = aviso;
     venda.importando = importando;
     return true;
@@ -504,11 +522,8 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     venda.ativarAviso = false;
     if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
     if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
-    ItensDeConsumo(venda, QPuxar(venda, QStringLiteral("SELECT codigo_produto, nome_produto, un, tipo, "
-                                                       "COALESCE(custo_un, 0), COALESCE(qtd, 0), COALESCE(valor_un, 0), "
-                                                       "COALESCE(valor_total, 0) FROM apartamentos2 WHERE "
-                                                       "numero_apartamento = $1::integer AND excluido = false ORDER BY pk"),
-                                 {n}));
+    ItensDeConsumo(venda,
+                   QPuxar(venda, SqlConsumo(QStringLiteral("apartamentos2"), QStringLiteral("numero_apartamento")), {n}));
     // The stay: one row, its nights as the quantity.
     ServicoAberto s;
     s.codigoServico = TxtPuxar(l[3]).toInt();

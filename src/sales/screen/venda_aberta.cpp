@@ -1814,6 +1814,12 @@ void VendaAberta::DefinirMesa(int numero, Decimal comissao, Currency adiantament
     mudou();
 }
 
+void VendaAberta::DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento)
+{
+    cab_.ultimoItemMesa = ultimoItem;
+    cab_.ultimoAdiantamentoMesa = ultimoAdiantamento;
+}
+
 void VendaAberta::DefinirDescontoCabecalho(Currency desconto, Decimal porc)
 {
     cab_.totais.desconto = desconto;

@@ -122,6 +122,9 @@ struct CabecalhoAberto {
     QString pessoa = QStringLiteral("F"), cpfCnpj;
     Currency creditoCompra;  // the customer's store credit (used by the payment when above 0)
     int numeroMesa = 0;      // the table, room or web order the sale closes
+    // The highest item and advance keys of the table or room as the screen loaded it: what came
+    // later is not in this sale and stays with the table. -1: not loaded here.
+    int ultimoItemMesa = -1, ultimoAdiantamentoMesa = -1;
     int codigoAgenda = 0;    // the appointment the sale came from
     // The vehicle served (a workshop) and its mechanic or electrician.
     QString placa, km, modelo, frota, complemento;
@@ -284,6 +287,7 @@ public:
     void DefinirAgenda(int codigo, const QString& obs);
     // The table or room the sale closes, its service percentage and the advance already paid.
     void DefinirMesa(int numero, Decimal comissao, Currency adiantamento);
+    void DefinirCargaMesa(int ultimoItem, int ultimoAdiantamento);
 
     // ---- services ----
     const std::vector<ServicoAberto>& Servicos() const { return servicos_; }

@@ -668,6 +668,70 @@ TEST_F(PagamentoTeste, PedidoWeb)
               QStringLiteral("2|%1").arg(r.numero));
 }
 
+// A table set back to "Ocupada" while its sale is open at the counter takes another item and another
+// advance: the posting settles what the sale loaded and leaves the later rows with the table, kept
+// occupied with their totals. Taken again and paid, the table is freed.
+TEST_F(PagamentoTeste, MesaReabertaDuranteAVendaGuardaOQueVeioDepois)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO mesa1 (numero, codigo_vendedor, comissao, status) VALUES (9, 1, 10, 1);"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                              "excluido) VALUES (9, 301, 'ARROZ', 'UN', 1, 25, 25, false);"
+                              "INSERT INTO caimov1 (lancamento, estacao, numero, data, operacao, total, estornado) VALUES "
+                              "(901, 4, 1, '2026-03-10', 'A', 5, 'N'), (902, 4, 1, '2026-03-10', 'A', 10, 'N');"
+                              "INSERT INTO mesa3 (numero_mesa, valor, lanc_caimov1) VALUES (9, 5, 901)"),
+               bancoPG());
+    const auto pagarMesa = [this] {
+        PagamentoVenda::ContextoPagamento c;
+        c.tipoMesa = UFuncoesVendas::TipoMesa::Mesa;
+        c.dialogo = [](PagamentoAberto& p) {
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(*venda, c);
+    };
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(*venda, 9));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT status FROM mesa1 WHERE numero = 9")), QStringLiteral("2"));
+    // Another station, with the right to the table's state, sets it back and serves one more.
+    ExecuteSQL(QStringLiteral("UPDATE mesa1 SET status = 1 WHERE numero = 9;"
+                              "INSERT INTO mesa2 (numero_mesa, codigo_produto, nome_produto, un, qtd, valor_un, valor_total, "
+                              "excluido) VALUES (9, 302, 'FEIJAO', 'UN', 1, 200, 200, false);"
+                              "INSERT INTO mesa3 (numero_mesa, valor, lanc_caimov1) VALUES (9, 10, 902)"),
+               bancoPG());
+    const auto r = pagarMesa();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto::text, ' ') FROM vendas2 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("301"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || valor_total, ' ') FROM mesa2")),
+              QStringLiteral("302:200.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(valor::text, ' ') FROM mesa3")), QStringLiteral("10.00"));
+    // 200.00 + 10 % - 10.00 of the later advance; the waiter stays.
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT status || ':' || sub_total || ':' || total || ':' || codigo_vendedor FROM "
+                                     "mesa1 WHERE numero = 9")),
+              QStringLiteral("1:200.00:210.00:1"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(lancamento || ':' || COALESCE(numero_venda::text, '-'), ' ' "
+                                     "ORDER BY lancamento) FROM caimov1 WHERE lancamento IN (901, 902)")),
+              QStringLiteral("901:%1 902:-").arg(r.numero));
+
+    venda.reset();
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(*venda, 9));
+    const auto r2 = pagarMesa();
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto::text, ' ') FROM vendas2 WHERE numero = %1")
+                          .arg(r2.numero)),
+              QStringLiteral("302"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT status || ':' || sub_total || ':' || total || ':' || "
+                                     "COALESCE(codigo_vendedor::text, '-') FROM mesa1 WHERE numero = 9")),
+              QStringLiteral("0:0.00:0.00:-"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT (SELECT COUNT(*) FROM mesa2) + (SELECT COUNT(*) FROM mesa3)")),
+              QStringLiteral("0"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_venda FROM caimov1 WHERE lancamento = 902")),
+              QString::number(r2.numero));
+}
+
 // ---- the windows ----
 
 TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
