@@ -10,6 +10,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -430,13 +432,31 @@ bool Enviado::Pronto()
     return PQisBusy(m_conn) == 0;
 }
 
+namespace {
+
+// Waits up to `ms` for the statement on `conn` to end; false when it still runs.
+bool TerminouEm(PGconn* conn, int ms)
+{
+    pollfd p{PQsocket(conn), POLLIN, 0};
+    if (p.fd < 0) return true;
+    if (PQconsumeInput(conn) != 1 || PQisBusy(conn) == 0) return true;
+    if (poll(&p, 1, ms) <= 0) return false;
+    return PQconsumeInput(conn) != 1 || PQisBusy(conn) == 0;
+}
+
+}  // namespace
+
 Enviado::~Enviado()
 {
     if (!m_conn) return;
-    // not received: the server stops it, and what it still sends is read and dropped
+    // not received: the server stops it, and what it still sends is read and dropped. A cancel that
+    // reaches the server before the statement began does nothing, so it goes again while it still runs.
     if (PGcancel* c = PQgetCancel(m_conn)) {
-        char erro[256];
-        PQcancel(c, erro, sizeof erro);
+        for (int i = 0; i < 100; ++i) {
+            char erro[256];
+            PQcancel(c, erro, sizeof erro);
+            if (TerminouEm(m_conn, 50)) break;
+        }
         PQfreeCancel(c);
     }
     while (PGresult* r = PQgetResult(m_conn)) PQclear(r);
