@@ -122,11 +122,28 @@ TEST(Retorno, Cnab400Details)
     EXPECT_EQ(b.ListadeBoletos()[3]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Sem Motivo")});
     EXPECT_EQ(b.ListadeBoletos()[4]->DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("A - Aceito")});
     EXPECT_EQ(b.ListadeBoletos()[4]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
-    EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("Linha 6: ocorrência 19 desconhecida do banco, lida como toRetornoOutrasOcorrencias")))
+    EXPECT_TRUE(b.AvisosRetorno().join(u'\n').contains(QString::fromUtf8("Linha 6: ocorrência 19 desconhecida do banco, lida como \"Outras ocorrências\"")))
         << b.AvisosRetorno().join(u'\n');
     // The beneficiary stays as configured (LeCedenteRetorno off); the file's is kept apart.
     EXPECT_EQ(b.Cedente().TipoInscricao(), pJuridica);
     EXPECT_EQ(b.CedenteDoArquivo().CodigoCedente, "00000000000000123456");
+}
+
+// What a notice shows of an occurrence the bank gives no text for: words a user reads, never the
+// program's own name of it.
+TEST(Retorno, OccurrenceTextsForTheUser)
+{
+    const struct {
+        RIDOzTipoOcorrencia tipo;
+        const char *texto;
+    } casos[] = {
+        {toRetornoOutrasOcorrencias, "Outras ocorrências"},
+        {toRetornoLiquidadoAposBaixaOuNaoRegistro, "Liquidado após baixa ou não registro"},
+        {toRetornoIOFInvalido, "IOF inválido"},
+        {toRemessaRegistrar, "Remessa: registrar"},
+        {toTipoOcorrenciaNenhum, "Nenhuma ocorrência"},
+    };
+    for (const auto &c : casos) EXPECT_EQ(DescricaoGeralOcorrencia(c.tipo), QString::fromUtf8(c.texto)) << NomeMembro(c.tipo).toStdString();
 }
 
 TEST(Retorno, HeaderOnlyAndType4Lines)

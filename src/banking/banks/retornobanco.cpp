@@ -9,8 +9,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
     bool conhecida = false;
     if (const auto &tabela = banco.Declaracao().tabela) tabela->CodOcorrenciaToTipo(leitura.Layout, ocorrencia, &conhecida);
     if (!conhecida)
-        leitura.Avisar(leitura.LinhaAtual, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                               .arg(codigo, NomeMembro(t.OcorrenciaOriginal.Tipo)));
+        leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(codigo, t.OcorrenciaOriginal.Tipo));
     return ocorrencia;
 }
 

@@ -114,6 +114,18 @@ const QList<LinhaRegistroBanco> &RegistroBancos()
     return linhas;
 }
 
+QStringList NomesBancosConstruidos()
+{
+    garantirConstruidos();
+    QStringList nomes;
+    for (const LinhaRegistroBanco &l : RegistroBancos()) {
+        if (!fabricas().contains(static_cast<int>(l.membro))) continue;
+        const QString membro = NomeMembro(l.membro);
+        nomes << PalavrasDoNome(QStringView(membro).mid(3)).join(u' ');
+    }
+    return nomes;
+}
+
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica)
 {
     if (!g_registrandoConstruidos) garantirConstruidos();

@@ -33,6 +33,10 @@ using FabricaBanco = FuncaoLeve<std::unique_ptr<RIDOzBancoClass>(RIDOzBanco *)>;
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica);
 // Registers every bank class built in src/banking/banks (called once, before the first bank is made).
 void RegistrarBancosConstruidos();
+// The names of the banks whose classes are built, in the registry's order, as a shop's account names
+// them: the member's words without "cob" ("Banco Do Brasil", "Caixa Sicob"); the account's bank is
+// found again by that name (spaces and case aside).
+QStringList NomesBancosConstruidos();
 
 class RIDOzBanco {
 public:

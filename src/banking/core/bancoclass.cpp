@@ -642,6 +642,17 @@ QString RIDOzBancoClass::TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) con
     return Tabela().TipoOcorrenciaToDescricao(LayoutAtual(), tipo);
 }
 
+QString RIDOzBancoClass::DescricaoOcorrenciaLida(RIDOzTipoOcorrencia tipo) const
+{
+    const QString proprio = TipoOcorrenciaToDescricao(tipo).trimmed();
+    return proprio.isEmpty() ? DescricaoGeralOcorrencia(tipo) : proprio;
+}
+
+QString RIDOzBancoClass::AvisoOcorrenciaDesconhecida(const QString &codigo, RIDOzTipoOcorrencia tipo) const
+{
+    return QStringLiteral("ocorrência %1 desconhecida do banco, lida como \"%2\"").arg(codigo, DescricaoOcorrenciaLida(tipo));
+}
+
 RIDOzTipoOcorrencia RIDOzBancoClass::CodOcorrenciaToTipo(int codigo) const
 {
     return Tabela().CodOcorrenciaToTipo(LayoutAtual(), codigo);
@@ -1094,9 +1105,9 @@ void definirOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo &t,
         bool achou = false;
         banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
         if (!achou)
-            leitura.Avisar(leitura.LinhaAtual, QStringLiteral("ocorrência %1 desconhecida do banco, lida como %2")
-                                                   .arg(codigo, 2, 10, QLatin1Char('0'))
-                                                   .arg(NomeMembro(t.OcorrenciaOriginal.Tipo)));
+            leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(
+                                                   QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')),
+                                                   t.OcorrenciaOriginal.Tipo));
     }
 }
 

@@ -248,6 +248,11 @@ public:
                                              const QString &convenio) const;
     virtual QString TipoDescontoToString(RIDOzTipoDesconto tipo) const;
     virtual QString TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) const;
+    // The text a user reads for an occurrence: the bank's own, else one made from the occurrence
+    // itself ("Outras ocorrências"); never the program's internal name.
+    QString DescricaoOcorrenciaLida(RIDOzTipoOcorrencia tipo) const;
+    // The notice of a return's occurrence code the bank's table lacks, naming what it was read as.
+    QString AvisoOcorrenciaDesconhecida(const QString &codigo, RIDOzTipoOcorrencia tipo) const;
     virtual RIDOzTipoOcorrencia CodOcorrenciaToTipo(int codigo) const;
     virtual QString TipoOcorrenciaToCod(RIDOzTipoOcorrencia tipo) const;
     virtual QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const;

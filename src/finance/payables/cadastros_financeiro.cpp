@@ -1,5 +1,6 @@
 #include "finance/payables/cadastros_financeiro.h"
 
+#include "banking/core/banco.h"
 #include "cash/contexto_caixa.h"
 #include "finance/core/razao_banco.h"
 #include "platform/currency.h"
@@ -42,11 +43,6 @@ QDateTime agoraFinanceiro()
 {
     return relogioFinanceiro() ? relogioFinanceiro()() : UFuncoesCaixa::RelogioNegocio::Agora();
 }
-
-const char* const kBancosConta[] = {"Banco CECRED", "Banco Do Brasil", "Banco Do Nordeste", "Banco Mercantil", "Bancoob",
-                                    "Banco Safra",  "Banestes",        "Banrisul",          "Bic Banco",       "Bradesco",
-                                    "Bradesco SICOOB", "BRB",          "Caixa Economica",   "Caixa Sicob",     "HSBC",
-                                    "Itau",         "Safra Bradesco",  "Santander",         "Sicred"};
 
 CampoDeclarado campoFinanceiro(const char* coluna, const char* rotulo, Editor editor = Editor::Texto)
 {
@@ -129,7 +125,7 @@ RegistroDeclaracao CadastroContas()
                                                   QStringLiteral("contas"));
     CampoDeclarado banco = campoFinanceiro("nome_banco", "Banco", Editor::Sugestoes);
     banco.maiusculas = true;
-    for (const char* b : kBancosConta) banco.escolhas.append({QString::fromUtf8(b), QString::fromUtf8(b)});
+    for (const QString& b : NomesBancosConstruidos()) banco.escolhas.append({b, b});
     CampoDeclarado pessoa = campoFinanceiro("pessoa", "Pessoa", Editor::Escolhas);
     pessoa.escolhas = {{QStringLiteral("F"), QStringLiteral("Física")}, {QStringLiteral("J"), QStringLiteral("Jurídica")}};
     CampoDeclarado estado = campoFinanceiro("codigo_estado", "Estado ", Editor::ListaConsulta);

@@ -153,7 +153,7 @@ TEST(MercantilRetorno, GenericReaderOfTheScriptsFile)
     EXPECT_EQ(a.OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
     EXPECT_EQ(b.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(c.OcorrenciaOriginal.Tipo, toRemessaRegistrar);
-    EXPECT_EQ(s.boleto.AvisosRetorno().value(0), QStringLiteral("Linha 4: ocorrência 77 desconhecida do banco, lida como toRemessaRegistrar"));
+    EXPECT_EQ(s.boleto.AvisosRetorno().value(0), QString::fromUtf8("Linha 4: ocorrência 77 desconhecida do banco, lida como \"Remessa: registrar\""));
     EXPECT_EQ(a.NossoNumero(), "000123");
     EXPECT_EQ(a.NumeroDocumento.trimmed(), "NF-123");
     EXPECT_EQ(a.ValorDocumento(), Valor("150.75"));

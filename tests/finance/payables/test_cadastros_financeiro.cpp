@@ -3,6 +3,8 @@
 // day follow their settlement times), a delete only marks the entry and walks the ledger without it,
 // an entry of a payment is read-only, and an account or a payment form is kept while something uses it.
 #include "finance/payables/cadastros_financeiro.h"
+#include "banking/core/banco.h"
+#include "banking/core/modelo/enums.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
@@ -167,6 +169,27 @@ TEST_F(CadastrosFinanceiroTeste, LancamentoDePagamentoSoLeituraEUsosRecusamExclu
 
 // A save takes the accounts' lock before it writes the entry's row, as a payment does (accounts
 // first): the hook runs in the save's transaction and another station cannot take the account meanwhile.
+// The account's bank box suggests every bank whose slips and files are built, each name leading back
+// to its bank (the newer correspondents among them), and no bank the program cannot serve.
+TEST(CadastroContasBancos, SugereTodoBancoConstruido)
+{
+    const registries::RegistroDeclaracao d = CadastroContas();
+    const auto campo = std::find_if(d.campos.cbegin(), d.campos.cend(), [](const registries::CampoDeclarado& c) { return c.coluna == QLatin1String("nome_banco"); });
+    ASSERT_NE(campo, d.campos.cend());
+    QStringList sugeridos;
+    for (const registries::Escolha& e : campo->escolhas) sugeridos << e.texto;
+    EXPECT_EQ(sugeridos, NomesBancosConstruidos());
+    EXPECT_GT(sugeridos.size(), 40);
+    for (const char* nome : {"Banco Do Brasil", "Caixa Sicob", "Bradesco SICOOB", "Daycoval", "Banestes", "Banco Pine",
+                             "BS2", "Banco C6", "Banco Sofisa Itau", "Banco ABC Brasil", "Credi SIS"})
+        EXPECT_TRUE(sugeridos.contains(QString::fromLatin1(nome))) << nome;
+    for (const QString& s : sugeridos) {
+        QString membro = QStringLiteral("cob") + s;
+        membro.remove(u' ');
+        EXPECT_GT(MembroPorNome<RIDOzTipoCobranca>(membro), 0) << s.toStdString();
+    }
+}
+
 // A new account offers the company's name and CNPJ, its person type following the document.
 TEST_F(CadastrosFinanceiroTeste, ContaNovaOfereceNomeECnpjDaEmpresa)
 {

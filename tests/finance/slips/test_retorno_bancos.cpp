@@ -797,6 +797,39 @@ TEST(BoletosRemessaContas, AMissingSlipFolderIsAnErrorAndTheSettingStays)
 
 // An empty file and a file of header and trailer only are refused naming the file; a file the
 // reader skipped lines of never reads as a plain success.
+// The return window kept open lists an account made meanwhile once its list is opened or the window
+// is shown or activated again; the chosen account stays chosen, and one removed meanwhile is let go.
+TEST(BoletosRetornoJanela, AccountsMadeMeanwhileListed)
+{
+    QTemporaryDir pasta;
+    estacaoRb(400, pasta.path());
+    const int primeira = inserirContaRb({"BANRISUL", "0000", "", "0", "", "", "000000000", "11.222.333/0001-81"}, 0);
+    TFrmLerArquivoRetornoBoletos ret(bancoRb(), 1);
+    ret.show();
+    ret.banco->setCurrentIndex(ret.banco->findData(primeira));
+    ASSERT_EQ(ret.banco->currentData().toInt(), primeira);
+    const int segunda = inserirContaRb({"DAYCOVAL", "0001", "5", "1234567", "8", "", "12345", "11.222.333/0001-81"}, 0);
+    EXPECT_EQ(ret.banco->findData(segunda), -1);
+    ret.banco->showPopup();
+    EXPECT_GE(ret.banco->findData(segunda), 0);
+    ret.banco->hidePopup();
+    EXPECT_EQ(ret.banco->currentData().toInt(), primeira);
+    const int terceira = inserirContaRb({"BANESTES", "0012", "5", "12345", "6", "", "4455667", "11.222.333/0001-81"}, 0);
+    ret.hide();
+    ret.show();
+    EXPECT_GE(ret.banco->findData(terceira), 0);
+    EXPECT_EQ(ret.banco->currentData().toInt(), primeira);
+    const int quarta = inserirContaRb({"BANRISUL", "0000", "", "1", "", "", "000000001", "11.222.333/0001-81"}, 0);
+    QEvent ativa(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&ret, &ativa);
+    EXPECT_GE(ret.banco->findData(quarta), 0);
+    EXPECT_EQ(ret.banco->currentData().toInt(), primeira);
+    sqlRb(QStringLiteral("DELETE FROM contas WHERE codigo = %1").arg(primeira));
+    ret.RecarregarContas();
+    EXPECT_EQ(ret.banco->findData(primeira), -1);
+    EXPECT_EQ(ret.banco->currentData().toInt(), 0);
+}
+
 TEST(BoletosRetornoMensagens, EmptyAndTitlelessFilesNamedAndNoPlainSuccessWithSkippedLines)
 {
     QTemporaryDir pasta;

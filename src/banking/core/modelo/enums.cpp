@@ -111,6 +111,70 @@ int OrdinalPorNome(const char *const *nomes, int total, QStringView nome)
     return -1;
 }
 
+QStringList PalavrasDoNome(QStringView nome)
+{
+    QStringList palavras;
+    qsizetype inicio = 0;
+    for (qsizetype i = 1; i < nome.size(); ++i) {
+        const QChar c = nome[i], antes = nome[i - 1];
+        // A capital after a small letter, or the last capital of a run followed by a small letter
+        // ("IOFInvalido": "IOF", "Invalido"), starts a word.
+        if (c.isUpper() && (antes.isLower() || (antes.isUpper() && i + 1 < nome.size() && nome[i + 1].isLower()))) {
+            palavras << nome.mid(inicio, i - inicio).toString();
+            inicio = i;
+        }
+    }
+    if (inicio < nome.size()) palavras << nome.mid(inicio).toString();
+    return palavras;
+}
+
+QString DescricaoGeralOcorrencia(RIDOzTipoOcorrencia tipo)
+{
+    if (tipo == toTipoOcorrenciaNenhum) return QString::fromUtf8("Nenhuma ocorrência");
+    // Words of the occurrences' names that are written with accents.
+    static const QHash<QString, QString> acentos = [] {
+        QHash<QString, QString> h;
+        const char *const pares[][2] = {
+            {"ocorrencias", "ocorrências"}, {"ocorrencia", "ocorrência"}, {"titulo", "título"},
+            {"titulos", "títulos"}, {"debito", "débito"}, {"credito", "crédito"}, {"instrucao", "instrução"},
+            {"alteracao", "alteração"}, {"alteracoes", "alterações"}, {"confirmacao", "confirmação"},
+            {"liquidacao", "liquidação"}, {"liquidacoes", "liquidações"}, {"sustacao", "sustação"},
+            {"negativacao", "negativação"}, {"manutencao", "manutenção"}, {"emissao", "emissão"},
+            {"relacao", "relação"}, {"posicao", "posição"}, {"devolucao", "devolução"},
+            {"compensacao", "compensação"}, {"avaliacao", "avaliação"}, {"cessao", "cessão"},
+            {"transferencia", "transferência"}, {"solicitacao", "solicitação"}, {"impressao", "impressão"},
+            {"exclusao", "exclusão"}, {"inclusao", "inclusão"}, {"rejeicao", "rejeição"},
+            {"movimentacao", "movimentação"}, {"cartorio", "cartório"}, {"numero", "número"},
+            {"endereco", "endereço"}, {"alegacao", "alegação"}, {"apos", "após"}, {"nao", "não"},
+            {"especie", "espécie"}, {"opcao", "opção"}, {"reemissao", "reemissão"}, {"transito", "trânsito"},
+            {"cobranca", "cobrança"}, {"depositaria", "depositária"}, {"eletronica", "eletrônica"},
+            {"juridico", "jurídico"}, {"tramite", "trâmite"}, {"invalido", "inválido"},
+        };
+        for (const auto &p : pares) h.insert(QString::fromLatin1(p[0]), QString::fromUtf8(p[1]));
+        return h;
+    }();
+    QString nome = NomeMembro(tipo);
+    QString prefixo;
+    if (nome.startsWith(QLatin1String("toRetorno"))) {
+        nome = nome.mid(9);
+    } else if (nome.startsWith(QLatin1String("toRemessa"))) {
+        nome = nome.mid(9);
+        prefixo = QStringLiteral("Remessa: ");
+    } else if (nome.startsWith(QLatin1String("to"))) {
+        nome = nome.mid(2);
+    }
+    QStringList palavras = PalavrasDoNome(nome);
+    for (QString &p : palavras) {
+        const bool sigla = p.size() > 1 && p == p.toUpper();
+        if (sigla) continue;
+        p = p.toLower();
+        p = acentos.value(p, p);
+    }
+    QString texto = palavras.join(u' ');
+    if (!texto.isEmpty() && prefixo.isEmpty()) texto[0] = texto[0].toUpper();
+    return prefixo + texto;
+}
+
 QString DescricaoComandoRemessa(RIDOzTipoOcorrencia tipo)
 {
     const int i = static_cast<int>(tipo);

@@ -468,3 +468,11 @@ template <typename E> int MembroPorNome(QStringView nome)
 // Texts of the remittance commands, by member from toRemessaRegistrar on (48 of them).
 QString DescricaoComandoRemessa(RIDOzTipoOcorrencia tipo);
 constexpr int kTotalDescricoesComandoRemessa = 48;
+
+// The words of a member's name, split where a capital starts one: "BancoDoBrasilSICOOB" gives
+// "Banco", "Do", "Brasil", "SICOOB"; "BS2" stays whole.
+QStringList PalavrasDoNome(QStringView nome);
+
+// A text a user reads for any occurrence, made from the occurrence itself when the bank gives none:
+// "Outras ocorrências" for toRetornoOutrasOcorrencias, "Remessa: registrar" for toRemessaRegistrar.
+QString DescricaoGeralOcorrencia(RIDOzTipoOcorrencia tipo);

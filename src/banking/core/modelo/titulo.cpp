@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <mutex>
+
 bool EhDiaUtil(TDateTime data)
 {
     const int d = data.dayOfWeek();
@@ -142,6 +144,59 @@ bool RIDOzBoletoPIXQRCode::TentarPIXQRCodeDinamico(const QString &aUrl, const QS
 
 // ---------------------------------------------------------------------------------------------------
 // Title
+
+namespace {
+
+// A block of titles: its live count, and room for kPorBloco titles, each after a header that points
+// back at the block. Blocks stay below the allocator's mapping threshold, so that a block freed goes
+// back to the heap and not to the system page by page.
+struct BlocoTitulos {
+    static constexpr std::size_t kPorBloco = 24;
+    static constexpr std::size_t kCabecalho = alignof(std::max_align_t) > sizeof(void *) ? alignof(std::max_align_t) : sizeof(void *);
+    static constexpr std::size_t kPasso = (sizeof(RIDOzTitulo) + kCabecalho + alignof(std::max_align_t) - 1) /
+                                          alignof(std::max_align_t) * alignof(std::max_align_t);
+    std::size_t vivos = 0;
+    std::size_t usados = 0;
+    alignas(std::max_align_t) unsigned char espaco[kPorBloco * kPasso];
+};
+
+std::mutex g_blocosTitulos;
+BlocoTitulos *g_blocoAtual = nullptr;
+
+}  // namespace
+
+void *RIDOzTitulo::operator new(std::size_t tamanho)
+{
+    if (tamanho != sizeof(RIDOzTitulo)) return ::operator new(tamanho);
+    std::lock_guard trava(g_blocosTitulos);
+    if (!g_blocoAtual || g_blocoAtual->usados == BlocoTitulos::kPorBloco) {
+        // A full block is let go here; its titles free it when the last of them goes.
+        if (g_blocoAtual && g_blocoAtual->vivos == 0) delete g_blocoAtual;
+        g_blocoAtual = new BlocoTitulos;
+    }
+    unsigned char *lugar = g_blocoAtual->espaco + g_blocoAtual->usados++ * BlocoTitulos::kPasso;
+    *reinterpret_cast<BlocoTitulos **>(lugar) = g_blocoAtual;
+    ++g_blocoAtual->vivos;
+    return lugar + BlocoTitulos::kCabecalho;
+}
+
+void RIDOzTitulo::operator delete(void *p, std::size_t tamanho) noexcept
+{
+    if (!p) return;
+    if (tamanho != sizeof(RIDOzTitulo)) {
+        ::operator delete(p);
+        return;
+    }
+    std::lock_guard trava(g_blocosTitulos);
+    BlocoTitulos *bloco = *reinterpret_cast<BlocoTitulos **>(static_cast<unsigned char *>(p) - BlocoTitulos::kCabecalho);
+    if (--bloco->vivos > 0) return;
+    if (bloco == g_blocoAtual) {
+        // The block being filled, now empty: filled again from its start.
+        bloco->usados = 0;
+        return;
+    }
+    delete bloco;
+}
 
 RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : RIDOzTitulo(boleto, boleto->Agora()) {}
 

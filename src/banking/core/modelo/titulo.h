@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -137,6 +138,10 @@ public:
     RIDOzTitulo(RIDOzBoleto *boleto, TDateTime processamento);
     RIDOzTitulo(const RIDOzTitulo &) = delete;
     RIDOzTitulo &operator=(const RIDOzTitulo &) = delete;
+    // Titles come in batches of thousands (a return file has one per line) and go together: they
+    // are carved from blocks of a few dozen, each block given back once its last title is gone.
+    static void *operator new(std::size_t tamanho);
+    static void operator delete(void *p, std::size_t tamanho) noexcept;
 
     RIDOzBoleto *VIRaBoleto() const { return m_boleto; }
 

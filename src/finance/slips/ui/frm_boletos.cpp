@@ -21,9 +21,14 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace Boletos {
 
@@ -280,20 +285,31 @@ void TFrmGerarBoletos::ExcluirClick()
 
 // ---- return file ----
 
+namespace {
+
+// The accounts' box, read again from the database each time its list is opened.
+class ComboContas : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> antesDeAbrir;
+    void showPopup() override
+    {
+        if (antesDeAbrir) antesDeAbrir();
+        QComboBox::showPopup();
+    }
+};
+
+}  // namespace
+
 TFrmLerArquivoRetornoBoletos::TFrmLerArquivoRetornoBoletos(QSqlDatabase db, int estacao, QWidget* parent)
     : QWidget(parent), db_(db), estacao_(estacao)
 {
     setObjectName(QStringLiteral("FrmLerArquivoRetornoBoletos"));
     setWindowTitle(QStringLiteral("Ler arquivo retorno boletos"));
-    banco = new QComboBox(this);
-    banco->addItem(QString(), 0);
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, nome_conta, numero_agencia, n_conta FROM contas ORDER BY codigo"));
-    while (q.next())
-        banco->addItem(QStringLiteral("%1 - %2 - Ag. %3 - C/C %4")
-                           .arg(q.value(0).toInt())
-                           .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString()),
-                       q.value(0).toInt());
+    auto* lista = new ComboContas(this);
+    lista->antesDeAbrir = [this] { RecarregarContas(); };
+    banco = lista;
+    RecarregarContas();
     caminho = new QLineEdit(this);
     caminho->setReadOnly(true);
     procurar = new QPushButton(QStringLiteral("..."), this);
@@ -328,6 +344,38 @@ TFrmLerArquivoRetornoBoletos::TFrmLerArquivoRetornoBoletos(QSqlDatabase db, int 
 }
 
 TFrmLerArquivoRetornoBoletos::~TFrmLerArquivoRetornoBoletos() = default;
+
+void TFrmLerArquivoRetornoBoletos::RecarregarContas()
+{
+    const int escolhida = banco->currentData().toInt();
+    {
+        const QSignalBlocker calado(banco);
+        banco->clear();
+        banco->addItem(QString(), 0);
+        QSqlQuery q(db_);
+        funcoes::Executa(q, QStringLiteral("SELECT codigo, nome_conta, numero_agencia, n_conta FROM contas ORDER BY codigo"));
+        while (q.next())
+            banco->addItem(QStringLiteral("%1 - %2 - Ag. %3 - C/C %4")
+                               .arg(q.value(0).toInt())
+                               .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString()),
+                           q.value(0).toInt());
+        banco->setCurrentIndex(std::max(0, banco->findData(escolhida)));
+    }
+    // The chosen account was removed meanwhile: nothing stays set up for it.
+    if (banco->currentData().toInt() != escolhida) BancoEscolhido();
+}
+
+void TFrmLerArquivoRetornoBoletos::showEvent(QShowEvent* e)
+{
+    RecarregarContas();
+    QWidget::showEvent(e);
+}
+
+bool TFrmLerArquivoRetornoBoletos::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && isVisible()) RecarregarContas();
+    return QWidget::event(e);
+}
 
 void TFrmLerArquivoRetornoBoletos::BancoEscolhido()
 {

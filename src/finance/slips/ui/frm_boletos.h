@@ -60,6 +60,13 @@ public:
     void BancoEscolhido();
     void LerArquivo(const QString& arquivo);
     void ConfirmarClick();
+    // The accounts as the database has them now, the chosen one kept while it exists (read when the
+    // window is shown or activated and when the list is opened: an account made meanwhile is there).
+    void RecarregarContas();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     QSqlDatabase db_;
