@@ -5,7 +5,13 @@
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
 
+#include "fiscal/print/damdfe/damdferl.h"
+#include "fiscal/print/vinculo/impressaodamdfe.h"
+#include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "platform/printers.h"
+#include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/testdb.h"
@@ -184,3 +190,44 @@ TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
 }
 
 }  // namespace
+
+// "Imprimir MDFe" and its preview through the program's print hand-off: the authorised XML loaded
+// into a component linked to the DAMDFE, one job on the printer; a row without XML is refused.
+TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
+{
+    autorizado(20);
+    transporttest::InserirMDFe(db, 21);
+    platform::FixedPrinterProvider impressoras({QStringLiteral("LASER")}, QStringLiteral("LASER"));
+    platform::Printers::setProvider(&impressoras);
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Impressora;
+    report::CapturaImpressao captura;
+    RIDOzMDFe principal;
+    RIDOzMDFeDAMDFeRL damdfe;
+    damdfe.MostraStatus = false;
+    TImpressaoDAMDFe ligacao(principal, damdfe);
+
+    const ResultadoTransporte r = ImprimirMDFe(db, 20, ligacao, false);
+    EXPECT_EQ(r.tipo, Tipo::Exportado) << r.mensagem.toStdString();
+    ASSERT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(captura.jobs[0].trabalho.impressora, QStringLiteral("LASER"));
+    EXPECT_TRUE(captura.jobs[0].pdf.startsWith("%PDF"));
+    EXPECT_GE(captura.jobs[0].paginas, 1);
+    EXPECT_TRUE(host.visualizados.empty());
+    EXPECT_EQ(principal.Manifestos().Count(), 0);
+    EXPECT_TRUE(damdfe.MostraPreview);  // the print's own setting given back
+
+    const ResultadoTransporte previa = ImprimirMDFe(db, 20, ligacao, true);
+    EXPECT_EQ(previa.tipo, Tipo::Exportado) << previa.mensagem.toStdString();
+    EXPECT_EQ(host.visualizados.size(), 1u);
+    EXPECT_EQ(captura.jobs.size(), 1u);
+
+    for (bool p : {false, true}) {
+        const ResultadoTransporte semXml = ImprimirMDFe(db, 21, ligacao, p);
+        EXPECT_EQ(semXml.tipo, Tipo::Recusado);
+        EXPECT_EQ(semXml.mensagem, kSemXmlTransporte);
+    }
+    EXPECT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(host.visualizados.size(), 1u);
+    platform::Printers::setProvider(nullptr);
+}
