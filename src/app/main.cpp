@@ -341,7 +341,8 @@ int main(int argc, char** argv)
         programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                        [] { return UFuncoesCaixa::vTurno; });
         programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
-        programa::RegistrarMesasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao());
+        programa::RegistrarMesasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
+                                           &hostFiscal.impressaoCTe, &hostFiscal.impressaoMDFe);
         fiscalconfig::LigarServicosFiscaisMenu();
         dfessl::SetPedirPINToken(&PedirPINToken);
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);

@@ -3,6 +3,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/estacao/configurador.h"
+#include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
@@ -90,9 +91,9 @@ std::shared_ptr<nfedesk::Trabalhador<MesaTransporte>> trabalhadorTransporte(cons
 }
 
 void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao,
-                        int estacao)
+                        int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe)
 {
-    shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
+    shell::Formularios().Registrar(classe, [&d, conexao, estacao, dacte, damdfe] {
         QSqlDatabase db = conexao();
         auto trabalhador = trabalhadorTransporte(d, db, estacao);
         auto* janela = new transportdesk::TFrmGerenciarTransporte(d, db, *trabalhador);
@@ -113,6 +114,10 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
                 }
                 emissao->show();
             };
+        if (d.documento == transportdesk::Documento::CTe && dacte)
+            janela->imprimir = [db, dacte](int n, bool previa) { return transportdesk::ImprimirCTe(db, n, *dacte, previa); };
+        if (d.documento == transportdesk::Documento::MDFe && damdfe)
+            janela->imprimir = [db, damdfe](int n, bool previa) { return transportdesk::ImprimirMDFe(db, n, *damdfe, previa); };
         QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         janela->Listar();
         return shell::Aberta{janela, true};
@@ -148,10 +153,10 @@ void registrarNumeracao(const QString& classe, const transportdesk::Descritor& d
 
 }  // namespace
 
-void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao)
+void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe)
 {
-    registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao);
-    registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao, dacte, damdfe);
+    registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao, dacte, damdfe);
     registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
     registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
     shell::Formularios().Registrar(QStringLiteral("TFrmManifestodestinatarioCte"), [conexao, estacao] {

@@ -8,8 +8,14 @@
 
 #include <functional>
 
+class TImpressaoDACTe;
+class TImpressaoDAMDFe;
+
 namespace programa {
 
-void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao);
+// `dacte`/`damdfe`: the main thread's components linked to their prints, for "Imprimir" and the
+// previews (nullptr: the print buttons stay off).
+void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte = nullptr,
+                              TImpressaoDAMDFe* damdfe = nullptr);
 
 }  // namespace programa

@@ -6,6 +6,9 @@
 #include "cte_apoio.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/print/dacte/dacterl.h"
+#include "fiscal/print/vinculo/impressaodacte.h"
+#include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
@@ -15,6 +18,10 @@
 #include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/messagebox.h"
+#include "platform/printers.h"
+#include "platform/report/pintor.h"
+#include "platform/report/saida.h"
+#include "support/leitura_pdf.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/testdb.h"
@@ -129,6 +136,52 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_TRUE(texto.texto.contains("CAMPINAS")) << texto.texto.left(400).constData();
         const auto semXml = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(11, saida.path()); });
         EXPECT_EQ(semXml->tipo, ResultadoTransporte::Tipo::Recusado);
+        // "Imprimir DACTe": the row's authorised XML loaded into the main thread's component and
+        // printed through its print hand-off: one job of the document, on the printer
+        {
+            platform::FixedPrinterProvider impressoras({QStringLiteral("LASER")}, QStringLiteral("LASER"));
+            platform::Printers::setProvider(&impressoras);
+            report::HostSaidaRoteiro host;
+            host.destino = report::Destino::Impressora;
+            report::CapturaImpressao captura;
+            RIDOzCTe principal;
+            RIDOzCTeDACTeRL dacte;
+            dacte.MostraStatus = false;
+            TImpressaoDACTe ligacao(principal, dacte);
+            janela.Listar();  // the worker was called directly above: the buttons set again
+            janela.Grade()->setCurrentCell(0, 0);
+            EXPECT_FALSE(janela.Botao(QStringLiteral("Imprimir DACTe"))->isEnabled());  // no hand-off given
+            janela.imprimir = [&](int n, bool previa) { return ImprimirCTe(db, n, ligacao, previa); };
+            janela.Listar();
+            janela.Grade()->setCurrentCell(0, 0);
+            ASSERT_TRUE(janela.Botao(QStringLiteral("Imprimir DACTe"))->isEnabled());
+            EXPECT_FALSE(janela.Botao(QStringLiteral("&Pré Visualizar DACTe"))->isEnabled());
+            const int caixasAntes = caixas.count();
+            janela.Botao(QStringLiteral("Imprimir DACTe"))->click();
+            EXPECT_EQ(caixas.count(), caixasAntes);  // nothing to say
+            ASSERT_EQ(captura.jobs.size(), 1u);
+            EXPECT_EQ(captura.jobs[0].trabalho.impressora, QStringLiteral("LASER"));
+            EXPECT_TRUE(captura.jobs[0].pdf.startsWith("%PDF"));
+            EXPECT_TRUE(qvrtest::TextoDoPdf(captura.jobs[0].pdf).contains(QStringLiteral("CAMPINAS")));
+            EXPECT_TRUE(host.visualizados.empty());
+            EXPECT_EQ(principal.Conhecimentos().Count(), 0);  // the list left clear
+            EXPECT_EQ(janela.Botao(QStringLiteral("Imprimir DACTe"))->text(), QStringLiteral("Imprimir DACTe"));
+            // the generated row: the preview takes the generated XML, to the preview window only
+            janela.Grade()->setCurrentCell(1, 0);
+            EXPECT_FALSE(janela.Botao(QStringLiteral("Imprimir DACTe"))->isEnabled());
+            ASSERT_TRUE(janela.Botao(QStringLiteral("&Pré Visualizar DACTe"))->isEnabled());
+            janela.Botao(QStringLiteral("&Pré Visualizar DACTe"))->click();
+            EXPECT_EQ(host.visualizados.size(), 1u);
+            EXPECT_EQ(captura.jobs.size(), 1u);
+            // printing a row without the authorised XML is refused with the message, nothing printed
+            janela.Imprimir(false);
+            EXPECT_EQ(caixas.last().text, kSemXmlTransporte);
+            EXPECT_EQ(captura.jobs.size(), 1u);
+            const auto semXmlImpresso = ImprimirCTe(db, 99, ligacao, true);
+            EXPECT_EQ(semXmlImpresso.mensagem, kSemXmlTransporte);
+            janela.Grade()->setCurrentCell(0, 0);
+            platform::Printers::setProvider(nullptr);
+        }
         janela.Botao(QStringLiteral("Resolver pendências"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma pendência."));
         // "Consulta Sefaz" shows the authority's situation

@@ -5,7 +5,14 @@
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
 
+#include "fiscal/print/damdfe/damdferl.h"
+#include "fiscal/print/vinculo/impressaodamdfe.h"
+#include "invoicing/transport/entrada_mdfe.h"
+#include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "platform/printers.h"
+#include "platform/report/pintor.h"
+#include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/testdb.h"
@@ -184,3 +191,108 @@ TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
 }
 
 }  // namespace
+
+// "Imprimir MDFe" and its preview through the program's print hand-off: the authorised XML loaded
+// into a component linked to the DAMDFE, one job on the printer; a row without XML is refused.
+TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
+{
+    autorizado(20);
+    transporttest::InserirMDFe(db, 21);
+    platform::FixedPrinterProvider impressoras({QStringLiteral("LASER")}, QStringLiteral("LASER"));
+    platform::Printers::setProvider(&impressoras);
+    report::HostSaidaRoteiro host;
+    host.destino = report::Destino::Impressora;
+    report::CapturaImpressao captura;
+    RIDOzMDFe principal;
+    RIDOzMDFeDAMDFeRL damdfe;
+    damdfe.MostraStatus = false;
+    TImpressaoDAMDFe ligacao(principal, damdfe);
+
+    const ResultadoTransporte r = ImprimirMDFe(db, 20, ligacao, false);
+    EXPECT_EQ(r.tipo, Tipo::Exportado) << r.mensagem.toStdString();
+    ASSERT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(captura.jobs[0].trabalho.impressora, QStringLiteral("LASER"));
+    EXPECT_TRUE(captura.jobs[0].pdf.startsWith("%PDF"));
+    EXPECT_GE(captura.jobs[0].paginas, 1);
+    EXPECT_TRUE(host.visualizados.empty());
+    EXPECT_EQ(principal.Manifestos().Count(), 0);
+    EXPECT_TRUE(damdfe.MostraPreview);  // the print's own setting given back
+
+    const ResultadoTransporte previa = ImprimirMDFe(db, 20, ligacao, true);
+    EXPECT_EQ(previa.tipo, Tipo::Exportado) << previa.mensagem.toStdString();
+    EXPECT_EQ(host.visualizados.size(), 1u);
+    EXPECT_EQ(captura.jobs.size(), 1u);
+
+    for (bool p : {false, true}) {
+        const ResultadoTransporte semXml = ImprimirMDFe(db, 21, ligacao, p);
+        EXPECT_EQ(semXml.tipo, Tipo::Recusado);
+        EXPECT_EQ(semXml.mensagem, kSemXmlTransporte);
+    }
+    EXPECT_EQ(captura.jobs.size(), 1u);
+    EXPECT_EQ(host.visualizados.size(), 1u);
+    platform::Printers::setProvider(nullptr);
+}
+
+// The MDF-e entry: "Novo" draws distinct numbers on two connections; each list editor refuses a row
+// by its first failing check and writes one row otherwise; the voucher goes to MDFE_VALE_PEDAGIO.
+TEST(EntradaMDFe, NovoEListasChecadasPorTabela)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("entrada_mdfe"));
+    transporttest::PrepararBase(db);
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("entrada_mdfe_2"));
+    EntradaMDFe e(db), f(outra);
+    const int n = e.Novo(QDate(2026, 12, 2));
+    const int m = f.Novo(QDate(2026, 12, 2));
+    EXPECT_GT(n, 0);
+    EXPECT_NE(n, m);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status || '/' || tipo_modal FROM mdfe WHERE numero = :pN"),
+                                {{QStringLiteral(":pN"), n}}, db)
+                  .toString(),
+              QStringLiteral("Em Digitação/RODOVIÁRIO"));
+
+    const QString chave = QStringLiteral("35261212345678000195550010000000011000000010");
+    struct Caso {
+        ListaMDFe lista;
+        std::map<QString, QVariant> valores;
+        bool incluido;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos{
+        {ListaMDFe::Percurso, {{"uf", QStringLiteral(" ")}}, false, QStringLiteral("Alerta Preencher o Estado")},
+        {ListaMDFe::Percurso, {{"uf", QStringLiteral("MG")}}, true, QString()},
+        {ListaMDFe::Percurso, {{"uf", QStringLiteral("MG ")}}, false, kEstadoRepetido},
+        {ListaMDFe::Documentos, {{"chave_documento", chave}}, false, QStringLiteral("Por Favor Preencher o Tipo de Documento")},
+        {ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("NFE")}}, false, QStringLiteral("Por Favor Adicionar Chave do Documento")},
+        {ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("NFE")}, {"chave_documento", chave.left(43)}, {"cidade", QStringLiteral("X")}}, false, kChaveTamanho},
+        {ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("NFE")}, {"chave_documento", chave}}, false, QStringLiteral("Por Favor Preencher a Cidade")},
+        {ListaMDFe::Documentos,
+         {{"tipo_documento", QStringLiteral("NFE")}, {"chave_documento", chave}, {"uf", QStringLiteral("MG")}, {"codigo_cidade", 3106200}, {"cidade", QStringLiteral(" BELO HORIZONTE ")}},
+         true, QStringLiteral("Documento Inserido Com Sucesso")},
+        {ListaMDFe::CIOT, {{"cpfcnpj_responsavel_ciot", QStringLiteral("1")}}, false, QStringLiteral("Por Favor Preencher o CIOT")},
+        {ListaMDFe::Contratantes, {}, false, QStringLiteral("Por Favor Informe o CNPJ da Contratante")},
+        {ListaMDFe::Seguros, {{"cpfcnpj_seguradora", QStringLiteral("1")}}, false, QStringLiteral("Por Favor Preencher o Responsavel")},
+        {ListaMDFe::Lacres, {{"lacre", QStringLiteral("")}}, false, QStringLiteral("Por Favor Preencher o Lacre")},
+        {ListaMDFe::ValePedagio, {{"numero_comprovante", QStringLiteral("77")}}, false,
+         QStringLiteral("Por Favor Preencher o CNPJ do Fornecedor do Vale Pedágio")},
+        {ListaMDFe::ValePedagio,
+         {{"tipo_pessoa", QStringLiteral("J")}, {"numero_comprovante", QStringLiteral("123456")},
+          {"cpfcnpj_fornecedor_vale_pedagio", QStringLiteral("12345678000195")}, {"cpfcnpj_responsavel_pagto_vale_pedagio", QStringLiteral("98765432000198")}},
+         true, QStringLiteral("Vale Pedágio Inserido Com Sucesso")},
+    };
+    for (const Caso& c : casos) {
+        const EntradaMDFe::Inclusao r = e.Incluir(c.lista, c.valores);
+        EXPECT_EQ(r.incluido, c.incluido) << r.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, c.mensagem);
+    }
+    EXPECT_EQ(e.Contar(ListaMDFe::Percurso), 1);
+    EXPECT_EQ(e.Contar(ListaMDFe::Documentos), 1);
+    EXPECT_EQ(e.Contar(ListaMDFe::CIOT), 0);
+    EXPECT_EQ(f.Contar(ListaMDFe::Percurso), 0);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT cidade FROM mdfe_documentos WHERE numero = :pN"), {{QStringLiteral(":pN"), n}}, db).toString(),
+              QStringLiteral("BELO HORIZONTE"));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero_comprovante || '/' || tipo_pessoa FROM mdfe_vale_pedagio WHERE numero = :pN"),
+                                {{QStringLiteral(":pN"), n}}, db)
+                  .toString(),
+              QStringLiteral("123456/J"));
+    EXPECT_THROW(e.Incluir(ListaMDFe::Lacres, {{"numero; DROP TABLE mdfe", 1}}), std::invalid_argument);
+}

@@ -103,6 +103,8 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_alterar = botao(QStringLiteral("Alterar"));
     m_exportar = botao(QStringLiteral("Exportar XML"));
     m_pdf = botao(QStringLiteral("Salvar PDF"));
+    m_imprimir = botao(cte ? QStringLiteral("Imprimir DACTe") : QStringLiteral("Imprimir MDFe"));
+    m_previsualizar = botao(cte ? QStringLiteral("&Pré Visualizar DACTe") : QStringLiteral("&Pré Visualizar MDFe"));
     m_cancelar = botao(cte ? QStringLiteral("Cancelar CTe") : QStringLiteral("Cancelar MDFe"));
     if (!cte) m_encerrar = botao(QStringLiteral("Encerrar"));
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
@@ -127,6 +129,8 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_exportar, &QPushButton::clicked, this, [this] { Exportar(); });
     connect(m_pdf, &QPushButton::clicked, this, [this] { SalvarPDF(); });
+    connect(m_imprimir, &QPushButton::clicked, this, [this] { Imprimir(false); });
+    connect(m_previsualizar, &QPushButton::clicked, this, [this] { Imprimir(true); });
     connect(m_pendencias, &QPushButton::clicked, this, [this] { ResolverPendencias(); });
     connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
@@ -194,6 +198,8 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     m_alterar->setEnabled(r >= 0 && r < int(m_linhas.size()) && m_linhas[size_t(r)].situacao == Situacao::Gerado);
     m_exportar->setEnabled(a.exportar);
     m_pdf->setEnabled(a.salvarPdf);
+    m_imprimir->setEnabled(a.imprimir && imprimir);
+    m_previsualizar->setEnabled(a.previsualizar && imprimir);
     if (m_cancelar) m_cancelar->setEnabled(a.cancelar);
     if (m_encerrar) m_encerrar->setEnabled(a.encerrar);
 }
@@ -283,6 +289,25 @@ void TFrmGerenciarTransporte::SalvarPDF()
         return;
     }
     Executar([n, pasta](MesaTransporte& m) { return m.SalvarPDF(*n, pasta); });
+}
+
+void TFrmGerenciarTransporte::Imprimir(bool previsualizar)
+{
+    const auto n = NumeroAtual();
+    if (!n || !imprimir) return;
+    QPushButton* b = previsualizar ? m_previsualizar : m_imprimir;
+    const QString legenda = b->text();
+    b->setEnabled(false);
+    b->setText(QStringLiteral("Imprimindo..."));
+    ResultadoTransporte r;
+    try {
+        r = imprimir(*n, previsualizar);
+    } catch (const std::exception& e) {
+        r = ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, funcoes::MensagemErroUsuario(e));
+    }
+    b->setText(legenda);
+    AtualizarBotoes();
+    if (r.tipo == ResultadoTransporte::Tipo::Recusado) funcoes::Alerta(r.mensagem);
 }
 
 void TFrmGerenciarTransporte::ResolverPendencias()

@@ -57,6 +57,10 @@ public:
     // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
     // a row. Without it (the MDF-e entry is not built) "Emitir" is not shown.
     std::function<void(std::optional<int> numero)> abrirEmissao;
+    // Prints the row's document on this thread (true: the preview): the program's print hand-off
+    // (ImprimirCTe / ImprimirMDFe). Without it the print buttons stay off.
+    std::function<ResultadoTransporte(int numero, bool previsualizar)> imprimir;
+    void Imprimir(bool previsualizar);
 
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
@@ -83,7 +87,8 @@ private:
     QTableWidget* m_grade = nullptr;
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
-                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr;
+                *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr,
+                *m_imprimir = nullptr, *m_previsualizar = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };
