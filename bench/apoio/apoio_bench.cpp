@@ -41,6 +41,15 @@ bool Executar(QSqlDatabase db, const QString& sql)
 
 PGconn* Handle(QSqlDatabase db) { return *static_cast<PGconn* const*>(db.driver()->handle().constData()); }
 
+double MelhorBruto(QSqlDatabase db, const QByteArray& sql, int vezes, int& linhas)
+{
+    return Melhor(vezes, [&] {
+        PGresult* r = PQexec(Handle(db), sql.constData());
+        linhas = PQntuples(r);
+        PQclear(r);
+    });
+}
+
 int ViagensDoRastro(const QString& arquivo)
 {
     QFile f(arquivo);

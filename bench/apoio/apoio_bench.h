@@ -60,6 +60,8 @@ bool Executar(QSqlDatabase db, const QString& sql);
 // program with status 2 after saying why.
 QSqlDatabase Conectar(const QString& nome, const QString& banco);
 PGconn* Handle(QSqlDatabase db);
+// The best of `vezes` sends of `sql` bare through libpq (a list's floor), in milliseconds; `linhas` its rows.
+double MelhorBruto(QSqlDatabase db, const QByteArray& sql, int vezes, int& linhas);
 int ViagensDoRastro(const QString& arquivo);
 
 // The round trips of fn on the connection, counted from libpq's trace of it.

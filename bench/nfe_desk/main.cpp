@@ -65,11 +65,7 @@ int main(int argc, char** argv)
                 .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
                 .toUtf8();
         int linhasPiso = 0;
-        const double msPiso = qvrbench::Melhor(5, [&] {
-            PGresult* r = PQexec(qvrbench::Handle(db), bruto.constData());
-            linhasPiso = PQntuples(r);
-            PQclear(r);
-        });
+        const double msPiso = qvrbench::MelhorBruto(db, bruto, 5, linhasPiso);
         // the list's own statement (with its join to the open journal rows) through libpq, apart
         const QByteArray daLista =
             QStringLiteral("SELECT n.numero, n.loja, n.emissao, n.natureza, n.codigo_cliente, n.nome_cliente, "

@@ -11,6 +11,7 @@
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
 #include "apoio/post_nu.h"
+#include "apoio/componente_autoridade.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
@@ -41,20 +42,10 @@ const QString kCSC = QStringLiteral("CSCTESTE0123456789");
 
 void configurar(RIDOzNFe &c, const qvrtest::TestCerts &certs, const QString &tabela, const QString &pasta)
 {
+    qvrbench::ConfigurarParaAutoridade(c, certs, tabela, pasta, fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     TConfiguracoesNFe &cf = c.Configuracoes();
-    cf.Geral().SetSSLCryptLib(cryOpenSSL);
-    cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-    cf.Geral().SetSSLHttpLib(httpWinHttp);
-    cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
-    cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
-    c.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
-    cf.Arquivos().SetIniServicos(tabela);
-    cf.Arquivos().SetPathSalvar(pasta);
-    cf.Arquivos().SetPathSchemas(fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     cf.Arquivos().Salvar = false;
     cf.Geral().Salvar = false;
-    cf.WebServices().SetUF(QStringLiteral("SP"));
-    cf.WebServices().SetAmbiente(taHomologacao);
     cf.WebServices().SetTimeOut(5000);
     cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
     cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));

@@ -21,6 +21,7 @@
 #include "schema/passo_etapas.h"
 #include "shell/funcoes_sql.h"
 #include "invoicing/config/estacao/configurador.h"
+#include "apoio/componente_autoridade.h"
 #include "support/autoridade/autoridade.h"
 
 #include <QCoreApplication>
@@ -269,18 +270,8 @@ int main(int argc, char** argv)
     aut.escreverTabela(fontes + QStringLiteral("/data/endpoints/VIRaServicosNFe.ini"), tabela);
     RIDOzNFe nfe;
     {
+        qvrbench::ConfigurarParaAutoridade(nfe, certs, tabela, dir.filePath(QStringLiteral("Docs")), schemas);
         TConfiguracoesNFe& cf = nfe.Configuracoes();
-        cf.Geral().SetSSLCryptLib(cryOpenSSL);
-        cf.Geral().SetSSLXmlSignLib(xsLibXml2);
-        cf.Geral().SetSSLHttpLib(httpWinHttp);
-        cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
-        cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
-        nfe.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
-        cf.Arquivos().SetIniServicos(tabela);
-        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
-        cf.Arquivos().SetPathSchemas(schemas);
-        cf.WebServices().SetUF(QStringLiteral("SP"));
-        cf.WebServices().SetAmbiente(taHomologacao);
         cf.Geral().SetModeloDF(moNFCe);
         cf.Geral().VersaoDF = ve400;
         cf.Geral().SetIdCSC(QStringLiteral("1"));

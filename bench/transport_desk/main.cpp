@@ -58,11 +58,7 @@ int main(int argc, char** argv)
                                      .arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))
                                      .toUtf8();
         int linhasPiso = 0;
-        const double msPiso = qvrbench::Melhor(5, [&] {
-            PGresult* r = PQexec(qvrbench::Handle(db), bruto.constData());
-            linhasPiso = PQntuples(r);
-            PQclear(r);
-        });
+        const double msPiso = qvrbench::MelhorBruto(db, bruto, 5, linhasPiso);
         // the list's own statement through libpq, apart
         const QByteArray daLista =
             QStringLiteral("SELECT d.numero, d.emissao, COALESCE(d.status, ''), COALESCE(d.cstat, 0), COALESCE(d.cancelado, 'N'), "
