@@ -13,6 +13,7 @@
 #include "invoicing/transport/ui/frm_status_transporte.h"
 #include "platform/acesso/controle_acesso.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/parametros/dmgerais.h"
 
 #include <QAtomicInt>
 #include <QPointer>
@@ -74,6 +75,8 @@ nfedesk::Trabalhador<MesaTransporte>::Fabrica fabricaTransporte(transportdesk::D
             fiscalconfig::ConfigurarMDFe(*h->mdfe);
             h->mesa = std::make_unique<transportdesk::MesaMDFe>(db, *h->diario, *h->mdfe, *emitente);
         }
+        // the station's account, read anew for each message
+        h->mesa->contaEmail = [](TDFeMailSmtp& mail) { fiscalconfig::ConfigurarMail(mail); };
         return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
     };
 }
@@ -118,6 +121,13 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
             janela->imprimir = [db, dacte](int n, bool previa) { return transportdesk::ImprimirCTe(db, n, *dacte, previa); };
         if (d.documento == transportdesk::Documento::MDFe && damdfe)
             janela->imprimir = [db, damdfe](int n, bool previa) { return transportdesk::ImprimirMDFe(db, n, *damdfe, previa); };
+        if (shell::TDMGerais* dm = shell::DMGerais(); dm && !dm->ParametrosNFE().Vazio()) {
+            const auto& p = dm->ParametrosNFE();
+            janela->parametrosEmail.assunto = p.Texto(QStringLiteral("email_assunto"));
+            janela->parametrosEmail.mensagem = p.Texto(QStringLiteral("email_mensagem"));
+            janela->parametrosEmail.alterarAssunto = p.Texto(QStringLiteral("email_permitealterar_assunto")).trimmed() == QLatin1String("S");
+            janela->parametrosEmail.alterarMensagem = p.Texto(QStringLiteral("email_permitealterar_mensagem")).trimmed() == QLatin1String("S");
+        }
         QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         janela->Listar();
         return shell::Aberta{janela, true};

@@ -79,6 +79,7 @@ public:
     {
         return GravarDACTePDF(item().CTe(), pasta);
     }
+    RIDOzDFe& Componente() override { return m_c; }
     std::pair<int, QString> StatusServico() override
     {
         auto& s = m_c.WebServices().StatusServico();

@@ -101,6 +101,7 @@ public:
     {
         return GravarDAMDFePDF(item().MDFe(), pasta);
     }
+    RIDOzDFe& Componente() override { return m_c; }
     std::pair<int, QString> StatusServico() override
     {
         auto& s = m_c.WebServices().StatusServico();

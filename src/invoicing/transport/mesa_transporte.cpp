@@ -1,12 +1,16 @@
 #include "invoicing/transport/mesa_transporte.h"
 
+#include "fiscal/framework/component/dfe.h"
+#include "fiscal/mail/dfemailsmtp.h"
 #include "invoicing/nfe/situacao_nota.h"
+#include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 namespace transportdesk {
 
@@ -29,7 +33,9 @@ LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int nume
     l.numero = numero;
     l.status = q.value(0).toString();
     l.gerado = q.value(4).toString().trimmed().toUtf8();
-    l.transmitido = q.value(5).toString().trimmed().toUtf8();
+    // the authorised bytes as stored (export and mail hand them on unchanged); blank is none
+    const QString transmitido = q.value(5).toString();
+    if (!transmitido.trimmed().isEmpty()) l.transmitido = transmitido.toUtf8();
     l.chave = q.value(6).toString().trimmed();
     LinhaSituacao s;
     s.status = l.status;
@@ -40,6 +46,15 @@ LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int nume
     s.temTransmitido = !l.transmitido.isEmpty();
     l.situacao = LerSituacao(s);
     return l;
+}
+
+bool PodeEnviarPorEmail(const Descritor& d, const LinhaTransporte& l, QString* recusa)
+{
+    if (!l.transmitido.isEmpty() && d.AcoesPermitidas(l.situacao).email) return true;
+    if (recusa)
+        *recusa = QStringLiteral("Este %1 não tem XML autorizado: só um %1 autorizado pode ser enviado por email.")
+                      .arg(QString::fromUtf8(d.sigla));
+    return false;
 }
 
 MesaTransporte::MesaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
@@ -400,6 +415,55 @@ ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
     if (!f.open(QIODevice::WriteOnly) || f.write(l.transmitido) != l.transmitido.size())
         return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Não foi possível gravar %1: %2").arg(f.fileName(), f.errorString()));
     return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("XML Gerado Com Sucesso!"));
+}
+
+ResultadoTransporte MesaTransporte::EnviarPorEmail(int numero, const QString& para, const QString& assunto,
+                                                   const QString& mensagem)
+{
+    const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
+    QString recusa;
+    if (!PodeEnviarPorEmail(m_d, l, &recusa)) return ResultadoTransporte::De(Tipo::Recusado, recusa);
+    const QString destino = para.trimmed();
+    if (!UFuncoesGerais::EnderecoEmailValido(destino)) return ResultadoTransporte::De(Tipo::Recusado, kEmailDestinoInvalido);
+    TDFeMailSmtp mail;
+    try {
+        if (contaEmail) contaEmail(mail);
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Recusado, kEmailNaoEnviado + funcoes::MensagemErroUsuario(e));
+    }
+    if (mail.Conta.servidor.trimmed().isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado,
+                                       QStringLiteral("A conta de email desta estação não tem servidor: informe o servidor SMTP "
+                                                      "nos parâmetros de email da estação."));
+    m_doc->Limpar();
+    if (!m_doc->Carregar(l.transmitido)) {
+        m_doc->Limpar();
+        return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
+    }
+    const QString chave = m_doc->Chave();
+    RIDOzDFe& componente = m_doc->Componente();
+    TDFeMail* antes = componente.MAIL;
+    struct Volta {
+        RIDOzDFe& c;
+        TDFeMail* antes;
+        ComponenteTransporte& doc;
+        ~Volta()
+        {
+            c.MAIL = antes;
+            doc.Limpar();
+        }
+    } volta{componente, antes, *m_doc};
+    componente.MAIL = &mail;
+    try {
+        // the print made for this message only
+        QTemporaryDir pasta;
+        if (!pasta.isValid()) return ResultadoTransporte::De(Tipo::Recusado, kEmailNaoEnviado + pasta.errorString());
+        const QString pdf = m_doc->SalvarPDF(pasta.path());
+        componente.EnviarEmail(destino, assunto, {mensagem}, {}, {pdf}, &l.transmitido, chave + QString::fromLatin1(m_d.sufixoArquivo));
+    } catch (const std::exception& e) {
+        return ResultadoTransporte::De(Tipo::Rejeitado, kEmailNaoEnviado + funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoTransporte::De(Tipo::Enviado, kEmailEnviado);
 }
 
 }  // namespace transportdesk

@@ -1,8 +1,8 @@
 #pragma once
 // A transport desk headless, one mechanism for the CT-e and the MDF-e over a small adapter of the
 // document's component: "Salvar e Gerar" (the row filled, signed, validated and its signed bytes
-// stored), "Alterar", "Transmitir" (those bytes sent, never signed again), "Resolver pendências" and
-// the export of the authorised XML.
+// stored), "Alterar", "Transmitir" (those bytes sent, never signed again), "Resolver pendências",
+// the export of the authorised XML and its mailing with the print as PDF.
 //
 // Every request to the authority opens its row in the journal (model 57) on the journal's own
 // connection before it leaves and keeps the answer there as soon as it comes; the recording then
@@ -24,6 +24,9 @@
 #include <optional>
 #include <vector>
 
+class RIDOzDFe;
+class TDFeMailSmtp;
+
 namespace transportdesk {
 
 struct ResultadoTransporte {
@@ -35,6 +38,7 @@ struct ResultadoTransporte {
         Cancelado,   // the cancellation accepted and recorded
         Encerrado,   // the closing accepted and recorded
         Exportado,   // written
+        Enviado,     // mailed: the mail server accepted the message
         Recusado,    // refused before any request (state, no XML, fill, schema, signature)
         Rejeitado,   // the authority refused it: the row is as it was, sendable again
         NaoGravado,  // the answer came but its recording failed: kept, settled later
@@ -61,6 +65,17 @@ inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve 
 inline const QString kSemXmlTransporte =
     QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");
 
+// The mailing's refusals and its success.
+inline const QString kEmailDestinoInvalido =
+    QStringLiteral("Informe um email de destino válido (como nome@empresa.com.br).");
+inline const QString kEmailEnviado = QStringLiteral("Email enviado com sucesso!");
+// "Não foi possível enviar o email: " + the reason
+inline const QString kEmailNaoEnviado = QStringLiteral("Não foi possível enviar o email: ");
+
+// The account a desk mails with, filled on a new mail component before each message (the program:
+// the station's fiscal parameters through ConfigurarMailSmtp).
+using ContaEmailTransporte = std::function<void(TDFeMailSmtp&)>;
+
 // A transport row as the desks read it before acting.
 struct LinhaTransporte {
     int numero = 0;
@@ -71,6 +86,9 @@ struct LinhaTransporte {
 };
 // The row of that number (numero 0 when none).
 LinhaTransporte LerLinhaTransporte(QSqlDatabase db, const Descritor& d, int numero);
+// Whether the row may be mailed: its authorised XML stored (authorised, closed or cancelled; a denial
+// is no authorisation). `recusa` receives why not.
+bool PodeEnviarPorEmail(const Descritor& d, const LinhaTransporte& l, QString* recusa = nullptr);
 
 // A document's situation at the authority ("Consulta Sefaz"): what the window shows.
 struct SituacaoConsultada {
@@ -113,6 +131,8 @@ public:
     virtual std::pair<int, QString> StatusServico() = 0;
     // The loaded document's print (DACTE, DAMDFE) as PDF into the folder: the file written.
     virtual QString SalvarPDF(const QString& pasta) = 0;
+    // The component itself (its mail send).
+    virtual RIDOzDFe& Componente() = 0;
 };
 
 // The messages a desk shows.
@@ -159,6 +179,16 @@ public:
 
     // "Exportar XML": the authorised XML written byte for byte as folder + prefix + number + ".xml".
     ResultadoTransporte Exportar(int numero, const QString& pasta);
+
+    // "Enviar o MDF-e por email": the authorised document to the one address given, through the
+    // component's mail send over the account `contaEmail` fills: the stored bytes unchanged as its
+    // key + "-cte.xml" / "-mdfe.xml" and its print as PDF (key + "-cte.pdf" / "-mdfe.pdf"), the
+    // message as one line. Refused before anything is sent: a document without its authorised XML,
+    // an address without the shape "x@y", an account without server. The server's refusal comes back
+    // Rejeitado with its reason; the account's password is never in a message.
+    ResultadoTransporte EnviarPorEmail(int numero, const QString& para, const QString& assunto, const QString& mensagem);
+    // Unset: nothing is mailed.
+    ContaEmailTransporte contaEmail;
 
     GravacaoTransporte& Gravacao() { return m_gravacao; }
     // The desk's own connection (of the worker's thread) and the station's emitter.

@@ -72,7 +72,7 @@ Acoes Descritor::AcoesPermitidas(Situacao s) const
         break;
     case Situacao::Cancelado:
     case Situacao::Encerrado:
-        a.imprimir = a.exportar = true;
+        a.imprimir = a.exportar = a.email = true;
         break;
     case Situacao::Gerado:
         a.previsualizar = a.transmitir = true;

@@ -5,6 +5,7 @@
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
 
+#include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/transport/entrada_mdfe.h"
@@ -15,11 +16,14 @@
 #include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
+#include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -231,6 +235,104 @@ TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
     EXPECT_EQ(captura.jobs.size(), 1u);
     EXPECT_EQ(host.visualizados.size(), 1u);
     platform::Printers::setProvider(nullptr);
+}
+
+// The station's mail account pointed at the stand-in, and the desk's account read from that row
+// through ConfigurarMailSmtp, as the program's is.
+static void contaDaEstacao(QSqlDatabase db, const qvrtest::SmtpStandin& srv)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET email_host = '127.0.0.1', email_port = :pPorta, "
+                                       "email_user = 'loja@example.com', email_pass = 'segredo', email_SSL = 1 WHERE estacao = :pEst"),
+                        {{QStringLiteral(":pPorta"), srv.port()}, {QStringLiteral(":pEst"), transporttest::kEstacao}}, db);
+}
+static ContaEmailTransporte contaLida(QSqlDatabase db, const QString& ca)
+{
+    return [db, ca](TDFeMailSmtp& mail) {
+        QSqlQuery q(db);
+        funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst"),
+                         {{QStringLiteral(":pEst"), transporttest::kEstacao}});
+        TLinhaParametros linha;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i) linha.Definir(q.record().fieldName(i), q.value(i));
+        ConfigurarMailSmtp(mail, linha, ca);
+    };
+}
+
+// "Enviar o MDF-e por email": the authorised manifest's stored bytes and its DAMDFE reach the mail
+// server; a row without its authorised XML, a bad address and an account without server are refused
+// before anything is sent; the server's refusals come back with their reason, never as success.
+TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
+{
+    autorizado(20);
+    transporttest::InserirMDFe(db, 21);
+    qvrtest::SmtpStandinOptions o;
+    o.certFile = certsMDFe().serverCert;
+    o.keyFile = certsMDFe().serverKey;
+    qvrtest::SmtpStandin srv(o);
+    srv.start();
+    const QString para = QStringLiteral("cliente@example.com");
+
+    // no account: nothing goes
+    const ResultadoTransporte semConta = mesa->EnviarPorEmail(20, para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
+    EXPECT_EQ(semConta.tipo, Tipo::Recusado);
+    EXPECT_TRUE(semConta.mensagem.contains(QStringLiteral("servidor SMTP"))) << semConta.mensagem.toStdString();
+    contaDaEstacao(db, srv);
+    mesa->contaEmail = contaLida(db, QString::fromStdString(certsMDFe().caCert));
+    struct Recusa {
+        int numero;
+        QString para, mensagem;
+    };
+    const Recusa recusas[] = {
+        {21, para, QStringLiteral("Este MDF-e não tem XML autorizado: só um MDF-e autorizado pode ser enviado por email.")},
+        {99, para, QStringLiteral("Este MDF-e não tem XML autorizado: só um MDF-e autorizado pode ser enviado por email.")},
+        {20, QStringLiteral("cliente.example.com"), kEmailDestinoInvalido},
+        {20, QStringLiteral("   "), kEmailDestinoInvalido},
+        {20, QStringLiteral("cliente @example.com"), kEmailDestinoInvalido},
+    };
+    for (const Recusa& r : recusas) {
+        SCOPED_TRACE(r.para.toStdString());
+        const ResultadoTransporte x = mesa->EnviarPorEmail(r.numero, r.para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
+        EXPECT_EQ(x.tipo, Tipo::Recusado);
+        EXPECT_EQ(x.mensagem, r.mensagem);
+    }
+    EXPECT_TRUE(srv.messages().empty());
+
+    const ResultadoTransporte r =
+        mesa->EnviarPorEmail(20, QStringLiteral(" cliente@example.com "), QStringLiteral("Manifesto 20"), QStringLiteral("Segue o manifesto."));
+    ASSERT_EQ(r.tipo, Tipo::Enviado) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, kEmailEnviado);
+    ASSERT_EQ(srv.messages().size(), 1u);
+    const qvrtest::SmtpMessage m = srv.messages()[0];
+    EXPECT_TRUE(m.session.tls);
+    EXPECT_EQ(m.rcptTo, std::vector<std::string>{"cliente@example.com"});
+    EXPECT_EQ(m.mailFrom, "loja@example.com");
+    EXPECT_EQ(qvrtest::headerOf(m.data, "Subject"), "Manifesto 20");
+    EXPECT_NE(m.data.find("TRANSTESTE"), std::string::npos);  // the sender's name
+    const std::string chave = coluna(20, QStringLiteral("chave_mdfe")).toString().toStdString();
+    ASSERT_EQ(chave.size(), 44u);
+    EXPECT_NE(m.data.find("filename=\"" + chave + "-mdfe.xml\""), std::string::npos);
+    EXPECT_NE(m.data.find("filename=\"" + chave + "-mdfe.pdf\""), std::string::npos);
+    // the stored bytes, unchanged
+    EXPECT_EQ(qvrtest::partOf(m.data, "application/xml"), coluna(20, QStringLiteral("arquivo_transmitido")).toString().toStdString());
+    EXPECT_EQ(qvrtest::partOf(m.data, "application/pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(mdfe.Manifestos().Count(), 0);  // the list left clear
+    EXPECT_EQ(mdfe.MAIL, nullptr);            // the component's mail given back
+
+    // the server's refusals: shown with their reason, the password never in it
+    qvrtest::SmtpScript login;
+    login.refuseLogin = true;
+    qvrtest::SmtpScript dados;
+    dados.refuseDataCode = 554;
+    for (const qvrtest::SmtpScript& script : {login, dados}) {
+        srv.setScript(script);
+        const ResultadoTransporte f = mesa->EnviarPorEmail(20, para, QStringLiteral("x"), QStringLiteral("y"));
+        EXPECT_EQ(f.tipo, Tipo::Rejeitado);
+        EXPECT_TRUE(f.mensagem.startsWith(kEmailNaoEnviado)) << f.mensagem.toStdString();
+        EXPECT_FALSE(f.mensagem.contains(QStringLiteral("segredo")));
+        EXPECT_EQ(mdfe.Manifestos().Count(), 0);
+    }
+    EXPECT_EQ(srv.messages().size(), 1u);
+    srv.stop();
 }
 
 // The MDF-e entry: "Novo" draws distinct numbers on two connections; each list editor refuses a row

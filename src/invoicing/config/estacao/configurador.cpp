@@ -92,6 +92,13 @@ void ConfigurarMDFe(RIDOzMDFe& mdfe)
     AplicarMDFe(*c, c->mdfe, mdfe);
 }
 
+void ConfigurarMail(TDFeMailSmtp& mail)
+{
+    const auto c = ConfiguracaoAtual();
+    if (!c) throw DURIvOReDedodadur(QStringLiteral("a configuração fiscal desta estação ainda não foi carregada."));
+    AplicarMail(*c, mail);
+}
+
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce)
 {
     if (const auto c = ConfiguracaoAtual()) AplicarDANFCe(*c, EstacaoFiscal().vCaminhoLogo, danfce);

@@ -57,6 +57,9 @@ void ConfigurarNFCeVenda(RIDOzNFe& nfe);
 void ConfigurarCTe(RIDOzCTe& cte);
 // An MDF-e component of the caller's thread, from the configuration in force.
 void ConfigurarMDFe(RIDOzMDFe& mdfe);
+// A mail component of the caller's thread with the station's account (ConfigurarMailSmtp), from the
+// configuration in force.
+void ConfigurarMail(TDFeMailSmtp& mail);
 void ConfigurarReciboNFCe(RIDOzNFeDANFCeFortes& danfce);
 void ConfigurarSATVenda(RIDOzSAT& sat);
 void ConfigurarReciboSAT(RIDOzSATExtrato& extrato);

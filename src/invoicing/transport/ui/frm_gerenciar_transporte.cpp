@@ -3,6 +3,7 @@
 #include "invoicing/nfe/ui/painel_espera_nfe.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -107,6 +108,10 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_previsualizar = botao(cte ? QStringLiteral("&Pré Visualizar DACTe") : QStringLiteral("&Pré Visualizar MDFe"));
     m_cancelar = botao(cte ? QStringLiteral("Cancelar CTe") : QStringLiteral("Cancelar MDFe"));
     if (!cte) m_encerrar = botao(QStringLiteral("Encerrar"));
+    if (!cte) {
+        m_email = botao(QStringLiteral("Enviar por Email"));
+        m_email->setToolTip(QStringLiteral("Enviar o MDF-e por email"));
+    }
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
     l->addStretch();
@@ -135,6 +140,7 @@ void TFrmGerenciarTransporte::conectar()
     connect(m_consulta, &QPushButton::clicked, this, [this] { ConsultarSefaz(); });
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     if (m_encerrar) connect(m_encerrar, &QPushButton::clicked, this, [this] { Encerrar(); });
+    if (m_email) connect(m_email, &QPushButton::clicked, this, [this] { EnviarPorEmail(); });
     m_trabalhador.aoMudar = [this](bool ocupado) { m_espera->Mostrar(ocupado); };
 }
 
@@ -202,6 +208,7 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     m_previsualizar->setEnabled(a.previsualizar && imprimir);
     if (m_cancelar) m_cancelar->setEnabled(a.cancelar);
     if (m_encerrar) m_encerrar->setEnabled(a.encerrar);
+    if (m_email) m_email->setEnabled(a.email);
 }
 
 void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(MesaTransporte&)>& acao)
@@ -308,6 +315,37 @@ void TFrmGerenciarTransporte::Imprimir(bool previsualizar)
     b->setText(legenda);
     AtualizarBotoes();
     if (r.tipo == ResultadoTransporte::Tipo::Recusado) funcoes::Alerta(r.mensagem);
+}
+
+void TFrmGerenciarTransporte::EnviarPorEmail()
+{
+    const auto n = NumeroAtual();
+    if (!n) return;
+    try {
+        QString recusa;
+        if (!PodeEnviarPorEmail(m_d, LerLinhaTransporte(m_db, m_d, *n), &recusa)) {
+            funcoes::Alerta(recusa);
+            return;
+        }
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    const QString titulo = QStringLiteral("Enviar Email");
+    const auto para = m_pedirTexto(titulo, QStringLiteral("Email de destino"));
+    if (!para) return;
+    if (!UFuncoesGerais::EnderecoEmailValido(*para)) {
+        funcoes::Alerta(kEmailDestinoInvalido);
+        return;
+    }
+    QString assunto = parametrosEmail.assunto;
+    QString mensagem = parametrosEmail.mensagem;
+    if (parametrosEmail.alterarAssunto)
+        if (const auto a = m_pedirTexto(titulo, QStringLiteral("Assunto do Email"))) assunto = *a;
+    if (parametrosEmail.alterarMensagem)
+        if (const auto t = m_pedirTexto(titulo, QStringLiteral("Mensagem do Email"))) mensagem = *t;
+    const QString destino = para->trimmed();
+    Executar([n, destino, assunto, mensagem](MesaTransporte& m) { return m.EnviarPorEmail(*n, destino, assunto, mensagem); });
 }
 
 void TFrmGerenciarTransporte::ResolverPendencias()

@@ -28,6 +28,13 @@ namespace transportdesk {
 
 class MesaMDFe;
 
+// The station's mail texts: email_assunto, email_mensagem, and whether the user may change them
+// (email_permitealterar_assunto / email_permitealterar_mensagem = 'S').
+struct ParametrosEmailTransporte {
+    QString assunto, mensagem;
+    bool alterarAssunto = false, alterarMensagem = false;
+};
+
 class TFrmGerenciarTransporte : public QWidget {
 public:
     using PedirTexto = std::function<std::optional<QString>(const QString& legenda, const QString& rotulo)>;
@@ -61,6 +68,11 @@ public:
     // (ImprimirCTe / ImprimirMDFe). Without it the print buttons stay off.
     std::function<ResultadoTransporte(int numero, bool previsualizar)> imprimir;
     void Imprimir(bool previsualizar);
+    // "Enviar o MDF-e por email": the address asked ("Email de destino"), subject and message from
+    // `parametrosEmail` (asked when the user may change them, the parameter kept when cancelled),
+    // sent on the worker; a row without its authorised XML is refused before any question.
+    ParametrosEmailTransporte parametrosEmail;
+    void EnviarPorEmail();
 
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
@@ -88,7 +100,7 @@ private:
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
                 *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr,
-                *m_imprimir = nullptr, *m_previsualizar = nullptr;
+                *m_imprimir = nullptr, *m_previsualizar = nullptr, *m_email = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };
