@@ -11,6 +11,8 @@
 #include "invoicing/transport/entrada_mdfe.h"
 #include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
@@ -21,9 +23,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDateEdit>
 #include <QFile>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -332,6 +337,127 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
         EXPECT_EQ(mdfe.Manifestos().Count(), 0);
     }
     EXPECT_EQ(srv.messages().size(), 1u);
+    srv.stop();
+}
+
+namespace {
+// What the window's worker holds, made and freed on the worker's thread.
+struct MesaMDFeDoFio {
+    std::unique_ptr<RIDOzMDFe> mdfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaMDFe> mesa;
+};
+void capturar(QWidget& w, const QString& nome)
+{
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (pasta.isEmpty()) return;
+    QDir().mkpath(pasta);
+    w.grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+}  // namespace
+
+// The MDF-e management window's "Enviar por Email" offscreen: refused on a row without its
+// authorised XML before any question; the address asked, the subject asked when the station lets
+// the user change it (the parameter kept when cancelled), the message likewise under its own flag;
+// sent on the desk's worker; the answer, success or the server's refusal, in a box.
+TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
+{
+    autorizado(20);
+    transporttest::InserirMDFe(db, 21);
+    qvrtest::SmtpStandinOptions o;
+    o.certFile = certsMDFe().serverCert;
+    o.keyFile = certsMDFe().serverKey;
+    qvrtest::SmtpStandin srv(o);
+    srv.start();
+    contaDaEstacao(db, srv);
+    const QString ca = QString::fromStdString(certsMDFe().caCert);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([ca]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        mdfetest::configurar(*h->mdfe);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        h->mesa->contaEmail = contaLida(fio, ca);
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    TFrmGerenciarTransporte janela(DescritorMDFe(), db, trabalhador);
+    janela.parametrosEmail = {QStringLiteral("MDF-e da Transteste"), QStringLiteral("Segue o manifesto."), true, false};
+    janela.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    janela.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
+    janela.Listar();
+    ASSERT_EQ(janela.Grade()->rowCount(), 2);
+    QPushButton* email = janela.Botao(QStringLiteral("Enviar por Email"));
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(email->toolTip(), QStringLiteral("Enviar o MDF-e por email"));
+    const int linha20 = janela.Linhas()[0].numero == 20 ? 0 : 1;
+
+    std::vector<QString> perguntas;
+    std::map<QString, std::optional<QString>> respostas;
+    janela.SetPedirTexto([&](const QString& legenda, const QString& rotulo) -> std::optional<QString> {
+        EXPECT_EQ(legenda, QStringLiteral("Enviar Email"));
+        perguntas.push_back(rotulo);
+        return respostas[rotulo];
+    });
+    // the row being entered: the button off, and the action refused before any question
+    janela.Grade()->setCurrentCell(1 - linha20, 0);
+    EXPECT_FALSE(email->isEnabled());
+    janela.EnviarPorEmail();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Este MDF-e não tem XML autorizado: só um MDF-e autorizado pode ser enviado por email."));
+    EXPECT_TRUE(perguntas.empty());
+
+    janela.Grade()->setCurrentCell(linha20, 0);
+    ASSERT_TRUE(email->isEnabled());
+    // the address cancelled: nothing happens; a bad one is refused
+    int antes = caixas.count();
+    email->click();
+    EXPECT_EQ(caixas.count(), antes);
+    respostas[QStringLiteral("Email de destino")] = QStringLiteral("cliente-sem-arroba");
+    email->click();
+    EXPECT_EQ(caixas.last().text, kEmailDestinoInvalido);
+    EXPECT_EQ(perguntas, (std::vector<QString>{QStringLiteral("Email de destino"), QStringLiteral("Email de destino")}));
+    EXPECT_TRUE(srv.messages().empty());
+
+    // sent: the subject typed, the message the parameter's (its flag is off: not asked)
+    perguntas.clear();
+    respostas[QStringLiteral("Email de destino")] = QStringLiteral(" cliente@example.com ");
+    respostas[QStringLiteral("Assunto do Email")] = QStringLiteral("Manifesto 20");
+    email->click();
+    EXPECT_EQ(caixas.last().text, kEmailEnviado);
+    EXPECT_EQ(perguntas, (std::vector<QString>{QStringLiteral("Email de destino"), QStringLiteral("Assunto do Email")}));
+    ASSERT_EQ(srv.messages().size(), 1u);
+    {
+        const qvrtest::SmtpMessage m = srv.messages()[0];
+        EXPECT_EQ(m.rcptTo, std::vector<std::string>{"cliente@example.com"});
+        EXPECT_EQ(qvrtest::headerOf(m.data, "Subject"), "Manifesto 20");
+        EXPECT_EQ(qvrtest::partOf(m.data, "text/plain"), "Segue o manifesto.");
+        EXPECT_EQ(qvrtest::partOf(m.data, "application/xml"), coluna(20, QStringLiteral("arquivo_transmitido")).toString().toStdString());
+        EXPECT_EQ(qvrtest::partOf(m.data, "application/pdf").substr(0, 5), "%PDF-");
+    }
+    capturar(janela, QStringLiteral("gerenciar-mdfe-email"));
+
+    // both boxes cancelled: the parameters' texts; the message asked under its own flag
+    perguntas.clear();
+    janela.parametrosEmail.alterarMensagem = true;
+    respostas[QStringLiteral("Assunto do Email")] = std::nullopt;
+    respostas[QStringLiteral("Mensagem do Email")] = std::nullopt;
+    email->click();
+    EXPECT_EQ(caixas.last().text, kEmailEnviado);
+    EXPECT_EQ(perguntas, (std::vector<QString>{QStringLiteral("Email de destino"), QStringLiteral("Assunto do Email"),
+                                               QStringLiteral("Mensagem do Email")}));
+    ASSERT_EQ(srv.messages().size(), 2u);
+    EXPECT_EQ(qvrtest::headerOf(srv.messages()[1].data, "Subject"), "MDF-e da Transteste");
+
+    // the server refuses: its reason in an error box, never the success
+    qvrtest::SmtpScript recusa;
+    recusa.refuseRcptCode = 550;
+    srv.setScript(recusa);
+    email->click();
+    EXPECT_TRUE(caixas.last().text.startsWith(kEmailNaoEnviado)) << caixas.last().text.toStdString();
+    EXPECT_EQ(srv.messages().size(), 2u);
+    EXPECT_TRUE(email->isEnabled());
     srv.stop();
 }
 
