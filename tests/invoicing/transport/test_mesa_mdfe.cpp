@@ -244,6 +244,14 @@ TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
 
 // The station's mail account pointed at the stand-in, and the desk's account read from that row
 // through ConfigurarMailSmtp, as the program's is.
+// The stand-in offering STARTTLS with the test authority's server certificate.
+static qvrtest::SmtpStandinOptions opcoesEmail()
+{
+    qvrtest::SmtpStandinOptions o;
+    o.certFile = certsMDFe().serverCert;
+    o.keyFile = certsMDFe().serverKey;
+    return o;
+}
 static void contaDaEstacao(QSqlDatabase db, const qvrtest::SmtpStandin& srv)
 {
     funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET email_host = '127.0.0.1', email_port = :pPorta, "
@@ -270,10 +278,7 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
 {
     autorizado(20);
     transporttest::InserirMDFe(db, 21);
-    qvrtest::SmtpStandinOptions o;
-    o.certFile = certsMDFe().serverCert;
-    o.keyFile = certsMDFe().serverKey;
-    qvrtest::SmtpStandin srv(o);
+    qvrtest::SmtpStandin srv(opcoesEmail());
     srv.start();
     const QString para = QStringLiteral("cliente@example.com");
 
@@ -364,10 +369,7 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
 {
     autorizado(20);
     transporttest::InserirMDFe(db, 21);
-    qvrtest::SmtpStandinOptions o;
-    o.certFile = certsMDFe().serverCert;
-    o.keyFile = certsMDFe().serverKey;
-    qvrtest::SmtpStandin srv(o);
+    qvrtest::SmtpStandin srv(opcoesEmail());
     srv.start();
     contaDaEstacao(db, srv);
     const QString ca = QString::fromStdString(certsMDFe().caCert);
