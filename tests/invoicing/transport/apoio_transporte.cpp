@@ -3,10 +3,13 @@
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "cte_apoio.h"
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace transporttest {
 
@@ -154,6 +157,25 @@ void InserirMDFe(QSqlDatabase db, int numero)
                                                                       QStringLiteral("12345678000195"), 1, i, 1,
                                                                       10000000 + i, 57)}},
                             db);
+}
+
+void ContaEmailDaEstacao(QSqlDatabase db, int porta)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET email_host = '127.0.0.1', email_port = :pPorta, "
+                                       "email_user = 'loja@example.com', email_pass = 'segredo', email_SSL = 1 WHERE estacao = :pEst"),
+                        {{QStringLiteral(":pPorta"), porta}, {QStringLiteral(":pEst"), kEstacao}}, db);
+}
+
+transportdesk::ContaEmailTransporte ContaEmailLida(QSqlDatabase db, const QString& ca)
+{
+    return [db, ca](TDFeMailSmtp& mail) {
+        QSqlQuery q(db);
+        funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst"), {{QStringLiteral(":pEst"), kEstacao}});
+        TLinhaParametros linha;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i) linha.Definir(q.record().fieldName(i), q.value(i));
+        ConfigurarMailSmtp(mail, linha, ca);
+    };
 }
 
 }  // namespace transporttest

@@ -2,6 +2,7 @@
 // The transport desks' test rows: the station's parameter row of the test company (the certificate's
 // CNPJ), customers of each kind, and a CT-e and an MDF-e entered as the desks store them.
 
+#include "invoicing/transport/mesa_transporte.h"
 #include "invoicing/transport/partes_transporte.h"
 
 #include "support/https/test_certs.h"
@@ -31,5 +32,11 @@ QString RaizFontes();
 
 // A CT-e component of a station against the loopback authority of that address table.
 void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta);
+
+// The station's mail account at a local server of that port (loja@example.com, STARTTLS when
+// offered), and the desk's account read from the station's row through ConfigurarMailSmtp, as the
+// program's is, trusting the CA file given.
+void ContaEmailDaEstacao(QSqlDatabase db, int porta);
+transportdesk::ContaEmailTransporte ContaEmailLida(QSqlDatabase db, const QString& ca);
 
 }  // namespace transporttest

@@ -10,6 +10,7 @@
 #include "invoicing/transport/mesa_cte.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
+#include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,37 @@ TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
                   .toInt(),
               3);
     EXPECT_EQ(mesa->Gerar(novo).tipo, Tipo::Gerado);
+}
+
+// The same mailing on a CT-e: the stored bytes as "<key>-cte.xml" with its DACTE; a generated,
+// never authorised CT-e is refused.
+TEST_F(MesaCTeTeste, EnviadoPorEmailComXmlEDacte)
+{
+    gerado(10);
+    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    gerado(11);
+    qvrtest::SmtpStandinOptions o;
+    o.certFile = certsCTe().serverCert;
+    o.keyFile = certsCTe().serverKey;
+    qvrtest::SmtpStandin srv(o);
+    srv.start();
+    transporttest::ContaEmailDaEstacao(db, srv.port());
+    mesa->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsCTe().caCert));
+    const QString para = QStringLiteral("tomador@example.com");
+    const ResultadoTransporte semXml = mesa->EnviarPorEmail(11, para, QStringLiteral("CT-e"), QStringLiteral("Segue."));
+    EXPECT_EQ(semXml.tipo, Tipo::Recusado);
+    EXPECT_EQ(semXml.mensagem, QStringLiteral("Este CT-e não tem XML autorizado: só um CT-e autorizado pode ser enviado por email."));
+    const ResultadoTransporte r = mesa->EnviarPorEmail(10, para, QStringLiteral("CT-e 10"), QStringLiteral("Segue o conhecimento."));
+    ASSERT_EQ(r.tipo, Tipo::Enviado) << r.mensagem.toStdString();
+    ASSERT_EQ(srv.messages().size(), 1u);
+    const qvrtest::SmtpMessage m = srv.messages()[0];
+    const std::string chave = coluna(10, QStringLiteral("chave_cte")).toString().toStdString();
+    EXPECT_NE(m.data.find("filename=\"" + chave + "-cte.xml\""), std::string::npos);
+    EXPECT_NE(m.data.find("filename=\"" + chave + "-cte.pdf\""), std::string::npos);
+    EXPECT_EQ(qvrtest::partOf(m.data, "application/xml"), coluna(10, QStringLiteral("arquivo_transmitido")).toString().toStdString());
+    EXPECT_EQ(qvrtest::partOf(m.data, "application/pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(cte.Conhecimentos().Count(), 0);
+    srv.stop();
 }
 
 TEST_F(MesaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)

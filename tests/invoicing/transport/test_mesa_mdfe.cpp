@@ -5,7 +5,6 @@
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
 
-#include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/transport/entrada_mdfe.h"
@@ -26,8 +25,6 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -252,25 +249,6 @@ static qvrtest::SmtpStandinOptions opcoesEmail()
     o.keyFile = certsMDFe().serverKey;
     return o;
 }
-static void contaDaEstacao(QSqlDatabase db, const qvrtest::SmtpStandin& srv)
-{
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET email_host = '127.0.0.1', email_port = :pPorta, "
-                                       "email_user = 'loja@example.com', email_pass = 'segredo', email_SSL = 1 WHERE estacao = :pEst"),
-                        {{QStringLiteral(":pPorta"), srv.port()}, {QStringLiteral(":pEst"), transporttest::kEstacao}}, db);
-}
-static ContaEmailTransporte contaLida(QSqlDatabase db, const QString& ca)
-{
-    return [db, ca](TDFeMailSmtp& mail) {
-        QSqlQuery q(db);
-        funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst"),
-                         {{QStringLiteral(":pEst"), transporttest::kEstacao}});
-        TLinhaParametros linha;
-        if (q.next())
-            for (int i = 0; i < q.record().count(); ++i) linha.Definir(q.record().fieldName(i), q.value(i));
-        ConfigurarMailSmtp(mail, linha, ca);
-    };
-}
-
 // "Enviar o MDF-e por email": the authorised manifest's stored bytes and its DAMDFE reach the mail
 // server; a row without its authorised XML, a bad address and an account without server are refused
 // before anything is sent; the server's refusals come back with their reason, never as success.
@@ -286,8 +264,8 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
     const ResultadoTransporte semConta = mesa->EnviarPorEmail(20, para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
     EXPECT_EQ(semConta.tipo, Tipo::Recusado);
     EXPECT_TRUE(semConta.mensagem.contains(QStringLiteral("servidor SMTP"))) << semConta.mensagem.toStdString();
-    contaDaEstacao(db, srv);
-    mesa->contaEmail = contaLida(db, QString::fromStdString(certsMDFe().caCert));
+    transporttest::ContaEmailDaEstacao(db, srv.port());
+    mesa->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsMDFe().caCert));
     struct Recusa {
         int numero;
         QString para, mensagem;
@@ -371,7 +349,7 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
     transporttest::InserirMDFe(db, 21);
     qvrtest::SmtpStandin srv(opcoesEmail());
     srv.start();
-    contaDaEstacao(db, srv);
+    transporttest::ContaEmailDaEstacao(db, srv.port());
     const QString ca = QString::fromStdString(certsMDFe().caCert);
     nfedesk::Trabalhador<MesaTransporte> trabalhador([ca]() -> std::shared_ptr<MesaTransporte> {
         auto h = std::make_shared<MesaMDFeDoFio>();
@@ -381,7 +359,7 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_fio_diario")), 1,
                                                                QStringLiteral("TESTE"));
         h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        h->mesa->contaEmail = contaLida(fio, ca);
+        h->mesa->contaEmail = transporttest::ContaEmailLida(fio, ca);
         return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
     });
     platform::ScriptedMessageBox caixas;
