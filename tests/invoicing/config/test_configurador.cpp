@@ -202,6 +202,16 @@ TEST(Configurador, NFeDaLinhaFalaComAAutoridadeEMailChegaAoServidor)
     EXPECT_EQ(m.mailFrom, "loja@example.com");
     EXPECT_TRUE(m.session.tls);
     EXPECT_NE(qvrtest::headerOf(m.data, "From").find("LOJA CONFIG"), std::string::npos);
+    // a worker's own mail component gets the same account from the configuration in force
+    TDFeMailSmtp doFio;
+    fiscalconfig::ConfigurarMail(doFio);
+    EXPECT_EQ(doFio.Conta.servidor, mail.Conta.servidor);
+    EXPECT_EQ(doFio.Conta.porta, smtp.port());
+    EXPECT_EQ(doFio.Conta.usuario, QStringLiteral("loja@example.com"));
+    EXPECT_TRUE(doFio.Conta.senha == QStringLiteral("segredo"));  // revealed for the server only
+    EXPECT_TRUE(doFio.Conta.tlsImplicito);
+    EXPECT_EQ(doFio.Conta.arquivoCA, mail.Conta.arquivoCA);
+    EXPECT_EQ(doFio.FromName, QStringLiteral("LOJA CONFIG"));
 
     EXPECT_TRUE(e.cfg->ErroCertificado().isEmpty()) << e.cfg->ErroCertificado().toStdString();
     const int carregados = e.cfg->CarregamentosCertificado();
