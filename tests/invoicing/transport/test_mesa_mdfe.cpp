@@ -441,6 +441,29 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
     srv.stop();
 }
 
+// Which rows may be mailed: those holding an authorisation (authorised, closed, cancelled); a denial
+// is none, nor a row without its XML.
+TEST(EmailTransporte, SoLinhasComAutorizacao)
+{
+    struct Caso {
+        Situacao situacao;
+        bool temXml, pode;
+    };
+    const Caso casos[] = {{Situacao::Autorizado, true, true},  {Situacao::Encerrado, true, true}, {Situacao::Cancelado, true, true},
+                          {Situacao::Denegado, true, false},   {Situacao::Gerado, false, false}, {Situacao::EmDigitacao, false, false},
+                          {Situacao::Autorizado, false, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.situacao));
+        LinhaTransporte l;
+        l.numero = 7;
+        l.situacao = c.situacao;
+        if (c.temXml) l.transmitido = "<mdfeProc/>";
+        QString recusa;
+        EXPECT_EQ(PodeEnviarPorEmail(DescritorMDFe(), l, &recusa), c.pode);
+        EXPECT_EQ(recusa.isEmpty(), c.pode);
+    }
+}
+
 // The MDF-e entry: "Novo" draws distinct numbers on two connections; each list editor refuses a row
 // by its first failing check and writes one row otherwise; the voucher goes to MDFE_VALE_PEDAGIO.
 TEST(EntradaMDFe, NovoEListasChecadasPorTabela)
