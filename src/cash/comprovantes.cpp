@@ -208,7 +208,12 @@ ImpressoraCaixa ImpressoraCaixa::De(const LinhaParametros& p)
 
 QString ImpressoraCaixa::SemImpressao(const QString& oQue) const
 {
-    if (generica || nome.isEmpty() || nome.startsWith(QLatin1String("00"))) return {};
+    if (generica || nome.startsWith(QLatin1String("00"))) return {};
+    // A new station has chosen none: the cashier learns where printing is switched on.
+    if (nome.isEmpty())
+        return QStringLiteral("%1 não foi impresso: nenhuma Impressora De Recibos foi escolhida para esta estação. "
+                              "Escolha \"04 - Genérico\" nos parâmetros do Caixa.")
+            .arg(oQue);
     return QStringLiteral("%1 não foi impresso: a Impressora De Recibos desta estação (%2) não imprime os comprovantes do "
                           "caixa. Escolha \"04 - Genérico\" nos parâmetros do Caixa.")
         .arg(oQue, nome);

@@ -65,7 +65,8 @@ struct ImpressoraCaixa {
     QString nome;  // the setting as chosen ("01 - Padrão Windows"); empty: none chosen
     static ImpressoraCaixa De(const LinhaParametros& parametros);
     // What the cashier is told when `oQue` ("O fechamento") is not printed because the chosen printer
-    // prints no cash vouchers; empty when it prints them, or when none is wanted ("00", none chosen).
+    // prints no cash vouchers, or none has been chosen yet; empty when it prints them, or when none is
+    // wanted ("00").
     QString SemImpressao(const QString& oQue) const;
 };
 

@@ -307,13 +307,28 @@ TEST_F(Formas, ARefusedMailLoginIsReportedAndTheRegisterStillCloses)
     EXPECT_TRUE(servidor->messages().empty());
 }
 
-// A station whose receipt printer prints no cash vouchers: the closing says it was not printed and
-// where the printer is chosen, and prints nothing; "00 - Não Imprimir Recibo" says nothing.
+// A station whose receipt printer prints no cash vouchers, or a new one that has chosen none: the
+// closing says it was not printed and where the printer is chosen, and prints nothing; "00 - Não
+// Imprimir Recibo" says nothing.
 TEST_F(Formas, AClosingNotPrintedIsSaidSo)
 {
-    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET fechamento_simples = 'S', impressora = '01 - Padrão Windows'"),
-                        conexao());
-    {
+    struct Caso {
+        const char* impressora;  // nullptr: none chosen
+        const char* aviso;       // nullptr: no word of printing
+    };
+    const Caso casos[] = {
+        {"01 - Padrão Windows",
+         "O fechamento não foi impresso: a Impressora De Recibos desta estação (01 - Padrão Windows) não imprime os "
+         "comprovantes do caixa. Escolha \"04 - Genérico\" nos parâmetros do Caixa."},
+        {nullptr,
+         "O fechamento não foi impresso: nenhuma Impressora De Recibos foi escolhida para esta estação. Escolha \"04 - "
+         "Genérico\" nos parâmetros do Caixa."},
+        {"00 - Não Imprimir Recibo", nullptr},
+    };
+    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET fechamento_simples = 'S'"), conexao());
+    for (const Caso& c : casos) {
+        funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET impressora = :i"),
+                            {{s(":i"), c.impressora ? QVariant(s(c.impressora)) : QVariant()}}, conexao());
         platform::ScriptedMessageBox caixas;
         abrir("80");
         const auto antes = vales().size();
@@ -322,23 +337,13 @@ TEST_F(Formas, AClosingNotPrintedIsSaidSo)
         FrmFechamentoCaixaSimples->confirmar->click();
         processa();
         QStringList textos;
-        for (const auto& c : caixas.shown()) textos << c.text;
-        EXPECT_TRUE(textos.contains(s("O fechamento não foi impresso: a Impressora De Recibos desta estação (01 - Padrão "
-                                      "Windows) não imprime os comprovantes do caixa. Escolha \"04 - Genérico\" nos "
-                                      "parâmetros do Caixa.")))
-            << qPrintable(textos.join(u'|'));
+        for (const auto& m : caixas.shown()) textos << m.text;
+        if (c.aviso)
+            EXPECT_TRUE(textos.contains(s(c.aviso))) << qPrintable(textos.join(u'|'));
+        else
+            EXPECT_FALSE(textos.join(u'|').contains(s("não foi impresso"))) << qPrintable(textos.join(u'|'));
         EXPECT_EQ(caixas.last().text, s("Caixa Fechado !"));
         EXPECT_EQ(vales().size(), antes);
-    }
-    funcoes::ExecuteSQL(s("UPDATE parametros_caixa SET impressora = '00 - Não Imprimir Recibo'"), conexao());
-    {
-        platform::ScriptedMessageBox caixas;
-        abrir("80");
-        menu.clicar(kMenuFechamento);
-        ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
-        FrmFechamentoCaixaSimples->confirmar->click();
-        processa();
-        for (const auto& c : caixas.shown()) EXPECT_FALSE(c.text.contains(s("não foi impresso"))) << qPrintable(c.text);
     }
 }
 

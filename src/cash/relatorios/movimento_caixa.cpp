@@ -36,8 +36,9 @@ QString soma(const char* conjunto, const char* coluna, const char* condicao = "t
 }
 
 // The totals row of the station's register movement: m the valid movements, a the openings, b the
-// received cash sales. The simple report by station and shift also takes refunds apart, the
-// openings' card and cheques, the store credit and the credit sales.
+// received cash sales; the cash refunded by returns goes out with the withdrawals. The simple report
+// by station and shift also takes refunds apart, the openings' card and cheques, the store credit and
+// the credit sales.
 QString colunasTotais(bool simples)
 {
     const char* naoSangria = "operacao IS DISTINCT FROM 'G'";
@@ -52,9 +53,9 @@ QString colunasTotais(bool simples)
     c << soma("m", "juro_recebimento", naoSangria) + QStringLiteral(" AS juros");
     c << soma("m", "total", "operacao = 'U'") + QStringLiteral(" AS suprimento");
     c << soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS sangria");
-    // Refunds pay out cash: the simple report takes them off with the withdrawals.
-    const char* entra = simples ? "operacao NOT IN ('G', 'D')" : naoSangria;
-    const char* sai = simples ? "operacao IN ('G', 'D')" : "operacao = 'G'";
+    // Refunds pay out cash: the money is taken off with the withdrawals, as the closing does.
+    const char* entra = "operacao NOT IN ('G', 'D')";
+    const char* sai = "operacao IN ('G', 'D')";
     c << soma("b", "dinheiro") + QLatin1Char('+') + soma("m", "dinheiro", entra) + QLatin1Char('+') + soma("a", "abertura_dinheiro") +
              QStringLiteral(" - (") + soma("b", "troco") + QLatin1Char('+') + soma("m", "troco", naoSangria) + QLatin1Char('+') +
              soma("m", "dinheiro", sai) + QStringLiteral(") AS dinheiro");

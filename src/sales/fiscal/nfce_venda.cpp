@@ -260,8 +260,10 @@ QString InformacoesNFCeVenda(const EmitenteNFCe& e, const CabecalhoNFCe& v, cons
     }
     if (e.imprimirSenha)
         s += QStringLiteral("Nº Senha: ") + QString::number(v.sequenciaDia) + kCRNFCeVenda;
-    s += QStringLiteral("Vendedor: ") + QString::number(v.codigoVendedor) + QLatin1Char('-') + v.nomeVendedor +
-         kCRNFCeVenda;
+    // A sale made without a seller (a shop that registered none) names no "Vendedor: 0-".
+    if (v.codigoVendedor != 0 || !v.nomeVendedor.trimmed().isEmpty())
+        s += QStringLiteral("Vendedor: ") + QString::number(v.codigoVendedor) + QLatin1Char('-') + v.nomeVendedor +
+             kCRNFCeVenda;
     s += QStringLiteral("Valor Aprox. dos Tributos por Esfera ") + kCRNFCeVenda;
     s += QStringLiteral("Federal: ") + r.federal.toStringBR(2, true) + QStringLiteral(" Estadual: ") +
          r.estadual.toStringBR(2, true) + QStringLiteral(" Municipal: ") + r.municipal.toStringBR(2, true) +

@@ -810,7 +810,10 @@ bool VendaAberta::verificaEstoque(int linha, Decimal estoque, Decimal pontoPedid
                             (par_.avisarProdutoSemEstoque &&
                              !funcoes::Pergunta(QStringLiteral("Produto Sem Estoque. Deseja Continuar?")));
         if (recusa) {
-            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!"));
+            // A new shop's products start with no stock: the refusal says where either is changed.
+            funcoes::Alerta(QStringLiteral("Produto Sem Estoque!\rLance a entrada do produto em Cadastro > Produtos > "
+                                           "Entrada De Produtos, ou permita a venda sem estoque em Configurações > "
+                                           "Parâmetros Movimentação (\"Permitir Produto Sem Estoque?\")."));
             excluirItemBanco(it);
             itens_.erase(itens_.begin() + linha);
             if (foco) *foco = FocoItem::Codigo;

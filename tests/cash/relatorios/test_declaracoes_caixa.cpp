@@ -514,7 +514,8 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
 {
     // September, station 3 with its own card settings: a sale of cash and debit paid in the period, the same on the last day (its
     // card paid after), an older sale in three card instalments (two due in the period), a sale with
-    // two pre-dated cheques (one due in it), a receipt of the older sale, a withdrawal and a supply.
+    // two pre-dated cheques (one due in it), a receipt of the older sale, a withdrawal, a supply and
+    // the cash refunded by a return.
     executarNoCaixa(QStringLiteral("DELETE FROM parametros_cartao WHERE estacao = 3; INSERT INTO parametros_cartao (estacao, visa_debito_juro, "
                             "visa_debito_dias_reembolso) VALUES (3, 1.5, 1)"));
     executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, documento, emissao, tipo, lancado, total, dinheiro, cartao, cheque_pre, "
@@ -532,7 +533,7 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
                             "nome_despesa, codigo_receita, nome_receita, total, dinheiro, estornado, estacao) VALUES (9201, 1, "
                             "'2026-09-05', 'R', 1, 'A', NULL, NULL, NULL, NULL, 20, 20, 'N', 3), (9101, 1, '2026-09-04', 'G', NULL, "
                             "NULL, 7, 'LUZ', NULL, NULL, 10, 10, 'N', 3), (9102, 1, '2026-09-04', 'U', NULL, NULL, NULL, NULL, 8, "
-                            "'TROCO', 5, 5, 'N', 3)"));
+                            "'TROCO', 5, 5, 'N', 3), (9103, 1, '2026-09-06', 'D', 1, 'A', NULL, NULL, NULL, NULL, 15, 15, 'N', 3)"));
     executarNoCaixa(QStringLiteral("INSERT INTO caimov2 (lancamento, documento, valor, lanc_receber) SELECT 9201, 3, 20, lancamento FROM "
                             "receber WHERE documento = 9003"));
     const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioMovimentoCaixa2"));
@@ -555,6 +556,9 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoDetalhadoLinhasPorLancamento)
     EXPECT_EQ(e.parametros.value(QStringLiteral("pCARTAO_CAI")), QStringLiteral("139,40"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("pCHEQUE_CAI")), QStringLiteral("35,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_sangria")), QStringLiteral("10,00"));
+    // Cash: 60,00 + 60,00 of the sales, 20,00 received, 5,00 supplied, less 10,00 withdrawn and the
+    // 15,00 refunded (paid out, as the closing counts it).
+    EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("120,00"));
 }
 
 TEST_F(DeclaracoesCaixaTeste, LegendasDoMovimentoDetalhadoInteiras)

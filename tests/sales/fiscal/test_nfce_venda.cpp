@@ -198,6 +198,20 @@ TEST_F(NFCeVenda, DocumentoDaVendaComTotaisExatosValidoEAssinado)
     EXPECT_FALSE(n.NFe().infNFeSupl.qrCode.isEmpty());
 }
 
+TEST_F(NFCeVenda, VendaSemVendedorNaoEscreveVendedorZero)
+{
+    VendaTeste v;
+    v.cab.codigoVendedor = 0;
+    v.cab.nomeVendedor.clear();
+    NotaFiscal& n = Montar(v, 803);
+    const QString cr(QChar(13));
+    EXPECT_EQ(n.NFe().InfAdic.infCpl, QStringLiteral("MESA 12") + cr + cr +
+                                          QStringLiteral("Valor Aprox. dos Tributos por Esfera ") + cr +
+                                          QStringLiteral("Federal: 6,05 Estadual: 8,10 Municipal: 0,00") + cr +
+                                          QStringLiteral("Fonte: IBPT ") + cr);
+    EXPECT_EQ(comptest::errosEsquema(n.XMLAssinado(), QStringLiteral("nfe_v4.00.xsd")), QString());
+}
+
 TEST_F(NFCeVenda, ContingenciaSemLinhaDoNCMValida)
 {
     VendaTeste v;

@@ -356,7 +356,11 @@ TEST_F(VendaAbertaTeste, EstoqueEPontoDePedido)
         {"5", "5", "S", "101", "", {QStringLiteral("Produto em Ponto de Pedido!")}, "1:101:1.000:4.50:4.50"},
         {"4", "5", "S", "101", "", {QStringLiteral("Quantidade de estoque menor que o ponto de pedido!")},
          "1:101:1.000:4.50:4.50"},
-        {"0", "-1", "N", "101", "", {QStringLiteral("Produto Sem Estoque!")}, ""},
+        {"0", "-1", "N", "101", "",
+         {QStringLiteral("Produto Sem Estoque!\rLance a entrada do produto em Cadastro > Produtos > Entrada De Produtos, "
+                         "ou permita a venda sem estoque em Configurações > Parâmetros Movimentação (\"Permitir Produto "
+                         "Sem Estoque?\").")},
+         ""},
         {"0", "-1", "S", "101", "", {QStringLiteral("Produto Sem Estoque. Deseja Continuar?")}, "1:101:1.000:4.50:4.50"},
         {"2", "0", "N", "3*101", "", {QStringLiteral("Quantidade Superior a Disponível no Estoque")},
          "1:101:0.000:4.50:0.00"},
