@@ -38,6 +38,7 @@ struct CampoJanelaMDFe {
     TipoCampoMDFe tipo = TipoCampoMDFe::Texto;
     std::vector<const char*> itens = {};
     const char* colunaTexto = nullptr;
+    const char* padrao = nullptr;  // the list's item of a new row
 };
 
 struct TFrmEmitirMDFe::Painel {
@@ -126,7 +127,7 @@ const std::vector<PainelCampos>& paineisMDFe()
         {ListaMDFe::Reboques, "Reboque", "Dados do Reboque",
          {{"codigo_reboque", "codigo_reboque", "Código Interno do Veículo"},
           {"placa_reboque", "placa", "Placa do Veículo *"},
-          {"reboque_tipo_carroceria", "tipo_carroceria", "Tipo de Carroceria *", T::Itens, kCarrocerias},
+          {"reboque_tipo_carroceria", "tipo_carroceria", "Tipo de Carroceria *", T::Itens, kCarrocerias, nullptr, "Aberta"},
           {"uf_licenciamento_reboque", "uf_licenciamento", "UF Licenciamento *", T::Estado},
           {"renavan_reboque", "renavan", "RENAVAN"},
           {"tara_reboque", "tara", "Tara em KG"},
@@ -169,6 +170,7 @@ TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<MesaTranspo
 {
     setWindowTitle(QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
     Montar();
+    for (const auto& p : m_paineis) Limpar(p->campos);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
     AtualizarBotoes();
 }
@@ -258,7 +260,6 @@ QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
         auto* marca = caixa->findChild<QCheckBox*>(QStringLiteral("reboque_proprio"));
         connect(marca, &QCheckBox::toggled, abas, [abas](bool v) { abas->setTabEnabled(1, v); });
         caixa->findChild<QLineEdit*>(QStringLiteral("placa_reboque"))->setInputMask(QStringLiteral(">NNN-NNNN"));
-        caixa->findChild<QComboBox*>(QStringLiteral("reboque_tipo_carroceria"))->setCurrentText(QStringLiteral("Aberta"));
     }
     auto* botoes = new QHBoxLayout;
     painel->incluir = new QPushButton(QStringLiteral("Incluir"), caixa);
@@ -287,6 +288,7 @@ QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
     painel->grade->setSelectionMode(QAbstractItemView::SingleSelection);
     painel->grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     painel->grade->horizontalHeader()->setStretchLastSection(true);
+    painel->grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     painel->grade->setMinimumWidth(280);
     linha->addWidget(painel->grade, 3);
     Painel* p = painel.get();
@@ -319,9 +321,11 @@ void TFrmEmitirMDFe::Montar()
             it->second->setParent(w);
             l->addWidget(it->second);
         }
-        auto* h = new QHBoxLayout;
-        for (ListaMDFe x : listas) h->addWidget(MontarPainel(x, w));
-        l->addLayout(h, 1);
+        if (listas.size() > 0) {
+            auto* h = new QHBoxLayout;
+            for (ListaMDFe x : listas) h->addWidget(MontarPainel(x, w));
+            l->addLayout(h, 1);
+        }
         abas->addTab(w, QString::fromUtf8(nome));
         return w;
     };
@@ -344,14 +348,15 @@ void TFrmEmitirMDFe::Montar()
     auto* modais = new QTabWidget(m_paginas);
     QWidget* rodo = pagina("Rodoviário", {}, modais);
     auto* sub = new QTabWidget(rodo);
-    rodo->layout()->addWidget(sub);
-    pagina("Veiculo de Tração", {}, sub);
+    static_cast<QVBoxLayout*>(rodo->layout())->addWidget(sub, 1);
+    const auto folha = [&](const char* nome) { static_cast<QVBoxLayout*>(pagina(nome, {}, sub)->layout())->addStretch(); };
+    folha("Veiculo de Tração");
     pagina("CIOT", {ListaMDFe::CIOT}, sub);
     pagina("Condutores", {ListaMDFe::Condutores}, sub);
     pagina("Reboque", {ListaMDFe::Reboques}, sub);
     pagina("Vale Pedágio", {ListaMDFe::ValePedagio}, sub);
     pagina("Contratantes", {ListaMDFe::Contratantes}, sub);
-    pagina("Informações da Carga", {}, sub);
+    folha("Informações da Carga");
     m_paginas->addTab(modais, QStringLiteral("Modal"));
     QWidget* totais = pagina("Totalizadores", {}, m_paginas);
     auto* contadores = new QFormLayout;
@@ -365,7 +370,7 @@ void TFrmEmitirMDFe::Montar()
     auto* internas = new QTabWidget(totais);
     pagina("Seguros", {ListaMDFe::Seguros}, internas);
     pagina("Lacres", {ListaMDFe::Lacres}, internas);
-    totais->layout()->addWidget(internas);
+    static_cast<QVBoxLayout*>(totais->layout())->addWidget(internas, 1);
     pagina("Informações Adicionais", {}, m_paginas);
 
     // the document type follows the emitter kind
@@ -476,7 +481,7 @@ void TFrmEmitirMDFe::Limpar(const std::vector<CampoJanelaMDFe>& campos)
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
         else if (auto* m = qobject_cast<QCheckBox*>(w)) m->setChecked(false);
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->clear();
-        else if (auto* b = qobject_cast<QComboBox*>(w)) b->setCurrentIndex(0);
+        else if (auto* b = qobject_cast<QComboBox*>(w)) b->setCurrentIndex(c.padrao ? std::max(0, b->findText(QString::fromUtf8(c.padrao))) : 0);
         else if (auto* d = qobject_cast<QDateEdit*>(w)) d->setDate(QDate::currentDate());
     }
 }
