@@ -312,15 +312,12 @@ void TFrmEmitirMDFe::Montar()
     m_paginas->setTabPosition(QTabWidget::South);
     raiz->addWidget(m_paginas, 1);
 
-    std::map<QString, QWidget*> formularios;
-    for (const PaginaCampos& p : camposMDFe()) formularios[QString::fromUtf8(p.pagina)] = Formulario(p.campos, this, &m_edicao);
+    // each page's fields made with it, so that Tab walks them in the order they are shown
     const auto pagina = [&](const char* nome, std::initializer_list<ListaMDFe> listas, QTabWidget* abas) {
         auto* w = new QWidget(abas);
         auto* l = new QVBoxLayout(w);
-        if (auto it = formularios.find(QString::fromUtf8(nome)); it != formularios.end()) {
-            it->second->setParent(w);
-            l->addWidget(it->second);
-        }
+        for (const PaginaCampos& p : camposMDFe())
+            if (QLatin1String(p.pagina) == QLatin1String(nome)) l->addWidget(Formulario(p.campos, w, &m_edicao));
         if (listas.size() > 0) {
             auto* h = new QHBoxLayout;
             for (ListaMDFe x : listas) h->addWidget(MontarPainel(x, w));
