@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -290,6 +291,7 @@ QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
     painel->grade->horizontalHeader()->setStretchLastSection(true);
     painel->grade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     painel->grade->setMinimumWidth(280);
+    painel->grade->setTabKeyNavigation(false);  // Tab goes on to the next field
     linha->addWidget(painel->grade, 3);
     Painel* p = painel.get();
     connect(p->incluir, &QPushButton::clicked, this, [this, p] { Incluir(*p); });
@@ -741,8 +743,9 @@ void TFrmEmitirMDFe::SalvarEGerar()
 
 bool TFrmEmitirMDFe::eventFilter(QObject* o, QEvent* e)
 {
-    // the keys of the desk wherever the focus is (a list would open its popup on F4)
-    if (e->type() == QEvent::KeyPress) {
+    // the keys of the desk wherever the focus is (a list would open its popup on F4); an open
+    // popup (a list, the calendar) keeps its own keys, Esc closing only it
+    if (e->type() == QEvent::KeyPress && !QApplication::activePopupWidget()) {
         switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_F2: Novo(); return true;
         case Qt::Key_F3: Alterar(); return true;
