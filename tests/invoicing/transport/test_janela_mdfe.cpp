@@ -93,6 +93,9 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos"));
     EXPECT_EQ(janela.Paginas()->tabText(janela.Paginas()->currentIndex()), QStringLiteral("Documentos"));
     EXPECT_EQ(campo("tipo_documento")->text(), QStringLiteral("CTE"));
+    // masked fields left blank are stored blank, not as their separators
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COALESCE(placa_veiculo, '') || '/' || COALESCE(cep_local_carga, '') FROM mdfe WHERE numero = :pN")),
+              QStringLiteral("/"));
 
     escolher("codigo_estado_inicio", QStringLiteral("SP"));
     escolher("codigo_estado_fim", QStringLiteral("RJ"));
@@ -107,6 +110,10 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     janela.BotaoIncluir(ListaMDFe::Documentos)->click();
     EXPECT_EQ(caixas.last().text, kChaveTamanho);
     digitar("chave_documento", chave);
+    // a city is typed with its blanks, in any case
+    lista("cidade")->setCurrentIndex(0);
+    lista("cidade")->setFocus();
+    QTest::keyClicks(lista("cidade"), QStringLiteral("rio de janeiro"));
     janela.BotaoIncluir(ListaMDFe::Documentos)->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Documento Inserido Com Sucesso"));
     EXPECT_EQ(coluna(QStringLiteral("SELECT tipo_documento || '/' || uf || '/' || codigo_cidade || '/' || cidade FROM mdfe_documentos WHERE numero = :pN")),

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -201,6 +202,11 @@ QWidget* TFrmEmitirMDFe::Formulario(const std::vector<CampoJanelaMDFe>& campos, 
         case T::Cidade: {
             auto* b = new QComboBox(caixa);
             for (const char* i : c.itens) b->addItem(QString::fromUtf8(i));
+            if (c.tipo == T::Cidade) {
+                // a city is typed (its name has blanks, which open a closed list), completed from the list
+                b->setEditable(true);
+                b->setInsertPolicy(QComboBox::NoInsert);
+            }
             w = b;
             break;
         }
@@ -377,7 +383,11 @@ void TFrmEmitirMDFe::Montar()
     tipo->setText(m_entrada.TipoDocumento());
     tipo->setEnabled(false);
     findChild<QLineEdit*>(QStringLiteral("chave_documento"))->setMaxLength(44);
-    for (const char* c : {"nome_condutor", "cpf_condutor"}) findChild<QLineEdit*>(QString::fromLatin1(c))->setReadOnly(true);
+    // filled by the look-up of the code, not typed: Tab passes them by
+    for (const char* c : {"nome_condutor", "cpf_condutor"}) {
+        findChild<QLineEdit*>(QString::fromLatin1(c))->setReadOnly(true);
+        findChild<QLineEdit*>(QString::fromLatin1(c))->setFocusPolicy(Qt::NoFocus);
+    }
     for (const char* c : {"placa_veiculo"}) findChild<QLineEdit*>(QString::fromLatin1(c))->setInputMask(QStringLiteral(">NNN-NNNN"));
     for (const char* c : {"cep_local_carga", "cep_local_descarga"})
         findChild<QLineEdit*>(QString::fromLatin1(c))->setInputMask(QStringLiteral("99999-999"));
@@ -392,10 +402,6 @@ void TFrmEmitirMDFe::Montar()
             [this, ufCarga] { Cidades(findChild<QComboBox*>(QStringLiteral("cidade_carregamento")), ufCarga); });
     connect(ufDescarga, &QComboBox::currentIndexChanged, this,
             [this, ufDescarga] { Cidades(findChild<QComboBox*>(QStringLiteral("cidade")), ufDescarga); });
-    // leaving "Valor Total" goes on to "Modal"
-    connect(findChild<QLineEdit*>(QStringLiteral("valor_total")), &QLineEdit::editingFinished, this, [this] {
-        if (m_entrada.Editando()) m_paginas->setCurrentIndex(2);
-    });
     // a driver and a vehicle by their code
     auto* condutor = findChild<QLineEdit*>(QStringLiteral("codigo_condutor"));
     connect(condutor, &QLineEdit::editingFinished, this, [this, condutor] {
@@ -452,8 +458,12 @@ std::map<QString, QVariant> TFrmEmitirMDFe::Valores(const std::vector<CampoJanel
         if (!c.coluna) continue;
         const QString col = QString::fromLatin1(c.coluna);
         QWidget* w = Campo(QString::fromLatin1(c.nome));
-        if (auto* e = qobject_cast<QLineEdit*>(w)) v[col] = e->text();
-        else if (auto* d = qobject_cast<QDateEdit*>(w)) v[col] = d->date();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // a masked field left blank holds only the mask's separators
+            QString t = e->text();
+            if (!e->inputMask().isEmpty() && QString(t).remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]"))).isEmpty()) t.clear();
+            v[col] = t;
+        } else if (auto* d = qobject_cast<QDateEdit*>(w)) v[col] = d->date();
         else if (auto* m = qobject_cast<QCheckBox*>(w)) v[col] = m->isChecked();
         else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) v[col] = t->toPlainText();
         else if (auto* b = qobject_cast<QComboBox*>(w)) {
@@ -461,10 +471,13 @@ std::map<QString, QVariant> TFrmEmitirMDFe::Valores(const std::vector<CampoJanel
             case T::Inicial: v[col] = b->currentText().left(1); break;
             case T::Indice: v[col] = b->currentIndex(); break;
             case T::Estado:
-            case T::Cidade:
-                v[col] = b->currentData().isValid() ? b->currentData() : QVariant(QString());
-                if (c.colunaTexto) v[QString::fromLatin1(c.colunaTexto)] = b->currentText();
+            case T::Cidade: {
+                // the item of the text shown (a city typed in full, whatever its case)
+                const int i = b->currentText().trimmed().isEmpty() ? -1 : b->findText(b->currentText().trimmed(), Qt::MatchFixedString);
+                v[col] = i >= 0 && b->itemData(i).isValid() ? b->itemData(i) : QVariant(QString());
+                if (c.colunaTexto) v[QString::fromLatin1(c.colunaTexto)] = i >= 0 ? b->itemText(i) : QString();
                 break;
+            }
             default: v[col] = b->currentText(); break;
             }
         }
