@@ -70,81 +70,43 @@ const std::vector<ValidacaoEntrada>& ValidacoesCTe()
     return v;
 }
 
-EntradaCTe::EntradaCTe(QSqlDatabase db) : m_db(db) {}
+EntradaCTe::EntradaCTe(QSqlDatabase db) : m_db(db), m_estado(db, DescritorCTe()) {}
 
 int EntradaCTe::Novo(const QDate& hoje)
 {
-    m_numero = ValorSQL(QStringLiteral("INSERT INTO cte (emissao, status, tipo_cte, tipo_servico, tomador_servico, forma_pagamento, "
+    const int numero = ValorSQL(QStringLiteral("INSERT INTO cte (emissao, status, tipo_cte, tipo_servico, tomador_servico, forma_pagamento, "
                                        "responsavel_seguro, indglobalizado) VALUES (:pHoje, :pStatus, 0, 0, 0, 0, 0, 'N') "
                                        "RETURNING numero"),
                         {{QStringLiteral(":pHoje"), hoje}, {QStringLiteral(":pStatus"), kStatusEmDigitacao}}, m_db)
                    .toInt();
-    m_editando = true;
-    m_botoes = {false, false, true};
-    return m_numero;
+    m_estado.Novo(numero);
+    return numero;
 }
 
-bool EntradaCTe::Abrir(int numero)
-{
-    const LinhaTransporte l = LerLinhaTransporte(m_db, DescritorCTe(), numero);
-    if (l.numero == 0) return false;
-    m_numero = numero;
-    m_editando = false;
-    const bool enviado = l.situacao != Situacao::EmDigitacao && l.situacao != Situacao::Gerado;
-    m_botoes = {true, !enviado, false};
-    return true;
-}
+bool EntradaCTe::Abrir(int numero) { return m_estado.Abrir(numero); }
 
-QString EntradaCTe::Alterar(const std::function<ResultadoTransporte(int)>& reabrir)
-{
-    if (m_numero == 0 || !m_botoes.alterar) return QStringLiteral("Este CT-e não pode ser alterado.");
-    const LinhaTransporte l = LerLinhaTransporte(m_db, DescritorCTe(), m_numero);
-    if (l.situacao == Situacao::Gerado) {
-        const ResultadoTransporte r = reabrir(m_numero);
-        if (r.tipo == ResultadoTransporte::Tipo::Recusado) return r.mensagem;
-    } else if (l.situacao != Situacao::EmDigitacao) {
-        return QStringLiteral("Este CT-e já foi transmitido: não pode ser alterado.");
-    }
-    m_editando = true;
-    m_botoes = {false, false, true};
-    return QString();
-}
+QString EntradaCTe::Alterar(const std::function<ResultadoTransporte(int)>& reabrir) { return m_estado.Alterar(reabrir); }
 
 ResultadoTransporte EntradaCTe::SalvarEGerar(const std::function<ResultadoTransporte(int)>& gerar)
 {
-    if (!m_editando || !m_botoes.salvar)
-        return ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Use Alterar para gerar este CT-e de novo."));
-    if (const auto falha = Validar()) return ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, falha->mensagem);
-    const ResultadoTransporte r = gerar(m_numero);
-    if (r.tipo == ResultadoTransporte::Tipo::Gerado) {
-        m_editando = false;
-        m_botoes = {true, true, false};
-    }
-    return r;
+    return m_estado.SalvarEGerar([this] { return Validar(); }, gerar);
 }
 
-void EntradaCTe::Fechar()
-{
-    if (m_numero == 0 || !m_editando) return;
-    ExecuteSQL(QStringLiteral("UPDATE cte SET status = :pStatus WHERE numero = :pNum AND COALESCE(arquivo_gerado, '') = '' "
-                              "AND COALESCE(arquivo_transmitido, '') = ''"),
-               {{QStringLiteral(":pStatus"), kStatusEmDigitacao}, {QStringLiteral(":pNum"), m_numero}}, m_db);
-    m_editando = false;
-}
+void EntradaCTe::Fechar() { m_estado.Fechar(); }
 
 void EntradaCTe::Definir(const QString& coluna, const QVariant& valor)
 {
     const QString c = coluna.toLower();
     if (!colunasEntrada().contains(c)) throw std::invalid_argument("coluna fora da entrada do CT-e");
-    if (!m_editando) throw std::logic_error("CT-e fora de edição");
+    if (!Editando()) throw std::logic_error("CT-e fora de edição");
     ExecuteSQL(QStringLiteral("UPDATE cte SET %1 = :pValor WHERE numero = :pNum").arg(c),
-               {{QStringLiteral(":pValor"), valor}, {QStringLiteral(":pNum"), m_numero}}, m_db);
+               {{QStringLiteral(":pValor"), valor}, {QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
 QVariant EntradaCTe::Valor(const QString& coluna) const
 {
     return ValorSQL(QStringLiteral("SELECT %1 FROM cte WHERE numero = :pNum").arg(coluna.toLower()),
-                    {{QStringLiteral(":pNum"), m_numero}}, m_db);
+                    {{QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
 QString EntradaCTe::DefinirParte(ParteCTe parte, const QString& codigo)
@@ -159,7 +121,7 @@ QString EntradaCTe::DefinirParte(ParteCTe parte, const QString& codigo)
     if (!nome.isValid()) return QString::fromUtf8(c.naoEncontrado);
     ExecuteSQL(QStringLiteral("UPDATE cte SET %1 = :pCod, %2 = :pNome WHERE numero = :pNum")
                    .arg(QLatin1String(c.codigo), QLatin1String(c.nome)),
-               {{QStringLiteral(":pCod"), cod}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pNum"), m_numero}}, m_db);
+               {{QStringLiteral(":pCod"), cod}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pNum"), Numero()}}, m_db);
     return QString();
 }
 
@@ -169,11 +131,11 @@ QString EntradaCTe::DefinirGlobalizado(bool globalizado)
     if (globalizado)
         ExecuteSQL(QStringLiteral("UPDATE cte SET indglobalizado = 'S', codigo_destinatario = NULL, nome_destinatario = :pNome "
                                   "WHERE numero = :pNum"),
-                   {{QStringLiteral(":pNome"), kDestinatarioGlobalizado}, {QStringLiteral(":pNum"), m_numero}}, m_db);
+                   {{QStringLiteral(":pNome"), kDestinatarioGlobalizado}, {QStringLiteral(":pNum"), Numero()}}, m_db);
     else
         ExecuteSQL(QStringLiteral("UPDATE cte SET indglobalizado = 'N', nome_destinatario = CASE WHEN nome_destinatario = :pNome "
                                   "THEN NULL ELSE nome_destinatario END WHERE numero = :pNum"),
-                   {{QStringLiteral(":pNome"), kDestinatarioGlobalizado}, {QStringLiteral(":pNum"), m_numero}}, m_db);
+                   {{QStringLiteral(":pNome"), kDestinatarioGlobalizado}, {QStringLiteral(":pNum"), Numero()}}, m_db);
     return QString();
 }
 
@@ -182,13 +144,13 @@ bool EntradaCTe::Globalizado() const { return Valor(QStringLiteral("indglobaliza
 void EntradaCTe::IncluirNota(const QString& chave)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO cte_notas_referenciadas (numero, nfe_referenciada) VALUES (:pNum, :pChave)"),
-               {{QStringLiteral(":pNum"), m_numero}, {QStringLiteral(":pChave"), chave}}, m_db);
+               {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pChave"), chave}}, m_db);
 }
 
 void EntradaCTe::IncluirUnidade(const QString& un, const QString& tipoMedida, double quantidade)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO cte_unidades (numero, un, tipo_medida, qtd) VALUES (:pNum, :pUn, :pTipo, :pQtd)"),
-               {{QStringLiteral(":pNum"), m_numero},
+               {{QStringLiteral(":pNum"), Numero()},
                 {QStringLiteral(":pUn"), un.trimmed()},
                 {QStringLiteral(":pTipo"), tipoMedida.trimmed()},
                 {QStringLiteral(":pQtd"), quantidade}},
@@ -198,20 +160,20 @@ void EntradaCTe::IncluirUnidade(const QString& un, const QString& tipoMedida, do
 void EntradaCTe::IncluirComponente(const QString& nome, double valor)
 {
     ExecuteSQL(QStringLiteral("INSERT INTO cte_componentes (numero, componente, valor) VALUES (:pNum, :pNome, :pValor)"),
-               {{QStringLiteral(":pNum"), m_numero}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
+               {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
 }
 
 void EntradaCTe::Excluir(const QString& tabela, int codigo)
 {
-    if (!listas().contains(tabela) || !m_editando) return;
+    if (!listas().contains(tabela) || !Editando()) return;
     ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND codigo = :pCod").arg(tabela),
-               {{QStringLiteral(":pNum"), m_numero}, {QStringLiteral(":pCod"), codigo}}, m_db);
+               {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pCod"), codigo}}, m_db);
 }
 
 int EntradaCTe::Contar(const QString& tabela) const
 {
     if (!listas().contains(tabela)) return 0;
-    return ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pNum").arg(tabela), {{QStringLiteral(":pNum"), m_numero}}, m_db)
+    return ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pNum").arg(tabela), {{QStringLiteral(":pNum"), Numero()}}, m_db)
         .toInt();
 }
 

@@ -5,7 +5,7 @@
 // checks before "Salvar e Gerar" as a table of messages, and the buttons' states. The generation
 // itself is the desk's (MesaCTe::Gerar, on its worker); it is given here as a call.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/entrada_transporte.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -18,13 +18,6 @@
 
 namespace transportdesk {
 
-// One check of the entry before the generation: the first failing one is shown, its tab selected
-// and its field focused.
-struct ValidacaoEntrada {
-    const char* campo;  // the field's name in the window
-    const char* aba;    // its tab
-    QString mensagem;
-};
 // The checks in their order.
 const std::vector<ValidacaoEntrada>& ValidacoesCTe();
 
@@ -33,10 +26,6 @@ enum class ParteCTe { Remetente, Destinatario, Expedidor, Recebedor, Outros, Seg
 
 inline const QString kGlobalizadoPoucasNotas = QStringLiteral("Só é possivel emitir Cte Globalizado para mais de 5");
 inline const QString kDestinatarioGlobalizado = QStringLiteral("DIVERSOS");
-
-struct BotoesEntrada {
-    bool novo = true, alterar = false, salvar = false;
-};
 
 class EntradaCTe {
 public:
@@ -75,15 +64,13 @@ public:
     // The first failing check, or none.
     std::optional<ValidacaoEntrada> Validar() const;
 
-    int Numero() const { return m_numero; }
-    bool Editando() const { return m_editando; }
-    const BotoesEntrada& Botoes() const { return m_botoes; }
+    int Numero() const { return m_estado.Numero(); }
+    bool Editando() const { return m_estado.Editando(); }
+    const BotoesEntrada& Botoes() const { return m_estado.Botoes(); }
 
 private:
     QSqlDatabase m_db;
-    int m_numero = 0;
-    bool m_editando = false;
-    BotoesEntrada m_botoes;
+    EstadoEntrada m_estado;
 };
 
 }  // namespace transportdesk

@@ -3,6 +3,9 @@
 #include "invoicing/transport/situacao_transporte.h"
 #include "shell/funcoes_sql.h"
 
+#include <QSqlQuery>
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 namespace transportdesk {
@@ -12,21 +15,56 @@ using funcoes::ValorSQL;
 
 const std::vector<EditorListaMDFe>& EditoresMDFe()
 {
+    static const QString cidade = QStringLiteral("Por Favor Preencher a Cidade de Carregamento");
+    static const QString dadosTransportadora = QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários");
     static const std::vector<EditorListaMDFe> editores{
         {ListaMDFe::Percurso, "mdfe_percurso", {"uf"}, {{"uf", QStringLiteral("Alerta Preencher o Estado")}}, QString()},
+        {ListaMDFe::Carregamento,
+         "mdfe_carregamento",
+         {"codigo_estado", "nome_estado", "codigo_cidade", "nome_cidade"},
+         {{"codigo_cidade", cidade}, {"nome_cidade", cidade}},
+         QString(),
+         {{"codigo_estado", "UF de Carregamento"}, {"codigo_cidade", "Cidade de Carregamento"}}},
         {ListaMDFe::Documentos,
          "mdfe_documentos",
          {"tipo_documento", "chave_documento", "uf", "codigo_cidade", "cidade"},
          {{"tipo_documento", QStringLiteral("Por Favor Preencher o Tipo de Documento")},
           {"chave_documento", QStringLiteral("Por Favor Adicionar Chave do Documento")},
           {"cidade", QStringLiteral("Por Favor Preencher a Cidade")}},
-         QStringLiteral("Documento Inserido Com Sucesso")},
+         QStringLiteral("Documento Inserido Com Sucesso"),
+         {{"codigo_cidade", "Cidade"}}},
         {ListaMDFe::CIOT,
          "mdfe_ciot",
          {"tipo_pessoa", "ciot", "cpfcnpj_responsavel_ciot"},
          {{"ciot", QStringLiteral("Por Favor Preencher o CIOT")},
           {"cpfcnpj_responsavel_ciot", QStringLiteral("Por Favor Preencher o CPF/CNPJ")}},
          QStringLiteral("CIOT Inserido Com Sucesso")},
+        {ListaMDFe::Condutores,
+         "mdfe_condutores",
+         {"codigo_condutor", "nome_condutor", "cpf_condutor"},
+         {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código da Transportadora")},
+          {"nome_condutor", dadosTransportadora},
+          {"cpf_condutor", dadosTransportadora}},
+         QStringLiteral("Transportadora Incluida Com Sucesso"),
+         {{"codigo_condutor", "Código"}}},
+        {ListaMDFe::Reboques,
+         "mdfe_reboque",
+         {"codigo_reboque", "placa", "renavan", "tara", "capacidadekg", "capacidadem3", "tipo_carroceria", "uf_licenciamento",
+          "reboque_proprio", "cpfcnpj_proprietario", "rntrc", "nome_proprietario", "ie_proprietario", "uf_proprietario",
+          "tipo_proprietario"},
+         {{"tara", QStringLiteral("Por Favor Preencher a Tara")},
+          {"placa", QStringLiteral("Por Favor Preencher a Placa do Reboque")},
+          {"cpfcnpj_proprietario", QStringLiteral("Por Favor Preencher o CPF/CNPJ do Proprietário do Reboque"), "reboque_proprio"},
+          {"rntrc", QStringLiteral("Por Favor Preencher o RNTRC do Proprietário do Reboque"), "reboque_proprio"},
+          {"nome_proprietario", QStringLiteral("Por Favor Preencher o Nome do Proprietário do Reboque"), "reboque_proprio"},
+          {"uf_proprietario", QStringLiteral("Por Favor Preencher a UF do Proprietário do Reboque"), "reboque_proprio"}},
+         QStringLiteral("Reboque Inserido Com Sucesso"),
+         {{"codigo_reboque", "Código Interno do Veículo"},
+          {"tara", "Tara em KG"},
+          {"capacidadekg", "Capacidade em KG"},
+          {"capacidadem3", "Capacidade em M3"},
+          {"uf_licenciamento", "UF Licenciamento"},
+          {"tipo_proprietario", "Tipo do Proprietário"}}},
         {ListaMDFe::Contratantes,
          "mdfe_contratantes",
          {"cpfcnpj_contratante"},
@@ -49,6 +87,41 @@ const std::vector<EditorListaMDFe>& EditoresMDFe()
     return editores;
 }
 
+const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
+{
+    static const QString rodado = QStringLiteral("É Necessario informar o tipo de Rodado na Aba Modal/Veiculo de Tração");
+    static const QString carroceria = QStringLiteral("É Necessario informar o tipo de Carroceria na Aba Modal/Veiculo de Tração");
+    static const QString licenciamento =
+        QStringLiteral("É Necessario informar a UF de Licenciamento do Veiculo na Aba Modal/Veiculo de Tração");
+    static const QString placa = QStringLiteral("É Necessario informar a Placa do Veiculo na Aba Modal/Veiculo de Tração");
+    static const QString condutor = QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores");
+    static const std::vector<ValidacaoEntrada> cte = {
+        {"chave_documento", "Documentos", QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos")},
+        {"codigo_condutor", "Condutores", condutor},
+        {"contratante_tipo_pessoa", "Contratantes",
+         QStringLiteral("É Necessario Inserir ao menos um Contratante na Aba Modal/Contratantes")},
+        {"tipo_rodado_veiculo", "Veiculo de Tração", rodado},
+        {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
+        {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
+        {"placa_veiculo", "Veiculo de Tração", placa},
+    };
+    static const std::vector<ValidacaoEntrada> nfe = {
+        {"codigo_estado_inicio", "Geral", QStringLiteral("É Necessario Inserir a UF de carregamento na Aba Geral")},
+        {"codigo_estado_fim", "Geral", QStringLiteral("É Necessario Inserir a UF de descarregamento na Aba Geral")},
+        {"cidade_carregamento", "Geral", QStringLiteral("É Necessario Inserir ao menos uma Cidade de Carregamento na Aba Geral")},
+        {"chave_documento", "Documentos", QStringLiteral("É Necessario Inserir ao menos uma NFe na Aba Documentos")},
+        {"tipo_rodado_veiculo", "Veiculo de Tração", rodado},
+        {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
+        {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
+        {"placa_veiculo", "Veiculo de Tração", placa},
+        {"capacidadem3", "Veiculo de Tração",
+         QStringLiteral("É Necessario informar a Capacidade em M3 do Veiculo na Aba Modal/Veiculo de Tração")},
+        {"codigo_condutor", "Condutores", condutor},
+        {"un_medida", "Totalizadores", QStringLiteral("É Necessario informar a Unidade de Medida na Aba Totalizadores")},
+    };
+    return transportadora ? cte : nfe;
+}
+
 namespace {
 
 const EditorListaMDFe& EditorDe(ListaMDFe lista)
@@ -58,20 +131,133 @@ const EditorListaMDFe& EditorDe(ListaMDFe lista)
     throw std::logic_error("lista de MDF-e sem editor");
 }
 
+// The manifest's own columns the entry posts, by kind: text, whole number, decimal, date, yes/no.
+struct ColunaMDFe {
+    const char* nome;
+    char tipo;
+    const char* rotulo;
+};
+const ColunaMDFe kColunasMDFe[] = {
+    {"emissao", 'd', "Emissão"},
+    {"codigo_estado_inicio", 'i', "UF de Carregamento"},
+    {"codigo_estado_fim", 'i', "UF de Descarregamento"},
+    {"rntrc", 't', "RNTRC / ANTT"},
+    {"codigo_veiculo", 'i', "Código Interno do Veículo"},
+    {"placa_veiculo", 't', "Placa do Veículo"},
+    {"tipo_carroceria_veiculo", 't', "Tipo de Carroceria"},
+    {"tipo_rodado_veiculo", 't', "Tipo de Rodado"},
+    {"renavan", 't', "RENAVAN"},
+    {"tara", 'i', "Tara em KG"},
+    {"capacidadekg", 'i', "Capacidade em KG"},
+    {"capacidadem3", 'i', "Capacidade em M3"},
+    {"uf_licenciamento_veiculo", 'i', "UF Licenciamento"},
+    {"veiculo_tracao_proprio", 'b', "Veículo não pertence a empresa emitente do MDfe"},
+    {"cep_local_carga", 't', "CEP Onde Foi carregado"},
+    {"cep_local_descarga", 't', "CEP Onde Foi Descarregado"},
+    {"produto_predominante", 't', "Produto Predominante da carga"},
+    {"gtin", 'i', "GTIN"},
+    {"tipo_carga", 't', "Tipo de Carga"},
+    {"ncm", 't', "NCM"},
+    {"valor_total", 'n', "Valor Total"},
+    {"peso_kg", 'n', "Peso (KG)"},
+    {"un_medida", 't', "UN. Medida"},
+    {"inf_adicionais", 't', "Informações Adicionais"},
+};
+
+const ColunaMDFe* colunaMDFe(const QString& c)
+{
+    for (const ColunaMDFe& x : kColunasMDFe)
+        if (c == QLatin1String(x.nome)) return &x;
+    return nullptr;
+}
+
+// A value typed into a field of that kind as the column takes it (a blank is no value); false when
+// the text is no number.
+bool converter(char tipo, const QVariant& v, QVariant& out)
+{
+    const bool texto = v.typeId() == QMetaType::QString;
+    const QString s = texto ? v.toString().trimmed() : QString();
+    switch (tipo) {
+    case 't': out = texto ? QVariant(s) : v; return true;
+    case 'i':
+        if (!texto) { out = v; return true; }
+        if (s.isEmpty()) { out = QVariant(QMetaType(QMetaType::LongLong)); return true; }
+        { bool ok = false; const qlonglong n = s.toLongLong(&ok); out = n; return ok; }
+    case 'n':
+        if (!texto) { out = v; return true; }
+        if (s.isEmpty()) { out = QVariant(QMetaType(QMetaType::QString)); return true; }
+        {
+            QString t = s;
+            if (t.contains(u',')) t = t.remove(u'.').replace(u',', u'.');
+            bool ok = false;
+            t.toDouble(&ok);
+            out = t;
+            return ok;
+        }
+    case 'd':
+        if (texto && s.isEmpty()) { out = QVariant(QMetaType(QMetaType::QDate)); return true; }
+        out = v.toDate();
+        return out.toDate().isValid();
+    default: out = v.toBool(); return true;
+    }
+}
+
+QString semNumero(const char* rotulo) { return QStringLiteral("O campo \"%1\" deve ser um número inteiro.").arg(QString::fromUtf8(rotulo)); }
+
+const QString kForaDeEdicao = QStringLiteral("Use Alterar para editar este MDF-e.");
+
 }  // namespace
 
-EntradaMDFe::EntradaMDFe(QSqlDatabase db) : m_db(db) {}
+EntradaMDFe::EntradaMDFe(QSqlDatabase db, bool transportadora)
+    : m_db(db), m_transportadora(transportadora), m_estado(db, DescritorMDFe())
+{
+}
 
 int EntradaMDFe::Novo(const QDate& hoje)
 {
-    m_numero = ValorSQL(QStringLiteral("INSERT INTO mdfe (emissao, status, tipo_modal) VALUES (:pHoje, :pStatus, :pModal) "
-                                       "RETURNING numero"),
-                        {{QStringLiteral(":pHoje"), hoje},
-                         {QStringLiteral(":pStatus"), kStatusEmDigitacao},
-                         {QStringLiteral(":pModal"), QStringLiteral("RODOVIÁRIO")}},
-                        m_db)
-                   .toInt();
-    return m_numero;
+    const int numero = ValorSQL(QStringLiteral("INSERT INTO mdfe (emissao, status, tipo_modal) VALUES (:pHoje, :pStatus, :pModal) "
+                                               "RETURNING numero"),
+                                {{QStringLiteral(":pHoje"), hoje},
+                                 {QStringLiteral(":pStatus"), kStatusEmDigitacao},
+                                 {QStringLiteral(":pModal"), QStringLiteral("RODOVIÁRIO")}},
+                                m_db)
+                           .toInt();
+    m_estado.Novo(numero);
+    return numero;
+}
+
+ResultadoTransporte EntradaMDFe::SalvarEGerar(const std::function<ResultadoTransporte(int)>& gerar)
+{
+    return m_estado.SalvarEGerar([this] { return Validar(); }, gerar);
+}
+
+QString EntradaMDFe::Definir(const std::map<QString, QVariant>& valores)
+{
+    if (!Editando()) return kForaDeEdicao;
+    QStringList sets;
+    funcoes::Parametros p{{QStringLiteral(":pNumero"), Numero()}};
+    for (const auto& [coluna, valor] : valores) {
+        const QString c = coluna.toLower();
+        const ColunaMDFe* k = colunaMDFe(c);
+        if (!k) throw std::invalid_argument(QStringLiteral("Coluna %1 não pertence à entrada do MDF-e").arg(coluna).toStdString());
+        QVariant v;
+        if (!converter(k->tipo, valor, v))
+            return k->tipo == 'i' ? semNumero(k->rotulo)
+                                  : QStringLiteral("O campo \"%1\" não tem um valor válido.").arg(QString::fromUtf8(k->rotulo));
+        sets << QStringLiteral("%1 = :p_%1").arg(c);
+        p.push_back({QStringLiteral(":p_") + c, v});
+    }
+    if (sets.isEmpty()) return QString();
+    ExecuteSQL(QStringLiteral("UPDATE mdfe SET %1 WHERE numero = :pNumero").arg(sets.join(QStringLiteral(", "))), p, m_db);
+    return QString();
+}
+
+QVariant EntradaMDFe::Valor(const QString& coluna) const
+{
+    const QString c = coluna.toLower();
+    if (!colunaMDFe(c) && c != QLatin1String("status") && c != QLatin1String("arquivo_gerado") && c != QLatin1String("tipo_modal"))
+        throw std::invalid_argument("coluna fora da entrada do MDF-e");
+    return ValorSQL(QStringLiteral("SELECT %1 FROM mdfe WHERE numero = :pNum").arg(c), {{QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
 EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QString, QVariant>& valores)
@@ -85,23 +271,53 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
         if (!conhecida) throw std::invalid_argument(QStringLiteral("Coluna %1 não pertence a %2").arg(coluna, QLatin1String(e.tabela)).toStdString());
         limpos[c] = valor.typeId() == QMetaType::QString ? QVariant(valor.toString().trimmed()) : valor;
     }
+    if (!Editando()) return {false, kForaDeEdicao};
     const auto texto = [&](const char* c) {
         const auto it = limpos.find(QLatin1String(c));
-        return it == limpos.end() ? QString() : it->second.toString().trimmed();
+        if (it == limpos.end() || it->second.isNull()) return QString();
+        QString t = it->second.toString().trimmed();
+        // a masked plate without its letters and digits is empty
+        if (lista == ListaMDFe::Reboques && QLatin1String(c) == QLatin1String("placa")) t.remove(u'-');
+        return t.trimmed();
+    };
+    const auto marcado = [&](const char* c) {
+        const auto it = limpos.find(QLatin1String(c));
+        return it != limpos.end() && it->second.toBool();
     };
     if (lista == ListaMDFe::Percurso && !texto("uf").isEmpty() &&
         ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_percurso WHERE numero = :pNum AND uf = :pEstado"),
-                 {{QStringLiteral(":pNum"), m_numero}, {QStringLiteral(":pEstado"), texto("uf")}}, m_db)
+                 {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pEstado"), texto("uf")}}, m_db)
                 .toInt() > 0)
         return {false, kEstadoRepetido};
     for (const CampoObrigatorio& o : e.obrigatorios) {
+        if (o.quando && !marcado(o.quando)) continue;
         if (texto(o.coluna).isEmpty()) return {false, o.mensagem};
         if (lista == ListaMDFe::Documentos && QLatin1String(o.coluna) == QLatin1String("chave_documento") &&
             texto(o.coluna).size() != 44)
             return {false, kChaveTamanho};
     }
+    if (lista == ListaMDFe::Condutores && CondutoresNoLimite()) return {false, kLimiteCondutoresAtingido};
+    for (const CampoInteiro& i : e.inteiros) {
+        const auto it = limpos.find(QLatin1String(i.coluna));
+        if (it == limpos.end()) continue;
+        QVariant v;
+        if (!converter('i', it->second, v)) return {false, semNumero(i.rotulo)};
+        it->second = v;
+    }
+    if (lista == ListaMDFe::Reboques && !marcado("reboque_proprio")) {
+        // the emitter's own trailer has no owner data
+        for (const char* c : {"cpfcnpj_proprietario", "rntrc", "nome_proprietario", "ie_proprietario", "uf_proprietario"})
+            limpos.erase(QLatin1String(c));
+        limpos[QStringLiteral("tipo_proprietario")] = 0;
+    }
+    if (lista == ListaMDFe::Condutores) {
+        // a carrier's CNPJ given as the driver's document does not fit the column as shown
+        QString cpf = texto("cpf_condutor");
+        if (cpf.size() > 14) cpf.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        limpos[QStringLiteral("cpf_condutor")] = cpf;
+    }
     QStringList colunas{QStringLiteral("numero")}, marcas{QStringLiteral(":pNumero")};
-    funcoes::Parametros p{{QStringLiteral(":pNumero"), m_numero}};
+    funcoes::Parametros p{{QStringLiteral(":pNumero"), Numero()}};
     for (const auto& [c, v] : limpos) {
         colunas << c;
         marcas << QStringLiteral(":p_") + c;
@@ -113,11 +329,147 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
     return {true, e.sucesso};
 }
 
+QString EntradaMDFe::Excluir(ListaMDFe lista, int pk)
+{
+    if (!Editando()) return kForaDeEdicao;
+    const EditorListaMDFe& e = EditorDe(lista);
+    if (lista == ListaMDFe::Seguros &&
+        ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_seguros_averbacao WHERE pk_seguro = :pPk"), {{QStringLiteral(":pPk"), pk}}, m_db)
+                .toInt() > 0)
+        return kSeguroComAverbacoes;
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND pk = :pPk").arg(QLatin1String(e.tabela)),
+                     {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pPk"), pk}});
+    return q.numRowsAffected() > 0 ? QString() : QStringLiteral("O item selecionado não pertence a este MDF-e.");
+}
+
 int EntradaMDFe::Contar(ListaMDFe lista) const
 {
     return ValorSQL(QStringLiteral("SELECT count(*) FROM %1 WHERE numero = :pNum").arg(QLatin1String(EditorDe(lista).tabela)),
-                    {{QStringLiteral(":pNum"), m_numero}}, m_db)
+                    {{QStringLiteral(":pNum"), Numero()}}, m_db)
         .toInt();
+}
+
+std::vector<std::map<QString, QVariant>> EntradaMDFe::Linhas(ListaMDFe lista) const
+{
+    const EditorListaMDFe& e = EditorDe(lista);
+    QStringList colunas{QStringLiteral("pk")};
+    for (const char* c : e.colunas) colunas << QLatin1String(c);
+    QSqlQuery q(m_db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE numero = :pNum ORDER BY pk")
+                         .arg(colunas.join(QStringLiteral(", ")), QLatin1String(e.tabela)),
+                     {{QStringLiteral(":pNum"), Numero()}});
+    std::vector<std::map<QString, QVariant>> out;
+    while (q.next()) {
+        std::map<QString, QVariant> l;
+        for (int i = 0; i < colunas.size(); ++i) l[colunas[i]] = q.value(i);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+EntradaMDFe::Inclusao EntradaMDFe::IncluirAverbacao(int pkSeguro, const QString& averbacao)
+{
+    if (!Editando()) return {false, kForaDeEdicao};
+    const QString t = averbacao.trimmed();
+    if (t.isEmpty()) return {false, kAverbacaoVazia};
+    if (ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_seguros WHERE pk = :pPk AND numero = :pNum"),
+                 {{QStringLiteral(":pPk"), pkSeguro}, {QStringLiteral(":pNum"), Numero()}}, m_db)
+            .toInt() == 0)
+        return {false, QStringLiteral("Selecione um seguro deste MDF-e.")};
+    ExecuteSQL(QStringLiteral("INSERT INTO mdfe_seguros_averbacao (pk_seguro, averbacao) VALUES (:pPk, :pAverbacao)"),
+               {{QStringLiteral(":pPk"), pkSeguro}, {QStringLiteral(":pAverbacao"), t.left(30)}}, m_db);
+    return {true, kAverbacaoInserida};
+}
+
+QString EntradaMDFe::ExcluirAverbacao(int pk)
+{
+    if (!Editando()) return kForaDeEdicao;
+    ExecuteSQL(QStringLiteral("DELETE FROM mdfe_seguros_averbacao WHERE pk = :pPk AND pk_seguro IN "
+                              "(SELECT pk FROM mdfe_seguros WHERE numero = :pNum)"),
+               {{QStringLiteral(":pPk"), pk}, {QStringLiteral(":pNum"), Numero()}}, m_db);
+    return QString();
+}
+
+std::vector<std::pair<int, QString>> EntradaMDFe::Averbacoes(int pkSeguro) const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT pk, COALESCE(averbacao, '') FROM mdfe_seguros_averbacao WHERE pk_seguro = :pPk ORDER BY pk"),
+                     {{QStringLiteral(":pPk"), pkSeguro}});
+    std::vector<std::pair<int, QString>> out;
+    while (q.next()) out.emplace_back(q.value(0).toInt(), q.value(1).toString());
+    return out;
+}
+
+int EntradaMDFe::Quantidade(const QString& tipoDocumento) const
+{
+    return ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_documentos WHERE numero = :pNum AND tipo_documento = :pTipo"),
+                    {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pTipo"), tipoDocumento}}, m_db)
+        .toInt();
+}
+
+EntradaMDFe::DadosTransportadora EntradaMDFe::BuscarTransportadora(const QString& codigo) const
+{
+    bool ok = false;
+    const int cod = codigo.trimmed().toInt(&ok);
+    QSqlQuery q(m_db);
+    if (ok)
+        funcoes::Executa(q, QStringLiteral("SELECT COALESCE(nome, ''), COALESCE(cpf, ''), COALESCE(cnpj, '') FROM transportadoras "
+                                           "WHERE codigo = :pCod"),
+                         {{QStringLiteral(":pCod"), cod}});
+    if (!ok || !q.next()) return {QString(), QString(), kCodigoNaoEncontrado};
+    DadosTransportadora t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), QString()};
+    if (t.cpf.isEmpty()) t.cpf = q.value(2).toString().trimmed();
+    if (t.cpf.isEmpty()) t.mensagem = kTransportadoraSemDocumento;
+    return t;
+}
+
+QString EntradaMDFe::DefinirVeiculo(const QString& codigo)
+{
+    if (!Editando()) return kForaDeEdicao;
+    bool ok = false;
+    const int cod = codigo.trimmed().toInt(&ok);
+    QSqlQuery q(m_db);
+    if (ok)
+        funcoes::Executa(q, QStringLiteral("SELECT codigo, placa, tipo_carroceria, tipo_rodado FROM veiculos WHERE codigo = :pCod"),
+                         {{QStringLiteral(":pCod"), cod}});
+    if (!ok || !q.next()) return kCodigoNaoEncontrado;
+    ExecuteSQL(QStringLiteral("UPDATE mdfe SET codigo_veiculo = :pCod, placa_veiculo = :pPlaca, tipo_carroceria_veiculo = :pCarroceria, "
+                              "tipo_rodado_veiculo = :pRodado WHERE numero = :pNum"),
+               {{QStringLiteral(":pCod"), cod},
+                {QStringLiteral(":pPlaca"), q.value(1)},
+                {QStringLiteral(":pCarroceria"), q.value(2)},
+                {QStringLiteral(":pRodado"), q.value(3)},
+                {QStringLiteral(":pNum"), Numero()}},
+               m_db);
+    return QString();
+}
+
+std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(
+        q,
+        QStringLiteral(
+            "SELECT COALESCE(m.codigo_estado_inicio, 0) = 0, COALESCE(m.codigo_estado_fim, 0) = 0, "
+            "NOT EXISTS (SELECT 1 FROM mdfe_carregamento c WHERE c.numero = m.numero), "
+            "NOT EXISTS (SELECT 1 FROM mdfe_documentos d WHERE d.numero = m.numero), "
+            "COALESCE(trim(m.tipo_rodado_veiculo), '') = '', COALESCE(trim(m.tipo_carroceria_veiculo), '') = '', "
+            "COALESCE(m.uf_licenciamento_veiculo, 0) = 0, COALESCE(trim(replace(m.placa_veiculo, '-', '')), '') = '', "
+            "m.capacidadem3 IS NULL, NOT EXISTS (SELECT 1 FROM mdfe_condutores d WHERE d.numero = m.numero), "
+            "COALESCE(trim(m.un_medida), '') = '', NOT EXISTS (SELECT 1 FROM mdfe_contratantes d WHERE d.numero = m.numero) "
+            "FROM mdfe m WHERE m.numero = :pNum"),
+        {{QStringLiteral(":pNum"), Numero()}});
+    if (!q.next()) return ValidacaoEntrada{"numero", "Geral", QStringLiteral("MDF-e %1 não encontrado.").arg(Numero())};
+    const char* campos[] = {"codigo_estado_inicio",  "codigo_estado_fim",       "cidade_carregamento",      "chave_documento",
+                            "tipo_rodado_veiculo",   "tipo_carroceria_veiculo", "uf_licenciamento_veiculo", "placa_veiculo",
+                            "capacidadem3",          "codigo_condutor",         "un_medida",                "contratante_tipo_pessoa"};
+    std::map<QString, bool> falha;
+    for (int i = 0; i < int(std::size(campos)); ++i) falha[QLatin1String(campos[i])] = q.value(i).toBool();
+    for (const ValidacaoEntrada& v : ValidacoesMDFe(m_transportadora))
+        if (falha[QLatin1String(v.campo)]) return v;
+    return std::nullopt;
 }
 
 }  // namespace transportdesk

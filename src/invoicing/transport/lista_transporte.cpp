@@ -21,8 +21,9 @@ QStringList TitulosTransporte(const Descritor& d)
 }
 
 std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descritor& d, const QDate& de, const QDate& ate,
-                                                   std::optional<int> numero)
+                                                   std::optional<int> numero, const std::optional<QString>& tipoModal)
 {
+    const bool porModal = tipoModal && d.documento == Documento::MDFe;
     const bool cte = d.documento == Documento::CTe;
     const QString colunas =
         cte ? QStringLiteral("d.nome_cidade_ini, d.estado_ini, d.nome_cidade_fim, d.estado_fim, d.nome_remetente, "
@@ -32,12 +33,17 @@ std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descri
     QString sql = QStringLiteral("SELECT d.numero, d.emissao, COALESCE(d.status, ''), COALESCE(d.cstat, 0), "
                                  "COALESCE(d.cancelado, 'N'), %1, %2, %3, o.estacao, o.pk IS NOT NULL FROM %4 d "
                                  "LEFT JOIN nfe_operacoes o ON o.aberta = 'S' AND o.loja = :pLoja AND o.modelo = :pModelo "
-                                 "AND o.numero = d.numero WHERE (d.emissao BETWEEN :pDe AND :pAte OR o.pk IS NOT NULL)")
-                      .arg(colunas, temTexto("arquivo_gerado"), temTexto("arquivo_transmitido"), d.Tabela());
-    pgdireto::ParametrosNomeados p{{QStringLiteral(":pLoja"), kLojaTransporte},
-                                   {QStringLiteral(":pModelo"), d.modelo},
-                                   {QStringLiteral(":pDe"), de},
-                                   {QStringLiteral(":pAte"), ate}};
+                                 "AND o.numero = d.numero WHERE %5")
+                      .arg(colunas, temTexto("arquivo_gerado"), temTexto("arquivo_transmitido"), d.Tabela(),
+                           porModal ? QStringLiteral("d.tipo_modal LIKE :pTipo")
+                                    : QStringLiteral("(d.emissao BETWEEN :pDe AND :pAte OR o.pk IS NOT NULL)"));
+    pgdireto::ParametrosNomeados p{{QStringLiteral(":pLoja"), kLojaTransporte}, {QStringLiteral(":pModelo"), d.modelo}};
+    if (porModal) {
+        p.emplace_back(QStringLiteral(":pTipo"), *tipoModal);
+    } else {
+        p.emplace_back(QStringLiteral(":pDe"), de);
+        p.emplace_back(QStringLiteral(":pAte"), ate);
+    }
     if (numero) {
         sql += QStringLiteral(" AND d.numero = :pNum");
         p.emplace_back(QStringLiteral(":pNum"), *numero);

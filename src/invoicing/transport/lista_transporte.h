@@ -28,9 +28,12 @@ struct LinhaListaTransporte {
     bool pendente = false;
 };
 
-// `numero`: the search value (the period is still applied, as the desk does).
+// `numero`: the search value (the period is still applied, as the desk does). `tipoModal`: the
+// MDF-e's search "Tipo Documento", its modal compared as typed (LIKE, no wildcard added), whatever
+// the period.
 std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descritor& d, const QDate& de, const QDate& ate,
-                                                   std::optional<int> numero = std::nullopt);
+                                                   std::optional<int> numero = std::nullopt,
+                                                   const std::optional<QString>& tipoModal = std::nullopt);
 
 // The grid's headers of the shown columns, in order (after "Número", "Emissão", "Status").
 QStringList TitulosTransporte(const Descritor& d);

@@ -5,6 +5,7 @@
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/transport/entrada_mdfe.h"
@@ -471,7 +472,7 @@ TEST(EntradaMDFe, NovoEListasChecadasPorTabela)
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("entrada_mdfe"));
     transporttest::PrepararBase(db);
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("entrada_mdfe_2"));
-    EntradaMDFe e(db), f(outra);
+    EntradaMDFe e(db, true), f(outra, true);
     const int n = e.Novo(QDate(2026, 12, 2));
     const int m = f.Novo(QDate(2026, 12, 2));
     EXPECT_GT(n, 0);
@@ -526,4 +527,248 @@ TEST(EntradaMDFe, NovoEListasChecadasPorTabela)
                   .toString(),
               QStringLiteral("123456/J"));
     EXPECT_THROW(e.Incluir(ListaMDFe::Lacres, {{"numero; DROP TABLE mdfe", 1}}), std::invalid_argument);
+}
+
+// The rest of the MDF-e entry on the rows written: loading municipalities, drivers up to ten,
+// trailers with their owner's data, removals only while editing, the document counters the fill
+// writes, the checks before the generation in their order for each emitter kind, and the
+// generation through the desk once, again only after "Alterar"; closing keeps a row "Em Digitação".
+TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
+{
+    const auto reabrir = [this](int n) { return mesa->Alterar(n); };
+    const auto gerar = [this](int n) { return mesa->Gerar(n); };
+    transporttest::Executar(db, QStringLiteral("DELETE FROM transportadoras WHERE codigo BETWEEN 901 AND 903"));
+    transporttest::Executar(db, QStringLiteral("INSERT INTO transportadoras (codigo, nome, cpf, cnpj) VALUES "
+                                               "(901, 'JOSE CONDUTOR', '111.444.777-35', ''), (902, 'TRANSPORTES SEM CPF', ' ', "
+                                               "'11.222.333/0001-81'), (903, 'SEM DOCUMENTO', '', '')"));
+    EntradaMDFe e(db, true);  // the station's emitter is a carrier: CT-e listed
+    EXPECT_EQ(e.TipoDocumento(), QStringLiteral("CTE"));
+    const int n = e.Novo(QDate(2026, 12, 2));
+
+    // drivers by code: the CNPJ stands in for a blank CPF
+    EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("999")).mensagem, kCodigoNaoEncontrado);
+    EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("903")).mensagem, kTransportadoraSemDocumento);
+    const EntradaMDFe::DadosTransportadora t = e.BuscarTransportadora(QStringLiteral(" 902 "));
+    EXPECT_EQ(t.nome + QLatin1Char('/') + t.cpf + t.mensagem, QStringLiteral("TRANSPORTES SEM CPF/11.222.333/0001-81"));
+
+    // the checks of a CT-e manifest in their order, each satisfied in turn
+    struct Passo {
+        std::function<void()> fazer;
+        QString mensagem;  // the first failing check afterwards (empty: none)
+    };
+    const QString chave = GerarChaveAcesso(35, TDateTime::encodeDate(2024, 12, 2), QStringLiteral("12345678000195"), 1, 9, 1, 10000009, 57);
+    const std::vector<Passo> passos{
+        {[] {}, QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos")},
+        // rows of type NFE count too: the check counts every document
+        {[&] {
+             EXPECT_TRUE(e.Incluir(ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("NFE")}, {"chave_documento", chave},
+                                                           {"uf", QStringLiteral("RJ")}, {"codigo_cidade", 3304557},
+                                                           {"cidade", QStringLiteral("RIO DE JANEIRO")}})
+                             .incluido);
+         },
+         QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores")},
+        {[&] {
+             EXPECT_TRUE(e.Incluir(ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("901")}, {"nome_condutor", QStringLiteral("JOSE CONDUTOR")},
+                                                           {"cpf_condutor", QStringLiteral("111.444.777-35")}})
+                             .incluido);
+         },
+         QStringLiteral("É Necessario Inserir ao menos um Contratante na Aba Modal/Contratantes")},
+        {[&] { EXPECT_TRUE(e.Incluir(ListaMDFe::Contratantes, {{"cpfcnpj_contratante", QStringLiteral("98.765.432/0001-98")}}).incluido); },
+         QStringLiteral("É Necessario informar o tipo de Rodado na Aba Modal/Veiculo de Tração")},
+        {[&] { EXPECT_EQ(e.Definir({{"tipo_rodado_veiculo", QStringLiteral("Truck ")}}), QString()); },
+         QStringLiteral("É Necessario informar o tipo de Carroceria na Aba Modal/Veiculo de Tração")},
+        {[&] { EXPECT_EQ(e.Definir({{"tipo_carroceria_veiculo", QStringLiteral("Fechada")}}), QString()); },
+         QStringLiteral("É Necessario informar a UF de Licenciamento do Veiculo na Aba Modal/Veiculo de Tração")},
+        {[&] { EXPECT_EQ(e.Definir({{"uf_licenciamento_veiculo", 35}, {"placa_veiculo", QStringLiteral("   -    ")}}), QString()); },
+         QStringLiteral("É Necessario informar a Placa do Veiculo na Aba Modal/Veiculo de Tração")},
+        {[&] { EXPECT_EQ(e.Definir({{"placa_veiculo", QStringLiteral("ABC-1234")}}), QString()); }, QString()},
+    };
+    for (const Passo& p : passos) {
+        p.fazer();
+        const auto f = e.Validar();
+        EXPECT_EQ(f ? f->mensagem : QString(), p.mensagem);
+    }
+    EXPECT_EQ(ValidacoesMDFe(true).size(), 7u);
+    EXPECT_EQ(QLatin1String(ValidacoesMDFe(true)[2].aba), QLatin1String("Contratantes"));
+
+    // the list editors' cases on the rows written
+    struct Caso {
+        ListaMDFe lista;
+        std::map<QString, QVariant> valores;
+        QString mensagem;  // the refusal, or the success message
+        bool incluido;
+    };
+    const QString tara = QStringLiteral("Por Favor Preencher a Tara");
+    const std::vector<Caso> casos{
+        {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}}, QStringLiteral("Por Favor Preencher a Cidade de Carregamento"), false},
+        {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}, {"codigo_cidade", 3550308}, {"nome_cidade", QStringLiteral("SAO PAULO")}}, QString(), true},
+        {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}, {"codigo_cidade", 3550308}, {"nome_cidade", QStringLiteral("SAO PAULO")}}, QString(), true},
+        {ListaMDFe::Condutores, {{"nome_condutor", QStringLiteral("X")}}, QStringLiteral("Por Favor Informe o Código da Transportadora"), false},
+        {ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("903")}, {"nome_condutor", QStringLiteral("SEM DOCUMENTO")}},
+         QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários"), false},
+        // a CNPJ as shown does not fit the driver's document column: its digits are kept
+        {ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("902")}, {"nome_condutor", t.nome}, {"cpf_condutor", t.cpf}},
+         QStringLiteral("Transportadora Incluida Com Sucesso"), true},
+        {ListaMDFe::Reboques, {{"placa", QStringLiteral("XYZ-1111")}}, tara, false},
+        {ListaMDFe::Reboques, {{"tara", QStringLiteral("4000")}, {"placa", QStringLiteral("   -    ")}}, QStringLiteral("Por Favor Preencher a Placa do Reboque"), false},
+        {ListaMDFe::Reboques, {{"tara", QStringLiteral("4 t")}, {"placa", QStringLiteral("XYZ-1111")}}, QStringLiteral("O campo \"Tara em KG\" deve ser um número inteiro."), false},
+        {ListaMDFe::Reboques, {{"tara", QStringLiteral("4000")}, {"placa", QStringLiteral("XYZ-1111")}, {"reboque_proprio", true}},
+         QStringLiteral("Por Favor Preencher o CPF/CNPJ do Proprietário do Reboque"), false},
+        {ListaMDFe::Reboques,
+         {{"tara", QStringLiteral("4000")}, {"placa", QStringLiteral("XYZ-1111")}, {"reboque_proprio", true}, {"cpfcnpj_proprietario", QStringLiteral("11.222.333/0001-81")},
+          {"rntrc", QStringLiteral("87654321")}, {"nome_proprietario", QStringLiteral("DONO DO REBOQUE LTDA")}},
+         QStringLiteral("Por Favor Preencher a UF do Proprietário do Reboque"), false},
+        {ListaMDFe::Reboques,
+         {{"codigo_reboque", QStringLiteral("9")}, {"tara", QStringLiteral(" 4000 ")}, {"placa", QStringLiteral("XYZ-1111")}, {"capacidadekg", QStringLiteral("15000")},
+          {"capacidadem3", QStringLiteral("")}, {"tipo_carroceria", QStringLiteral("Aberta")}, {"uf_licenciamento", 35}, {"renavan", QStringLiteral("11223344556")},
+          {"reboque_proprio", true}, {"cpfcnpj_proprietario", QStringLiteral("11.222.333/0001-81")}, {"rntrc", QStringLiteral("87654321")},
+          {"nome_proprietario", QStringLiteral("DONO DO REBOQUE LTDA")}, {"ie_proprietario", QStringLiteral("ISENTO")}, {"uf_proprietario", QStringLiteral("SP")},
+          {"tipo_proprietario", QStringLiteral("0")}},
+         QStringLiteral("Reboque Inserido Com Sucesso"), true},
+        // the emitter's own trailer keeps no owner data, whatever the owner tab held
+        {ListaMDFe::Reboques, {{"tara", QStringLiteral("3000")}, {"placa", QStringLiteral("QWE-2222")}, {"reboque_proprio", false}, {"nome_proprietario", QStringLiteral("SOBRA")}},
+         QStringLiteral("Reboque Inserido Com Sucesso"), true},
+        {ListaMDFe::Seguros, {{"responsavel", QStringLiteral("Tomador")}, {"cpfcnpj_seguradora", QStringLiteral("33.000.167/0001-01")}, {"nome_seguradora", QStringLiteral("SEGURA")}},
+         QStringLiteral("Seguro Inserido Com Sucesso"), true},
+    };
+    for (const Caso& c : casos) {
+        const EntradaMDFe::Inclusao r = e.Incluir(c.lista, c.valores);
+        EXPECT_EQ(r.incluido, c.incluido) << c.mensagem.toStdString();
+        EXPECT_EQ(r.mensagem, c.mensagem);
+    }
+    const auto texto = [&](const QString& sql) { return funcoes::ValorSQL(sql, {{QStringLiteral(":pN"), n}}, db).toString(); };
+    EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(nome_cidade || '/' || codigo_cidade || '/' || nome_estado, ',' ORDER BY pk) "
+                                   "FROM mdfe_carregamento WHERE numero = :pN")),
+              QStringLiteral("SAO PAULO/3550308/SP,SAO PAULO/3550308/SP"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(cpf_condutor, ',' ORDER BY pk) FROM mdfe_condutores WHERE numero = :pN")),
+              QStringLiteral("111.444.777-35,11222333000181"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(placa || '/' || tara || '/' || COALESCE(capacidadem3::text, '-') || '/' || reboque_proprio || '/' || "
+                                   "COALESCE(nome_proprietario, '-') || '/' || COALESCE(uf_proprietario, '-') || '/' || tipo_proprietario, ',' ORDER BY pk) "
+                                   "FROM mdfe_reboque WHERE numero = :pN")),
+              QStringLiteral("XYZ-1111/4000/-/true/DONO DO REBOQUE LTDA/SP/0,QWE-2222/3000/-/false/-/-/0"));
+    // up to ten drivers: the eleventh refused with the limit's message
+    for (int i = e.Contar(ListaMDFe::Condutores); i < kLimiteCondutores; ++i)
+        EXPECT_TRUE(e.Incluir(ListaMDFe::Condutores, {{"codigo_condutor", 901}, {"nome_condutor", QStringLiteral("JOSE CONDUTOR")},
+                                                      {"cpf_condutor", QStringLiteral("111.444.777-35")}})
+                        .incluido);
+    EXPECT_TRUE(e.CondutoresNoLimite());
+    const EntradaMDFe::Inclusao onze = e.Incluir(ListaMDFe::Condutores, {{"codigo_condutor", 901}, {"nome_condutor", QStringLiteral("JOSE CONDUTOR")},
+                                                                         {"cpf_condutor", QStringLiteral("111.444.777-35")}});
+    EXPECT_FALSE(onze.incluido);
+    EXPECT_EQ(onze.mensagem, kLimiteCondutoresAtingido);
+    EXPECT_EQ(e.Contar(ListaMDFe::Condutores), kLimiteCondutores);
+
+    // endorsements; an insurance with endorsements is not removed
+    const int seguro = e.Linhas(ListaMDFe::Seguros).at(0).at(QStringLiteral("pk")).toInt();
+    EXPECT_EQ(e.IncluirAverbacao(seguro, QStringLiteral("  ")).mensagem, kAverbacaoVazia);
+    EXPECT_EQ(e.IncluirAverbacao(seguro, QStringLiteral(" AVB-0001-0002-0003-0004-0005-0006-0007 ")).mensagem, kAverbacaoInserida);
+    ASSERT_EQ(e.Averbacoes(seguro).size(), 1u);
+    EXPECT_EQ(e.Averbacoes(seguro)[0].second, QStringLiteral("AVB-0001-0002-0003-0004-0005-0"));
+    EXPECT_EQ(e.Excluir(ListaMDFe::Seguros, seguro), kSeguroComAverbacoes);
+    EXPECT_EQ(e.ExcluirAverbacao(e.Averbacoes(seguro)[0].first), QString());
+    EXPECT_EQ(e.Excluir(ListaMDFe::Seguros, seguro), QString());
+    EXPECT_EQ(e.Contar(ListaMDFe::Seguros), 0);
+    // a row of another manifest is not removed from this one
+    // (the carrier with a CNPJ: no driver of a manifest, whose layout takes a CPF)
+    const int condutor = e.Linhas(ListaMDFe::Condutores).at(1).at(QStringLiteral("pk")).toInt();
+    EXPECT_EQ(e.Linhas(ListaMDFe::Condutores).at(1).at(QStringLiteral("codigo_condutor")).toInt(), 902);
+    EntradaMDFe outra(db, true);
+    outra.Novo(QDate(2026, 12, 2));
+    EXPECT_FALSE(outra.Excluir(ListaMDFe::Condutores, condutor).isEmpty());
+    EXPECT_EQ(e.Excluir(ListaMDFe::Condutores, condutor), QString());
+    EXPECT_FALSE(e.CondutoresNoLimite());
+
+    // the row's own fields: a fixed set, bound; a text that is no number named
+    EXPECT_EQ(e.Definir({{"tara", QStringLiteral("oito")}}), QStringLiteral("O campo \"Tara em KG\" deve ser um número inteiro."));
+    EXPECT_THROW(e.Definir({{"status", QStringLiteral("Gerado")}}), std::invalid_argument);
+    EXPECT_EQ(e.Definir({{"rntrc", QStringLiteral(" 12345678 ")}, {"valor_total", QStringLiteral("1.234,56")}, {"peso_kg", QStringLiteral("800,5")},
+                         {"un_medida", QStringLiteral("KG")}, {"tipo_carga", QStringLiteral("Carga Geral")}, {"produto_predominante", QStringLiteral("PECAS")},
+                         {"tara", QStringLiteral("8000")}, {"capacidadekg", QStringLiteral("12000")}, {"capacidadem3", QStringLiteral("")},
+                         {"codigo_estado_inicio", 35}, {"codigo_estado_fim", 33}, {"renavan", QStringLiteral("123456789")}}),
+              QString());
+    EXPECT_EQ(texto(QStringLiteral("SELECT rntrc || '/' || valor_total || '/' || peso_kg || '/' || COALESCE(capacidadem3::text, '-') FROM mdfe WHERE numero = :pN")),
+              QStringLiteral("12345678/1234.56/800.500/-"));
+
+    // the fill fails on what the checks do not ask for: shown, the row still being entered
+    EXPECT_EQ(e.Definir({{"un_medida", QStringLiteral("XX")}}), QString());
+    const ResultadoTransporte falhou = e.SalvarEGerar(gerar);
+    EXPECT_EQ(falhou.tipo, Tipo::Recusado);
+    EXPECT_TRUE(falhou.mensagem.contains(QStringLiteral("unidade de medida"))) << falhou.mensagem.toStdString();
+    EXPECT_TRUE(e.Editando());
+    EXPECT_TRUE(e.Botoes().salvar);
+    EXPECT_EQ(texto(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN")), kStatusEmDigitacao);
+    EXPECT_EQ(e.Definir({{"un_medida", QStringLiteral("KG")}}), QString());
+
+    // generated once: the counters the fill wrote, the owner of the trailer, both loading places
+    const QString chaveCTe = GerarChaveAcesso(35, TDateTime::encodeDate(2024, 12, 2), QStringLiteral("12345678000195"), 1, 8, 1, 10000008, 57);
+    EXPECT_TRUE(e.Incluir(ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("CTE")}, {"chave_documento", chaveCTe}, {"uf", QStringLiteral("RJ")},
+                                                  {"codigo_cidade", 3304557}, {"cidade", QStringLiteral("RIO DE JANEIRO")}})
+                    .incluido);
+    const ResultadoTransporte g = e.SalvarEGerar(gerar);
+    ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN")), kStatusGerado);
+    const QByteArray xml = texto(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = :pN")).toUtf8();
+    EXPECT_EQ(e.Quantidade(QStringLiteral("CTE")), 1);
+    EXPECT_EQ(e.Quantidade(QStringLiteral("NFE")), 1);
+    EXPECT_TRUE(xml.contains("<qCTe>1</qCTe>")) << xml.toStdString();  // the NF-e row is not one of the CT-e listed
+    EXPECT_TRUE(xml.contains("<prop><CNPJ>11222333000181</CNPJ><RNTRC>87654321</RNTRC><xNome>DONO DO REBOQUE LTDA</xNome>")) << xml.toStdString();
+    EXPECT_EQ(xml.count("<cMunCarrega>3550308</cMunCarrega>"), 2);
+    EXPECT_FALSE(e.Editando());
+    EXPECT_FALSE(e.Botoes().salvar);
+    EXPECT_TRUE(e.Botoes().novo && e.Botoes().alterar);
+    // no second generation, no removal, no row added until "Alterar"
+    EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);
+    EXPECT_EQ(texto(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = :pN")).toUtf8(), xml);
+    const int percurso = e.Contar(ListaMDFe::Reboques);
+    EXPECT_FALSE(e.Excluir(ListaMDFe::Reboques, e.Linhas(ListaMDFe::Reboques).at(0).at(QStringLiteral("pk")).toInt()).isEmpty());
+    EXPECT_FALSE(e.Incluir(ListaMDFe::Lacres, {{"lacre", QStringLiteral("L1")}}).incluido);
+    EXPECT_EQ(e.Contar(ListaMDFe::Reboques), percurso);
+    EXPECT_EQ(e.Contar(ListaMDFe::Lacres), 0);
+    e.Fechar();  // a generated row stays generated
+    EXPECT_EQ(texto(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN")), kStatusGerado);
+
+    // "Alterar" reopens it through the desk; generated again with the CT-e counted
+    EXPECT_EQ(e.Alterar(reabrir), QString());
+    EXPECT_TRUE(e.Editando());
+    EXPECT_EQ(texto(QStringLiteral("SELECT status || '/' || COALESCE(arquivo_gerado, '-') FROM mdfe WHERE numero = :pN")),
+              kStatusEmDigitacao + QStringLiteral("/-"));
+    EXPECT_TRUE(e.Incluir(ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("CTE")}, {"chave_documento", chave}, {"uf", QStringLiteral("RJ")},
+                                                  {"codigo_cidade", 3304557}, {"cidade", QStringLiteral("RIO DE JANEIRO")}})
+                    .incluido);
+    EXPECT_EQ(e.Quantidade(QStringLiteral("CTE")), 2);
+    ASSERT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Gerado);
+    EXPECT_TRUE(texto(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = :pN")).contains(QStringLiteral("<qCTe>2</qCTe>")));
+
+    // a manifest closed while being entered stays "Em Digitação"
+    outra.Fechar();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN"), {{QStringLiteral(":pN"), outra.Numero()}}, db).toString(),
+              kStatusEmDigitacao);
+
+    // the NF-e manifest's checks, in their order
+    EntradaMDFe nfe(db, false);
+    const int m = nfe.Novo(QDate(2026, 12, 2));
+    const auto falha = [&] { const auto f = nfe.Validar(); return f ? f->mensagem : QString(); };
+    const std::vector<std::pair<std::function<void()>, QString>> nfePassos{
+        {[] {}, QStringLiteral("É Necessario Inserir a UF de carregamento na Aba Geral")},
+        {[&] { nfe.Definir({{"codigo_estado_inicio", 35}}); }, QStringLiteral("É Necessario Inserir a UF de descarregamento na Aba Geral")},
+        {[&] { nfe.Definir({{"codigo_estado_fim", 33}}); }, QStringLiteral("É Necessario Inserir ao menos uma Cidade de Carregamento na Aba Geral")},
+        {[&] { nfe.Incluir(ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"codigo_cidade", 3509502}, {"nome_cidade", QStringLiteral("CAMPINAS")}}); },
+         QStringLiteral("É Necessario Inserir ao menos uma NFe na Aba Documentos")},
+        {[&] { nfe.Incluir(ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("NFE")}, {"chave_documento", chave}, {"cidade", QStringLiteral("RIO")}}); },
+         QStringLiteral("É Necessario informar o tipo de Rodado na Aba Modal/Veiculo de Tração")},
+        {[&] { nfe.Definir({{"tipo_rodado_veiculo", QStringLiteral("Toco")}, {"tipo_carroceria_veiculo", QStringLiteral("Aberta")}, {"uf_licenciamento_veiculo", 35}}); },
+         QStringLiteral("É Necessario informar a Placa do Veiculo na Aba Modal/Veiculo de Tração")},
+        {[&] { nfe.Definir({{"placa_veiculo", QStringLiteral("ABC-1234")}}); },
+         QStringLiteral("É Necessario informar a Capacidade em M3 do Veiculo na Aba Modal/Veiculo de Tração")},
+        {[&] { nfe.Definir({{"capacidadem3", QStringLiteral("60")}}); }, QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores")},
+        {[&] { nfe.Incluir(ListaMDFe::Condutores, {{"codigo_condutor", 901}, {"nome_condutor", QStringLiteral("J")}, {"cpf_condutor", QStringLiteral("1")}}); },
+         QStringLiteral("É Necessario informar a Unidade de Medida na Aba Totalizadores")},
+        {[&] { nfe.Definir({{"un_medida", QStringLiteral("TON")}}); }, QString()},
+    };
+    for (const auto& [fazer, mensagem] : nfePassos) {
+        fazer();
+        EXPECT_EQ(falha(), mensagem);
+    }
+    EXPECT_EQ(ValidacoesMDFe(false).size(), 11u);
+    EXPECT_GT(m, n);
 }

@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -66,7 +67,15 @@ void TFrmGerenciarTransporte::paginaPeriodo(QVBoxLayout* raiz)
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         e->setCalendarPopup(true);
     }
-    l->addWidget(new QLabel(QStringLiteral("Pesquisar Por: Número  Valor Da Pesquisa:"), this));
+    if (m_d.documento == Documento::CTe) {
+        l->addWidget(new QLabel(QStringLiteral("Pesquisar Por: Número  Valor Da Pesquisa:"), this));
+    } else {
+        l->addWidget(new QLabel(QStringLiteral("Pesquisar Por:"), this));
+        m_pesquisarPor = new QComboBox(this);
+        m_pesquisarPor->addItems({QStringLiteral("Número"), QStringLiteral("Tipo Documento")});
+        l->addWidget(m_pesquisarPor);
+        l->addWidget(new QLabel(QStringLiteral("Valor Da Pesquisa:"), this));
+    }
     m_pesquisa = new QLineEdit(this);
     l->addWidget(m_pesquisa);
     m_pesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
@@ -154,16 +163,22 @@ QPushButton* TFrmGerenciarTransporte::Botao(const QString& texto) const
 void TFrmGerenciarTransporte::Listar()
 {
     std::optional<int> numero;
+    std::optional<QString> tipo;
     bool ok = false;
-    const int n = m_pesquisa->text().trimmed().toInt(&ok);
-    if (ok) numero = n;
+    const QString valor = m_pesquisa->text().trimmed();
+    if (m_pesquisarPor && m_pesquisarPor->currentIndex() == 1) {
+        if (!valor.isEmpty()) tipo = valor.toUpper();
+    } else if (const int n = valor.toInt(&ok); ok) {
+        numero = n;
+    }
     const std::optional<int> atual = NumeroAtual();
     try {
-        m_linhas = ListarTransporte(m_db, m_d, m_de->date(), m_ate->date(), numero);
+        m_linhas = ListarTransporte(m_db, m_d, m_de->date(), m_ate->date(), numero, tipo);
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
+    if (tipo && m_linhas.empty()) funcoes::Alerta(QStringLiteral("Não Existe  nenhum Registro Com Esses Parametros"));
     m_grade->setRowCount(int(m_linhas.size()));
     for (int i = 0; i < int(m_linhas.size()); ++i) {
         const LinhaListaTransporte& x = m_linhas[size_t(i)];

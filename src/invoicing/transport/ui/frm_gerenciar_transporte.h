@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +97,7 @@ private:
     QDateEdit* m_de = nullptr;
     QDateEdit* m_ate = nullptr;
     QLineEdit* m_pesquisa = nullptr;
+    QComboBox* m_pesquisarPor = nullptr;  // the MDF-e's "Número" / "Tipo Documento"
     QTableWidget* m_grade = nullptr;
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,

@@ -1,0 +1,247 @@
+// The MDF-e entry window offscreen, driven by F2, F3 and F4: the checks shown on their tab, the lists
+// written from the fields (drivers, trailer with its owner, documents and their counter), generated
+// once on the desk's worker, again after "Alterar"; the MDF-e management desk offering "Emitir" and
+// its "Tipo Documento" search. PNGs in QVR_CAPTURAS.
+
+#include "apoio_transporte.h"
+#include "component/mdfe_componente_apoio.h"
+
+#include "fiscal/framework/dfeutil.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
+#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/ui/frm_emitir_mdfe.h"
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "platform/messagebox.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace transportdesk;
+
+namespace {
+
+struct MesaMDFeDoFio {
+    std::unique_ptr<RIDOzMDFe> mdfe;
+    std::unique_ptr<nfedesk::DiarioOperacoes> diario;
+    std::unique_ptr<MesaMDFe> mesa;
+};
+
+TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe"));
+    transporttest::PrepararBase(db);
+    for (const char* sql :
+         {"INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+          "(35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS'), (33, 'RJ', 'RIO DE JANEIRO', '3304557', 'RIO DE JANEIRO') "
+          "ON CONFLICT DO NOTHING",
+          "DELETE FROM transportadoras WHERE codigo = 901",
+          "INSERT INTO transportadoras (codigo, nome, cpf, cnpj) VALUES (901, 'JOSE CONDUTOR', '111.444.777-35', '')",
+          "INSERT INTO veiculos (codigo) VALUES (7) ON CONFLICT DO NOTHING",
+          "UPDATE veiculos SET placa = 'ABC-1234', tipo_carroceria = 'Fechada', tipo_rodado = 'Truck ' WHERE codigo = 7"})
+        transporttest::Executar(db, QString::fromUtf8(sql));
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        mdfetest::configurar(*h->mdfe);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_fio_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirMDFe janela(db, trabalhador, true);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
+    EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_LE(janela.minimumSizeHint().height(), 740);
+    EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_FALSE(janela.BotaoIncluir(ListaMDFe::Condutores)->isEnabled());
+
+    QTest::keyClick(&janela, Qt::Key_F2);
+    const int numero = janela.Entrada().Numero();
+    ASSERT_GT(numero, 0);
+    const auto coluna = [&](const QString& sql) { return funcoes::ValorSQL(sql, {{QStringLiteral(":pN"), numero}}, db).toString(); };
+    EXPECT_EQ(coluna(QStringLiteral("SELECT status || '/' || tipo_modal FROM mdfe WHERE numero = :pN")), kStatusEmDigitacao + QStringLiteral("/RODOVIÁRIO"));
+    EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_FALSE(janela.BotaoNovo()->isEnabled());
+    const auto campo = [&](const char* nome) { return qobject_cast<QLineEdit*>(janela.Campo(QString::fromLatin1(nome))); };
+    const auto lista = [&](const char* nome) { return qobject_cast<QComboBox*>(janela.Campo(QString::fromLatin1(nome))); };
+    const auto digitar = [&](const char* nome, const QString& texto) {
+        QLineEdit* e = campo(nome);
+        e->clear();
+        QTest::keyClicks(e, texto);
+        emit e->editingFinished();
+    };
+    const auto escolher = [&](const char* nome, const QString& texto) {
+        QComboBox* b = lista(nome);
+        b->setCurrentIndex(b->findText(texto));
+        ASSERT_GE(b->currentIndex(), 0) << nome;
+    };
+
+    // F4 from a list (where F4 would open its popup): the first check, its tab shown
+    QTest::keyClick(lista("codigo_estado_inicio"), Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos"));
+    EXPECT_EQ(janela.Paginas()->tabText(janela.Paginas()->currentIndex()), QStringLiteral("Documentos"));
+    EXPECT_EQ(campo("tipo_documento")->text(), QStringLiteral("CTE"));
+    // masked fields left blank are stored blank, not as their separators
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COALESCE(placa_veiculo, '') || '/' || COALESCE(cep_local_carga, '') FROM mdfe WHERE numero = :pN")),
+              QStringLiteral("/"));
+
+    escolher("codigo_estado_inicio", QStringLiteral("SP"));
+    escolher("codigo_estado_fim", QStringLiteral("RJ"));
+    escolher("cidade_carregamento", QStringLiteral("CAMPINAS"));
+    janela.BotaoIncluir(ListaMDFe::Carregamento)->click();
+    EXPECT_EQ(coluna(QStringLiteral("SELECT nome_estado || '/' || codigo_cidade || '/' || nome_cidade FROM mdfe_carregamento WHERE numero = :pN")),
+              QStringLiteral("SP/3509502/CAMPINAS"));
+    const QString chave =
+        GerarChaveAcesso(35, TDateTime::encodeDate(2024, 12, 2), QStringLiteral("12345678000195"), 1, 5, 1, 10000005, 57);
+    digitar("chave_documento", chave.left(43));
+    escolher("cidade", QStringLiteral("RIO DE JANEIRO"));
+    janela.BotaoIncluir(ListaMDFe::Documentos)->click();
+    EXPECT_EQ(caixas.last().text, kChaveTamanho);
+    digitar("chave_documento", chave);
+    // a city is typed with its blanks, in any case
+    lista("cidade")->setCurrentIndex(0);
+    lista("cidade")->setFocus();
+    QTest::keyClicks(lista("cidade"), QStringLiteral("rio de janeiro"));
+    janela.BotaoIncluir(ListaMDFe::Documentos)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Documento Inserido Com Sucesso"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT tipo_documento || '/' || uf || '/' || codigo_cidade || '/' || cidade FROM mdfe_documentos WHERE numero = :pN")),
+              QStringLiteral("CTE/RJ/3304557/RIO DE JANEIRO"));
+    EXPECT_EQ(campo("quantidade_cte")->text(), QStringLiteral("1"));
+    EXPECT_EQ(janela.Grade(ListaMDFe::Documentos)->rowCount(), 1);
+    EXPECT_TRUE(campo("chave_documento")->text().isEmpty());
+
+    QTest::keyClick(campo("chave_documento"), Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores"));
+    EXPECT_EQ(janela.Paginas()->tabText(janela.Paginas()->currentIndex()), QStringLiteral("Modal"));
+    digitar("codigo_condutor", QStringLiteral("999"));
+    EXPECT_EQ(caixas.last().text, kCodigoNaoEncontrado);
+    digitar("codigo_condutor", QStringLiteral("901"));
+    EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("JOSE CONDUTOR"));
+    janela.BotaoIncluir(ListaMDFe::Condutores)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Transportadora Incluida Com Sucesso"));
+    digitar("contratantes_cnpj", QStringLiteral("98.765.432/0001-98"));
+    janela.BotaoIncluir(ListaMDFe::Contratantes)->click();
+    // the vehicle by its code; the trailer of another owner, its tab enabled by the tick
+    digitar("rntrc", QStringLiteral("12345678"));
+    digitar("codigo_veiculo", QStringLiteral("7"));
+    EXPECT_EQ(campo("placa_veiculo")->text(), QStringLiteral("ABC-1234"));
+    EXPECT_EQ(lista("tipo_rodado_veiculo")->currentText(), QStringLiteral("Truck "));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario informar a UF de Licenciamento do Veiculo na Aba Modal/Veiculo de Tração"));
+    escolher("uf_licenciamento_veiculo", QStringLiteral("SP"));
+    for (auto [c, v] : {std::pair{"tara", "8000"}, {"capacidadekg", "12000"}, {"capacidadem3", "60"}, {"valor_total", "35000,00"},
+                        {"peso_kg", "1250,5"}, {"produto_predominante", "PECAS AUTOMOTIVAS"}, {"ncm", "87089990"}})
+        digitar(c, QString::fromUtf8(v));
+    escolher("un_medida", QStringLiteral("KG"));
+    escolher("tipo_carga", QStringLiteral("Carga Geral"));
+    digitar("tara_reboque", QStringLiteral("5000"));
+    QTest::keyClicks(campo("placa_reboque"), QStringLiteral("XYZ9876"));
+    auto* dono = qobject_cast<QCheckBox*>(janela.Campo(QStringLiteral("reboque_proprio")));
+    auto* abasReboque = qobject_cast<QTabWidget*>(campo("proprietario_nome")->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_NE(abasReboque, nullptr);
+    EXPECT_FALSE(abasReboque->isTabEnabled(1));
+    dono->click();
+    EXPECT_TRUE(abasReboque->isTabEnabled(1));
+    janela.BotaoIncluir(ListaMDFe::Reboques)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Por Favor Preencher o CPF/CNPJ do Proprietário do Reboque"));
+    digitar("proprietario_cpfcnpj", QStringLiteral("11.222.333/0001-81"));
+    digitar("proprietario_rntrc", QStringLiteral("87654321"));
+    digitar("proprietario_nome", QStringLiteral("DONO DO REBOQUE LTDA"));
+    digitar("proprietario_ie", QStringLiteral("ISENTO"));
+    escolher("proprietario_uf", QStringLiteral("SP"));
+    janela.BotaoIncluir(ListaMDFe::Reboques)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Reboque Inserido Com Sucesso"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT placa || '/' || tara || '/' || reboque_proprio || '/' || nome_proprietario || '/' || uf_proprietario || '/' || "
+                                    "tipo_carroceria FROM mdfe_reboque WHERE numero = :pN")),
+              QStringLiteral("XYZ-9876/5000/true/DONO DO REBOQUE LTDA/SP/Aberta"));
+
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN")), kStatusGerado);
+    const QString xml = coluna(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = :pN"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<qCTe>1</qCTe>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<xNome>DONO DO REBOQUE LTDA</xNome>")));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT valor_total || '/' || peso_kg || '/' || un_medida FROM mdfe WHERE numero = :pN")),
+              QStringLiteral("35000.00/1250.500/KG"));
+    EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_TRUE(janela.BotaoAlterar()->isEnabled());
+    EXPECT_FALSE(janela.BotaoExcluir(ListaMDFe::Documentos)->isEnabled());
+    const int antes = caixas.count();
+    QTest::keyClick(&janela, Qt::Key_F4);  // no second generation
+    EXPECT_EQ(caixas.count(), antes);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = :pN")), xml);
+
+    QTest::keyClick(&janela, Qt::Key_F3);
+    EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(coluna(QStringLiteral("SELECT status || '/' || COALESCE(arquivo_gerado, '-') FROM mdfe WHERE numero = :pN")),
+              kStatusEmDigitacao + QStringLiteral("/-"));
+    // a removal asks first; the counter follows
+    janela.Grade(ListaMDFe::Documentos)->setCurrentCell(0, 0);
+    caixas.answer(true);
+    janela.BotaoExcluir(ListaMDFe::Documentos)->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Confirma Exclusão do Item Selecionado?"));
+    EXPECT_EQ(janela.Entrada().Contar(ListaMDFe::Documentos), 0);
+    EXPECT_EQ(campo("quantidade_cte")->text(), QStringLiteral("0"));
+    digitar("chave_documento", chave);
+    escolher("cidade", QStringLiteral("RIO DE JANEIRO"));
+    janela.BotaoIncluir(ListaMDFe::Documentos)->click();
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    QTest::keyClick(&janela, Qt::Key_F3);
+    const QString pasta = qEnvironmentVariable("QVR_CAPTURAS");
+    if (!pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        janela.resize(1366, 740);
+        janela.Paginas()->setCurrentIndex(0);
+        janela.grab().save(QDir(pasta).filePath(QStringLiteral("emitir-mdfe.png")));
+        janela.Paginas()->setCurrentIndex(2);
+        janela.grab().save(QDir(pasta).filePath(QStringLiteral("emitir-mdfe-modal.png")));
+    }
+    QTest::keyClick(&janela, Qt::Key_Escape);  // closed while being entered
+    EXPECT_EQ(coluna(QStringLiteral("SELECT status FROM mdfe WHERE numero = :pN")), kStatusEmDigitacao);
+
+    // the management desk: "Emitir" and the double-click open the entry; "Tipo Documento" searches the modal
+    TFrmGerenciarTransporte gerenciar(DescritorMDFe(), db, trabalhador);
+    std::vector<std::optional<int>> aberturas;
+    gerenciar.abrirEmissao = [&](std::optional<int> n) { aberturas.push_back(n); };
+    gerenciar.Listar();
+    ASSERT_NE(gerenciar.Botao(QStringLiteral("Emitir")), nullptr);
+    EXPECT_FALSE(gerenciar.Botao(QStringLiteral("Emitir"))->isHidden());
+    gerenciar.Botao(QStringLiteral("Emitir"))->click();
+    auto* por = gerenciar.findChild<QComboBox*>();
+    ASSERT_NE(por, nullptr);
+    por->setCurrentIndex(1);
+    auto* valor = gerenciar.findChild<QLineEdit*>();
+    valor->setText(QStringLiteral("aéreo"));
+    gerenciar.Listar();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Não Existe  nenhum Registro Com Esses Parametros"));
+    EXPECT_TRUE(gerenciar.Linhas().empty());
+    valor->setText(QStringLiteral("rodoviário"));
+    gerenciar.Listar();
+    ASSERT_EQ(gerenciar.Linhas().size(), 1u);
+    emit gerenciar.Grade()->cellDoubleClicked(0, 0);
+    ASSERT_EQ(aberturas.size(), 2u);
+    EXPECT_FALSE(aberturas[0].has_value());
+    EXPECT_EQ(aberturas[1], std::optional<int>(numero));
+    // reopened from the desk: "Alterar" offered, nothing editable until then
+    TFrmEmitirMDFe reaberta(db, trabalhador, true);
+    ASSERT_TRUE(reaberta.Abrir(numero));
+    EXPECT_TRUE(reaberta.BotaoAlterar()->isEnabled());
+    EXPECT_FALSE(reaberta.BotaoSalvar()->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(reaberta.Campo(QStringLiteral("rntrc")))->text(), QStringLiteral("12345678"));
+    EXPECT_EQ(reaberta.Grade(ListaMDFe::Reboques)->rowCount(), 1);
+}
+
+}  // namespace
