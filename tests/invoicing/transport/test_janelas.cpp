@@ -367,7 +367,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     const auto digitar = [&](const char* campo, const QString& texto) {
         QLineEdit* e = janela.Campo(QString::fromLatin1(campo));
         e->setFocus();
-        e->setCursorPosition(0);
+        e->selectAll();
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Tab);
         emit e->editingFinished();
