@@ -36,6 +36,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -336,6 +338,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     QTemporaryDir dir;
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_emitir"));
     transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
     const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
     qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
@@ -354,10 +357,20 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     platform::ScriptedMessageBox caixas;
     TFrmEmitirCTe janela(db, trabalhador);
     EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_LE(janela.minimumSizeHint().height(), 700);
+    janela.resize(1366, 700);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
     QTest::keyClick(&janela, Qt::Key_F2);
     const int numero = janela.Entrada().Numero();
     ASSERT_GT(numero, 0);
+    // typing starts at "Emissão", today's date; Enter moves on to the CFOP
+    EXPECT_TRUE(janela.Campo(QStringLiteral("emissao"))->hasFocus());
+    EXPECT_EQ(janela.Campo(QStringLiteral("emissao"))->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(janela.Campo(QStringLiteral("emissao")), Qt::Key_Return);
+    EXPECT_TRUE(janela.Campo(QStringLiteral("cfop"))->hasFocus());
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
@@ -398,15 +411,89 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Destinatário"));
     digitar("codigo_destinatario", QStringLiteral("2"));
-    // the rest of the row as the management desk's fixture has it (cities, values, taxes)
-    transporttest::Executar(db, QStringLiteral("UPDATE cte c SET emissao = DATE '2026-12-02', tipo_servico = f.tipo_servico, "
-                                               "codigo_cidade_ini = 3509502, nome_cidade_ini = 'CAMPINAS', estado_ini = 'SP', "
-                                               "codigo_cidade_fim = 3304557, nome_cidade_fim = 'RIO DE JANEIRO', estado_fim = 'RJ', "
-                                               "total_servico = 1500, valor_receber = 1500, cst_icms = '00', bc_icms = 1500, "
-                                               "aliquota_icms = 12, valor_icms = 180, declaracao = false, responsavel_seguro = 4, "
-                                               "codigo_seguradora = 5, outras_caracteristicas = 'PALETIZADA', cfop = 5353, "
-                                               "natureza_operacao = 'PRESTACAO DE SERVICO DE TRANSPORTE', total_carga = 35000 "
-                                               "FROM (SELECT 0 AS tipo_servico) f WHERE c.numero = ") + QString::number(numero));
+    // the rest of the form typed: the operation and its CFOP, whose nature comes with it
+    digitar("emissao", QStringLiteral("02122026"));
+    digitar("cfop", QStringLiteral("5353"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("natureza_operacao"))->text(),
+              QString::fromLatin1(transporttest::kDescricaoCfop5353).left(60));
+    const auto descer = [&](const char* lista, int vezes) {
+        QComboBox* c = janela.Lista(QString::fromLatin1(lista));
+        c->setFocus();
+        for (int i = 0; i < vezes; ++i) QTest::keyClick(c, Qt::Key_Down);
+    };
+    descer("tomador_servico", 3);  // "Destinatario"
+    EXPECT_EQ(janela.Lista(QStringLiteral("tomador_servico"))->currentText(), QStringLiteral("Destinatario"));
+    // the places: the state first, then its municipality
+    EXPECT_FALSE(janela.Lista(QStringLiteral("codigo_cidade_ini"))->isEnabled());
+    const auto local = [&](const char* sufixo, const QString& uf, const QString& cidade) {
+        QComboBox* e = janela.Lista(QStringLiteral("estado_") + QString::fromLatin1(sufixo));
+        e->setFocus();
+        QTest::keyClicks(e, uf);
+        ASSERT_EQ(e->currentText(), uf);
+        QComboBox* c = janela.Lista(QStringLiteral("codigo_cidade_") + QString::fromLatin1(sufixo));
+        ASSERT_TRUE(c->isEnabled());
+        const int i = c->findText(cidade);
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+    };
+    local("ini", QStringLiteral("SP"), QStringLiteral("CAMPINAS"));
+    local("fim", QStringLiteral("RJ"), QStringLiteral("RIO DE JANEIRO"));
+    digitar("outras_caracteristicas", QStringLiteral("PALETIZADA"));
+    // a second unit removed after the question, kept on no
+    digitar("un_carga", QStringLiteral("UN"));
+    digitar("qtd_carga", QStringLiteral("12"));
+    janela.BotaoIncluirUnidade()->click();
+    QTableWidget* unidades = janela.Grade(QStringLiteral("cte_unidades"));
+    ASSERT_EQ(unidades->rowCount(), 2);
+    EXPECT_EQ(unidades->item(1, 2)->text(), QStringLiteral("PESO BRUTO"));  // the measure kept from the unit before
+    caixas.answer(false);
+    qobject_cast<QAbstractButton*>(unidades->cellWidget(1, 0))->click();
+    EXPECT_EQ(caixas.last().text, kConfirmaExclusao);
+    EXPECT_EQ(unidades->rowCount(), 2);
+    caixas.answer(true);
+    qobject_cast<QAbstractButton*>(unidades->cellWidget(1, 0))->click();
+    EXPECT_EQ(unidades->rowCount(), 1);
+    EXPECT_EQ(janela.Entrada().Contar(QStringLiteral("cte_unidades")), 1);
+    // parties: the insurer by the look-up, a shipper typed and emptied again
+    QSqlRecord escolhido;
+    escolhido.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+    escolhido.setValue(0, 5);
+    QString pesquisado;
+    janela.pesquisar = [&](const shell::ConfigPesquisa& c) {
+        pesquisado = c.titulo;
+        return std::optional<QSqlRecord>(escolhido);
+    };
+    janela.BotaoPesquisa(QStringLiteral("codigo_seguradora"))->click();
+    EXPECT_EQ(pesquisado, QStringLiteral("Pesquisa De Clientes"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("codigo_seguradora"))->text(), QStringLiteral("5"));
+    EXPECT_FALSE(janela.Campo(QStringLiteral("nome_seguradora"))->text().isEmpty());
+    digitar("codigo_expedidor", QStringLiteral("3"));
+    EXPECT_FALSE(janela.Campo(QStringLiteral("nome_expedidor"))->text().isEmpty());
+    janela.Campo(QStringLiteral("codigo_expedidor"))->clear();
+    emit janela.Campo(QStringLiteral("codigo_expedidor"))->editingFinished();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo  não encontrada"));
+    EXPECT_TRUE(janela.Campo(QStringLiteral("nome_expedidor"))->text().isEmpty());
+    descer("responsavel_seguro", 3);  // "Destinatario"
+    // values, a component and the ICMS (situation 000, its first item)
+    digitar("total_carga", QStringLiteral("35.000,00"));
+    digitar("componente", QStringLiteral("FRETE PESO"));
+    digitar("valor_componente", QStringLiteral("1.200,00"));
+    janela.BotaoIncluirComponente()->click();
+    QTableWidget* componentes = janela.Grade(QStringLiteral("cte_componentes"));
+    ASSERT_EQ(componentes->rowCount(), 1);
+    EXPECT_EQ(componentes->item(0, 2)->text(), QStringLiteral("1.200,00"));
+    EXPECT_TRUE(janela.Campo(QStringLiteral("componente"))->text().isEmpty());
+    digitar("total_servico", QStringLiteral("1.500,00"));
+    digitar("valor_receber", QStringLiteral("1500"));
+    digitar("bc_icms", QStringLiteral("1.500,00"));
+    digitar("aliquota_icms", QStringLiteral("12"));
+    digitar("valor_icms", QStringLiteral("180,00"));
+    EXPECT_EQ(janela.Lista(QStringLiteral("cst_icms"))->currentText(), QStringLiteral("000 - TRIBUTADO INTEGRALMENTE"));
+    janela.Texto(QStringLiteral("obs"))->setFocus();
+    QTest::keyClicks(janela.Texto(QStringLiteral("obs")), QStringLiteral("ENTREGA AGENDADA"));
+    janela.Paginas()->setCurrentIndex(2);
+    capturar(janela, QStringLiteral("emitir-cte-valores"));
+    janela.Paginas()->setCurrentIndex(0);
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
@@ -414,6 +501,25 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero_averbacao_seguro FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db)
                   .toString(),
               QStringLiteral("000777"));
+    // the row as typed, and its document
+    const auto linha = [&](const char* c) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM cte WHERE numero = :pN").arg(QString::fromLatin1(c)),
+                                 {{QStringLiteral(":pN"), numero}}, db);
+    };
+    EXPECT_EQ(linha("cfop").toInt(), 5353);
+    EXPECT_EQ(linha("tomador_servico").toInt(), 3);
+    EXPECT_EQ(linha("responsavel_seguro").toInt(), 3);
+    EXPECT_EQ(linha("estado_ini").toString(), QStringLiteral("SP"));
+    EXPECT_EQ(linha("codigo_cidade_ini").toInt(), 3509502);
+    EXPECT_EQ(linha("nome_cidade_fim").toString(), QStringLiteral("RIO DE JANEIRO"));
+    EXPECT_EQ(linha("cst_icms").toString(), QStringLiteral("000"));
+    EXPECT_DOUBLE_EQ(linha("total_servico").toDouble(), 1500.0);
+    EXPECT_DOUBLE_EQ(linha("total_carga").toDouble(), 35000.0);
+    EXPECT_EQ(linha("obs").toString(), QStringLiteral("ENTREGA AGENDADA"));
+    EXPECT_EQ(linha("emissao").toDate(), QDate(2026, 12, 2));
+    const QString xml = linha("arquivo_gerado").toString();
+    for (const char* trecho : {"<CFOP>5353</CFOP>", "<cMunIni>3509502</cMunIni>", "<UFFim>RJ</UFFim>", "<vTPrest>1500.00</vTPrest>"})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(trecho))) << trecho;
     EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
     const int caixasAntes = caixas.count();
     QTest::keyClick(&janela, Qt::Key_F4);  // no second generation

@@ -207,10 +207,15 @@ QWidget* TFrmEmitirCTe::montarGeral()
     cfop->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), cfop));
     auto* pesquisaCfop = new QPushButton(QStringLiteral("..."), operacao);
     pesquisaCfop->setFocusPolicy(Qt::NoFocus);
+    pesquisaCfop->setMaximumWidth(32);
     pesquisaCfop->setToolTip(QStringLiteral("Pesquisa De CFOP (F8 no campo)"));
     m_pesquisas.emplace_back(QStringLiteral("cfop"), pesquisaCfop);
     QLineEdit* natureza = novoCampo(QStringLiteral("natureza_operacao"), operacao);
     natureza->setMaxLength(60);
+    natureza->setMinimumWidth(380);
+    numero->setMaximumWidth(90);
+    emissao->setMaximumWidth(100);
+    cfop->setMaximumWidth(70);
     fo->addWidget(new QLabel(QStringLiteral("Número"), operacao), 0, 0);
     fo->addWidget(numero, 0, 1);
     fo->addWidget(new QLabel(QStringLiteral("Emissão"), operacao), 0, 2);
@@ -321,7 +326,10 @@ QWidget* TFrmEmitirCTe::montarGeral()
     connect(pesquisaCfop, &QPushButton::clicked, this, [this] { PesquisarCfop(); });
     connect(cfop, &QLineEdit::editingFinished, this, [this, cfop, natureza] {
         if (!m_entrada.Editando() || m_carregando) return;
-        if (m_entrada.DefinirCfop(cfop->text())) natureza->setText(m_entrada.Valor(QStringLiteral("natureza_operacao")).toString());
+        if (m_entrada.DefinirCfop(cfop->text())) {
+            natureza->setText(m_entrada.Valor(QStringLiteral("natureza_operacao")).toString());
+            natureza->setCursorPosition(0);
+        }
     });
     connect(m_incluirNota, &QPushButton::clicked, this, [this] {
         if (!m_entrada.Editando()) return;
@@ -353,6 +361,7 @@ QWidget* TFrmEmitirCTe::montarEnvolvidos()
         c->setMaximumWidth(110);
         auto* b = new QPushButton(QStringLiteral("..."), grupo);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setMaximumWidth(32);
         b->setToolTip(QStringLiteral("Pesquisa De Clientes (F8 no campo)"));
         m_pesquisas.emplace_back(codigo, b);
         QLineEdit* n = novoCampo(QString::fromLatin1(p.nome), grupo);
@@ -454,6 +463,7 @@ QWidget* TFrmEmitirCTe::montarValores()
     f2->addRow(QStringLiteral("Aliquota ICMS ST"), valor("aliquota_icms_st", st));
     f2->addRow(QStringLiteral("Valor ICMS ST"), valor("valor_icms_st", st));
     fi->addWidget(st, 1, 1);
+    fi->setRowStretch(2, 1);
     grade->addWidget(impostos, 0, 1, 2, 1);
     grade->setRowStretch(1, 1);
 
