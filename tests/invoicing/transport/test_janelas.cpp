@@ -5,9 +5,11 @@
 #include "apoio_transporte.h"
 #include "cte_apoio.h"
 
+#include "fiscal/framework/ssl/dfessl_wincrypt.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/print/dacte/dacterl.h"
 #include "fiscal/print/vinculo/impressaodacte.h"
+#include "invoicing/transport/certificado_transporte.h"
 #include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
@@ -32,6 +34,7 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -532,6 +535,128 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     janela.close();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
+    // a stored CT-e opened from the management desk shows its row, lists and grids
+    transporttest::InserirCTe(db, 60);
+    TFrmEmitirCTe aberto(db, trabalhador);
+    ASSERT_TRUE(aberto.Abrir(60));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("cfop"))->text(), QStringLiteral("5353"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("estado_ini"))->currentText(), QStringLiteral("SP"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("codigo_cidade_ini"))->currentText(), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("codigo_cidade_fim"))->currentText(), QStringLiteral("RIO DE JANEIRO"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("responsavel_seguro"))->currentIndex(), 4);
+    EXPECT_EQ(aberto.Lista(QStringLiteral("cst_icms"))->currentText().left(3), QStringLiteral("000"));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("total_servico"))->text(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("codigo_seguradora"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_notas_referenciadas"))->rowCount(), 2);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_componentes"))->rowCount(), 3);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_unidades"))->rowCount(), 2);
+    EXPECT_TRUE(aberto.BotaoAlterar()->isEnabled());
+    EXPECT_TRUE(aberto.Campo(QStringLiteral("rntrc"))->isReadOnly());
+    // out of editing a grid's removal does nothing and asks nothing
+    const int antesDaExclusao = caixas.count();
+    qobject_cast<QAbstractButton*>(aberto.Grade(QStringLiteral("cte_unidades"))->cellWidget(0, 0))->click();
+    EXPECT_EQ(caixas.count(), antesDaExclusao);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_unidades"))->rowCount(), 2);
+    QTest::keyClick(&aberto, Qt::Key_F3);
+    EXPECT_FALSE(aberto.Campo(QStringLiteral("rntrc"))->isReadOnly());
+    EXPECT_TRUE(aberto.Lista(QStringLiteral("codigo_cidade_ini"))->isEnabled());
+    aut.stop();
+}
+
+// "Verificar Status" of the CT-e on a station without a certificate serial: without the right to
+// change the parameters nothing is asked or stored; with it the station's certificate is picked
+// once, stored, logged and set on the desk's component, and the check runs with it; the next check
+// asks nothing.
+TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
+{
+    QTemporaryDir dir, store;
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_status_cert"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET certificado_numserie = NULL"));
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    // the station's store holds the company's certificate; its serial is what the picker gives
+    QString serie;
+    {
+        RIDOzCTe leitura;
+        transporttest::ConfigurarCTe(leitura, certsJanelas(), tabela, dir.filePath(QStringLiteral("Docs")));
+        serie = leitura.SSL().CertNumeroSerie();
+    }
+    ASSERT_FALSE(serie.isEmpty());
+    TDFeCertStore::SetPastaRaiz(store.path());
+    const QString my = TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My"));
+    ASSERT_TRUE(QDir().mkpath(my));
+    const QString pfx = my + QStringLiteral("/empresa.pfx");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(certsJanelas().clientPfx), pfx));
+    QFile::setPermissions(pfx, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, dir.filePath(QStringLiteral("Docs")));
+        // as the station's parameters leave it: the store, no serial
+        h->cte->Configuracoes().Geral().SetSSLCryptLib(cryWinCrypt);
+        h->cte->Configuracoes().Certificados().SetArquivoPFX(QString());
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_status_cert_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_status_cert_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    int perguntas = 0;
+    bool direito = false;
+    QStringList registro;
+    TFrmStatusTransporte janela(DescritorCTe(), trabalhador);
+    janela.certificado = [&] {
+        return CertificadoDoStatusCTe(
+            db, transporttest::kEstacao, std::nullopt,
+            [&] {
+                ++perguntas;
+                return serie;
+            },
+            [&](QString& mensagem) {
+                if (!direito) mensagem = QStringLiteral("Usuário sem permissão para acessar esta opção.");
+                return direito;
+            },
+            [&](const QString& texto) { registro << texto; });
+    };
+    const auto gravado = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(certificado_numserie, '') FROM parametros_nota WHERE estacao = 1"), {}, db)
+            .toString();
+    };
+    const auto mostrou = [&](const QString& texto) {
+        for (const auto& c : caixas.shown())
+            if (c.text.contains(texto)) return true;
+        return false;
+    };
+    // no right: nothing asked, nothing stored, said in Portuguese
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(gravado(), QString());
+    EXPECT_TRUE(mostrou(QStringLiteral("o certificado não foi gravado")));
+    EXPECT_TRUE(registro.isEmpty());
+    EXPECT_TRUE(janela.Botao()->isEnabled());
+    // the right: asked once, stored, logged, and the check runs on the certificate chosen
+    direito = true;
+    caixas.clear();
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(gravado(), serie);
+    EXPECT_TRUE(mostrou(kCertificadoAlterado));
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_TRUE(registro[0].contains(serie));
+    EXPECT_TRUE(janela.Status().contains(QStringLiteral("Operacao"))) << janela.Status().toStdString();
+    // the next check asks nothing
+    caixas.clear();
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(registro.size(), 1);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(janela.Status().contains(QStringLiteral("Operacao")));
+    capturar(janela, QStringLiteral("status-cte-certificado"));
+    TDFeCertStore::SetPastaRaiz(QString());
     aut.stop();
 }
 
