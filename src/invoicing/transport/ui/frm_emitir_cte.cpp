@@ -147,6 +147,7 @@ TFrmEmitirCTe::TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransport
     m_paginas->addTab(montarInformacoes(), QStringLiteral("Informações Adicionais"));
     raiz->addWidget(m_paginas, 1);
 
+    for (QPushButton* b : {m_incluirNota, m_incluirUnidade, m_incluirComponente}) b->installEventFilter(this);
     connect(m_novo, &QPushButton::clicked, this, [this] { Novo(); });
     connect(m_alterar, &QPushButton::clicked, this, [this] { Alterar(); });
     connect(m_salvar, &QPushButton::clicked, this, [this] { SalvarEGerar(); });
@@ -343,6 +344,7 @@ QWidget* TFrmEmitirCTe::montarGeral()
         m_entrada.IncluirUnidade(Campo(QStringLiteral("un_carga"))->text(), Campo(QStringLiteral("tipo_medida"))->text(),
                                  decimal(Campo(QStringLiteral("qtd_carga"))->text()).toDouble());
         AtualizarGrade(kTabUnidadesCTe);
+        Campo(QStringLiteral("un_carga"))->setFocus();
     });
     return pagina;
 }
@@ -806,7 +808,12 @@ bool TFrmEmitirCTe::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            // Enter moves to the next field (a line's check runs as it is left)
+            // Enter presses a list's "+"; elsewhere it moves to the next field (a line's check runs
+            // as it is left)
+            if (auto* b = qobject_cast<QPushButton*>(o)) {
+                b->click();
+                return true;
+            }
             focusNextChild();
             return true;
         }
