@@ -251,8 +251,9 @@ QString EntradaCTe::DefinirLocal(LocalPrestacao local, const QString& uf, const 
         Gravar({{QStringLiteral("estado_") + sufixo, sigla.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(sigla)},
                 {QStringLiteral("codigo_cidade_") + sufixo, QVariant(QMetaType(QMetaType::Int))},
                 {QStringLiteral("nome_cidade_") + sufixo, QVariant(QMetaType(QMetaType::QString))}});
-        return local == LocalPrestacao::Inicio ? QStringLiteral("Informe a cidade de início da prestação (estado %1).").arg(sigla)
-                                               : QStringLiteral("Informe a cidade de término da prestação (estado %1).").arg(sigla);
+        const QString onde = local == LocalPrestacao::Inicio ? QStringLiteral("início") : QStringLiteral("término");
+        return sigla.isEmpty() ? QStringLiteral("Informe o estado e a cidade de %1 da prestação.").arg(onde)
+                               : QStringLiteral("Informe uma cidade de %1 da prestação do estado %2.").arg(onde, sigla);
     }
     Gravar({{QStringLiteral("estado_") + sufixo, sigla},
             {QStringLiteral("codigo_cidade_") + sufixo, codigoCidade.trimmed().toInt()},

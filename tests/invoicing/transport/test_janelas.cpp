@@ -440,7 +440,15 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
         c->setCurrentIndex(i);
     };
     local("ini", QStringLiteral("SP"), QStringLiteral("CAMPINAS"));
-    local("fim", QStringLiteral("RJ"), QStringLiteral("RIO DE JANEIRO"));
+    // a municipality typed by its name, blanks included
+    {
+        QComboBox* uf = janela.Lista(QStringLiteral("estado_fim"));
+        uf->setFocus();
+        QTest::keyClicks(uf, QStringLiteral("RJ"));
+        QComboBox* cidade = janela.Lista(QStringLiteral("codigo_cidade_fim"));
+        cidade->lineEdit()->selectAll();
+        QTest::keyClicks(cidade->lineEdit(), QStringLiteral("rio de janeiro"));
+    }
     digitar("outras_caracteristicas", QStringLiteral("PALETIZADA"));
     // a second unit removed after the question, kept on no
     digitar("un_carga", QStringLiteral("UN"));

@@ -708,6 +708,10 @@ TEST_F(MesaCTeTeste, EntradaDoCTeListasLocaisECfop)
             EXPECT_TRUE(coluna(n, QStringLiteral("codigo_cidade_") + s).isNull());
         EXPECT_EQ(coluna(n, QStringLiteral("nome_cidade_") + s).toString(), c.nome ? QString::fromLatin1(c.nome) : QString());
     }
+    EXPECT_EQ(e.DefinirLocal(LocalPrestacao::Inicio, QStringLiteral("SP"), QStringLiteral("3304557")),
+              QStringLiteral("Informe uma cidade de início da prestação do estado SP."));
+    EXPECT_EQ(e.DefinirLocal(LocalPrestacao::Inicio, QString(), QString()), QStringLiteral("Informe o estado e a cidade de início da prestação."));
+    EXPECT_TRUE(coluna(n, QStringLiteral("estado_ini")).isNull());
     // several fields in one statement; a foreign column refuses them all
     e.Gravar({{QStringLiteral("total_servico"), 1500.0}, {QStringLiteral("predbc_icms"), 20.0}, {QStringLiteral("obs"), QStringLiteral("FRAGIL")},
               {QStringLiteral("valor_icms_st"), 12.5}});

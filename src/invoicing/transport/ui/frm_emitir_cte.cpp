@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -248,6 +249,11 @@ QWidget* TFrmEmitirCTe::montarGeral()
         QComboBox* cidade = novaLista(QStringLiteral("codigo_cidade_") + s, g);
         cidade->setEnabled(false);
         cidade->setMinimumContentsLength(24);
+        // typed by name (blanks included), completed from the state's municipalities
+        cidade->setEditable(true);
+        cidade->setInsertPolicy(QComboBox::NoInsert);
+        cidade->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        cidade->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         f->addRow(QStringLiteral("Estado "), uf);
         f->addRow(QStringLiteral("Cidade "), cidade);
         connect(uf, &QComboBox::currentIndexChanged, this, [this, s] {
@@ -670,9 +676,9 @@ void TFrmEmitirCTe::Carregar()
     m_carregando = false;
 }
 
-void TFrmEmitirCTe::Gravar()
+QString TFrmEmitirCTe::Gravar()
 {
-    if (!m_entrada.Editando()) return;
+    if (!m_entrada.Editando()) return QString();
     std::vector<std::pair<QString, QVariant>> campos;
     for (const char* c : kTextos) campos.emplace_back(QString::fromLatin1(c), Campo(QString::fromLatin1(c))->text().trimmed());
     for (const char* c : kDatas) campos.emplace_back(QString::fromLatin1(c), dataDigitada(Campo(QString::fromLatin1(c))->text()));
@@ -686,11 +692,17 @@ void TFrmEmitirCTe::Gravar()
     const int cfop = Campo(QStringLiteral("cfop"))->text().trimmed().toInt(&ok);
     campos.emplace_back(QStringLiteral("cfop"), ok ? QVariant(cfop) : QVariant(QMetaType(QMetaType::Int)));
     m_entrada.Gravar(campos);
+    QString falta;
     for (LocalPrestacao l : {LocalPrestacao::Inicio, LocalPrestacao::Fim}) {
         const QString s = sufixoLocal(l);
-        m_entrada.DefinirLocal(l, Lista(QStringLiteral("estado_") + s)->currentText(),
-                               Lista(QStringLiteral("codigo_cidade_") + s)->currentData().toString());
+        QComboBox* cidade = Lista(QStringLiteral("codigo_cidade_") + s);
+        // the municipality as typed: its code by its name in the state's list
+        const int i = cidade->findText(cidade->currentText().trimmed(), Qt::MatchFixedString);
+        const QString m = m_entrada.DefinirLocal(l, Lista(QStringLiteral("estado_") + s)->currentText(),
+                                                 i >= 0 ? cidade->itemData(i).toString() : QString());
+        if (falta.isEmpty()) falta = m;
     }
+    return falta;
 }
 
 void TFrmEmitirCTe::PrepararListas()
@@ -784,7 +796,19 @@ void TFrmEmitirCTe::SalvarEGerar()
     m_salvar->repaint();
     ResultadoTransporte r;
     try {
-        Gravar();
+        const QString local = Gravar();
+        const auto falha = m_entrada.Validar();
+        if (!falha && !local.isEmpty()) {
+            // the places of the service before the document is built (the Part's checks first)
+            m_salvar->setText(QStringLiteral("Salvar e Gerar - [F4]"));
+            AtualizarBotoes();
+            funcoes::Alerta(local);
+            m_paginas->setCurrentIndex(0);
+            const QString s = local.contains(QStringLiteral("início")) ? QStringLiteral("ini") : QStringLiteral("fim");
+            QComboBox* cidade = Lista(QStringLiteral("codigo_cidade_") + s);
+            (cidade->isEnabled() ? cidade : Lista(QStringLiteral("estado_") + s))->setFocus();
+            return;
+        }
         r = m_entrada.SalvarEGerar([this](int n) {
             const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Gerar(n); });
             return g ? *g : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));

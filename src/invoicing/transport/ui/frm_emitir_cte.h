@@ -76,7 +76,8 @@ private:
     QLineEdit* novoCampo(const QString& nome, QWidget* pai);
     QComboBox* novaLista(const QString& nome, QWidget* pai);
     QTableWidget* novaGrade(const QString& tabela, const QStringList& titulos, QWidget* pai);
-    void Gravar();
+    // The form into the row: the first place of the service that is missing, else empty.
+    QString Gravar();
     void AtualizarBotoes();
     void Carregar();
     void CarregarCidades(const QString& sufixo);
