@@ -507,6 +507,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     janela.Paginas()->setCurrentIndex(0);
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);  // a success is no warning
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusGerado);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero_averbacao_seguro FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db)

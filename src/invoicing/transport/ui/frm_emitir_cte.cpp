@@ -252,7 +252,7 @@ QWidget* TFrmEmitirCTe::montarGeral()
         // typed by name (blanks included), completed from the state's municipalities
         cidade->setEditable(true);
         cidade->setInsertPolicy(QComboBox::NoInsert);
-        cidade->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        cidade->completer()->setCompletionMode(QCompleter::InlineCompletion);
         cidade->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         f->addRow(QStringLiteral("Estado "), uf);
         f->addRow(QStringLiteral("Cidade "), cidade);
@@ -818,7 +818,10 @@ void TFrmEmitirCTe::SalvarEGerar()
                                     QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte ") + funcoes::MensagemErroUsuario(e));
     }
     m_salvar->setText(QStringLiteral("Salvar e Gerar - [F4]"));
-    funcoes::Alerta(r.mensagem);
+    if (r.tipo == ResultadoTransporte::Tipo::Gerado)
+        funcoes::Aviso(r.mensagem);
+    else
+        funcoes::Alerta(r.mensagem);
     if (r.tipo != ResultadoTransporte::Tipo::Gerado)
         // the first failing check's field takes the focus, on its tab
         for (const ValidacaoEntrada& v : ValidacoesCTe())
