@@ -374,6 +374,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_EQ(janela.Campo(QStringLiteral("emissao"))->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     QTest::keyClick(janela.Campo(QStringLiteral("emissao")), Qt::Key_Return);
     EXPECT_TRUE(janela.Campo(QStringLiteral("cfop"))->hasFocus());
+    EXPECT_FALSE(janela.Globalizado()->isHidden());  // an emitter of SP
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
@@ -453,7 +454,12 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     // a second unit removed after the question, kept on no
     digitar("un_carga", QStringLiteral("UN"));
     digitar("qtd_carga", QStringLiteral("12"));
-    janela.BotaoIncluirUnidade()->click();
+    // by the keyboard: Enter leaves the quantity for "+", Enter there adds the unit
+    janela.Campo(QStringLiteral("qtd_carga"))->setFocus();
+    QTest::keyClick(janela.Campo(QStringLiteral("qtd_carga")), Qt::Key_Return);
+    ASSERT_TRUE(janela.BotaoIncluirUnidade()->hasFocus());
+    QTest::keyClick(janela.BotaoIncluirUnidade(), Qt::Key_Return);
+    EXPECT_TRUE(janela.Campo(QStringLiteral("un_carga"))->hasFocus());
     QTableWidget* unidades = janela.Grade(QStringLiteral("cte_unidades"));
     ASSERT_EQ(unidades->rowCount(), 2);
     EXPECT_EQ(unidades->item(1, 2)->text(), QStringLiteral("PESO BRUTO"));  // the measure kept from the unit before

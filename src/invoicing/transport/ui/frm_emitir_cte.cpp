@@ -841,6 +841,14 @@ bool TFrmEmitirCTe::eventFilter(QObject* o, QEvent* e)
                 b->click();
                 return true;
             }
+            // a list's last field leads to its "+", whatever the platform's tab chain holds
+            const std::pair<const char*, QPushButton*> mais[] = {
+                {"qtd_carga", m_incluirUnidade}, {"chave_nfe", m_incluirNota}, {"valor_componente", m_incluirComponente}};
+            for (const auto& [campo, botao] : mais)
+                if (o == Campo(QString::fromLatin1(campo))) {
+                    botao->setFocus();
+                    return true;
+                }
             focusNextChild();
             return true;
         }
