@@ -342,7 +342,8 @@ int main(int argc, char** argv)
                                        [] { return UFuncoesCaixa::vTurno; });
         programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
         programa::RegistrarMesasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
-                                           &hostFiscal.impressaoCTe, &hostFiscal.impressaoMDFe);
+                                           &hostFiscal.impressaoCTe, &hostFiscal.impressaoMDFe,
+                                           [&hostFiscal] { return hostFiscal.EscolherCertificado(); });
         fiscalconfig::LigarServicosFiscaisMenu();
         dfessl::SetPedirPINToken(&PedirPINToken);
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);

@@ -3,6 +3,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/estacao/configurador.h"
+#include "invoicing/transport/certificado_transporte.h"
 #include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/mesa_mdfe.h"
@@ -147,11 +148,26 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
     });
 }
 
-void registrarStatus(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao, int estacao)
+void registrarStatus(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao, int estacao,
+                     std::function<QString()> escolherCertificado)
 {
-    shell::Formularios().Registrar(classe, [&d, conexao, estacao] {
-        auto trabalhador = trabalhadorTransporte(d, conexao(), estacao);
+    shell::Formularios().Registrar(classe, [&d, conexao, estacao, escolherCertificado] {
+        QSqlDatabase db = conexao();
+        auto trabalhador = trabalhadorTransporte(d, db, estacao);
         auto* janela = new transportdesk::TFrmStatusTransporte(d, *trabalhador);
+        if (d.documento == transportdesk::Documento::CTe)
+            // a station without a certificate serial picks one, stored by a user who may change the parameters
+            janela->certificado = [db, estacao, escolherCertificado] {
+                return transportdesk::CertificadoDoStatusCTe(
+                    db, estacao, std::nullopt, escolherCertificado,
+                    [](QString& mensagem) {
+                        const platform::ControleAcesso* uc = shell::vUserControl();
+                        return !uc || uc->VerificaPermissaoUsuario(transportdesk::kDireitoParametros, &mensagem);
+                    },
+                    [](const QString& texto) {
+                        if (platform::ControleAcesso* uc = shell::vUserControl()) uc->Log(texto, 1);
+                    });
+            };
         janela->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(janela, &QObject::destroyed, [trabalhador] {});
         return shell::Aberta{janela, true};
@@ -176,12 +192,13 @@ void registrarNumeracao(const QString& classe, const transportdesk::Descritor& d
 
 }  // namespace
 
-void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe)
+void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe,
+                              std::function<QString()> escolherCertificado)
 {
     registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao, dacte, damdfe);
     registrarGerenciar(QStringLiteral("TFrmGerenciarMDFe"), transportdesk::DescritorMDFe(), conexao, estacao, dacte, damdfe);
-    registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao);
-    registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao);
+    registrarStatus(QStringLiteral("TFrmStatusCTe"), transportdesk::DescritorCTe(), conexao, estacao, escolherCertificado);
+    registrarStatus(QStringLiteral("TFrmStatusMDFe"), transportdesk::DescritorMDFe(), conexao, estacao, {});
     shell::Formularios().Registrar(QStringLiteral("TFrmManifestodestinatarioCte"), [conexao, estacao] {
         QSqlDatabase db = conexao();
         auto trabalhador = trabalhadorTransporte(transportdesk::DescritorCTe(), db, estacao);

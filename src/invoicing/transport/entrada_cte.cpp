@@ -2,7 +2,10 @@
 
 #include "shell/funcoes_sql.h"
 
+#include <QLocale>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace transportdesk {
 
@@ -23,7 +26,8 @@ const QSet<QString>& colunasEntrada()
         QStringLiteral("rntrc"), QStringLiteral("data_previsao"), QStringLiteral("produto_predominante"),
         QStringLiteral("outras_caracteristicas"), QStringLiteral("total_carga"), QStringLiteral("total_servico"),
         QStringLiteral("valor_receber"), QStringLiteral("cst_icms"), QStringLiteral("bc_icms"), QStringLiteral("valor_bc_icms"),
-        QStringLiteral("aliquota_icms"), QStringLiteral("valor_icms"), QStringLiteral("predbc_icms"), QStringLiteral("obscont"),
+        QStringLiteral("aliquota_icms"), QStringLiteral("valor_icms"), QStringLiteral("predbc_icms"), QStringLiteral("bc_icms_st"),
+        QStringLiteral("valor_bc_icms_st"), QStringLiteral("aliquota_icms_st"), QStringLiteral("valor_icms_st"), QStringLiteral("obscont"),
         QStringLiteral("obsfisco"), QStringLiteral("obs")};
     return c;
 }
@@ -55,6 +59,45 @@ const QSet<QString>& listas()
 }
 
 }  // namespace
+
+const std::vector<ListaEntrada>& ListasCTe()
+{
+    static const std::vector<ListaEntrada> l = {
+        {"tipo_cte", "Tipo do CTe", {"Normal", "Complemento", "Anulacao", "Substituto"}},
+        {"tipo_servico", "Tipo de Serviço", {"Normal", "Subcontratacao ", "Redespacho", "Intermediario"}},
+        {"tomador_servico", "Tomador do Serviço", {"Remetente", "Expedidor", "Recebedor", "Destinatario", "Outros"}},
+        {"forma_pagamento", "Forma de Pagamento", {"Pago", "À Pagar"}},
+        {"responsavel_seguro", "Responsável Pelo Seguro", {"Remetente", "Expedidor", "Recebedor", "Destinatario", "Outros"}},
+    };
+    return l;
+}
+
+const std::vector<const char*>& SituacoesTributariasCTe()
+{
+    static const std::vector<const char*> s = {
+        "000 - TRIBUTADO INTEGRALMENTE",
+        "010 - TRIBUTADO E COM COBRANÇA DE ICMS POR SUBSTITUIÇÃO TRIBUTÁRIA",
+        "020 - COM REDUÇÃO DE BASE DE CÁLCULO",
+        "030 - ISENTA OU NÃO TRIBUTADA E COM COBRANÇA DO ICMS POR SUBSTITUIÇÃO TRIBUTÁRIA",
+        "040 - ISENTA",
+        "041 - NÃO TRIBUTADA",
+        "050 - SUSPENSÃO",
+        "051 - DIFERIMENTO",
+        "060 - ICMS COBRADO ANTERIORMENTE POR SUBSTITUIÇÃO TRIBUTÁRIA",
+        "070 - COM REDUÇÃO DE BASE DE CÁLCULO E COM COBRANÇA DE ICMS POR SUBSTITUIÇÃO TRIBUTÁRIA",
+        "080 - TRIBUTAÇÃO ATRIBUÍDA AO TOMADOR OU 3. POR ST",
+        "081 - TRIBUTAÇÃO DEVIDO A OUTRA UF",
+        "090 - OUTROS",
+    };
+    return s;
+}
+
+const std::vector<const char*>& TiposMedidaCTe()
+{
+    static const std::vector<const char*> t = {"CAIXAS",       "PESO BRUTO",   "PESO DECLARADO",       "PESO CUBADO",
+                                               "PESO AFORADO", "PESO AFERIDO", "PESO BASE DE CÁLCULO", "LITRAGEM"};
+    return t;
+}
 
 const std::vector<ValidacaoEntrada>& ValidacoesCTe()
 {
@@ -103,6 +146,142 @@ void EntradaCTe::Definir(const QString& coluna, const QVariant& valor)
                {{QStringLiteral(":pValor"), valor}, {QStringLiteral(":pNum"), Numero()}}, m_db);
 }
 
+void EntradaCTe::Gravar(const std::vector<std::pair<QString, QVariant>>& campos)
+{
+    if (campos.empty()) return;
+    if (!Editando()) throw std::logic_error("CT-e fora de edição");
+    QStringList sets;
+    funcoes::Parametros p;
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const QString c = campos[i].first.toLower();
+        if (!colunasEntrada().contains(c)) throw std::invalid_argument("coluna fora da entrada do CT-e");
+        const QString nome = QStringLiteral(":pV%1").arg(i);
+        sets << QStringLiteral("%1 = %2").arg(c, nome);
+        p.emplace_back(nome, campos[i].second);
+    }
+    p.emplace_back(QStringLiteral(":pNum"), Numero());
+    ExecuteSQL(QStringLiteral("UPDATE cte SET %1 WHERE numero = :pNum").arg(sets.join(QStringLiteral(", "))), p, m_db);
+}
+
+void EntradaCTe::DefinirLista(const QString& coluna, int indice)
+{
+    for (const ListaEntrada& l : ListasCTe())
+        if (coluna.compare(QLatin1String(l.coluna), Qt::CaseInsensitive) == 0) {
+            if (indice < 0 || indice >= int(l.itens.size())) throw std::out_of_range("item fora da lista");
+            Definir(coluna, indice);
+            return;
+        }
+    throw std::invalid_argument("lista fora da entrada do CT-e");
+}
+
+void EntradaCTe::DefinirSituacaoTributaria(const QString& item)
+{
+    const QString codigo = item.trimmed().left(3);
+    for (const char* s : SituacoesTributariasCTe())
+        if (QString::fromUtf8(s).left(3) == codigo) {
+            Definir(QStringLiteral("cst_icms"), codigo);
+            return;
+        }
+    throw std::invalid_argument("situação tributária fora da lista");
+}
+
+bool EntradaCTe::DefinirCfop(const QString& cfop)
+{
+    bool ok = false;
+    const int codigo = cfop.trimmed().toInt(&ok);
+    if (!ok) {
+        Definir(QStringLiteral("cfop"), QVariant(QMetaType(QMetaType::Int)));
+        return false;
+    }
+    const QVariant descricao =
+        ValorSQL(QStringLiteral("SELECT descricao FROM cfop WHERE cfop = :pcfop"), {{QStringLiteral(":pcfop"), codigo}}, m_db);
+    if (!descricao.isValid()) {
+        Definir(QStringLiteral("cfop"), codigo);
+        return false;
+    }
+    Gravar({{QStringLiteral("cfop"), codigo}, {QStringLiteral("natureza_operacao"), descricao.toString().left(60)}});
+    return true;
+}
+
+QString EntradaCTe::DefinirLocal(LocalPrestacao local, const QString& uf, const QString& codigoCidade)
+{
+    const QString sufixo = local == LocalPrestacao::Inicio ? QStringLiteral("ini") : QStringLiteral("fim");
+    const QString sigla = uf.trimmed().toUpper();
+    const QVariant nome = ValorSQL(QStringLiteral("SELECT nome_cidade FROM cidades WHERE sigla_estado = :nUF AND codigo_cidade = :pCid"),
+                                   {{QStringLiteral(":nUF"), sigla}, {QStringLiteral(":pCid"), codigoCidade.trimmed()}}, m_db);
+    if (!nome.isValid()) {
+        Gravar({{QStringLiteral("estado_") + sufixo, sigla.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(sigla)},
+                {QStringLiteral("codigo_cidade_") + sufixo, QVariant(QMetaType(QMetaType::Int))},
+                {QStringLiteral("nome_cidade_") + sufixo, QVariant(QMetaType(QMetaType::QString))}});
+        const QString onde = local == LocalPrestacao::Inicio ? QStringLiteral("início") : QStringLiteral("término");
+        return sigla.isEmpty() ? QStringLiteral("Informe o estado e a cidade de %1 da prestação.").arg(onde)
+                               : QStringLiteral("Informe uma cidade de %1 da prestação do estado %2.").arg(onde, sigla);
+    }
+    Gravar({{QStringLiteral("estado_") + sufixo, sigla},
+            {QStringLiteral("codigo_cidade_") + sufixo, codigoCidade.trimmed().toInt()},
+            {QStringLiteral("nome_cidade_") + sufixo, nome}});
+    return QString();
+}
+
+QStringList EntradaCTe::Estados() const
+{
+    QStringList r;
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades WHERE COALESCE(sigla_estado, '') <> '' "
+                                       "ORDER BY sigla_estado"));
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+}
+
+std::vector<Municipio> EntradaCTe::Cidades(const QString& uf) const
+{
+    std::vector<Municipio> r;
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :nUF ORDER BY nome_cidade"),
+                     {{QStringLiteral(":nUF"), uf.trimmed().toUpper()}});
+    while (q.next()) r.push_back({q.value(0).toString().trimmed(), q.value(1).toString()});
+    return r;
+}
+
+QStringList EntradaCTe::Unidades() const
+{
+    QStringList r;
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT un FROM unidade_medida WHERE COALESCE(un, '') <> '' ORDER BY un"));
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+}
+
+std::vector<LinhaListaCTe> EntradaCTe::Linhas(const QString& tabela) const
+{
+    static const std::vector<std::pair<QString, QString>> colunas = {
+        {QStringLiteral("cte_notas_referenciadas"), QStringLiteral("nfe_referenciada")},
+        {QStringLiteral("cte_unidades"), QStringLiteral("un, tipo_medida, qtd")},
+        {QStringLiteral("cte_componentes"), QStringLiteral("componente, valor")}};
+    std::vector<LinhaListaCTe> r;
+    for (const auto& [t, c] : colunas) {
+        if (t != tabela) continue;
+        QSqlQuery q(m_db);
+        funcoes::Executa(q, QStringLiteral("SELECT codigo, %1 FROM %2 WHERE numero = :pNum ORDER BY codigo").arg(c, t),
+                         {{QStringLiteral(":pNum"), Numero()}});
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        while (q.next()) {
+            LinhaListaCTe l;
+            l.codigo = q.value(0).toInt();
+            for (int i = 1; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                const QString nome = q.record().fieldName(i).toLower();
+                if (nome == QLatin1String("qtd") || nome == QLatin1String("valor"))
+                    l.valores << (v.isNull() ? QString() : br.toString(v.toDouble(), 'f', nome == QLatin1String("qtd") ? 4 : 2));
+                else
+                    l.valores << v.toString().trimmed();
+            }
+            r.push_back(l);
+        }
+    }
+    return r;
+}
+
 QVariant EntradaCTe::Valor(const QString& coluna) const
 {
     return ValorSQL(QStringLiteral("SELECT %1 FROM cte WHERE numero = :pNum").arg(coluna.toLower()),
@@ -118,7 +297,13 @@ QString EntradaCTe::DefinirParte(ParteCTe parte, const QString& codigo)
                                             .arg(c.soAtivos ? QStringLiteral(" AND ativo = TRUE") : QString()),
                                         {{QStringLiteral(":pCod"), cod}}, m_db)
                              : QVariant();
-    if (!nome.isValid()) return QString::fromUtf8(c.naoEncontrado);
+    if (!nome.isValid()) {
+        // an emptied code leaves no name of the party it held behind
+        if (codigo.trimmed().isEmpty())
+            ExecuteSQL(QStringLiteral("UPDATE cte SET %1 = NULL, %2 = NULL WHERE numero = :pNum").arg(QLatin1String(c.codigo), QLatin1String(c.nome)),
+                       {{QStringLiteral(":pNum"), Numero()}}, m_db);
+        return QString::fromUtf8(c.naoEncontrado);
+    }
     ExecuteSQL(QStringLiteral("UPDATE cte SET %1 = :pCod, %2 = :pNome WHERE numero = :pNum")
                    .arg(QLatin1String(c.codigo), QLatin1String(c.nome)),
                {{QStringLiteral(":pCod"), cod}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pNum"), Numero()}}, m_db);
@@ -163,11 +348,12 @@ void EntradaCTe::IncluirComponente(const QString& nome, double valor)
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pNome"), nome}, {QStringLiteral(":pValor"), valor}}, m_db);
 }
 
-void EntradaCTe::Excluir(const QString& tabela, int codigo)
+bool EntradaCTe::Excluir(const QString& tabela, int codigo)
 {
-    if (!listas().contains(tabela) || !Editando()) return;
+    if (!listas().contains(tabela) || !Editando() || codigo <= 0) return false;
     ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND codigo = :pCod").arg(tabela),
                {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pCod"), codigo}}, m_db);
+    return true;
 }
 
 int EntradaCTe::Contar(const QString& tabela) const

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -26,6 +27,33 @@ enum class ParteCTe { Remetente, Destinatario, Expedidor, Recebedor, Outros, Seg
 
 inline const QString kGlobalizadoPoucasNotas = QStringLiteral("Só é possivel emitir Cte Globalizado para mais de 5");
 inline const QString kDestinatarioGlobalizado = QStringLiteral("DIVERSOS");
+
+// A list of the form stored as the index of its item (0 = the first).
+struct ListaEntrada {
+    const char* coluna;
+    const char* rotulo;
+    std::vector<const char*> itens;
+};
+// "Tipo do CTe", "Tipo de Serviço", "Tomador do Serviço", "Forma de Pagamento", "Responsável Pelo Seguro".
+const std::vector<ListaEntrada>& ListasCTe();
+// "Situação Tributária": the items; the row keeps the item's first three characters (its code).
+const std::vector<const char*>& SituacoesTributariasCTe();
+// "Tipo Med." of the cargo units ("CAIXAS" first, the default).
+const std::vector<const char*>& TiposMedidaCTe();
+
+// Where the service starts and where it ends.
+enum class LocalPrestacao { Inicio, Fim };
+struct Municipio {
+    QString codigo, nome;
+};
+
+// A row of one of the three lists as its grid shows it.
+struct LinhaListaCTe {
+    int codigo = 0;
+    QStringList valores;
+};
+
+inline const QString kConfirmaExclusao = QStringLiteral("Confirma Exclusão do Item Selecionado?");
 
 class EntradaCTe {
 public:
@@ -47,6 +75,26 @@ public:
     // A field of `cte` by its column (only the entry's own columns; any other is refused).
     void Definir(const QString& coluna, const QVariant& valor);
     QVariant Valor(const QString& coluna) const;
+    // Several fields at once, in one statement (the same columns as Definir).
+    void Gravar(const std::vector<std::pair<QString, QVariant>>& campos);
+    // A list's item by its index (out of the list: refused).
+    void DefinirLista(const QString& coluna, int indice);
+    // "Situação Tributária": the item chosen, its code kept.
+    void DefinirSituacaoTributaria(const QString& item);
+    // "CFOP" typed or picked: written; the nature of the operation is its description's first 60
+    // characters when the code is in `cfop` (true), else left as it is (false).
+    bool DefinirCfop(const QString& cfop);
+    // The start or end of the service: the state and one of its municipalities (the name written
+    // beside its code). Empty when written, else the message (a city of another state, none).
+    QString DefinirLocal(LocalPrestacao local, const QString& uf, const QString& codigoCidade);
+
+    // What the form's lists offer: the states of `cidades`, a state's municipalities, the units.
+    QStringList Estados() const;
+    std::vector<Municipio> Cidades(const QString& uf) const;
+    QStringList Unidades() const;
+    // A list's rows for its grid: notes (key), units (un, measure, quantity), components (name, value).
+    std::vector<LinhaListaCTe> Linhas(const QString& tabela) const;
+
     // A party by its customer code: empty when found (its name written), else the message.
     QString DefinirParte(ParteCTe parte, const QString& codigo);
     // "Globalizado": refused (its message) with fewer than five referenced NF-e; ticked, the
@@ -58,7 +106,8 @@ public:
     void IncluirNota(const QString& chave);
     void IncluirUnidade(const QString& un, const QString& tipoMedida, double quantidade);
     void IncluirComponente(const QString& nome, double valor);
-    void Excluir(const QString& tabela, int codigo);
+    // false when nothing was removed (not editing, a row without its code)
+    bool Excluir(const QString& tabela, int codigo);
     int Contar(const QString& tabela) const;
 
     // The first failing check, or none.

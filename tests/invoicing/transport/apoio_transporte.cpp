@@ -80,6 +80,18 @@ void PrepararBase(QSqlDatabase db)
                      "'', 'RUA C', '3', '', 'CENTRO', '3550308', 'SAO PAULO', '01000-000', 'SP', 'APOLICE-1234567890-XYZ')"));
 }
 
+void PrepararTabelasEntrada(QSqlDatabase db)
+{
+    Executar(db, QStringLiteral("DELETE FROM cidades WHERE codigo_cidade IN ('3509502', '3304557')"));
+    Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+                                "(35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS'), (33, 'RJ', 'RIO DE JANEIRO', '3304557', 'RIO DE JANEIRO')"));
+    Executar(db, QStringLiteral("DELETE FROM cfop WHERE cfop IN (5353, 9999)"));
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO cfop (cfop, descricao) VALUES (5353, :pD)"),
+                        {{QStringLiteral(":pD"), QString::fromLatin1(kDescricaoCfop5353)}}, db);
+    Executar(db, QStringLiteral("DELETE FROM unidade_medida WHERE un = 'KG'"));
+    Executar(db, QStringLiteral("INSERT INTO unidade_medida (un, nome) VALUES ('KG', 'QUILOGRAMA')"));
+}
+
 void InserirCTe(QSqlDatabase db, int numero)
 {
     funcoes::ExecuteSQL(

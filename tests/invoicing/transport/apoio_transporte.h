@@ -18,6 +18,11 @@ inline constexpr int kEstacao = 1;
 
 // Empties the transport tables and writes parameters (station 1) and customers 1 to 5.
 void PrepararBase(QSqlDatabase db);
+// What the CT-e entry offers: the municipalities of the fixture's places (Campinas SP, Rio de Janeiro
+// RJ), CFOP 5353 with a description longer than the nature's 60 characters, and the unit "KG".
+void PrepararTabelasEntrada(QSqlDatabase db);
+inline constexpr const char* kDescricaoCfop5353 =
+    "PRESTACAO DE SERVICO DE TRANSPORTE A ESTABELECIMENTO COMERCIAL DE OUTRA UNIDADE DA FEDERACAO";
 // A road CT-e of number `numero`: sender 1 (company), recipient 2 (person without IE), two notes,
 // three components (one of value 0), two units, ICMS 00, insurer 5.
 void InserirCTe(QSqlDatabase db, int numero);

@@ -5,9 +5,11 @@
 #include "apoio_transporte.h"
 #include "cte_apoio.h"
 
+#include "fiscal/framework/ssl/dfessl_wincrypt.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/print/dacte/dacterl.h"
 #include "fiscal/print/vinculo/impressaodacte.h"
+#include "invoicing/transport/certificado_transporte.h"
 #include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
@@ -32,10 +34,13 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -336,6 +341,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     QTemporaryDir dir;
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_emitir"));
     transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
     const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
     qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
@@ -354,10 +360,21 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     platform::ScriptedMessageBox caixas;
     TFrmEmitirCTe janela(db, trabalhador);
     EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+    EXPECT_LE(janela.minimumSizeHint().height(), 700);
+    janela.resize(1366, 700);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
     EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
     QTest::keyClick(&janela, Qt::Key_F2);
     const int numero = janela.Entrada().Numero();
     ASSERT_GT(numero, 0);
+    // typing starts at "Emissão", today's date; Enter moves on to the CFOP
+    EXPECT_TRUE(janela.Campo(QStringLiteral("emissao"))->hasFocus());
+    EXPECT_EQ(janela.Campo(QStringLiteral("emissao"))->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QTest::keyClick(janela.Campo(QStringLiteral("emissao")), Qt::Key_Return);
+    EXPECT_TRUE(janela.Campo(QStringLiteral("cfop"))->hasFocus());
+    EXPECT_FALSE(janela.Globalizado()->isHidden());  // an emitter of SP
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
@@ -367,7 +384,7 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     const auto digitar = [&](const char* campo, const QString& texto) {
         QLineEdit* e = janela.Campo(QString::fromLatin1(campo));
         e->setFocus();
-        e->setCursorPosition(0);
+        e->selectAll();
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Tab);
         emit e->editingFinished();
@@ -398,22 +415,129 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Destinatário"));
     digitar("codigo_destinatario", QStringLiteral("2"));
-    // the rest of the row as the management desk's fixture has it (cities, values, taxes)
-    transporttest::Executar(db, QStringLiteral("UPDATE cte c SET emissao = DATE '2026-12-02', tipo_servico = f.tipo_servico, "
-                                               "codigo_cidade_ini = 3509502, nome_cidade_ini = 'CAMPINAS', estado_ini = 'SP', "
-                                               "codigo_cidade_fim = 3304557, nome_cidade_fim = 'RIO DE JANEIRO', estado_fim = 'RJ', "
-                                               "total_servico = 1500, valor_receber = 1500, cst_icms = '00', bc_icms = 1500, "
-                                               "aliquota_icms = 12, valor_icms = 180, declaracao = false, responsavel_seguro = 4, "
-                                               "codigo_seguradora = 5, outras_caracteristicas = 'PALETIZADA', cfop = 5353, "
-                                               "natureza_operacao = 'PRESTACAO DE SERVICO DE TRANSPORTE', total_carga = 35000 "
-                                               "FROM (SELECT 0 AS tipo_servico) f WHERE c.numero = ") + QString::number(numero));
+    // the rest of the form typed: the operation and its CFOP, whose nature comes with it
+    digitar("emissao", QStringLiteral("02122026"));
+    digitar("cfop", QStringLiteral("5353"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("natureza_operacao"))->text(),
+              QString::fromLatin1(transporttest::kDescricaoCfop5353).left(60));
+    const auto descer = [&](const char* lista, int vezes) {
+        QComboBox* c = janela.Lista(QString::fromLatin1(lista));
+        c->setFocus();
+        for (int i = 0; i < vezes; ++i) QTest::keyClick(c, Qt::Key_Down);
+    };
+    descer("tomador_servico", 3);  // "Destinatario"
+    EXPECT_EQ(janela.Lista(QStringLiteral("tomador_servico"))->currentText(), QStringLiteral("Destinatario"));
+    // the places: the state first, then its municipality
+    EXPECT_FALSE(janela.Lista(QStringLiteral("codigo_cidade_ini"))->isEnabled());
+    const auto local = [&](const char* sufixo, const QString& uf, const QString& cidade) {
+        QComboBox* e = janela.Lista(QStringLiteral("estado_") + QString::fromLatin1(sufixo));
+        e->setFocus();
+        QTest::keyClicks(e, uf);
+        ASSERT_EQ(e->currentText(), uf);
+        QComboBox* c = janela.Lista(QStringLiteral("codigo_cidade_") + QString::fromLatin1(sufixo));
+        ASSERT_TRUE(c->isEnabled());
+        const int i = c->findText(cidade);
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+    };
+    local("ini", QStringLiteral("SP"), QStringLiteral("CAMPINAS"));
+    // a municipality typed by its name, blanks included
+    {
+        QComboBox* uf = janela.Lista(QStringLiteral("estado_fim"));
+        uf->setFocus();
+        QTest::keyClicks(uf, QStringLiteral("RJ"));
+        QComboBox* cidade = janela.Lista(QStringLiteral("codigo_cidade_fim"));
+        cidade->lineEdit()->selectAll();
+        QTest::keyClicks(cidade->lineEdit(), QStringLiteral("rio de janeiro"));
+    }
+    digitar("outras_caracteristicas", QStringLiteral("PALETIZADA"));
+    // a second unit removed after the question, kept on no
+    digitar("un_carga", QStringLiteral("UN"));
+    digitar("qtd_carga", QStringLiteral("12"));
+    // by the keyboard: Enter leaves the quantity for "+", Enter there adds the unit
+    janela.Campo(QStringLiteral("qtd_carga"))->setFocus();
+    QTest::keyClick(janela.Campo(QStringLiteral("qtd_carga")), Qt::Key_Return);
+    ASSERT_TRUE(janela.BotaoIncluirUnidade()->hasFocus());
+    QTest::keyClick(janela.BotaoIncluirUnidade(), Qt::Key_Return);
+    EXPECT_TRUE(janela.Campo(QStringLiteral("un_carga"))->hasFocus());
+    QTableWidget* unidades = janela.Grade(QStringLiteral("cte_unidades"));
+    ASSERT_EQ(unidades->rowCount(), 2);
+    EXPECT_EQ(unidades->item(1, 2)->text(), QStringLiteral("PESO BRUTO"));  // the measure kept from the unit before
+    caixas.answer(false);
+    qobject_cast<QAbstractButton*>(unidades->cellWidget(1, 0))->click();
+    EXPECT_EQ(caixas.last().text, kConfirmaExclusao);
+    EXPECT_EQ(unidades->rowCount(), 2);
+    caixas.answer(true);
+    qobject_cast<QAbstractButton*>(unidades->cellWidget(1, 0))->click();
+    EXPECT_EQ(unidades->rowCount(), 1);
+    EXPECT_EQ(janela.Entrada().Contar(QStringLiteral("cte_unidades")), 1);
+    // parties: the insurer by the look-up, a shipper typed and emptied again
+    QSqlRecord escolhido;
+    escolhido.append(QSqlField(QStringLiteral("codigo"), QMetaType(QMetaType::Int)));
+    escolhido.setValue(0, 5);
+    QString pesquisado;
+    janela.pesquisar = [&](const shell::ConfigPesquisa& c) {
+        pesquisado = c.titulo;
+        return std::optional<QSqlRecord>(escolhido);
+    };
+    janela.BotaoPesquisa(QStringLiteral("codigo_seguradora"))->click();
+    EXPECT_EQ(pesquisado, QStringLiteral("Pesquisa De Clientes"));
+    EXPECT_EQ(janela.Campo(QStringLiteral("codigo_seguradora"))->text(), QStringLiteral("5"));
+    EXPECT_FALSE(janela.Campo(QStringLiteral("nome_seguradora"))->text().isEmpty());
+    digitar("codigo_expedidor", QStringLiteral("3"));
+    EXPECT_FALSE(janela.Campo(QStringLiteral("nome_expedidor"))->text().isEmpty());
+    janela.Campo(QStringLiteral("codigo_expedidor"))->clear();
+    emit janela.Campo(QStringLiteral("codigo_expedidor"))->editingFinished();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Codigo  não encontrada"));
+    EXPECT_TRUE(janela.Campo(QStringLiteral("nome_expedidor"))->text().isEmpty());
+    descer("responsavel_seguro", 3);  // "Destinatario"
+    // values, a component and the ICMS (situation 000, its first item)
+    digitar("total_carga", QStringLiteral("35.000,00"));
+    digitar("componente", QStringLiteral("FRETE PESO"));
+    digitar("valor_componente", QStringLiteral("1.200,00"));
+    janela.BotaoIncluirComponente()->click();
+    QTableWidget* componentes = janela.Grade(QStringLiteral("cte_componentes"));
+    ASSERT_EQ(componentes->rowCount(), 1);
+    EXPECT_EQ(componentes->item(0, 2)->text(), QStringLiteral("1.200,00"));
+    EXPECT_TRUE(janela.Campo(QStringLiteral("componente"))->text().isEmpty());
+    digitar("total_servico", QStringLiteral("1.500,00"));
+    digitar("valor_receber", QStringLiteral("1500"));
+    digitar("bc_icms", QStringLiteral("1.500,00"));
+    digitar("aliquota_icms", QStringLiteral("12"));
+    digitar("valor_icms", QStringLiteral("180,00"));
+    EXPECT_EQ(janela.Lista(QStringLiteral("cst_icms"))->currentText(), QStringLiteral("000 - TRIBUTADO INTEGRALMENTE"));
+    janela.Texto(QStringLiteral("obs"))->setFocus();
+    QTest::keyClicks(janela.Texto(QStringLiteral("obs")), QStringLiteral("ENTREGA AGENDADA"));
+    janela.Paginas()->setCurrentIndex(2);
+    capturar(janela, QStringLiteral("emitir-cte-valores"));
+    janela.Paginas()->setCurrentIndex(0);
     QTest::keyClick(&janela, Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("CTe Gerado com Sucesso!"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);  // a success is no warning
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusGerado);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero_averbacao_seguro FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db)
                   .toString(),
               QStringLiteral("000777"));
+    // the row as typed, and its document
+    const auto linha = [&](const char* c) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT %1 FROM cte WHERE numero = :pN").arg(QString::fromLatin1(c)),
+                                 {{QStringLiteral(":pN"), numero}}, db);
+    };
+    EXPECT_EQ(linha("cfop").toInt(), 5353);
+    EXPECT_EQ(linha("tomador_servico").toInt(), 3);
+    EXPECT_EQ(linha("responsavel_seguro").toInt(), 3);
+    EXPECT_EQ(linha("estado_ini").toString(), QStringLiteral("SP"));
+    EXPECT_EQ(linha("codigo_cidade_ini").toInt(), 3509502);
+    EXPECT_EQ(linha("nome_cidade_fim").toString(), QStringLiteral("RIO DE JANEIRO"));
+    EXPECT_EQ(linha("cst_icms").toString(), QStringLiteral("000"));
+    EXPECT_DOUBLE_EQ(linha("total_servico").toDouble(), 1500.0);
+    EXPECT_DOUBLE_EQ(linha("total_carga").toDouble(), 35000.0);
+    EXPECT_EQ(linha("obs").toString(), QStringLiteral("ENTREGA AGENDADA"));
+    EXPECT_EQ(linha("emissao").toDate(), QDate(2026, 12, 2));
+    const QString xml = linha("arquivo_gerado").toString();
+    for (const char* trecho : {"<CFOP>5353</CFOP>", "<cMunIni>3509502</cMunIni>", "<UFFim>RJ</UFFim>", "<vTPrest>1500.00</vTPrest>"})
+        EXPECT_TRUE(xml.contains(QString::fromLatin1(trecho))) << trecho;
     EXPECT_FALSE(janela.BotaoSalvar()->isEnabled());
     const int caixasAntes = caixas.count();
     QTest::keyClick(&janela, Qt::Key_F4);  // no second generation
@@ -426,6 +550,128 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     janela.close();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status FROM cte WHERE numero = :pN"), {{QStringLiteral(":pN"), numero}}, db).toString(),
               kStatusEmDigitacao);
+    // a stored CT-e opened from the management desk shows its row, lists and grids
+    transporttest::InserirCTe(db, 60);
+    TFrmEmitirCTe aberto(db, trabalhador);
+    ASSERT_TRUE(aberto.Abrir(60));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("cfop"))->text(), QStringLiteral("5353"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("estado_ini"))->currentText(), QStringLiteral("SP"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("codigo_cidade_ini"))->currentText(), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("codigo_cidade_fim"))->currentText(), QStringLiteral("RIO DE JANEIRO"));
+    EXPECT_EQ(aberto.Lista(QStringLiteral("responsavel_seguro"))->currentIndex(), 4);
+    EXPECT_EQ(aberto.Lista(QStringLiteral("cst_icms"))->currentText().left(3), QStringLiteral("000"));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("total_servico"))->text(), QStringLiteral("1.500,00"));
+    EXPECT_EQ(aberto.Campo(QStringLiteral("codigo_seguradora"))->text(), QStringLiteral("5"));
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_notas_referenciadas"))->rowCount(), 2);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_componentes"))->rowCount(), 3);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_unidades"))->rowCount(), 2);
+    EXPECT_TRUE(aberto.BotaoAlterar()->isEnabled());
+    EXPECT_TRUE(aberto.Campo(QStringLiteral("rntrc"))->isReadOnly());
+    // out of editing a grid's removal does nothing and asks nothing
+    const int antesDaExclusao = caixas.count();
+    qobject_cast<QAbstractButton*>(aberto.Grade(QStringLiteral("cte_unidades"))->cellWidget(0, 0))->click();
+    EXPECT_EQ(caixas.count(), antesDaExclusao);
+    EXPECT_EQ(aberto.Grade(QStringLiteral("cte_unidades"))->rowCount(), 2);
+    QTest::keyClick(&aberto, Qt::Key_F3);
+    EXPECT_FALSE(aberto.Campo(QStringLiteral("rntrc"))->isReadOnly());
+    EXPECT_TRUE(aberto.Lista(QStringLiteral("codigo_cidade_ini"))->isEnabled());
+    aut.stop();
+}
+
+// "Verificar Status" of the CT-e on a station without a certificate serial: without the right to
+// change the parameters nothing is asked or stored; with it the station's certificate is picked
+// once, stored, logged and set on the desk's component, and the check runs with it; the next check
+// asks nothing.
+TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
+{
+    QTemporaryDir dir, store;
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_status_cert"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("UPDATE parametros_nota SET certificado_numserie = NULL"));
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
+    qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
+    // the station's store holds the company's certificate; its serial is what the picker gives
+    QString serie;
+    {
+        RIDOzCTe leitura;
+        transporttest::ConfigurarCTe(leitura, certsJanelas(), tabela, dir.filePath(QStringLiteral("Docs")));
+        serie = leitura.SSL().CertNumeroSerie();
+    }
+    ASSERT_FALSE(serie.isEmpty());
+    TDFeCertStore::SetPastaRaiz(store.path());
+    const QString my = TDFeCertStore::PastaStore(slCurrentUser, QStringLiteral("My"));
+    ASSERT_TRUE(QDir().mkpath(my));
+    const QString pfx = my + QStringLiteral("/empresa.pfx");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(certsJanelas().clientPfx), pfx));
+    QFile::setPermissions(pfx, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, dir.filePath(QStringLiteral("Docs")));
+        // as the station's parameters leave it: the store, no serial
+        h->cte->Configuracoes().Geral().SetSSLCryptLib(cryWinCrypt);
+        h->cte->Configuracoes().Certificados().SetArquivoPFX(QString());
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_status_cert_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_status_cert_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    int perguntas = 0;
+    bool direito = false;
+    QStringList registro;
+    TFrmStatusTransporte janela(DescritorCTe(), trabalhador);
+    janela.certificado = [&] {
+        return CertificadoDoStatusCTe(
+            db, transporttest::kEstacao, std::nullopt,
+            [&] {
+                ++perguntas;
+                return serie;
+            },
+            [&](QString& mensagem) {
+                if (!direito) mensagem = QStringLiteral("Usuário sem permissão para acessar esta opção.");
+                return direito;
+            },
+            [&](const QString& texto) { registro << texto; });
+    };
+    const auto gravado = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(certificado_numserie, '') FROM parametros_nota WHERE estacao = 1"), {}, db)
+            .toString();
+    };
+    const auto mostrou = [&](const QString& texto) {
+        for (const auto& c : caixas.shown())
+            if (c.text.contains(texto)) return true;
+        return false;
+    };
+    // no right: nothing asked, nothing stored, said in Portuguese
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(gravado(), QString());
+    EXPECT_TRUE(mostrou(QStringLiteral("o certificado não foi gravado")));
+    EXPECT_TRUE(registro.isEmpty());
+    EXPECT_TRUE(janela.Botao()->isEnabled());
+    // the right: asked once, stored, logged, and the check runs on the certificate chosen
+    direito = true;
+    caixas.clear();
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(gravado(), serie);
+    EXPECT_TRUE(mostrou(kCertificadoAlterado));
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_TRUE(registro[0].contains(serie));
+    EXPECT_TRUE(janela.Status().contains(QStringLiteral("Operacao"))) << janela.Status().toStdString();
+    // the next check asks nothing
+    caixas.clear();
+    janela.Botao()->click();
+    EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(registro.size(), 1);
+    EXPECT_EQ(caixas.count(), 0);
+    EXPECT_TRUE(janela.Status().contains(QStringLiteral("Operacao")));
+    capturar(janela, QStringLiteral("status-cte-certificado"));
+    TDFeCertStore::SetPastaRaiz(QString());
     aut.stop();
 }
 

@@ -663,4 +663,116 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
     EXPECT_FALSE(enviado.Alterar(reabrir).isEmpty());
 }
 
+// The rest of the entry: lists stored as their item, the tax situation as its code, CFOP and its
+// nature, the places of the service with their municipalities, several fields at once, the lists'
+// rows for their grids and the parties emptied.
+TEST_F(MesaCTeTeste, EntradaDoCTeListasLocaisECfop)
+{
+    transporttest::PrepararTabelasEntrada(db);
+    EntradaCTe e(db);
+    const int n = e.Novo(QDate(2026, 12, 2));
+    // each list takes its last item, one past it is refused
+    for (const ListaEntrada& l : ListasCTe()) {
+        const QString c = QString::fromLatin1(l.coluna);
+        e.DefinirLista(c, int(l.itens.size()) - 1);
+        EXPECT_EQ(coluna(n, c).toInt(), int(l.itens.size()) - 1) << l.coluna;
+        EXPECT_THROW(e.DefinirLista(c, int(l.itens.size())), std::out_of_range) << l.coluna;
+    }
+    EXPECT_EQ(QString::fromUtf8(ListasCTe()[1].itens[1]), QStringLiteral("Subcontratacao "));
+    EXPECT_THROW(e.DefinirLista(QStringLiteral("status"), 0), std::invalid_argument);
+    // the tax situation keeps its code
+    ASSERT_EQ(SituacoesTributariasCTe().size(), 13u);
+    for (const char* item : SituacoesTributariasCTe()) {
+        e.DefinirSituacaoTributaria(QString::fromUtf8(item));
+        EXPECT_EQ(coluna(n, QStringLiteral("cst_icms")).toString(), QString::fromUtf8(item).left(3));
+    }
+    e.DefinirSituacaoTributaria(QStringLiteral("020 - COM REDUÇÃO DE BASE DE CÁLCULO"));
+    EXPECT_EQ(coluna(n, QStringLiteral("cst_icms")).toString(), QStringLiteral("020"));
+    EXPECT_THROW(e.DefinirSituacaoTributaria(QStringLiteral("999 - NENHUMA")), std::invalid_argument);
+    // CFOP: a known code brings its nature (cut to 60), an unknown one leaves the nature as it is
+    struct CasoCfop {
+        const char* digitado;
+        bool achado;
+        QVariant cfop;
+        QString natureza;
+    };
+    const QString natureza = QString::fromLatin1(transporttest::kDescricaoCfop5353).left(60);
+    const CasoCfop cfops[] = {
+        {"5353", true, 5353, natureza},
+        {" 9999 ", false, 9999, natureza},
+        {"", false, QVariant(), natureza},
+    };
+    for (const CasoCfop& c : cfops) {
+        EXPECT_EQ(e.DefinirCfop(QString::fromLatin1(c.digitado)), c.achado) << c.digitado;
+        if (c.cfop.isValid())
+            EXPECT_EQ(coluna(n, QStringLiteral("cfop")).toInt(), c.cfop.toInt()) << c.digitado;
+        else
+            EXPECT_TRUE(coluna(n, QStringLiteral("cfop")).isNull());
+        EXPECT_EQ(coluna(n, QStringLiteral("natureza_operacao")).toString(), c.natureza) << c.digitado;
+    }
+    // the places: a state and one of its municipalities
+    EXPECT_TRUE(e.Estados().contains(QStringLiteral("SP")));
+    EXPECT_TRUE(e.Estados().contains(QStringLiteral("RJ")));
+    bool campinas = false;
+    for (const Municipio& m : e.Cidades(QStringLiteral("sp"))) campinas |= m.codigo == QLatin1String("3509502") && m.nome == QLatin1String("CAMPINAS");
+    EXPECT_TRUE(campinas);
+    struct CasoLocal {
+        LocalPrestacao local;
+        const char* uf;
+        const char* cidade;
+        bool aceito;
+        const char* sufixo;
+        const char* nome;
+    };
+    const CasoLocal locais[] = {
+        {LocalPrestacao::Inicio, "SP", "3509502", true, "ini", "CAMPINAS"},
+        {LocalPrestacao::Fim, "SP", "3304557", false, "fim", nullptr},  // a city of another state
+        {LocalPrestacao::Fim, "rj", "3304557", true, "fim", "RIO DE JANEIRO"},
+    };
+    for (const CasoLocal& c : locais) {
+        const QString m = e.DefinirLocal(c.local, QString::fromLatin1(c.uf), QString::fromLatin1(c.cidade));
+        EXPECT_EQ(m.isEmpty(), c.aceito) << c.cidade << " " << m.toStdString();
+        const QString s = QString::fromLatin1(c.sufixo);
+        EXPECT_EQ(coluna(n, QStringLiteral("estado_") + s).toString(), QString::fromLatin1(c.uf).toUpper());
+        if (c.aceito)
+            EXPECT_EQ(coluna(n, QStringLiteral("codigo_cidade_") + s).toInt(), QString::fromLatin1(c.cidade).toInt());
+        else
+            EXPECT_TRUE(coluna(n, QStringLiteral("codigo_cidade_") + s).isNull());
+        EXPECT_EQ(coluna(n, QStringLiteral("nome_cidade_") + s).toString(), c.nome ? QString::fromLatin1(c.nome) : QString());
+    }
+    EXPECT_EQ(e.DefinirLocal(LocalPrestacao::Inicio, QStringLiteral("SP"), QStringLiteral("3304557")),
+              QStringLiteral("Informe uma cidade de início da prestação do estado SP."));
+    EXPECT_EQ(e.DefinirLocal(LocalPrestacao::Inicio, QString(), QString()), QStringLiteral("Informe o estado e a cidade de início da prestação."));
+    EXPECT_TRUE(coluna(n, QStringLiteral("estado_ini")).isNull());
+    // several fields in one statement; a foreign column refuses them all
+    e.Gravar({{QStringLiteral("total_servico"), 1500.0}, {QStringLiteral("predbc_icms"), 20.0}, {QStringLiteral("obs"), QStringLiteral("FRAGIL")},
+              {QStringLiteral("valor_icms_st"), 12.5}});
+    EXPECT_DOUBLE_EQ(coluna(n, QStringLiteral("predbc_icms")).toDouble(), 20.0);
+    EXPECT_DOUBLE_EQ(coluna(n, QStringLiteral("valor_icms_st")).toDouble(), 12.5);
+    EXPECT_THROW(e.Gravar({{QStringLiteral("obs"), QStringLiteral("OUTRA")}, {QStringLiteral("arquivo_gerado"), QStringLiteral("<x/>")}}),
+                 std::invalid_argument);
+    EXPECT_EQ(coluna(n, QStringLiteral("obs")).toString(), QStringLiteral("FRAGIL"));
+    // the lists' rows as the grids show them
+    e.IncluirUnidade(QStringLiteral("KG"), QStringLiteral("PESO BRUTO"), 1250.5);
+    e.IncluirComponente(QStringLiteral("FRETE PESO"), 1200);
+    e.IncluirNota(QStringLiteral("123"));  // a key of any length, as typed
+    const auto unidades = e.Linhas(QStringLiteral("cte_unidades"));
+    ASSERT_EQ(unidades.size(), 1u);
+    EXPECT_EQ(unidades[0].valores, (QStringList{QStringLiteral("KG"), QStringLiteral("PESO BRUTO"), QStringLiteral("1.250,5000")}));
+    EXPECT_EQ(e.Linhas(QStringLiteral("cte_componentes"))[0].valores, (QStringList{QStringLiteral("FRETE PESO"), QStringLiteral("1.200,00")}));
+    EXPECT_EQ(e.Linhas(QStringLiteral("cte_notas_referenciadas"))[0].valores, QStringList{QStringLiteral("123")});
+    EXPECT_TRUE(e.Linhas(QStringLiteral("cte")).empty());
+    // a party emptied: its message, and no name of the party it held left behind
+    ASSERT_EQ(e.DefinirParte(ParteCTe::Expedidor, QStringLiteral("3")), QString());
+    EXPECT_FALSE(coluna(n, QStringLiteral("nome_expedidor")).toString().isEmpty());
+    EXPECT_EQ(e.DefinirParte(ParteCTe::Expedidor, QStringLiteral(" ")), QStringLiteral("Codigo  não encontrada"));
+    EXPECT_TRUE(coluna(n, QStringLiteral("codigo_expedidor")).isNull());
+    EXPECT_TRUE(coluna(n, QStringLiteral("nome_expedidor")).isNull());
+    // out of editing nothing is removed
+    e.Fechar();
+    EXPECT_FALSE(e.Excluir(QStringLiteral("cte_unidades"), unidades[0].codigo));
+    EXPECT_EQ(e.Contar(QStringLiteral("cte_unidades")), 1);
+    EXPECT_THROW(e.Gravar({{QStringLiteral("obs"), QStringLiteral("X")}}), std::logic_error);
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 #pragma once
 // "Status do Serviço CTe" / "Status do Serviço MDF-e": one button asks the authority, on the desk's
-// worker, whether the reception service is up; its message is shown under it.
+// worker, whether the reception service is up; its message is shown under it. The CT-e's first
+// check on a station without a certificate serial picks one and stores it (certificado_transporte.h).
 
 #include "invoicing/nfe/trabalhador.h"
+#include "invoicing/transport/certificado_transporte.h"
 #include "invoicing/transport/mesa_transporte.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,6 +21,9 @@ public:
     TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
 
     void Verificar();
+    // The CT-e's certificate before each check (a blank serial picked once and stored); the MDF-e
+    // window has none.
+    std::function<CertificadoStatus()> certificado;
     QString Status() const;
     QPushButton* Botao() const { return m_botao; }
 
