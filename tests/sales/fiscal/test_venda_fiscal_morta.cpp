@@ -378,9 +378,11 @@ TEST_F(VendaNFCeMorta, ServidorDoBancoDerrubadoNaRespostaRetida)
     servidor_ = &pg.Parametros();
     qvrtest::openConnection(QStringLiteral("fiscal_duravel"), servidor_);
     g_conexao = QStringLiteral("fiscal_duravel");
-    const auto reabrir = [] {
-        banco().close();
-        return banco().open();
+    const auto reabrir = [&pg] {
+        QSqlDatabase db = banco();
+        db.close();
+        db.setPort(pg.Parametros().port);  // the restart may have moved it
+        return db.open();
     };
 
     const QString a = Rodar();

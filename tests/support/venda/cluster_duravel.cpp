@@ -119,7 +119,25 @@ bool ClusterDuravel::Derrubar()
 
 bool ClusterDuravel::Religar()
 {
-    return rodar(QStringLiteral("bash"), {script(), QStringLiteral("start"), pasta_, QString::number(params_.port)});
+    if (rodar(QStringLiteral("bash"), {script(), QStringLiteral("start"), pasta_, QString::number(params_.port)})) return true;
+    // While the server was down another test's cluster may have taken its port: then it starts on
+    // a free one, and Parametros() gives it.
+    QByteArray log;
+    rodar(QStringLiteral("tail"), {QStringLiteral("-n"), QStringLiteral("20"), pasta_ + QStringLiteral("/server.log")}, &log);
+    if (!log.contains("could not bind") && !log.contains("could not create lock file") &&
+        !log.contains("Address already in use")) {
+        erro += QStringLiteral("\n") + QString::fromUtf8(log);
+        return false;
+    }
+    QByteArray porta;
+    if (!rodar(QStringLiteral("bash"), {script(), QStringLiteral("start"), pasta_}, &porta)) {
+        rodar(QStringLiteral("tail"), {QStringLiteral("-n"), QStringLiteral("20"), pasta_ + QStringLiteral("/server.log")}, &log);
+        erro += QStringLiteral("\n") + QString::fromUtf8(log);
+        return false;
+    }
+    params_.port = porta.trimmed().toInt();
+    erro.clear();
+    return true;
 }
 
 }  // namespace qvrtest

@@ -25,7 +25,8 @@ public:
     // The server stopped at once, as by a crash: no checkpoint, sessions cut; what was committed
     // comes back from the WAL on the next start.
     bool Derrubar();
-    // Started again on the same port (the crash recovered).
+    // Started again (the crash recovered), on the same port unless another cluster took it while
+    // it was down; `erro` then holds the tail of the server's log.
     bool Religar();
 
     QString erro;
