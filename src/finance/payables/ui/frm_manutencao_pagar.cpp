@@ -67,6 +67,7 @@ TFrmNovaConta::TFrmNovaConta(QSqlDatabase db, TipoNovaConta tipo, QWidget* paren
     Pessoa->setObjectName(tipo_.rotulo);
     Pessoa->setPlaceholderText(QStringLiteral("código ou nome - [F6] pesquisa"));
     NomePessoa = new QLabel(this);
+    NomePessoa->setWordWrap(true);  // a refusal shown here keeps the window's width
     Documento = new QLineEdit(this);
     Documento->setObjectName(QStringLiteral("Documento"));
     Emissao = new QLineEdit(this);
