@@ -63,6 +63,14 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
                                        "gerar_boleto) VALUES (601, 'ANA', '2026-04-01', '2026-05-10', '1/1', 42.00, 'N', 'N')"),
                         bancoForma());
     platform::ScriptedMessageBox caixas;
+    {
+        // Esc, wherever the focus is (the receivables' list), closes the window
+        TFrmCriaListaBoletos fechar(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
+        fechar.show();
+        fechar.contas->setFocus();
+        QTest::keyClick(fechar.contas, Qt::Key_Escape);
+        EXPECT_FALSE(fechar.isVisible());
+    }
     TFrmCriaListaBoletos f(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
     f.resize(1000, 640);
     f.show();
