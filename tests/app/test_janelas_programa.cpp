@@ -226,6 +226,12 @@ TEST_F(Programa, NFeEntryFormFitsTheCountersScreenWithoutScrolling)
     EXPECT_FALSE(janela->Area()->horizontalScrollBar()->isVisible());
     for (QScrollArea* r : form->findChildren<QScrollArea*>())
         EXPECT_TRUE(!r->isVisible() || (!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible()));
+    // nor does the scroll area the child window wraps the form in
+    for (QWidget* p = form->parentWidget(); p && p != sub; p = p->parentWidget())
+        if (auto* r = qobject_cast<QScrollArea*>(p))
+            EXPECT_TRUE(!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible())
+                << form->minimumSizeHint().width() << 'x' << form->minimumSizeHint().height() << " in "
+                << r->viewport()->width() << 'x' << r->viewport()->height();
     for (QPushButton* b : form->findChildren<QPushButton*>()) {
         if (!b->isVisibleTo(form) || !b->text().startsWith(QLatin1String("Salvar"))) continue;
         const QRect noArea(b->mapTo(janela->Area()->viewport(), QPoint(0, 0)), b->size());

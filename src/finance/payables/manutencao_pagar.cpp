@@ -85,9 +85,16 @@ std::pair<int, QString> CodigoDoTexto(QSqlDatabase db, const QString& tabela, co
                       {QStringLiteral(":pInicio"), QString(t).replace(QLatin1Char('%'), QString()) + QLatin1Char('%')}});
     std::vector<std::pair<int, QString>> achados;
     while (q.next()) achados.emplace_back(q.value(0).toInt(), q.value(1).toString());
-    if (achados.empty())
+    if (achados.empty()) {
+        // where a name not yet registered is registered: a new shop has none at all
+        const QString cadastro = tabela == QLatin1String("fornecedores")
+                                     ? QStringLiteral(", ou cadastre-o em Cadastro > Fornecedores > Cadastro De Fornecedores")
+                                 : tabela == QLatin1String("clientes")
+                                     ? QStringLiteral(", ou cadastre-o em Cadastro > Clientes > Cadastro De Clientes")
+                                     : QString();
         throw Financeiro::EManutencaoRecusada(
-            QStringLiteral("Nenhum %1 com o nome \"%2\". Tecle [F6] para pesquisar.").arg(rotulo, t));
+            QStringLiteral("Nenhum %1 com o nome \"%2\". Tecle [F6] para pesquisar%3.").arg(rotulo, t, cadastro));
+    }
     if (achados.size() > 1 && achados[0].second.compare(t, Qt::CaseInsensitive) != 0)
         throw Financeiro::EManutencaoRecusada(
             QStringLiteral("Mais de um %1 começa com \"%2\". Digite o nome inteiro ou tecle [F6] para pesquisar.")
@@ -95,34 +102,45 @@ std::pair<int, QString> CodigoDoTexto(QSqlDatabase db, const QString& tabela, co
     return achados.front();
 }
 
-int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta)
+ContaConferida ConferirNovaConta(QSqlDatabase db, const NovaConta& conta, const QString& tabela, const QString& rotulo)
 {
-    const auto fornecedor = CodigoDoTexto(db, QStringLiteral("fornecedores"), conta.fornecedor, QStringLiteral("fornecedor"));
-    const QString documento = conta.documento.trimmed();
-    if (documento.isEmpty()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o Documento !"));
+    ContaConferida c;
+    c.pessoa = CodigoDoTexto(db, tabela, conta.pessoa, rotulo);
+    c.documento = conta.documento.trimmed();
+    if (c.documento.isEmpty()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o Documento !"));
     bool numero = false;
-    documento.toInt(&numero);
+    c.documento.toInt(&numero);
     if (!numero)
         throw Financeiro::EManutencaoRecusada(
             QStringLiteral("O Documento é guardado como número: digite só os algarismos (o resto vai no Histórico)."));
     if (!conta.vencimento.isValid()) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe o Vencimento !"));
+    c.vencimento = conta.vencimento;
     bool ok = false;
     const Currency valor = Currency::fromString(conta.valor.trimmed(), &ok);
     if (!ok || !(valor > Currency())) throw Financeiro::EManutencaoRecusada(QStringLiteral("Informe um Valor maior que zero !"));
-    const QDate emissao = conta.emissao.isValid() ? conta.emissao : UFuncoesCaixa::RelogioNegocio::Hoje();
+    c.valor = valor.toString(2);
+    c.emissao = conta.emissao.isValid() ? conta.emissao : UFuncoesCaixa::RelogioNegocio::Hoje();
     const QString historico = conta.historico.trimmed().toUpper();
+    c.historico = historico.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(historico);
+    return c;
+}
+
+std::vector<std::pair<QString, QVariant>> ContaConferida::Parametros() const
+{
+    return {{QStringLiteral(":pCod"), pessoa.first}, {QStringLiteral(":pNome"), pessoa.second},
+            {QStringLiteral(":pDoc"), documento},    {QStringLiteral(":pEmi"), emissao},
+            {QStringLiteral(":pVen"), vencimento},   {QStringLiteral(":pVal"), valor},
+            {QStringLiteral(":pHist"), historico}};
+}
+
+int IncluirContaPagar(QSqlDatabase db, const NovaContaPagar& conta)
+{
+    const ContaConferida c = ConferirNovaConta(db, conta, QStringLiteral("fornecedores"), QStringLiteral("fornecedor"));
     return funcoes::ValorSQL(
                QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, documento, emissao, vencimento, valor, "
                               "tmp_valor, pago, historico) VALUES (:pCod, :pNome, CAST(:pDoc AS integer), :pEmi, :pVen, "
                               "CAST(:pVal AS numeric), CAST(:pVal AS numeric), 'N', :pHist) RETURNING lancamento"),
-               {{QStringLiteral(":pCod"), fornecedor.first},
-                {QStringLiteral(":pNome"), fornecedor.second},
-                {QStringLiteral(":pDoc"), documento},
-                {QStringLiteral(":pEmi"), emissao},
-                {QStringLiteral(":pVen"), conta.vencimento},
-                {QStringLiteral(":pVal"), valor.toString(2)},
-                {QStringLiteral(":pHist"), historico.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(historico)}},
-               db)
+               c.Parametros(), db)
         .toInt();
 }
 

@@ -12,6 +12,8 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ManutencaoPagar {
 
@@ -28,18 +30,34 @@ QString SqlFornecedor();
 // and amount only on a paid row.
 bool ColunaEditavel(const QString& coluna, bool pagamentoManual, bool linhaPaga);
 
-// A payable as typed in the window that adds one.
-struct NovaContaPagar {
-    QString fornecedor;  // the supplier's code, or its name (the start of it, when only one begins so)
+// An account (payable or receivable) as typed in the window that adds one.
+struct NovaConta {
+    QString pessoa;  // the supplier's or customer's code, or its name (the start of it, when only one begins so)
     QString documento;
     QDate emissao, vencimento;  // an empty emission: today's business date
     QString valor;              // as typed: "1.234,56"
     QString historico;
 };
+using NovaContaPagar = NovaConta;
 
-// The row of `tabela` (fornecedores, despesas) a typed code or name names: its code and name.
-// EManutencaoRecusada naming `rotulo` when none does, or when the name fits more than one.
+// The row of `tabela` (fornecedores, clientes, despesas) a typed code or name names: its code and name.
+// EManutencaoRecusada naming `rotulo` when none does (and, when the table has no row at all, where
+// to register one), or when the name fits more than one.
 std::pair<int, QString> CodigoDoTexto(QSqlDatabase db, const QString& tabela, const QString& texto, const QString& rotulo);
+
+// A new account checked field by field, as its insert writes it: the person of `tabela` named
+// `rotulo`, a document of digits, a due date, a value above zero. EManutencaoRecusada naming the
+// first field missing or wrong.
+struct ContaConferida {
+    std::pair<int, QString> pessoa;
+    QString documento;
+    QDate emissao, vencimento;
+    QString valor;      // "1234.56"
+    QVariant historico;  // upper case, or NULL
+    // :pCod, :pNome, :pDoc, :pEmi, :pVen, :pVal and :pHist for the insert
+    std::vector<std::pair<QString, QVariant>> Parametros() const;
+};
+ContaConferida ConferirNovaConta(QSqlDatabase db, const NovaConta& conta, const QString& tabela, const QString& rotulo);
 
 // Inserts an open payable whole, in one statement; EManutencaoRecusada naming the first field missing
 // or wrong (supplier, document, due date, a value above zero), nothing written. Its key.

@@ -56,11 +56,17 @@ bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linh
     return true;
 }
 
-int IncluirReceber(QSqlDatabase db, int estacao)
+int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao)
 {
-    return funcoes::ValorSQL(QStringLiteral("INSERT INTO receber (recebido, estacao) VALUES ('N', :pEst) RETURNING "
-                                            "lancamento"),
-                             {{QStringLiteral(":pEst"), estacao}}, db)
+    const ManutencaoPagar::ContaConferida c =
+        ManutencaoPagar::ConferirNovaConta(db, conta, QStringLiteral("clientes"), QStringLiteral("cliente"));
+    auto p = c.Parametros();
+    p.emplace_back(QStringLiteral(":pEst"), estacao);
+    return funcoes::ValorSQL(
+               QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, documento_vendas, emissao, vencimento, "
+                              "valor, recebido, historico, estacao) VALUES (:pCod, :pNome, CAST(:pDoc AS integer), :pEmi, "
+                              ":pVen, CAST(:pVal AS numeric), 'N', :pHist, :pEst) RETURNING lancamento"),
+               p, db)
         .toInt();
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The receivables maintenance over the table receber: the listing by due-date period and state, the
-// insert of an empty receivable, the edit of one cell and the delete. An edit is written only while
+// insert of a whole receivable, the edit of one cell and the delete. An edit is written only while
 // the row is still as the user saw it (its whole text as read), so a title received at the counter
 // meanwhile is never overwritten; a delete is refused while a receipt or a live bank slip names it.
 
 #include "finance/core/grade_versao.h"
+#include "finance/payables/manutencao_pagar.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -34,8 +35,10 @@ using LinhaManutencao = Financeiro::LinhaVersao;
 // The columns a user may edit, and whether "Recebido" and "Data Recebto" are among them.
 bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida);
 
-// Inserts an open receivable with only its defaults; its key.
-int IncluirReceber(QSqlDatabase db, int estacao);
+// Inserts an open receivable whole (customer, document, due date, value above zero, as a payable is
+// checked), in one statement; EManutencaoRecusada naming the first field missing or wrong, nothing
+// written. Its key.
+int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao);
 
 // Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount.
 // Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and

@@ -182,7 +182,8 @@ bool AcaoAtiva(const QAction* a, const QMdiSubWindow* janela)
 QObject* DonoDaTecla(QMdiSubWindow* janela, int tecla, const QWidget* foco)
 {
     for (QAbstractButton* b : janela->findChildren<QAbstractButton*>()) {
-        if (!b->isVisible() || !b->isEnabled()) continue;
+        // a button of a window of its own (a dialog or a window the child opened) is not the child's
+        if (!b->isVisible() || !b->isEnabled() || b->window() != janela->window()) continue;
         const QKeySequence m = QKeySequence::mnemonic(b->text());
         if (!m.isEmpty() && m[0].key() == tecla) return b;
     }
@@ -229,6 +230,9 @@ bool MnemonicosDaJanelaMdi::eventFilter(QObject* o, QEvent* e)
     QWidget* foco = QApplication::focusWidget();
     QMdiSubWindow* janela = JanelaMdiDe(foco);
     if (!area_ || !janela || janela->mdiArea() != area_) return QObject::eventFilter(o, e);
+    // typing in a dialog or window the child opened: that window's own letters answer, never the
+    // child's buttons behind it (its "&Criar" pressed again while the dialog it opened waits)
+    if (foco->window() != janela->window()) return QObject::eventFilter(o, e);
     QObject* dono = DonoDaTecla(janela, k->key(), foco);
     if (!dono) return QObject::eventFilter(o, e);
     e->accept();

@@ -27,7 +27,8 @@ void AjustarNaAreaMdi(QMdiArea* area, QMdiSubWindow* janela);
 // Installed on the application for one area: while the focus is in a child window of the area,
 // Alt+letter goes to that window's visible, enabled button whose caption has the letter as its
 // mnemonic (the button is pressed), or else to its enabled shortcut or action bound to Alt+letter
-// on a visible widget (it fires); with none the main window's shortcuts work as ever.
+// on a visible widget (it fires); with none the main window's shortcuts work as ever. In a dialog or
+// window of its own that the child opened, the letters are that window's.
 class MnemonicosDaJanelaMdi : public QObject {
 public:
     explicit MnemonicosDaJanelaMdi(QMdiArea* area);

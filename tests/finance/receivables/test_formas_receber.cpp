@@ -1,10 +1,11 @@
 // The receivables windows offscreen: the maintenance's grid written cell by cell (refused over a row
-// received meanwhile, the list read again), the delete asked and refused while a receipt holds the
+// received meanwhile, the list read again), a receivable added only whole by keys, the delete asked and refused while a receipt holds the
 // receivable; the receipt of a posting printed again, or the station told that nothing was printed.
 #include "finance/receivables/recibo_lancamento.h"
 #include "finance/receivables/ui/frm_impressao_recibo.h"
 #include "finance/receivables/ui/frm_manutencao_receber.h"
 #include "cash/contexto_caixa.h"
+#include "finance/payables/ui/frm_manutencao_pagar.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/report/saida.h"
@@ -14,6 +15,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+#include "shell/ui/modal.h"
 #include "ambiente_receber.h"
 
 #include <QApplication>
@@ -116,6 +118,76 @@ TEST_F(FormasReceber, ManutencaoGravaCelulaERecusaSobreLinhaAlterada)
     caixas.answer(true);
     f.excluir->click();
     EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("1"));
+}
+
+// F2 as a user types it on a shop's first day: a customer not registered is refused naming where to
+// register one, and a receivable is written only whole, listed and focused; Esc leaves nothing.
+TEST_F(FormasReceber, ContaNovaSoInteiraPelasTeclas)
+{
+    fixtureFormasReceber();
+    exec("DELETE FROM clientes WHERE codigo IN (1, 2); INSERT INTO clientes (codigo, nome, pessoa) VALUES (2, 'MARIA DA "
+         "SILVA', 'F'); SELECT setval(pg_get_serial_sequence('receber', 'lancamento'), 2)");
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber f(conexaoFormasReceber());
+    f.resize(1000, 600);
+    f.show();
+    f.Ini->setText(QStringLiteral("01/03/2026"));
+    f.Fim->setText(QStringLiteral("30/04/2026"));
+    f.AbrirQuery();
+    QStringList avisos, focos;
+    QString titulo;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& n = dynamic_cast<ManutencaoPagar::TFrmNovaConta&>(d);
+        titulo = n.windowTitle();
+        n.show();
+        n.activateWindow();
+        QApplication::processEvents();
+        auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        auto digita = [](const char* t) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(t)); };
+        auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        digita("joana");
+        for (int i = 0; i < 6; ++i) tecla(Qt::Key_Return);
+        avisos << caixas.last().text;
+        focos << foco();
+        n.Pessoa->selectAll();
+        digita("maria");
+        tecla(Qt::Key_Return);
+        digita("10");
+        tecla(Qt::Key_Return);
+        tecla(Qt::Key_Return);  // the emission: today's business date
+        digita("25042026");
+        tecla(Qt::Key_Return);
+        digita("80,00");
+        tecla(Qt::Key_Return);
+        digita("entrada");
+        tecla(Qt::Key_Return);
+        return n.result();
+    };
+    QTest::keyClick(&f, Qt::Key_F2);
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(titulo, QStringLiteral("Nova Conta A Receber"));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(avisos[0], QStringLiteral("Nenhum cliente com o nome \"joana\". Tecle [F6] para pesquisar, ou cadastre-o em "
+                                        "Cadastro > Clientes > Cadastro De Clientes."));
+    EXPECT_EQ(focos[0], QStringLiteral("Cliente"));
+    EXPECT_EQ(texto("SELECT string_agg(codigo_cliente || '|' || nome_cliente || '|' || documento_vendas || '|' || emissao || "
+                    "'|' || vencimento || '|' || valor || '|' || recebido || '|' || historico || '|' || estacao, ',') FROM "
+                    "receber WHERE lancamento > 2"),
+              QStringLiteral("2|MARIA DA SILVA|10|2026-03-31|2026-04-25|80.00|N|ENTRADA|1"));
+    const int novo = texto("SELECT max(lancamento) FROM receber").toInt();
+    EXPECT_EQ(f.modelo->Lancamento(f.GridReceber->currentIndex().row()), novo);
+
+    // Esc in the window: nothing written
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("maria"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return d.result();
+    };
+    QTest::keyClick(&f, Qt::Key_F2);
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(texto("SELECT count(*) FROM receber"), QStringLiteral("3"));
 }
 
 // The statement printed from the maintenance cuts the paper when the station's sale settings say so.

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,14 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
                                        "gerar_boleto) VALUES (601, 'ANA', '2026-04-01', '2026-05-10', '1/1', 42.00, 'N', 'N')"),
                         bancoForma());
     platform::ScriptedMessageBox caixas;
+    {
+        // Esc, wherever the focus is (the receivables' list), closes the window
+        TFrmCriaListaBoletos fechar(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
+        fechar.show();
+        fechar.contas->setFocus();
+        QTest::keyClick(fechar.contas, Qt::Key_Escape);
+        EXPECT_FALSE(fechar.isVisible());
+    }
     TFrmCriaListaBoletos f(bancoForma(), 1, [] { return QDate(2026, 4, 15); });
     f.resize(1000, 640);
     f.show();
@@ -136,6 +145,16 @@ TEST(BoletosFormas, CreationAsksTheSettingsFirstThenTheDeskSendsIt)
     TFrmGerarBoletos mesa(bancoForma(), 1);
     mesa.resize(1000, 600);
     mesa.show();
+    // each Alt+letter presses one button: "&Incluir Boletos" is never taken by another
+    QMap<QChar, QString> letras;
+    for (const QPushButton* b : mesa.findChildren<QPushButton*>()) {
+        const qsizetype i = b->text().indexOf(u'&');
+        if (i < 0 || i + 1 >= b->text().size()) continue;
+        const QChar letra = b->text().at(i + 1).toLower();
+        EXPECT_FALSE(letras.contains(letra)) << qPrintable(b->text() + QStringLiteral(" / ") + letras.value(letra));
+        letras.insert(letra, b->text());
+    }
+    EXPECT_EQ(letras.value(u'i'), QStringLiteral("&Incluir Boletos"));
     ASSERT_EQ(mesa.grade->rowCount(), 1);
     EXPECT_EQ(mesa.grade->item(0, 6)->text(), "42,00");  // the amount as the user reads amounts
     EXPECT_EQ(mesa.grade->item(0, 5)->text(), "20/06/2026");  // the slip's own due date, not the receivable's

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
@@ -68,6 +69,44 @@ TEST(JanelaMdi, MnemonicoDoBotaoDaJanelaAntesDoMenu)
     QTest::keyClick(campo, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(movimento->isVisible());
     movimento->close();
+}
+
+// A dialog the child window opened takes its own letters: Alt+C in it presses its "&Confirmar",
+// never the child's "&Criar Boleto" behind it (which would open the dialog again).
+TEST(JanelaMdi, DialogoAbertoPelaJanelaFicaComSuasLetras)
+{
+    QMainWindow principal;
+    principal.menuBar()->addMenu(QStringLiteral("&Cadastro"))->addAction(QStringLiteral("Clientes"));
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area));
+    auto* form = new QWidget;
+    auto* l = new QVBoxLayout(form);
+    auto* criar = new QPushButton(QStringLiteral("&Criar Boleto"), form);
+    l->addWidget(criar);
+    int criados = 0, confirmados = 0;
+    QObject::connect(criar, &QPushButton::clicked, [&] { ++criados; });
+    area->addSubWindow(form)->show();
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+
+    QDialog dialogo(form);
+    auto* ld = new QVBoxLayout(&dialogo);
+    auto* conta = new QLineEdit(&dialogo);
+    auto* confirmar = new QPushButton(QStringLiteral("&Confirmar"), &dialogo);
+    ld->addWidget(conta);
+    ld->addWidget(confirmar);
+    QObject::connect(confirmar, &QPushButton::clicked, [&] { ++confirmados; });
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    conta->setFocus();
+    // through the window system, as the keyboard sends it
+    QTest::keyClick(dialogo.windowHandle(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(criados, 0);
+    // the dialog's own mnemonic presses its button (the click follows the press's short animation)
+    EXPECT_TRUE(confirmar->isDown() || confirmados == 1);
 }
 
 // A desk whose "[Alt + P]" key is a shortcut (no "&P" in a caption) and whose Alt+R is an action

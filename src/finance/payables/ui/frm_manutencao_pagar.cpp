@@ -57,15 +57,17 @@ bool textoSimPagar(const QVariant& v)
 
 }  // namespace
 
-TFrmNovaContaPagar::TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent) : QDialog(parent), db_(db)
+TFrmNovaConta::TFrmNovaConta(QSqlDatabase db, TipoNovaConta tipo, QWidget* parent)
+    : QDialog(parent), db_(db), tipo_(std::move(tipo))
 {
-    setObjectName(QStringLiteral("FrmNovaContaPagar"));
-    setWindowTitle(QStringLiteral("Nova Conta A Pagar"));
+    setObjectName(tipo_.objeto);
+    setWindowTitle(tipo_.titulo);
     auto* f = new QFormLayout;
-    Fornecedor = new QLineEdit(this);
-    Fornecedor->setObjectName(QStringLiteral("Fornecedor"));
-    Fornecedor->setPlaceholderText(QStringLiteral("código ou nome - [F6] pesquisa"));
-    NomeFornecedor = new QLabel(this);
+    Pessoa = new QLineEdit(this);
+    Pessoa->setObjectName(tipo_.rotulo);
+    Pessoa->setPlaceholderText(QStringLiteral("código ou nome - [F6] pesquisa"));
+    NomePessoa = new QLabel(this);
+    NomePessoa->setWordWrap(true);  // a refusal shown here keeps the window's width
     Documento = new QLineEdit(this);
     Documento->setObjectName(QStringLiteral("Documento"));
     Emissao = new QLineEdit(this);
@@ -80,8 +82,8 @@ TFrmNovaContaPagar::TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent) : QDial
     Historico = new QLineEdit(this);
     Historico->setObjectName(QStringLiteral("Historico"));
     Historico->setMaxLength(60);
-    f->addRow(QStringLiteral("Fornecedor"), Fornecedor);
-    f->addRow(QString(), NomeFornecedor);
+    f->addRow(tipo_.rotulo, Pessoa);
+    f->addRow(QString(), NomePessoa);
     f->addRow(QStringLiteral("Documento"), Documento);
     f->addRow(QStringLiteral("Emissão"), Emissao);
     f->addRow(QStringLiteral("Vencimento"), Vencimento);
@@ -98,36 +100,34 @@ TFrmNovaContaPagar::TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent) : QDial
     auto* v = new QVBoxLayout(this);
     v->addLayout(f);
     v->addLayout(botoes);
-    connect(Confirmar, &QPushButton::clicked, this, &TFrmNovaContaPagar::ConfirmarClick);
+    connect(Confirmar, &QPushButton::clicked, this, &TFrmNovaConta::ConfirmarClick);
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Fornecedor, &QLineEdit::editingFinished, this, [this] {
-        NomeFornecedor->clear();
-        if (Fornecedor->text().trimmed().isEmpty()) return;
+    connect(Pessoa, &QLineEdit::editingFinished, this, [this] {
+        NomePessoa->clear();
+        if (Pessoa->text().trimmed().isEmpty()) return;
         try {
-            NomeFornecedor->setText(
-                CodigoDoTexto(db_, QStringLiteral("fornecedores"), Fornecedor->text(), QStringLiteral("fornecedor")).second);
+            NomePessoa->setText(CodigoDoTexto(db_, tipo_.tabela, Pessoa->text(), tipo_.rotulo.toLower()).second);
         } catch (const Financeiro::EManutencaoRecusada& e) {
-            NomeFornecedor->setText(e.Message());
+            NomePessoa->setText(e.Message());
         }
     });
-    Fornecedor->setFocus();
+    Pessoa->setFocus();
 }
 
-void TFrmNovaContaPagar::pesquisarFornecedor()
+void TFrmNovaConta::pesquisarPessoa()
 {
-    const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("fornecedores"), QStringLiteral("nome"),
-                                                    QStringLiteral("Pesquisa De Fornecedores"),
-                                                    QStringLiteral("FrmNovaContaPagarFornecedor"), this);
+    const auto r = PagamentoContas::PesquisarCodigo(db_, tipo_.tabela, QStringLiteral("nome"), tipo_.tituloPesquisa,
+                                                    tipo_.objeto + tipo_.rotulo, this);
     if (!r) return;
-    Fornecedor->setText(r->value(QStringLiteral("codigo")).toString());
-    NomeFornecedor->setText(r->value(QStringLiteral("nome")).toString());
+    Pessoa->setText(r->value(QStringLiteral("codigo")).toString());
+    NomePessoa->setText(r->value(QStringLiteral("nome")).toString());
     Documento->setFocus();
 }
 
-void TFrmNovaContaPagar::ConfirmarClick()
+void TFrmNovaConta::ConfirmarClick()
 {
-    NovaContaPagar c;
-    c.fornecedor = Fornecedor->text();
+    NovaConta c;
+    c.pessoa = Pessoa->text();
     c.documento = Documento->text();
     const auto data = [](const QLineEdit* e) { return QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy")); };
     c.emissao = data(Emissao);
@@ -150,11 +150,11 @@ void TFrmNovaContaPagar::ConfirmarClick()
         return;
     }
     try {
-        lancamento_ = IncluirContaPagar(db_, c);
+        lancamento_ = tipo_.incluir(db_, c);
     } catch (const Financeiro::EManutencaoRecusada& e) {
         funcoes::Alerta(e.Message());
         const QString m = e.Message();
-        QWidget* campo = m.contains(QStringLiteral("ornecedor")) || m == kCodigoNaoEncontrado ? static_cast<QWidget*>(Fornecedor)
+        QWidget* campo = m.contains(tipo_.rotulo.mid(1)) || m == kCodigoNaoEncontrado ? static_cast<QWidget*>(Pessoa)
                          : m.contains(QStringLiteral("Documento"))                             ? Documento
                          : m.contains(QStringLiteral("Vencimento"))                            ? Vencimento
                                                                                                : static_cast<QWidget*>(Valor);
@@ -167,11 +167,11 @@ void TFrmNovaContaPagar::ConfirmarClick()
     accept();
 }
 
-void TFrmNovaContaPagar::keyPressEvent(QKeyEvent* e)
+void TFrmNovaConta::keyPressEvent(QKeyEvent* e)
 {
     QWidget* foco = focusWidget();
-    if (e->key() == Qt::Key_F6 && foco == Fornecedor) {
-        pesquisarFornecedor();
+    if (e->key() == Qt::Key_F6 && foco == Pessoa) {
+        pesquisarPessoa();
         return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -181,6 +181,14 @@ void TFrmNovaContaPagar::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+TFrmNovaContaPagar::TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent)
+    : TFrmNovaConta(db,
+                    {QStringLiteral("Nova Conta A Pagar"), QStringLiteral("FrmNovaContaPagar"), QStringLiteral("Fornecedor"),
+                     QStringLiteral("fornecedores"), QStringLiteral("Pesquisa De Fornecedores"), IncluirContaPagar},
+                    parent)
+{
 }
 
 ModeloPagar::ModeloPagar(QSqlDatabase db, QObject* parent)

@@ -5,9 +5,12 @@
 // payable's receipt on a page of their own.
 
 #include "finance/core/grade_versao.h"
+#include "finance/payables/manutencao_pagar.h"
 
 #include <QDialog>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -30,17 +33,24 @@ public:
     bool pagamentoManual = false;
 };
 
-// "Nova Conta A Pagar": the supplier by code, name or F6, the document, the emission and due dates
-// (typed as digits only), the value and the history; Enter goes to the next field, and on the last or
-// on "Confirmar" writes the payable whole. A refusal names the field and keeps the window open with
-// the cursor on it. Accepted: Lancamento() is the new payable's key.
-class TFrmNovaContaPagar : public QDialog {
+// What a window adding an account is about: its caption, the person's label ("Fornecedor",
+// "Cliente"), the table it is looked up in, and the insert that writes the account whole.
+struct TipoNovaConta {
+    QString titulo, objeto, rotulo, tabela, tituloPesquisa;
+    std::function<int(QSqlDatabase, const NovaConta&)> incluir;
+};
+
+// "Nova Conta A Pagar" / "Nova Conta A Receber": the supplier or customer by code, name or F6, the
+// document, the emission and due dates (typed as digits only), the value and the history; Enter goes
+// to the next field, and on the last or on "Confirmar" writes the account whole. A refusal names the
+// field and keeps the window open with the cursor on it. Accepted: Lancamento() is the new key.
+class TFrmNovaConta : public QDialog {
     Q_OBJECT
 public:
-    explicit TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent = nullptr);
-    QLineEdit *Fornecedor, *Documento, *Emissao, *Vencimento, *Historico;
+    TFrmNovaConta(QSqlDatabase db, TipoNovaConta tipo, QWidget* parent = nullptr);
+    QLineEdit *Pessoa, *Documento, *Emissao, *Vencimento, *Historico;
     funcoes::EditorValor* Valor;
-    QLabel* NomeFornecedor;
+    QLabel* NomePessoa;
     QPushButton *Confirmar, *Cancelar;
     int Lancamento() const { return lancamento_; }
     void ConfirmarClick();
@@ -49,9 +59,17 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void pesquisarFornecedor();
+    void pesquisarPessoa();
     QSqlDatabase db_;
+    TipoNovaConta tipo_;
     int lancamento_ = 0;
+};
+
+// "Nova Conta A Pagar": a payable of a registered supplier.
+class TFrmNovaContaPagar : public TFrmNovaConta {
+    Q_OBJECT
+public:
+    explicit TFrmNovaContaPagar(QSqlDatabase db, QWidget* parent = nullptr);
 };
 
 class TFrmManutencaoContasPagar : public QWidget {

@@ -2,10 +2,12 @@
 
 #include "cash/comprovantes.h"
 #include "cash/contexto_caixa.h"
+#include "finance/payables/ui/frm_manutencao_pagar.h"
 #include "finance/receivables/extrato_promissoria.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -120,12 +122,24 @@ void TFrmManutencaoContasReceber::AbrirQuery()
 
 void TFrmManutencaoContasReceber::IncluirClick()
 {
-    const int lanc = IncluirReceber(db_, funcoes::NumeroEstacao());
+    // Written only whole, by its own window: a row the grid would fill cell by cell could be left
+    // holding only its number, outside every period listed and never received.
+    const int estacao = funcoes::NumeroEstacao();
+    ManutencaoPagar::TFrmNovaConta d(db_,
+                                     {QStringLiteral("Nova Conta A Receber"), QStringLiteral("FrmNovaContaReceber"),
+                                      QStringLiteral("Cliente"), QStringLiteral("clientes"),
+                                      QStringLiteral("Pesquisa De Clientes"),
+                                      [estacao](QSqlDatabase db, const ManutencaoPagar::NovaConta& c) {
+                                          return IncluirContaReceber(db, c, estacao);
+                                      }},
+                                     this);
+    if (funcoes::ExecutarModal(d) != QDialog::Accepted || d.Lancamento() == 0) return;
+    const int lanc = d.Lancamento();
     AbrirQuery();
     for (int r = 0; r < modelo->rowCount(); ++r)
         if (modelo->Lancamento(r) == lanc) {
             GridReceber->setCurrentIndex(modelo->index(r, 1));
-            GridReceber->edit(modelo->index(r, 1));
+            GridReceber->setFocus();
             return;
         }
     funcoes::Aviso(QStringLiteral("Lançamento %1 incluído; ele não está no período listado.").arg(lanc));

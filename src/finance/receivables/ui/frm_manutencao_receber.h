@@ -1,8 +1,8 @@
 #pragma once
 // "Manutenção De Contas A Receber": the receivables of a due-date period and state in an editable
 // grid; a cell is written at once, and only over the row as it was listed (otherwise the list is read
-// again and the user told); insert and delete by the buttons, a delete refused while a receipt or a
-// bank slip holds the receivable.
+// again and the user told); a receivable added whole through its own window (F2), deleted by F3, a
+// delete refused while a receipt or a bank slip holds the receivable.
 
 #include "finance/receivables/manutencao.h"
 

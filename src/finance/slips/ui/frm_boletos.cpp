@@ -86,7 +86,7 @@ TFrmGerarBoletos::TFrmGerarBoletos(QSqlDatabase db, int estacao, QWidget* parent
     naoGerados = new QLabel(this);
     confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
     gerarNovamente = new QPushButton(QStringLiteral("&Gerar Remessa Novamente"), this);
-    imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimir = new QPushButton(QStringLiteral("Im&primir"), this);
     email = new QPushButton(QStringLiteral("E-&mail"), this);
     excluir = new QPushButton(QStringLiteral("E&xcluir"), this);
     incluirBoletos = new QPushButton(QStringLiteral("&Incluir Boletos"), this);

@@ -72,6 +72,9 @@ public:
     // The settings the run will use: the dialog's answer (nullopt: not confirmed). Tests replace it.
     std::function<std::optional<AjustesBoleto>()> pedirAjustes;
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;  // Esc closes the window
+
 private:
     void mostrar();
     QSqlDatabase db_;
