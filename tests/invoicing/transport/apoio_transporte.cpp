@@ -208,6 +208,12 @@ void FecharNaAreaMdi(FechoMdi fecho, QWidget* form, QMdiArea* area)
     case FechoMdi::X:
         if (QMdiSubWindow* s = funcoes::JanelaMdiDe(form)) s->close();
         break;
+    case FechoMdi::XMinimizada:
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(form)) {
+            s->showMinimized();
+            s->close();
+        }
+        break;
     case FechoMdi::Esc: {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(form, &esc);

@@ -54,9 +54,10 @@ struct JanelaPrincipalMdi {
     QMdiArea* area = nullptr;
 };
 
-// How the user closes an entry's child window: its X, Esc in the form, or the main window closing
-// (each child window asked, as the main window does). The deferred deletions run after it.
-enum class FechoMdi { X, Esc, JanelaPrincipal };
+// How the user closes an entry's child window: its X (also once minimised), Esc in the form, or the
+// main window closing (each child window asked, as the main window does). The deferred deletions
+// run after it.
+enum class FechoMdi { X, XMinimizada, Esc, JanelaPrincipal };
 void FecharNaAreaMdi(FechoMdi fecho, QWidget* form, QMdiArea* area);
 
 }  // namespace transporttest

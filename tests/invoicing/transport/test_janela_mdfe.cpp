@@ -278,7 +278,7 @@ TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
     funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
     gerenciar->Listar();
     using transporttest::FechoMdi;
-    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
+    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::XMinimizada, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
         SCOPED_TRACE(int(fecho));
         const QString rntrc = QStringLiteral("7654321%1").arg(int(fecho));
         gerenciar->Botao(QStringLiteral("Emitir"))->click();

@@ -654,7 +654,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         return e;
     };
     using transporttest::FechoMdi;
-    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
+    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::XMinimizada, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
         SCOPED_TRACE(int(fecho));
         const QString rntrc = QStringLiteral("1234567%1").arg(int(fecho));
         TFrmEmitirCTe* emissao = emitir(rntrc);
