@@ -244,13 +244,29 @@ TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
     EXPECT_EQ(host.visualizados.size(), 1u);
     EXPECT_EQ(captura.jobs.size(), 1u);
 
+    // no printer on this computer: the print says what to set and loads nothing; the preview needs none
+    {
+        platform::FixedPrinterProvider nenhuma({}, QString());
+        platform::Printers::setProvider(&nenhuma);
+        const ResultadoTransporte semImpressora = ImprimirMDFe(db, 20, ligacao, false);
+        EXPECT_EQ(semImpressora.tipo, Tipo::Recusado);
+        EXPECT_EQ(semImpressora.mensagem, MensagemSemImpressoraTransporte(QStringLiteral("DAMDFe")));
+        EXPECT_TRUE(semImpressora.mensagem.contains(QStringLiteral("impressora padrão do sistema")));
+        EXPECT_EQ(captura.jobs.size(), 1u);
+        EXPECT_EQ(principal.Manifestos().Count(), 0);
+        EXPECT_EQ(ImprimirMDFe(db, 20, ligacao, true).tipo, Tipo::Exportado);
+        EXPECT_EQ(host.visualizados.size(), 2u);
+        platform::Printers::setProvider(&impressoras);
+    }
+
+    const size_t vistos = host.visualizados.size();
     for (bool p : {false, true}) {
         const ResultadoTransporte semXml = ImprimirMDFe(db, 21, ligacao, p);
         EXPECT_EQ(semXml.tipo, Tipo::Recusado);
         EXPECT_EQ(semXml.mensagem, kSemXmlTransporte);
     }
     EXPECT_EQ(captura.jobs.size(), 1u);
-    EXPECT_EQ(host.visualizados.size(), 1u);
+    EXPECT_EQ(host.visualizados.size(), vistos);  // nothing previewed without the XML
     platform::Printers::setProvider(nullptr);
 }
 
