@@ -668,6 +668,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
         EXPECT_EQ(area->activeSubWindow(), filho);
         EXPECT_FALSE(emissao->isWindow());
         ASSERT_EQ(area->subWindowList().size(), 2);
+        if (fecho == FechoMdi::X) capturar(principal.janela, QStringLiteral("emitir-cte-na-janela-principal"));
         // a second "Emitir" and a double-click on another row bring the open entry forward, its row kept
         area->setActiveSubWindow(funcoes::JanelaMdiDe(gerenciar));
         gerenciar->Botao(QStringLiteral("Emitir"))->click();
