@@ -7,6 +7,7 @@
 #include "invoicing/transport/impressao_mesa.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/ui/entrada_na_mesa.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
@@ -95,23 +96,6 @@ std::shared_ptr<nfedesk::Trabalhador<MesaTransporte>> trabalhadorTransporte(cons
         QStringLiteral("mesa_transporte_trabalhador"));
 }
 
-// An entry desk opened by the management desk, closed with it, telling it when it changes.
-template <class Entrada>
-void abrirEntrada(transportdesk::TFrmGerenciarTransporte* gerenciar, Entrada* emissao, std::optional<int> numero)
-{
-    emissao->setAttribute(Qt::WA_DeleteOnClose);
-    QPointer<transportdesk::TFrmGerenciarTransporte> desk(gerenciar);
-    emissao->aoMudar = [desk] {
-        if (desk) desk->Listar();
-    };
-    QObject::connect(gerenciar, &QObject::destroyed, emissao, &QWidget::close);
-    if (numero && !emissao->Abrir(*numero)) {
-        delete emissao;
-        return;
-    }
-    emissao->show();
-}
-
 void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao,
                         int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe)
 {
@@ -123,13 +107,19 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
         // "Emitir" and a double-click open the entry desk on the same worker; it lists again when it changes
         if (d.documento == transportdesk::Documento::CTe)
             janela->abrirEmissao = [janela, db, trabalhador](std::optional<int> numero) {
-                abrirEntrada(janela, new transportdesk::TFrmEmitirCTe(db, *trabalhador), numero);
+                transportdesk::AbrirEntradaDaMesa<transportdesk::TFrmEmitirCTe>(
+                    janela, [&] { return new transportdesk::TFrmEmitirCTe(db, *trabalhador); }, numero);
             };
         else
             janela->abrirEmissao = [janela, db, trabalhador, estacao](std::optional<int> numero) {
-                const auto emitente = transportdesk::LerEmitente(db, estacao);
-                const bool transportadora = !emitente || emitente->mdfeTransportadora == 0;
-                abrirEntrada(janela, new transportdesk::TFrmEmitirMDFe(db, *trabalhador, transportadora), numero);
+                transportdesk::AbrirEntradaDaMesa<transportdesk::TFrmEmitirMDFe>(
+                    janela,
+                    [&] {
+                        const auto emitente = transportdesk::LerEmitente(db, estacao);
+                        const bool transportadora = !emitente || emitente->mdfeTransportadora == 0;
+                        return new transportdesk::TFrmEmitirMDFe(db, *trabalhador, transportadora);
+                    },
+                    numero);
             };
         if (d.documento == transportdesk::Documento::CTe && dacte)
             janela->imprimir = [db, dacte](int n, bool previa) { return transportdesk::ImprimirCTe(db, n, *dacte, previa); };

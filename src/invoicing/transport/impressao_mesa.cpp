@@ -2,6 +2,7 @@
 
 #include "fiscal/print/vinculo/impressaodacte.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"
+#include "platform/printers.h"
 #include "shell/funcoes_sql.h"
 
 namespace transportdesk {
@@ -18,12 +19,22 @@ QByteArray XmlDaLinha(QSqlDatabase db, const Descritor& d, int numero, bool prev
     return previsualizar ? l.gerado : QByteArray();
 }
 
+// The printer a print goes to: the one its settings name, else the station's current one (the
+// system's default); empty when this computer has none.
+QString ImpressoraDaImpressao(const RIDOzDFeReport& impressao)
+{
+    if (impressao.NumCopias() > 0 && !impressao.Impressora.trimmed().isEmpty()) return impressao.Impressora.trimmed();
+    return platform::Printers::current();
+}
+
 // Loads the XML into the component's list (cleared first) and prints it with the print's preview
-// set for this call only.
+// set for this call only. A print with no printer to go to is refused with what to set.
 template <typename Lista>
 ResultadoTransporte Imprimir(Lista& lista, RIDOzDFeReport& impressao, const QByteArray& xml, bool previsualizar,
-                             const QString& invalido)
+                             const QString& invalido, const QString& documento)
 {
+    if (!previsualizar && ImpressoraDaImpressao(impressao).isEmpty())
+        return ResultadoTransporte::De(Tipo::Recusado, MensagemSemImpressoraTransporte(documento));
     const bool preview = impressao.MostraPreview;
     try {
         lista.Clear();
@@ -50,6 +61,13 @@ ResultadoTransporte SemLigacao()
 
 }  // namespace
 
+QString MensagemSemImpressoraTransporte(const QString& documento)
+{
+    return QStringLiteral("Nenhuma impressora definida para imprimir nesta estação!\rInstale uma impressora neste computador e "
+                          "defina-a como a impressora padrão do sistema para imprimir o %1.")
+        .arg(documento);
+}
+
 ResultadoTransporte ImprimirCTe(QSqlDatabase db, int numero, TImpressaoDACTe& vinculo, bool previsualizar)
 {
     const QByteArray xml = XmlDaLinha(db, DescritorCTe(), numero, previsualizar);
@@ -58,7 +76,7 @@ ResultadoTransporte ImprimirCTe(QSqlDatabase db, int numero, TImpressaoDACTe& vi
     RIDOzCTeDACTEClass* dacte = vinculo.Impressao();
     if (!cte || !dacte) return SemLigacao();
     return Imprimir(cte->Conhecimentos(), *dacte, xml, previsualizar,
-                    QStringLiteral("O XML gravado do CT-e %1 não pôde ser lido.").arg(numero));
+                    QStringLiteral("O XML gravado do CT-e %1 não pôde ser lido.").arg(numero), QStringLiteral("DACTe"));
 }
 
 ResultadoTransporte ImprimirMDFe(QSqlDatabase db, int numero, TImpressaoDAMDFe& vinculo, bool previsualizar)
@@ -69,7 +87,7 @@ ResultadoTransporte ImprimirMDFe(QSqlDatabase db, int numero, TImpressaoDAMDFe& 
     RIDOzMDFeDAMDFeClass* damdfe = vinculo.Impressao();
     if (!mdfe || !damdfe) return SemLigacao();
     return Imprimir(mdfe->Manifestos(), *damdfe, xml, previsualizar,
-                    QStringLiteral("O XML gravado do MDF-e %1 não pôde ser lido.").arg(numero));
+                    QStringLiteral("O XML gravado do MDF-e %1 não pôde ser lido.").arg(numero), QStringLiteral("DAMDFe"));
 }
 
 }  // namespace transportdesk

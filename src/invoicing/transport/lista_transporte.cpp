@@ -1,6 +1,7 @@
 #include "invoicing/transport/lista_transporte.h"
 
 #include "invoicing/transport/gravacao_transporte.h"
+#include "platform/decimal.h"
 #include "platform/pg/pgdireto.h"
 
 namespace transportdesk {
@@ -16,7 +17,7 @@ QStringList TitulosTransporte(const Descritor& d)
         return {QStringLiteral("Origem da Prestação"), QStringLiteral("Estado Origem"), QStringLiteral("Destino da Prestação"),
                 QStringLiteral("Estado Destino"), QStringLiteral("Remetente"), QStringLiteral("Destinatário"),
                 QStringLiteral("Total Serviço")};
-    return {QStringLiteral("UF Início"), QStringLiteral("UF Fim"), QStringLiteral("Placa"), QStringLiteral("Chave"),
+    return {QStringLiteral("Tipo Documento"), QStringLiteral("Peso"), QStringLiteral("Placa"), QStringLiteral("Chave"),
             QStringLiteral("Protocolo"), QStringLiteral("Produto"), QStringLiteral("Valor Total")};
 }
 
@@ -28,7 +29,7 @@ std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descri
     const QString colunas =
         cte ? QStringLiteral("d.nome_cidade_ini, d.estado_ini, d.nome_cidade_fim, d.estado_fim, d.nome_remetente, "
                              "d.nome_destinatario, d.total_servico::text, 'N'")
-            : QStringLiteral("d.codigo_estado_inicio::text, d.codigo_estado_fim::text, d.placa_veiculo, d.chave_mdfe, "
+            : QStringLiteral("d.tipo_modal, d.peso_kg::text, d.placa_veiculo, d.chave_mdfe, "
                              "d.protocolo_mdfe, d.produto_predominante, d.valor_total::text, COALESCE(d.encerrado, 'N')");
     QString sql = QStringLiteral("SELECT d.numero, d.emissao, COALESCE(d.status, ''), COALESCE(d.cstat, 0), "
                                  "COALESCE(d.cancelado, 'N'), %1, %2, %3, o.estacao, o.pk IS NOT NULL FROM %4 d "
@@ -71,6 +72,8 @@ std::vector<LinhaListaTransporte> ListarTransporte(QSqlDatabase db, const Descri
         x.emissao = emissao;
         x.status = l.Texto(2, &anteriores[2]);
         for (int i = 0; i < 6; ++i) x.colunas[i] = l.Texto(5 + i, &anteriores[5 + i]);
+        // the manifest's weight in the Brazilian format, as the entry shows it
+        if (!cte && !x.colunas[1].isEmpty()) x.colunas[1] = Decimal::fromString(x.colunas[1]).toStringBR(3, true);
         const QString t = l.Texto(11, &anteriores[11]);
         if (t != totalTexto) {
             totalTexto = t;

@@ -20,8 +20,8 @@ struct LinhaListaTransporte {
     QDate emissao;
     QString status;
     Situacao situacao = Situacao::EmDigitacao;
-    // the CT-e: origin, its state, destination, its state, sender, recipient; the MDF-e: start and
-    // end states, the plate
+    // the CT-e: origin, its state, destination, its state, sender, recipient; the MDF-e: its
+    // "Tipo Documento" (the modal), weight, plate, key, protocol, product
     QString colunas[6];
     Currency total;
     int estacaoPendente = 0;  // the station of an open journal row (0: none)

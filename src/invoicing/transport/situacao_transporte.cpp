@@ -71,8 +71,11 @@ Acoes Descritor::AcoesPermitidas(Situacao s) const
         a.encerrar = documento == Documento::MDFe;
         break;
     case Situacao::Cancelado:
-    case Situacao::Encerrado:
         a.imprimir = a.exportar = a.email = true;
+        break;
+    case Situacao::Encerrado:
+        // a closed manifest stays printable, also as PDF
+        a.imprimir = a.salvarPdf = a.exportar = a.email = true;
         break;
     case Situacao::Gerado:
         a.previsualizar = a.transmitir = true;

@@ -55,10 +55,12 @@ protected:
         form->setFocus(e->reason());
     }
 
-    // Closing the child window asks the form, which may refuse (unsaved work).
+    // Closing the child window asks the form, which may refuse (unsaved work); also while the child
+    // window is minimised (the form is then out of sight, not closed), so that its own close runs.
+    // A form that closed itself is hidden and is not asked again.
     void closeEvent(QCloseEvent* e) override
     {
-        if (widget() && widget()->isVisible() && !widget()->close()) e->ignore();
+        if (widget() && !widget()->isHidden() && !widget()->close()) e->ignore();
         else e->accept();
     }
 };

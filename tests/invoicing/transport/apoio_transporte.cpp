@@ -6,8 +6,13 @@
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/janela_mdi.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -188,6 +193,38 @@ transportdesk::ContaEmailTransporte ContaEmailLida(QSqlDatabase db, const QStrin
             for (int i = 0; i < q.record().count(); ++i) linha.Definir(q.record().fieldName(i), q.value(i));
         ConfigurarMailSmtp(mail, linha, ca);
     };
+}
+
+JanelaPrincipalMdi::JanelaPrincipalMdi() : area(new QMdiArea(&janela))
+{
+    janela.setCentralWidget(area);
+    janela.resize(1366, 768);
+    janela.show();
+}
+
+void FecharNaAreaMdi(FechoMdi fecho, QWidget* form, QMdiArea* area)
+{
+    switch (fecho) {
+    case FechoMdi::X:
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(form)) s->close();
+        break;
+    case FechoMdi::XMinimizada:
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(form)) {
+            s->showMinimized();
+            s->close();
+        }
+        break;
+    case FechoMdi::Esc: {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(form, &esc);
+        break;
+    }
+    case FechoMdi::JanelaPrincipal:
+        for (QMdiSubWindow* s : area->subWindowList()) s->close();
+        break;
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace transporttest

@@ -7,10 +7,13 @@
 
 #include "support/https/test_certs.h"
 
+#include <QMainWindow>
 #include <QSqlDatabase>
 #include <QString>
 
 class RIDOzCTe;
+
+class QMdiArea;
 
 namespace transporttest {
 
@@ -43,5 +46,18 @@ void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString
 // program's is, trusting the CA file given.
 void ContaEmailDaEstacao(QSqlDatabase db, int porta);
 transportdesk::ContaEmailTransporte ContaEmailLida(QSqlDatabase db, const QString& ca);
+
+// A main window with its MDI area, shown at the screen's size, where the desks open as child windows.
+struct JanelaPrincipalMdi {
+    JanelaPrincipalMdi();
+    QMainWindow janela;
+    QMdiArea* area = nullptr;
+};
+
+// How the user closes an entry's child window: its X (also once minimised), Esc in the form, or the
+// main window closing (each child window asked, as the main window does). The deferred deletions
+// run after it.
+enum class FechoMdi { X, XMinimizada, Esc, JanelaPrincipal };
+void FecharNaAreaMdi(FechoMdi fecho, QWidget* form, QMdiArea* area);
 
 }  // namespace transporttest

@@ -9,16 +9,21 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/ui/entrada_na_mesa.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -242,6 +247,74 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     EXPECT_FALSE(reaberta.BotaoSalvar()->isEnabled());
     EXPECT_EQ(qobject_cast<QLineEdit*>(reaberta.Campo(QStringLiteral("rntrc")))->text(), QStringLiteral("12345678"));
     EXPECT_EQ(reaberta.Grade(ListaMDFe::Reboques)->rowCount(), 1);
+}
+
+// The MDF-e entry opened by the management desk inside the main window's MDI area: a maximised
+// child window, one at a time (a second "Emitir" brings it forward with its row); closing the child
+// window (its X, Esc, the main window closing) runs the entry's close: the row stays "Em Digitação"
+// with what was typed, and the desk lists again.
+TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi"));
+    transporttest::PrepararBase(db);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        mdfetest::configurar(*h->mdfe);
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi_fio_diario")),
+                                                               1, QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    transporttest::JanelaPrincipalMdi principal;
+    QMdiArea* area = principal.area;
+    auto* gerenciar = new TFrmGerenciarTransporte(DescritorMDFe(), db, trabalhador);
+    gerenciar->setAttribute(Qt::WA_DeleteOnClose);
+    gerenciar->abrirEmissao = [gerenciar, db, &trabalhador](std::optional<int> n) {
+        AbrirEntradaDaMesa<TFrmEmitirMDFe>(gerenciar, [&] { return new TFrmEmitirMDFe(db, trabalhador, true); }, n);
+    };
+    funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
+    gerenciar->Listar();
+    using transporttest::FechoMdi;
+    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::XMinimizada, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
+        SCOPED_TRACE(int(fecho));
+        const QString rntrc = QStringLiteral("7654321%1").arg(int(fecho));
+        gerenciar->Botao(QStringLiteral("Emitir"))->click();
+        auto* emissao = dynamic_cast<TFrmEmitirMDFe*>(gerenciar->entradaAberta.data());
+        ASSERT_NE(emissao, nullptr);
+        QTest::keyClick(emissao, Qt::Key_F2);
+        const int numero = emissao->Entrada().Numero();
+        ASSERT_GT(numero, 0);
+        qobject_cast<QLineEdit*>(emissao->Campo(QStringLiteral("rntrc")))->setText(rntrc);
+        QMdiSubWindow* filho = funcoes::JanelaMdiDe(emissao);
+        ASSERT_NE(filho, nullptr);
+        EXPECT_EQ(filho->mdiArea(), area);
+        EXPECT_TRUE(filho->isMaximized());
+        EXPECT_EQ(area->activeSubWindow(), filho);
+        // a second "Emitir" brings the open entry forward, its row kept
+        area->setActiveSubWindow(funcoes::JanelaMdiDe(gerenciar));
+        gerenciar->Botao(QStringLiteral("Emitir"))->click();
+        EXPECT_EQ(gerenciar->entradaAberta.data(), emissao);
+        EXPECT_EQ(area->activeSubWindow(), filho);
+        EXPECT_EQ(emissao->Entrada().Numero(), numero);
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        gerenciar->Grade()->setRowCount(0);
+        transporttest::FecharNaAreaMdi(fecho, emissao, area);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT status || '/' || COALESCE(rntrc, '') FROM mdfe WHERE numero = :pN"),
+                                    {{QStringLiteral(":pN"), numero}}, db)
+                      .toString(),
+                  kStatusEmDigitacao + QStringLiteral("/") + rntrc);
+        if (fecho == FechoMdi::JanelaPrincipal) {
+            EXPECT_TRUE(area->subWindowList().isEmpty());
+            break;
+        }
+        EXPECT_TRUE(gerenciar->entradaAberta.isNull());
+        EXPECT_EQ(area->subWindowList().size(), 1);
+        ASSERT_GT(gerenciar->Grade()->rowCount(), 0);  // listed again
+        EXPECT_EQ(gerenciar->Linhas().back().numero, numero);
+    }
 }
 
 }  // namespace

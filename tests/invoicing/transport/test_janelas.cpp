@@ -16,6 +16,7 @@
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "invoicing/transport/ui/entrada_na_mesa.h"
 #include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
@@ -27,6 +28,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/testdb.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -36,6 +38,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,6 +108,9 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         platform::ScriptedMessageBox caixas;
         TFrmGerenciarTransporte janela(DescritorCTe(), db, trabalhador);
         EXPECT_LE(janela.minimumSizeHint().width(), 1340);
+        // the CT-e desk opens on today's CT-e: both dates of the period are today
+        EXPECT_EQ(janela.findChildren<QDateEdit*>()[0]->date(), QDate::currentDate());
+        EXPECT_EQ(janela.findChildren<QDateEdit*>()[1]->date(), QDate::currentDate());
         janela.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
         janela.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
         janela.Listar();
@@ -161,6 +169,20 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
             janela.Grade()->setCurrentCell(0, 0);
             ASSERT_TRUE(janela.Botao(QStringLiteral("Imprimir DACTe"))->isEnabled());
             EXPECT_FALSE(janela.Botao(QStringLiteral("&Pré Visualizar DACTe"))->isEnabled());
+            // with no printer on this computer: the Portuguese message naming what to set, nothing printed
+            {
+                platform::FixedPrinterProvider nenhuma({}, QString());
+                platform::Printers::setProvider(&nenhuma);
+                janela.Botao(QStringLiteral("Imprimir DACTe"))->click();
+                EXPECT_EQ(caixas.last().text, QStringLiteral("Nenhuma impressora definida para imprimir nesta estação!\rInstale uma "
+                                                             "impressora neste computador e defina-a como a impressora padrão do "
+                                                             "sistema para imprimir o DACTe."));
+                EXPECT_EQ(caixas.last().text, MensagemSemImpressoraTransporte(QStringLiteral("DACTe")));
+                EXPECT_TRUE(captura.jobs.empty());
+                EXPECT_EQ(principal.Conhecimentos().Count(), 0);
+                EXPECT_TRUE(janela.Botao(QStringLiteral("Imprimir DACTe"))->isEnabled());
+                platform::Printers::setProvider(&impressoras);
+            }
             const int caixasAntes = caixas.count();
             janela.Botao(QStringLiteral("Imprimir DACTe"))->click();
             EXPECT_EQ(caixas.count(), caixasAntes);  // nothing to say
@@ -576,6 +598,112 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_FALSE(aberto.Campo(QStringLiteral("rntrc"))->isReadOnly());
     EXPECT_TRUE(aberto.Lista(QStringLiteral("codigo_cidade_ini"))->isEnabled());
     aut.stop();
+}
+
+// The CT-e entry opened by the management desk inside the main window's MDI area: a maximised child
+// window; a second "Emitir" or a double-click brings the open one forward, its row kept; closing
+// the child window (its X, Esc, the main window closing) runs the entry's close: the row stays "Em
+// Digitação" with what was typed, and the desk lists again.
+TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
+{
+    QTemporaryDir dir;
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_emitir_mdi"));
+    transporttest::PrepararBase(db);
+    transporttest::PrepararTabelasEntrada(db);
+    transporttest::InserirCTe(db, 60);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaDoFio>();
+        h->cte = std::make_unique<RIDOzCTe>();
+        transporttest::ConfigurarCTe(*h->cte, certsJanelas(), dir.filePath(QStringLiteral("VIRaServicosCTe.ini")),
+                                     dir.filePath(QStringLiteral("Docs")));
+        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio"));
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio_diario")),
+                                                               1, QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    });
+    platform::ScriptedMessageBox caixas;
+    transporttest::JanelaPrincipalMdi principal;
+    QMdiArea* area = principal.area;
+    auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, trabalhador);
+    gerenciar->setAttribute(Qt::WA_DeleteOnClose);
+    gerenciar->abrirEmissao = [gerenciar, db, &trabalhador](std::optional<int> n) {
+        AbrirEntradaDaMesa<TFrmEmitirCTe>(gerenciar, [&] { return new TFrmEmitirCTe(db, trabalhador); }, n);
+    };
+    funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
+    gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));  // CT-e 60 listed first
+    gerenciar->Listar();
+    ASSERT_EQ(gerenciar->Linhas().at(0).numero, 60);
+    auto status = [&](int n) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT status || '/' || COALESCE(rntrc, '') FROM cte WHERE numero = :pN"),
+                                 {{QStringLiteral(":pN"), n}}, db)
+            .toString();
+    };
+    auto listada = [&](int n) {
+        for (const LinhaListaTransporte& l : gerenciar->Linhas())
+            if (l.numero == n) return true;
+        return false;
+    };
+    // "Emitir", then "Novo" and a value typed
+    auto emitir = [&](const QString& rntrc) -> TFrmEmitirCTe* {
+        gerenciar->Botao(QStringLiteral("Emitir"))->click();
+        auto* e = dynamic_cast<TFrmEmitirCTe*>(gerenciar->entradaAberta.data());
+        if (!e) return nullptr;
+        QTest::keyClick(e, Qt::Key_F2);
+        e->Campo(QStringLiteral("rntrc"))->setText(rntrc);
+        return e;
+    };
+    using transporttest::FechoMdi;
+    for (const FechoMdi fecho : {FechoMdi::X, FechoMdi::XMinimizada, FechoMdi::Esc, FechoMdi::JanelaPrincipal}) {
+        SCOPED_TRACE(int(fecho));
+        const QString rntrc = QStringLiteral("1234567%1").arg(int(fecho));
+        TFrmEmitirCTe* emissao = emitir(rntrc);
+        ASSERT_NE(emissao, nullptr);
+        const int numero = emissao->Entrada().Numero();
+        ASSERT_GT(numero, 0);
+        QMdiSubWindow* filho = funcoes::JanelaMdiDe(emissao);
+        ASSERT_NE(filho, nullptr);
+        EXPECT_EQ(filho->mdiArea(), area);
+        EXPECT_TRUE(filho->isMaximized());
+        EXPECT_EQ(area->activeSubWindow(), filho);
+        EXPECT_FALSE(emissao->isWindow());
+        ASSERT_EQ(area->subWindowList().size(), 2);
+        if (fecho == FechoMdi::X) capturar(principal.janela, QStringLiteral("emitir-cte-na-janela-principal"));
+        // a second "Emitir" and a double-click on another row bring the open entry forward, its row kept
+        area->setActiveSubWindow(funcoes::JanelaMdiDe(gerenciar));
+        gerenciar->Botao(QStringLiteral("Emitir"))->click();
+        EXPECT_EQ(gerenciar->entradaAberta.data(), emissao);
+        EXPECT_EQ(area->activeSubWindow(), filho);
+        EXPECT_EQ(emissao->Entrada().Numero(), numero);
+        EXPECT_EQ(emissao->Campo(QStringLiteral("rntrc"))->text(), rntrc);
+        gerenciar->Grade()->setCurrentCell(0, 0);
+        emit gerenciar->Grade()->cellDoubleClicked(0, 0);
+        EXPECT_EQ(gerenciar->entradaAberta.data(), emissao);
+        EXPECT_EQ(emissao->Entrada().Numero(), numero);
+        EXPECT_EQ(area->subWindowList().size(), 2);
+        // closed: the entry's own close stores the row, and the desk lists again
+        gerenciar->Grade()->setRowCount(0);
+        transporttest::FecharNaAreaMdi(fecho, emissao, area);
+        EXPECT_EQ(status(numero), kStatusEmDigitacao + QStringLiteral("/") + rntrc);
+        if (fecho == FechoMdi::JanelaPrincipal) {
+            EXPECT_TRUE(area->subWindowList().isEmpty());
+            break;
+        }
+        EXPECT_TRUE(listada(numero));
+        EXPECT_GT(gerenciar->Grade()->rowCount(), 0);
+        EXPECT_TRUE(gerenciar->entradaAberta.isNull());
+        EXPECT_EQ(area->subWindowList().size(), 1);
+        // a double-click opens the stored CT-e as a new child window, maximised
+        gerenciar->Grade()->setCurrentCell(0, 0);
+        emit gerenciar->Grade()->cellDoubleClicked(0, 0);
+        auto* aberto = dynamic_cast<TFrmEmitirCTe*>(gerenciar->entradaAberta.data());
+        ASSERT_NE(aberto, nullptr);
+        EXPECT_EQ(aberto->Entrada().Numero(), gerenciar->Linhas()[0].numero);
+        ASSERT_NE(funcoes::JanelaMdiDe(aberto), nullptr);
+        EXPECT_TRUE(funcoes::JanelaMdiDe(aberto)->isMaximized());
+        transporttest::FecharNaAreaMdi(FechoMdi::X, aberto, area);
+        EXPECT_TRUE(gerenciar->entradaAberta.isNull());
+    }
 }
 
 // "Verificar Status" of the CT-e on a station without a certificate serial: without the right to

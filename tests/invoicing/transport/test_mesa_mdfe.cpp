@@ -10,6 +10,7 @@
 #include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/transport/entrada_mdfe.h"
 #include "invoicing/transport/impressao_mesa.h"
+#include "invoicing/transport/lista_transporte.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "platform/messagebox.h"
@@ -124,6 +125,19 @@ TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_EQ(s.recusa, QString());
     ASSERT_EQ(s.eventos.size(), 1) << s.motivo.toStdString();
     EXPECT_TRUE(s.eventos[0].startsWith(QStringLiteral("110112"))) << s.eventos[0].toStdString();
+    // the desk's list shows the manifest's "Tipo Documento" and weight, not its states' codes; a
+    // closed manifest is still printed and saved as PDF
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe SET tipo_modal = 'RODOVIÁRIO' WHERE numero = 20"), {}, db);
+    EXPECT_EQ(TitulosTransporte(DescritorMDFe()).mid(0, 2), (QStringList{QStringLiteral("Tipo Documento"), QStringLiteral("Peso")}));
+    const auto lista = ListarTransporte(db, DescritorMDFe(), QDate(2026, 12, 2), QDate(2026, 12, 2), 20);
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0].situacao, Situacao::Encerrado);
+    EXPECT_EQ(lista[0].colunas[0], QStringLiteral("RODOVIÁRIO"));
+    EXPECT_EQ(lista[0].colunas[1], QStringLiteral("1.250,500"));
+    const Acoes acoes = DescritorMDFe().AcoesPermitidas(lista[0].situacao);
+    EXPECT_TRUE(acoes.imprimir);
+    EXPECT_TRUE(acoes.salvarPdf);
+    EXPECT_FALSE(acoes.transmitir);
     // a closed manifest is neither closed again nor cancelled
     EXPECT_EQ(mesa->Encerrar(20).tipo, Tipo::Recusado);
     EXPECT_EQ(mesa->Cancelar(20, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
@@ -230,13 +244,29 @@ TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
     EXPECT_EQ(host.visualizados.size(), 1u);
     EXPECT_EQ(captura.jobs.size(), 1u);
 
+    // no printer on this computer: the print says what to set and loads nothing; the preview needs none
+    {
+        platform::FixedPrinterProvider nenhuma({}, QString());
+        platform::Printers::setProvider(&nenhuma);
+        const ResultadoTransporte semImpressora = ImprimirMDFe(db, 20, ligacao, false);
+        EXPECT_EQ(semImpressora.tipo, Tipo::Recusado);
+        EXPECT_EQ(semImpressora.mensagem, MensagemSemImpressoraTransporte(QStringLiteral("DAMDFe")));
+        EXPECT_TRUE(semImpressora.mensagem.contains(QStringLiteral("impressora padrão do sistema")));
+        EXPECT_EQ(captura.jobs.size(), 1u);
+        EXPECT_EQ(principal.Manifestos().Count(), 0);
+        EXPECT_EQ(ImprimirMDFe(db, 20, ligacao, true).tipo, Tipo::Exportado);
+        EXPECT_EQ(host.visualizados.size(), 2u);
+        platform::Printers::setProvider(&impressoras);
+    }
+
+    const size_t vistos = host.visualizados.size();
     for (bool p : {false, true}) {
         const ResultadoTransporte semXml = ImprimirMDFe(db, 21, ligacao, p);
         EXPECT_EQ(semXml.tipo, Tipo::Recusado);
         EXPECT_EQ(semXml.mensagem, kSemXmlTransporte);
     }
     EXPECT_EQ(captura.jobs.size(), 1u);
-    EXPECT_EQ(host.visualizados.size(), 1u);
+    EXPECT_EQ(host.visualizados.size(), vistos);  // nothing previewed without the XML
     platform::Printers::setProvider(nullptr);
 }
 
@@ -366,6 +396,9 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
     platform::ScriptedMessageBox caixas;
     TFrmGerenciarTransporte janela(DescritorMDFe(), db, trabalhador);
     janela.parametrosEmail = {QStringLiteral("MDF-e da Transteste"), QStringLiteral("Segue o manifesto."), true, false};
+    // the MDF-e desk opens on the 15 days before today through today
+    EXPECT_EQ(janela.findChildren<QDateEdit*>()[0]->date(), QDate::currentDate().addDays(-15));
+    EXPECT_EQ(janela.findChildren<QDateEdit*>()[1]->date(), QDate::currentDate());
     janela.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
     janela.findChildren<QDateEdit*>()[1]->setDate(QDate(2026, 12, 3));
     janela.Listar();

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -353,4 +355,51 @@ TEST(JanelaMdi, FormPerguntaAoAbrirJaDentroDaArea)
         q->close();
         QApplication::processEvents();
     }
+}
+
+// Closing a child window asks its form by the form's own close, also while the child window is
+// minimised; a refusal keeps it open, and a form that closed itself is not asked again.
+TEST(JanelaMdi, FecharAJanelaMinimizadaFechaOForm)
+{
+    class Form : public QWidget {
+    public:
+        int fechamentos = 0;
+        bool recusar = false;
+
+    protected:
+        void closeEvent(QCloseEvent* e) override
+        {
+            ++fechamentos;
+            if (recusar) e->ignore();
+            else e->accept();
+        }
+    };
+    QMainWindow principal;
+    auto* area = new QMdiArea;
+    principal.setCentralWidget(area);
+    principal.resize(800, 600);
+    principal.show();
+    for (const bool minimizada : {false, true}) {
+        SCOPED_TRACE(minimizada);
+        auto* form = new Form;
+        QPointer<QMdiSubWindow> janela = funcoes::MostrarNaAreaMdi(area, form);
+        ASSERT_TRUE(janela);
+        if (minimizada) janela->showMinimized();
+        form->recusar = true;
+        EXPECT_FALSE(janela->close());
+        EXPECT_EQ(form->fechamentos, 1);
+        form->recusar = false;
+        EXPECT_TRUE(janela->close());
+        EXPECT_EQ(form->fechamentos, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(janela.isNull());
+    }
+    // the form closing itself takes its child window, asked once
+    auto* form = new Form;
+    QPointer<QMdiSubWindow> janela = funcoes::MostrarNaAreaMdi(area, form);
+    form->close();
+    EXPECT_EQ(form->fechamentos, 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
 }

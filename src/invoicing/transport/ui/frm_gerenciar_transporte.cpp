@@ -56,7 +56,7 @@ TFrmGerenciarTransporte::~TFrmGerenciarTransporte() { m_trabalhador.aoMudar = nu
 void TFrmGerenciarTransporte::paginaPeriodo(QVBoxLayout* raiz)
 {
     auto* l = new QHBoxLayout;
-    l->addWidget(new QLabel(m_d.documento == Documento::CTe ? QStringLiteral("Mostrar CTes do Periodo") : QStringLiteral("Mostrar MDFes do Periodo"), this));
+    l->addWidget(new QLabel(m_d.documento == Documento::CTe ? QStringLiteral("Mostrar CTes do Periodo") : QStringLiteral("Mostrar MDF-e do Periodo"), this));
     m_de = new QDateEdit(QDate::currentDate().addDays(m_d.documento == Documento::CTe ? 0 : -15), this);
     m_ate = new QDateEdit(QDate::currentDate(), this);
     l->addWidget(new QLabel(QStringLiteral("De:"), this));

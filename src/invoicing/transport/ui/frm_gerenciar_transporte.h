@@ -8,6 +8,7 @@
 #include "invoicing/transport/lista_transporte.h"
 #include "invoicing/transport/mesa_transporte.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ public:
     // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
     // a row. Without it (the MDF-e entry is not built) "Emitir" is not shown.
     std::function<void(std::optional<int> numero)> abrirEmissao;
+    // The entry desk it opened and is still open (entrada_na_mesa.h), brought forward by the next opening.
+    QPointer<QWidget> entradaAberta;
     // Prints the row's document on this thread (true: the preview): the program's print hand-off
     // (ImprimirCTe / ImprimirMDFe). Without it the print buttons stay off.
     std::function<ResultadoTransporte(int numero, bool previsualizar)> imprimir;

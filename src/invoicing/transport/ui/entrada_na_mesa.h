@@ -1,0 +1,62 @@
+#pragma once
+// How a management desk opens its entry desk (the CT-e's or the MDF-e's): one at a time per
+// management desk, a maximised child window of the main window when the management desk is one
+// (else a window of its own). A second "Emitir" or double-click while one is open brings the open
+// one forward, its document kept. Closing the child window (its X, Esc, the main window closing)
+// runs the entry's own close, which stores the row; the entry tells the management desk when it
+// changes and closes with it.
+
+#include "invoicing/transport/ui/frm_gerenciar_transporte.h"
+#include "shell/ui/janela_mdi.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <optional>
+
+namespace transportdesk {
+
+// Shows the entry beside its management desk: in the desk's MDI area, maximised, when it has one.
+inline void MostrarEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, QWidget* entrada)
+{
+    QMdiSubWindow* janela = funcoes::JanelaMdiDe(gerenciar);
+    if (QMdiArea* area = janela ? janela->mdiArea() : nullptr) {
+        if (QMdiSubWindow* filho = funcoes::MostrarNaAreaMdi(area, entrada)) filho->showMaximized();
+        return;
+    }
+    entrada->show();
+    entrada->raise();
+    entrada->activateWindow();
+}
+
+// `criar` makes the entry (TFrmEmitirCTe, TFrmEmitirMDFe); `numero`: a stored document to load.
+// Answers the entry shown, or nullptr when the document could not be opened.
+template <class Entrada, class Criar>
+QWidget* AbrirEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, Criar&& criar, std::optional<int> numero)
+{
+    if (QWidget* aberta = gerenciar->entradaAberta; aberta && !aberta->isHidden()) {
+        MostrarEntradaDaMesa(gerenciar, aberta);
+        return aberta;
+    }
+    Entrada* entrada = criar();
+    entrada->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TFrmGerenciarTransporte> desk(gerenciar);
+    entrada->aoMudar = [desk] {
+        if (desk) desk->Listar();
+    };
+    // closed with the desk; the desk on its way out is told nothing more
+    QObject::connect(gerenciar, &QObject::destroyed, entrada, [entrada] {
+        entrada->aoMudar = nullptr;
+        entrada->close();
+    });
+    if (numero && !entrada->Abrir(*numero)) {
+        delete entrada;
+        return nullptr;
+    }
+    gerenciar->entradaAberta = entrada;
+    MostrarEntradaDaMesa(gerenciar, entrada);
+    return entrada;
+}
+
+}  // namespace transportdesk
