@@ -297,4 +297,22 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
             QStringLiteral("nProt: ") + ev.nProt};
 }
 
+QString ChaveParaDownloadCTe(QSqlDatabase db, int pk)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT status_manifestacao, chave_cte FROM manifesto_destinatario_cte WHERE pk = :pPk"),
+                     {{QStringLiteral(":pPk"), pk}});
+    const QString situacao = q.next() ? q.value(0).toString().trimmed() : QString();
+    if (situacao != TextoEscolhaCTe(EscolhaCTe::Ciencia) && situacao != TextoEscolhaCTe(EscolhaCTe::Confirmacao))
+        throw EManifestacaoCTe(kDownloadSemManifestacaoCTe);
+    return q.value(1).toString().trimmed();
+}
+
+void BaixarXmlCTe(RIDOzCTe& cte, int cUF, const QString& cnpj, const QString& chave, const QString& pasta)
+{
+    cte.Configuracoes().Arquivos().SetPathSalvar(pasta);
+    cte.Configuracoes().Arquivos().SetSepararPorMes(false);
+    cte.DistribuicaoDFePorChaveCTe(cUF, cnpj, chave);
+}
+
 }  // namespace transportdesk

@@ -42,6 +42,9 @@ inline const QString kArquivoInvalidoCTe = QStringLiteral("O arquivo selecionado
 inline const QString kOutraEmpresaCTe = QStringLiteral("Essa nota não foi Emitida para a sua Empresa! Favor Verifique");
 inline const QString kJaNaListaCTe = QStringLiteral("Está nota já consta na Lista, Selecione-a e Manifeste-se sobre ela");
 
+inline const QString kDownloadSemManifestacaoCTe =
+    QStringLiteral("Para Realizar o Download do XML, você precisa Manifestar Ciencia, ou Confirmar a nota!");
+
 struct ResultadoConsultaCTe {
     int consultas = 0;     // answers received
     int novas = 0;         // CT-e added to the list
@@ -69,5 +72,12 @@ QString ImportarXmlCTe(QSqlDatabase db, RIDOzCTe& cte, const QString& arquivo, c
 // answer's fields as the form lists them; any other answer changes nothing.
 QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, const QString& cnpj, EscolhaCTe escolha,
                                       const QString& justificativa, const QDateTime& agora);
+
+// "Download do XML" of the listed CT-e `pk`: refused (EManifestacaoCTe(kDownloadSemManifestacaoCTe))
+// unless its manifestation is "Ciência da operação" or "Confirmação da Operação"; the row's key.
+QString ChaveParaDownloadCTe(QSqlDatabase db, int pk);
+// The document of `chave` asked of the distribution into `pasta` (the component's save folder, no
+// month folders): the component has no query by a CT-e's key and raises its message.
+void BaixarXmlCTe(RIDOzCTe& cte, int cUF, const QString& cnpj, const QString& chave, const QString& pasta);
 
 }  // namespace transportdesk

@@ -329,7 +329,18 @@ TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
         ASSERT_EQ(janela.Grade()->rowCount(), 1);
         EXPECT_EQ(janela.Grade()->item(0, 1)->text(), QStringLiteral("20"));
         EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("1500.00"));
-        EXPECT_EQ(janela.Grade()->item(0, 8)->text(), QStringLiteral("XML Importado"));
+        EXPECT_EQ(janela.Grade()->item(0, 9)->text(), QStringLiteral("XML Importado"));
+        // "Download do XML": refused on a row not acknowledged or confirmed, nothing asked
+        int pastasPedidas = 0;
+        janela.pedirPasta = [&] {
+            ++pastasPedidas;
+            return dir.filePath(QStringLiteral("baixados"));
+        };
+        auto* baixar = qobject_cast<QPushButton*>(janela.Grade()->cellWidget(0, 8));
+        ASSERT_NE(baixar, nullptr);
+        baixar->click();
+        EXPECT_EQ(caixas.last().text, kDownloadSemManifestacaoCTe);
+        EXPECT_EQ(pastasPedidas, 0);
         janela.BotaoImportar()->click();
         EXPECT_EQ(caixas.last().text, kJaNaListaCTe);
         EXPECT_EQ(janela.Grade()->rowCount(), 1);
@@ -347,6 +358,16 @@ TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
         EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("tpEvento: 610110"))) << caixas.last().text.toStdString();
         EXPECT_EQ(janela.Grade()->item(0, 6)->text(), QStringLiteral("Operação não realizada"));
         EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(128, 0, 128));
+        // a row acknowledged elsewhere (a file of an older list): the folder is asked, and the
+        // distribution's answer that there is no query by a CT-e's key is shown
+        transporttest::Executar(db, QStringLiteral("UPDATE manifesto_destinatario_cte SET status_manifestacao = 'Ciência da operação'"));
+        janela.Listar();
+        const int antes = aut.pedidos().size();
+        qobject_cast<QPushButton*>(janela.Grade()->cellWidget(0, 8))->click();
+        EXPECT_EQ(pastasPedidas, 1);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e."));
+        EXPECT_EQ(aut.pedidos().size(), antes);  // nothing reached the authority
+        EXPECT_TRUE(qobject_cast<QPushButton*>(janela.Grade()->cellWidget(0, 8))->isEnabled());
         capturar(janela, QStringLiteral("manifestacao-cte"));
     }
     aut.stop();

@@ -40,7 +40,9 @@ const QStringList kColunas = {QStringLiteral("Emissão"),      QStringLiteral("N
                               QStringLiteral("Valor"),        QStringLiteral("CPF/CNPJ"),
                               QStringLiteral("Razão Social"), QStringLiteral("Situação do CTe"),
                               QStringLiteral("Situação da Manifestação"), QStringLiteral("PROTOCOLO"),
-                              QStringLiteral("INCLUÍDA"),     QStringLiteral("DATA INCLUSÃO")};
+                              QStringLiteral("Download do XML"), QStringLiteral("INCLUÍDA"),     QStringLiteral("DATA INCLUSÃO")};
+
+const int kColunaDownload = 8;
 
 }  // namespace
 
@@ -110,6 +112,10 @@ TFrmManifestacaoCTe::TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<M
     pedirArquivo = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Importar XML"), QString(), QStringLiteral("XML (*.xml)"));
     };
+    pedirPasta = [this] {
+        return QFileDialog::getExistingDirectory(this, QStringLiteral("Selecione a Pasta onde deseja salvar o XML"), QString(),
+                                                 QFileDialog::ShowDirsOnly);
+    };
     connect(m_de, &QDateEdit::dateChanged, this, [this] { Listar(); });
     connect(m_ate, &QDateEdit::dateChanged, this, [this] { Listar(); });
     connect(m_consultar, &QPushButton::clicked, this, [this] { Consultar(); });
@@ -145,6 +151,7 @@ void TFrmManifestacaoCTe::Listar()
                                q.value(6).toString(),
                                q.value(7).toString(),
                                q.value(8).toString(),
+                               QString(),
                                q.value(9).toString(),
                                q.value(10).toDate().toString(QStringLiteral("dd/MM/yyyy"))};
         const auto [fundo, texto] = cores(q.value(7).toString().trimmed());
@@ -161,6 +168,10 @@ void TFrmManifestacaoCTe::Listar()
             }
             m_grade->setItem(r, c, item);
         }
+        auto* baixar = new QPushButton(QStringLiteral("Download do XML"), m_grade);
+        const int pkLinha = q.value(0).toInt();
+        connect(baixar, &QPushButton::clicked, this, [this, baixar, pkLinha] { BaixarXml(pkLinha, baixar); });
+        m_grade->setCellWidget(r, kColunaDownload, baixar);
         if (q.value(0).toInt() == pk) atual = r;
     }
     if (m_grade->rowCount() > 0) m_grade->setCurrentCell(atual >= 0 ? atual : 0, 0);
@@ -255,6 +266,31 @@ void TFrmManifestacaoCTe::Transmitir()
     m_transmitir->setText(QStringLiteral("Transmitir"));
     m_transmitir->setEnabled(true);
     Listar();
+}
+
+void TFrmManifestacaoCTe::BaixarXml(int pk, QPushButton* botao)
+{
+    QString chave;
+    try {
+        chave = ChaveParaDownloadCTe(m_db, pk);
+    } catch (const EManifestacaoCTe& e) {
+        funcoes::Alerta(e.Mensagem());
+        return;
+    }
+    if (botao) botao->setEnabled(false);
+    const QString pasta = pedirPasta ? pedirPasta() : QString();
+    if (!pasta.isEmpty()) {
+        try {
+            m_trabalhador.Executar<bool>([=](MesaTransporte& m) {
+                const EmitenteTransporte& e = m.Emitente();
+                BaixarXmlCTe(static_cast<MesaCTe&>(m).Componente(), UFtoCUF(e.uf), e.cnpj, chave, pasta);
+                return true;
+            });
+        } catch (const std::exception& e) {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        }
+    }
+    if (botao) botao->setEnabled(true);
 }
 
 }  // namespace transportdesk

@@ -28,8 +28,12 @@ public:
     void Consultar();
     void ImportarXml();
     void Transmitir();
+    // "Download do XML" of the listed CT-e `pk` (the row's button, disabled meanwhile).
+    void BaixarXml(int pk, QPushButton* botao = nullptr);
     // The file the import reads (an open-file dialog by default; the tests give it).
     std::function<QString()> pedirArquivo;
+    // The folder the download saves into (a folder dialog by default).
+    std::function<QString()> pedirPasta;
 
     QTableWidget* Grade() const { return m_grade; }
     QComboBox* Escolha() const { return m_escolha; }

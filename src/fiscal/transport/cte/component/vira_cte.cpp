@@ -64,6 +64,11 @@ void RIDOzCTe::Falhar(const QString &AMsg)
     throw ERIDOzCTeException(AMsg);
 }
 
+bool RIDOzCTe::DistribuicaoDFePorChaveCTe(int, const QString &, const QString &)
+{
+    Falhar(QStringLiteral("Aguardando a SEFAZ implementar esse recurso já existente para a NF-e."));
+}
+
 QString RIDOzCTe::GetUFFormaEmissao()
 {
     TWebServicesConf &ws = Configuracoes().WebServices();

@@ -106,6 +106,10 @@ public:
     // Closes a journal entry once its document was stored by the caller.
     void FecharPendente(const QString &AChave) { Diario().Fechar(AChave); }
 
+    // The distribution has no query by a CT-e's key (the authority offers it for the NF-e only):
+    // reports so and never reaches the service.
+    bool DistribuicaoDFePorChaveCTe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchCTe);
+
     // Logs the failure and raises it, whatever the log hook says.
     [[noreturn]] void Falhar(const QString &AMsg);
 
