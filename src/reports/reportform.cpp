@@ -19,6 +19,19 @@
 
 namespace relatorios {
 
+namespace {
+
+constexpr int kEntreLinhasPainel = 4;
+
+// The boxes of choices and marks: their rows close together, a narrow border.
+void compactarCaixa(QGridLayout& l)
+{
+    l.setContentsMargins(6, 4, 6, 4);
+    l.setVerticalSpacing(2);
+}
+
+}  // namespace
+
 QString GrupoOpcoes::valor() const
 {
     const int i = grupo->checkedId();
@@ -45,6 +58,9 @@ ReportForm::ReportForm(const QString& caption, QSqlDatabase db, QWidget* parent)
     auto* v = new QVBoxLayout(this);
     auto* caixa = new QGroupBox(this);
     painel_ = new QGridLayout(caixa);
+    // a long panel of filters still fits the area a maximised main window leaves under its title
+    // bar, menu and toolbar: rows close together
+    painel_->setVerticalSpacing(kEntreLinhasPainel);
     v->addWidget(caixa);
     de = new CampoData(this);
     de->setObjectName(QStringLiteral("de"));
@@ -124,6 +140,7 @@ GrupoOpcoes& ReportForm::adicionarOpcoes(const QString& titulo, const QList<QPai
     // at most four choices a row, so a long list wraps instead of widening the window past the screen
     constexpr int kPorLinha = 4;
     auto* h = new QGridLayout(caixa);
+    compactarCaixa(*h);
     g->grupo = new QButtonGroup(caixa);
     int i = 0;
     for (const auto& [texto, letra] : itens) {
@@ -164,7 +181,7 @@ QCheckBox* ReportForm::adicionarMarca(const QString& texto, const QString& caixa
     if (!ultima || ultima->title() != caixa || !ultima->property("caixaMarcas").toBool()) {
         ultima = new QGroupBox(caixa, this);
         ultima->setProperty("caixaMarcas", true);
-        new QGridLayout(ultima);
+        compactarCaixa(*new QGridLayout(ultima));
         painel_->addWidget(ultima, linhaPainel_++, 0, 1, 2);
     }
     // at most three marks a row in a box too

@@ -1,7 +1,7 @@
 // The main window with every form the program registers, offscreen: each menu entry whose form is
 // built opens it (never the placeholder), and each child window the menu opens, at 1366x768 and
-// 1024x768, lies inside the MDI area with its confirm button reachable (at 1366x768, read whole
-// without scrolling). PNGs go to QVR_CAPTURAS.
+// 1024x768 (the client area a maximised main window keeps there), lies inside the MDI area with its
+// confirm button reachable (at 1366x768, read whole without scrolling). PNGs go to QVR_CAPTURAS.
 #include "app/formularios_programa.h"
 #include "app/mesa_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
@@ -49,6 +49,16 @@ QSqlDatabase banco()
     (void)feito;
     static QSqlDatabase db = qvrtest::openConnection(QStringLiteral("programa"));
     return db;
+}
+
+// A maximised main window on a real screen keeps the window manager's title bar and frame, and
+// often a panel: its client area is the screen less this allowance (a common title bar measures
+// about 20 px; the rest is margin).
+constexpr int kMolduraMaximizada = 30;
+
+QSize clienteMaximizado(QSize tela)
+{
+    return {tela.width(), tela.height() - kMolduraMaximizada};
 }
 
 void processa()
@@ -150,7 +160,7 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
     ASSERT_GE(entradas.size(), 10);
     const QSize telas[] = {{1366, 768}, {1024, 768}};
     for (const QSize& tela : telas) {
-        janela->resize(tela);
+        janela->resize(clienteMaximizado(tela));
         janela->show();
         processa();
         const QRect area = janela->Area()->viewport()->rect();
@@ -206,7 +216,7 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
 // 1366x768 screen: the whole form is read without scrolling, its save button inside the area.
 TEST_F(Programa, NFeEntryFormFitsTheCountersScreenWithoutScrolling)
 {
-    janela->resize(1366, 768);
+    janela->resize(clienteMaximizado({1366, 768}));
     janela->show();
     processa();
     ASSERT_TRUE(nfedesk::FormularioNFeAtual().AbrirVazio());

@@ -77,6 +77,29 @@ QValidator* filtroCodigoForm(QObject* parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9 ]*")), parent);
 }
 
+// The form holds a header, two page controls and their grids on one screen: its layouts keep
+// tight margins and spacing so the whole of it is read without scrolling on the counter's
+// screen, under the window manager's title bar.
+constexpr int kFolgaForm = 4;
+
+void compactarLayoutsForm(QWidget& form)
+{
+    for (QLayout* l : form.findChildren<QLayout*>()) {
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(std::min(m.left(), kFolgaForm), std::min(m.top(), kFolgaForm),
+                              std::min(m.right(), kFolgaForm), std::min(m.bottom(), kFolgaForm));
+        if (auto* g = qobject_cast<QGridLayout*>(l)) {
+            g->setHorizontalSpacing(std::min(g->horizontalSpacing(), kFolgaForm));
+            g->setVerticalSpacing(std::min(g->verticalSpacing(), kFolgaForm));
+        } else if (auto* f = qobject_cast<QFormLayout*>(l)) {
+            f->setHorizontalSpacing(std::min(f->horizontalSpacing(), kFolgaForm));
+            f->setVerticalSpacing(std::min(f->verticalSpacing(), kFolgaForm));
+        } else if (l->spacing() > kFolgaForm) {
+            l->setSpacing(kFolgaForm);
+        }
+    }
+}
+
 QString moedaBrForm(Currency c) { return c.toStringBR(2, true); }
 
 ImportacoesFormNFe& importacoesForm()
@@ -251,6 +274,8 @@ void TFrmEmitirNFE::montar()
                        Pagina(PaginaNFe::Transportadora), Pagina(PaginaNFe::DadosEntrega), Pagina(PaginaNFe::Veiculo),
                        Pagina(PaginaNFe::InfAdicionais), Pagina(PaginaNFe::MotivoContingencia)})
         m_tabela.push_back({w, true});
+
+    compactarLayoutsForm(*this);
 
     // masks of quantities and unit values
     setProperty("mascaraQtd", mascaraDecimaisForm(CasasQtdNFe(m_nota->Parametros())));

@@ -101,6 +101,9 @@ TFrmAjustaDuplicidadeNFe::TFrmAjustaDuplicidadeNFe(AjusteDuplicidadeNFe& ajuste,
         "no sistema e continuar emitindo as notas, caso o problema persista repetidamente, será necessario uma analise "
         "técnica mais detalhada"), this);
     explicacao->setWordWrap(true);
+    // read in a few long lines: wrapped in a narrow window the paragraph alone would push the
+    // window past the area of the main window
+    explicacao->setMinimumWidth(640);
     l->addWidget(explicacao);
     l->addWidget(new QLabel(QStringLiteral("Informe o XML da Nota fiscal correta que apresnetou o problema"), this));
     auto* form = new QFormLayout;
