@@ -8,6 +8,8 @@
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "invoicing/nfe/formulario_nfe.h"
+#include "invoicing/transport/ui/frm_emitir_cte.h"
+#include "invoicing/transport/ui/frm_emitir_mdfe.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/messagebox.h"
 #include "shell/estacao.h"
@@ -252,3 +254,39 @@ TEST_F(Programa, NFeEntryFormFitsTheCountersScreenWithoutScrolling)
     sub->close();
     processa();
 }
+
+// The CT-e and MDF-e entry desks, maximised in the main window's area as their management desks
+// open them (the main toolbar shown): each tab of the form is read whole without scrolling.
+TEST_F(Programa, TransportEntryFormsFitTheCountersScreenWithoutScrolling)
+{
+    janela->resize(clienteMaximizado({1366, 768}));
+    janela->show();
+    processa();
+    nfedesk::Trabalhador<transportdesk::MesaTransporte> trabalhador(
+        [] { return std::shared_ptr<transportdesk::MesaTransporte>(); });
+    const QRect area = janela->Area()->viewport()->rect();
+    std::vector<std::pair<const char*, QWidget*>> formularios = {
+        {"CT-e", new transportdesk::TFrmEmitirCTe(banco(), trabalhador)},
+        {"MDF-e", new transportdesk::TFrmEmitirMDFe(banco(), trabalhador, true)}};
+    for (auto [nome, form] : formularios) {
+        SCOPED_TRACE(nome);
+        QMdiSubWindow* sub = funcoes::MostrarNaAreaMdi(janela->Area(), form);
+        ASSERT_NE(sub, nullptr);
+        sub->showMaximized();
+        processa();
+        EXPECT_LE(form->minimumSizeHint().width(), area.width());
+        EXPECT_LE(form->minimumSizeHint().height(), area.height())
+            << form->minimumSizeHint().width() << 'x' << form->minimumSizeHint().height() << " in " << area.width() << 'x'
+            << area.height();
+        for (QWidget* p = form->parentWidget(); p && p != sub; p = p->parentWidget())
+            if (auto* r = qobject_cast<QScrollArea*>(p))
+                EXPECT_TRUE(!r->verticalScrollBar()->isVisible() && !r->horizontalScrollBar()->isVisible())
+                    << form->minimumSizeHint().width() << 'x' << form->minimumSizeHint().height() << " in "
+                    << r->viewport()->width() << 'x' << r->viewport()->height();
+        funcoes::CapturarJanela(*janela, QStringLiteral("Emissao%1-1366x768.png").arg(QString::fromLatin1(nome).remove(u'-')));
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        sub->close();
+        processa();
+    }
+}
+
