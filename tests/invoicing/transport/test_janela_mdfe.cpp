@@ -25,6 +25,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +43,21 @@ struct MesaMDFeDoFio {
     std::unique_ptr<MesaMDFe> mesa;
 };
 
+// The MDF-e desk on the worker's own connections (`nome` and its journal's).
+std::function<std::shared_ptr<MesaTransporte>()> mesaDoFio(const QString& nome)
+{
+    return [nome]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        mdfetest::configurar(*h->mdfe);
+        QSqlDatabase fio = qvrtest::openConnection(nome);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    };
+}
+
 TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe"));
@@ -54,16 +71,7 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
           "INSERT INTO veiculos (codigo) VALUES (7) ON CONFLICT DO NOTHING",
           "UPDATE veiculos SET placa = 'ABC-1234', tipo_carroceria = 'Fechada', tipo_rodado = 'Truck ' WHERE codigo = 7"})
         transporttest::Executar(db, QString::fromUtf8(sql));
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaMDFeDoFio>();
-        h->mdfe = std::make_unique<RIDOzMDFe>();
-        mdfetest::configurar(*h->mdfe);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_fio_diario")), 1,
-                                                               QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
-    });
+    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_fio")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirMDFe janela(db, trabalhador, true);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
@@ -249,6 +257,152 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     EXPECT_EQ(reaberta.Grade(ListaMDFe::Reboques)->rowCount(), 1);
 }
 
+// The look-up buttons of the document key (CT-e for a carrier, else NF-e), the driver and the
+// vehicle, the dialog scripted: each fills its fields as the typed code does and the rows follow;
+// off (and F8 idle) while the manifest is not being edited; a carrier without CPF gives its CNPJ,
+// one without either the message.
+TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_pesquisas"));
+    transporttest::PrepararBase(db);
+    for (const char* sql :
+         {"INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+          "(33, 'RJ', 'RIO DE JANEIRO', '3304557', 'RIO DE JANEIRO') ON CONFLICT DO NOTHING",
+          "DELETE FROM transportadoras WHERE codigo IN (911, 912, 913)",
+          "INSERT INTO transportadoras (codigo, nome, cpf, cnpj) VALUES (911, 'MARIA CONDUTORA', '529.982.247-25', '11.222.333/0001-81'), "
+          "(912, 'TRANSPORTES SEM CPF LTDA', ' ', '11.222.333/0001-81'), (913, 'SEM DOCUMENTO', '', NULL)",
+          "INSERT INTO veiculos (codigo) VALUES (8) ON CONFLICT DO NOTHING",
+          "UPDATE veiculos SET placa = 'DEF-5678', tipo_carroceria = 'Sider', tipo_rodado = 'CavaloMecanico' WHERE codigo = 8"})
+        transporttest::Executar(db, QString::fromUtf8(sql));
+    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_pesquisas_fio")));
+    platform::ScriptedMessageBox caixas;
+    const QString chave =
+        GerarChaveAcesso(35, TDateTime::encodeDate(2024, 12, 2), QStringLiteral("12345678000195"), 1, 5, 1, 10000007, 57);
+    std::vector<shell::ConfigPesquisa> pedidas;
+    QSqlRecord escolhido;
+    const auto escolher = [&](const char* coluna, const QVariant& valor) {
+        escolhido.clear();
+        escolhido.append(QSqlField(QString::fromLatin1(coluna), valor.metaType()));
+        escolhido.setValue(0, valor);
+    };
+    const auto roteiro = [&](const shell::ConfigPesquisa& c) {
+        pedidas.push_back(c);
+        return std::optional<QSqlRecord>(escolhido);
+    };
+
+    for (const bool transportadora : {true, false}) {
+        SCOPED_TRACE(transportadora);
+        TFrmEmitirMDFe janela(db, trabalhador, transportadora);
+        janela.pesquisar = roteiro;
+        const auto campo = [&](const char* nome) { return qobject_cast<QLineEdit*>(janela.Campo(QString::fromLatin1(nome))); };
+        const char* const comBotao[] = {"chave_documento", "codigo_condutor", "codigo_veiculo"};
+        // not being edited: the buttons off, F8 opens nothing
+        for (const char* c : comBotao) {
+            ASSERT_NE(janela.BotaoPesquisa(QString::fromLatin1(c)), nullptr) << c;
+            EXPECT_FALSE(janela.BotaoPesquisa(QString::fromLatin1(c))->isEnabled()) << c;
+            QTest::keyClick(campo(c), Qt::Key_F8);
+        }
+        EXPECT_TRUE(pedidas.empty());
+        QTest::keyClick(&janela, Qt::Key_F2);
+        const int numero = janela.Entrada().Numero();
+        ASSERT_GT(numero, 0);
+        for (const char* c : comBotao) EXPECT_TRUE(janela.BotaoPesquisa(QString::fromLatin1(c))->isEnabled()) << c;
+        const auto coluna = [&](const QString& sql) { return funcoes::ValorSQL(sql, {{QStringLiteral(":pN"), numero}}, db).toString(); };
+
+        // the document key: CT-e for a carrier, NF-e otherwise
+        escolher(transportadora ? "chave_cte" : "chave_nfe", chave);
+        QTest::keyClick(campo("chave_documento"), Qt::Key_F8);
+        ASSERT_EQ(pedidas.size(), 1u);
+        const shell::ConfigPesquisa& doc = pedidas.back();
+        EXPECT_EQ(doc.titulo, transportadora ? QStringLiteral("Pesquisa de Cte") : QStringLiteral("Pesquisa de NFe"));
+        EXPECT_EQ(doc.tabela, transportadora ? QStringLiteral("cte") : QStringLiteral("nota1"));
+        EXPECT_EQ(doc.tipo, shell::TPesquisaDadosTipoPesquisa::pdAvancada);
+        EXPECT_EQ(doc.colunaPesquisa, transportadora ? QStringLiteral("nome_destinatario") : QStringLiteral("nome_cliente"));
+        EXPECT_EQ(doc.chave, QStringLiteral("numero"));
+        EXPECT_EQ(doc.colunas, transportadora ? QStringLiteral("numero,emissao,nome_destinatario,chave_cte")
+                                              : QStringLiteral("numero,emissao,nome_cliente,chave_nfe"));
+        EXPECT_EQ(doc.filtro, QStringLiteral("1 = 1"));
+        EXPECT_EQ(campo("chave_documento")->text(), chave);
+        auto* ufDescarga = qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("codigo_estado_fim")));
+        ufDescarga->setCurrentIndex(ufDescarga->findText(QStringLiteral("RJ")));
+        auto* cidade = qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("cidade")));
+        cidade->setCurrentIndex(cidade->findText(QStringLiteral("RIO DE JANEIRO")));
+        janela.BotaoIncluir(ListaMDFe::Documentos)->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Documento Inserido Com Sucesso"));
+        EXPECT_EQ(coluna(QStringLiteral("SELECT tipo_documento || '/' || chave_documento FROM mdfe_documentos WHERE numero = :pN")),
+                  (transportadora ? QStringLiteral("CTE/") : QStringLiteral("NFE/")) + chave);
+
+        // the driver: code, name and CPF, then CNPJ when the CPF is blank, else the message
+        escolher("codigo", 911);
+        janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();
+        const shell::ConfigPesquisa& car = pedidas.back();
+        EXPECT_EQ(car.titulo, QStringLiteral("Pesquisa De  Transportadoras "));
+        EXPECT_EQ(car.tabela, QStringLiteral("transportadoras"));
+        EXPECT_EQ(car.tipo, shell::TPesquisaDadosTipoPesquisa::pdSimples);
+        EXPECT_EQ(car.colunaPesquisa, QStringLiteral("nome"));
+        EXPECT_EQ(car.chave, QStringLiteral("codigo"));
+        EXPECT_EQ(car.colunas, QStringLiteral("codigo,nome, cpf,cnpj"));
+        EXPECT_EQ(car.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")}));
+        EXPECT_EQ(campo("codigo_condutor")->text(), QStringLiteral("911"));
+        EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("MARIA CONDUTORA"));
+        EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("529.982.247-25"));
+        janela.BotaoIncluir(ListaMDFe::Condutores)->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Transportadora Incluida Com Sucesso"));
+        EXPECT_EQ(coluna(QStringLiteral("SELECT codigo_condutor || '/' || nome_condutor || '/' || cpf_condutor FROM mdfe_condutores WHERE numero = :pN")),
+                  QStringLiteral("911/MARIA CONDUTORA/529.982.247-25"));
+        escolher("codigo", 912);
+        QTest::keyClick(campo("codigo_condutor"), Qt::Key_F8);
+        EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("11.222.333/0001-81"));
+        const int antes = caixas.count();
+        escolher("codigo", 913);
+        janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();
+        ASSERT_EQ(caixas.count(), antes + 1);
+        EXPECT_EQ(caixas.last().text, kTransportadoraSemDocumento);
+        EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("SEM DOCUMENTO"));
+        EXPECT_TRUE(campo("cpf_condutor")->text().isEmpty());
+
+        // the vehicle: code, plate, body and wheel type, on the row at once
+        escolher("codigo", 8);
+        janela.BotaoPesquisa(QStringLiteral("codigo_veiculo"))->click();
+        const shell::ConfigPesquisa& vei = pedidas.back();
+        EXPECT_EQ(vei.tabela, QStringLiteral("veiculos"));
+        EXPECT_EQ(vei.tipo, shell::TPesquisaDadosTipoPesquisa::pdSimples);
+        EXPECT_EQ(vei.colunaPesquisa, QStringLiteral("placa"));
+        EXPECT_EQ(vei.chave, QStringLiteral("codigo"));
+        EXPECT_EQ(vei.colunas, QStringLiteral("codigo,placa,tipo_carroceria,tipo_rodado"));
+        EXPECT_EQ(vei.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Placa "), QStringLiteral("Tipo  de Carroceria "),
+                                               QStringLiteral("Tipo  de Rodado")}));
+        EXPECT_EQ(campo("codigo_veiculo")->text(), QStringLiteral("8"));
+        EXPECT_EQ(campo("placa_veiculo")->text(), QStringLiteral("DEF-5678"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("tipo_carroceria_veiculo")))->currentText(), QStringLiteral("Sider"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("tipo_rodado_veiculo")))->currentText(), QStringLiteral("CavaloMecanico"));
+        EXPECT_EQ(coluna(QStringLiteral("SELECT codigo_veiculo || '/' || placa_veiculo || '/' || tipo_carroceria_veiculo || '/' || tipo_rodado_veiculo "
+                                        "FROM mdfe WHERE numero = :pN")),
+                  QStringLiteral("8/DEF-5678/Sider/CavaloMecanico"));
+        // a cancelled dialog changes nothing
+        pedidas.clear();
+        janela.pesquisar = [&](const shell::ConfigPesquisa& c) {
+            pedidas.push_back(c);
+            return std::optional<QSqlRecord>();
+        };
+        janela.BotaoPesquisa(QStringLiteral("codigo_veiculo"))->click();
+        EXPECT_EQ(pedidas.size(), 1u);
+        EXPECT_EQ(campo("placa_veiculo")->text(), QStringLiteral("DEF-5678"));
+
+        // reopened from the management desk: nothing to look up until "Alterar"
+        pedidas.clear();
+        janela.close();
+        TFrmEmitirMDFe reaberta(db, trabalhador, transportadora);
+        reaberta.pesquisar = roteiro;
+        ASSERT_TRUE(reaberta.Abrir(numero));
+        for (const char* c : comBotao) {
+            EXPECT_FALSE(reaberta.BotaoPesquisa(QString::fromLatin1(c))->isEnabled()) << c;
+            QTest::keyClick(qobject_cast<QLineEdit*>(reaberta.Campo(QString::fromLatin1(c))), Qt::Key_F8);
+        }
+        EXPECT_TRUE(pedidas.empty());
+    }
+}
+
 // The MDF-e entry opened by the management desk inside the main window's MDI area: a maximised
 // child window, one at a time (a second "Emitir" brings it forward with its row); closing the child
 // window (its X, Esc, the main window closing) runs the entry's close: the row stays "Em Digitação"
@@ -257,16 +411,7 @@ TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi"));
     transporttest::PrepararBase(db);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaMDFeDoFio>();
-        h->mdfe = std::make_unique<RIDOzMDFe>();
-        mdfetest::configurar(*h->mdfe);
-        QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi_fio"));
-        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi_fio_diario")),
-                                                               1, QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
-    });
+    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_mdi_fio")));
     platform::ScriptedMessageBox caixas;
     transporttest::JanelaPrincipalMdi principal;
     QMdiArea* area = principal.area;

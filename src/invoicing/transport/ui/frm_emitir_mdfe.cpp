@@ -2,6 +2,7 @@
 
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -163,6 +164,57 @@ const std::vector<PainelCampos>& paineisMDFe()
 
 bool proprietario(const CampoJanelaMDFe& c) { return QByteArray(c.nome).startsWith("proprietario_"); }
 
+// The fields with a look-up button.
+bool comPesquisa(const char* nome)
+{
+    for (const char* c : {"chave_documento", "codigo_condutor", "codigo_veiculo"})
+        if (QByteArray(nome) == c) return true;
+    return false;
+}
+
+// A look-up of the desk over `tabela`, searched on `busca`, keyed by `chave`, the whole table offered.
+shell::ConfigPesquisa configPesquisa(const QString& titulo, const QString& tabela, const QString& busca, const QString& chave,
+                                     const QString& colunas, const QStringList& descricoes = {})
+{
+    shell::ConfigPesquisa c;
+    c.titulo = titulo;
+    c.tabela = tabela;
+    c.colunaPesquisa = busca;
+    c.chave = chave;
+    c.colunas = colunas;
+    c.descricoes = descricoes;
+    c.filtro = QStringLiteral("1 = 1");
+    c.nome = QStringLiteral("FrmEmitirMDFe_") + tabela;
+    return c;
+}
+
+// The CT-e (a carrier issuing) or NF-e to list: the key into the document field.
+shell::ConfigPesquisa pesquisaDocumentos(bool cte)
+{
+    shell::ConfigPesquisa c =
+        cte ? configPesquisa(QStringLiteral("Pesquisa de Cte"), QStringLiteral("cte"), QStringLiteral("nome_destinatario"),
+                             QStringLiteral("numero"), QStringLiteral("numero,emissao,nome_destinatario,chave_cte"))
+            : configPesquisa(QStringLiteral("Pesquisa de NFe"), QStringLiteral("nota1"), QStringLiteral("nome_cliente"),
+                             QStringLiteral("numero"), QStringLiteral("numero,emissao,nome_cliente,chave_nfe"));
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    return c;
+}
+
+shell::ConfigPesquisa pesquisaTransportadoras()
+{
+    return configPesquisa(QStringLiteral("Pesquisa De  Transportadoras "), QStringLiteral("transportadoras"), QStringLiteral("nome"),
+                          QStringLiteral("codigo"), QStringLiteral("codigo,nome, cpf,cnpj"),
+                          {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")});
+}
+
+shell::ConfigPesquisa pesquisaVeiculos()
+{
+    return configPesquisa(QStringLiteral("Pesquisa De Veículos"), QStringLiteral("veiculos"), QStringLiteral("placa"), QStringLiteral("codigo"),
+                          QStringLiteral("codigo,placa,tipo_carroceria,tipo_rodado"),
+                          {QStringLiteral("Código"), QStringLiteral("Placa "), QStringLiteral("Tipo  de Carroceria "),
+                           QStringLiteral("Tipo  de Rodado")});
+}
+
 const QString kSalvar = QStringLiteral("Salvar e Gerar - [F4]");
 
 }  // namespace
@@ -171,6 +223,7 @@ TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<MesaTranspo
     : QWidget(parent), m_db(db), m_entrada(db, transportadora), m_trabalhador(trabalhador)
 {
     setWindowTitle(QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
+    pesquisar = [this, db](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db, c, this); };
     Montar();
     for (const auto& p : m_paineis) Limpar(p->campos);
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -215,7 +268,25 @@ QWidget* TFrmEmitirMDFe::Formulario(const std::vector<CampoJanelaMDFe>& campos, 
         default: w = new QLineEdit(caixa); break;
         }
         w->setObjectName(QString::fromLatin1(c.nome));
-        form->addRow(c.tipo == T::Marca ? QString() : QString::fromUtf8(c.rotulo), w);
+        QWidget* linha = w;
+        if (comPesquisa(c.nome)) {
+            // the field and its look-up button on one line
+            linha = new QWidget(caixa);
+            auto* h = new QHBoxLayout(linha);
+            h->setContentsMargins(0, 0, 0, 0);
+            w->setParent(linha);
+            h->addWidget(w, 1);
+            auto* b = new QPushButton(QStringLiteral("..."), linha);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setMaximumWidth(32);
+            b->setToolTip(QStringLiteral("Pesquisar (F8 no campo)"));
+            h->addWidget(b);
+            const QString nome = QString::fromLatin1(c.nome);
+            m_pesquisas.emplace_back(nome, b);
+            m_edicao.push_back(b);
+            connect(b, &QPushButton::clicked, this, [this, nome] { Pesquisar(nome); });
+        }
+        form->addRow(c.tipo == T::Marca ? QString() : QString::fromUtf8(c.rotulo), linha);
         if (criados) criados->push_back(w);
     }
     // the states of the cities
@@ -404,31 +475,68 @@ void TFrmEmitirMDFe::Montar()
             [this, ufDescarga] { Cidades(findChild<QComboBox*>(QStringLiteral("cidade")), ufDescarga); });
     // a driver and a vehicle by their code
     auto* condutor = findChild<QLineEdit*>(QStringLiteral("codigo_condutor"));
-    connect(condutor, &QLineEdit::editingFinished, this, [this, condutor] {
-        if (!m_entrada.Editando() || condutor->text().trimmed().isEmpty()) return;
-        const EntradaMDFe::DadosTransportadora t = m_entrada.BuscarTransportadora(condutor->text());
-        findChild<QLineEdit*>(QStringLiteral("nome_condutor"))->setText(t.nome);
-        findChild<QLineEdit*>(QStringLiteral("cpf_condutor"))->setText(t.cpf);
-        if (!t.mensagem.isEmpty()) {
-            funcoes::Alerta(t.mensagem);
-            condutor->setFocus();
-        }
-    });
+    connect(condutor, &QLineEdit::editingFinished, this, [this] { VerificarCondutor(); });
     auto* veiculo = findChild<QLineEdit*>(QStringLiteral("codigo_veiculo"));
-    connect(veiculo, &QLineEdit::editingFinished, this, [this, veiculo] {
-        if (!m_entrada.Editando() || veiculo->text().trimmed().isEmpty()) return;
-        if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
-        if (const QString erro = m_entrada.DefinirVeiculo(veiculo->text()); !erro.isEmpty()) {
-            funcoes::Alerta(erro);
-            veiculo->setFocus();
-            return;
-        }
-        Carregar();
-    });
+    connect(veiculo, &QLineEdit::editingFinished, this, [this] { VerificarVeiculo(); });
     resize(1300, 720);
 }
 
 QWidget* TFrmEmitirMDFe::Campo(const QString& nome) const { return findChild<QWidget*>(nome); }
+
+QPushButton* TFrmEmitirMDFe::BotaoPesquisa(const QString& campo) const
+{
+    for (const auto& [n, b] : m_pesquisas)
+        if (n == campo) return b;
+    return nullptr;
+}
+
+void TFrmEmitirMDFe::VerificarCondutor()
+{
+    auto* condutor = qobject_cast<QLineEdit*>(Campo(QStringLiteral("codigo_condutor")));
+    if (!m_entrada.Editando() || condutor->text().trimmed().isEmpty()) return;
+    const EntradaMDFe::DadosTransportadora t = m_entrada.BuscarTransportadora(condutor->text());
+    qobject_cast<QLineEdit*>(Campo(QStringLiteral("nome_condutor")))->setText(t.nome);
+    qobject_cast<QLineEdit*>(Campo(QStringLiteral("cpf_condutor")))->setText(t.cpf);
+    if (!t.mensagem.isEmpty()) {
+        funcoes::Alerta(t.mensagem);
+        condutor->setFocus();
+    }
+}
+
+void TFrmEmitirMDFe::VerificarVeiculo()
+{
+    auto* veiculo = qobject_cast<QLineEdit*>(Campo(QStringLiteral("codigo_veiculo")));
+    if (!m_entrada.Editando() || veiculo->text().trimmed().isEmpty()) return;
+    if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
+    if (const QString erro = m_entrada.DefinirVeiculo(veiculo->text()); !erro.isEmpty()) {
+        funcoes::Alerta(erro);
+        veiculo->setFocus();
+        return;
+    }
+    Carregar();
+}
+
+void TFrmEmitirMDFe::Pesquisar(const QString& campo)
+{
+    if (!m_entrada.Editando() || !pesquisar) return;
+    auto* e = qobject_cast<QLineEdit*>(Campo(campo));
+    if (campo == QLatin1String("chave_documento")) {
+        const bool cte = m_entrada.TipoDocumento() == QLatin1String("CTE");
+        const auto r = pesquisar(pesquisaDocumentos(cte));
+        if (!r) return;
+        e->setText(r->value(cte ? QStringLiteral("chave_cte") : QStringLiteral("chave_nfe")).toString().trimmed());
+        e->setFocus();
+        return;
+    }
+    const bool condutor = campo == QLatin1String("codigo_condutor");
+    const auto r = pesquisar(condutor ? pesquisaTransportadoras() : pesquisaVeiculos());
+    if (!r) return;
+    // the chosen code filled as if typed
+    e->setText(r->value(QStringLiteral("codigo")).toString());
+    e->setFocus();
+    if (condutor) VerificarCondutor();
+    else VerificarVeiculo();
+}
 
 QPushButton* TFrmEmitirMDFe::BotaoIncluir(ListaMDFe lista) const
 {
@@ -764,6 +872,13 @@ bool TFrmEmitirMDFe::eventFilter(QObject* o, QEvent* e)
         case Qt::Key_F3: Alterar(); return true;
         case Qt::Key_F4: SalvarEGerar(); return true;
         case Qt::Key_Escape: close(); return true;
+        case Qt::Key_F8:
+            for (const auto& [n, b] : m_pesquisas)
+                if (o == Campo(n) && b->isEnabled()) {
+                    b->click();
+                    return true;
+                }
+            break;
         default: break;
         }
     }

@@ -3,17 +3,21 @@
 // entry (entrada_mdfe.h). F2 "Novo", F3 "Alterar", F4 "Salvar e Gerar", Esc closes; the generation
 // runs on the MDF-e desk's worker. Tabs "Geral", "Documentos", "Modal" (the road modal and its
 // sub-tabs), "Totalizadores" and "Informações Adicionais"; each list has its fields, "Incluir", a
-// grid and "Excluir".
+// grid and "Excluir". The document key, the driver and the vehicle have a look-up button (F8 in the
+// field) while the manifest is being edited.
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/entrada_mdfe.h"
 #include "invoicing/transport/mesa_transporte.h"
+#include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -41,12 +45,16 @@ public:
     void SalvarEGerar();
     // Told after each generation and when the window closes (the management desk lists again).
     std::function<void()> aoMudar;
+    // The look-up dialog (document keys, carriers, vehicles): the shell's by default.
+    std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
 
     EntradaMDFe& Entrada() { return m_entrada; }
     // A field by its name (a column of the manifest or of a list).
     QWidget* Campo(const QString& nome) const;
     QPushButton* BotaoIncluir(ListaMDFe lista) const;
     QPushButton* BotaoExcluir(ListaMDFe lista) const;
+    // The look-up button of a field ("chave_documento", "codigo_condutor", "codigo_veiculo").
+    QPushButton* BotaoPesquisa(const QString& campo) const;
     QTableWidget* Grade(ListaMDFe lista) const;
     QTabWidget* Paginas() const { return m_paginas; }
     QPushButton* BotaoNovo() const { return m_novo; }
@@ -71,6 +79,9 @@ private:
     void Contadores();
     void Cidades(QComboBox* cidades, QComboBox* estado);
     void AbrirAverbacoes();
+    void Pesquisar(const QString& campo);
+    void VerificarCondutor();
+    void VerificarVeiculo();
     QString Gravar();
     void Carregar();
     void AtualizarBotoes();
@@ -87,6 +98,7 @@ private:
     QPushButton* m_alterar = nullptr;
     QPushButton* m_salvar = nullptr;
     std::vector<QWidget*> m_edicao;  // enabled only while the manifest is being edited
+    std::vector<std::pair<QString, QPushButton*>> m_pesquisas;  // field, its look-up button
     std::vector<std::unique_ptr<Painel>> m_paineis;
     bool m_limiteCondutores = false;
 };
