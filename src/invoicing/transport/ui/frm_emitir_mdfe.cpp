@@ -315,17 +315,17 @@ void TFrmEmitirMDFe::Cidades(QComboBox* cidades, QComboBox* estado)
 
 QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
 {
-    const PainelCampos* spec = nullptr;
+    const PainelCampos* def = nullptr;
     for (const PainelCampos& p : paineisMDFe())
-        if (p.lista == lista) spec = &p;
+        if (p.lista == lista) def = &p;
     auto painel = std::make_unique<Painel>();
     painel->lista = lista;
-    painel->campos = spec->campos;
-    auto* caixa = new QGroupBox(QString::fromUtf8(spec->titulo), pai);
+    painel->campos = def->campos;
+    auto* caixa = new QGroupBox(QString::fromUtf8(def->titulo), pai);
     auto* linha = new QHBoxLayout(caixa);
     auto* esquerda = new QVBoxLayout;
     std::vector<CampoJanelaMDFe> proprios, doDono;
-    for (const CampoJanelaMDFe& c : spec->campos) (proprietario(c) ? doDono : proprios).push_back(c);
+    for (const CampoJanelaMDFe& c : def->campos) (proprietario(c) ? doDono : proprios).push_back(c);
     if (doDono.empty()) {
         esquerda->addWidget(Formulario(proprios, caixa, &m_edicao));
     } else {
@@ -358,7 +358,7 @@ QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
     linha->addLayout(esquerda, 2);
     painel->grade = new QTableWidget(caixa);
     QStringList titulos;
-    for (const CampoJanelaMDFe& c : spec->campos)
+    for (const CampoJanelaMDFe& c : def->campos)
         if (c.coluna) titulos << QString::fromUtf8(c.rotulo);
     painel->grade->setColumnCount(int(titulos.size()));
     painel->grade->setHorizontalHeaderLabels(titulos);
