@@ -277,17 +277,32 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
         return;
     }
     case TipoMesa::Apartamento: {
+        // The lines the sale loaded (keys up to pedido.ultimoItemMesa; -1: all of them) are settled.
+        // Consumption written after the loading stays with the room, kept occupied with its guest
+        // and totals from those lines; its stay's lodging was just paid and is not billed again.
+        // With nothing later the room is freed as before.
+        const QString todas = N(std::numeric_limits<int>::max());
         const auto r = Q(
             db,
             QStringLiteral(
-                "WITH a AS (UPDATE apartamentos1 SET data_entrada = CURRENT_DATE, hora_entrada = CURRENT_TIME, "
-                "codigo_vendedor = NULL, nome_vendedor = NULL, codigo_cliente = NULL, nome_cliente = NULL, "
-                "credito_cliente = 0, subtotal = 0, status = 0, total = 0 WHERE numero = $1::integer AND "
-                "COALESCE(status, 0) <> 0 RETURNING numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento "
-                "= $1::integer AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas WHERE numero_apartamento = "
-                "$1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN CURRENT_DATE - 10 AND "
-                "CURRENT_DATE AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
-            {m, N(cab.cliente)});
+                "WITH f AS (SELECT COALESCE(SUM(COALESCE(valor_total, 0)), 0) AS s, COUNT(*) > 0 AS resta FROM "
+                "apartamentos2 WHERE numero_apartamento = $1::integer AND pk > $3::integer AND NOT COALESCE(excluido, "
+                "false)), a AS (UPDATE apartamentos1 SET data_entrada = CASE WHEN f.resta THEN "
+                "apartamentos1.data_entrada ELSE CURRENT_DATE END, hora_entrada = CASE WHEN f.resta THEN "
+                "apartamentos1.hora_entrada ELSE CURRENT_TIME END, codigo_vendedor = CASE WHEN f.resta THEN "
+                "apartamentos1.codigo_vendedor END, nome_vendedor = CASE WHEN f.resta THEN apartamentos1.nome_vendedor "
+                "END, codigo_cliente = CASE WHEN f.resta THEN apartamentos1.codigo_cliente END, nome_cliente = CASE "
+                "WHEN f.resta THEN apartamentos1.nome_cliente END, credito_cliente = 0, codigo_servico = CASE WHEN "
+                "f.resta THEN NULL ELSE apartamentos1.codigo_servico END, nome_servico = CASE WHEN f.resta THEN NULL "
+                "ELSE apartamentos1.nome_servico END, valor_servico = CASE WHEN f.resta THEN 0 ELSE "
+                "apartamentos1.valor_servico END, total_servico = CASE WHEN f.resta THEN 0 ELSE "
+                "apartamentos1.total_servico END, subtotal = f.s, status = CASE WHEN f.resta THEN apartamentos1.status "
+                "ELSE 0 END, total = f.s FROM f WHERE numero = $1::integer AND COALESCE(status, 0) <> 0 RETURNING "
+                "numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento = $1::integer AND (pk <= "
+                "$3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas "
+                "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
+                "CURRENT_DATE - 10 AND CURRENT_DATE AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
+            {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa)});
         if (r.vazio())
             throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
         return;

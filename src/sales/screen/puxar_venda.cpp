@@ -522,8 +522,10 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     venda.ativarAviso = false;
     if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
     if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
-    ItensDeConsumo(venda,
-                   QPuxar(venda, SqlConsumo(QStringLiteral("apartamentos2"), QStringLiteral("numero_apartamento")), {n}));
+    // The room's writes lock it first, so a line not read here has a higher key than every line read:
+    // the posting settles these and leaves what comes later with the room.
+    const int ultimoItem = ItensDeConsumo(
+        venda, QPuxar(venda, SqlConsumo(QStringLiteral("apartamentos2"), QStringLiteral("numero_apartamento")), {n}));
     // The stay: one row, its nights as the quantity.
     ServicoAberto s;
     s.codigoServico = TxtPuxar(l[3]).toInt();
@@ -534,6 +536,7 @@ bool EfetuarVendaApto(VendaAberta& venda, int apartamento)
     s.valorTotal = MoedaPuxar(l[8]);
     if (s.codigoServico > 0) venda.AcrescentarServico(s);
     venda.DefinirMesa(apartamento, Decimal(), MoedaPuxar(l[2]));
+    venda.DefinirCargaMesa(ultimoItem, -1);
     venda.ativarAviso = aviso;
     return true;
 }

@@ -668,6 +668,19 @@ TEST_F(PagamentoTeste, PedidoWeb)
               QStringLiteral("2|%1").arg(r.numero));
 }
 
+// The sale of a table or a room paid in cash, whole.
+template <class Venda>
+auto pagarEmDinheiro(Venda& venda, UFuncoesVendas::TipoMesa tipo)
+{
+    PagamentoVenda::ContextoPagamento c;
+    c.tipoMesa = tipo;
+    c.dialogo = [](PagamentoAberto& p) {
+        p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+        if (!p.Confirmar()) p.Retornar();
+    };
+    return PagamentoVenda::PagtosClick(venda, c);
+}
+
 // A table set back to "Ocupada" while its sale is open at the counter takes another item and another
 // advance: the posting settles what the sale loaded and leaves the later rows with the table, kept
 // occupied with their totals. Taken again and paid, the table is freed.
@@ -680,15 +693,7 @@ TEST_F(PagamentoTeste, MesaReabertaDuranteAVendaGuardaOQueVeioDepois)
                               "(901, 4, 1, '2026-03-10', 'A', 5, 'N'), (902, 4, 1, '2026-03-10', 'A', 10, 'N');"
                               "INSERT INTO mesa3 (numero_mesa, valor, lanc_caimov1) VALUES (9, 5, 901)"),
                bancoPG());
-    const auto pagarMesa = [this] {
-        PagamentoVenda::ContextoPagamento c;
-        c.tipoMesa = UFuncoesVendas::TipoMesa::Mesa;
-        c.dialogo = [](PagamentoAberto& p) {
-            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
-            if (!p.Confirmar()) p.Retornar();
-        };
-        return PagamentoVenda::PagtosClick(*venda, c);
-    };
+    const auto pagarMesa = [this] { return pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Mesa); };
     platform::ScriptedMessageBox caixas;
     abrir(0);
     ASSERT_TRUE(TelaVenda::EfetuarVendaMesa(*venda, 9));
@@ -730,6 +735,54 @@ TEST_F(PagamentoTeste, MesaReabertaDuranteAVendaGuardaOQueVeioDepois)
               QStringLiteral("0"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT numero_venda FROM caimov1 WHERE lancamento = 902")),
               QString::number(r2.numero));
+}
+
+// Consumption written to a room while its sale is open at the counter is not lost: the posting
+// settles the lines the sale loaded and the stay it paid, and the room stays occupied with its guest
+// and the later line alone. Taken again and paid, that line is sold (the lodging not billed again)
+// and the room is freed.
+TEST_F(PagamentoTeste, ApartamentoComConsumoDuranteAVendaGuardaOQueVeioDepois)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor) VALUES (902, 'DIARIA', 100) ON CONFLICT DO NOTHING;"
+                              "INSERT INTO apartamentos1 (numero, codigo_cliente, nome_cliente, codigo_servico, nome_servico, "
+                              "diarias, valor_servico, total_servico, subtotal, total, status) VALUES (7, 1, 'CLIENTE', 902, "
+                              "'DIARIA', 2, 100, 200, 225, 225, 1);"
+                              "INSERT INTO apartamentos2 (numero_apartamento, codigo_produto, nome_produto, un, qtd, valor_un, "
+                              "valor_total, excluido) VALUES (7, 301, 'ARROZ', 'UN', 1, 25, 25, false)"),
+               bancoPG());
+    const auto pagarApto = [this] { return pagarEmDinheiro(*venda, UFuncoesVendas::TipoMesa::Apartamento); };
+    const auto vendido = [](int numero) {
+        return textoPG(QStringLiteral("SELECT COALESCE((SELECT string_agg(codigo_produto::text, ' ') FROM vendas2 WHERE "
+                                      "numero = %1), '') || '|' || (SELECT COUNT(*) FROM vendas6 WHERE numero = %1)")
+                           .arg(numero));
+    };
+    platform::ScriptedMessageBox caixas;
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaApto(*venda, 7));
+    // the front desk serves the guest once more while the sale is open at the counter
+    ExecuteSQL(QStringLiteral("INSERT INTO apartamentos2 (numero_apartamento, codigo_produto, nome_produto, un, qtd, valor_un, "
+                              "valor_total, excluido) VALUES (7, 302, 'FEIJAO', 'UN', 1, 200, 200, false)"),
+               bancoPG());
+    const auto r = pagarApto();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(vendido(r.numero), QStringLiteral("301|1"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT string_agg(codigo_produto || ':' || valor_total, ' ') FROM apartamentos2")),
+              QStringLiteral("302:200.00"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT status || ':' || subtotal || ':' || total || ':' || codigo_cliente || ':' || "
+                                     "COALESCE(codigo_servico::text, '-') || ':' || total_servico FROM apartamentos1 WHERE "
+                                     "numero = 7")),
+              QStringLiteral("1:200.00:200.00:1:-:0.00"));
+
+    venda.reset();
+    abrir(0);
+    ASSERT_TRUE(TelaVenda::EfetuarVendaApto(*venda, 7));
+    const auto r2 = pagarApto();
+    ASSERT_TRUE(r2.lancado) << r2.mensagem.toStdString() << " | " << textosPG(caixas).join('|').toStdString();
+    EXPECT_EQ(vendido(r2.numero), QStringLiteral("302|0"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT status || ':' || subtotal || ':' || COALESCE(codigo_cliente::text, '-') FROM "
+                                     "apartamentos1 WHERE numero = 7")),
+              QStringLiteral("0:0.00:-"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
 }
 
 // ---- the windows ----
