@@ -27,4 +27,19 @@ void ConfigurarParaAutoridade(Componente &c, const qvrtest::TestCerts &certs, co
     cf.WebServices().SetAmbiente(taHomologacao);
 }
 
+// The same, for a bench that times the sends: nothing written to disk, a 5 s time-out, the time zone
+// fixed at -03:00 (no detection on each document).
+template <typename Componente>
+void ConfigurarEnvioMedido(Componente &c, const qvrtest::TestCerts &certs, const QString &tabela, const QString &pasta,
+                           const QString &schemas)
+{
+    ConfigurarParaAutoridade(c, certs, tabela, pasta, schemas);
+    auto &cf = c.Configuracoes();
+    cf.Arquivos().Salvar = false;
+    cf.Geral().Salvar = false;
+    cf.WebServices().SetTimeOut(5000);
+    cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
+    cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+}
+
 } // namespace qvrbench

@@ -35,13 +35,7 @@ QString fontes()
 
 void configurar(RIDOzCTe &c, const qvrtest::TestCerts &certs, const QString &tabela, const QString &pasta)
 {
-    qvrbench::ConfigurarParaAutoridade(c, certs, tabela, pasta, fontes() + QStringLiteral("/data/schemas/cte-PL_CTe_400/"));
-    TConfiguracoesCTe &cf = c.Configuracoes();
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.WebServices().SetTimeOut(5000);
-    cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
-    cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
+    qvrbench::ConfigurarEnvioMedido(c, certs, tabela, pasta, fontes() + QStringLiteral("/data/schemas/cte-PL_CTe_400/"));
 }
 
 Conhecimento &novo(RIDOzCTe &c, int numero)

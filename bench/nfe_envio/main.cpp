@@ -42,13 +42,8 @@ const QString kCSC = QStringLiteral("CSCTESTE0123456789");
 
 void configurar(RIDOzNFe &c, const qvrtest::TestCerts &certs, const QString &tabela, const QString &pasta)
 {
-    qvrbench::ConfigurarParaAutoridade(c, certs, tabela, pasta, fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    qvrbench::ConfigurarEnvioMedido(c, certs, tabela, pasta, fontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     TConfiguracoesNFe &cf = c.Configuracoes();
-    cf.Arquivos().Salvar = false;
-    cf.Geral().Salvar = false;
-    cf.WebServices().SetTimeOut(5000);
-    cf.WebServices().TimeZoneConf().SetModoDeteccao(tzManual);
-    cf.WebServices().TimeZoneConf().SetTimeZoneStr(QStringLiteral("-03:00"));
     cf.Geral().SetModeloDF(moNFCe);
     cf.Geral().SetIdCSC(QStringLiteral("1"));
     cf.Geral().SetCSC(kCSC);
