@@ -423,6 +423,9 @@ bool TBancoDados::DataModuleCreate()
 void TBancoDados::TimerTimer()
 {
     QSqlDatabase db = Conexao();
+    // A connection closed once it was made is one whose server went away (a reopening that found it
+    // gone leaves it closed): reconnected the same way, or nothing would ever open it again.
+    if (!db.isOpen()) semServidor_ = true;
     if (semServidor_) {
         // quietly, once a tick, until the server answers again
         QString erro;
@@ -432,7 +435,6 @@ void TBancoDados::TimerTimer()
         funcoes::Aviso(kMsgConexaoRestabelecida);
         return;
     }
-    if (!db.isOpen()) return;
     // A posting in progress owns the connection; a probe inside it would be refused after a
     // failed statement and would tell nothing.
     if (funcoes::ProfundidadeTransacao(db) > 0) return;

@@ -118,16 +118,28 @@ void iniciarTransacao(QSqlDatabase& db, Isolamento iso)
 
 }  // namespace
 
+namespace {
+
+// A statement on a closed connection fails with no text at all: it is said so.
+[[noreturn]] void LancarFalha(const QSqlQuery& query)
+{
+    if (!query.driver() || !query.driver()->isOpen())
+        throw EDatabaseError(QStringLiteral("A conexão com o banco de dados não está aberta."));
+    EDatabaseError::Lancar(query.lastError());
+}
+
+}  // namespace
+
 void Executa(QSqlQuery& query, const QString& sql, const Parametros& parametros)
 {
     if (parametros.empty()) {
-        if (!query.exec(sql)) EDatabaseError::Lancar(query.lastError());
+        if (!query.exec(sql)) LancarFalha(query);
         return;
     }
-    if (!query.prepare(sql)) EDatabaseError::Lancar(query.lastError());
+    if (!query.prepare(sql)) LancarFalha(query);
     for (const auto& [nome, valor] : parametros)
         query.bindValue(nome.startsWith(u':') ? nome : u':' + nome, valor);
-    if (!query.exec()) EDatabaseError::Lancar(query.lastError());
+    if (!query.exec()) LancarFalha(query);
 }
 
 void ExecuteSQL(const QString& sql, QSqlDatabase db)

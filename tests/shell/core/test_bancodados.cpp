@@ -236,6 +236,24 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsFailsAnInterruptedPostingAndOutlivesTheS
     EXPECT_FALSE(b->SemServidor());
     EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
     EXPECT_EQ(e.vezes, 0);
+
+    // A connection left closed by a reopening that found the server gone: a statement on it says
+    // so (its driver gives no text), and the next tick reopens it and says so.
+    b->Conexao().close();
+    try {
+        QSqlQuery q(b->Conexao());
+        Executa(q, "SELECT :p::integer", {{":p", 1}});
+        ADD_FAILURE() << "a closed connection ran a statement";
+    } catch (const EDatabaseError& erro) {
+        EXPECT_EQ(erro.Message(), QStringLiteral("A conexão com o banco de dados não está aberta."));
+    }
+    mensagens_.clear();
+    b->TimerTimer();
+    ASSERT_EQ(mensagens_.count(), 1);
+    EXPECT_EQ(mensagens_.last().text,
+              "A conexão com o servidor do banco de dados foi restabelecida. O trabalho pode continuar.");
+    EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
+    EXPECT_EQ(e.vezes, 0);
 }
 
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
