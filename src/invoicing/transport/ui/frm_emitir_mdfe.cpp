@@ -289,15 +289,19 @@ QWidget* TFrmEmitirMDFe::Formulario(const std::vector<CampoJanelaMDFe>& campos, 
         form->addRow(c.tipo == T::Marca ? QString() : QString::fromUtf8(c.rotulo), linha);
         if (criados) criados->push_back(w);
     }
-    // the states of the cities
+    // the states of the cities, read once for all the window's state fields
     for (const CampoJanelaMDFe& c : campos) {
         if (c.tipo != T::Estado && c.tipo != T::Sigla) continue;
         auto* b = caixa->findChild<QComboBox*>(QString::fromLatin1(c.nome));
         b->addItem(QString());
-        QSqlQuery q(m_db);
-        funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
-                                           "ORDER BY sigla_estado"));
-        while (q.next()) b->addItem(q.value(1).toString(), q.value(0).toInt());
+        if (!m_estados) {
+            m_estados.emplace();
+            QSqlQuery q(m_db);
+            funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
+                                               "ORDER BY sigla_estado"));
+            while (q.next()) m_estados->emplace_back(q.value(1).toString(), q.value(0).toInt());
+        }
+        for (const auto& [sigla, codigo] : *m_estados) b->addItem(sigla, codigo);
     }
     return caixa;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -91,6 +92,7 @@ private:
     void Ler(const CampoJanelaMDFe& c, const QVariant& v);
 
     QSqlDatabase m_db;
+    std::optional<std::vector<std::pair<QString, int>>> m_estados;  // abbreviation, code; read on the first state field
     EntradaMDFe m_entrada;
     nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
     QTabWidget* m_paginas = nullptr;

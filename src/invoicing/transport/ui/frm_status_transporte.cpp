@@ -35,11 +35,10 @@ void TFrmStatusTransporte::Verificar()
             if (c.alterado) {
                 const QString serie = c.serie;
                 m_trabalhador.Executar([serie](MesaTransporte& m) { DefinirCertificadoCTe(m, serie); });
-            }
-            if (c.alterado)
                 funcoes::Aviso(c.mensagem);
-            else if (!c.mensagem.isEmpty())
+            } else if (!c.mensagem.isEmpty()) {
                 funcoes::Alerta(c.mensagem);
+            }
         }
         const auto r = m_trabalhador.Executar<ResultadoTransporte>([](MesaTransporte& m) { return m.StatusServico(); });
         if (r) m_status->setText(r->mensagem);
