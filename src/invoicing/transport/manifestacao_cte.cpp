@@ -2,6 +2,7 @@
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/partes_transporte.h"
+#include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
 
 #include <QFile>
@@ -21,14 +22,6 @@ QString nsuDe15(const QString& nsu)
     for (QChar c : nsu)
         if (c.isDigit()) d += c;
     return d.isEmpty() ? QStringLiteral("000000000000000") : d.rightJustified(15, QLatin1Char('0'));
-}
-
-QString digitosDe(const QString& t)
-{
-    QString d;
-    for (QChar c : t)
-        if (c >= u'0' && c <= u'9') d += c;
-    return d;
 }
 
 // The text of the first element of that name ("" when none).
@@ -66,7 +59,7 @@ bool lerCTe(RIDOzCTe& cte, const QByteArray& xml, CTeListado& l, QString* destin
     }
     if (!ok) return false;
     const cte::TCTe& c = cte.Conhecimentos()[0].CTe();
-    l.chave = digitosDe(c.infCTe.Id);
+    l.chave = VIRaUtil::OnlyNumber(c.infCTe.Id);
     if (l.chave.size() != 44) return false;
     l.serie = QString::number(c.ide.serie);
     l.numero = c.ide.nCT;
@@ -78,7 +71,7 @@ bool lerCTe(RIDOzCTe& cte, const QByteArray& xml, CTeListado& l, QString* destin
     l.recebimento = c.procCTe.dhRecbto.toQDate();
     l.valor = c.vPrest.vTPrest.toString(2);
     l.status = situacaoDoCTe(c.procCTe.cStat, c.procCTe.xMotivo);
-    if (destinatario) *destinatario = digitosDe(c.dest.CNPJCPF);
+    if (destinatario) *destinatario = VIRaUtil::OnlyNumber(c.dest.CNPJCPF);
     return true;
 }
 
@@ -127,7 +120,7 @@ int gravarResposta(QSqlDatabase db, RIDOzCTe& cte, const TCTeDistribuicaoDFe& d,
             CTeListado l;
             if (lerCTe(cte, doc.XML, l)) linhas.emplace_back(l, doc.NSU);
         } else if (doc.schema.startsWith(QLatin1String("procEventoCTe")) && textoDaTag(doc.XML, "tpEvento") == QLatin1String("110111")) {
-            cancelados << digitosDe(textoDaTag(doc.XML, "chCTe"));
+            cancelados << VIRaUtil::OnlyNumber(textoDaTag(doc.XML, "chCTe"));
         }
     }
     cte.Conhecimentos().Clear();
@@ -223,7 +216,7 @@ QString ImportarXmlCTe(QSqlDatabase db, RIDOzCTe& cte, const QString& arquivo, c
     const bool lido = lerCTe(cte, f.readAll(), l, &destinatario);
     cte.Conhecimentos().Clear();
     if (!lido) throw EManifestacaoCTe(kArquivoInvalidoCTe);
-    if (destinatario != digitosDe(cnpj)) throw EManifestacaoCTe(kOutraEmpresaCTe);
+    if (destinatario != VIRaUtil::OnlyNumber(cnpj)) throw EManifestacaoCTe(kOutraEmpresaCTe);
     bool novo = false;
     funcoes::EmTransacao(
         db, [&] { novo = inserir(db, l, QStringLiteral("XML Importado"), QString(), hoje); }, 5,
@@ -249,7 +242,7 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
     cte.EventoCTe().Evento.Clear();
     cte::TInfEvento& e = cte.EventoCTe().Evento.New()->InfEvento;
     e.chCTe = chave;
-    e.CNPJ = digitosDe(cnpj);
+    e.CNPJ = VIRaUtil::OnlyNumber(cnpj);
     e.dhEvento = TDateTime::fromQDateTime(agora);
     e.nSeqEvento = 1;
     e.tpEvento = tePrestDesacordo;
@@ -278,7 +271,7 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
                                       "FROM manifesto_destinatario_cte WHERE pk = :pPk"),
                        {{QStringLiteral(":pPk"), pk}}, db);
         });
-        if (!ev.Id.isEmpty()) cte.DiarioEventos().Fechar(digitosDe(ev.Id));
+        if (!ev.Id.isEmpty()) cte.DiarioEventos().Fechar(VIRaUtil::OnlyNumber(ev.Id));
     }
     const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("<infEvento[^>]*Id=\"([^\"]*)\"")).match(QString::fromUtf8(r));
     return {QStringLiteral("Id: ") + (id.hasMatch() ? id.captured(1) : QString()),

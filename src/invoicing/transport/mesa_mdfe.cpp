@@ -1,6 +1,7 @@
 #include "invoicing/transport/mesa_mdfe.h"
 
 #include "fiscal/framework/dfeutil.h"
+#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
@@ -8,8 +9,6 @@
 #include "shell/funcoes_sql.h"
 
 #include <QFileInfo>
-#include <QMap>
-#include <QRegularExpression>
 
 namespace transportdesk {
 
@@ -82,18 +81,12 @@ public:
         s.protocolo = q.Protocolo.trimmed();
         s.cStat = q.cStat;
         s.motivo = q.XMotivo.trimmed();
-        // one memo line per registered event
-        static const QRegularExpression campo(QStringLiteral("<(tpEvento|xEvento|nProt|dhRegEvento)>([^<]*)</"));
+        // one memo line per registered event, from the authority's answer in it
         for (const QByteArray& proc : q.ProcEventos) {
-            QMap<QString, QString> v;
-            const QString t = QString::fromUtf8(proc.mid(proc.indexOf("<retEventoMDFe")));
-            for (auto it = campo.globalMatch(t); it.hasNext();) {
-                const auto m = it.next();
-                if (!v.contains(m.captured(1))) v[m.captured(1)] = m.captured(2).trimmed();
-            }
+            const QByteArray r = proc.mid(proc.indexOf("<retEventoMDFe"));
             s.eventos << QStringLiteral("%1 - %2 - Protocolo %3 - %4")
-                             .arg(v.value(QStringLiteral("tpEvento")), v.value(QStringLiteral("xEvento")), v.value(QStringLiteral("nProt")),
-                                  v.value(QStringLiteral("dhRegEvento")));
+                             .arg(mdfetexto::Conteudo(r, "tpEvento"), mdfetexto::Conteudo(r, "xEvento"), mdfetexto::Conteudo(r, "nProt"),
+                                  mdfetexto::Conteudo(r, "dhRegEvento"));
         }
         return s;
     }
