@@ -467,16 +467,7 @@ void FrmEstadia::Incluir()
 
 void FrmEstadia::PesquisarProduto()
 {
-    refresco_->Agora();
-    const auto pkDe = [this](int r) { return r < 0 ? 0 : grade->item(r, eCodigo)->data(Qt::UserRole).toInt(); };
-    if (!pkDe(grade->currentRow())) Incluir();
-    const int r = grade->currentRow();
-    if (!pkDe(r)) return;
-    const auto codigo = s_.pesquisarProduto(this);
-    if (!codigo) return;
-    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
-    DescartarEditor(grade);
-    grade->item(r, eCodigo)->setText(*codigo);
+    PesquisarCodigoNaLinha(grade, eCodigo, *refresco_, [this] { Incluir(); }, [this] { return s_.pesquisarProduto(this); });
 }
 
 void FrmEstadia::Excluir()

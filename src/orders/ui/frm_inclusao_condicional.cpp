@@ -47,8 +47,6 @@ QLineEdit* leituraCond(QWidget* pai, const char* nome)
     return e;
 }
 
-QString faceCond(int face) { return face > 0 ? QStringLiteral("Débito: faixa %1").arg(face) : QString(); }
-
 }  // namespace
 
 FrmInclusaoCondicional::FrmInclusaoCondicional(QSqlDatabase db, condicionais::SessaoCondicional sessao,
@@ -210,7 +208,7 @@ void FrmInclusaoCondicional::Carregar()
     clienteGravado_ = c.codigoCliente;
     nome_cliente->setText(c.nomeCliente);
     endereco_cliente->setPlainText(edicao_->Endereco());
-    imagemStatus->setText(faceCond(edicao_->Face()));
+    imagemStatus->setText(TextoFaceDebito(edicao_->Face()));
     total->setText(moedaCond(c.total));
     total_prazo->setText(moedaCond(c.totalPrazo));
     const int grupoAtual = filtroGrupo->currentData().toInt();

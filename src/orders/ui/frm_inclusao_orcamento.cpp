@@ -48,12 +48,6 @@ QGroupBox* grupoOrc(const QString& titulo, QWidget* pai, QLayout* conteudo)
     return g;
 }
 
-QString faceOrc(int face)
-{
-    static const char* const faces[] = {"", "Débito: faixa 1", "Débito: faixa 2", "Débito: faixa 3", "Débito: faixa 4"};
-    return QString::fromUtf8(faces[face < 0 || face > 4 ? 0 : face]);
-}
-
 }  // namespace
 
 FrmInclusaoOrcamentos::FrmInclusaoOrcamentos(QSqlDatabase db, orcamentos::SessaoOrcamento sessao,
@@ -269,7 +263,7 @@ void FrmInclusaoOrcamentos::Carregar()
     codigo_cliente->setText(c.codigoCliente);
     clienteGravado_ = c.codigoCliente;
     nome_cliente->setText(c.nomeCliente);
-    imagemStatus->setText(faceOrc(edicao_->Face()));
+    imagemStatus->setText(TextoFaceDebito(edicao_->Face()));
     ml_vista->setText(moedaOrc(c.mlVista));
     ml_prazo->setText(moedaOrc(c.mlPrazo));
     desconto->DefinirValor(c.desconto);

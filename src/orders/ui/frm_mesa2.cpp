@@ -340,15 +340,7 @@ void FrmMesa2::Incluir()
 
 void FrmMesa2::PesquisarProduto()
 {
-    refresco_->Agora();
-    if (grade->currentRow() < 0 || !pkDaLinha(grade->currentRow())) Incluir();
-    const int r = grade->currentRow();
-    if (r < 0 || !pkDaLinha(r)) return;
-    const auto codigo = s_.pesquisarProduto(this);
-    if (!codigo) return;
-    // the chosen code goes into the line as if typed in its cell, over whatever its editor held
-    DescartarEditor(grade);
-    grade->item(r, cCodigo)->setText(*codigo);
+    PesquisarCodigoNaLinha(grade, cCodigo, *refresco_, [this] { Incluir(); }, [this] { return s_.pesquisarProduto(this); });
 }
 
 void FrmMesa2::Excluir()

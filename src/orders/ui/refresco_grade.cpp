@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace orders::ui {
@@ -51,6 +52,23 @@ QWidget* EditorAberto(const QAbstractItemView* grade)
 void DescartarEditor(QAbstractItemView* grade)
 {
     if (QWidget* w = EditorAberto(grade)) emit grade->itemDelegate()->closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+}
+
+void PesquisarCodigoNaLinha(QTableWidget* grade, int colunaCodigo, RefrescoAdiado& refresco, const std::function<void()>& incluir,
+                            const std::function<std::optional<QString>()>& pesquisar)
+{
+    refresco.Agora();
+    const auto pkDe = [&](int r) {
+        const QTableWidgetItem* it = r < 0 ? nullptr : grade->item(r, colunaCodigo);
+        return it ? it->data(Qt::UserRole).toInt() : 0;
+    };
+    if (!pkDe(grade->currentRow())) incluir();
+    const int r = grade->currentRow();
+    if (!pkDe(r)) return;
+    const auto codigo = pesquisar();
+    if (!codigo) return;
+    DescartarEditor(grade);
+    grade->item(r, colunaCodigo)->setText(*codigo);
 }
 
 }  // namespace orders::ui

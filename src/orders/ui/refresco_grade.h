@@ -7,10 +7,14 @@
 
 #include <QObject>
 
+#include <QString>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractItemView;
+class QTableWidget;
 class QWidget;
 
 namespace orders::ui {
@@ -38,5 +42,11 @@ private:
 QWidget* EditorAberto(const QAbstractItemView* grade);
 // Closes that editor without writing what was typed in it (the window is about to write the cell).
 void DescartarEditor(QAbstractItemView* grade);
+
+// F6 in a grid whose lines keep their key in the code cell (Qt::UserRole): the pending refresh runs,
+// the current line (a new one by `incluir` when it has none) takes the code `pesquisar` chose, as if
+// typed in that cell, over whatever its editor held.
+void PesquisarCodigoNaLinha(QTableWidget* grade, int colunaCodigo, RefrescoAdiado& refresco, const std::function<void()>& incluir,
+                            const std::function<std::optional<QString>()>& pesquisar);
 
 }  // namespace orders::ui
