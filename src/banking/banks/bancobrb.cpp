@@ -223,7 +223,7 @@ void RIDOzBancoBRB::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (header.mid(2, 7).toUpper() != QLatin1String("RETORNO"))
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     const QDate data = QDate::fromString(header.mid(94, 8), QStringLiteral("ddMMyyyy"));
     leitura.DataArquivo = data.isValid() ? TDateTime::fromQDate(data) : TDateTime();
     leitura.TamanhoNossoNumero = 12;

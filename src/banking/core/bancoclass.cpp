@@ -110,7 +110,7 @@ void RIDOzBancoClass::ExigirDisponivel() const
     if (!m_declaracao->disponivel)
         throw Exception(QStringLiteral("O banco %1 (%2, número %3) ainda não tem seus boletos e arquivos "
                                        "implementados nesta versão.")
-                            .arg(m_perfil.Nome, m_perfil.Classe)
+                            .arg(NomeNasMensagens(), m_perfil.Classe)
                             .arg(m_perfil.Numero, 3, 10, QLatin1Char('0')));
 }
 
@@ -127,7 +127,7 @@ void RIDOzBancoClass::ConferirContaBeneficiario(const RIDOzTitulo *t) const
                                     .arg(IdentificarTitulo(t, t ? Boleto().ListadeBoletos().IndexOf(t) : -1), campo.valor,
                                          QString::fromUtf8(campo.campo))
                                     .arg(campo.largura)
-                                    .arg(m_perfil.Nome));
+                                    .arg(NomeNasMensagens()));
     }
 }
 
@@ -702,7 +702,7 @@ QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
     const QString livre = DefineCampoLivreCodigoBarras(t);
     if (livre.size() != 25 || OnlyNumber(livre).size() != 25)
         throw Exception(QStringLiteral("%1: o campo livre do código de barras do banco %2 tem %3 caracteres em vez de 25 dígitos: \"%4\"")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), m_perfil.Nome)
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), NomeNasMensagens())
                             .arg(livre.size())
                             .arg(livre));
     QString s;

@@ -34,6 +34,9 @@ struct PerfilBanco {
     int Numero = 0;
     int Digito = 0;
     QString Nome = QStringLiteral("Não definido");
+    // The name the messages give a bank whose slip carries another's name (Bic's slip is Bradesco's):
+    // empty, Nome.
+    QString NomeMensagens;
     int NumeroCorrespondente = 0;
     // The bank numbers a return file of the bank may carry, for the component and the readers; empty:
     // the component takes its number and its correspondent, the readers its number alone.
@@ -151,6 +154,8 @@ public:
     int Numero() const { return m_perfil.Numero; }
     int Digito() const { return m_perfil.Digito; }
     QString Nome() const { return m_perfil.Nome; }
+    // The bank a message is about (Nome, or the name of its own a correspondent bank declares).
+    QString NomeNasMensagens() const { return m_perfil.NomeMensagens.isEmpty() ? m_perfil.Nome : m_perfil.NomeMensagens; }
     int NumeroCorrespondente() const { return m_perfil.NumeroCorrespondente; }
     // The bank numbers the component takes in a return header (the declared ones, else number and
     // correspondent).

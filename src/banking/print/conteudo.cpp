@@ -92,10 +92,26 @@ QString LinhaAvalista(const RIDOzSacado &s)
     return a.NomeAvalista + QStringLiteral(" - ") + RotuloDocumento(a.Pessoa).trimmed() + u' ' + CpfCnpj(a.CNPJCPF);
 }
 
+// "Rua A,10 ap 3 Centro, São Paulo/SP 01310-100 Fone: 1133334444" of the parts the beneficiary has:
+// an empty part goes with its separator (no ", , / Fone:" for a beneficiary without an address).
 QString EnderecoCedente(const RIDOzCedente &c)
 {
-    return c.Logradouro + u',' + c.NumeroRes + u' ' + (c.Complemento.isEmpty() ? QString() : c.Complemento + u' ') + c.Bairro +
-           QStringLiteral(", ") + c.Cidade + u'/' + c.UF + u' ' + c.CEP + QStringLiteral(" Fone: ") + c.Telefone;
+    const auto tem = [](const QString &s) { return !s.trimmed().isEmpty(); };
+    QString rua = c.Logradouro.trimmed();
+    if (tem(c.NumeroRes)) rua += (rua.isEmpty() ? QString() : QStringLiteral(",")) + c.NumeroRes.trimmed();
+    QStringList inicio;
+    for (const QString &s : {rua, c.Complemento, c.Bairro})
+        if (tem(s)) inicio << s.trimmed();
+    QString local = tem(c.Cidade) && tem(c.UF) ? c.Cidade.trimmed() + u'/' + c.UF.trimmed()
+                    : tem(c.Cidade)            ? c.Cidade.trimmed()
+                                               : c.UF.trimmed();
+    if (tem(c.CEP)) local += (local.isEmpty() ? QString() : QStringLiteral(" ")) + c.CEP.trimmed();
+    QStringList partes;
+    if (!inicio.isEmpty()) partes << inicio.join(u' ');
+    if (!local.isEmpty()) partes << local;
+    QString r = partes.join(QStringLiteral(", "));
+    if (tem(c.Telefone)) r += (r.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("Fone: ") + c.Telefone.trimmed();
+    return r;
 }
 
 QString Parcela(int parcela)

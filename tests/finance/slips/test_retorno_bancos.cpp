@@ -194,7 +194,6 @@ struct CasoRb {
     bool semTarifa = false;   // the bank's return carries no tariff
     int tarifaLen = 13;       // CNAB 400: the tariff's width
     int cnabRetorno = 0;      // the return's layout when the bank answers in another one; 0: the remittance's
-    bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
     // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
     // segment U (0: the layout has no such field)
     int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
@@ -219,7 +218,7 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
         porRb(l, k.facePos, centavosRb(p.face, 13));
         if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, k.tarifaLen));
         if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
-        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : k.pagoSemJuros ? p.pago - p.juros : p.pago, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
         if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
         if (!p.ocorrencia.isEmpty()) porRb(l, k.ocorrenciaPos, p.ocorrencia);
         return {l};
@@ -358,15 +357,15 @@ const std::vector<CasoRb>& casosRb()
          {"BANCO DA AMAZONIA", "123", "4", "12345", "6", "1234", "778899", "11.222.333/0001-81"}, "1", 38, 20, 38, 5},
         {"Banese 240", 240, "tests/banking/banese/retorno240.ret",
          {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 43, 15, 42, 4},
-        // Pine and the banks on its records and reader (the number where each writes and reads it)
-        // the paid field before the interest beside it, and no tariff
+        // Pine and the banks on its records and reader (the number where each writes and reads it):
+        // the paid field holds the interest the file repeats beside it, and no tariff
         com({"Pine 400", 400, "tests/banking/pine/retorno400.ret",
              {"BANCO PINE", "0001", "5", "123456", "6", "4455667", "4455667", "11.222.333/0001-81"}, "112", 63, 10, 63, 3, 254, false,
              {{27, "4455667             "}}},
-            [](CasoRb& k) { k.pagoSemJuros = k.semTarifa = true; }),
+            [](CasoRb& k) { k.semTarifa = true; }),
         com({"Pine Bradesco 400", 400, "tests/banking/pine/retorno400.ret",
              {"BANCO PINE BRADESCO", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81"}, "09", 75, 11, 95, 3},
-            [](CasoRb& k) { k.retLen = 11; k.pagoSemJuros = k.semTarifa = true; }),
+            [](CasoRb& k) { k.retLen = 11; k.semTarifa = true; }),
         {"Original 400", 400, "tests/banking/original/retorno400.ret",
          {"BANCO ORIGINAL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "112", 63, 10, 63, 3},
         {"Industrial do Brasil 400", 400, "tests/banking/industrial/retorno400.ret",
