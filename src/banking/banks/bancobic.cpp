@@ -166,6 +166,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
         p.Digito = 2;
         p.Nome = QStringLiteral("Bradesco");
         p.NomeMensagens = QStringLiteral("Bic");
+        p.TamanhoMaximoCodigoCedente = 3;  // Bradesco's eleven positions leave it three
         p.NumerosRetorno = {237, 320};
         p.TamanhoMaximoNossoNum = 6;
         p.TamanhoAgencia = 4;
@@ -200,8 +201,8 @@ QString RIDOzBancoBic::OnzeBradesco(const RIDOzBancoClass &b, const RIDOzTitulo 
         while (d.size() > 1 && d.startsWith(u'0')) d.remove(0, 1);
         return d;
     };
-    const QString codigo = digitos(c.CodigoCedente), numero = digitos(t.NossoNumero());
-    if (codigo.size() > 3) recusar(QStringLiteral("o código do beneficiário"), c.CodigoCedente.trimmed(), 3);
+    // the code's width is the beneficiary's check (ConferirContaBeneficiario)
+    const QString codigo = digitos(c.CodigoCedente).right(3), numero = digitos(t.NossoNumero());
     if (numero.size() > 6) recusar(QStringLiteral("o nosso número"), t.NossoNumero(), 6);
     const QString modalidade = OnlyNumber(c.Modalidade).rightJustified(3, u'0').mid(1, 2);
     return modalidade + codigo.rightJustified(3, u'0') + numero.rightJustified(6, u'0');

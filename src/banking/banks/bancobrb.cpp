@@ -163,6 +163,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrb()
         p.TamanhoMaximoNossoNum = 12;
         p.TamanhoAgencia = 3;
         p.TamanhoConta = 6;
+        p.DigitoContaNoBoleto = true;  // the ASBACE key carries the account with its digit
         p.TamanhoCarteira = 3;
         p.LayoutVersaoArquivo = 75;
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return static_cast<const RIDOzBancoBRB &>(b).MontarChaveASBACE(*t); };

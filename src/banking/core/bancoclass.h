@@ -29,6 +29,11 @@ class RIDOzBoleto;
 class RIDOzCedente;
 class RIDOzTitulo;
 
+// What a beneficiary lacks for the bank's slips: the account's column that supplies it and the text.
+struct FaltaBeneficiario {
+    QString coluna, texto;
+};
+
 struct PerfilBanco {
     QString Classe = QStringLiteral("RIDOzBancoClass");
     int Numero = 0;
@@ -44,6 +49,10 @@ struct PerfilBanco {
     int TamanhoAgencia = 4;
     int TamanhoCarteira = 0;
     int TamanhoConta = 10;
+    // What the bank's slip cannot be printed without: the account's digit (its free field carries
+    // it), and a beneficiary code of at most these digits (0: any).
+    bool DigitoContaNoBoleto = false;
+    int TamanhoMaximoCodigoCedente = 0;
     int TamanhoMaximoNossoNum = 10;
     // The shop's title counter is written zero-filled to TamanhoMaximoNossoNum: the bank's number has
     // that fixed width and a shorter one is refused (see NossoNumeroDoContador).
@@ -171,9 +180,13 @@ public:
     QString NossoNumeroDoTitulo(const RIDOzTitulo &lido, RIDOzLayoutRemessa layout) const;
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
-    // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with
-    // more digits than the bank's width: a slip or a record never carries them cut.
-    void ConferirContaBeneficiario(const RIDOzTitulo *t) const;
+    // Refuses, naming the title (none: the file), the field and the bank, a beneficiary agency or
+    // account with more digits than the bank's width (a slip or a record never carries them cut);
+    // for the slip (`doBoleto`) also a beneficiary without what the bank's slip needs (the account's
+    // digit, a code that fits).
+    void ConferirContaBeneficiario(const RIDOzTitulo *t, bool doBoleto = false) const;
+    // The same as the field of the account (`contas`' column) and the text: none when whole.
+    std::optional<FaltaBeneficiario> FaltaNoBeneficiario(bool doBoleto = true) const;
     // The interest of one day of delay as money, for the record fields that take an amount a day.
     // A title's interest figure is a rate a month with cjTaxaMensal or cjValorMensal (the slip's
     // text reads it "% ao mês" and the interest code says "2"): the amount is then value × rate ÷ 100

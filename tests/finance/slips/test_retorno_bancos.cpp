@@ -275,7 +275,7 @@ const std::vector<CasoRb>& casosRb()
          63, 1, 254, true},
         {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
          {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
-        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", "11.222.333/0001-81"}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
+        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "1", "", "", "11.222.333/0001-81"}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
         {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
          {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
         // the bank tests' own files, made from the layouts
@@ -284,7 +284,7 @@ const std::vector<CasoRb>& casosRb()
         {"Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
          {"BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
         {"Itaú 240", 240, "tests/banking/itau/retorno240.ret",
-         {"ITAU", "0057", "", "12345", "", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
+         {"ITAU", "0057", "", "12345", "7", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
         {"Caixa 400", 400, "tests/banking/caixa/retorno400.ret",
          {"CAIXA ECONOMICA", "1234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 59, 15, 59, 2},
         {"Caixa 240", 240, "tests/banking/caixa/retorno240.ret",
@@ -330,7 +330,8 @@ const std::vector<CasoRb>& casosRb()
         {"HSBC 400", 400, "tests/banking/hsbc/retorno400.ret",
          {"HSBC", "0123", "5", "45678", "", "", "456789", "11.222.333/0001-81"}, "CSB", 63, 11, 127, 2},
         {"Bic 400", 400, "tests/banking/bic/retorno400.ret",
-         {"BIC BANCO", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "1234567890", "012"}, "09", 64, 6, 71, 3},
+         {"BIC BANCO", "1234", "5", "12345", "6", "", "345", "11.222.333/0001-81", "1234567890", "012"}, "09", 64, 6, 71, 3, 254, false,
+         {{27, "00000000000000000345"}}},
         {"Citibank 240", 240, "tests/banking/citibank/retorno240.ret",
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
@@ -483,7 +484,6 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         PedidoRemessa pr;
         pr.estacao = 1;
         pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-        pr.pdf = false;
         ResultadoRemessa rem;
         try {
             rem = GerarRemessa(bancoRb(), pr);
