@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -492,6 +493,16 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             continue;
         }
         ASSERT_EQ(rem.arquivos.size(), 1u) << rem.recusas.join(u'\n').toStdString();
+        // The slips' PDF as the desk writes it beside the file: one digitable line a title.
+        {
+            QFile pdf(rem.arquivos[0].pdf);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << rem.arquivos[0].pdf.toStdString();
+            static const QRegularExpression digitavel(QStringLiteral("\\d{5}\\.\\d{5} \\d{5}\\.\\d{6} \\d{5}\\.\\d{6} \\d \\d{14}"));
+            const QString texto = qvrtest::TextoDoPdf(pdf.readAll());
+            std::set<QString> linhas;
+            for (auto it = digitavel.globalMatch(texto); it.hasNext();) linhas.insert(it.next().captured());
+            EXPECT_EQ(linhas.size(), 3u) << texto.toStdString();
+        }
         const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
         if (!so.isEmpty()) std::cerr << remessa.join(u'\n').toStdString() << "\n";
         const QStringList nn = numerosDaRemessaRb(k, remessa);
