@@ -160,6 +160,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBBSICOOB()
         p.Numero = 1;
         p.Digito = 9;
         p.Nome = QStringLiteral("Banco do Brasil");
+        p.NomeMensagens = QStringLiteral("Banco do Brasil Sicoob");
         p.NumeroCorrespondente = 756;
         p.NumerosRetorno = {756};
         p.TamanhoMaximoNossoNum = 7;

@@ -107,6 +107,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCresol()
         PerfilBanco &p = d->perfil;
         p.Classe = QStringLiteral("RIDOzBancoCresol");
         p.Nome = QStringLiteral("Cresol");
+        p.NomeMensagens.clear();
         p.Numero = 133;
         p.Digito = 3;
         p.CodigosMoraAceitos = QStringLiteral("012");
