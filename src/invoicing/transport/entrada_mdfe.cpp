@@ -45,7 +45,7 @@ const std::vector<EditorListaMDFe>& EditoresMDFe()
          {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código da Transportadora")},
           {"nome_condutor", dadosTransportadora},
           {"cpf_condutor", dadosTransportadora}},
-         QStringLiteral("Transportadora Incluida Com Sucesso"),
+         QStringLiteral("Condutor Incluído Com Sucesso"),
          {{"codigo_condutor", "Código"}}},
         {ListaMDFe::Reboques,
          "mdfe_reboque",
@@ -95,6 +95,14 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         QStringLiteral("É Necessario informar a UF de Licenciamento do Veiculo na Aba Modal/Veiculo de Tração");
     static const QString placa = QStringLiteral("É Necessario informar a Placa do Veiculo na Aba Modal/Veiculo de Tração");
     static const QString condutor = QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores");
+    // a hired truck: its owner as the layout requires it (document, RNTRC, name, state)
+    static const ValidacaoEntrada dono[] = {
+        {"prop_cpfcnpj", "Dados do Proprietário",
+         QStringLiteral("É Necessario informar o CPF/CNPJ do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_rntrc", "Dados do Proprietário", QStringLiteral("É Necessario informar o RNTRC do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_nome", "Dados do Proprietário", QStringLiteral("É Necessario informar o Nome do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_uf", "Dados do Proprietário", QStringLiteral("É Necessario informar a UF do Proprietário na Aba Modal/Dados do Proprietário")},
+    };
     static const std::vector<ValidacaoEntrada> cte = {
         {"chave_documento", "Documentos", QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos")},
         {"codigo_condutor", "Condutores", condutor},
@@ -104,6 +112,7 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
         {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
         {"placa_veiculo", "Veiculo de Tração", placa},
+        dono[0], dono[1], dono[2], dono[3],
     };
     static const std::vector<ValidacaoEntrada> nfe = {
         {"codigo_estado_inicio", "Geral", QStringLiteral("É Necessario Inserir a UF de carregamento na Aba Geral")},
@@ -114,6 +123,7 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
         {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
         {"placa_veiculo", "Veiculo de Tração", placa},
+        dono[0], dono[1], dono[2], dono[3],
         {"capacidadem3", "Veiculo de Tração",
          QStringLiteral("É Necessario informar a Capacidade em M3 do Veiculo na Aba Modal/Veiculo de Tração")},
         {"codigo_condutor", "Condutores", condutor},
@@ -152,6 +162,12 @@ const ColunaMDFe kColunasMDFe[] = {
     {"capacidadem3", 'i', "Capacidade em M3"},
     {"uf_licenciamento_veiculo", 'i', "UF Licenciamento"},
     {"veiculo_tracao_proprio", 'b', "Veículo não pertence a empresa emitente do MDfe"},
+    {"cpfcnpj_proprietario", 't', "CPF/CNPJ do Proprietário"},
+    {"rntrc_proprietario", 't', "RNTRC do Proprietário"},
+    {"nome_proprietario", 't', "Nome do Proprietário"},
+    {"ie_proprietario", 't', "IE do Proprietário"},
+    {"uf_proprietario", 't', "UF do Proprietário"},
+    {"tipo_proprietario", 'i', "Tipo do Proprietário"},
     {"cep_local_carga", 't', "CEP Onde Foi carregado"},
     {"cep_local_descarga", 't', "CEP Onde Foi Descarregado"},
     {"produto_predominante", 't', "Produto Predominante da carga"},
@@ -458,13 +474,18 @@ std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
             "COALESCE(trim(m.tipo_rodado_veiculo), '') = '', COALESCE(trim(m.tipo_carroceria_veiculo), '') = '', "
             "COALESCE(m.uf_licenciamento_veiculo, 0) = 0, COALESCE(trim(replace(m.placa_veiculo, '-', '')), '') = '', "
             "m.capacidadem3 IS NULL, NOT EXISTS (SELECT 1 FROM mdfe_condutores d WHERE d.numero = m.numero), "
-            "COALESCE(trim(m.un_medida), '') = '', NOT EXISTS (SELECT 1 FROM mdfe_contratantes d WHERE d.numero = m.numero) "
+            "COALESCE(trim(m.un_medida), '') = '', NOT EXISTS (SELECT 1 FROM mdfe_contratantes d WHERE d.numero = m.numero), "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.cpfcnpj_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.rntrc_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.nome_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.uf_proprietario), '') = '' "
             "FROM mdfe m WHERE m.numero = :pNum"),
         {{QStringLiteral(":pNum"), Numero()}});
     if (!q.next()) return ValidacaoEntrada{"numero", "Geral", QStringLiteral("MDF-e %1 não encontrado.").arg(Numero())};
     const char* campos[] = {"codigo_estado_inicio",  "codigo_estado_fim",       "cidade_carregamento",      "chave_documento",
                             "tipo_rodado_veiculo",   "tipo_carroceria_veiculo", "uf_licenciamento_veiculo", "placa_veiculo",
-                            "capacidadem3",          "codigo_condutor",         "un_medida",                "contratante_tipo_pessoa"};
+                            "capacidadem3",          "codigo_condutor",         "un_medida",                "contratante_tipo_pessoa",
+                            "prop_cpfcnpj",          "prop_rntrc",              "prop_nome",                "prop_uf"};
     std::map<QString, bool> falha;
     for (int i = 0; i < int(std::size(campos)); ++i) falha[QLatin1String(campos[i])] = q.value(i).toBool();
     for (const ValidacaoEntrada& v : ValidacoesMDFe(m_transportadora))

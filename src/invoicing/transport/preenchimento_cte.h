@@ -13,6 +13,7 @@
 #include "platform/decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -80,7 +81,13 @@ std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
 // Fills the (fresh) model. Empty when filled; otherwise the refusal (a globalised CT-e of fewer than
 // five notes, an ICMS code the layout has no group for, the emitter's tax regime missing) or the
 // message of the first missing datum of the sender, the model left as far as it got.
-QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c);
+// A station whose CT-e emission form is a contingency: refused before anything is filled.
+inline const QString kContingenciaCTe =
+    QStringLiteral("A forma de emissão do CT-e configurada é de contingência, que este sistema não emite: escolha \"Normal\" em "
+                   "Parâmetros Gerais › Fiscal › CTe/MDFe (\"CTe: Forma de Emissão\") e gere novamente.");
+// dhEmi is the moment `agora` on the shop's wall clock (its state's zone), on the row's date.
+QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c,
+                     const QDateTime& agora = QDateTime::currentDateTimeUtc());
 
 // The messages of the sender's missing data, in the order they are checked.
 struct FaltaCliente {

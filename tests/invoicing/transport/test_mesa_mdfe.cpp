@@ -621,7 +621,7 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         const auto f = e.Validar();
         EXPECT_EQ(f ? f->mensagem : QString(), p.mensagem);
     }
-    EXPECT_EQ(ValidacoesMDFe(true).size(), 7u);
+    EXPECT_EQ(ValidacoesMDFe(true).size(), 11u);  // with the hired truck's owner (checked only while ticked)
     EXPECT_EQ(QLatin1String(ValidacoesMDFe(true)[2].aba), QLatin1String("Contratantes"));
 
     // the list editors' cases on the rows written
@@ -641,7 +641,7 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
          QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários"), false},
         // a CNPJ as shown does not fit the driver's document column: its digits are kept
         {ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("902")}, {"nome_condutor", t.nome}, {"cpf_condutor", t.cpf}},
-         QStringLiteral("Transportadora Incluida Com Sucesso"), true},
+         QStringLiteral("Condutor Incluído Com Sucesso"), true},
         {ListaMDFe::Reboques, {{"placa", QStringLiteral("XYZ-1111")}}, tara, false},
         {ListaMDFe::Reboques, {{"tara", QStringLiteral("4000")}, {"placa", QStringLiteral("   -    ")}}, QStringLiteral("Por Favor Preencher a Placa do Reboque"), false},
         {ListaMDFe::Reboques, {{"tara", QStringLiteral("4 t")}, {"placa", QStringLiteral("XYZ-1111")}}, QStringLiteral("O campo \"Tara em KG\" deve ser um número inteiro."), false},
@@ -802,6 +802,6 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         fazer();
         EXPECT_EQ(falha(), mensagem);
     }
-    EXPECT_EQ(ValidacoesMDFe(false).size(), 11u);
+    EXPECT_EQ(ValidacoesMDFe(false).size(), 15u);
     EXPECT_GT(m, n);
 }

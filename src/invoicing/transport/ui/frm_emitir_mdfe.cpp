@@ -83,6 +83,14 @@ const std::vector<PaginaCampos>& camposMDFe()
           {"capacidadekg", "capacidadekg", "Capacidade em KG"},
           {"capacidadem3", "capacidadem3", "Capacidade em M3"},
           {"veiculo_tracao_proprio", "veiculo_tracao_proprio", "Veículo não pertence a empresa emitente do MDfe", T::Marca}}},
+        // shown while the traction vehicle is not the emitter's
+        {"Dados do Proprietário",
+         {{"prop_cpfcnpj", "cpfcnpj_proprietario", "CPF/CNPJ do Proprietário *"},
+          {"prop_rntrc", "rntrc_proprietario", "RNTRC do Proprietário *"},
+          {"prop_nome", "nome_proprietario", "Nome do Proprietário *"},
+          {"prop_ie", "ie_proprietario", "IE do Proprietário"},
+          {"prop_uf", "uf_proprietario", "UF do Proprietário *", T::Sigla},
+          {"prop_tipo", "tipo_proprietario", "Tipo do Proprietário", T::Indice, {"TAC Agregado", "TAC Independente", "Outros"}}}},
         {"Informações da Carga",
          {{"cep_local_carga", "cep_local_carga", "CEP Onde Foi carregado"},
           {"cep_local_descarga", "cep_local_descarga", "CEP Onde Foi Descarregado"},
@@ -431,6 +439,14 @@ void TFrmEmitirMDFe::Montar()
     static_cast<QVBoxLayout*>(rodo->layout())->addWidget(sub, 1);
     const auto folha = [&](const char* nome) { static_cast<QVBoxLayout*>(pagina(nome, {}, sub)->layout())->addStretch(); };
     folha("Veiculo de Tração");
+    folha("Dados do Proprietário");
+    {
+        // the owner's tab only for a hired truck
+        const int aba = sub->count() - 1;
+        sub->setTabVisible(aba, false);
+        auto* terceiro = findChild<QCheckBox*>(QStringLiteral("veiculo_tracao_proprio"));
+        connect(terceiro, &QCheckBox::toggled, sub, [sub, aba](bool v) { sub->setTabVisible(aba, v); });
+    }
     pagina("CIOT", {ListaMDFe::CIOT}, sub);
     pagina("Condutores", {ListaMDFe::Condutores}, sub);
     pagina("Reboque", {ListaMDFe::Reboques}, sub);
@@ -618,7 +634,7 @@ void TFrmEmitirMDFe::Ler(const CampoJanelaMDFe& c, const QVariant& v)
     else if (auto* m = qobject_cast<QCheckBox*>(w)) m->setChecked(v.toBool());
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(v.toString());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
-        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : b->findText(v.toString());
+        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : c.tipo == T::Indice ? v.toInt() : b->findText(v.toString());
         b->setCurrentIndex(v.isNull() ? 0 : std::max(0, i));
     }
 }
@@ -710,7 +726,7 @@ void TFrmEmitirMDFe::Incluir(Painel& p)
         });
     if (p.lista != ListaMDFe::Percurso) Limpar(limpar);
     Recarregar(p);
-    if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
+    if (!r.mensagem.isEmpty()) funcoes::Aviso(r.mensagem);
 }
 
 void TFrmEmitirMDFe::Excluir(Painel& p)
@@ -856,7 +872,7 @@ void TFrmEmitirMDFe::SalvarEGerar()
     m_salvar->setText(kSalvar);
     AtualizarBotoes();
     if (r.tipo == ResultadoTransporte::Tipo::Gerado) {
-        funcoes::Alerta(QStringLiteral("Mdfe Gerado com sucesso!"));
+        funcoes::Aviso(QStringLiteral("Mdfe Gerado com sucesso!"));
     } else {
         funcoes::Alerta(r.mensagem);
         // the first failing check's tab shown and its field focused

@@ -254,7 +254,7 @@ void TFrmManifestacaoCTe::Transmitir()
         });
         if (linhas) {
             if (linhas->contains(QStringLiteral("cStat: 135")) || linhas->contains(QStringLiteral("cStat: 136")))
-                funcoes::Alerta(QStringLiteral("Manifestação Efetuada Com Sucesso!"));
+                funcoes::Aviso(QStringLiteral("Manifestação Efetuada Com Sucesso!"));
             funcoes::Aviso(linhas->join(QLatin1Char('\n')));
         }
     } catch (const EManifestacaoCTe& e) {
