@@ -117,6 +117,13 @@ void identificacaoDoc(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, c
     else if (e.cteAmbiente == 1) i.tpAmb = taHomologacao;
     static constexpr TpcteTipoCTe kTipo[] = {tcNormal, tcComplemento, tcAnulacao, tcSubstituto};
     if (r.tipoCte >= 0 && r.tipoCte <= 3) i.tpCTe = kTipo[r.tipoCte];
+    // the complemented or substituted CT-e (checked against the rows before the fill)
+    const QString referenciada = SemCaracteres(r.chaveReferenciada, QStringLiteral(" .-/")).trimmed();
+    if (i.tpCTe == tcComplemento) c.infCteComp10.New()->chCTe = referenciada;
+    if (i.tpCTe == tcSubstituto) {
+        c.infCTeNorm.infCteSub.chCte = referenciada;
+        c.infCTeNorm.infCteSub.indAlteraToma = r.alteraTomador ? tiSim : tiNao;
+    }
     i.procEmi = peAplicativoContribuinte;
     i.verProc = QStringLiteral("3.0");
     i.modal = mdRodoviario;
