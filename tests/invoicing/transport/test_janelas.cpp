@@ -461,6 +461,16 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
     QTest::keyClick(janela.Campo(QStringLiteral("rntrc")), Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Campo RNTRC"));
+    // the complemented or substituted CT-e's key: only of those types, asked first then
+    QLineEdit* referenciada = janela.Campo(QStringLiteral("chave_cte_referenciada"));
+    EXPECT_FALSE(referenciada->isEnabled());
+    janela.Lista(QStringLiteral("tipo_cte"))->setCurrentIndex(1);
+    EXPECT_TRUE(referenciada->isEnabled());
+    QTest::keyClick(janela.Campo(QStringLiteral("rntrc")), Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar a Chave do CTe Complementado ou Substituído"));
+    EXPECT_TRUE(referenciada->hasFocus());
+    janela.Lista(QStringLiteral("tipo_cte"))->setCurrentIndex(0);
+    EXPECT_FALSE(referenciada->isEnabled());
     // typed as a user would, field by field
     const auto digitar = [&](const char* campo, const QString& texto) {
         QLineEdit* e = janela.Campo(QString::fromLatin1(campo));
