@@ -16,7 +16,7 @@ using funcoes::ValorSQL;
 const std::vector<EditorListaMDFe>& EditoresMDFe()
 {
     static const QString cidade = QStringLiteral("Por Favor Preencher a Cidade de Carregamento");
-    static const QString dadosTransportadora = QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários");
+    static const QString dadosTransportadora = QStringLiteral("Informe Um Código de Condutor Que Possua Nome e CPF");
     static const std::vector<EditorListaMDFe> editores{
         {ListaMDFe::Percurso, "mdfe_percurso", {"uf"}, {{"uf", QStringLiteral("Alerta Preencher o Estado")}}, QString()},
         {ListaMDFe::Carregamento,
@@ -42,7 +42,7 @@ const std::vector<EditorListaMDFe>& EditoresMDFe()
         {ListaMDFe::Condutores,
          "mdfe_condutores",
          {"codigo_condutor", "nome_condutor", "cpf_condutor"},
-         {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código da Transportadora")},
+         {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código do Condutor")},
           {"nome_condutor", dadosTransportadora},
           {"cpf_condutor", dadosTransportadora}},
          QStringLiteral("Condutor Incluído Com Sucesso"),
@@ -342,7 +342,41 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
     ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(QLatin1String(e.tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                p, m_db);
+    if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
     return {true, e.sucesso};
+}
+
+bool EntradaMDFe::TotalizarDocumentos()
+{
+    // each document's value as this database issued it: a CT-e's cargo, an NF-e's total; a CT-e's
+    // weight from its units in KG
+    QSqlQuery q(m_db);
+    funcoes::Executa(
+        q,
+        QStringLiteral(
+            "WITH d AS (SELECT dc.tipo_documento, "
+            "  (SELECT c.numero FROM cte c WHERE dc.tipo_documento = 'CTE' AND c.chave_cte = dc.chave_documento "
+            "   ORDER BY c.numero DESC LIMIT 1) AS cte, "
+            "  (SELECT n.valor_nota FROM nota1 n WHERE dc.tipo_documento = 'NFE' AND n.chave_nfe = dc.chave_documento "
+            "   ORDER BY n.numero DESC LIMIT 1) AS nota "
+            "  FROM mdfe_documentos dc WHERE dc.numero = :pNum), "
+            "v AS (SELECT d.*, CASE WHEN d.cte IS NOT NULL THEN (SELECT COALESCE(c.total_carga, 0) FROM cte c WHERE c.numero = d.cte) "
+            "  ELSE d.nota END AS valor, "
+            "  (SELECT sum(u.qtd) FROM cte_unidades u WHERE u.numero = d.cte AND upper(trim(u.un)) = 'KG') AS peso FROM d) "
+            "SELECT count(*), count(valor), COALESCE(sum(valor), 0)::text, count(peso), COALESCE(sum(peso), 0)::text FROM v"),
+        {{QStringLiteral(":pNum"), Numero()}});
+    if (!q.next()) return false;
+    const int documentos = q.value(0).toInt();
+    // a document of another issuer has no row here: the totals stay as typed
+    if (documentos == 0 || q.value(1).toInt() != documentos) return false;
+    QString sql = QStringLiteral("UPDATE mdfe SET valor_total = :pValor");
+    funcoes::Parametros p{{QStringLiteral(":pValor"), q.value(2).toString()}, {QStringLiteral(":pNum"), Numero()}};
+    if (q.value(3).toInt() == documentos) {
+        sql += QStringLiteral(", peso_kg = :pPeso");
+        p.push_back({QStringLiteral(":pPeso"), q.value(4).toString()});
+    }
+    ExecuteSQL(sql + QStringLiteral(" WHERE numero = :pNum"), p, m_db);
+    return true;
 }
 
 QString EntradaMDFe::Excluir(ListaMDFe lista, int pk)
@@ -356,7 +390,9 @@ QString EntradaMDFe::Excluir(ListaMDFe lista, int pk)
     QSqlQuery q(m_db);
     funcoes::Executa(q, QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND pk = :pPk").arg(QLatin1String(e.tabela)),
                      {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pPk"), pk}});
-    return q.numRowsAffected() > 0 ? QString() : QStringLiteral("O item selecionado não pertence a este MDF-e.");
+    if (q.numRowsAffected() == 0) return QStringLiteral("O item selecionado não pertence a este MDF-e.");
+    if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
+    return QString();
 }
 
 int EntradaMDFe::Contar(ListaMDFe lista) const
@@ -435,8 +471,8 @@ EntradaMDFe::DadosTransportadora EntradaMDFe::BuscarTransportadora(const QString
                                            "WHERE codigo = :pCod"),
                          {{QStringLiteral(":pCod"), cod}});
     if (!ok || !q.next()) return {QString(), QString(), kCodigoNaoEncontrado};
+    // a driver is a person: the layout takes a CPF only (a carrier's CNPJ there refuses the manifest)
     DadosTransportadora t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), QString()};
-    if (t.cpf.isEmpty()) t.cpf = q.value(2).toString().trimmed();
     if (t.cpf.isEmpty()) t.mensagem = kTransportadoraSemDocumento;
     return t;
 }

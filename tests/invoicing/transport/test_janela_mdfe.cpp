@@ -490,17 +490,19 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
         EXPECT_EQ(coluna(QStringLiteral("SELECT tipo_documento || '/' || chave_documento FROM mdfe_documentos WHERE numero = :pN")),
                   (transportadora ? QStringLiteral("CTE/") : QStringLiteral("NFE/")) + chave);
 
-        // the driver: code, name and CPF, then CNPJ when the CPF is blank, else the message
+        // the driver: a person of the registry (a CPF filled), its code, name and CPF; a company's
+        // CNPJ is no driver's document: the message, no CPF
         escolher("codigo", 911);
         janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();
         const shell::ConfigPesquisa& car = pedidas.back();
-        EXPECT_EQ(car.titulo, QStringLiteral("Pesquisa De  Transportadoras "));
+        EXPECT_EQ(car.titulo, QStringLiteral("Pesquisa De Condutores"));
+        EXPECT_EQ(car.filtro, QStringLiteral("COALESCE(trim(cpf), '') <> ''"));
         EXPECT_EQ(car.tabela, QStringLiteral("transportadoras"));
         EXPECT_EQ(car.tipo, shell::TPesquisaDadosTipoPesquisa::pdSimples);
         EXPECT_EQ(car.colunaPesquisa, QStringLiteral("nome"));
         EXPECT_EQ(car.chave, QStringLiteral("codigo"));
-        EXPECT_EQ(car.colunas, QStringLiteral("codigo,nome, cpf,cnpj"));
-        EXPECT_EQ(car.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")}));
+        EXPECT_EQ(car.colunas, QStringLiteral("codigo,nome,cpf"));
+        EXPECT_EQ(car.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Condutor"), QStringLiteral("CPF")}));
         EXPECT_EQ(campo("codigo_condutor")->text(), QStringLiteral("911"));
         EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("MARIA CONDUTORA"));
         EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("529.982.247-25"));
@@ -510,7 +512,8 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
                   QStringLiteral("911/MARIA CONDUTORA/529.982.247-25"));
         escolher("codigo", 912);
         QTest::keyClick(campo("codigo_condutor"), Qt::Key_F8);
-        EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_TRUE(campo("cpf_condutor")->text().isEmpty());
+        EXPECT_EQ(caixas.last().text, kTransportadoraSemDocumento);
         const int antes = caixas.count();
         escolher("codigo", 913);
         janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();

@@ -208,11 +208,14 @@ shell::ConfigPesquisa pesquisaDocumentos(bool cte)
     return c;
 }
 
-shell::ConfigPesquisa pesquisaTransportadoras()
+// The drivers: the people of the carriers' registry (a CPF filled), not its companies.
+shell::ConfigPesquisa pesquisaCondutores()
 {
-    return configPesquisa(QStringLiteral("Pesquisa De  Transportadoras "), QStringLiteral("transportadoras"), QStringLiteral("nome"),
-                          QStringLiteral("codigo"), QStringLiteral("codigo,nome, cpf,cnpj"),
-                          {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")});
+    shell::ConfigPesquisa c = configPesquisa(QStringLiteral("Pesquisa De Condutores"), QStringLiteral("transportadoras"), QStringLiteral("nome"),
+                                             QStringLiteral("codigo"), QStringLiteral("codigo,nome,cpf"),
+                                             {QStringLiteral("Código"), QStringLiteral("Condutor"), QStringLiteral("CPF")});
+    c.filtro = QStringLiteral("COALESCE(trim(cpf), '') <> ''");
+    return c;
 }
 
 shell::ConfigPesquisa pesquisaVeiculos()
@@ -549,7 +552,7 @@ void TFrmEmitirMDFe::Pesquisar(const QString& campo)
         return;
     }
     const bool condutor = campo == QLatin1String("codigo_condutor");
-    const auto r = pesquisar(condutor ? pesquisaTransportadoras() : pesquisaVeiculos());
+    const auto r = pesquisar(condutor ? pesquisaCondutores() : pesquisaVeiculos());
     if (!r) return;
     // the chosen code filled as if typed
     e->setText(r->value(QStringLiteral("codigo")).toString());
@@ -685,6 +688,14 @@ void TFrmEmitirMDFe::RecarregarTudo()
     Contadores();
 }
 
+void TFrmEmitirMDFe::Totais()
+{
+    for (const PaginaCampos& p : camposMDFe())
+        for (const CampoJanelaMDFe& c : p.campos)
+            if (QLatin1String(c.nome) == QLatin1String("valor_total") || QLatin1String(c.nome) == QLatin1String("peso_kg"))
+                Ler(c, m_entrada.Valor(QString::fromLatin1(c.coluna)));
+}
+
 void TFrmEmitirMDFe::Contadores()
 {
     const bool tem = m_entrada.Numero() > 0;
@@ -703,7 +714,11 @@ void TFrmEmitirMDFe::Incluir(Painel& p)
     }
     if (p.lista == ListaMDFe::Documentos)
         v[QStringLiteral("uf")] = qobject_cast<QComboBox*>(Campo(QStringLiteral("codigo_estado_fim")))->currentText();
+    // the totals typed so far posted first: the documents may replace them (TotalizarDocumentos)
+    if (p.lista == ListaMDFe::Documentos)
+        if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
     const EntradaMDFe::Inclusao r = m_entrada.Incluir(p.lista, v);
+    if (p.lista == ListaMDFe::Documentos) Totais();
     if (!r.incluido) {
         if (r.mensagem == kLimiteCondutoresAtingido) {
             m_limiteCondutores = true;
@@ -736,7 +751,10 @@ void TFrmEmitirMDFe::Excluir(Painel& p)
     if (linha < 0 || !p.grade->item(linha, 0)) return;
     const QVariant pk = p.grade->item(linha, 0)->data(Qt::UserRole);
     if (pk.isNull() || !funcoes::Pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return;
+    if (p.lista == ListaMDFe::Documentos)
+        if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
     if (const QString erro = m_entrada.Excluir(p.lista, pk.toInt()); !erro.isEmpty()) funcoes::Alerta(erro);
+    if (p.lista == ListaMDFe::Documentos) Totais();
     if (p.lista == ListaMDFe::Condutores && !m_entrada.CondutoresNoLimite()) m_limiteCondutores = false;
     Recarregar(p);
     AtualizarBotoes();
