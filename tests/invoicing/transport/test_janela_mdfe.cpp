@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -186,6 +187,29 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
     QTest::keyClick(janela, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gerenciar.naoEncerradas.isNull());
+
+    // the desk's "Encerrar" asks the same: cancelled, nothing sent; answered, closed there
+    transporttest::InserirMDFe(db, 43);
+    for (auto passo : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir})
+        ASSERT_TRUE(trabalhador.Executar<ResultadoTransporte>([passo](MesaTransporte& m) { return (m.*passo)(43); }));
+    gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    gerenciar.Listar();
+    for (int i = 0; i < int(gerenciar.Linhas().size()); ++i)
+        if (gerenciar.Linhas()[size_t(i)].numero == 43) gerenciar.Grade()->setCurrentCell(i, 0);
+    ASSERT_TRUE(gerenciar.Botao(QStringLiteral("Encerrar"))->isEnabled());
+    std::optional<LocalEncerramento> resposta;
+    gerenciar.pedirEncerramento = [&](int numero, const LocalEncerramento& proposto) {
+        EXPECT_EQ(numero, 43);
+        EXPECT_EQ(proposto.codigoMunicipio, 3304557);
+        return resposta;
+    };
+    gerenciar.Botao(QStringLiteral("Encerrar"))->click();
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 1);
+    resposta = LocalEncerramento{QDate::currentDate(), 3509502};
+    gerenciar.Botao(QStringLiteral("Encerrar"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("MDFe Encerrado com Sucesso"));
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 2);
+    EXPECT_TRUE(coluna(QStringLiteral("SELECT arquivo_encerrado FROM mdfe WHERE numero = 43")).contains(QStringLiteral("<cMun>3509502</cMun>")));
     aut.stop();
 }
 
