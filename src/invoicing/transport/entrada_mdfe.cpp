@@ -498,6 +498,26 @@ QString EntradaMDFe::DefinirVeiculo(const QString& codigo)
     return QString();
 }
 
+std::vector<std::pair<QString, int>> EntradaMDFe::Estados() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
+                                       "ORDER BY sigla_estado"));
+    std::vector<std::pair<QString, int>> r;
+    while (q.next()) r.emplace_back(q.value(1).toString(), q.value(0).toInt());
+    return r;
+}
+
+std::vector<std::pair<int, QString>> EntradaMDFe::Cidades(const QString& uf) const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :nUF ORDER BY nome_cidade"),
+                     {{QStringLiteral(":nUF"), uf}});
+    std::vector<std::pair<int, QString>> r;
+    while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString());
+    return r;
+}
+
 std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
 {
     QSqlQuery q(m_db);

@@ -130,6 +130,11 @@ public:
     // The vehicle of that code onto the row (code, plate, body and wheel type): empty when found.
     QString DefinirVeiculo(const QString& codigo);
 
+    // The states of the municipalities (abbreviation, code) and a state's municipalities (code,
+    // name), for the window's lists.
+    std::vector<std::pair<QString, int>> Estados() const;
+    std::vector<std::pair<int, QString>> Cidades(const QString& uf) const;
+
     // The first failing check, or none.
     std::optional<ValidacaoEntrada> Validar() const;
 

@@ -1,6 +1,5 @@
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -305,13 +303,7 @@ QWidget* TFrmEmitirMDFe::Formulario(const std::vector<CampoJanelaMDFe>& campos, 
         if (c.tipo != T::Estado && c.tipo != T::Sigla) continue;
         auto* b = caixa->findChild<QComboBox*>(QString::fromLatin1(c.nome));
         b->addItem(QString());
-        if (!m_estados) {
-            m_estados.emplace();
-            QSqlQuery q(m_db);
-            funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
-                                               "ORDER BY sigla_estado"));
-            while (q.next()) m_estados->emplace_back(q.value(1).toString(), q.value(0).toInt());
-        }
+        if (!m_estados) m_estados = m_entrada.Estados();
         for (const auto& [sigla, codigo] : *m_estados) b->addItem(sigla, codigo);
     }
     return caixa;
@@ -322,10 +314,7 @@ void TFrmEmitirMDFe::Cidades(QComboBox* cidades, QComboBox* estado)
     cidades->clear();
     cidades->addItem(QString());
     if (estado->currentText().isEmpty()) return;
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :nUF ORDER BY nome_cidade"),
-                     {{QStringLiteral(":nUF"), estado->currentText()}});
-    while (q.next()) cidades->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const auto& [codigo, nome] : m_entrada.Cidades(estado->currentText())) cidades->addItem(nome, codigo);
 }
 
 QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
