@@ -131,6 +131,7 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
 
     platform::ScriptedMessageBox caixas;
     TFrmGerenciarTransporte gerenciar(DescritorMDFe(), db, trabalhador);
+    EXPECT_LE(gerenciar.minimumSizeHint().width(), 1340) << gerenciar.minimumSizeHint().width();
     gerenciar.Listar();
     ASSERT_NE(gerenciar.Botao(QStringLiteral("Consulta Não Encerradas")), nullptr);
     gerenciar.Botao(QStringLiteral("Consulta Não Encerradas"))->click();
@@ -141,6 +142,12 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
     ASSERT_TRUE(QTest::qWaitFor([&] { return janela->Grade()->rowCount() == 1; }, 10000));
     EXPECT_EQ(janela->Grade()->item(0, 0)->text(), chave);
     EXPECT_EQ(janela->Grade()->item(0, 1)->text(), QStringLiteral("42"));
+    if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        gerenciar.resize(1366, 700);
+        gerenciar.grab().save(QDir(pasta).filePath(QStringLiteral("gerenciar-mdfe.png")));
+        janela->grab().save(QDir(pasta).filePath(QStringLiteral("mdfe-nao-encerrados.png")));
+    }
     janela->Consultar();  // asked again: the key kept once
     EXPECT_EQ(janela->Grade()->rowCount(), 1);
     EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM mdfe_nao_encerrados WHERE chave_mdfe = '%1'").arg(chave)), QStringLiteral("1"));
@@ -160,6 +167,8 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
         d.Municipio()->clearEditText();
         QTest::keyClicks(d.Municipio(), QStringLiteral("campinas"));
         d.Data()->setDate(QDate::currentDate().addDays(-1));
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+            d.grab().save(QDir(pasta).filePath(QStringLiteral("mdfe-encerramento.png")));
         static_cast<QDialog&>(d).accept();
         if (d.result() != QDialog::Accepted) return std::nullopt;
         return d.Local();

@@ -109,10 +109,8 @@ void TFrmGerenciarTransporte::paginaGrade(QVBoxLayout* raiz)
 
 void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
 {
-    auto* l = new QHBoxLayout;
     const auto botao = [&](const QString& texto) {
         auto* b = new QPushButton(texto, this);
-        l->addWidget(b);
         m_botoes.push_back(b);
         return b;
     };
@@ -133,8 +131,18 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
     if (!cte) m_naoEncerradas = botao(QStringLiteral("Consulta Não Encerradas"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
-    l->addStretch();
-    raiz->addLayout(l);
+    // one row while they fit a 1366-pixel screen, else the document's actions over the queries
+    const size_t porLinha = m_botoes.size() > 10 ? (m_botoes.size() + 1) / 2 : m_botoes.size();
+    QHBoxLayout* l = nullptr;
+    for (size_t i = 0; i < m_botoes.size(); ++i) {
+        if (i % porLinha == 0) {
+            if (l) l->addStretch();
+            l = new QHBoxLayout;
+            raiz->addLayout(l);
+        }
+        l->addWidget(m_botoes[i]);
+    }
+    if (l) l->addStretch();
 }
 
 void TFrmGerenciarTransporte::conectar()

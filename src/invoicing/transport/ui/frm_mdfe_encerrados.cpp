@@ -33,7 +33,7 @@ TFrmMDFeEncerrados::TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<Mes
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grade->setTabKeyNavigation(false);
-    m_grade->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int c = 0; c < 3; ++c) m_grade->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     m_grade->horizontalHeader()->setStretchLastSection(true);
     m_grade->installEventFilter(this);
     raiz->addWidget(m_grade, 1);
