@@ -78,18 +78,7 @@ std::function<std::shared_ptr<MesaTransporte>()> mesaDaAutoridade(const QString&
     return [nome, tabela, pasta]() -> std::shared_ptr<MesaTransporte> {
         auto h = std::make_shared<MesaMDFeDoFio>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
-        mdfetest::configurar(*h->mdfe);
-        TConfiguracoesMDFe& cf = h->mdfe->Configuracoes();
-        cf.Geral().SetSSLHttpLib(httpWinHttp);
-        cf.Certificados().SetArquivoPFX(QString::fromStdString(certsJanelaMDFe().clientPfx));
-        cf.Certificados().SetSenha(AnsiString(certsJanelaMDFe().clientPfxPassword.c_str()));
-        h->mdfe->SSL().SetArquivoCA(QString::fromStdString(certsJanelaMDFe().caCert));
-        cf.Arquivos().SetIniServicos(tabela);
-        cf.Arquivos().SetPathSalvar(pasta);
-        cf.Arquivos().PathEvento = pasta + QStringLiteral("/Eventos");
-        cf.WebServices().SetTimeOut(10000);
-        cf.WebServices().SetIntervaloTentativas(200);
-        cf.WebServices().SetTentativas(5);
+        transporttest::ConfigurarMDFe(*h->mdfe, certsJanelaMDFe(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(nome);
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
                                                                QStringLiteral("TESTE"));

@@ -53,18 +53,7 @@ protected:
         aut->start();
         tabela = dir.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
         aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabela);
-        mdfetest::configurar(mdfe);
-        TConfiguracoesMDFe& cf = mdfe.Configuracoes();
-        cf.Geral().SetSSLHttpLib(httpWinHttp);
-        cf.Certificados().SetArquivoPFX(QString::fromStdString(certsMDFe().clientPfx));
-        cf.Certificados().SetSenha(AnsiString(certsMDFe().clientPfxPassword.c_str()));
-        mdfe.SSL().SetArquivoCA(QString::fromStdString(certsMDFe().caCert));
-        cf.Arquivos().SetIniServicos(tabela);
-        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
-        cf.Arquivos().PathEvento = dir.filePath(QStringLiteral("Docs/Eventos"));
-        cf.WebServices().SetTimeOut(10000);
-        cf.WebServices().SetIntervaloTentativas(200);
-        cf.WebServices().SetTentativas(5);
+        transporttest::ConfigurarMDFe(mdfe, certsMDFe(), tabela, dir.filePath(QStringLiteral("Docs")));
         db = qvrtest::openConnection(QStringLiteral("mesa_mdfe"));
         transporttest::PrepararBase(db);
         diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_mdfe_diario")), 1,
