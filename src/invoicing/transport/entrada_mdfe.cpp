@@ -508,15 +508,7 @@ std::vector<std::pair<QString, int>> EntradaMDFe::Estados() const
     return r;
 }
 
-std::vector<std::pair<int, QString>> EntradaMDFe::Cidades(const QString& uf) const
-{
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :nUF ORDER BY nome_cidade"),
-                     {{QStringLiteral(":nUF"), uf}});
-    std::vector<std::pair<int, QString>> r;
-    while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString());
-    return r;
-}
+std::vector<std::pair<int, QString>> EntradaMDFe::Cidades(const QString& uf) const { return MunicipiosDoEstado(m_db, uf); }
 
 std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
 {

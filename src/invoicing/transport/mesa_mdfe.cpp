@@ -152,16 +152,6 @@ QStringList EstadosEncerramento(QSqlDatabase db)
     return r;
 }
 
-std::vector<std::pair<int, QString>> MunicipiosEncerramento(QSqlDatabase db, const QString& uf)
-{
-    std::vector<std::pair<int, QString>> r;
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :pUF ORDER BY nome_cidade"),
-                     {{QStringLiteral(":pUF"), uf.trimmed()}});
-    while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString().trimmed());
-    return r;
-}
-
 QString EstadoDoMunicipio(QSqlDatabase db, int codigo)
 {
     return funcoes::ValorSQL(QStringLiteral("SELECT sigla_estado FROM cidades WHERE trim(codigo_cidade) = :pCod LIMIT 1"),

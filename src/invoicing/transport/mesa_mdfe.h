@@ -25,9 +25,8 @@ QString RecusaEncerramento(const LocalEncerramento& l, const QDate& emissao);
 // What the closing offers: the manifest's first unloading municipality (its documents) dated today;
 // a code 0 when it has none.
 LocalEncerramento EncerramentoProposto(QSqlDatabase db, int numero);
-// The states of the municipalities and a state's municipalities (code, name) for the question.
+// The states of the municipalities, for the question (their municipalities: MunicipiosDoEstado).
 QStringList EstadosEncerramento(QSqlDatabase db);
-std::vector<std::pair<int, QString>> MunicipiosEncerramento(QSqlDatabase db, const QString& uf);
 // The state of a municipality code (empty when unknown).
 QString EstadoDoMunicipio(QSqlDatabase db, int codigo);
 

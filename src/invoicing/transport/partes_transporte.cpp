@@ -119,6 +119,16 @@ QTimeZone fusoDaUF(const QString& uf)
 
 }  // namespace
 
+std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf)
+{
+    std::vector<std::pair<int, QString>> r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :pUF ORDER BY nome_cidade"),
+                     {{QStringLiteral(":pUF"), uf.trimmed()}});
+    while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString().trimmed());
+    return r;
+}
+
 TDateTime MomentoNaLoja(const QString& uf, const QDateTime& agora, const QDate& data)
 {
     const QDateTime local = agora.toTimeZone(fusoDaUF(uf));

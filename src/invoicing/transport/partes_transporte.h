@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace transportdesk {
 
@@ -47,6 +49,9 @@ std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo);
 QString SemCaracteres(const QString& texto, const QString& caracteres);
 // A CEP text without "-" read as a whole number; 0 when it is no number.
 int CepNumero(const QString& cep);
+
+// A state's municipalities (IBGE code, name) by name, as the lists of the desks offer them.
+std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf);
 
 // The moment `agora` on the wall clock of the shop's state (its zone, whatever the machine's), with
 // that offset; on the day `data` when it is given (a document dated by its row).

@@ -57,7 +57,7 @@ void TDlgEncerramentoMDFe::Municipios()
     m_municipio->clear();
     m_municipio->addItem(QString());
     if (m_uf->currentText().isEmpty()) return;
-    for (const auto& [codigo, nome] : MunicipiosEncerramento(m_db, m_uf->currentText())) m_municipio->addItem(nome, codigo);
+    for (const auto& [codigo, nome] : MunicipiosDoEstado(m_db, m_uf->currentText())) m_municipio->addItem(nome, codigo);
 }
 
 LocalEncerramento TDlgEncerramentoMDFe::Local() const
