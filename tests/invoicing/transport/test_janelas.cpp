@@ -311,6 +311,7 @@ TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
     janela.Valor()->setText(QStringLiteral("600"));
     janela.Confirmar();
     EXPECT_EQ(caixas.last().text, QStringLiteral("O Valor atual da Sequencia dos CTes foi alterado para 600"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);  // a success is no warning
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cte', 'numero'))"), {}, db).toInt(), 601);
 }
