@@ -40,6 +40,8 @@ struct DadosMovimento {
     QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
+    int codigoCliente = 0;  // whose money it is (a guest's advance); 0: nobody's
+    QString nomeCliente;
 };
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)

@@ -192,7 +192,11 @@ TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)
     EXPECT_EQ(f.Label4->text(), QStringLiteral("Data inicial"));
     EXPECT_TRUE(f.data_final->isVisible());
     EXPECT_FALSE(f.Button1Click());
-    EXPECT_EQ(f.Label2->text(), kMsgSemConexaoCentral);
+    // what was tried and why it failed, in Portuguese
+    EXPECT_EQ(f.Label2->text(), kMsgSemConexaoCentral + QStringLiteral("\nServidor 127.0.0.1, porta 1, usuário \"\", banco "
+                                                                       "\"\".\nMotivo: o servidor recusou a conexão: não há "
+                                                                       "banco de dados atendendo nesse endereço e porta (confira "
+                                                                       "a porta e se o serviço do servidor está ativo)."));
     EXPECT_EQ(caixas.count(), 0);
     EXPECT_TRUE(f.Button1->isEnabled());
     capturaExchange(&f, "exchange_exportacao");
@@ -232,14 +236,10 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     f.data_exportacao->setDate(dia);
     ASSERT_TRUE(f.CheckBox1->isEnabled());
     f.CheckBox1->setChecked(true);
-    // the first run only creates the tables: no shutdown, the form stays
-    EXPECT_FALSE(f.Button1Click());
-    EXPECT_EQ(caixas.last().text, kMsgTabelasCriadas);
-    QTest::qWait(500);
-    EXPECT_EQ(desligamentos, 0);
-    EXPECT_TRUE(f.isVisible());
-    // the second commits: 200 ms later the shutdown, 200 ms after that the form closes
+    // the first run creates the tables and commits, no restart asked: 200 ms later the shutdown,
+    // 200 ms after that the form closes
     EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    EXPECT_TRUE(f.Resultado().mensagem.contains(QStringLiteral("Tabelas criadas no servidor central"))) << f.Resultado().mensagem.toStdString();
     EXPECT_EQ(f.Label2->text(), kMsgExportado);
     EXPECT_EQ(desligamentos, 0);
     QTRY_COMPARE_WITH_TIMEOUT(desligamentos, 1, 2000);
@@ -304,6 +304,9 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral(".txt")));
     EXPECT_EQ(ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString(),
               QStringLiteral("0.500"));
+    // the stock shown is the stock left
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.produtos->item(0, 4)->text(), QStringLiteral("0,50"));
     capturaExchange(&f, "exchange_transferencia");
     // the movements of the day: the send listed, nothing received
     auto* rel = static_cast<relatorios::FormDeclarado*>(f.relatorio);
@@ -323,6 +326,40 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
     EXPECT_FALSE(f.CarregarClick());
     EXPECT_EQ(caixas.last().text, kMsgMesmoCnpj);
+
+    // Another store, its emitter registered after the window opened: it receives without a
+    // restart, the known code matched; the same file offered again is refused by Enter (No), and
+    // taken again only when the desk says Yes, which is logged.
+    ExecuteSQL(QStringLiteral("delete from log; delete from parametros_nota where estacao = 77"), bancoForms());
+    TFrmTransfereProdutos outra(bancoForms(), {QStringLiteral("JOSE"), 2, QStringLiteral("Transferencia de Produtos")}, QString());
+    outra.setAttribute(Qt::WA_DeleteOnClose, false);
+    outra.estacao = 77;
+    outra.lerCnpj = [] { return CnpjEmitente(bancoForms(), 77); };
+    outra.escolherArquivoAbrir = f.escolherArquivoAbrir;
+    ExecuteSQL(QStringLiteral("insert into parametros_nota (estacao, loja, emitente_cnpj) values (77, 1, '22.222.222/0001-22')"),
+               bancoForms());
+    caixas.clear();
+    caixas.answer(false);  // no print
+    ASSERT_TRUE(outra.CarregarClick()) << caixas.last().text.toStdString();
+    ASSERT_EQ(outra.recebimento->rowCount(), 1);
+    EXPECT_EQ(outra.recebimento->item(0, 0)->text(), QStringLiteral("10"));
+    ASSERT_TRUE(outra.ImportarClick());
+    const auto estoque = [] {
+        return ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString();
+    };
+    EXPECT_EQ(estoque(), QStringLiteral("2.000"));
+    caixas.clear();
+    EXPECT_FALSE(outra.CarregarClick());  // no answer scripted: the default button
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Este arquivo já foi importado em"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(outra.recebimento->rowCount(), 0);
+    caixas.answer(true);
+    caixas.answer(false);  // no print
+    ASSERT_TRUE(outra.CarregarClick());
+    ASSERT_TRUE(outra.ImportarClick());
+    EXPECT_EQ(estoque(), QStringLiteral("3.500"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("select estacao || ':' || nome_usuario from log"), {}, bancoForms()).toString(),
+              QStringLiteral("77:JOSE"));
+    ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
 }
 
 TEST_F(Formularios, SmsTeclasEMarcas)

@@ -106,7 +106,7 @@ TEST(TelaQuartos, MapAndStayByKeys)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Escrever(f.codigoCliente, QStringLiteral("99"));
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Cliente não encontrado"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Hospede não encontrado!"));
     EXPECT_TRUE(f.codigoCliente->text().isEmpty());
     Escrever(f.codigoCliente, QStringLiteral("1"));
     EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));

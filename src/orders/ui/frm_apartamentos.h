@@ -9,6 +9,7 @@
 #include "orders/hotel/apartamentos.h"
 #include "orders/tables/itens_mesa.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -29,6 +30,9 @@ class QTimer;
 class QToolButton;
 
 namespace orders::ui {
+
+// A room state's colour, one for the map's pictures and the reservations calendar alike.
+QColor CorEstadoQuarto(int status);
 
 class RefrescoAdiado;
 
