@@ -191,8 +191,10 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
               QStringLiteral("U:100.00:1:ANA:%1").arg(caixa));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("100.00"));
 
-    // the guest arrives: the stay opens with the reservation's guest, dates and advance
+    // the guest arrives: asked, the stay opens with the reservation's guest, dates and advance
+    caixas.answer(true);
     ASSERT_TRUE(CheckInEPagamento(QString())) << caixas.shown().size();
+    EXPECT_EQ(caixas.shown().front().text, QStringLiteral("Fazer o check-in da reserva de ANA (10/03/2026 a 12/03/2026)?"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || codigo_cliente || ':' || data_entrada || ':' || data_saida || "
                                      "':' || credito_cliente || ':' || total FROM apartamentos1")),
               QStringLiteral("1:1:2026-03-10:2026-03-12:100.00:412.00"));

@@ -1,7 +1,10 @@
 #pragma once
 // The appointment agenda: one seller's day of fixed slots, made once by one statement under a
 // transaction lock keyed by seller and date (two stations opening the same empty day make it once),
-// read back in the same round trip. Every change of a row and its audit copy go in one transaction;
+// read back in the same round trip. A booking takes its slot under the row's lock against what the
+// station showed, so of two stations booking one slot one wins and the other is told who holds it;
+// a rebooking moves the appointment to a free slot of the new time. Every change of a row and its
+// audit copy go in one transaction;
 // the weekly repetition asks before it replaces another appointment of the row's seller and writes
 // every date in one transaction. Colours, models and the slot times are pure functions.
 

@@ -4,6 +4,8 @@
 // guarded update; the stay's header changed only over the version it was read with, nights and totals
 // recomputed by every write; the stay's advance into the open register with the guest's credit raised
 // relatively; a stay moved to a free room with its lines, the old room reset as the sale posting does.
+// A reservation taken up carries its guest, dates and advance to the stay, where the room's sale
+// deducts the advance once.
 
 #include "orders/tables/itens_mesa.h"
 #include "platform/currency.h"

@@ -1,5 +1,7 @@
 #include "orders/ui/frm_apartamentos.h"
 
+#include "orders/hotel/reservas.h"
+
 #include "orders/ui/frm_reservas.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
@@ -362,10 +364,17 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     connect(pagto, &QShortcut::activated, this, &FrmEstadia::Pagamento);
     auto lido = hotel::LerEstadia(db_, numero_);
     if (!lido) throw hotel::EHotel(QStringLiteral("Apartamento %1 não cadastrado.").arg(numero_));
-    // a guest arriving for a reservation: its guest, dates and advance become the stay's
+    // a guest arriving for a reservation: asked first, then its guest, dates and advance become the
+    // stay's (the room looked at is not checked in by opening it)
     if (lido->codigoCliente == 0) {
         try {
-            if (hotel::OcuparReserva(db_, numero_, s_.hoje())) lido = hotel::LerEstadia(db_, numero_);
+            const auto r = hotel::ReservaDaNoite(db_, numero_, s_.hoje());
+            if (r && r->cliente > 0 &&
+                funcoes::Pergunta(QStringLiteral("Fazer o check-in da reserva de %1 (%2 a %3)?")
+                                      .arg(r->nomeCliente, r->de.toString(QStringLiteral("dd/MM/yyyy")),
+                                           r->ate.toString(QStringLiteral("dd/MM/yyyy")))) &&
+                hotel::OcuparReserva(db_, numero_, s_.hoje()))
+                lido = hotel::LerEstadia(db_, numero_);
         } catch (const std::exception& x) {
             funcoes::Aviso(QString::fromUtf8(x.what()));
         }
