@@ -38,13 +38,11 @@ QSqlDatabase Outra()
 }
 QString NaOutra(const QString& sql) { return Texto(sql, Outra()); }
 
-void Escrever(QLineEdit* e, const QString& t)
+QString Textos(const platform::ScriptedMessageBox& caixas)
 {
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, t);
-    QTest::keyClick(e, Qt::Key_Return);
-    emit e->editingFinished();
+    QStringList t;
+    for (const auto& m : caixas.shown()) t << m.text;
+    return t.join(u'|');
 }
 
 class EstadiaPaga : public ::testing::Test {
@@ -154,9 +152,7 @@ TEST_F(EstadiaPaga, WalkInGuestFromCheckInToThePaidSale)
               QStringLiteral("1:2:400.00:412.00"));
     Currency aPagar;
     const auto r = PagarQuarto(&aPagar);
-    QStringList textos;
-    for (const auto& m : caixas.shown()) textos << m.text;
-    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << textos.join('|').toStdString();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
     EXPECT_EQ(aPagar, Currency::fromString(QStringLiteral("412")));
     // the sale in the register opened after start-up, paid in cash; no movement but the sale's
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT total || ':' || dinheiro || ':' || codigo_cliente || ':' || numero_caixa || ':' || "
@@ -202,9 +198,7 @@ TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
 
     Currency aPagar;
     const auto r = PagarQuarto(&aPagar);
-    QStringList textos;
-    for (const auto& m : caixas.shown()) textos << m.text;
-    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << textos.join('|').toStdString();
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
     EXPECT_EQ(aPagar, Currency::fromString(QStringLiteral("312")));
     // 100,00 in the register at the reservation and 312,00 at the check-out: the stay's 412,00 once
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT adiantamento || ':' || total || ':' || dinheiro || ':' || numero_caixa FROM "

@@ -48,15 +48,6 @@ void Capturar(QWidget* w, const char* nome)
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
-void Escrever(QLineEdit* e, const QString& t)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, t);
-    QTest::keyClick(e, Qt::Key_Return);
-    emit e->editingFinished();
-}
-
 TEST(TelaQuartos, MapAndStayByKeys)
 {
     PrepararPrograma();

@@ -299,26 +299,17 @@ int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, 
 
 std::vector<Opcao> Vendedores(QSqlDatabase db)
 {
-    std::vector<Opcao> out;
-    for (const auto& l : pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        out.emplace_back(I(l[0]), T(l[1]));
-    return out;
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome"));
 }
 
 std::vector<Opcao> Estudios(QSqlDatabase db)
 {
-    std::vector<Opcao> out;
-    for (const auto& l : pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM tab_studios_agenda ORDER BY nome")).linhas)
-        out.emplace_back(I(l[0]), T(l[1]));
-    return out;
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM tab_studios_agenda ORDER BY nome"));
 }
 
 std::vector<Opcao> StatusAgenda(QSqlDatabase db)
 {
-    std::vector<Opcao> out;
-    for (const auto& l : pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM tab_status_agenda ORDER BY codigo")).linhas)
-        out.emplace_back(I(l[0]), T(l[1]));
-    return out;
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM tab_status_agenda ORDER BY codigo"));
 }
 
 std::optional<QString> NomeTipoServico(QSqlDatabase db, int codigo)

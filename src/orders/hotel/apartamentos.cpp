@@ -219,10 +219,7 @@ std::optional<QString> NomeCliente(QSqlDatabase db, int codigo)
 
 std::vector<std::pair<int, QString>> Recepcionistas(QSqlDatabase db)
 {
-    std::vector<std::pair<int, QString>> out;
-    for (const auto& l : QHotel(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        out.emplace_back(I(l[0]), T(l[1]));
-    return out;
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome"));
 }
 
 std::optional<ServicoHospedagem> LerServico(QSqlDatabase db, int codigo)
