@@ -69,6 +69,9 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
         q.next();
         numero = q.value(0).toInt();
     });
+    // this session works on the register it just opened
+    vNumeroCaixa = numero;
+    vTurno = d.turno;
     return numero;
 }
 

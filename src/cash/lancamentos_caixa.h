@@ -25,8 +25,8 @@ struct DadosAbertura {
     QString nomeVendedor;
 };
 
-// Inserts the register; its number. Two openings of one station at once end with one register:
-// ECaixa(kCaixaAberto) for the other.
+// Inserts the register; its number, which becomes this session's register (vNumeroCaixa, vTurno).
+// Two openings of one station at once end with one register: ECaixa(kCaixaAberto) for the other.
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {

@@ -76,7 +76,15 @@ protected:
         UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
     }
 
-    // The register opened while the program runs (the desk opens it from the menu).
+    // The register opened while the program runs: by this program's desk, or by another session of
+    // this station (the program's own figure then knows nothing of it).
+    int AbrirCaixaEmOutraSessao()
+    {
+        return Texto(QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno) VALUES ('2026-03-10', 'N', 1, 1) "
+                                    "RETURNING numero"),
+                     Outra())
+            .toInt();
+    }
     int AbrirCaixa()
     {
         UFuncoesCaixa::DadosAbertura a;
@@ -141,11 +149,13 @@ protected:
 };
 
 // A walk-in guest: check-in, consumption, check-out, the room's sale, paid; the register opened
-// after the program started is the one the sale goes to.
+// after the program started, in another session, is the one the sale goes to.
 TEST_F(EstadiaPaga, WalkInGuestFromCheckInToThePaidSale)
 {
     platform::ScriptedMessageBox caixas;
-    const int caixa = AbrirCaixa();
+    const int caixa = AbrirCaixaEmOutraSessao();
+    ASSERT_GT(caixa, 0);
+    ASSERT_EQ(UFuncoesCaixa::vNumeroCaixa, 0);
     ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || diarias || ':' || total_servico || ':' || total FROM "
                                      "apartamentos1")),
