@@ -339,6 +339,9 @@ TEST_F(Agenda, TwoStationsBookingOneSlotOneWins)
     AlternarBloqueio(Banco(), onze, kAutor);
     EXPECT_THROW(DefinirCliente(SegundaEstacao(), onze, 1, kAutor, 0), EAgenda);
     EXPECT_EQ(Linha(Banco(), onze)->nomeCliente, kBloqueado);
+    // clearing the slot as shown lifts the block
+    EXPECT_TRUE(DefinirCliente(SegundaEstacao(), onze, 0, kAutor, 0));
+    EXPECT_TRUE(Linha(Banco(), onze)->nomeCliente.isEmpty());
 }
 
 // Rebooking moves the appointment to the new slot (made when its day has none yet) and frees the

@@ -166,8 +166,9 @@ QString Ocupante(const QString& nomeCliente, int codigoCliente)
     return QStringLiteral("agendado para %1").arg(nomeCliente.isEmpty() ? QString::number(codigoCliente) : nomeCliente);
 }
 
-// The slot as the view showed it, read again under its row lock: a change since is refused.
-void ConferirHorario(QSqlDatabase db, int codigo, int mostrado)
+// The slot as the view showed it, read again under its row lock: a booking or a block since is
+// refused (a slot freed since may still be booked; clearing what the view showed clears a block).
+void ConferirHorario(QSqlDatabase db, int codigo, int mostrado, int cliente)
 {
     const auto r = pgdireto::Executa(db,
                                      QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), hora "
@@ -176,7 +177,7 @@ void ConferirHorario(QSqlDatabase db, int codigo, int mostrado)
     if (r.vazio()) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
     const int atual = I(r.linhas[0][0]);
     const QString nome = T(r.linhas[0][1]);
-    if (atual == mostrado && (nome != kBloqueado || mostrado != 0)) return;
+    if (atual == mostrado && (nome != kBloqueado || mostrado != 0 || cliente <= 0)) return;
     if (atual == 0 && nome != kBloqueado) return;  // freed meanwhile: still free to book
     throw EAgenda(QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.")
                       .arg(HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm")), Ocupante(nome, atual)));
@@ -189,7 +190,7 @@ bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor
     if (mostrado) {
         bool ok = false;
         funcoes::EmTransacao(db, [&] {
-            ConferirHorario(db, codigo, *mostrado);
+            ConferirHorario(db, codigo, *mostrado, cliente);
             ok = DefinirCliente(db, codigo, cliente, autor);
         });
         return ok;

@@ -366,6 +366,8 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
         case CCodigo:
             if (!ok)
                 funcoes::Aviso(QStringLiteral("Código de cliente inválido: digite só números."));
+            else if (n > 0 && linhas_[linha].nomeCliente == agenda::kBloqueado)
+                funcoes::Aviso(QStringLiteral("Este horário está bloqueado: desbloqueie-o antes de agendar."));
             // the slot as this view showed it: one booked meanwhile elsewhere is refused, never overwritten
             else if (!agenda::DefinirCliente(db_, codigo, n, s_.autor, linhas_[linha].codigoCliente))
                 funcoes::Aviso(QStringLiteral("Cliente não encontrado"));
