@@ -156,10 +156,18 @@ TEST_F(EstadiaPaga, WalkInGuestFromCheckInToThePaidSale)
     const int caixa = AbrirCaixaEmOutraSessao();
     ASSERT_GT(caixa, 0);
     ASSERT_EQ(UFuncoesCaixa::vNumeroCaixa, 0);
+    // the other station's map of the rooms, on its own connection
+    orders::ui::FrmApartamentos::Servicos sm;
+    sm.hoje = [] { return kHoje; };
+    orders::ui::FrmApartamentos mapa(Outra(), sm);
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kLivre);
     ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || diarias || ':' || total_servico || ':' || total FROM "
                                      "apartamentos1")),
               QStringLiteral("1:2:400.00:412.00"));
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kOcupada);
     Currency aPagar;
     const auto r = PagarQuarto(&aPagar);
     ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
@@ -175,6 +183,8 @@ TEST_F(EstadiaPaga, WalkInGuestFromCheckInToThePaidSale)
                                      "apartamentos1")),
               QStringLiteral("0:-:0.00"));
     EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kLivre);
 }
 
 // A reservation with 100,00 paid in advance: the cash row is the guest's, the advance is the guest's
