@@ -255,6 +255,39 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     ExecuteSQL(QStringLiteral("delete from caixa where numero = 901; delete from produtos_estoque; delete from produtos"), bancoForms());
 }
 
+// A new, empty central server: the window's one run makes what it needs, copies the day and says
+// what it created and copied; no restart is asked.
+TEST_F(Formularios, ExportacaoParaServidorNovoDizOQueCopiou)
+{
+    static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentralnovo"), false);
+    const QDate dia(2024, 3, 7);
+    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (902, 1, :d, 'S', 0)"),
+               {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (902, 'MATE', 'UN', 1, 1, 2)"),
+               bancoForms());
+    ferramentas::ConfiguracaoCentral c;
+    c.host = central.host;
+    c.porta = central.port;
+    c.banco = central.database;
+    c.usuario = central.user;
+    c.senha = central.password;
+    TFrmExportaDados f(bancoForms(), c, QStringLiteral("2"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    f.data_exportacao->setDate(dia);
+    caixas.clear();
+    EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    ASSERT_GT(caixas.count(), 0);
+    EXPECT_EQ(caixas.last().text, f.Resultado().mensagem);
+    EXPECT_TRUE(caixas.last().text.startsWith(kMsgExportado + QStringLiteral("\rTabelas criadas no servidor central: Lojas, ")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Produtos: 1"))) << caixas.last().text.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    ExecuteSQL(QStringLiteral("delete from caixa where numero = 902; delete from produtos_estoque; delete from produtos"), bancoForms());
+}
+
 TEST_F(Formularios, TransferenciaPelaJanela)
 {
     ExecuteSQL(QStringLiteral("delete from transfere_produtos; delete from produtos_estoque; delete from produtos"), bancoForms());
