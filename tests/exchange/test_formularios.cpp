@@ -202,6 +202,25 @@ TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)
     capturaExchange(&f, "exchange_exportacao");
 }
 
+// A closed register and a product of the day (the stock snapshot marks the date as exported) on
+// this store, and the central server's settings.
+ferramentas::ConfiguracaoCentral diaParaExportar(const qvrtest::DbParams& central, const QDate& dia, int numero)
+{
+    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (:n, 1, :d, 'S', 0)"),
+               {{":n", numero}, {":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (:n, 'CHA', 'UN', 1, 1, 2)"),
+               {{":n", numero}}, bancoForms());
+    ferramentas::ConfiguracaoCentral c;
+    c.host = central.host;
+    c.porta = central.port;
+    c.banco = central.database;
+    c.usuario = central.user;
+    c.senha = central.password;
+    return c;
+}
+
 TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
 {
     // a second database of the cluster as the central server, with its store row
@@ -210,19 +229,7 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     ExecuteSQL(QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"), r);
     ExecuteSQL(QStringLiteral("insert into loja (cnpj) values ('1')"), r);
     const QDate dia(2024, 3, 6);
-    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
-    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (901, 1, :d, 'S', 0)"),
-               {{":d", dia}}, bancoForms());
-    // a product, so that the stock snapshot marks the date as exported
-    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
-    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (901, 'CHA', 'UN', 1, 1, 2)"),
-               bancoForms());
-    ferramentas::ConfiguracaoCentral c;
-    c.host = central.host;
-    c.porta = central.port;
-    c.banco = central.database;
-    c.usuario = central.user;
-    c.senha = central.password;
+    const ferramentas::ConfiguracaoCentral c = diaParaExportar(central, dia, 901);
     ComandoDesligar desligar;
     desligar.programa = QStringLiteral("/bin/true");
     TFrmExportaDados f(bancoForms(), c, QStringLiteral("1"), desligar);
@@ -261,18 +268,7 @@ TEST_F(Formularios, ExportacaoParaServidorNovoDizOQueCopiou)
 {
     static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentralnovo"), false);
     const QDate dia(2024, 3, 7);
-    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
-    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (902, 1, :d, 'S', 0)"),
-               {{":d", dia}}, bancoForms());
-    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
-    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (902, 'MATE', 'UN', 1, 1, 2)"),
-               bancoForms());
-    ferramentas::ConfiguracaoCentral c;
-    c.host = central.host;
-    c.porta = central.port;
-    c.banco = central.database;
-    c.usuario = central.user;
-    c.senha = central.password;
+    const ferramentas::ConfiguracaoCentral c = diaParaExportar(central, dia, 902);
     TFrmExportaDados f(bancoForms(), c, QStringLiteral("2"));
     f.setAttribute(Qt::WA_DeleteOnClose, false);
     f.show();
