@@ -47,6 +47,42 @@ ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optio
     return c;
 }
 
+ConsultaManutencao SqlDoCliente(int codigoCliente)
+{
+    return {QStringLiteral("SELECT md5(receber::text) AS versao_linha, * FROM receber WHERE codigo_cliente = :nCOD ORDER "
+                           "BY lancamento"),
+            {{QStringLiteral(":nCOD"), codigoCliente}}};
+}
+
+std::optional<int> VendaDoReceber(QSqlDatabase db, int lancamento)
+{
+    const QVariant v = funcoes::ValorSQL(QStringLiteral("SELECT documento FROM receber WHERE lancamento = :pLanc"),
+                                         {{QStringLiteral(":pLanc"), lancamento}}, db);
+    return v.isValid() && !v.isNull() ? std::optional<int>(v.toInt()) : std::nullopt;
+}
+
+std::vector<ProdutoContaReceber> ProdutosDaVenda(QSqlDatabase db, int numeroVenda)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo_produto, nome_produto, un, valor_un::text, qtd::text, valor_total::text "
+                                    "FROM vendas2 WHERE numero = :nNum ORDER BY pk"),
+                     {{QStringLiteral(":nNum"), numeroVenda}});
+    std::vector<ProdutoContaReceber> r;
+    while (q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     Decimal::fromString(q.value(3).toString()), Decimal::fromString(q.value(4).toString()),
+                     Decimal::fromString(q.value(5).toString())});
+    return r;
+}
+
+bool ReceberPeloManutencao(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT receber_pelo_manutencao FROM parametros_caixa WHERE estacao = :pEst"),
+                             {{QStringLiteral(":pEst"), estacao}}, db)
+        .toBool();
+}
+
 bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida)
 {
     const ColunaManutencao* c = colunaManutencao(coluna);

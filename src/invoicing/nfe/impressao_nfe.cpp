@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace nfedesk {
 
@@ -130,6 +131,46 @@ ResultadoNFe TransmissaoNFe::ImprimirCartaCorrecao(int numero, int seq, bool pdf
     // the DANFE of the note beside the letter, when it is at hand
     CarregarAutorizadas({numero});
     return ImprimirEventosImpressaoNFe(m_nfe, pdf, pdf ? QStringLiteral("PDF Gerado com sucesso!") : QString());
+}
+
+ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QString& para, const QString& assunto,
+                                                 const QString& mensagem, const QString& copia)
+{
+    const QByteArray evento = TextoDoEventoImpressaoNFe(
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
+                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
+                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
+                           {QStringLiteral(":pLoja"), Loja()}},
+                          m_db)
+            .toString());
+    m_nfe.EventoNFe().Evento.Clear();
+    if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+    CarregarAutorizadas({numero});
+    try {
+        // the letter goes as stored (the event with its signature and the authority's answer), its
+        // PDF beside it
+        QStringList anexos;
+        if (m_nfe.DANFE) {
+            m_nfe.ImprimirEventoPDF();
+            static const QRegularExpression linhas(QStringLiteral("[\r\n]+"));
+            anexos = m_nfe.DANFE->ArquivoPDF().split(linhas, Qt::SkipEmptyParts);
+        }
+        const QString nome = funcoes::ValorSQL(QStringLiteral("SELECT nome_arquivo_cce FROM correcao_nfe WHERE "
+                                                              "numero_nota = :pNumero AND seq_evento = :pSeq AND loja = "
+                                                              ":pLoja"),
+                                               {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
+                                                {QStringLiteral(":pLoja"), Loja()}},
+                                               m_db)
+                                 .toString()
+                                 .trimmed();
+        m_nfe.EnviarEmail(para, assunto, {mensagem}, copia.trimmed().isEmpty() ? QStringList() : QStringList{copia.trimmed()},
+                          anexos, &evento, QFileInfo(nome).fileName());
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("Email Enviado!"));
 }
 
 ResultadoNFe TransmissaoNFe::ExportarXML(const std::vector<int>& numeros, const QString& pasta)

@@ -1,5 +1,8 @@
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 
+#include "cash/recebimento/ui/frm_cheques_recebimento.h"
+#include "shell/ui/modal.h"
+
 #include "sales/payment/pagamento_aberto.h"
 
 #include "cash/funcoes_caixa.h"
@@ -17,20 +20,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace RecebimentoConta {
 
 namespace {
-
-std::optional<qint64> numeroPagamento(const QLineEdit* e)
-{
-    bool ok = false;
-    const qint64 n = e->text().trimmed().toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
 
 QString letraPagamento(const QComboBox* c) { return c->currentData().toString(); }
 
@@ -39,7 +35,7 @@ QString letraPagamento(const QComboBox* c) { return c->currentData().toString();
 TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaixa::LinhaParametros& par,
                                              Currency subTotal, Currency jurosParcelas, Currency credito,
                                              bool exibirJuros, QWidget* parent)
-    : QDialog(parent), db_(db), parametros_(par)
+    : QDialog(parent), db_(db), parametros_(par), cheques_(db, 0)
 {
     setObjectName(QStringLiteral("FrmRecebimentoConta2"));
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
@@ -142,18 +138,18 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
     f->addRow(QStringLiteral("Parcelamento Cartão"), ListaParcelasCartao);
     f->addRow(QString(), antecipacao);
     f->addRow(QStringLiteral("Parcelamento Cheque"), ListaParcelasCheque);
-    const auto texto = [&](QLineEdit*& e, const char* rotulo, int max, bool digitos) {
-        e = new QLineEdit(this);
-        e->setMaxLength(max);
-        if (digitos) e->setInputMask(QString(max, u'9') + QStringLiteral(";"));
-        f->addRow(QString::fromUtf8(rotulo), e);
-    };
-    texto(titular, "Titular", 45, false);
-    texto(cpf_cnpj, "CPF/CNPJ", 20, false);
-    texto(banco, "Banco", 3, true);
-    texto(agencia, "Agência", 4, true);
-    texto(conta, "Conta", 10, true);
-    texto(cheque, "Cheque", 10, true);
+    GridCheques = new QTableWidget(0, 3, this);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setHorizontalHeaderLabels(
+        {QStringLiteral("Vencimento"), QStringLiteral("Valor da Parcela a Receber"), QStringLiteral("Cheque")});
+    GridCheques->horizontalHeader()->setStretchLastSection(true);
+    GridCheques->verticalHeader()->setVisible(false);
+    GridCheques->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    GridCheques->setMinimumHeight(150);
+    f->addRow(GridCheques);
+    connect(GridCheques, &QTableWidget::cellChanged, this, &TFrmRecebimentoConta2::valorParcelaEditado);
+    connect(ListaParcelasCheque, &QSpinBox::valueChanged, this, &TFrmRecebimentoConta2::GerarParcelasCheque);
     for (QWidget* w : {static_cast<QWidget*>(tipo_cartao), static_cast<QWidget*>(bandeira_cartao),
                        static_cast<QWidget*>(tipo_cartao_credito), static_cast<QWidget*>(antecipacao)}) {
         if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, &TFrmRecebimentoConta2::CalcularTotal);
@@ -162,7 +158,8 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
     connect(ListaParcelasCartao, &QSpinBox::valueChanged, this, &TFrmRecebimentoConta2::CalcularTotal);
     for (QWidget* w : {static_cast<QWidget*>(tipo_cartao), static_cast<QWidget*>(bandeira_cartao),
                        static_cast<QWidget*>(tipo_cartao_credito), static_cast<QWidget*>(ListaParcelasCartao),
-                       static_cast<QWidget*>(antecipacao), static_cast<QWidget*>(ListaParcelasCheque)}) {
+                       static_cast<QWidget*>(antecipacao), static_cast<QWidget*>(ListaParcelasCheque),
+                       static_cast<QWidget*>(GridCheques)}) {
         w->setVisible(controlarCartoes_);
         if (auto* r = f->labelForField(w)) r->setVisible(controlarCartoes_);
     }
@@ -200,6 +197,53 @@ void TFrmRecebimentoConta2::CalcularTotal()
                 antecipacao->isChecked());
     }
     Total_Recebe_cartao->DefinirValor(liquido);
+    if (controlarCartoes_ && p.chequePre != chequePreGerado_) GerarParcelasCheque();
+}
+
+void TFrmRecebimentoConta2::GerarParcelasCheque()
+{
+    chequePreGerado_ = cheque_pre->Valor();
+    cheques_.GerarParcelas(chequePreGerado_, ListaParcelasCheque->value(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    mostrarParcelasCheque();
+}
+
+void TFrmRecebimentoConta2::mostrarParcelasCheque()
+{
+    mostrandoCheques_ = true;
+    const auto& ps = cheques_.Parcelas();
+    GridCheques->setRowCount(static_cast<int>(ps.size()));
+    for (int r = 0; r < GridCheques->rowCount(); ++r) {
+        const auto& c = ps[static_cast<size_t>(r)];
+        auto* venc = new QTableWidgetItem(c.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        venc->setFlags(venc->flags() & ~Qt::ItemIsEditable);
+        GridCheques->setItem(r, 0, venc);
+        GridCheques->setItem(r, 1, new QTableWidgetItem(c.valor.toStringBR(2, true)));
+        auto* botao = new QPushButton(c.dados ? c.titular : QStringLiteral("Cheque..."), GridCheques);
+        botao->setAutoDefault(false);
+        connect(botao, &QPushButton::clicked, this, [this, r] { CadastrarChequeParcela(r); });
+        GridCheques->setCellWidget(r, 2, botao);
+    }
+    mostrandoCheques_ = false;
+}
+
+void TFrmRecebimentoConta2::valorParcelaEditado(int linha, int coluna)
+{
+    if (mostrandoCheques_ || coluna != 1) return;
+    bool ok = false;
+    const Currency novo = Currency::fromString(GridCheques->item(linha, coluna)->text(), &ok);
+    cheques_.EditarValor(linha, ok ? novo : Currency());
+    // shown again as kept: the new values, or the old ones when refused
+    QMetaObject::invokeMethod(this, [this] { mostrarParcelasCheque(); }, Qt::QueuedConnection);
+}
+
+bool TFrmRecebimentoConta2::CadastrarChequeParcela(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(cheques_.Parcelas().size())) return false;
+    GridCheques->setCurrentCell(indice, 1);
+    TFrmRecebimentoConta5 janela(cheques_, indice, this);
+    const bool ok = funcoes::ExecutarModal(janela) == QDialog::Accepted;
+    mostrarParcelasCheque();
+    return ok;
 }
 
 void TFrmRecebimentoConta2::DataPreAlterada()
@@ -246,31 +290,43 @@ void TFrmRecebimentoConta2::ConfirmarClick()
         funcoes::Alerta(QStringLiteral("Impossível Deixar Débito no Recebimento !"));
         return;
     }
-    if (controlarCartoes_ && perguntaChequePre_ && cheque_pre->Valor().roundTo(2) > Currency()) {
-        if (titular->text().trimmed().isEmpty()) {
-            titular->setFocus();
-            funcoes::Alerta(QStringLiteral("Nome Do Titular não Foi informado !"));
-            return;
+    if (controlarCartoes_ && !confirmarCheques()) return;
+    Confirma = true;
+    accept();
+}
+
+bool TFrmRecebimentoConta2::confirmarCheques()
+{
+    const Currency pre = cheque_pre->Valor().roundTo(2);
+    if (pre <= Currency()) return true;
+    if (perguntaChequePre_) {
+        const QDate data = QDate::fromString(DataPre->text(), QStringLiteral("dd/MM/yyyy"));
+        TFrmRecebimentoConta3 entrada(cheques_, cheque_pre->Valor(),
+                                      data.isValid() || cheques_.Parcelas().empty() ? data
+                                                                                   : cheques_.Parcelas().front().vencimento,
+                                      parametros_.Texto(QStringLiteral("repete_cheque_pre")).trimmed().toUpper() ==
+                                          QLatin1String("S"),
+                                      this);
+        const bool confirmou = mostrarChequesDeclarados
+                                   ? mostrarChequesDeclarados(entrada)
+                                   : funcoes::ExecutarModal(entrada) == QDialog::Accepted && entrada.Confirma;
+        if (!confirmou || !entrada.Confirma) return false;
+        if (cheques_.TotalDeclarado().roundTo(2) != pre) {
+            if (funcoes::Pergunta(kDiferencaChequesPre)) ConfirmarClick();
+            return false;
         }
     }
     const bool obrigaCheque = parametros_.Texto(QStringLiteral("obriga_cadastro_cheque")).trimmed().toUpper() ==
                               QLatin1String("S");
-    if (controlarCartoes_ && obrigaCheque && cheque_pre->Valor().roundTo(2) > Currency() &&
-        (titular->text().trimmed().isEmpty() || cpf_cnpj->text().trimmed().isEmpty())) {
-        (titular->text().trimmed().isEmpty() ? titular : cpf_cnpj)->setFocus();
-        funcoes::Alerta(QStringLiteral("Cheque não cadastrado, Verifique!"));
-        return;
-    }
-    if (controlarCartoes_ && cheque_pre->Valor().roundTo(2) > Currency() && !cpf_cnpj->text().trimmed().isEmpty()) {
-        const QString recusa = ConferirDocumentoTitular(cpf_cnpj->text());
-        if (!recusa.isEmpty()) {
-            cpf_cnpj->setFocus();
-            funcoes::Alerta(recusa);
-            return;
+    if (obrigaCheque) {
+        const int falta = cheques_.PrimeiraSemDados();
+        if (falta >= 0) {
+            funcoes::Alerta(kChequeNaoCadastrado);
+            CadastrarChequeParcela(falta);
+            return false;
         }
     }
-    Confirma = true;
-    accept();
+    return true;
 }
 
 Pagamento TFrmRecebimentoConta2::Resultado() const
@@ -305,23 +361,8 @@ Pagamento TFrmRecebimentoConta2::Resultado() const
         }
     }
     if (p.chequePre > Currency()) {
-        const bool comDados = !titular->text().trimmed().isEmpty();
-        for (const auto& c : PagamentoVenda::ChequesPreDatados(p.chequePre, ListaParcelasCheque->value(), hoje)) {
-            ParcelaCheque pc;
-            pc.vencimento = c.vencimento;
-            pc.valor = c.valor;
-            pc.titular = titular->text().trimmed().toUpper();
-            pc.cpfCnpjTitular = cpf_cnpj->text().trimmed();
-            if (const auto n = numeroPagamento(banco)) pc.numeroBanco = static_cast<int>(*n);
-            if (const auto n = numeroPagamento(agencia)) pc.agencia = static_cast<int>(*n);
-            if (const auto n = numeroPagamento(cheque)) pc.numeroCheque = static_cast<int>(*n);
-            pc.dados = comDados;
-            p.parcelasCheque.push_back(pc);
-        }
-        if (comDados)
-            p.cheques.push_back({titular->text().trimmed().toUpper(), cpf_cnpj->text().trimmed().toUpper(),
-                                 numeroPagamento(banco), numeroPagamento(agencia), numeroPagamento(conta),
-                                 numeroPagamento(cheque), p.chequePre, p.parcelasCheque.front().vencimento});
+        p.parcelasCheque = cheques_.ParcelasDoPagamento();
+        p.cheques = cheques_.Declarados();
     }
     return p;
 }

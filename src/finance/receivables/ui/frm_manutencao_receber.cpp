@@ -7,6 +7,7 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
 
 #include <QApplication>
@@ -18,8 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -85,17 +86,18 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     filtro->button(1)->setChecked(true);
     incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
     excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);
+    pesquisar = new QPushButton(QStringLiteral("[F6] - Pesquisar"), this);
+    produtos = new QPushButton(QStringLiteral("[F9] - Produtos"), this);
     imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     topo->addStretch();
     topo->addWidget(incluir);
     topo->addWidget(excluir);
+    topo->addWidget(pesquisar);
+    topo->addWidget(produtos);
     topo->addWidget(imprimir);
     GridReceber = new QTableView(this);
     modelo = new ModeloManutencao(db, this);
-    modelo->receberPeloManutencao =
-        funcoes::ValorSQL(QStringLiteral("SELECT receber_pelo_manutencao FROM parametros_caixa WHERE estacao = :pEst"),
-                          {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}}, db)
-            .toBool();
+    modelo->receberPeloManutencao = ReceberPeloManutencao(db, funcoes::NumeroEstacao());
     modelo->recusada = [this](const QString& m) {
         funcoes::Alerta(m);
         AbrirQuery();
@@ -110,6 +112,8 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     connect(filtro, &QButtonGroup::idClicked, this, [this] { AbrirQuery(); });
     connect(incluir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::IncluirClick);
     connect(excluir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::ExcluirClick);
+    connect(pesquisar, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::PesquisarClick);
+    connect(produtos, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::ProdutosClick);
     connect(imprimir, &QPushButton::clicked, this, &TFrmManutencaoContasReceber::ImprimirClick);
     AbrirQuery();
 }
@@ -181,6 +185,49 @@ void TFrmManutencaoContasReceber::ImprimirClick()
                                        caixa.Texto(QStringLiteral("outra_impressora")));
 }
 
+void TFrmManutencaoContasReceber::PesquisarClick()
+{
+    shell::ConfigPesquisa c;
+    c.tabela = QStringLiteral("receber");
+    c.chave = QStringLiteral("lancamento");
+    c.titulo = QStringLiteral("Pesquisa De Contas A Receber");
+    c.tipo = shell::TPesquisaDadosTipoPesquisa::pdAvancada;
+    c.filtro = QStringLiteral("1 = 1");
+    c.colunas = QStringLiteral("lancamento, codigo_cliente, nome_cliente, documento_vendas, abc, emissao, vencimento, "
+                               "valor, recebido, data_recebimento, valor_recebido, historico");
+    c.descricoes = {QStringLiteral("Lançamento"), QStringLiteral("Código Cliente"), QStringLiteral("Cliente"),
+                    QStringLiteral("Documento"),  QStringLiteral("ABC"),            QStringLiteral("Emissão"),
+                    QStringLiteral("Vencimento"), QStringLiteral("Valor"),          QStringLiteral("Pago"),
+                    QStringLiteral("Data Recebimento"), QStringLiteral("Valor Recebido"), QStringLiteral("Histórico")};
+    c.colunaPesquisa = QStringLiteral("lancamento");
+    c.nome = QStringLiteral("FrmManutencaoContasReceber");
+    const auto r = shell::ExecutarPesquisa(db_, c, this);
+    if (!r) return;
+    AbrirCliente(r->value(QStringLiteral("codigo_cliente")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
+}
+
+void TFrmManutencaoContasReceber::AbrirCliente(int codigoCliente, int lancamento)
+{
+    modelo->Carregar(SqlDoCliente(codigoCliente));
+    for (int r = 0; r < modelo->rowCount(); ++r)
+        if (modelo->Lancamento(r) == lancamento) {
+            GridReceber->setCurrentIndex(modelo->index(r, 1));
+            break;
+        }
+    GridReceber->setFocus();
+}
+
+void TFrmManutencaoContasReceber::ProdutosClick()
+{
+    const int linha = GridReceber->currentIndex().row();
+    const int lanc = modelo->Lancamento(linha);
+    if (lanc == 0) return;
+    const auto venda = VendaDoReceber(db_, lanc);
+    if (!venda) return;
+    TFrmManutencaoContasReceber2 janela(ProdutosDaVenda(db_, *venda), modelo->Valor(linha, "nome_cliente").toString(), this);
+    funcoes::ExecutarModal(janela);
+}
+
 void TFrmManutencaoContasReceber::keyPressEvent(QKeyEvent* e)
 {
     // A cell's editor is a child of the grid that has the focus.
@@ -189,7 +236,38 @@ void TFrmManutencaoContasReceber::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape && !editando) close();
     else if (e->key() == Qt::Key_F2) IncluirClick();
     else if (e->key() == Qt::Key_F3) ExcluirClick();
+    else if (e->key() == Qt::Key_F6 && !editando) PesquisarClick();
+    else if (e->key() == Qt::Key_F9) ProdutosClick();
     else QWidget::keyPressEvent(e);
+}
+
+TFrmManutencaoContasReceber2::TFrmManutencaoContasReceber2(const std::vector<ProdutoContaReceber>& produtos,
+                                                           const QString& cliente, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmManutencaoContasReceber2"));
+    setWindowTitle(QStringLiteral("Contas A Receber - Produtos") + QStringLiteral(" - Cliente: ") + cliente.trimmed());
+    auto* m = new QStandardItemModel(0, 6, this);
+    m->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("UN"),
+                                  QStringLiteral("Valor UN"), QStringLiteral("QTD"), QStringLiteral("Valor Total")});
+    for (const ProdutoContaReceber& p : produtos) {
+        QList<QStandardItem*> linha;
+        for (const QString& t : {p.codigo, p.nome, p.un, p.valorUn.toStringBR(2, true), p.qtd.toStringBR(2, true),
+                                 p.valorTotal.toStringBR(2, true)}) {
+            auto* i = new QStandardItem(t);
+            linha << i;
+        }
+        for (int c = 3; c < 6; ++c) linha[c]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m->appendRow(linha);
+    }
+    GridProdutos = new QTableView(this);
+    GridProdutos->setModel(m);
+    GridProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridProdutos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(GridProdutos);
+    resize(760, 420);
 }
 
 }  // namespace ContasReceber

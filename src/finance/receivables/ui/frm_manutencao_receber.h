@@ -2,10 +2,12 @@
 // "Manutenção De Contas A Receber": the receivables of a due-date period and state in an editable
 // grid; a cell is written at once, and only over the row as it was listed (otherwise the list is read
 // again and the user told); a receivable added whole through its own window (F2), deleted by F3, a
-// delete refused while a receipt or a bank slip holds the receivable.
+// delete refused while a receipt or a bank slip holds the receivable; F6 lists every receivable of a
+// customer chosen, F9 shows the products of the focused receivable's sale.
 
 #include "finance/receivables/manutencao.h"
 
+#include <QDialog>
 #include <QWidget>
 
 class QButtonGroup;
@@ -34,18 +36,34 @@ public:
     QButtonGroup* filtro;
     QTableView* GridReceber;
     ModeloManutencao* modelo;
-    QPushButton *incluir, *excluir, *imprimir;
+    QPushButton *incluir, *excluir, *pesquisar, *produtos, *imprimir;
 
     void AbrirQuery();
     void IncluirClick();
     void ExcluirClick();
     void ImprimirClick();  // the focused receivable's statement slip and promissory note
+    // "[F6] - Pesquisar": a receivable chosen in the look-up; the grid then lists every receivable of
+    // its customer, on the one chosen.
+    void PesquisarClick();
+    // "[F9] - Produtos": the products of the focused receivable's sale, when it came from one.
+    void ProdutosClick();
+    // Every receivable of the customer listed, the cursor on `lancamento`.
+    void AbrirCliente(int codigoCliente, int lancamento);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QSqlDatabase db_;
+};
+
+// "Contas A Receber - Produtos": the items of a receivable's sale, read-only; Esc closes.
+class TFrmManutencaoContasReceber2 : public QDialog {
+    Q_OBJECT
+public:
+    TFrmManutencaoContasReceber2(const std::vector<ProdutoContaReceber>& produtos, const QString& cliente,
+                                 QWidget* parent = nullptr);
+    QTableView* GridProdutos;
 };
 
 }  // namespace ContasReceber
