@@ -84,6 +84,18 @@ static QByteArray TextoDoEventoImpressaoNFe(const QString& coluna)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The stored letter's event of the note in the store (its column, else its file).
+static QByteArray EventoDaCartaImpressaoNFe(QSqlDatabase db, int numero, int seq, int loja)
+{
+    return TextoDoEventoImpressaoNFe(
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
+                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
+                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
+                           {QStringLiteral(":pLoja"), loja}},
+                          db)
+            .toString());
+}
+
 // Prints (or writes as PDF) the event list the component holds.
 static ResultadoNFe ImprimirEventosImpressaoNFe(RIDOzNFe& nfe, bool pdf, const QString& ok)
 {
@@ -118,13 +130,7 @@ ResultadoNFe TransmissaoNFe::ImprimirCancelamento(int numero)
 ResultadoNFe TransmissaoNFe::ImprimirCartaCorrecao(int numero, int seq, bool pdf)
 {
     const QString naoEncontrado = QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador");
-    const QByteArray evento = TextoDoEventoImpressaoNFe(
-        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
-                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
-                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
-                           {QStringLiteral(":pLoja"), Loja()}},
-                          m_db)
-            .toString());
+    const QByteArray evento = EventoDaCartaImpressaoNFe(m_db, numero, seq, Loja());
     m_nfe.EventoNFe().Evento.Clear();
     if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, naoEncontrado);
@@ -136,13 +142,7 @@ ResultadoNFe TransmissaoNFe::ImprimirCartaCorrecao(int numero, int seq, bool pdf
 ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QString& para, const QString& assunto,
                                                  const QString& mensagem, const QString& copia)
 {
-    const QByteArray evento = TextoDoEventoImpressaoNFe(
-        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
-                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
-                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
-                           {QStringLiteral(":pLoja"), Loja()}},
-                          m_db)
-            .toString());
+    const QByteArray evento = EventoDaCartaImpressaoNFe(m_db, numero, seq, Loja());
     m_nfe.EventoNFe().Evento.Clear();
     if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
