@@ -55,11 +55,15 @@ bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linh
 // written. Its key.
 int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao);
 
-// Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount.
+// Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount;
+// the customer code writes the customer's name with it (EManutencaoRecusada(kCodigoNaoEncontrado)
+// for a code no customer has; a blank code clears both).
 // Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and
 // says kLinhaAlterada.
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor);
 extern const QString kLinhaAlterada;
+// A customer code that no customer has (the code and name stay as they were).
+extern const QString kCodigoNaoEncontrado;
 
 // Deletes the receivable; EManutencaoRecusada while a receipt line not reversed or a bank slip not
 // excluded names it.

@@ -356,4 +356,32 @@ TEST_F(FormasReceber, PesquisaPorClienteEProdutosDaVenda)
     f.produtos->click();
     funcoes::gExecutarModal = nullptr;
     EXPECT_TRUE(titulo.isEmpty());
+
+    // F6 while typing the customer code: the customer chosen by name goes into the row with its name
+    exec("DELETE FROM clientes WHERE codigo IN (1, 2); INSERT INTO clientes (codigo, nome) VALUES (2, 'JOSE SILVA')");
+    const QModelIndex codigo = f.modelo->index(0, coluna(f.modelo, "Código"));
+    f.GridReceber->setCurrentIndex(codigo);
+    f.GridReceber->setFocus();
+    f.GridReceber->edit(codigo);
+    auto* editorCodigo = f.GridReceber->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editorCodigo, nullptr);
+    f.activateWindow();
+    editorCodigo->setFocus();
+    QApplication::processEvents();
+    QString tituloClientes;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        tituloClientes = p->windowTitle();
+        QTest::keyClicks(p->Campo(), QStringLiteral("JOSE"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(editorCodigo, Qt::Key_F6);
+    EXPECT_EQ(tituloClientes, QStringLiteral("Pesquisa De Clientes"));
+    EXPECT_EQ(texto("SELECT codigo_cliente || '|' || nome_cliente FROM receber WHERE lancamento = 4"),
+              QStringLiteral("2|JOSE SILVA"));
+    EXPECT_EQ(f.modelo->index(0, coluna(f.modelo, "Cliente")).data().toString(), QStringLiteral("JOSE SILVA"));
 }

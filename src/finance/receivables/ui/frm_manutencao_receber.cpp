@@ -3,6 +3,7 @@
 #include "cash/comprovantes.h"
 #include "cash/contexto_caixa.h"
 #include "finance/payables/ui/frm_manutencao_pagar.h"
+#include "finance/payables/ui/pesquisa_codigo.h"
 #include "finance/receivables/extrato_promissoria.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -206,6 +207,30 @@ void TFrmManutencaoContasReceber::PesquisarClick()
     AbrirCliente(r->value(QStringLiteral("codigo_cliente")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
 }
 
+QString TFrmManutencaoContasReceber::colunaAtual() const
+{
+    const QModelIndex i = GridReceber->currentIndex();
+    return i.isValid() ? QString::fromLatin1(gradeManutReceber()[static_cast<size_t>(i.column())].coluna) : QString();
+}
+
+void TFrmManutencaoContasReceber::PesquisarCliente()
+{
+    const QModelIndex i = GridReceber->currentIndex();
+    if (!i.isValid() || !(modelo->flags(i) & Qt::ItemIsEditable)) return;
+    // an editor open on the cell is left first (the grid takes the focus back), so the choice is
+    // what gets written
+    GridReceber->setFocus();
+    const auto r = PagamentoContas::PesquisarCodigo(db_, QStringLiteral("clientes"), QStringLiteral("nome"),
+                                                    QStringLiteral("Pesquisa De Clientes"),
+                                                    QStringLiteral("FrmManutencaoContasRecebercodigo_cliente"), this);
+    if (!r) return;
+    const int linha = i.row();
+    const int lanc = modelo->Lancamento(linha);
+    if (!modelo->setData(i, r->value(QStringLiteral("codigo")), Qt::EditRole)) return;
+    const int nova = modelo->LinhaDe(lanc);
+    if (nova >= 0) GridReceber->setCurrentIndex(modelo->index(nova, modelo->Coluna("documento_vendas")));
+}
+
 void TFrmManutencaoContasReceber::AbrirCliente(int codigoCliente, int lancamento)
 {
     modelo->Carregar(SqlDoCliente(codigoCliente));
@@ -236,6 +261,7 @@ void TFrmManutencaoContasReceber::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape && !editando) close();
     else if (e->key() == Qt::Key_F2) IncluirClick();
     else if (e->key() == Qt::Key_F3) ExcluirClick();
+    else if (e->key() == Qt::Key_F6 && editando && colunaAtual() == QLatin1String("codigo_cliente")) PesquisarCliente();
     else if (e->key() == Qt::Key_F6 && !editando) PesquisarClick();
     else if (e->key() == Qt::Key_F9) ProdutosClick();
     else QWidget::keyPressEvent(e);

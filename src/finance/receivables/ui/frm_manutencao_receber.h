@@ -47,6 +47,8 @@ public:
     void PesquisarClick();
     // "[F9] - Produtos": the products of the focused receivable's sale, when it came from one.
     void ProdutosClick();
+    // F6 on the customer code: the customer chosen by name written into the cell (its name with it).
+    void PesquisarCliente();
     // Every receivable of the customer listed, the cursor on `lancamento`.
     void AbrirCliente(int codigoCliente, int lancamento);
 
@@ -54,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    QString colunaAtual() const;  // the focused cell's column name
     QSqlDatabase db_;
 };
 
