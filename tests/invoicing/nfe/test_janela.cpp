@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <QPlainTextEdit>
@@ -210,7 +211,9 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     ImpressaoComEventosJanela impressao;
     nfe->DANFE = &impressao;
     platform::ScriptedMessageBox caixas;
-    auto m = mesa(*nfe);
+    // the desk over the store's NF-e folder, where the letters' event files go
+    const QString pastaNFe = dir.filePath(QStringLiteral("nfe_cce"));
+    TransmissaoNFe m(db, *diario, *nfe, LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")}, pastaNFe);
     ASSERT_EQ(m.Transmitir(4171).tipo, ResultadoNFe::Tipo::Autorizada);
     ParametrosMesaNFe p{1, cnpj, 35};
     p.assunto = QStringLiteral("Carta de correcao");
@@ -273,6 +276,17 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
         EXPECT_EQ(caixas.last().text, QStringLiteral("Email Enviado!"));
         EXPECT_EQ(c.enviarEmail->text(), QStringLiteral("Enviar Email"));
         EXPECT_TRUE(c.enviarEmail->isEnabled());
+        // a letter whose row lost its XML prints from its event file; without the file it is named
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE correcao_nfe SET arquivo_transmitido = NULL WHERE numero_nota = 4171"),
+                            db);
+        const int impressos = impressao.eventos;
+        c.correcoes->setCurrentCell(0, 0);
+        c.imprimir->click();
+        EXPECT_EQ(impressao.eventos, impressos + 1) << qPrintable(caixas.last().text);
+        c.correcoes->setCurrentCell(1, 0);
+        c.imprimir->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+        EXPECT_EQ(impressao.eventos, impressos + 1);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(&c, &esc);
         EXPECT_FALSE(c.isVisible()) << "Esc closes";
@@ -298,6 +312,12 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     EXPECT_EQ(msg.rcptTo, (std::vector<std::string>{"cliente@example.com", "suporte@example.com"}));
     const std::string nome = "110110" + chave.toStdString() + "01-procEventoNFe.xml";
     EXPECT_NE(msg.data.find(nome), std::string::npos);
+    // the event file written beside the notes' files when mailed, and sent with it
+    const QString arquivo = QDir(pastaNFe).filePath(QStringLiteral("CartaCorrecao/") +
+                                                    QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' +
+                                                    QString::fromStdString(nome));
+    EXPECT_TRUE(QFileInfo::exists(arquivo)) << qPrintable(arquivo);
+    EXPECT_NE(msg.data.find(nome, msg.data.find(nome) + nome.size()), std::string::npos) << "the file as a second attachment";
     const std::string xml = qvrtest::partOf(msg.data, "application/xml");
     EXPECT_NE(xml.find("<xCorrecao>Endereco do destinatario"), std::string::npos) << xml.substr(0, 600);
     EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
