@@ -438,6 +438,7 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
                 QTest::keyClick(&e, Qt::Key_F2);
                 EXPECT_EQ(caixas.last().text, QStringLiteral("Apenas 1 cheque pode ser incluido !"));
                 EXPECT_EQ(e.grade->rowCount(), 1);
+                capturaTela(&e, "recebimento_cheque_declarado");
             }
             QTest::keyClick(&e, Qt::Key_Escape);  // Esc confirms
             return e.Confirma;
@@ -461,6 +462,10 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
         EXPECT_TRUE(ditas.contains(kChequeNaoCadastrado)) << qPrintable(ditas.join(u'|'));
         EXPECT_FALSE(d.Confirma);
         qobject_cast<QPushButton*>(d.GridCheques->cellWidget(2, 2))->click();
+        // with the card and cheque fields shown it still fits the counter's 1366x768 screen
+        EXPECT_LE(d.sizeHint().height(), 700);
+        EXPECT_LE(d.sizeHint().width(), 1366);
+        d.resize(d.sizeHint());
         capturaTela(&d, "recebimento_cheques");
         d.ConfirmarClick();
         return d.Confirma;

@@ -257,11 +257,17 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
             EXPECT_TRUE(c.correcao->toPlainText().isEmpty()) << qPrintable(caixas.last().text);
         }
         EXPECT_EQ(c.sequencia->text(), QStringLiteral("3"));
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            c.grab().save(QDir(pasta).filePath(QStringLiteral("carta_correcao_nova.png")));
+        }
         EXPECT_EQ(impressao.eventos, 2) << "each letter printed once sent";
         c.paginas->setCurrentIndex(1);
         for (int r = 0; r < c.correcoes->rowCount(); ++r)
             lista << c.correcoes->item(r, 0)->text() + u'|' + c.correcoes->item(r, 1)->text() + u'|' +
                          c.correcoes->item(r, 3)->text() + u'|' + c.correcoes->item(r, 4)->text();
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+            c.grab().save(QDir(pasta).filePath(QStringLiteral("carta_correcao_lista.png")));
         // the first letter mailed (its PDF by the report print)
         {
             RIDOzNFeDANFeRL danfe;

@@ -65,8 +65,10 @@ TFrmRecebimentoConta3::TFrmRecebimentoConta3(ChequesRecebimento& cheques, Curren
                                       QStringLiteral("Cheque"), QStringLiteral("Valor"), QStringLiteral("Data Pré")});
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade->horizontalHeader()->setStretchLastSection(true);
+    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grade->verticalHeader()->setVisible(false);
     grade->setMinimumHeight(120);
+    setMinimumWidth(640);
 
     incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
     excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);

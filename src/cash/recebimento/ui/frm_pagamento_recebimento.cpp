@@ -142,8 +142,11 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
     GridCheques->setObjectName(QStringLiteral("GridCheques"));
     GridCheques->setHorizontalHeaderLabels(
         {QStringLiteral("Vencimento"), QStringLiteral("Valor da Parcela a Receber"), QStringLiteral("Cheque")});
-    GridCheques->horizontalHeader()->setStretchLastSection(true);
+    GridCheques->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    GridCheques->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridCheques->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     GridCheques->verticalHeader()->setVisible(false);
+    GridCheques->setMinimumWidth(420);
     GridCheques->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
     GridCheques->setMinimumHeight(150);
@@ -217,11 +220,18 @@ void TFrmRecebimentoConta2::mostrarParcelasCheque()
         auto* venc = new QTableWidgetItem(c.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
         venc->setFlags(venc->flags() & ~Qt::ItemIsEditable);
         GridCheques->setItem(r, 0, venc);
-        GridCheques->setItem(r, 1, new QTableWidgetItem(c.valor.toStringBR(2, true)));
-        auto* botao = new QPushButton(c.dados ? c.titular : QStringLiteral("Cheque..."), GridCheques);
-        botao->setAutoDefault(false);
-        connect(botao, &QPushButton::clicked, this, [this, r] { CadastrarChequeParcela(r); });
-        GridCheques->setCellWidget(r, 2, botao);
+        auto* valor = new QTableWidgetItem(c.valor.toStringBR(2, true));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridCheques->setItem(r, 1, valor);
+        // one button per row, kept while the row is: only its text follows the cheque's data
+        auto* botao = qobject_cast<QPushButton*>(GridCheques->cellWidget(r, 2));
+        if (!botao) {
+            botao = new QPushButton(GridCheques);
+            botao->setAutoDefault(false);
+            connect(botao, &QPushButton::clicked, this, [this, r] { CadastrarChequeParcela(r); });
+            GridCheques->setCellWidget(r, 2, botao);
+        }
+        botao->setText(c.dados ? QStringLiteral("Cheque nº %1").arg(c.numeroCheque) : QStringLiteral("Cadastrar..."));
     }
     mostrandoCheques_ = false;
 }

@@ -43,8 +43,8 @@ TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& mesa, int numero, Env
     });
     resize(900, 560);
 
-    // the letters the last consultation brought are kept before the sequence is shown
-    m_mesa.GuardarCartasDaConsulta(m_numero);
+    // the letters another program sent are stored by the note's consultation (the desk's
+    // "Consultar"), never from an answer about another note
     const NotaDaCarta n = m_mesa.DadosDaCarta(m_numero);
     cpfCnpj->setText(n.cpfCnpj);
     razaoSocial->setText(n.razaoSocial);
@@ -93,7 +93,9 @@ QWidget* TFrmCartaCorrecaoNfe::paginaCorrecoes()
     correcoes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     correcoes->setSelectionBehavior(QAbstractItemView::SelectRows);
     correcoes->setSelectionMode(QAbstractItemView::SingleSelection);
-    correcoes->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < 4; ++c) correcoes->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    correcoes->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    correcoes->verticalHeader()->setVisible(false);
     v->addWidget(correcoes, 1);
     auto* botoes = new QHBoxLayout;
     gerarPdf = new QPushButton(QStringLiteral("Gerar PDF"), p);
