@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -332,6 +333,13 @@ TEST_F(FormasReceber, PesquisaPorClienteEProdutosDaVenda)
     for (int r = 0; r < f.modelo->rowCount(); ++r) lancamentos << QString::number(f.modelo->Lancamento(r));
     EXPECT_EQ(lancamentos, (QStringList{"1", "2", "3"})) << "every receivable of MARIA, the old received one too";
     EXPECT_EQ(f.modelo->Lancamento(f.GridReceber->currentIndex().row()), 3);
+    EXPECT_EQ(f.rodape->text(), QStringLiteral("Valor: 130,00    Valor Recebido: R$ 0,00    Últ. Recebto Parcial: 0,00"));
+    // a row whose password was fetched stands out in white on green
+    exec("UPDATE receber SET buscou_senha = 'S' WHERE lancamento = 3");
+    f.AbrirCliente(1, 3);
+    const QModelIndex senha = f.modelo->index(f.modelo->LinhaDe(3), 0);
+    EXPECT_EQ(senha.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(f.modelo->index(f.modelo->LinhaDe(1), 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
 
     QString titulo;
     QStringList linhas;

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -65,6 +66,25 @@ ModeloManutencao::ModeloManutencao(QSqlDatabase db, QObject* parent)
     };
 }
 
+QVariant ModeloManutencao::data(const QModelIndex& i, int role) const
+{
+    if (i.isValid() && (role == Qt::BackgroundRole || role == Qt::ForegroundRole) &&
+        Valor(i.row(), "buscou_senha").toString().trimmed().toUpper() == QLatin1String("S"))
+        return role == Qt::BackgroundRole ? QColor(0xC0, 0xDC, 0xC0) : QColor(Qt::white);
+    return ModeloGradeVersao::data(i, role);
+}
+
+ModeloManutencao::Somas ModeloManutencao::Somar() const
+{
+    Somas s;
+    for (int r = 0; r < rowCount(); ++r) {
+        s.valor += Currency::fromString(Valor(r, "valor").toString());
+        s.valorRecebido += Currency::fromString(Valor(r, "valor_recebido").toString());
+        s.valorParc += Currency::fromString(Valor(r, "valor_parc").toString());
+    }
+    return s;
+}
+
 TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidget* parent) : QWidget(parent), db_(db)
 {
     setObjectName(QStringLiteral("FrmManutencaoContasReceber"));
@@ -105,9 +125,20 @@ TFrmManutencaoContasReceber::TFrmManutencaoContasReceber(QSqlDatabase db, QWidge
     };
     GridReceber->setModel(modelo);
     GridReceber->setSelectionBehavior(QAbstractItemView::SelectRows);
+    rodape = new QLabel(this);
+    rodape->setObjectName(QStringLiteral("rodape"));
+    rodape->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* v = new QVBoxLayout(this);
     v->addLayout(topo);
     v->addWidget(GridReceber, 1);
+    v->addWidget(rodape);
+    connect(GridReceber->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        UFuncoesCaixa::Host().AtualizarBarraStatus(colunaAtual() == QLatin1String("codigo_cliente")
+                                                       ? QStringLiteral("Tecle [F6] Para Pesquisar")
+                                                       : QString());
+    });
+    connect(modelo, &QAbstractItemModel::modelReset, this, &TFrmManutencaoContasReceber::mostrarSomas);
+    connect(modelo, &QAbstractItemModel::dataChanged, this, &TFrmManutencaoContasReceber::mostrarSomas);
     connect(Ini, &QLineEdit::editingFinished, this, &TFrmManutencaoContasReceber::AbrirQuery);
     connect(Fim, &QLineEdit::editingFinished, this, &TFrmManutencaoContasReceber::AbrirQuery);
     connect(filtro, &QButtonGroup::idClicked, this, [this] { AbrirQuery(); });
@@ -205,6 +236,13 @@ void TFrmManutencaoContasReceber::PesquisarClick()
     const auto r = shell::ExecutarPesquisa(db_, c, this);
     if (!r) return;
     AbrirCliente(r->value(QStringLiteral("codigo_cliente")).toInt(), r->value(QStringLiteral("lancamento")).toInt());
+}
+
+void TFrmManutencaoContasReceber::mostrarSomas()
+{
+    const auto s = modelo->Somar();
+    rodape->setText(QStringLiteral("Valor: %1    Valor Recebido: R$ %2    Últ. Recebto Parcial: %3")
+                        .arg(s.valor.toStringBR(2, true), s.valorRecebido.toStringBR(2, true), s.valorParc.toStringBR(2, true)));
 }
 
 QString TFrmManutencaoContasReceber::colunaAtual() const

@@ -11,20 +11,28 @@
 #include <QWidget>
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 
 namespace ContasReceber {
 
-// The receivables grid: a received row on green; "Recebido" and "Data Recebto" only by the station's
-// setting.
+// The receivables grid: a received row on green, an open one on orange, a row whose password was
+// fetched ("Buscou Senha" 'S') on green with white text; "Recebido" and "Data Recebto" only by the
+// station's setting.
 class ModeloManutencao : public Financeiro::ModeloGradeVersao {
     Q_OBJECT
 public:
     explicit ModeloManutencao(QSqlDatabase db, QObject* parent = nullptr);
     void Carregar(const ConsultaManutencao& c) { ModeloGradeVersao::Carregar(c.sql, c.parametros); }
+    QVariant data(const QModelIndex& i, int role) const override;
     bool receberPeloManutencao = false;
+    // The footer's sums of the rows listed: "Valor", "Valor Recebido", "Últ. Recebto Parcial".
+    struct Somas {
+        Currency valor, valorRecebido, valorParc;
+    };
+    Somas Somar() const;
 };
 
 class TFrmManutencaoContasReceber : public QWidget {
@@ -37,6 +45,7 @@ public:
     QTableView* GridReceber;
     ModeloManutencao* modelo;
     QPushButton *incluir, *excluir, *pesquisar, *produtos, *imprimir;
+    QLabel* rodape;  // the sums of the rows listed
 
     void AbrirQuery();
     void IncluirClick();
@@ -57,6 +66,7 @@ protected:
 
 private:
     QString colunaAtual() const;  // the focused cell's column name
+    void mostrarSomas();
     QSqlDatabase db_;
 };
 
