@@ -4,9 +4,9 @@
 #include "apoio_recebimento.h"
 
 #include "cash/funcoes_caixa.h"
-#include "cash/recebimento/ui/frm_cheques_recebimento.h"
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 #include "finance/cheques/baixa_cheques.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
@@ -398,7 +398,8 @@ TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
     QStringList titulos, titularesOferecidos, bancosOferecidos;
     int aberta = 0;
     funcoes::gExecutarModal = [&](QDialog& d) {
-        auto& c = dynamic_cast<TFrmRecebimentoConta5&>(d);
+        auto& c = dynamic_cast<PagamentoVenda::TFrmInclusaoVendas3&>(d);
+        EXPECT_EQ(c.objectName(), QStringLiteral("FrmRecebimentoConta5"));
         titulos << c.windowTitle();
         titularesOferecidos << c.Campo(QStringLiteral("TITULAR"))->text();
         bancosOferecidos << c.Campo(QStringLiteral("NUMERO_BANCO"))->text();

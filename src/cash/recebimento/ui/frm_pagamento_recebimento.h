@@ -4,10 +4,11 @@
 // form and the customer's purchase credit, the change or the debt left, and, at a station that
 // controls cards and cheques, the card's kind, brand and instalments and the pre-dated cheque
 // instalments, each with its own cheque (its window from the grid's button), and the cheque declared
-// in the cheque entry. The money rules are the sale payment's, the cheques' ChequesRecebimento's.
+// in the cheque entry (TFrmRecebimentoConta3); the cheque of one instalment has its own window
+// ("Recebimento Conta / Cadastro Cheque"). The money rules are the sale payment's, the cheques'
+// ChequesRecebimento's.
 
 #include "cash/contexto_caixa.h"
-#include "cash/recebimento/cheques_recebimento.h"
 #include "cash/recebimento/recebe_conta.h"
 #include "shell/ui/editor_valor.h"
 
@@ -25,10 +26,34 @@ class QSpinBox;
 class QTableWidget;
 
 namespace RecebimentoConta {
-class TFrmRecebimentoConta3;
-}
 
-namespace RecebimentoConta {
+// "Recebimento De Conta": the cheques declared for the pre-dated amount.
+class TFrmRecebimentoConta3 : public QDialog {
+    Q_OBJECT
+public:
+    // valor, dataPre: what the payment dialog offers; repeteCheque: repete_cheque_pre = 'S' (after an
+    // inclusion only the good-for date is cleared).
+    TFrmRecebimentoConta3(ChequesRecebimento& cheques, Currency valor, const QDate& dataPre, bool repeteCheque,
+                          QWidget* parent = nullptr);
+
+    QLineEdit *titular, *cpf_cnpj, *banco, *agencia, *conta, *cheque, *data_pre;
+    funcoes::EditorValor* valor;
+    QTableWidget* grade;
+    QPushButton *incluir, *excluir, *confirmar, *cancelar;
+    bool Confirma = false;
+    bool RepeteCheque = false;
+
+    void IncluirClick();
+    void ExcluirClick();
+    void ConfirmarClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void mostrarGrade();
+    ChequesRecebimento& cheques_;
+};
 
 class TFrmRecebimentoConta2 : public QDialog {
     Q_OBJECT
