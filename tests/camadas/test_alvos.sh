@@ -7,7 +7,7 @@ raiz=$(cd "${1:?raiz do repositório}" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 p=$tmp/projeto
-for d in src/platform src/platform/pg src/fiscal src/banking src/shell tests/apoio; do
+for d in src/platform src/platform/pg src/fiscal src/banking src/shell src/sales src/orders tests/apoio; do
   mkdir -p "$p/$d"
   : > "$p/$d/vazio.cpp"
 done
@@ -16,7 +16,7 @@ cmake_minimum_required(VERSION 3.25)
 project(camadas LANGUAGES CXX)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql PrintSupport)
 include($raiz/cmake/Camadas.cmake)
-foreach(d src/platform src/platform/pg src/fiscal src/banking src/shell tests/apoio)
+foreach(d src/platform src/platform/pg src/fiscal src/banking src/shell src/sales src/orders tests/apoio)
   add_subdirectory(\${d})
 endforeach()
 qvr_checar_camadas()
@@ -63,6 +63,19 @@ elseif(CASO STREQUAL "plataforma_no_fiscal")
   target_link_libraries(qvr_platform PRIVATE qvr_fiscal_framework)
 endif()
 FIM
+mkdir -p "$p/tests/camadas"
+cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/pendentes-ligacoes.txt" "$p/tests/camadas/"
+cat > "$p/src/sales/CMakeLists.txt" <<'FIM'
+add_library(qvr_sales_screen STATIC vazio.cpp)
+target_link_libraries(qvr_sales_screen PUBLIC qvr_shell)
+if(CASO STREQUAL "vendas_ligam_pedidos")
+  target_link_libraries(qvr_sales_screen PUBLIC qvr_orders)
+endif()
+FIM
+cat > "$p/src/orders/CMakeLists.txt" <<'FIM'
+add_library(qvr_orders STATIC vazio.cpp)
+target_link_libraries(qvr_orders PUBLIC qvr_sales_screen)
+FIM
 cat > "$p/tests/apoio/CMakeLists.txt" <<'FIM'
 add_library(qvr_test_apoio STATIC vazio.cpp)
 target_link_libraries(qvr_test_apoio PUBLIC qvr_shell)
@@ -85,6 +98,7 @@ casos=(
   "banco_liga_teste|qvr_banking liga qvr_test_apoio, um alvo de tests/"
   "programa_liga_teste|qvr liga qvr_test_apoio, um alvo de tests/"
   "plataforma_no_fiscal|qvr_platform (src/platform) compila com qvr_fiscal_framework, de um andar acima"
+  "vendas_ligam_pedidos|qvr_sales_screen (src/sales) liga qvr_orders (src/orders), fora do desenho das áreas"
 )
 falhas=0
 for c in "${casos[@]}"; do
