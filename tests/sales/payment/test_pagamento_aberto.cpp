@@ -900,11 +900,11 @@ TEST_F(PagamentoTeste, ExclusaoDeItemPedeOMesmoDireitoEmTodaEntrada)
         QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     }
     ASSERT_EQ(tela->Venda().Itens().size(), 8u);
-    // the item number asked by Ctrl+F1 and its menu entry
+    // the item number asked by Ctrl+F1 and its menu entry: the first item left
     const auto antes = funcoes::gExecutarModal;
-    funcoes::gExecutarModal = [](QDialog& d) {
+    funcoes::gExecutarModal = [this](QDialog& d) {
         const auto campos = d.findChildren<QLineEdit*>();
-        if (!campos.isEmpty()) campos.first()->setText(QStringLiteral("1"));
+        if (!campos.isEmpty()) campos.first()->setText(QString::number(tela->Venda().Itens().front().linha.numItem));
         d.accept();
         return int(QDialog::Accepted);
     };
@@ -1505,6 +1505,8 @@ TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
     QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
     ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    // the screen settled (its deferred activation done), as it stands when a cashier pays
+    QTest::qWait(50);
     QString digitado;
     bool aberto = false;
     QTimer::singleShot(0, [&] {
@@ -1516,7 +1518,7 @@ TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
         // whatever is left open is closed, so that a fault fails here and does not hang
         if (auto* d = pagamentoAberto()) d->done(QDialog::Rejected);
     });
-    QTest::keyClick(janela, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(aberto);
     EXPECT_EQ(digitado, QStringLiteral("50"));
     EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco FROM vendas1")),
@@ -1528,14 +1530,21 @@ TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
     // the quantity of the last item, "3" typed behind the key that asks it
     QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
     QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    QTest::qWait(50);
+    QString quantidade;
     QTimer::singleShot(0, [&] {
-        for (Qt::Key k : {Qt::Key_3, Qt::Key_Return}) QTest::keyClick(janela, k);
+        for (Qt::Key k : {Qt::Key_3}) QTest::keyClick(janela, k);
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) quantidade = e->text();
+        // Enter goes on to "Confirmar", Enter again presses it
+        QTest::keyClick(janela, Qt::Key_Return);
+        QTest::keyClick(janela, Qt::Key_Return);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
     });
     t->ComandoItem(QStringLiteral("Alterarquantidadedoltimoitem1"));
+    EXPECT_EQ(quantidade, QStringLiteral("3"));
     ASSERT_EQ(t->Venda().Itens().size(), 1u);
-    EXPECT_EQ(t->Venda().Itens()[0].linha.qtd, Decimal::fromInt(3));
+    EXPECT_EQ(t->Venda().Itens()[0].linha.qtd.toShortString(), QStringLiteral("3"));
     t->close();
 }
 

@@ -1,4 +1,5 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/bancodados.h"
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/farmacia_popular_tela.h"
@@ -908,6 +909,9 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
             [this] { opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); });
     connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
     venda_->aoMudar = [this] { Atualizar(); };
+    // the server back: said where the cashier looks
+    if (BancoDados)
+        connect(BancoDados, &TBancoDados::Reconectado, this, [this] { Informar(TBancoDados::MensagemReconectado()); });
     codigo_->installEventFilter(this);
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
@@ -961,8 +965,12 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
                              f->Preparar();
                              if (codigo <= 0) {
                                  // a new customer, typed from its name: the walk-in one is never renamed
+                                 f->MostrarCadastro();
                                  if (QPushButton* b = f->Botao(QStringLiteral("incluir"))) b->click();
-                                 if (QWidget* nome = f->Editor(QStringLiteral("nome"))) nome->setFocus();
+                                 // once the window shows, whatever it focuses on its own first
+                                 QTimer::singleShot(0, f, [f] {
+                                     if (QWidget* nome = f->Editor(QStringLiteral("nome"))) nome->setFocus();
+                                 });
                                  return;
                              }
                              f->CampoPesquisa()->setCurrentIndex(0);
@@ -1228,11 +1236,30 @@ void TFrmInclusaoVendas::IncluirCodigo()
     const QString texto = codigo_->text().trimmed();
     codigo_->clear();
     if (texto.isEmpty()) return;
-    try {
+    const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
+    };
+    try {
+        incluir();
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // the server went away or came back since the last statement: the connection is made
+        // again at once and the code read once more, so that the scan is not lost
+        QString fora;
+        const auto retomada = BancoDados && BancoDados->Conexao().connectionName() == db_.connectionName()
+                                  ? BancoDados->RetomarConexao(&fora)
+                                  : TBancoDados::Retomada::Viva;
+        if (retomada == TBancoDados::Retomada::Reaberta) {
+            try {
+                incluir();
+            } catch (const std::exception& e2) {
+                funcoes::Erro(funcoes::MensagemErroUsuario(e2));
+            }
+        } else if (retomada == TBancoDados::Retomada::Fora) {
+            funcoes::Erro(fora);
+        } else {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        }
     }
     codigo_->setFocus();
 }
