@@ -1,5 +1,4 @@
 #include "shell/principal/ui/frmbloqueio.h"
-#include "shell/ui/modal.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
@@ -322,9 +321,7 @@ bool LiberarAcao(const QString& acao)
     f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, vUserControl() ? vUserControl()->Login() : QString(),
                  QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"), acao);
     if (vUserControl()) vUserControl()->Log(QStringLiteral("Liberação de senha"), 1);
-    // asked right behind the key of the action: what is typed as it opens is its own
-    f.setWindowState(Qt::WindowFullScreen);
-    return funcoes::ExecutarModalDigitado(f) == QDialog::Accepted;
+    return ExibirTelaBloqueio(f) == QDialog::Accepted;
 }
 
 }  // namespace shell
