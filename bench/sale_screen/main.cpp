@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -111,37 +112,32 @@ int main(int argc, char** argv)
         std::fclose(f);
         const int viagens = qvrbench::ViagensDoRastro(traco.fileName());
 
-        std::vector<double> tempos, primeiros, duzentesimos;
-        venda.LimparVenda();
-        venda.IniciarVenda(false);
-        for (int i = 0; i < entradas; ++i) {
-            if (venda.Itens().size() == 200) {
-                venda.LimparVenda();
-                venda.IniciarVenda(false);
+        std::vector<double> tempos, primeiros, duzentesimos, gtins;
+        // `entradas` entries of the codes given, in sales of at most 200 items; each entry's time
+        const auto entrar = [&](const std::function<QString()>& proximo, const std::function<void(double)>& anotar) {
+            venda.LimparVenda();
+            venda.IniciarVenda(false);
+            for (int i = 0; i < entradas; ++i) {
+                if (venda.Itens().size() == 200) {
+                    venda.LimparVenda();
+                    venda.IniciarVenda(false);
+                }
+                const QString c = proximo();
+                QElapsedTimer t;
+                t.start();
+                venda.IncluirProduto(c);
+                anotar(ms(t));
             }
-            QElapsedTimer t;
-            t.start();
-            venda.IncluirProduto(QString::number(codigo(gerador)));
-            const double d = ms(t);
-            tempos.push_back(d);
-            if (venda.Itens().size() == 1) primeiros.push_back(d);
-            if (venda.Itens().size() == 200) duzentesimos.push_back(d);
-        }
+        };
+        entrar([&] { return QString::number(codigo(gerador)); },
+               [&](double d) {
+                   tempos.push_back(d);
+                   if (venda.Itens().size() == 1) primeiros.push_back(d);
+                   if (venda.Itens().size() == 200) duzentesimos.push_back(d);
+               });
         // A scanned GTIN goes past the code and the references before it is found.
-        std::vector<double> gtins;
-        venda.LimparVenda();
-        venda.IniciarVenda(false);
-        for (int i = 0; i < entradas; ++i) {
-            if (venda.Itens().size() == 200) {
-                venda.LimparVenda();
-                venda.IniciarVenda(false);
-            }
-            const QString gtin = QStringLiteral("789%1").arg(codigo(gerador), 10, 10, QLatin1Char('0'));
-            QElapsedTimer t;
-            t.start();
-            venda.IncluirProduto(gtin);
-            gtins.push_back(ms(t));
-        }
+        entrar([&] { return QStringLiteral("789%1").arg(codigo(gerador), 10, 10, QLatin1Char('0')); },
+               [&](double d) { gtins.push_back(d); });
         if (venda.Itens().empty()) throw std::runtime_error("GTIN não encontrado");
         // Floor: the look-up by code and the row's insert, bare.
         std::vector<double> pisos;
