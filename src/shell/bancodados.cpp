@@ -432,6 +432,7 @@ void TBancoDados::TimerTimer()
         if (!Conectar(&erro)) return;
         semServidor_ = false;
         funcoes::ConexaoReaberta(Conexao());
+        emit Reconectado();
         funcoes::Aviso(kMsgConexaoRestabelecida);
         return;
     }
@@ -450,6 +451,7 @@ void TBancoDados::TimerTimer()
         QString erro2;
         if (Conectar(&erro2)) {
             funcoes::ConexaoReaberta(Conexao());
+            emit Reconectado();
             return;
         }
         funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? ExplicarErro(e1.Message(), config_, pasta_) : erro2) +
@@ -457,6 +459,34 @@ void TBancoDados::TimerTimer()
         semServidor_ = true;
         timer_->start();
     }
+}
+
+const QString& TBancoDados::MensagemReconectado() { return kMsgConexaoRestabelecida; }
+
+TBancoDados::Retomada TBancoDados::RetomarConexao(QString* mensagem)
+{
+    QSqlDatabase db = Conexao();
+    // a posting in progress is failed by its own statements, never reconnected under it
+    if (db.isOpen() && funcoes::ProfundidadeTransacao(db) > 0) return Retomada::Viva;
+    if (db.isOpen() && !semServidor_) {
+        try {
+            funcoes::ExecuteSQL(QStringLiteral("select 1"), db);
+            return Retomada::Viva;
+        } catch (const Exception&) {
+            db.close();
+        }
+    }
+    QString erro;
+    if (Conectar(&erro)) {
+        semServidor_ = false;
+        funcoes::ConexaoReaberta(Conexao());
+        emit Reconectado();
+        return Retomada::Reaberta;
+    }
+    semServidor_ = true;
+    if (timer_ && !timer_->isActive() && thread() == QThread::currentThread()) timer_->start();
+    if (mensagem) *mensagem = kMsgSeguirSemServidor;
+    return Retomada::Fora;
 }
 
 int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int loja)
