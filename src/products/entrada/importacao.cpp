@@ -13,11 +13,16 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <optional>
 
@@ -40,6 +45,7 @@ ENotaJaImportada::ENotaJaImportada(int n, bool l)
       lancada(l)
 {
 }
+const QString kGruposMantidos = QStringLiteral("Grupos não escriturados mantidos no XML da nota: %1.");
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 const QString kSituacaoNaoConsultada = QStringLiteral(
     "A situação da nota %1 na SEFAZ não foi consultada: esta estação não tem certificado digital. Confira na SEFAZ "
@@ -422,17 +428,112 @@ QString TextoCst(const QString& codigo, const QStringList& lista)
     return lista.contains(c) ? QStringLiteral("0") + c : QString();
 }
 
+QString PastaSchemasRecebimento(const QString& configurada)
+{
+    // "nfe-PL_009_V4", "nfe-PL_010_V1.30": the package number orders the sets
+    static const QRegularExpression re(QStringLiteral("^nfe-PL_(\\d+)_"));
+    QDir pasta(configurada);
+    const QRegularExpressionMatch propria = re.match(pasta.dirName());
+    if (!propria.hasMatch() || !pasta.cdUp()) return configurada;
+    QString melhor = configurada;
+    int numero = propria.captured(1).toInt();
+    for (const QFileInfo& d : pasta.entryInfoList({QStringLiteral("nfe-PL_*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QRegularExpressionMatch m = re.match(d.fileName());
+        if (m.hasMatch() && m.captured(1).toInt() > numero && QFileInfo::exists(QDir(d.filePath()).filePath(QStringLiteral("nfe_v4.00.xsd")))) {
+            numero = m.captured(1).toInt();
+            melhor = d.filePath() + u'/';
+        }
+    }
+    return melhor;
+}
+
+namespace {
+
+// The groups of a received note that no entry books (the tax reform's IBS, CBS and IS, the
+// government purchase, the advance payment, ...): kept in the stored XML as they came.
+const QStringList kGruposNaoEscriturados = {
+    QStringLiteral("gCompraGov"),  QStringLiteral("gPagAntecipado"), QStringLiteral("DFeReferenciado"),
+    QStringLiteral("IS"),          QStringLiteral("IBSCBS"),         QStringLiteral("vItem"),
+    QStringLiteral("ISTot"),       QStringLiteral("IBSCBSTot"),      QStringLiteral("vNFTot"),
+    QStringLiteral("agropecuario"), QStringLiteral("infPAA"),       QStringLiteral("tpNFDebito"),
+    QStringLiteral("tpNFCredito"), QStringLiteral("cMunFGIBS"),      QStringLiteral("dPrevEntrega"),
+    QStringLiteral("indBemMovelUsado"), QStringLiteral("indDoacao"),
+};
+
+// The unbooked groups the element holds, in document order, and the element without them (a
+// copy for the schema check only: the stored XML keeps every byte).
+struct GruposRecebidos {
+    QStringList presentes;
+    QByteArray semEles;
+};
+GruposRecebidos gruposNaoEscriturados(const QByteArray& el)
+{
+    GruposRecebidos g;
+    QXmlStreamReader r(el);
+    QXmlStreamWriter w(&g.semEles);
+    int pulando = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && (pulando > 0 || kGruposNaoEscriturados.contains(r.name().toString()))) {
+            if (pulando++ == 0 && !g.presentes.contains(r.name().toString())) g.presentes << r.name().toString();
+            continue;
+        }
+        if (r.isEndElement() && pulando > 0) {
+            --pulando;
+            continue;
+        }
+        if (pulando == 0 && !r.isStartDocument() && !r.isEndDocument()) w.writeCurrentToken(r);
+    }
+    if (r.hasError()) g.semEles.clear();
+    return g;
+}
+
+// A received note is judged by the newest NF-e set the program ships, not by the one it writes with:
+// a supplier on a later layout is no typed entry. A note that still fails only because of groups no
+// entry books is read, those groups named. Empty when valid.
+QString validarRecebida(RIDOzNFe& componente, NotaFiscal& n, QStringList* mantidos)
+{
+    const QByteArray el = ExtrairElementoNFe(n.XMLOriginal().isEmpty() ? n.XMLAssinado() : n.XMLOriginal());
+    if (el.isEmpty()) return QStringLiteral("NFe não encontrada no XML");
+    const QString xsd = PastaSchemasRecebimento(componente.Configuracoes().Arquivos().PathSchemas()) +
+                        QStringLiteral("nfe_v%1.xsd").arg(n.NFe().infNFe.Versao(), 0, 'f', 2);
+    const GruposRecebidos g = gruposNaoEscriturados(el);
+    QString erro;
+    if (componente.SSL().Validar(AnsiString(el), xsd, erro)) {
+        *mantidos = g.presentes;
+        return {};
+    }
+    QString semEles;
+    if (!g.presentes.isEmpty() && !g.semEles.isEmpty() && componente.SSL().Validar(AnsiString(g.semEles), xsd, semEles)) {
+        *mantidos = g.presentes;
+        return {};
+    }
+    return QStringLiteral("Falha na validação dos dados da nota: %1\r\n%2").arg(n.NFe().Ide.nNF).arg(erro);
+}
+
+// Signer, certificate and protocol of a note the schema accepted.
+Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n);
+
+}  // namespace
+
 Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjEmpresa)
 {
     const TNFe& f = n.NFe();
     const QString dest = digitosImp(f.Dest.CNPJCPF);
     if (!f.Dest.idEstrangeiro.trimmed().isEmpty() || dest.size() != 14 || dest != digitosImp(cnpjEmpresa))
         return {Veredito::Recusada, kOutraEmpresa};
-    try {
-        n.Validar();
-    } catch (const Exception& e) {
-        return {Veredito::Recusada, e.Message()};
-    }
+    QStringList mantidos;
+    if (const QString erro = validarRecebida(componente, n, &mantidos); !erro.isEmpty()) return {Veredito::Recusada, erro};
+    Veredito v = verificarAutenticidade(componente, n);
+    v.gruposMantidos = mantidos;
+    return v;
+}
+
+namespace {
+Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n)
+{
+    (void)componente;
+    const TNFe& f = n.NFe();
     const QString chave = n.NumID();
     const QString emitente = digitosImp(f.Emit.CNPJCPF);
     Veredito v;
@@ -482,6 +583,7 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
                     .arg(p.xMotivo)};
     return v;
 }
+}  // namespace
 
 QStringList Divergencias(QSqlDatabase db, const TNFe& f, int numero)
 {
@@ -748,7 +850,7 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
     // Every document is checked before the first is written.
-    std::vector<QString> liberacoes;
+    std::vector<QString> liberacoes, mantidos;
     for (int i = 0; i < notas.Count(); ++i) {
         const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
         if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
@@ -763,6 +865,9 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao
                                  ? QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO: ") + v.motivo
                                  : QString());
+        mantidos.push_back(v.gruposMantidos.isEmpty() ? QString() : kGruposMantidos.arg(v.gruposMantidos.join(QStringLiteral(", "))));
+        if (!mantidos.back().isEmpty())
+            liberacoes.back() += (liberacoes.back().isEmpty() ? QString() : QStringLiteral(" ")) + mantidos.back();
     }
     if (o.consultarChave) {
         // The consultation empties the component's list: the keys first, the file read again after.
@@ -811,6 +916,8 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+        if (!mantidos[i].isEmpty())
+            feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + mantidos[i];
     }
     return feitos;
 }

@@ -346,3 +346,96 @@ TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
     }
     confianca::DefinirPastaPadrao({});
 }
+
+// A note of the tax-reform layout (tests/products/entrada/fixtures/nfe-reforma, provenance in its
+// README). As published its signature and totals are an example's: it reads and passes the schema
+// check, and is refused as not authentic. Edited keeping its layout (totals made to add up, issued
+// now, signed by a test certificate of its issuer, the protocol's digVal that signature's digest),
+// it is imported with the reform's groups named as kept and its XML stored byte for byte.
+TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
+{
+    const QString amostra =
+        qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/products/entrada/fixtures/nfe-reforma/nfe_reforma_tributaria.xml");
+    const QString empresa = QStringLiteral("00127912000129");
+    const QString publicada = importar(amostra, true, true, empresa);
+    EXPECT_TRUE(publicada.contains(QStringLiteral("não é autêntica como recebida"))) << publicada.toStdString();
+    EXPECT_FALSE(publicada.contains(QStringLiteral("Falha na validação"))) << publicada.toStdString();
+
+    QFile f(amostra);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray x = f.readAll();
+    const qsizetype ini = x.indexOf("<ICMSTot>"), fim = x.indexOf("</ICMSTot>");
+    QByteArray tot = x.mid(ini, fim - ini);
+    for (const auto& [de, para] : std::vector<std::pair<const char*, const char*>>{
+             {"<vProd>158106.35<", "<vProd>14.88<"}, {"<vDesc>45.80<", "<vDesc>1.40<"}, {"<vFrete>30.00<", "<vFrete>0.00<"},
+             {"<vSeg>20.00<", "<vSeg>0.00<"}, {"<vOutro>50.00<", "<vOutro>0.00<"}, {"<vST>6640.46<", "<vST>2384.28<"},
+             {"<vNF>164746.81<", "<vNF>2397.76<"}})
+        tot.replace(de, para);
+    x.replace(ini, fim - ini, tot);
+    const QByteArray agora = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).left(19).toLatin1() + "-00:00";
+    x.replace("2025-07-01T10:00:01-00:00", agora).replace("2025-07-01T10:00:02-00:00", agora);
+    const qsizetype ass = x.indexOf("<ns1:Signature"), fimAss = x.indexOf("</ns1:Signature>") + 16;
+    x.remove(ass, fimAss - ass);
+    const qsizetype nfe = x.indexOf("<NFe>"), fimNfe = x.indexOf("</NFe>") + 6;
+    const QByteArray semAssinatura = x.mid(nfe, fimNfe - nfe).replace("<NFe>", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    const QString pfx = certificadoAss(dir, QStringLiteral("contribuinte a"), QStringLiteral("00127786000102"));
+    confiarAss(dir, {dir.filePath(QStringLiteral("contribuinte a.pem"))});
+    RIDOzNFe assinador;
+    configurarAss(assinador, pfx);
+    const QByteArray assinada =
+        semDeclaracao(assinador.SSL().Assinar(AnsiString(semAssinatura), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
+    x.replace(nfe, fimNfe - nfe, assinada);
+    x.replace("<digVal>7LucBm7aw0ntPgHh5Q79LeW6560=</digVal>", "<digVal>" + conteudoAss(assinada, "DigestValue") + "</digVal>");
+    const QString arquivo = dir.filePath(QStringLiteral("reforma.xml"));
+    QFile e(arquivo);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write(x);
+    e.close();
+
+    ASSERT_EQ(importar(arquivo, false, true, empresa), QString());
+    const auto linha = funcoes::ValorSQL(QStringLiteral("SELECT documento || '|' || chave_nfe || '|' || observacoes_interna FROM entrad1"),
+                                         {}, bancoAss())
+                           .toString();
+    EXPECT_EQ(linha, QStringLiteral("664350|15231207933914000154550010006643501427015088|"
+                                    "GRUPOS NÃO ESCRITURADOS MANTIDOS NO XML DA NOTA: GCOMPRAGOV, IS, IBSCBS, ISTOT, IBSCBSTOT, VNFTOT."))
+        << linha.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_xml FROM entrad1"), {}, bancoAss()).toString().toUtf8(), x);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad2"), {}, bancoAss()).toInt(), 1);
+    EXPECT_EQ(PastaSchemasRecebimento(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4/")),
+              qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_010_V1.30/"));
+
+    // where the newest set shipped does not know the groups either (an installation with PL_009
+    // only), the note fails on them alone: still read, the groups named
+    const QString so009 = dir.filePath(QStringLiteral("schemas/nfe-PL_009_V4"));
+    QDir().mkpath(so009);
+    const QDir origem(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    for (const QString& n : origem.entryList(QDir::Files)) QFile::copy(origem.filePath(n), QDir(so009).filePath(n));
+    EXPECT_EQ(PastaSchemasRecebimento(so009 + u'/'), so009 + u'/');
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1"), bancoAss());
+    const auto importar009 = [&](const QString& a) {
+        RIDOzNFe c;
+        configurarAss(c, QString());
+        c.Configuracoes().Arquivos().SetPathSchemas(so009);
+        OpcoesImportacao o;
+        o.cnpjEmpresa = empresa;
+        o.automatico = true;
+        return ImportarArquivo(bancoAss(), c, a, o);
+    };
+    const std::vector<ResultadoImportacao> r = importar009(arquivo);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].aviso.contains(QStringLiteral("mantidos no XML da nota: gCompraGov, IS, IBSCBS, ISTot, IBSCBSTot, vNFTot.")))
+        << r[0].aviso.toStdString();
+    // a fault outside those groups is still a refusal
+    QByteArray quebrada = x;
+    quebrada.replace("<procEmi>0</procEmi>", "<procEmi>0</procEmi><naoPrevisto>1</naoPrevisto>");
+    QFile q(dir.filePath(QStringLiteral("quebrada.xml")));
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    q.write(quebrada);
+    q.close();
+    try {
+        importar009(q.fileName());
+        ADD_FAILURE() << "importada";
+    } catch (const Exception& ex) {
+        EXPECT_TRUE(ex.Message().contains(QStringLiteral("Falha na validação dos dados da nota: 664350"))) << ex.Message().toStdString();
+    }
+}
