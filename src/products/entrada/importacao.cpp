@@ -20,10 +20,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 
 #include <map>
@@ -526,6 +528,7 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
     if (const QString erro = validarRecebida(componente, n, &mantidos); !erro.isEmpty()) return {Veredito::Recusada, erro};
     Veredito v = verificarAutenticidade(componente, n);
     v.gruposMantidos = mantidos;
+    v.chave = n.NumID();
     return v;
 }
 
@@ -559,9 +562,11 @@ Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n)
             return {Veredito::Recusada,
                     QStringLiteral("O certificado de %1 (%2) que assinou a nota %3 não era válido na emissão (%4).")
                         .arg(s.RazaoSocial, assinante, chave, dataHora(f.Ide.dEmi))};
-        if (!a.confiavel())
+        if (!a.confiavel()) {
             v = {Veredito::PrecisaLiberacao, QStringLiteral("Assinatura não confiável da nota %1 (emitente %2): %3.")
                                                  .arg(chave, f.Emit.xNome, a.cadeia.texto())};
+            v.consultarNaSefaz = true;
+        }
     } else {
         v = {Veredito::PrecisaLiberacao,
              QStringLiteral("Assinatura da nota %1 não confere (emitente %2).").arg(chave, f.Emit.xNome)};
@@ -814,6 +819,51 @@ Item NotaSobreDigitado(const Item& digitado, const Item& nota)
     return r;
 }
 
+namespace {
+
+struct Consultada {
+    QString chave, emitente, digest;
+};
+Consultada consultada(NotaFiscal& n) { return {n.NumID(), n.NFe().Emit.xNome, n.NFe().signature.DigestValue.trimmed()}; }
+
+// What the authority says of a key against the document: a refusal (unknown there, another digest,
+// cancelled, denied), the document's own digest and status (confirmada), or neither (motivo: why
+// it could not tell). Its service's faults reach the caller.
+struct RespostaSefaz {
+    QString recusa;
+    bool confirmada = false;
+    QString motivo;
+};
+RespostaSefaz consultarNaSefaz(RIDOzNFe& componente, const Consultada& q)
+{
+    RespostaSefaz r;
+    componente.Consultar(q.chave);
+    TNFeConsulta& c = componente.WebServices().Consulta();
+    const int st = c.cStat;
+    // the authority's digest of what it authorised against the document's own
+    const QString digValSefaz = c.Retorno().protNFe().digVal.trimmed();
+    if (st == 217)
+        r.recusa = QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
+                       .arg(q.chave, q.emitente)
+                       .arg(st)
+                       .arg(c.XMotivo);
+    else if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && !q.digest.isEmpty() && digValSefaz != q.digest)
+        r.recusa = QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da consulta (%3) difere do "
+                                  "DigestValue do documento (%4).")
+                       .arg(q.chave, q.emitente, digValSefaz, q.digest);
+    else if (st == 101 || st == 151 || st == 155)
+        r.recusa = kNotaCancelada.arg(q.chave, q.emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo);
+    else if (st == 110 || st == 301 || st == 302 || st == 303)
+        r.recusa = kNotaCancelada.arg(q.chave, q.emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo);
+    else if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && digValSefaz == q.digest)
+        r.confirmada = true;
+    else
+        r.motivo = st == 0 ? QStringLiteral("sem resposta") : QStringLiteral("%1 - %2").arg(st).arg(c.XMotivo);
+    return r;
+}
+
+}  // namespace
+
 std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
                                                  const OpcoesImportacao& o)
 {
@@ -850,10 +900,55 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
     // Every document is checked before the first is written.
-    std::vector<QString> liberacoes, mantidos;
+    std::vector<Veredito> vereditos;
     for (int i = 0; i < notas.Count(); ++i) {
-        const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
-        if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
+        vereditos.push_back(VerificarNota(componente, notas[i], o.cnpjEmpresa));
+        if (vereditos.back().tipo == Veredito::Recusada) throw EEntrada(vereditos.back().motivo);
+    }
+    // The consultation empties the component's list: the keys first, the file read again after.
+    const int lidas = notas.Count();
+    const auto recarregar = [&] {
+        notas.Clear();
+        carregar();
+        if (notas.Count() != lidas) throw EEntrada(kArquivoInvalido);
+    };
+    // A signer's chain this machine cannot check is put to the authority, with the station's
+    // certificate: its digest and status decide, and the manager's release stands only when it could
+    // not be asked (the reason goes with the release).
+    QSet<QString> consultadas;
+    std::vector<Consultada> aConfirmar;
+    for (int i = 0; i < notas.Count(); ++i)
+        if (vereditos[size_t(i)].consultarNaSefaz) aConfirmar.push_back(consultada(notas[i]));
+    const bool comCertificado = ComCertificado(componente);
+    bool consultou = false;  // even a failed query empties the list
+    for (const Consultada& q : aConfirmar) {
+        auto v = std::find_if(vereditos.begin(), vereditos.end(), [&](const Veredito& x) { return x.chave == q.chave; });
+        RespostaSefaz r;
+        if (!comCertificado) {
+            r.motivo = QStringLiteral("a estação não tem certificado digital para consultá-la");
+        } else {
+            consultou = true;
+            try {
+                r = consultarNaSefaz(componente, q);
+                consultadas.insert(q.chave);
+            } catch (const Exception& e) {
+                r.motivo = e.Message();
+            } catch (const std::exception& e) {
+                r.motivo = QString::fromLocal8Bit(e.what());
+            }
+        }
+        if (!r.recusa.isEmpty()) throw EEntrada(r.recusa);
+        if (r.confirmada) {
+            v->confirmada = QStringLiteral("Nota %1 confirmada na SEFAZ (digVal e situação): %2").arg(q.chave, v->motivo);
+            v->tipo = Veredito::Aceita;
+        } else {
+            v->motivo += QStringLiteral(" A SEFAZ não pôde ser consultada: %1.").arg(r.motivo);
+        }
+    }
+    if (consultou) recarregar();
+    std::vector<QString> liberacoes, mantidos, confirmadas;
+    for (int i = 0; i < notas.Count(); ++i) {
+        const Veredito& v = vereditos[size_t(i)];
         if (v.tipo == Veredito::PrecisaLiberacao) {
             // the release stands only for a manager, whoever the window let through
             std::optional<platform::SessaoUsuario> gerente = o.gerente;
@@ -864,42 +959,19 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         // a note taken without its signature verified says so in the entry
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao
                                  ? QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO: ") + v.motivo
-                                 : QString());
+                                 : v.confirmada);
+        confirmadas.push_back(v.confirmada);
         mantidos.push_back(v.gruposMantidos.isEmpty() ? QString() : kGruposMantidos.arg(v.gruposMantidos.join(QStringLiteral(", "))));
         if (!mantidos.back().isEmpty())
             liberacoes.back() += (liberacoes.back().isEmpty() ? QString() : QStringLiteral(" ")) + mantidos.back();
     }
     if (o.consultarChave) {
-        // The consultation empties the component's list: the keys first, the file read again after.
-        struct Consultada {
-            QString chave, emitente, digest;
-        };
         std::vector<Consultada> chaves;
         for (int i = 0; i < notas.Count(); ++i)
-            chaves.push_back({notas[i].NumID(), notas[i].NFe().Emit.xNome, notas[i].NFe().signature.DigestValue.trimmed()});
-        for (const auto& [chave, emitente, digest] : chaves) {
-            componente.Consultar(chave);
-            TNFeConsulta& c = componente.WebServices().Consulta();
-            const int st = c.cStat;
-            if (st == 217)
-                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
-                                   .arg(chave, emitente)
-                                   .arg(st)
-                                   .arg(c.XMotivo));
-            // the authority's digest of what it authorised against the document's own
-            const QString digValSefaz = c.Retorno().protNFe().digVal.trimmed();
-            if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && !digest.isEmpty() && digValSefaz != digest)
-                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da "
-                                              "consulta (%3) difere do DigestValue do documento (%4).")
-                                   .arg(chave, emitente, digValSefaz, digest));
-            if (st == 101 || st == 151 || st == 155)
-                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo));
-            if (st == 110 || st == 301 || st == 302 || st == 303)
-                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo));
-        }
-        notas.Clear();
-        carregar();
-        if (notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
+            if (!consultadas.contains(notas[i].NumID())) chaves.push_back(consultada(notas[i]));
+        for (const Consultada& q : chaves)
+            if (const RespostaSefaz r = consultarNaSefaz(componente, q); !r.recusa.isEmpty()) throw EEntrada(r.recusa);
+        if (!chaves.empty()) recarregar();
     }
     if (o.confrontar && o.entradaDigitada > 0) {
         // The note against the entry typed from its paper invoice, before anything is written.
@@ -916,8 +988,8 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
-        if (!mantidos[i].isEmpty())
-            feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + mantidos[i];
+        for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)]})
+            if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }
     return feitos;
 }

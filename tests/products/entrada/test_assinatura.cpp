@@ -1,6 +1,7 @@
 // The import's checks of signer and authorisation on notes signed here, at test time, with
 // certificates made by openssl (self-signed, subject "RAZAO SOCIAL:CNPJ").
 #include "fiscal/framework/ssl/confianca.h"
+#include "../../fiscal/nfe/component/componente_fixture.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "support/certificados.h"
@@ -438,4 +439,111 @@ TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
     } catch (const Exception& ex) {
         EXPECT_TRUE(ex.Message().contains(QStringLiteral("Falha na validação dos dados da nota: 664350"))) << ex.Message().toStdString();
     }
+}
+
+// A signer's chain this machine cannot check (the trust folder has the root but not the issuing AC)
+// is put to the loopback authority, which answers the protocol query with the genuine note's digVal:
+// the genuine note is confirmed there and imported without a release; a forged one (item 1 at ten
+// times the quantity and a tenth of the unit cost, every sum kept, re-signed by a self-made
+// look-alike, its digVal the new digest) and a key the authority does not know are refused, release
+// or not; only an authority that cannot be reached lets the manager's release stand, its reason kept.
+class ConfirmacaoNaSefaz : public comptest::Componente {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("confirmacao")); }
+    static QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("confirmacao")); }
+    void SetUp() override
+    {
+        Componente::SetUp();
+        configurar(*nfe, moNFe);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1; DELETE FROM "
+                                           "produto_fornecedor; DELETE FROM produtos; DELETE FROM fornecedores WHERE "
+                                           "cnpj IS NOT NULL"),
+                            banco());
+        const auto& t = qvrtest::trustCerts();
+        pasta = {dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+        pasta.fixadas << QString::fromStdString(t.raizSha256);
+        confianca::PrepararPasta(pasta);
+        QFile::copy(QString::fromStdString(t.path("raiz.pem")), QDir(pasta.caminho).filePath(QStringLiteral("raiz.pem")));
+        confianca::DefinirPastaPadrao(pasta);
+    }
+    void TearDown() override
+    {
+        confianca::DefinirPastaPadrao({});
+        Componente::TearDown();
+    }
+    QString importar(const QString& arquivo, bool liberado, std::vector<ResultadoImportacao>* feitos = nullptr)
+    {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = kEmpresaAss;
+        o.automatico = true;
+        if (liberado) o.gerente = qvrtest::GerenteDeTeste(banco());
+        try {
+            const auto r = ImportarArquivo(banco(), *nfe, arquivo, o);
+            if (feitos) *feitos = r;
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    }
+    int entradas() { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, banco()).toInt(); }
+    confianca::Pasta pasta;
+};
+
+TEST_F(ConfirmacaoNaSefaz, DigValDaSefazDecide)
+{
+    const auto& t = qvrtest::trustCerts();
+    const QString senha = QString::fromStdString(t.senha);
+    const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+    const QString genuinoPfx = QString::fromStdString(t.path("fornecedor.pfx"));
+    const NotaAss genuina = assinarAss(genuinoPfx, 7201, agora, senha);
+    const QByteArray digValGenuino = conteudoAss(genuina.assinado, "DigestValue");
+    const auto dezVezes = [](TNFe& f) {
+        TProd& p = f.Det[0]->Prod;
+        p.qCom = p.qCom * 10;
+        p.qTrib = p.qTrib * 10;
+        p.vUnCom = p.vUnCom / 10;
+        p.vUnTrib = p.vUnTrib / 10;
+    };
+    const NotaAss forjada = assinarAss(QString::fromStdString(t.path("falsa.pfx")), 7201, agora, senha, dezVezes);
+    ASSERT_EQ(forjada.chave, genuina.chave);
+    ASSERT_NE(conteudoAss(forjada.assinado, "vProd"), QByteArray());
+    EXPECT_EQ(conteudoAss(forjada.assinado, "vNF"), conteudoAss(genuina.assinado, "vNF"));
+    const NotaAss desconhecida = assinarAss(genuinoPfx, 7202, agora, senha);
+    aut->registrarAutorizada(genuina.chave, QStringLiteral("12345678000195"), 55, 1, 7201, QString::fromLatin1(digValGenuino));
+
+    // the look-alike's note, with the genuine one's protocol edited to its digest: refused, release or not
+    const QString arqForjada = arquivoAss(dir, "forjada.xml", forjada, forjada.chave, 100);
+    for (bool liberado : {false, true}) {
+        const QString m = importar(arqForjada, liberado);
+        EXPECT_TRUE(m.contains(QStringLiteral("não é a autorizada pela SEFAZ"))) << m.toStdString();
+    }
+    // a key the authority does not know: refused, release or not
+    const QString arqDesconhecida = arquivoAss(dir, "desconhecida.xml", desconhecida, desconhecida.chave, 100);
+    for (bool liberado : {false, true})
+        EXPECT_TRUE(importar(arqDesconhecida, liberado).contains(QStringLiteral("não consta na base de dados da SEFAZ")));
+    EXPECT_EQ(entradas(), 0);
+
+    // the genuine note: confirmed there, imported without a release
+    std::vector<ResultadoImportacao> feitos;
+    ASSERT_EQ(importar(arquivoAss(dir, "genuina.xml", genuina, genuina.chave, 100), false, &feitos), QString());
+    ASSERT_EQ(feitos.size(), 1u);
+    EXPECT_TRUE(feitos[0].aviso.contains(QStringLiteral("confirmada na SEFAZ"))) << feitos[0].aviso.toStdString();
+    const QString obs = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1"), {}, banco()).toString();
+    EXPECT_TRUE(obs.startsWith(QStringLiteral("NOTA %1 CONFIRMADA NA SEFAZ").arg(genuina.chave))) << obs.toStdString();
+    EXPECT_EQ(entradas(), 1);
+
+    // the authority out of reach: only now does the manager's release stand, its reason recorded
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1"), banco());
+    aut->stop();
+    nfe = std::make_unique<RIDOzNFe>();  // no connection kept from before
+    configurar(*nfe, moNFe);
+    const QString genuinaArq = dir.filePath(QStringLiteral("genuina.xml"));
+    const QString sem = importar(genuinaArq, false);
+    EXPECT_TRUE(sem.contains(QStringLiteral("A SEFAZ não pôde ser consultada")) && sem.contains(QStringLiteral("liberação do gerente")))
+        << sem.toStdString();
+    ASSERT_EQ(importar(genuinaArq, true), QString());
+    const QString liberada = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1"), {}, banco()).toString();
+    EXPECT_TRUE(liberada.startsWith(QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO")) &&
+                liberada.contains(QStringLiteral("A SEFAZ NÃO PÔDE SER CONSULTADA")))
+        << liberada.toStdString();
 }
