@@ -826,40 +826,12 @@ struct Consultada {
 };
 Consultada consultada(NotaFiscal& n) { return {n.NumID(), n.NFe().Emit.xNome, n.NFe().signature.DigestValue.trimmed()}; }
 
-// What the authority says of a key against the document: a refusal (unknown there, another digest,
-// cancelled, denied), the document's own digest and status (confirmada), or neither (motivo: why
-// it could not tell). Its service's faults reach the caller.
-struct RespostaSefaz {
-    QString recusa;
-    bool confirmada = false;
-    QString motivo;
-};
-RespostaSefaz consultarNaSefaz(RIDOzNFe& componente, const Consultada& q)
+// The authority's word on the key against the document; its service's faults reach the caller.
+nfearquivo::RespostaSefaz consultarNaSefaz(RIDOzNFe& componente, const Consultada& q)
 {
-    RespostaSefaz r;
     componente.Consultar(q.chave);
     TNFeConsulta& c = componente.WebServices().Consulta();
-    const int st = c.cStat;
-    // the authority's digest of what it authorised against the document's own
-    const QString digValSefaz = c.Retorno().protNFe().digVal.trimmed();
-    if (st == 217)
-        r.recusa = QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
-                       .arg(q.chave, q.emitente)
-                       .arg(st)
-                       .arg(c.XMotivo);
-    else if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && !q.digest.isEmpty() && digValSefaz != q.digest)
-        r.recusa = QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da consulta (%3) difere do "
-                                  "DigestValue do documento (%4).")
-                       .arg(q.chave, q.emitente, digValSefaz, q.digest);
-    else if (st == 101 || st == 151 || st == 155)
-        r.recusa = kNotaCancelada.arg(q.chave, q.emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo);
-    else if (st == 110 || st == 301 || st == 302 || st == 303)
-        r.recusa = kNotaCancelada.arg(q.chave, q.emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo);
-    else if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && digValSefaz == q.digest)
-        r.confirmada = true;
-    else
-        r.motivo = st == 0 ? QStringLiteral("sem resposta") : QStringLiteral("%1 - %2").arg(st).arg(c.XMotivo);
-    return r;
+    return nfearquivo::AvaliarConsultaSefaz(q.chave, q.emitente, q.digest, c.cStat, c.XMotivo, c.Retorno().protNFe().digVal.trimmed());
 }
 
 }  // namespace
@@ -923,7 +895,7 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
     bool consultou = false;  // even a failed query empties the list
     for (const Consultada& q : aConfirmar) {
         auto v = std::find_if(vereditos.begin(), vereditos.end(), [&](const Veredito& x) { return x.chave == q.chave; });
-        RespostaSefaz r;
+        nfearquivo::RespostaSefaz r;
         if (!comCertificado) {
             r.motivo = QStringLiteral("a estação não tem certificado digital para consultá-la");
         } else {
@@ -970,7 +942,7 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         for (int i = 0; i < notas.Count(); ++i)
             if (!consultadas.contains(notas[i].NumID())) chaves.push_back(consultada(notas[i]));
         for (const Consultada& q : chaves)
-            if (const RespostaSefaz r = consultarNaSefaz(componente, q); !r.recusa.isEmpty()) throw EEntrada(r.recusa);
+            if (const nfearquivo::RespostaSefaz r = consultarNaSefaz(componente, q); !r.recusa.isEmpty()) throw EEntrada(r.recusa);
         if (!chaves.empty()) recarregar();
     }
     if (o.confrontar && o.entradaDigitada > 0) {

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -531,6 +532,65 @@ TEST_F(ConfirmacaoNaSefaz, DigValDaSefazDecide)
     const QString obs = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1"), {}, banco()).toString();
     EXPECT_TRUE(obs.startsWith(QStringLiteral("NOTA %1 CONFIRMADA NA SEFAZ").arg(genuina.chave))) << obs.toStdString();
     EXPECT_EQ(entradas(), 1);
+
+    // the summary and the DANFE ask the authority the same, with the station's settings file
+    const QString senhaArq = dir.filePath(QStringLiteral("senha.txt"));
+    {
+        QFile sf(senhaArq);
+        sf.open(QIODevice::WriteOnly);
+        sf.write(comptest::certs().clientPfxPassword.c_str());
+    }
+    const QString config = dir.filePath(QStringLiteral("estacao.ini"));
+    {
+        QSettings ini(config, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("NFe"));
+        ini.setValue(QStringLiteral("pfx"), QString::fromStdString(comptest::certs().clientPfx));
+        ini.setValue(QStringLiteral("senha_arquivo"), senhaArq);
+        ini.setValue(QStringLiteral("uf"), QStringLiteral("SP"));
+        ini.setValue(QStringLiteral("ambiente"), 2);
+        ini.setValue(QStringLiteral("tabela"), tabela);
+        ini.setValue(QStringLiteral("ca"), QString::fromStdString(comptest::certs().caCert));
+        ini.setValue(QStringLiteral("schemas"), comptest::pastaSchemas());
+        ini.setValue(QStringLiteral("timeout"), comptest::kTempoLimite);
+    }
+    const QString bin = qEnvironmentVariable("QVR_BINARY_DIR");
+    const QStringList confiancaArgs{QStringLiteral("--confianca"), pasta.caminho, QStringLiteral("--raiz"), QString::fromStdString(t.raizSha256)};
+    const auto rodar = [&](const QString& programa, const QStringList& args, QString* saida) {
+        QProcess p;
+        p.start(bin + programa, args + confiancaArgs);
+        p.waitForFinished(120000);
+        *saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    };
+    struct CasoFerramenta {
+        const char* nome;
+        QString arquivo;
+        const char* resumo;  // part of the summary
+        const char* danfe;   // part of qvr-danfe's refusal; empty: printed
+    };
+    const CasoFerramenta ferramentas[] = {
+        {"genuina", dir.filePath(QStringLiteral("genuina.xml")), "Situação na SEFAZ: confirmada na SEFAZ", ""},
+        {"forjada", arqForjada, "não é a autorizada pela SEFAZ", "não é a autorizada pela SEFAZ"},
+        {"desconhecida", arqDesconhecida, "não consta na base de dados da SEFAZ", "não consta na base de dados da SEFAZ"},
+    };
+    for (const CasoFerramenta& c : ferramentas) {
+        SCOPED_TRACE(c.nome);
+        QString saida;
+        EXPECT_EQ(rodar(QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), {QStringLiteral("resumo"), c.arquivo, QStringLiteral("-c"), config},
+                        &saida),
+                  0);
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(c.resumo))) << saida.toStdString();
+        const int rc = rodar(QStringLiteral("/src/fiscal/print/tools/qvr-danfe"),
+                             {c.arquivo, dir.filePath(QStringLiteral("danfe.pdf")), QStringLiteral("-c"), config}, &saida);
+        if (*c.danfe == 0)
+            EXPECT_EQ(rc, 0) << saida.toStdString();
+        else
+            EXPECT_TRUE(rc == 1 && saida.contains(QString::fromUtf8(c.danfe))) << saida.toStdString();
+    }
+    // without the station's settings the summary says why the authority was not asked
+    QString semConfig;
+    rodar(QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), {QStringLiteral("resumo"), dir.filePath(QStringLiteral("genuina.xml"))}, &semConfig);
+    EXPECT_TRUE(semConfig.contains(QStringLiteral("Situação na SEFAZ: não consultada"))) << semConfig.toStdString();
 
     // the authority out of reach: only now does the manager's release stand, its reason recorded
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1"), banco());
