@@ -1,4 +1,5 @@
 #include "banking/core/boleto.h"
+#include "platform/campo_fixo.h"
 
 #include "platform/virautil.h"
 #include "platform/arquivolimitado.h"
@@ -349,7 +350,9 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         banco.GerarRegistroTrailler400(execucao);
     }
 
-    QString texto = execucao.Entradas().join(QStringLiteral("\r\n"));
+    QStringList registros;
+    for (const QString &r : execucao.Entradas()) registros << platform::SemCaracteresDeControle(r);
+    QString texto = registros.join(QStringLiteral("\r\n"));
     texto = RemoveAcentosArqRemessa ? VIRaUtil::TiraAcentos(texto) : Cp1252::passThrough(texto);
     QByteArray bytes;
     for (const QString &linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\n"))))

@@ -1,4 +1,5 @@
 #include "exchange/transferencia/transferencia.h"
+#include "platform/campo_fixo.h"
 
 #include "platform/cp1252.h"
 #include "products/estoque.h"
@@ -58,7 +59,8 @@ QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTran
     for (const LinhaTransferencia& l : linhas)
         t += QStringLiteral("%1|%2|%3|%4|%5|\r\r\n")
                  .arg(l.codigo)
-                 .arg(l.nome, NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo), NumeroTransferencia(l.precoVista));
+                 .arg(platform::SemCaracteresDeControle(l.nome), NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo),
+                      NumeroTransferencia(l.precoVista));
     return Cp1252::encode(t);
 }
 
