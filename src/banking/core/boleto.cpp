@@ -1,5 +1,4 @@
 #include "banking/core/boleto.h"
-#include "platform/campo_fixo.h"
 
 #include "platform/virautil.h"
 #include "platform/arquivolimitado.h"
@@ -350,9 +349,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         banco.GerarRegistroTrailler400(execucao);
     }
 
-    QStringList registros;
-    for (const QString &r : execucao.Entradas()) registros << platform::SemCaracteresDeControle(r);
-    QString texto = registros.join(QStringLiteral("\r\n"));
+    QString texto = execucao.Entradas().join(QStringLiteral("\r\n"));
     texto = RemoveAcentosArqRemessa ? VIRaUtil::TiraAcentos(texto) : Cp1252::passThrough(texto);
     QByteArray bytes;
     for (const QString &linha : texto.split(QRegularExpression(QStringLiteral("\r\n|\n"))))
