@@ -162,3 +162,17 @@ struct TChaveTravada {
 };
 
 QString DigestParaNome(const QString &ADigest);
+
+// The two journals of a document component: its documents' (files named "<key><sufixo>") under the
+// pending folder, and its events' in "eventos/" below it; each opened again when the folder changes.
+class TDiariosComponente {
+public:
+    explicit TDiariosComponente(const QString &ASufixoDocumento) : FSufixo(ASufixoDocumento) {}
+    TDiarioEnvio &Documentos(const QString &APastaPendentes);
+    TDiarioEnvio &Eventos(const QString &APastaPendentes);
+
+private:
+    QString FSufixo;
+    std::unique_ptr<TDiarioEnvio> FDocumentos, FEventos;
+    QString FPastaDocumentos, FPastaEventos;
+};
