@@ -636,6 +636,19 @@ void TDiarioEnvio::Fechar(const QString &AChave)
     Destravar(AChave);
 }
 
+bool TDiarioEnvio::AssentarConsulta(const QString &AChave, int ACStat, bool AAutorizado, const QByteArray &AEnvelope)
+{
+    if (ACStat == 217) {
+        AtualizarEstado(AChave, kEstadoNaoRecebido);
+        return false;
+    }
+    if (AAutorizado) {
+        GravarProcessado(AChave, AEnvelope);
+        return true;
+    }
+    return false;
+}
+
 TDiarioEnvio &TDiariosComponente::Documentos(const QString &APastaPendentes)
 {
     if (!FDocumentos || FPastaDocumentos != APastaPendentes) {

@@ -37,16 +37,8 @@ bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
     TCTeConsulta &q = WebServices().Consulta();
     q.CTeChave = AChave;
     q.Executar();
-    TDiarioEnvio &d = Diario();
-    if (q.cStat == 217) {
-        d.AtualizarEstado(AChave, kEstadoNaoRecebido);
-        return false;
-    }
-    if (q.Anexado && AItem.NumID() == AChave && AItem.Processado()) {
-        d.GravarProcessado(AChave, AItem.XMLOriginal());
-        return true;
-    }
-    return false;
+    return Diario().AssentarConsulta(AChave, q.cStat, q.Anexado && AItem.NumID() == AChave && AItem.Processado(),
+                                     AItem.XMLOriginal());
 }
 
 TEntradaDiario RIDOzCTe::EntradaDe(Conhecimento &AItem, const QString &ALote)

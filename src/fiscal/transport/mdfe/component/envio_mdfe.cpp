@@ -36,16 +36,8 @@ bool RIDOzMDFe::ConsultarChave(Manifesto &AItem, const QString &AChave)
     q.MDFeChave = AChave;
     q.ExtrairEventos = false;
     q.Executar();
-    TDiarioEnvio &d = Diario();
-    if (q.cStat == 217) {
-        d.AtualizarEstado(AChave, kEstadoNaoRecebido);
-        return false;
-    }
-    if (q.Anexado && AItem.NumID() == AChave && AItem.Confirmado()) {
-        d.GravarProcessado(AChave, AItem.XMLOriginal());
-        return true;
-    }
-    return false;
+    return Diario().AssentarConsulta(AChave, q.cStat, q.Anexado && AItem.NumID() == AChave && AItem.Confirmado(),
+                                     AItem.XMLOriginal());
 }
 
 bool RIDOzMDFe::ConsultarRecibo(Manifesto &AItem, const QString &AChave, const QString &ARecibo)
