@@ -110,8 +110,16 @@ TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
     QPointer<TFrmGeraSngpc> f = new TFrmGeraSngpc(contexto());
     f->show();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório"));
-    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 6));
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 5));
     EXPECT_EQ(f->Ate()->date(), QDate(2026, 12, 11));
+    // an end after today is refused by the window before anything is sent
+    f->Ate()->setDate(QDate(2026, 12, 25));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Período incorreto!"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(servico.recebidos().empty());
+    f->Ate()->setDate(QDate(2026, 12, 11));
     // refused by the service: the pane says it, a box too, the window stays, nothing written
     servico.setRespostaEnvio(QStringLiteral("Hash já recebido anteriormente"));
     botao(f, QStringLiteral("&Confirmar"))->click();
@@ -155,7 +163,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
     caixas.answer(true);
     senha = QStringLiteral("errada");
     f->AceitarInventario();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha incorreta, Operação Cancelada!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
               QStringLiteral("N"));
     caixas.answer(true);

@@ -11,7 +11,7 @@
 
 namespace farmacia::sngpc {
 
-const QString kMsgInventarioNoSite = QStringLiteral("O inventário tem que ser verificado diretamente no site da ainvisa!");
+const QString kMsgInventarioNoSite = QStringLiteral("O inventário tem que ser verificado diretamente no site da Anvisa!");
 const QString kMsgErroConsulta = QStringLiteral("Ocorreu um erro inesperado, Contate o seu programador!");
 const QString kMsgAceito = QStringLiteral("ARQUIVO ACEITO COM SUCESSO!");
 
@@ -140,7 +140,7 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
         const ArquivosMensagem a = Gravar(m, destino.pasta.isEmpty() ? PastaEnviados() : destino.pasta);
         r.arquivoXml = a.xml;
         r.arquivoZip = a.zip;
-        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase +
+        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados/") + m.nomeBase +
                           QStringLiteral(".xml")
                    << QString();
         r.hash = MD5Base64Arquivo(a.zip);
@@ -192,7 +192,7 @@ void AceitarInventario(QSqlDatabase db, const DestinoEnvio& destino, int pk, con
         QStringLiteral("SELECT COALESCE(senha_inventario, '') FROM parametros_nota WHERE estacao = :pE AND loja = :pL"),
         {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}}, db);
     if (!shell::ConfereSenhaSngpc(senhaDigitada, armazenada.toString()))
-        throw ERecusaEnvio(QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+        throw ERecusaEnvio(QStringLiteral("Senha incorreta, Operação Cancelada!"));
     funcoes::EmTransacao(db, [&] {
         QSqlQuery q(db);
         funcoes::Executa(q, QStringLiteral("SELECT inventario, aceito, hash FROM log_transmissao_sngpc WHERE pk = :pPK FOR UPDATE"),

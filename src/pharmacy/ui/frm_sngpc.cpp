@@ -109,7 +109,7 @@ TFrmGeraSngpc::TFrmGeraSngpc(ContextoSNGPC contexto, QWidget* parent) : QWidget(
     escFecha(this);
     resize(560, 380);
     try {
-        if (const auto p = sngpc::ProporPeriodo(c_.db)) {
+        if (const auto p = sngpc::ProporPeriodo(c_.db, c_.hoje())) {
             de_->setDate(p->de);
             ate_->setDate(p->ate);
         }
@@ -123,7 +123,9 @@ bool TFrmGeraSngpc::Confirmar()
     auto cliente = clienteOuAviso(c_);
     if (!cliente) return false;
     try {
-        const ResultadoEnvio r = sngpc::EnviarMovimento(c_.db, *cliente, c_.destino, sngpc::Periodo{de_->date(), ate_->date()});
+        sngpc::DestinoEnvio destino = c_.destino;
+        destino.hoje = c_.hoje();
+        const ResultadoEnvio r = sngpc::EnviarMovimento(c_.db, *cliente, destino, sngpc::Periodo{de_->date(), ate_->date()});
         mostrarRegistro(registro_, r);
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
         return r.enviado;
@@ -148,7 +150,7 @@ TFrmGerainventario::TFrmGerainventario(ContextoSNGPC contexto, QWidget* parent) 
     botoes->addWidget(cancelar);
     v->addLayout(botoes);
     connect(confirmar, &QPushButton::clicked, this, [this] {
-        if (funcoes::Pergunta(QStringLiteral("Deseja realmente confirmar o inventário e encaminhar para a Ainvisa?")))
+        if (funcoes::Pergunta(QStringLiteral("Deseja realmente confirmar o inventário e encaminhar para a Anvisa?")))
             Confirmar();
     });
     connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -371,7 +373,7 @@ void TFrmStatusTransmissao::AceitarInventario()
     const int pk = pkAtual();
     if (pk <= 0) return;
     const int linha = grade_->currentRow();
-    if (!funcoes::Pergunta(QStringLiteral("Marcar o inventário desta transmissão como aceito pela Ainvisa?"))) return;
+    if (!funcoes::Pergunta(QStringLiteral("Marcar o inventário desta transmissão como aceito pela Anvisa?"))) return;
     const QString senha = c_.senha ? c_.senha() : QString();
     if (senha.isEmpty()) return;
     try {

@@ -10,6 +10,7 @@
 #include "shell/ui/grafico.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/menu/menu.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/largura_campo.h"
@@ -620,7 +621,8 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
             Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
         });
-    DefinirRamoAtividade(1);
+    // the pharmacy's fields follow the station's segment, as its menus and sale screen do
+    DefinirRamoAtividade(shell::RamoAtividade());
     m_foto = new QLabel(p);
     m_foto->setObjectName(QStringLiteral("imagem"));
     m_foto->setFixedSize(206, 166);
