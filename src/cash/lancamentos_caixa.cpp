@@ -76,7 +76,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
 {
     const int estacao = funcoes::NumeroEstacao();
     const bool sangria = d.operacao == u'G';
-    // An advance is money held for a document still to be sold: its amounts per kind, no total, no account.
+    // An advance is money held for a document still to be sold: its amounts per kind, no account.
     const bool adiantamento = d.operacao == u'A';
     int lancamento = 0;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
@@ -90,24 +90,27 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               // as the SQL layer writes a time: to the millisecond
                               {QStringLiteral(":pHora"), RelogioNegocio::Agora().time().toString(QStringLiteral("hh:mm:ss.zzz"))},
                               {QStringLiteral(":pOperacao"), QString(d.operacao)},
-                              {QStringLiteral(":pTotal"), adiantamento ? Currency().toString(2) : d.total.toString(2)},
+                              {QStringLiteral(":pTotal"), d.total.toString(2)},
                               {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
                               {QStringLiteral(":pCodigoConta"), adiantamento ? QVariant(QMetaType(QMetaType::Int))
                                                                              : inteiroOuNulo(d.codigoConta)},
                               {QStringLiteral(":pNomeConta"), adiantamento ? textoOuNulo(QString())
                                                                            : textoOuNulo(d.nomeConta.left(45))},
                               {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
-                              {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
+                              {QStringLiteral(":pNomeUsuario"), d.nomeUsuario},
+                              {QStringLiteral(":pCodigoCliente"), d.codigoCliente > 0 ? QVariant(d.codigoCliente)
+                                                                                      : QVariant(QMetaType(QMetaType::Int))},
+                              {QStringLiteral(":pNomeCliente"), textoOuNulo(d.nomeCliente.left(100))}};
         QStringList colunas, valores;
         colunasPagamento(QString(), d.valores, p, colunas, valores);
         // One round trip inside the caller's transaction (a document posting its advance).
         const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
             db,
             QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "
-                           "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, %2) VALUES "
+                           "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, codigo_cliente, nome_cliente, %2) VALUES "
                            "(:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
-                           ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, %3) "
-                           "RETURNING lancamento")
+                           ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, :pCodigoCliente, "
+                           ":pNomeCliente, %3) RETURNING lancamento")
                 .arg(conta, colunas.join(u','), valores.join(u',')),
             p);
         lancamento = !r.vazio() && r.linhas[0][0] ? r.linhas[0][0]->toInt() : 0;

@@ -30,7 +30,7 @@ struct DadosAbertura {
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
-    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance (amounts per kind; total 0, no account)
+    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance (amounts per kind, no account; its total when given)
     int numeroCaixa = 0;
     int turno = 1;
     QDate data;
@@ -40,6 +40,8 @@ struct DadosMovimento {
     QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
+    int codigoCliente = 0;  // whose document the advance is for (0: nobody named)
+    QString nomeCliente;
 };
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)

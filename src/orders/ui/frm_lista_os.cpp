@@ -190,7 +190,8 @@ void FrmListaOS::AbrirOs(int numero)
         const auto* f = qobject_cast<FrmInclusaoOS*>(w);
         const int aberta = f ? f->vNumOsCarregada() : 0;
         if (aberta != numero) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
-        w->raise();
+        // shown again and brought to the front, wherever another window left it
+        shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QString());
         return;
     }
     shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QStringLiteral("Acompanhamento de Ordem de Serviço"),
