@@ -9,6 +9,7 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -97,7 +98,12 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     total = new QLabel(this);
     total->setObjectName(QStringLiteral("total"));
     total->setFont(f);
-    topo->addWidget(total);
+    auto* valores = new QVBoxLayout;
+    valores->addWidget(total);
+    porPessoa = new QLabel(this);
+    porPessoa->setObjectName(QStringLiteral("total_dividido"));
+    valores->addWidget(porPessoa);
+    topo->addLayout(valores);
     raiz->addLayout(topo);
 
     auto* botoes = new QHBoxLayout;
@@ -125,6 +131,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     grade->horizontalHeaderItem(cCodigo)->setToolTip(DicaPesquisa());
     raiz->addWidget(grade, 1);
     refresco_ = new RefrescoAdiado({grade});
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(900, 560);
 
     connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
@@ -194,6 +201,8 @@ void FrmMesa2::mostrarCabecalho()
     comissao->setText(cab_.comissao.toStringBR(0));
     obs->setText(cab_.obs);
     total->setText(Dinheiro(cab_.total));
+    porPessoa->setText(cab_.totalPessoas > 1 ? QStringLiteral("Por pessoa (%1): ").arg(cab_.totalPessoas) + Dinheiro(cab_.totalDividido)
+                                             : QString());
     mostrando_ = false;
 }
 
@@ -423,16 +432,38 @@ void FrmMesa2::Adiantamento()
     mostrarCabecalho();
 }
 
+// The window's keys come before the grid's: F2 in a cell being edited would otherwise reopen that
+// cell (the grid's own edit key), and the next code typed would land in the line before.
+bool FrmMesa2::tecla(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier, alt = m == Qt::AltModifier, nada = m == Qt::NoModifier;
+    std::function<void()> acao;
+    if (nada && e->key() == Qt::Key_F2) acao = [this] { Incluir(); };
+    else if (nada && e->key() == Qt::Key_F3) acao = [this] { Excluir(); };
+    else if (nada && e->key() == Qt::Key_F6) acao = [this] { PesquisarProduto(); };
+    else if (ctrl && e->key() == Qt::Key_P) acao = [this] { ImprimirDepartamento(); };
+    else if (ctrl && e->key() == Qt::Key_F) acao = [this] { FecharConta(); };
+    else if (alt && e->key() == Qt::Key_P) acao = [this] { Pagamento(); };
+    if (!acao) return false;
+    confirmarEdicao();
+    acao();
+    return true;
+}
+
+// What the cell being edited holds is taken before a command: leaving the editor commits it.
+void FrmMesa2::confirmarEdicao()
+{
+    if (QWidget* editor = grade->indexWidget(grade->currentIndex())) {
+        QMetaObject::invokeMethod(grade, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grade, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
 void FrmMesa2::keyPressEvent(QKeyEvent* e)
 {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
-    if (e->key() == Qt::Key_F2) return Incluir();
-    if (e->key() == Qt::Key_F3) return Excluir();
-    if (e->key() == Qt::Key_F6) return PesquisarProduto();
-    if (ctrl && e->key() == Qt::Key_P) return ImprimirDepartamento();
-    if (ctrl && e->key() == Qt::Key_F) return FecharConta();
-    if (alt && e->key() == Qt::Key_P) return Pagamento();
-    QDialog::keyPressEvent(e);
+    if (!tecla(e)) QDialog::keyPressEvent(e);
 }
 
 void FrmMesa2::reject()

@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class PreviaTeclas;
 class RefrescoAdiado;
 
 class FrmMesa2 : public QDialog {
@@ -62,6 +63,7 @@ public:
     QLineEdit* comissao = nullptr;
     QLineEdit* obs = nullptr;
     QLabel* total = nullptr;
+    QLabel* porPessoa = nullptr;  // the amount due per person, when the table is split
     QTableWidget* grade = nullptr;
     QPushButton* fecharConta = nullptr;
     QPushButton* imprimirDepto = nullptr;
@@ -83,6 +85,8 @@ private:
     void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;
+    bool tecla(QKeyEvent* e);
+    void confirmarEdicao();
 
     QSqlDatabase db_;
     int estacao_;
@@ -91,6 +95,7 @@ private:
     orders::mesas::CabecalhoMesa cab_;
     std::unique_ptr<orders::mesas::ItensMesa> itens_;
     RefrescoAdiado* refresco_ = nullptr;
+    PreviaTeclas* previa_ = nullptr;
     bool pagar_ = false;
     bool mostrando_ = false;
     bool aberta_ = false;  // the opening rule ran
