@@ -294,6 +294,10 @@ TEST_F(Envio, InventarioComODiaEmQueFoiAberto)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->de, QDate(2026, 12, 20));
     EXPECT_EQ(p->ate, QDate(2026, 12, 23));
+    // lines counted on a day of their own: that day is the inventory's
+    sql(QStringLiteral("UPDATE inventario SET data_inventario = '2026-12-21'"));
+    EXPECT_EQ(DiaDoInventario(conexao(), QDate(2026, 12, 23)), QDate(2026, 12, 21));
+    EXPECT_EQ(DiaDoInventario(conexao(), QDate(2026, 12, 20)), QDate(2026, 12, 20));
 }
 
 // A movement row of the week 06/12 to 11/12 sent with hash H1.
@@ -395,7 +399,8 @@ TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
 
     r = Reenviar(conexao(), cl, destino(), inv, QDate(2026, 12, 20));
     ASSERT_TRUE(r.enviado);
-    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial201226.xml"));
+    // the inventory sent again keeps its own day, not the day of the resend
+    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial051226.xml"));
     EXPECT_EQ(valor(QStringLiteral("SELECT aceito || validacao_exeutada || data_validacao FROM log_transmissao_sngpc WHERE pk = %1")
                         .arg(inv)).toString(),
               QStringLiteral("NS2026-12-20"));

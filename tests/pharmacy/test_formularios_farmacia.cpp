@@ -137,6 +137,24 @@ TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
               QDate(2026, 12, 19));
 }
 
+// "Confirmar Inventário" shows the open inventory's lines that will be sent (those with stock).
+TEST_F(JanelasSngpc, ConfirmarInventarioListaAsLinhas)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, descricao, lote, validade, quantidade, classe_terapeutica, un) VALUES "
+                       "('1004701250013', 'CLONAZEPAM 2MG', 'L1', '2027-06-30', 10, 1, 1), "
+                       "('1004701250014', 'DIAZEPAM 10MG', 'L2', '2027-01-31', 0, 1, 1), "
+                       "('1004701250015', 'ZOLPIDEM 10MG', 'L3', '2027-03-31', 4.5, 1, 1)"));
+    QPointer<TFrmGerainventario> f = new TFrmGerainventario(contexto());
+    f->show();
+    QTableWidget* g = f->Linhas();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("CLONAZEPAM 2MG"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("30/06/2027"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("1004701250015"));
+    EXPECT_EQ(g->item(1, 4)->text(), QStringLiteral("4,50"));
+    f->close();
+}
+
 TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
 {
     sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario, aceito) "

@@ -63,11 +63,65 @@ std::optional<Periodo> ProporPeriodo(QSqlDatabase db, QDate hoje)
 
 QDate DiaDoInventario(QSqlDatabase db, const QDate& hoje)
 {
-    const QDate dia = funcoes::ValorSQL(QStringLiteral("SELECT de FROM log_transmissao_sngpc WHERE inventario = 'S' "
-                                                       "ORDER BY pk DESC LIMIT 1"),
-                                        {}, db)
-                          .toDate();
-    return dia.isValid() && dia <= hoje ? dia : hoje;
+    // the day the lines were counted, else the day the inventory was opened
+    const QDate contado = funcoes::ValorSQL(QStringLiteral("SELECT MAX(data_inventario) FROM inventario WHERE quantidade > 0 "
+                                                           "AND data_inventario <= :pHoje"),
+                                            {{QStringLiteral(":pHoje"), hoje}}, db)
+                              .toDate();
+    if (contado.isValid()) return contado;
+    const QDate aberto = funcoes::ValorSQL(QStringLiteral("SELECT de FROM log_transmissao_sngpc WHERE inventario = 'S' "
+                                                          "ORDER BY pk DESC LIMIT 1"),
+                                           {}, db)
+                             .toDate();
+    return aberto.isValid() && aberto <= hoje ? aberto : hoje;
+}
+
+std::vector<LinhaInventario> LinhasDoInventario(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral("SELECT nrm, descricao, lote, validade, quantidade FROM inventario WHERE quantidade > 0 "
+                                       "ORDER BY pk"));
+    std::vector<LinhaInventario> r;
+    while (q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDate(),
+                     Decimal::fromString(q.value(4).toString())});
+    return r;
+}
+
+QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& d)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(sngpc_ambiente, '') FROM parametros_nota "
+                                            "WHERE estacao = :pE AND loja = :pL"),
+                             {{QStringLiteral(":pE"), d.estacao}, {QStringLiteral(":pL"), d.loja}}, db)
+        .toString();
+}
+
+std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT pk, hash, de, ate, data_envio, data_validacao, proxima_data_transmissao, "
+                                    "validacao_exeutada, aceito, mensagem, inventario FROM log_transmissao_sngpc%1 ORDER BY pk")
+                         .arg(pk > 0 ? QStringLiteral(" WHERE pk = :pPK") : QString()),
+                     pk > 0 ? funcoes::Parametros{{QStringLiteral(":pPK"), pk}} : funcoes::Parametros{});
+    std::vector<LinhaTransmissao> r;
+    while (q.next()) {
+        LinhaTransmissao l;
+        l.pk = q.value(0).toInt();
+        l.hash = q.value(1).toString();
+        l.de = q.value(2).toDate();
+        l.ate = q.value(3).toDate();
+        l.envio = q.value(4).toDateTime();
+        l.validacao = q.value(5).toDate();
+        l.proxima = q.value(6).toDate();
+        l.executada = q.value(7).toString();
+        l.aceito = q.value(8).toString();
+        l.mensagem = q.value(9).toString();
+        l.inventario = q.value(10).toString() == QLatin1String("S");
+        r.push_back(std::move(l));
+    }
+    return r;
 }
 
 ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,

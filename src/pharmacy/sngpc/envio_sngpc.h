@@ -8,11 +8,15 @@
 
 #include "pharmacy/sngpc/cliente_sngpc.h"
 
+#include "platform/decimal.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace farmacia::sngpc {
 
@@ -33,7 +37,8 @@ struct Periodo {
 // None when nothing is logged.
 std::optional<Periodo> ProporPeriodo(QSqlDatabase db, QDate hoje = QDate());
 
-// The day of the inventory being confirmed: the day the last inventory was opened, else `hoje`.
+// The day of the inventory being confirmed: the day its lines were counted (their latest
+// data_inventario up to `hoje`), else the day the last inventory was opened, else `hoje`.
 QDate DiaDoInventario(QSqlDatabase db, const QDate& hoje);
 
 struct ResultadoEnvio {
@@ -62,6 +67,29 @@ ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const Des
 
 // The initial inventory (the lines with stock), dated the inventory's day (DiaDoInventario).
 ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, const QDate& hoje);
+
+// The open inventory's lines that its message carries (those with stock), in their order.
+struct LinhaInventario {
+    QString nrm, descricao, lote;
+    QDate validade;
+    Decimal quantidade;
+};
+std::vector<LinhaInventario> LinhasDoInventario(QSqlDatabase db);
+
+// The station's environment of the service (parametros_nota.sngpc_ambiente).
+QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& destino);
+
+// The transmission log's rows in key order (one row when pk > 0).
+struct LinhaTransmissao {
+    int pk = 0;
+    QString hash;
+    QDate de, ate;
+    QDateTime envio;
+    QDate validacao, proxima;
+    QString executada, aceito, mensagem;
+    bool inventario = false;
+};
+std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk = 0);
 
 // The advisory-lock class of the sendings (key: the store).
 inline constexpr int kFilaEnvioSNGPC = 0x51565003;

@@ -133,7 +133,9 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
     if (l.hash == kAbertura) throw ERecusaEnvio(QStringLiteral("A abertura do inventário não é uma transmissão."));
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
-    const Mensagem m = l.inventario ? MontarInventario(db, emitente, hoje) : MontarMovimento(db, emitente, l.de, l.ate);
+    // an inventory sent again keeps its own day
+    const Mensagem m = l.inventario ? MontarInventario(db, emitente, l.de.isValid() ? l.de : hoje)
+                                    : MontarMovimento(db, emitente, l.de, l.ate);
     ResultadoEnvio r;
     r.periodo = {l.de, l.ate};
     try {
