@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
+#include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -251,6 +252,14 @@ TEST_F(TelaMesas, F2DepoisDaQuantidadeAbreOutraLinha)
     EXPECT_EQ(Texto(QStringLiteral("SELECT total_pessoas || ':' || total || ':' || total_dividido FROM mesa1 WHERE numero = 5")),
               QStringLiteral("2:50.00:25.00"));
     EXPECT_TRUE(f.porPessoa->text().endsWith(QStringLiteral("25,00"))) << f.porPessoa->text().toStdString();
+    // the bill shown as the other prints are, with its share per person
+    report::HostSaidaRoteiro saida;
+    f.visualizarConta->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const QString textos = saida.visualizados[0].textos().join(u'\n');
+    EXPECT_TRUE(textos.contains(QStringLiteral("Fechamento da mesa 5"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total Por Pessoa ->"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("25,00"))) << textos.toStdString();
 }
 
 // The refresh of a line written through its cell runs once its editor has let go; when the next line

@@ -6,6 +6,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 #include "platform/pg/pgdireto.h"
+#include "platform/report/saida.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
 
@@ -115,6 +116,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
         return b;
     };
     fecharConta = botao("fechar_conta", "[Ctrl+F] Fechar Conta");
+    visualizarConta = botao("visualizar_conta", "Visualizar Conta");
     imprimirDepto = botao("imprimir_depto", "[Ctrl+P] - Imp. Depto");
     pagtos = botao("Pagtos", "[Alt + P] - Pagto");
     incluir = botao("incluir", "[F2] - Incluir");
@@ -135,6 +137,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     resize(900, 560);
 
     connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
+    connect(visualizarConta, &QPushButton::clicked, this, &FrmMesa2::VisualizarConta);
     connect(imprimirDepto, &QPushButton::clicked, this, &FrmMesa2::ImprimirDepartamento);
     connect(pagtos, &QPushButton::clicked, this, &FrmMesa2::Pagamento);
     connect(incluir, &QPushButton::clicked, this, &FrmMesa2::Incluir);
@@ -391,6 +394,24 @@ void FrmMesa2::FecharConta()
         funcoes::Aviso(QStringLiteral("O fechamento da mesa não foi impresso: verifique a impressora e repita [Ctrl+F]."));
     if (cab_.status != orders::mesas::kAguardandoPagamento)
         gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kAguardandoPagamento; });
+}
+
+// The bill on the screen, to a PDF or to any printer, as the other prints offer.
+void FrmMesa2::VisualizarConta()
+{
+    confirmarEdicao();
+    refresco_->Agora();
+    itens_->RemoverVazias();
+    const auto d = orders::mesas::LerFechamento(db_, numero_, 0);
+    if (d.itens.empty()) {
+        funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
+        return;
+    }
+    const auto r = orders::mesas::RelatorioFechamento(d, s_.agora());
+    report::ConfiguracaoSaida saida;
+    saida.tituloPreview = r->titulo;
+    const report::ResultadoSaida res = report::executar(*r, saida);
+    if (!res.erro.isEmpty()) funcoes::Erro(res.erro);
 }
 
 void FrmMesa2::Pagamento()

@@ -2,7 +2,7 @@
 // The order of one restaurant table, shown modally by the map: the header (waiter, state, people,
 // service percentage, notes, amount due) written at once over the version it was read with, the
 // items typed by code in the grid (F2 a new line, F3 cancels one), Ctrl+P the department tickets,
-// Ctrl+F the closing bill, Alt+P hands the table to payment, "Adiantamento" an advance. Esc closes by
+// Ctrl+F the closing bill ("Visualizar Conta" its preview and PDF), Alt+P hands the table to payment, "Adiantamento" an advance. Esc closes by
 // the closing rule (a table with items needs its waiter).
 
 #include "orders/tables/itens_mesa.h"
@@ -53,6 +53,7 @@ public:
     void PesquisarProduto();
     void ImprimirDepartamento();
     void FecharConta();
+    void VisualizarConta();
     void Pagamento();
     void Adiantamento();
 
@@ -66,6 +67,7 @@ public:
     QLabel* porPessoa = nullptr;  // the amount due per person, when the table is split
     QTableWidget* grade = nullptr;
     QPushButton* fecharConta = nullptr;
+    QPushButton* visualizarConta = nullptr;
     QPushButton* imprimirDepto = nullptr;
     QPushButton* pagtos = nullptr;
     QPushButton* incluir = nullptr;
