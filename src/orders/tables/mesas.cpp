@@ -214,6 +214,14 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
     return false;
 }
 
+std::vector<std::pair<int, QString>> Garcons(QSqlDatabase db)
+{
+    std::vector<std::pair<int, QString>> r;
+    for (const auto& l : QMesa(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
+        r.emplace_back(I(l[0]), T(l[1]));
+    return r;
+}
+
 Currency ComissaoVendedor(QSqlDatabase db, int codigo)
 {
     const auto r = QMesa(db, QStringLiteral("SELECT COALESCE(comissao, 0) FROM vendedores WHERE codigo = $1::integer"), {N(codigo)});

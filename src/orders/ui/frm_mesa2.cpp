@@ -5,7 +5,6 @@
 #include "orders/tables/comandas_mesa.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
-#include "platform/pg/pgdireto.h"
 #include "platform/report/saida.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
@@ -77,8 +76,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     codigoVendedor = new QComboBox(this);
     codigoVendedor->setObjectName(QStringLiteral("codigo_vendedor"));
     codigoVendedor->addItem(QString(), 0);
-    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        codigoVendedor->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    for (const auto& [codigo, nome] : orders::mesas::Garcons(db_)) codigoVendedor->addItem(nome, codigo);
     form->addRow(QStringLiteral("Garçom"), codigoVendedor);
     status = new QComboBox(this);
     status->setObjectName(QStringLiteral("status"));
