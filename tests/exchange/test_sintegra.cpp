@@ -1218,7 +1218,7 @@ protected:
                        "INSERT INTO clientes (codigo, nome, pessoa, cpf, cnpj, contribuinte_icms, ie, nome_estado) VALUES "
                        "(9301, 'PADARIA', 'J', '', '44.555.666/0001-77', 1, '555.666.777.888', 'SP') ON CONFLICT (codigo) DO NOTHING;"
                        "INSERT INTO produtos (codigo, nome, un, codigo_ean, ncm) VALUES "
-                       "(9301, 'FARINHA', 'KG', '', '11010010'), (9302, 'OLEO', 'UN', '', '1507.90.11'), "
+                       "(9301, 'FARINHA', 'KG', '', '11010010'), (9302, 'OLEO', 'UN', '', '15079011'), "
                        "(9303, 'FERMENTO', 'PC', '', '21021090'), (9304, 'AVULSO', 'UN', '', NULL) ON CONFLICT (codigo) DO NOTHING"),
                    {}, db);
         emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},

@@ -302,6 +302,31 @@ protected:
     platform::ScriptedMessageBox caixas;
 };
 
+// F2 pressed again on a blank entry opens no second header; what is typed goes to the cell being
+// edited, and the entry once identified lets F2 open the next.
+TEST_F(Listas, F2NumaEntradaEmBrancoNaoAbreOutra)
+{
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Grade();
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_EQ(g->rowCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM entrada1_sngpc")).toInt(), 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g);
+    QTest::keyClicks(editor, QStringLiteral("11222333000181"));
+    QTest::keyClick(editor, Qt::Key_F2);  // the typed CNPJ kept, then a new entry
+    EXPECT_EQ(valor(QStringLiteral("SELECT cnpj FROM entrada1_sngpc ORDER BY lancamento LIMIT 1")).toString(),
+              QStringLiteral("11222333000181"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM entrada1_sngpc")).toInt(), 2);
+    f->close();
+}
+
 TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
 {
     auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
