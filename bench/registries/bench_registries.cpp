@@ -67,19 +67,27 @@ int main(int argc, char** argv)
     }
     {
         QSqlDatabase db = conectaBench(QStringLiteral("bench"), banco);
+        // The data beside the seeds (a new shop's walk-in customer is code 1): a statement that fails
+        // ends the bench, which would otherwise time a list over nothing.
         QSqlQuery q(db);
-        q.exec(QStringLiteral("INSERT INTO clientes (codigo, nome, telefone) SELECT g, 'CLIENTE ' || g, CASE WHEN g % 3 = 0 THEN '' "
-                              "ELSE '(11)1111-' || g END FROM generate_series(1, 20000) g"));
-        q.exec(QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, nome_cliente, lancado) SELECT g, current_date - "
-                              "(g % 600), 1 + g % 20000, 'CLIENTE', CASE WHEN g % 10 = 0 THEN 'E' ELSE 'S' END FROM "
+        const auto executar = [&q](const QString& sql) {
+            if (!q.exec(sql)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(120)), qPrintable(q.lastError().text()));
+                std::exit(2);
+            }
+        };
+        executar(QStringLiteral("INSERT INTO clientes (codigo, nome, telefone) SELECT g, 'CLIENTE ' || g, CASE WHEN g % 3 = 0 THEN '' "
+                              "ELSE '(11)1111-' || g END FROM generate_series(2, 20001) g"));
+        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, nome_cliente, lancado) SELECT g, current_date - "
+                              "(g % 600), 2 + g % 20000, 'CLIENTE', CASE WHEN g % 10 = 0 THEN 'E' ELSE 'S' END FROM "
                               "generate_series(1, 200000) g"));
-        q.exec(QStringLiteral("INSERT INTO produtos (codigo, nome, un) VALUES (1, 'ITEM', 'UN')"));
-        q.exec(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) SELECT g, 1, 'ITEM', 1000000, 'N' "
+        executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un) VALUES (1, 'ITEM', 'UN')"));
+        executar(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) SELECT g, 1, 'ITEM', 1000000, 'N' "
                               "FROM generate_series(1, 2100) g"));
-        q.exec(QStringLiteral("INSERT INTO romaneio1 (numero, placa) VALUES (1, 'BENCH')"));
-        q.exec(QStringLiteral("INSERT INTO romaneio2 (numero, seq, numero_venda, codigo_produto, nome_produto, qtd) SELECT 1, g, g, 1, "
+        executar(QStringLiteral("INSERT INTO romaneio1 (numero, placa) VALUES (1, 'BENCH')"));
+        executar(QStringLiteral("INSERT INTO romaneio2 (numero, seq, numero_venda, codigo_produto, nome_produto, qtd) SELECT 1, g, g, 1, "
                               "'ITEM', 1 FROM generate_series(1, 2000) g"));
-        q.exec(QStringLiteral("ANALYZE"));
+        executar(QStringLiteral("ANALYZE"));
 
         const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
                                         .arg(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")))
