@@ -65,7 +65,25 @@ void esquecer(QSqlDatabase db, int estacao)
                         db);
 }
 
+bool semAutorizacao(const TelaVenda::ItemAberto& i)
+{
+    return i.fp && !i.autorizacao.trimmed().startsWith(QStringLiteral("Pré"));
+}
+
 }  // namespace
+
+void OferecerVendaForaDoPrograma(TelaVenda::VendaAberta& venda)
+{
+    if (std::none_of(venda.Itens().begin(), venda.Itens().end(), semAutorizacao)) return;
+    if (funcoes::perguntaNao(QStringLiteral("Deseja vender fora do Programa Farmácia Popular, pelo preço normal, os produtos "
+                                            "do programa que não foram autorizados?"))) {
+        venda.VenderForaDoProgramaFP();
+        return;
+    }
+    if (funcoes::perguntaNao(QStringLiteral("Deseja retirar da venda os produtos do Programa Farmácia Popular que não foram "
+                                            "autorizados?")))
+        venda.RetirarItensNaoAutorizadosFP();
+}
 
 ContextoFPVenda ContextoFPVendaPadrao(int loja)
 {
@@ -113,6 +131,7 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
         if (!it.fp) continue;
         popular::ItemSolicitacao item;
         item.codigoBarra = QString::number(it.codigoProduto);
+        item.nome = it.nome;
         item.qtd = it.linha.qtd;
         item.comprimidos = it.qtdComprimidos;
         item.prescrita = it.qtdPrescrita;
@@ -123,6 +142,11 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
     try {
         auto cliente = c.cliente(db, s.estacao, s.loja);
         popular::Solicitar(db, *cliente, s, c.hoje());
+    } catch (const popular::EServicoFPIndisponivel& e) {
+        // the sale need not wait for the service: its items may go outside the programme
+        funcoes::Alerta(e.Message());
+        OferecerVendaForaDoPrograma(venda);
+        return false;
     } catch (const std::exception& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
         return false;
@@ -135,6 +159,7 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
     if (s.autorizada) guardar(db, s);
     else esquecer(db, s.estacao);
     if (c.mostrar) c.mostrar(s.texto);
+    OferecerVendaForaDoPrograma(venda);
     return s.autorizada;
 }
 

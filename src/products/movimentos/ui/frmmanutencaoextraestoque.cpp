@@ -179,7 +179,7 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
     m_incluir = botao("incluir", QStringLiteral("[F2] - Incluir"));
     m_excluir = botao("excluir", QStringLiteral("[F3] - Excluir"));
     m_lancar = botao("Lancar", QStringLiteral("[Ctrl + L] - Lançar"));
-    m_estornar = botao("Estornar", QStringLiteral("[Ctrl + E] - Estonar"));
+    m_estornar = botao("Estornar", QStringLiteral("[Ctrl + E] - Estornar"));
     m_pesquisar = botao("Pesquisar", QStringLiteral("[F6] - Pesquisar"));
     m_rodape = new QLabel(this);
     m_rodape->setObjectName(QStringLiteral("Rodape"));

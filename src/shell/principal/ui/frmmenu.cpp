@@ -78,6 +78,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     area_ = new QMdiArea(this);
     // a child window's own Alt+letter buttons before the menu's mnemonics
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
+    funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
     painel_->setObjectName(QStringLiteral("GBPrincipal"));
@@ -205,6 +206,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
 
     comandos[QStringLiteral("MnuSair")] = [this] { close(); };
     comandos[QStringLiteral("Logoff")] = [this] {
+        // The next user must not find the last one's windows open and working: each is closed as
+        // its own close asks (unsaved work); one that stays open keeps this user in.
+        for (QMdiSubWindow* s : area_->subWindowList())
+            if (!s->close()) return;
+        if (!FecharFormsAbertos()) return;
         uc_.Logoff();
         if (!ExecutarLogin(uc_, this)) {
             PermiteFecharSemPerguntar = true;
@@ -926,6 +932,14 @@ void TFrmMenu::PassoRelogio(const QDateTime& t)
 
 void TFrmMenu::closeEvent(QCloseEvent* e)
 {
+    // Alt+F4 the window manager turns into a close of the main window while a child window is in
+    // use closes that child (the sale screen), never the whole program; the program ends by "Sair".
+    if (e->spontaneous() && !PermiteFecharSemPerguntar)
+        if (QMdiSubWindow* ativa = area_->currentSubWindow(); ativa && ativa->isVisible()) {
+            e->ignore();
+            ativa->close();
+            return;
+        }
     // Each child is asked first; one that refuses keeps the program open.
     for (QMdiSubWindow* s : area_->subWindowList()) {
         if (!s->close()) {
