@@ -153,7 +153,7 @@ ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declara
     produtos_ = new QPushButton(QStringLiteral("[F9] - Produtos"));
     produtos_->setVisible(d_.itens != nullptr);
     lancar_ = new QPushButton(QStringLiteral("[Ctrl + L] - Lançar"));
-    estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estornar"));
+    estornar_ = new QPushButton(QStringLiteral("[Ctrl + E] - Estonar"));
     pesquisar_ = new QPushButton(QStringLiteral("[F6] - Pesquisar"));
     pesquisar_->setVisible(d_.pesquisaNota || d_.pesquisaMedicamento);
     incluir_->setVisible(d_.incluiNaLista || d_.cabecalho);

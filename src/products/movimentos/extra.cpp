@@ -42,6 +42,18 @@ int MovimentosExtra::Incluir(const QDate& hoje, const QString& nomeUsuario)
         .toInt();
 }
 
+std::vector<MovimentoExtra> MovimentosExtra::Todos() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT lancamento FROM produtos_extra ORDER BY lancamento"));
+    std::vector<int> numeros;
+    while (q.next()) numeros.push_back(q.value(0).toInt());
+    std::vector<MovimentoExtra> r;
+    for (int n : numeros)
+        if (auto m = Ler(n)) r.push_back(*m);
+    return r;
+}
+
 std::optional<MovimentoExtra> MovimentosExtra::Ler(int lancamento) const
 {
     QSqlQuery q(m_db);

@@ -222,4 +222,11 @@ void LogGerente(const QString& usuario, const QString& gerente, const QDate& dat
                         db);
 }
 
+QString ConsultaLogSistema()
+{
+    return QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
+                          "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA "
+                          "DESC LIMIT 5000");
+}
+
 }  // namespace UFuncoesUsuarios

@@ -91,4 +91,8 @@ public:
 void LogGerente(const QString& usuario, const QString& gerente, const QDate& data, const QDateTime& hora,
                 const QString& formulario, const QString& acao, QSqlDatabase db);
 
+// The statement of the system log as its window lists it: date, user, message and level, newest
+// first, at most 5000 rows.
+QString ConsultaLogSistema();
+
 }  // namespace UFuncoesUsuarios

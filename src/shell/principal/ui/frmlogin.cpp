@@ -384,10 +384,7 @@ FrmLogSistema::FrmLogSistema(platform::ControleAcesso& uc, QWidget* parent) : QD
     auto* l = new QVBoxLayout(this);
     auto* t = new QTableView(this);
     auto* m = new QSqlQueryModel(t);
-    m->setQuery(QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
-                               "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA "
-                               "DESC LIMIT 5000"),
-                uc.Conexao());
+    m->setQuery(UFuncoesUsuarios::ConsultaLogSistema(), uc.Conexao());
     t->setModel(m);
     t->horizontalHeader()->setStretchLastSection(true);
     l->addWidget(t);
