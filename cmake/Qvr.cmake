@@ -2,16 +2,20 @@
 
 set(QVR_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# qvr_add_library(<target> [DEPS <targets...>])
-# A static library of every .cpp of the calling folder and of its ui/ subfolder.
+# qvr_add_library(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# A static library of every .cpp of the calling folder and of its ui/ subfolder. DEPS reach its users
+# too (headers and links); PRIVATE_DEPS only its own sources (its users link them, never include them).
 function(qvr_add_library target)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
   add_library(${target} STATIC ${srcs} ${hdrs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${QVR_WARNINGS})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
+  if(A_PRIVATE_DEPS)
+    target_link_libraries(${target} PRIVATE ${A_PRIVATE_DEPS})
+  endif()
 endfunction()
 
 # qvr_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DB] [GUI] [PROGRAMA <program>])
@@ -185,6 +189,26 @@ foreach(m Gui Widgets Sql)
 endforeach()
 target_include_directories(qvr_pch_pastas SYSTEM INTERFACE ${LIBXML2_INCLUDE_DIRS})
 
+# The lower floors (the document libraries and the platform but its few window and database units,
+# QVR_CAMADAS_EXCECOES) are built with a precompiled header and include folders of their own, without
+# Qt Widgets and Qt SQL: a window or a query there does not compile (cmake/Camadas.cmake).
+set(QVR_PCH_CABECALHOS_BAIXO ${QVR_PCH_CABECALHOS})
+list(REMOVE_ITEM QVR_PCH_CABECALHOS_BAIXO <QSqlDatabase> <QSqlError> <QSqlQuery> <QSqlRecord> <QApplication>
+     <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QHBoxLayout> <QVBoxLayout>
+     <QHeaderView> <QTableView>)
+add_library(qvr_pch_pastas_baixo INTERFACE)
+target_include_directories(qvr_pch_pastas_baixo SYSTEM INTERFACE
+  $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES> ${LIBXML2_INCLUDE_DIRS})
+
+function(_qvr_andar_baixo t saida)
+  get_target_property(pasta ${t} SOURCE_DIR)
+  set(baixo OFF)
+  if(pasta MATCHES "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)(/|$)" AND NOT t IN_LIST QVR_CAMADAS_EXCECOES)
+    set(baixo ON)
+  endif()
+  set(${saida} ${baixo} PARENT_SCOPE)
+endfunction()
+
 function(_qvr_pch_hospedeiro nome)
   add_library(${nome} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
   set_target_properties(${nome} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
@@ -206,6 +230,11 @@ endfunction()
 function(qvr_acelerar_build)
   if(QVR_PCH)
     _qvr_pch_hospedeiro(qvr_pch)
+    add_library(qvr_pch_baixo STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
+    set_target_properties(qvr_pch_baixo PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    target_link_libraries(qvr_pch_baixo PRIVATE Qt6::Core qvr_pch_pastas_baixo)
+    target_compile_options(qvr_pch_baixo PRIVATE ${QVR_WARNINGS})
+    target_precompile_headers(qvr_pch_baixo PRIVATE ${QVR_PCH_CABECALHOS_BAIXO})
   endif()
   if(QVR_PCH OR QVR_PCH_TESTES)
     # built with the test programs' own flags: a header made at another -O is refused by GCC (the
@@ -269,12 +298,17 @@ function(qvr_acelerar_build)
     endif()
     if(pch_alvo AND NOT sem_pch AND NOT tipo MATCHES "^(SHARED|MODULE)_LIBRARY$"
        AND NOT "${opcoes}" MATCHES "visibility" AND NOT fontes_c)
+      _qvr_andar_baixo(${t} baixo)
       if(teste)
         target_precompile_headers(${t} REUSE_FROM qvr_pch_testes)
+        target_link_libraries(${t} PRIVATE qvr_pch_pastas)
+      elseif(baixo)
+        target_precompile_headers(${t} REUSE_FROM qvr_pch_baixo)
+        target_link_libraries(${t} PRIVATE qvr_pch_pastas_baixo)
       else()
         target_precompile_headers(${t} REUSE_FROM qvr_pch)
+        target_link_libraries(${t} PRIVATE qvr_pch_pastas)
       endif()
-      target_link_libraries(${t} PRIVATE qvr_pch_pastas)
       if(NOT em_lote)
         _qvr_moc_sem_pch(${t})
       endif()
@@ -454,23 +488,8 @@ function(_qvr_primeiro_include h saida)
   endforeach()
 endfunction()
 
-# The header check: every header of src/ compiled alone, outside any batch, in a unit of its own
-# (twice, so that its include guard is checked too): what a header needs of our code it includes
-# itself, a batch is never what makes it compile. Parsing the standard library and Qt's value
-# classes again in every unit is most of its cost (measured: 3.6 times the CPU), so the units share
-# one precompiled header of just those (QVR_CABECALHOS_PCH_LISTA); our own headers and every other
-# outside header (Qt's modules, libxml2, libpq) are still checked. -DQVR_CABECALHOS_PCH=OFF checks
-# those few outside headers too, at the full cost. The objects are thrown away: nothing links them.
-function(_qvr_checar_cabecalhos alvos)
-  set(bibliotecas)
-  foreach(t IN LISTS alvos)
-    get_target_property(tipo ${t} TYPE)
-    get_target_property(pasta ${t} SOURCE_DIR)
-    if(tipo STREQUAL "STATIC_LIBRARY" AND pasta MATCHES "^${CMAKE_SOURCE_DIR}/src(/|$)")
-      list(APPEND bibliotecas ${t})
-    endif()
-  endforeach()
-  file(GLOB_RECURSE cabecalhos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
+# _qvr_unidades_cabecalhos(<headers> <out>): the units of the header check for <headers>.
+function(_qvr_unidades_cabecalhos cabecalhos saida)
   # A header whose first line after "#pragma once" includes another of ours is compiled with that
   # one first, exactly as that one's own unit would compile it: the header's unit checks both, and
   # the included one needs no unit of its own. Each unit holds such a chain, from the header no
@@ -480,6 +499,9 @@ function(_qvr_checar_cabecalhos alvos)
   set(primeiros)
   foreach(h IN LISTS cabecalhos)
     _qvr_primeiro_include(${h} p)
+    if(NOT p IN_LIST cabecalhos)
+      set(p "")
+    endif()
     set(_qvr_primeiro_${h} ${p})
     if(p)
       list(APPEND primeiros ${p})
@@ -510,17 +532,59 @@ function(_qvr_checar_cabecalhos alvos)
     file(CONFIGURE OUTPUT ${f} CONTENT "${conteudo}" @ONLY)
     list(APPEND fontes ${f})
   endforeach()
-  add_library(qvr_cabecalhos OBJECT ${fontes})
+  set(${saida} ${fontes} PARENT_SCOPE)
+endfunction()
+
+# _qvr_alvo_cabecalhos(<target> <units> <libraries>): the object library of a share of the check.
+function(_qvr_alvo_cabecalhos nome fontes bibliotecas)
+  add_library(${nome} OBJECT ${fontes})
   # Not part of "all": the test command builds it beside the test run (scripts/test.sh).
-  set_target_properties(qvr_cabecalhos PROPERTIES AUTOMOC OFF UNITY_BUILD OFF EXCLUDE_FROM_ALL ON)
+  set_target_properties(${nome} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF EXCLUDE_FROM_ALL ON)
   # same flags as every unit (a different -O changes __OPTIMIZE__, which would void the header)
-  target_compile_options(qvr_cabecalhos PRIVATE ${QVR_WARNINGS})
-  target_link_libraries(qvr_cabecalhos PRIVATE ${bibliotecas})
+  target_compile_options(${nome} PRIVATE ${QVR_WARNINGS})
+  target_link_libraries(${nome} PRIVATE ${bibliotecas})
   if(QVR_CABECALHOS_PCH)
-    target_precompile_headers(qvr_cabecalhos PRIVATE ${QVR_CABECALHOS_PCH_LISTA})
+    target_precompile_headers(${nome} PRIVATE ${QVR_CABECALHOS_PCH_LISTA})
   endif()
   # diagnostics only: no code generated nor assembled for objects nothing uses (a sixth to a
   # quarter of the check's CPU); the launcher writes the empty object the build tool waits for
-  set_target_properties(qvr_cabecalhos PROPERTIES CXX_COMPILER_LAUNCHER
+  set_target_properties(${nome} PROPERTIES CXX_COMPILER_LAUNCHER
     "${CMAKE_SOURCE_DIR}/cmake/so_sintaxe.sh;${CMAKE_CXX_COMPILER_LAUNCHER}")
+endfunction()
+
+# The header check: every header of src/ compiled alone, outside any batch, in a unit of its own
+# (twice, so that its include guard is checked too): what a header needs of our code it includes
+# itself, a batch is never what makes it compile. The headers of the lower floors (the document
+# libraries and the platform, but the platform's window and database units) are compiled with only
+# what those floors build against: no Qt Widgets or Qt SQL folder, so a window or a query there does
+# not compile. Parsing the standard library and Qt's value classes again in every unit is most of
+# its cost (measured: 3.6 times the CPU), so the units share one precompiled header of just those
+# (QVR_CABECALHOS_PCH_LISTA); our own headers and every other outside header (Qt's modules,
+# libxml2, libpq) are still checked. -DQVR_CABECALHOS_PCH=OFF checks those few outside headers too,
+# at the full cost. The objects are thrown away: nothing links them.
+function(_qvr_checar_cabecalhos alvos)
+  set(bibliotecas)
+  set(bibliotecas_baixo)
+  foreach(t IN LISTS alvos)
+    get_target_property(tipo ${t} TYPE)
+    get_target_property(pasta ${t} SOURCE_DIR)
+    if(tipo STREQUAL "STATIC_LIBRARY" AND pasta MATCHES "^${CMAKE_SOURCE_DIR}/src(/|$)")
+      list(APPEND bibliotecas ${t})
+      if(pasta MATCHES "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)(/|$)"
+         AND NOT t MATCHES "^qvr_platform_(pg|acesso)$")
+        list(APPEND bibliotecas_baixo ${t})
+      endif()
+    endif()
+  endforeach()
+  file(GLOB_RECURSE cabecalhos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
+  set(baixo ${cabecalhos})
+  list(FILTER baixo INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)/")
+  list(FILTER baixo EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/platform/(report/ui|pg|acesso)/")
+  set(cima ${cabecalhos})
+  list(REMOVE_ITEM cima ${baixo})
+  _qvr_unidades_cabecalhos("${baixo}" fontes_baixo)
+  _qvr_unidades_cabecalhos("${cima}" fontes_cima)
+  _qvr_alvo_cabecalhos(qvr_cabecalhos_baixo "${fontes_baixo}" "${bibliotecas_baixo}")
+  _qvr_alvo_cabecalhos(qvr_cabecalhos "${fontes_cima}" "${bibliotecas}")
+  add_dependencies(qvr_cabecalhos qvr_cabecalhos_baixo)
 endfunction()

@@ -9,7 +9,7 @@
 #include "apoio/escrita_leitura.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "fiscal/framework/ssl/dfessl.h"
-#include "fiscal/transport/cte/tool/exemplos.h"
+#include "fiscal/cte/exemplos/exemplos.h"
 #include "fiscal/transport/cte/xml/pctecter.h"
 #include "fiscal/transport/cte/xml/pctectew.h"
 

@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# The layers, checked over the sources: the document libraries (src/fiscal, src/banking) and the
-# platform (src/platform) include no header of the shell, the schema, the program or a business
-# area, no Qt SQL and no Qt Widgets header; the platform includes nothing of src/ outside itself.
-# The few platform units that are a database or window stand-in by design are named below.
+# The layers, checked over the sources (what the build cannot see by itself):
+# - the document libraries (src/fiscal, src/banking) and the platform (src/platform) include no header
+#   of the shell, the schema, the program or a business area, no Qt SQL and no Qt Widgets header, in
+#   any spelling (<QDialog>, <QtWidgets>, <QtWidgets/QDialog>, <qdialog.h>), no header through a "../"
+#   path or a macro, and no header of the platform's few window and database units from outside them;
+#   the platform includes nothing of src/ outside itself;
+# - nothing under src/ includes a header of tests/;
+# - a business area includes only the areas below it in the house's picture (areas.txt); the include
+#   lines that still climb are listed in pendentes-areas.txt, to be moved down, and no other may climb;
+# - a window file (under a ui/ folder) holds no SQL and no QSqlQuery; the files that still do are
+#   listed in pendentes-sql-janelas.txt, to be emptied, and no other may.
+# Every source file counts (.h .hpp .cpp .cc .cxx .inl .ipp .tpp), comments aside.
 # Usage: camadas.sh <src folder> <Qt Widgets header folder>
 set -euo pipefail
-src=${1:?pasta src}
+src=$(cd "${1:?pasta src}" && pwd)
 widgets=${2:?pasta dos cabeçalhos do Qt Widgets}
+aqui=$(cd "$(dirname "$0")" && pwd)
+tests=$(cd "$src/../tests" 2>/dev/null && pwd || true)
 cd "$src"
 
 # Named exceptions: a path (file, or folder ending in /) relative to src/, with why.
@@ -21,6 +31,9 @@ excecoes_sql=(
   platform/acesso/             # the user-access component keeps its own tables
   platform/report/relatorio.cpp  # a report's data view over a query the caller ran
 )
+# Units of the exceptions whose headers bring a window or the database with them: the other files of
+# the lower floors do not include them.
+cabecalhos_restritos=(platform/report/ui/ platform/pg/ platform/acesso/)
 
 excecao() {  # excecao <arquivo> <lista...>
   local f=$1 e
@@ -34,6 +47,33 @@ excecao() {  # excecao <arquivo> <lista...>
   return 1
 }
 
+fontes() {  # fontes <pastas...>: every source file below them, sorted
+  find "$@" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' \
+    -o -name '*.inl' -o -name '*.ipp' -o -name '*.tpp' \) | sort
+}
+
+# The code of the files named on standard input without their comments, as "<file>:<line>:<code>"
+# lines (blank lines left out): /* */ blocks and // tails blanked; text inside quotes kept.
+sem_comentarios() {
+  xargs awk '
+    FNR == 1 { bloco = 0 }
+    {
+      linha = $0; saida = ""
+      while (length(linha) > 0) {
+        if (bloco) {
+          p = index(linha, "*/")
+          if (p == 0) { linha = ""; break }
+          linha = substr(linha, p + 2); bloco = 0; continue
+        }
+        a = index(linha, "/*"); b = index(linha, "//")
+        if (a > 0 && (b == 0 || a < b)) { saida = saida substr(linha, 1, a - 1) " "; linha = substr(linha, a + 2); bloco = 1; continue }
+        if (b > 0) { saida = saida substr(linha, 1, b - 1); linha = ""; break }
+        saida = saida linha; linha = ""
+      }
+      if (saida ~ /[^[:space:]]/) print FILENAME ":" FNR ":" saida
+    }'
+}
+
 # Every folder of src/ but the lower floors is above them.
 acima=()
 for d in */; do
@@ -45,37 +85,139 @@ for d in */; do
   d=${d%/}
   [ "$d" = platform ] || fora_platform+=("$d")
 done
-re_acima="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($(IFS='|'; echo "${acima[*]}"))/"
-re_fora="^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($(IFS='|'; echo "${fora_platform[*]}"))/"
-re_sql='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QtSql/|QSql)'
-# The Widgets classes are the headers of Qt's Widgets folder, and the print dialogs of Print Support.
+inc='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
+re_acima="$inc[\"<]($(IFS='|'; echo "${acima[*]}"))/"
+re_fora="$inc[\"<]($(IFS='|'; echo "${fora_platform[*]}"))/"
+re_sql="$inc<(QtSql[/>]|QSql|qsql)"
+re_relativo="$inc[\"<][^\">]*\.\./"
+re_macro="$inc[^\"<[:space:]]"
+re_restrito="$inc[\"<]($(IFS='|'; echo "${cabecalhos_restritos[*]}"))"
+# The Widgets classes are the headers of Qt's Widgets folder (both spellings), and the print dialogs
+# of Print Support.
 nomes=$(cd "$widgets" && ls | grep -E '^Q[A-Za-z]+$' | grep -vx 'QtWidgets\|QtWidgetsDepends\|QtWidgetsVersion' || true)
 nomes="$nomes QPrintDialog QPrintPreviewDialog QPrintPreviewWidget QPageSetupDialog QAbstractPrintDialog"
 [ -n "$nomes" ] || { echo "Nenhum cabeçalho do Qt Widgets em $widgets" >&2; exit 2; }
-re_widgets="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(QtWidgets/|($(echo $nomes | tr ' ' '|'))>)"
+minusculos=$(cd "$widgets" && ls | grep -E '^q[a-z0-9_]+\.h$' | sed 's/\.h$//' || true)
+minusculos="$minusculos qprintdialog qprintpreviewdialog qprintpreviewwidget qpagesetupdialog qabstractprintdialog"
+re_widgets="$inc<(QtWidgets[/>]|($(echo $nomes | tr ' ' '|'))>|($(echo $minusculos | tr ' ' '|'))\.h>)"
 
 falhas=0
-relatar() {  # relatar <regra> <saída do grep>
+relatar() {  # relatar <regra> <linhas "<arquivo>:<linha>:<código>">
   [ -n "$2" ] || return 0
   while IFS= read -r linha; do
     echo "src/$linha  ($1)"
     falhas=$((falhas + 1))
   done <<< "$2"
 }
+filtrar() {  # filtrar <regex> [<exceções...>]: the lines of $codigo whose code matches, outside the exceptions
+  local re=$1 l f
+  shift
+  grep -E "^[^:]+:[0-9]+:$re" <<< "$codigo" | while IFS= read -r l; do
+    f=${l%%:*}
+    [ $# -gt 0 ] && excecao "$f" "$@" && continue
+    echo "$l"
+  done || true
+}
+inc_c=${inc#^}
+re_acima=${re_acima#^}; re_fora=${re_fora#^}; re_sql=${re_sql#^}; re_relativo=${re_relativo#^}
+re_macro=${re_macro#^}; re_restrito=${re_restrito#^}; re_widgets=${re_widgets#^}
 
-arquivos=$(find fiscal banking platform -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
-for f in $arquivos; do
-  relatar "camada de cima" "$(grep -HnE "$re_acima" "$f" || true)"
-  case $f in
-    platform/*) relatar "fora de src/platform" "$(grep -HnE "$re_fora" "$f" | grep -vE "$re_acima" || true)" ;;
-  esac
-  excecao "$f" "${excecoes_sql[@]}" || relatar "Qt SQL" "$(grep -HnE "$re_sql" "$f" || true)"
-  excecao "$f" "${excecoes_widgets[@]}" || relatar "Qt Widgets" "$(grep -HnE "$re_widgets" "$f" || true)"
+# 1. The lower floors.
+arquivos=$(fontes fiscal banking platform)
+codigo=$(grep -l . $arquivos | sem_comentarios | grep -E "^[^:]+:[0-9]+:$inc_c" || true)
+relatar "camada de cima" "$(filtrar "$re_acima")"
+relatar "caminho com ../" "$(filtrar "$re_relativo")"
+relatar "inclusão por macro" "$(filtrar "$re_macro")"
+relatar "fora de src/platform" "$(filtrar "$re_fora" | grep '^platform/' | grep -vE "^[^:]+:[0-9]+:$re_acima" || true)"
+relatar "Qt SQL" "$(filtrar "$re_sql" "${excecoes_sql[@]}")"
+relatar "Qt Widgets" "$(filtrar "$re_widgets" "${excecoes_widgets[@]}")"
+relatar "janela ou banco da plataforma" "$(filtrar "$re_restrito" "${cabecalhos_restritos[@]}")"
+n_baixo=$(echo "$arquivos" | wc -l)
+
+# 2. Nothing of src/ includes a header of tests/: a quoted include that names no file of src/ but one
+#    of tests/.
+todos=$(fontes .)
+todos=${todos//.\//}
+tudo=$(echo "$todos" | sem_comentarios)
+inclusoes=$(grep -E "^[^:]+:[0-9]+:$inc_c" <<< "$tudo" || true)
+if [ -n "$tests" ]; then
+  while IFS= read -r l; do
+    f=${l%%:*}
+    [[ $l =~ ^[^:]+:[0-9]+:[^\"]*\"([^\"]+)\" ]] || continue
+    caminho=${BASH_REMATCH[1]}
+    if [ ! -e "$caminho" ] && [ ! -e "${f%/*}/$caminho" ] && [ -e "$tests/$caminho" ]; then
+      relatar "cabeçalho de tests/" "$l"
+    fi
+  done <<< "$(grep -E "^[^:]+:[0-9]+:$inc_c\"" <<< "$inclusoes" || true)"
+fi
+
+# 3. The business areas climb only down the picture.
+declare -A nivel=()
+while read -r area n _; do
+  [[ -z "$area" || $area == \#* ]] && continue
+  nivel[$area]=$n
+done < "$aqui/areas.txt"
+declare -A pendente_area=()
+while IFS= read -r l; do
+  [[ -z "$l" || $l == \#* ]] && continue
+  pendente_area[$l]=1
+done < "$aqui/pendentes-areas.txt"
+areas_lidas=0
+for f in $todos; do
+  a=${f%%/*}
+  case $a in platform|fiscal|banking) continue ;; esac
+  if [ -z "${nivel[$a]:-}" ]; then
+    relatar "área fora de areas.txt" "$f:1:(a área $a não está no desenho das áreas)"
+    continue
+  fi
+  areas_lidas=$((areas_lidas + 1))
+done
+while IFS= read -r l; do
+  [ -n "$l" ] || continue
+  f=${l%%:*}
+  a=${f%%/*}
+  [[ $l =~ ^[^:]+:[0-9]+:[^\"\<]*[\"\<]([a-z_]+)/ ]] || continue
+  b=${BASH_REMATCH[1]}
+  [ "$b" = "$a" ] && continue
+  [ -n "${nivel[$a]:-}" ] && [ -n "${nivel[$b]:-}" ] || continue
+  if [ "${nivel[$b]}" -ge "${nivel[$a]}" ] && [ -z "${pendente_area[$f $b]:-}" ]; then
+    relatar "área $a → $b fora do desenho (areas.txt)" "$l"
+  fi
+done <<< "$(grep -vE '^(platform|fiscal|banking)/' <<< "$inclusoes" | grep -E "^[^:]+:[0-9]+:$inc_c[\"<][a-z_]+/" || true)"
+
+# 4. Windows hold no SQL.
+re_sql_texto='QSql(Query|QueryModel|TableModel)|"[[:space:]]*(SELECT|INSERT[[:space:]]+INTO|UPDATE[[:space:]]+[A-Za-z_0-9]+[[:space:]]+SET|DELETE[[:space:]]+FROM|WITH[[:space:]]+[A-Za-z_0-9]+[[:space:]]+AS)[[:space:]"]'
+declare -A pendente_sql=()
+while IFS= read -r l; do
+  [[ -z "$l" || $l == \#* ]] && continue
+  pendente_sql[$l]=1
+done < "$aqui/pendentes-sql-janelas.txt"
+janelas=$(grep -c '/ui/' <<< "$todos" || true)
+ainda=()
+declare -A ja=()
+while IFS= read -r l; do
+  [ -n "$l" ] || continue
+  f=${l%%:*}
+  [ -n "${ja[$f]:-}" ] && continue
+  ja[$f]=1
+  if [ -n "${pendente_sql[$f]:-}" ]; then
+    ainda+=("$f")
+  else
+    relatar "SQL numa janela (mova os comandos para a classe de regras ao lado)" "$l"
+  fi
+done <<< "$(grep -E '^[^:]*/ui/[^:]*:[0-9]+:' <<< "$tudo" | grep -E "^[^:]+:[0-9]+:.*($re_sql_texto)" || true)"
+for f in "${!pendente_sql[@]}"; do
+  if [ ! -e "$f" ] || ! printf '%s\n' "${ainda[@]}" | grep -qx "$f"; then
+    echo "tests/camadas/pendentes-sql-janelas.txt: $f já não tem SQL: tire-o da lista." >&2
+    falhas=$((falhas + 1))
+  fi
 done
 
 if [ "$falhas" -gt 0 ]; then
-  echo "$falhas inclusões atravessam as camadas (acima). As bibliotecas de documentos e a plataforma não" \
-       "conhecem banco, janela nem as áreas de negócio." >&2
+  echo "$falhas inclusões ou comandos atravessam as camadas (acima). As bibliotecas de documentos e a" \
+       "plataforma não conhecem banco, janela nem as áreas de negócio; uma área só inclui as de baixo;" \
+       "uma janela não tem SQL." >&2
   exit 1
 fi
-echo "Camadas em ordem: $(echo "$arquivos" | wc -l) arquivos de src/fiscal, src/banking e src/platform."
+echo "Camadas em ordem: $n_baixo arquivos de src/fiscal, src/banking e src/platform; $areas_lidas arquivos" \
+     "das áreas; $janelas arquivos de janelas, ${#ainda[@]} ainda com SQL (pendentes-sql-janelas.txt)."

@@ -2,8 +2,8 @@
 
 #include "cash/contexto_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
-#include "orders/comum/edicao_rascunho.h"
-#include "orders/comum/situacao_cliente.h"
+#include "sales/rascunho/edicao_rascunho.h"
+#include "sales/rascunho/situacao_cliente.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
 #include "platform/settings.h"

@@ -6,6 +6,8 @@
 // places cards by a pure rule; a refresh adds the orders it does not show yet and takes off those
 // no longer open.
 
+#include "sales/rascunho/ordem_aberta.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,9 +16,6 @@
 
 namespace orders::servico {
 
-// The condition of an open order over the os1 alias given ("o"): the one selection of the board and
-// of the sale screen's picker.
-QString CondicaoOrdemAberta(const QString& alias);
 
 struct CartaoOs {
     int numero = 0;

@@ -2,7 +2,7 @@
 
 #include "orders/conditional/linhas_condicional.h"
 
-#include "orders/comum/edicao_rascunho.h"
+#include "sales/rascunho/edicao_rascunho.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 

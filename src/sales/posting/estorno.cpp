@@ -81,171 +81,198 @@ void CancelarFiscalAntes(QSqlDatabase db, const PedidoEstorno& p, bool sat)
     Q(db, QStringLiteral("UPDATE vendas1 SET xml_cancelado = $2 WHERE numero = $1::integer"), {n, c.xml});
 }
 
-}  // namespace
-
-// Everything from the header's lock to LANCADO 'N' ('E' for the automatic reversal of an unanswered
-// sale, which closed none of the sale's origins: they are left to its re-post); true when the sale
-// had conditional items. What it reads travels in one trip, its writes up to the stock in a second.
-bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque,
-                     bool automatico, const sql::Ajustes* ajustesLidos)
-{
-    using namespace sql;
-    const QString n = N(p.numero);
-    const QString hoje = UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate);
-    const auto em = [](pgdireto::Resultado& alvo) { return [&alvo](const pgdireto::Resultado& r) { alvo = r; }; };
-    pgdireto::Resultado cx, h, rec, mov, gerado, itens, grade, kits, lotes;
-    sql::Ajustes ajustes;
+// What one reversal reads and carries from step to step.
+struct Estorno {
+    Estorno(QSqlDatabase banco, const PedidoEstorno& pedido, UFuncoesProdutos::ServicoEstoque& servico, bool automatica)
+        : db(banco), p(pedido), estoque(servico), automatico(automatica), n(N(pedido.numero)),
+          hoje(UFuncoesCaixa::RelogioNegocio::Hoje().toString(Qt::ISODate))
     {
-        pgdireto::Lote leitura(db);
-        // The automatic reversal runs in the posting that just checked the register under its lock.
-        if (!automatico)
-            leitura.AdicionarPreparado(QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = "
-                                                      "$2::integer AND fechado = 'N' FOR SHARE"),
-                                       {N(p.numeroCaixa), N(p.estacao)}, em(cx));
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
-                           "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
-                           "numero = $1::integer FOR UPDATE"),
-            {n}, em(h));
-        // Instalments received on another day block the reversal (read under their locks).
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
-                           "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
-                           "documento = $1::integer FOR UPDATE) r"),
-            {n, hoje}, em(rec));
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
-                           "false), COALESCE(c1.credito_compra, 0) FROM caimov2 c2 JOIN caimov1 c1 ON "
-                           "c1.lancamento = c2.lancamento WHERE c2.documento = $1::integer AND c1.operacao "
-                           "= 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1"),
-            {n}, em(mov));
-        // Cashback the sale's items already released to the customer is taken back; what is not
-        // released yet never will be, the sale being no longer posted.
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT COALESCE(SUM(valor_gerar_total) FILTER (WHERE gerado), 0) FROM (SELECT "
-                           "valor_gerar_total, gerado FROM vendas_cashback WHERE numero = $1::integer FOR "
-                           "UPDATE) c"),
-            {n}, em(gerado));
-        if (ajustesLidos)
-            ajustes = *ajustesLidos;
-        else
-            sql::LerAjustes(leitura, p.estacao, ajustes);
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
-                           "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
-                           "COALESCE(puxou_condicional, false) FROM vendas2 WHERE numero = $1::integer "
-                           "AND COALESCE(devolvido, 'N') = 'N' ORDER BY pk"),
-            {n}, em(itens));
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
-                           "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
-            {n}, em(grade));
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT k.vendas2_pk, k.codigo_produto, COALESCE(k.qtd, 0) FROM vendas2_kit k JOIN "
-                           "vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = $1::integer ORDER BY k.pk"),
-            {n}, em(kits));
-        leitura.AdicionarPreparado(
-            QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
-                           "WHERE numero = $1::integer ORDER BY pk"),
-            {n}, em(lotes));
-        leitura.Enviar();
     }
-    if (!automatico && cx.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
-    if (h.vazio()) throw EVenda(Venda(p.numero) + QStringLiteral(" não foi localizada, verifique!"));
-    const auto& l = h.linhas[0];
-    if (Txt(l[0]).trimmed().toUpper() == QLatin1String("N"))
-        throw EVenda(Venda(p.numero) + QStringLiteral(" já foi estornada!"));
-    const QString tipo = Txt(l[1]).trimmed().toUpper();
-    const int cliente = Int(l[3]);
-    if (tipo == QLatin1String("P") && Int(rec.linhas.at(0).at(0)) > 0)
-        throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + n +
-                     QStringLiteral("!"));
-    const QString lancEntrada = mov.vazio() ? QStringLiteral("0") : Txt(mov.linhas[0][0]);
+    QSqlDatabase db;
+    const PedidoEstorno& p;
+    UFuncoesProdutos::ServicoEstoque& estoque;
+    bool automatico;
+    QString n;      // the sale's number, as bound
+    QString hoje;   // the business day, as bound
+    pgdireto::Resultado caixa, venda, recebidas, entrada, cashbackGerado, itens, grade, kits, lotes;
+    sql::Ajustes ajustes;
+    UFuncoesProdutos::Configuracao estoqueCfg;
+};
 
-    pgdireto::Lote escrita(db);
-    // Cashback and store credit the sale used go back to the customer, under the customer's lock.
+pgdireto::Lote::Retorno Em(pgdireto::Resultado& alvo)
+{
+    return [&alvo](const pgdireto::Resultado& r) { alvo = r; };
+}
+
+// 1. Everything the reversal decides on, in one trip: the register (the automatic reversal runs in
+//    the posting that just checked it under its lock), the header under its lock, the instalments
+//    received on another day (under their locks), the sale's cash entry, the cashback its items
+//    released, the station's settings and the lines with their cells, kit parts and batches.
+void LerVenda(Estorno& e, const sql::Ajustes* ajustesLidos)
+{
+    pgdireto::Lote leitura(e.db);
+    if (!e.automatico)
+        leitura.AdicionarPreparado(QStringLiteral("SELECT numero FROM caixa WHERE numero = $1::integer AND estacao = "
+                                                  "$2::integer AND fechado = 'N' FOR SHARE"),
+                                   {N(e.p.numeroCaixa), N(e.p.estacao)}, Em(e.caixa));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT lancado, COALESCE(tipo, 'V'), COALESCE(vale_compra, 0), codigo_cliente, "
+                       "COALESCE(outros, 0), COALESCE(usar_cashback, false), emissao FROM vendas1 WHERE "
+                       "numero = $1::integer FOR UPDATE"),
+        {e.n}, Em(e.venda));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT COUNT(*) FILTER (WHERE recebido = 'S' AND data_recebimento IS DISTINCT "
+                       "FROM $2::date) FROM (SELECT recebido, data_recebimento FROM receber WHERE "
+                       "documento = $1::integer FOR UPDATE) r"),
+        {e.n, e.hoje}, Em(e.recebidas));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT c1.lancamento, COALESCE(c1.outros, 0), COALESCE(c1.usar_cashback, "
+                       "false), COALESCE(c1.credito_compra, 0) FROM caimov2 c2 JOIN caimov1 c1 ON "
+                       "c1.lancamento = c2.lancamento WHERE c2.documento = $1::integer AND c1.operacao "
+                       "= 'R' AND c1.estornado = 'N' ORDER BY c1.lancamento LIMIT 1"),
+        {e.n}, Em(e.entrada));
+    // Cashback the sale's items already released to the customer is taken back; what is not
+    // released yet never will be, the sale being no longer posted.
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT COALESCE(SUM(valor_gerar_total) FILTER (WHERE gerado), 0) FROM (SELECT "
+                       "valor_gerar_total, gerado FROM vendas_cashback WHERE numero = $1::integer FOR "
+                       "UPDATE) c"),
+        {e.n}, Em(e.cashbackGerado));
+    if (ajustesLidos)
+        e.ajustes = *ajustesLidos;
+    else
+        sql::LerAjustes(leitura, e.p.estacao, e.ajustes);
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT pk, codigo_produto, qtd, COALESCE(tipo, 'P'), baixou_estoque, "
+                       "COALESCE(numero_condicional1, 0), COALESCE(pk_condicional2, 0), "
+                       "COALESCE(puxou_condicional, false) FROM vendas2 WHERE numero = $1::integer "
+                       "AND COALESCE(devolvido, 'N') = 'N' ORDER BY pk"),
+        {e.n}, Em(e.itens));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT vendas2_pk, COALESCE(codigo_tamanho, 0), COALESCE(codigo_cor, 0), "
+                       "COALESCE(qtd, 0) FROM vendas_grade WHERE numero = $1::integer ORDER BY pk"),
+        {e.n}, Em(e.grade));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT k.vendas2_pk, k.codigo_produto, COALESCE(k.qtd, 0) FROM vendas2_kit k JOIN "
+                       "vendas2 v ON v.pk = k.vendas2_pk WHERE v.numero = $1::integer ORDER BY k.pk"),
+        {e.n}, Em(e.kits));
+    leitura.AdicionarPreparado(
+        QStringLiteral("SELECT vendas2_pk, COALESCE(lote_pk, 0), COALESCE(qtd, 0) FROM vendas_lote "
+                       "WHERE numero = $1::integer ORDER BY pk"),
+        {e.n}, Em(e.lotes));
+    leitura.Enviar();
+    e.estoqueCfg.baixarEstoque = true;
+    e.estoqueCfg.validarQtdUnidadeMedida = e.ajustes.validarQtdUnidadeMedida;
+}
+
+QString TipoVenda(const Estorno& e) { return Txt(e.venda.linhas[0][1]).trimmed().toUpper(); }
+
+// 2. What refuses the reversal, read under the locks: the register closed, the sale missing or
+//    already reversed, instalments received on another day.
+void ConferirVenda(const Estorno& e)
+{
+    if (!e.automatico && e.caixa.vazio()) throw EVenda(QStringLiteral("O caixa está fechado, verifique!"));
+    if (e.venda.vazio()) throw EVenda(Venda(e.p.numero) + QStringLiteral(" não foi localizada, verifique!"));
+    if (Txt(e.venda.linhas[0][0]).trimmed().toUpper() == QLatin1String("N"))
+        throw EVenda(Venda(e.p.numero) + QStringLiteral(" já foi estornada!"));
+    if (TipoVenda(e) == QLatin1String("P") && Int(e.recebidas.linhas.at(0).at(0)) > 0)
+        throw EVenda(QStringLiteral("Existe contas ou parte da conta recebida, impossível estornar a venda de  nº ") + e.n +
+                     QStringLiteral("!"));
+}
+
+// 3. Cashback and store credit the sale used go back to the customer, and the cashback its items
+//    released is taken back, under the customer's lock.
+void DevolverCreditos(const Estorno& e, pgdireto::Lote& escrita)
+{
+    const auto& l = e.venda.linhas[0];
+    const bool prazo = TipoVenda(e) == QLatin1String("P");
+    const int cliente = Int(l[3]);
     Currency cashback, credito;
-    if (tipo == QLatin1String("P")) {
-        if (!mov.vazio() && Txt(mov.linhas[0][2]) == QLatin1String("t")) cashback = Moeda(mov.linhas[0][1]);
-        if (!mov.vazio()) credito = Moeda(mov.linhas[0][3]);
+    if (prazo && !e.entrada.vazio()) {
+        if (Txt(e.entrada.linhas[0][2]) == QLatin1String("t")) cashback = Moeda(e.entrada.linhas[0][1]);
+        credito = Moeda(e.entrada.linhas[0][3]);
     }
     if (cashback.isZero() && Txt(l[5]) == QLatin1String("t")) cashback = Moeda(l[4]);
-    if (tipo != QLatin1String("P")) credito = Moeda(l[2]);
-    const Currency cashbackGerado = Moeda(gerado.linhas.at(0).at(0));
-    if (cliente > 0 && (cashback > Currency() || credito > Currency() || cashbackGerado > Currency())) {
-        escrita.AdicionarPreparado(QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"),
-                                   {N(cliente)});
-        if (cashbackGerado > Currency())
-            escrita.AdicionarPreparado(
-                QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
-                               "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
-                               "$3::numeric, 2, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
-                               "$2::integer ORDER BY id DESC LIMIT 1), 0) - $3::numeric)"),
-                {n, N(cliente), cashbackGerado.toString(2)});
-        if (cashback > Currency())
-            escrita.AdicionarPreparado(
-                QStringLiteral("INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, "
-                               "valor, tipo, saldo) VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, "
-                               "$3::numeric, 1, COALESCE((SELECT saldo FROM saldo_cashback WHERE codigo_cliente = "
-                               "$2::integer ORDER BY id DESC LIMIT 1), 0) + $3::numeric)"),
-                {n, N(cliente), cashback.toString(2)});
-        if (credito > Currency())
-            escrita.AdicionarPreparado(
-                QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
-                               "codigo = $1::integer"),
-                {N(cliente), credito.toString(2)});
-    }
+    if (!prazo) credito = Moeda(l[2]);
+    const Currency gerado = Moeda(e.cashbackGerado.linhas.at(0).at(0));
+    if (cliente <= 0 || (cashback <= Currency() && credito <= Currency() && gerado <= Currency())) return;
+    escrita.AdicionarPreparado(QStringLiteral("SELECT codigo FROM clientes WHERE codigo = $1::integer FOR UPDATE"),
+                               {N(cliente)});
+    // the balance row of the customer's cashback: tipo 2 takes out, 1 gives back
+    const QString saldo = QStringLiteral(
+        "INSERT INTO saldo_cashback (numero, pk_vendas2, codigo_cashback, codigo_cliente, data, valor, tipo, saldo) "
+        "VALUES ($1::integer, 0, 0, $2::integer, CURRENT_TIMESTAMP, $3::numeric, %1, COALESCE((SELECT saldo FROM "
+        "saldo_cashback WHERE codigo_cliente = $2::integer ORDER BY id DESC LIMIT 1), 0) %2 $3::numeric)");
+    if (gerado > Currency())
+        escrita.AdicionarPreparado(saldo.arg(2).arg(QLatin1Char('-')), {e.n, N(cliente), gerado.toString(2)});
+    if (cashback > Currency())
+        escrita.AdicionarPreparado(saldo.arg(1).arg(QLatin1Char('+')), {e.n, N(cliente), cashback.toString(2)});
+    if (credito > Currency())
+        escrita.AdicionarPreparado(
+            QStringLiteral("UPDATE clientes SET credito_compra = COALESCE(credito_compra, 0) + $2::numeric WHERE "
+                           "codigo = $1::integer"),
+            {N(cliente), credito.toString(2)});
+}
 
+// 4. The money: the receipts' links kept aside, the cash movements reversed, the slips dropped and
+//    the instalments deleted.
+void DesfazerFinanceiro(const Estorno& e, pgdireto::Lote& escrita)
+{
+    const QString lancEntrada = e.entrada.vazio() ? QStringLiteral("0") : Txt(e.entrada.linhas[0][0]);
     escrita.AdicionarPreparado(
         QStringLiteral("UPDATE caimov2 SET bkp_lanc_receber = lanc_receber, lanc_receber = NULL FROM receber AS r "
                        "WHERE r.lancamento = caimov2.lanc_receber AND r.documento = $1::integer"),
-        {n});
+        {e.n});
     escrita.AdicionarPreparado(QStringLiteral("UPDATE caimov1 SET estornado = 'S' WHERE lancamento = $1::integer OR "
                                               "numero_venda = $2::integer"),
-                               {lancEntrada, n});
-    escrita.AdicionarPreparado(QStringLiteral("UPDATE boletos SET excluido = TRUE WHERE numero_venda = $1::integer"), {n});
-    escrita.AdicionarPreparado(QStringLiteral("DELETE FROM receber WHERE documento = $1::integer"), {n});
+                               {lancEntrada, e.n});
+    escrita.AdicionarPreparado(QStringLiteral("UPDATE boletos SET excluido = TRUE WHERE numero_venda = $1::integer"), {e.n});
+    escrita.AdicionarPreparado(QStringLiteral("DELETE FROM receber WHERE documento = $1::integer"), {e.n});
+}
 
-    // Stock: each line gives back what it took. Rows of older releases, which do not say, follow
-    // the setting and the conditional origin, as they were posted.
-    UFuncoesProdutos::Configuracao cfg;
-    cfg.baixarEstoque = true;
-    cfg.validarQtdUnidadeMedida = ajustes.validarQtdUnidadeMedida;
+// A line taken from a conditional gives back only what this sale took of it (another sale of a loan
+// keeps its part); a line marked returned is open again when goods are back with the customer.
+void ReabrirCondicional(const Estorno& e, const std::vector<pgdireto::Valor>& it, pgdireto::Lote& escrita)
+{
+    escrita.AdicionarPreparado(QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE "
+                                              "numero_venda = $1::integer"),
+                               {e.n});
+    escrita.AdicionarPreparado(
+        QStringLiteral("UPDATE condicional2 SET qtd_vendida = GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0), "
+                       "devolvido = CASE WHEN devolvido = 'S' AND COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
+                       "GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0) > 0 THEN 'N' ELSE devolvido END WHERE "
+                       "numero = $1::integer AND pk = $2::integer"),
+        {N(Int(it[5])), N(Int(it[6])), Dec(it[2]).toShortString()});
+}
+
+// 5. Stock: each line gives back what it took (a kit line each part), its cells and batches too;
+//    rows of older releases, which do not say whether they took stock, follow the setting and the
+//    conditional origin, as they were posted. True when a line came from a conditional.
+bool DevolverEstoque(const Estorno& e, pgdireto::Lote& escrita)
+{
     std::vector<UFuncoesProdutos::ItemBaixa> lista, semEstoque;
     bool condicionais = false;
-    const QString motivo = QStringLiteral("Estorno De Venda");
-    for (const auto& it : itens.linhas) {
+    for (const auto& it : e.itens.linhas) {
         const int pk = Int(it[0]);
         const QString codigo = Txt(it[1]);
         const bool doCondicional = Int(it[5]) >= 1 || Txt(it[7]) == QLatin1String("t");
-        const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (ajustes.baixarEstoque && !doCondicional);
-        if (doCondicional && !automatico) {
+        const bool baixou = it[4] ? Txt(it[4]) == QLatin1String("t") : (e.ajustes.baixarEstoque && !doCondicional);
+        if (doCondicional && !e.automatico) {
             condicionais = true;
-            escrita.AdicionarPreparado(QStringLiteral("UPDATE condicional1 SET venda = 'N', numero_venda = NULL WHERE "
-                                                      "numero_venda = $1::integer"),
-                                       {n});
-            // The line gives back only what this sale took of it (another sale of a loan keeps its part);
-            // a line marked returned is open again when goods are back with the customer.
-            escrita.AdicionarPreparado(
-                QStringLiteral("UPDATE condicional2 SET qtd_vendida = GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0), "
-                               "devolvido = CASE WHEN devolvido = 'S' AND COALESCE(qtd, 0) - COALESCE(qtd_devolvida, 0) - "
-                               "GREATEST(COALESCE(qtd_vendida, 0) - $3::numeric, 0) > 0 THEN 'N' ELSE devolvido END WHERE "
-                               "numero = $1::integer AND pk = $2::integer"),
-                {N(Int(it[5])), N(Int(it[6])), Dec(it[2]).toShortString()});
+            ReabrirCondicional(e, it, escrita);
         }
         UFuncoesProdutos::ItemBaixa b;
         b.codigo = codigo;
         b.quantidade = -Dec(it[2]);
         b.tipo = Txt(it[3]);
-        b.motivo = motivo;
-        for (const auto& g : grade.linhas)
+        b.motivo = QStringLiteral("Estorno De Venda");
+        for (const auto& g : e.grade.linhas)
             if (Int(g[0]) == pk) b.grade.push_back({Int(g[1]), Int(g[2]), -Dec(g[3])});
-        for (const auto& g : lotes.linhas)
+        for (const auto& g : e.lotes.linhas)
             if (Int(g[0]) == pk) b.lotes.push_back({Int(g[1]), -Dec(g[2]).roundTo(0)});
         if (baixou) {
-            // A kit line gives back each part it took.
             if (b.tipo.trimmed().toUpper() == QLatin1String("K"))
-                for (const auto& k : kits.linhas)
+                for (const auto& k : e.kits.linhas)
                     if (Int(k[0]) == pk) {
                         UFuncoesProdutos::ItemBaixa c;
                         c.codigo = Txt(k[1]);
@@ -261,27 +288,26 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
             semEstoque.push_back(std::move(b));
         }
     }
+    const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
     if (!semEstoque.empty()) {
-        UFuncoesProdutos::Configuracao soCelulas = cfg;
+        UFuncoesProdutos::Configuracao soCelulas = e.estoqueCfg;
         soCelulas.baixarEstoque = false;
-        UFuncoesProdutos::BaixaEstoqueLista(estoque, soCelulas, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
-                                            std::move(semEstoque), escrita);
+        UFuncoesProdutos::BaixaEstoqueLista(e.estoque, soCelulas, e.p.numero, hoje, std::move(semEstoque), escrita);
     }
     if (!lista.empty())
-        UFuncoesProdutos::BaixaEstoqueLista(estoque, cfg, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
-                                            std::move(lista), escrita);
-    if (automatico) {
-        escrita.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {n});
-        escrita.Enviar();
-        return false;
-    }
-    escrita.Enviar();
+        UFuncoesProdutos::BaixaEstoqueLista(e.estoque, e.estoqueCfg, e.p.numero, hoje, std::move(lista), escrita);
+    return condicionais;
+}
 
-    // What the posting returned on its own of the conditionals it closed goes back out with the
-    // customer: the lines are open again and the stock that came back leaves again, as the return
-    // moved it whatever the setting says. The sale's last marks travel in the same trip.
+// 6. The sale's origins open again and its last marks, in one trip: what the posting returned on its
+//    own of the conditionals it closed (read back, to leave again), deliveries, budgets, service
+//    orders, web orders, LANCADO 'N', and the fiscal journal following the document the authority
+//    cancelled (its event saved on the sale before this transaction), so that the resend pass and
+//    the reports no longer count it as issued. Returns the conditional lines taken back.
+pgdireto::Resultado ReabrirOrigens(const Estorno& e)
+{
     pgdireto::Resultado voltas;
-    pgdireto::Lote fim(db);
+    pgdireto::Lote fim(e.db);
     fim.AdicionarPreparado(
         QStringLiteral("WITH d AS (SELECT pk, codigo_produto, qtd_devolvida_venda AS q FROM condicional2 WHERE "
                        "numero_venda_devolucao = $1::integer AND COALESCE(qtd_devolvida_venda, 0) > 0 ORDER BY pk "
@@ -290,26 +316,31 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
                        "0 THEN c.data_devolucao END, qtd_devolvida_venda = NULL, numero_venda_devolucao = NULL FROM d "
                        "WHERE c.pk = d.pk) SELECT codigo_produto, q, (SELECT COALESCE(tipo, 'V') FROM vendas1 WHERE numero = "
                        "$1::integer) FROM d ORDER BY pk"),
-        {n}, em(voltas));
-    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {n});
+        {e.n}, Em(voltas));
+    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas6 SET entregue = 'N' WHERE numero = $1::integer"), {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE orcamentos1 SET venda = 'N', numero_venda = NULL, lancado = 'N' WHERE "
                                           "numero_venda = $1::integer"),
-                           {n});
+                           {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE "
                                           "numero_venda = $1::integer"),
-                           {n});
+                           {e.n});
     fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1web SET numero_venda = NULL, id_status = 1 WHERE numero_venda = "
                                           "$1::integer"),
-                           {n});
-    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {n});
-    // The fiscal journal follows the document the authority cancelled (its event saved on the sale
-    // before this transaction), so the resend pass and the reports no longer count it as issued.
+                           {e.n});
+    fim.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = $1::integer"), {e.n});
     fim.AdicionarPreparado(
         QStringLiteral("UPDATE nfce_documentos d SET situacao = 'CANCELADO', xml_retorno = v.xml_cancelado, "
                        "atualizado = CURRENT_TIMESTAMP FROM vendas1 v WHERE v.numero = $1::integer AND d.modelo = 65 "
                        "AND d.chave = v.chave_nfce AND COALESCE(v.xml_cancelado, '') <> '' AND d.situacao <> 'CANCELADO'"),
-        {n});
+        {e.n});
     fim.Enviar();
+    return voltas;
+}
+
+// 7. The conditional goods the return had brought back leave again with the customer, as the return
+//    moved them whatever the setting says. True when there were any.
+bool LevarCondicionaisDeVolta(const Estorno& e, const pgdireto::Resultado& voltas)
+{
     std::vector<UFuncoesProdutos::ItemBaixa> saidas;
     for (const auto& v : voltas.linhas) {
         UFuncoesProdutos::ItemBaixa b;
@@ -318,15 +349,39 @@ bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::
         b.tipo = Txt(v[2]);  // the sale's kind, as the return was written
         b.motivo = QStringLiteral("Estorno de devolução de condicional automática");
         saidas.push_back(std::move(b));
-        condicionais = true;
     }
-    if (!saidas.empty()) {
-        UFuncoesProdutos::Configuracao sempre = cfg;
-        sempre.baixarEstoque = true;
-        UFuncoesProdutos::BaixaEstoqueLista(estoque, sempre, p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
-                                            std::move(saidas));
+    if (saidas.empty()) return false;
+    UFuncoesProdutos::Configuracao sempre = e.estoqueCfg;
+    sempre.baixarEstoque = true;
+    UFuncoesProdutos::BaixaEstoqueLista(e.estoque, sempre, e.p.numero, UFuncoesCaixa::RelogioNegocio::Hoje(),
+                                        std::move(saidas));
+    return true;
+}
+
+}  // namespace
+
+// Everything from the header's lock to LANCADO 'N' ('E' for the automatic reversal of an unanswered
+// sale, which closed none of the sale's origins: they are left to its re-post); true when the sale
+// had conditional items. Its reads travel in one trip, its writes up to the stock in a second, the
+// origins in a third.
+bool EstornarNoBanco(QSqlDatabase db, const PedidoEstorno& p, UFuncoesProdutos::ServicoEstoque& estoque,
+                     bool automatico, const sql::Ajustes* ajustesLidos)
+{
+    Estorno e(db, p, estoque, automatico);
+    LerVenda(e, ajustesLidos);
+    ConferirVenda(e);
+    pgdireto::Lote escrita(db);
+    DevolverCreditos(e, escrita);
+    DesfazerFinanceiro(e, escrita);
+    const bool condicionais = DevolverEstoque(e, escrita);
+    if (automatico) {
+        escrita.AdicionarPreparado(QStringLiteral("UPDATE vendas1 SET lancado = 'E' WHERE numero = $1::integer"), {e.n});
+        escrita.Enviar();
+        return false;
     }
-    return condicionais;
+    escrita.Enviar();
+    const bool voltaram = LevarCondicionaisDeVolta(e, ReabrirOrigens(e));
+    return condicionais || voltaram;
 }
 
 bool EstornoPedeGerente(QSqlDatabase db, int estacao)

@@ -1,7 +1,7 @@
 #include "sales/screen/venda_aberta.h"
 
 #include "cash/contexto_caixa.h"
-#include "orders/comum/situacao_cliente.h"
+#include "sales/rascunho/situacao_cliente.h"
 #include "cash/funcoes_caixa.h"
 #include "platform/messagebox.h"
 #include "products/estoque.h"

@@ -139,6 +139,18 @@ QString programaCTe()
     return b + QStringLiteral("/src/fiscal/transport/cte/tool/qvr-cte");
 }
 
+QString programaExemplosCTe()
+{
+    const QString b = qEnvironmentVariable("QVR_BINARY_DIR", QStringLiteral(QVR_BINARIOS_PADRAO));
+    return b + QStringLiteral("/tests/fiscal/cte/exemplos/qvr-cte-exemplos");
+}
+
+QString programaExemplosMDFe()
+{
+    const QString b = qEnvironmentVariable("QVR_BINARY_DIR", QStringLiteral(QVR_BINARIOS_PADRAO));
+    return b + QStringLiteral("/tests/fiscal/mdfe/exemplos/qvr-mdfe-exemplos");
+}
+
 QString elemento(const QString &xml, const QString &tag)
 {
     const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');

@@ -68,6 +68,9 @@ Saida executar(const QString &programa, const QStringList &args, const QByteArra
 QString gravarTemporario(const QByteArray &conteudo, const QString &nome = QString());
 // The qvr-cte program of this build.
 QString programaCTe();
+// The test tools that write the sample documents and manifests (tests/fiscal/{cte,mdfe}/exemplos).
+QString programaExemplosCTe();
+QString programaExemplosMDFe();
 
 TDFeSSL &ssl();
 QString pastaCertificados();

@@ -189,7 +189,7 @@ TEST(ProgramaCTe, ComoUmUsuarioNovo)
 {
     QTemporaryDir pasta;
     const QString p = pasta.path() + QStringLiteral("/exemplos");
-    const Saida s = executar(programaCTe(), {QStringLiteral("exemplos"), p});
+    const Saida s = executar(ctetest::programaExemplosCTe(), {p});
     ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
     EXPECT_FALSE(s.texto.contains("Alerta:")) << s.texto.toStdString();
     const QString ca = p + QStringLiteral("/ca.pem");

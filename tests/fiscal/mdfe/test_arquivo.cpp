@@ -36,7 +36,7 @@ TEST(ArquivoMDFe, ExemplosResumoEReescrita)
 {
     QTemporaryDir pasta;
     const QString p = pasta.path();
-    const Saida s = executar(programaMDFe(), {QStringLiteral("exemplos"), p});
+    const Saida s = executar(ctetest::programaExemplosMDFe(), {p});
     ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
     EXPECT_FALSE(s.texto.contains("Alerta"));
     for (const mdfefix::Fixture &f : mdfefix::fixtures()) {

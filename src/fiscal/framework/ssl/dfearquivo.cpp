@@ -227,20 +227,16 @@ int ExecutarPrograma(const QStringList &a, const QString &nome, const Comandos &
     QTextStream err(stderr);
     const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
     const bool reescrever = a.size() == 4 && a[1] == QLatin1String("reescrever");
-    const bool exemplos = a.size() == 3 && a[1] == QLatin1String("exemplos");
-    if (!resumo && !reescrever && !exemplos) {
+    if (!resumo && !reescrever) {
         err << "Uso: " << nome << " resumo <arquivo>\n"
-            << "     " << nome << " reescrever <arquivo> <pasta>\n"
-            << "     " << nome << " exemplos <pasta>\n";
+            << "     " << nome << " reescrever <arquivo> <pasta>\n";
         if (!comandos.usoExtra.isEmpty())
             err << "     " << nome << " " << comandos.usoExtra << "\n";
         return 2;
     }
     try {
         QStringList gravados, alertas;
-        if (exemplos) {
-            gravados = comandos.exemplos(a[2], alertas);
-        } else if (resumo) {
+        if (resumo) {
             out << comandos.resumo(a[2]);
             return 0;
         } else {

@@ -99,12 +99,11 @@ QStringList ConferirReescrita(const QByteArray &lidos, QByteArray &saida, const 
 QByteArray BlocoModal(const QString &xml, const QString &ns);
 
 // The commands of a program over stored documents of one kind ("qvr-cte", "qvr-mdfe"):
-//   <nome> resumo <arquivo> | reescrever <arquivo> <pasta> | exemplos <pasta>
-// `exemplos` returns the files written (and appends its alerts), `resumo` the summary printed,
+//   <nome> resumo <arquivo> | reescrever <arquivo> <pasta>
+// `resumo` returns the summary printed,
 // `reescrever` the file written and its alerts; each raises Exception on a file it cannot read or
 // write. Returns the exit status: 0 done, 1 the file could not be read or written, 2 wrong arguments.
 struct Comandos {
-    std::function<QStringList(const QString &pasta, QStringList &alertas)> exemplos;
     std::function<QString(const QString &arquivo)> resumo;
     std::function<QPair<QString, QStringList>(const QString &arquivo, const QString &pasta)> reescrever;
     QString usoExtra; // one more usage line of the program's own, when it has other commands

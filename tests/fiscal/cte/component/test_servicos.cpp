@@ -255,7 +255,7 @@ TEST_F(ServicosCTe, EnvioAutorizadoUmaVezComEnvelopeValido)
 
 TEST_F(ServicosCTe, ArquivoComModeloDeAssinaturaVazioAssinadoAntesDeIr)
 {
-    // a document written with its empty signature template, as qvr-cte exemplos writes it
+    // a document written with its empty signature template, as the samples tool qvr-cte-exemplos writes it
     TCTe c;
     ctefix::montar(c, QStringLiteral("cte-rodoviario"));
     TCTeW w(&c);

@@ -363,7 +363,7 @@ TEST_F(ServicosMDFe, ProgramaComoUmNovoUsuario)
     const QString programa =
         qEnvironmentVariable("QVR_BINARY_DIR", QStringLiteral(QVR_BINARIOS_PADRAO)) + QStringLiteral("/src/fiscal/transport/mdfe/tool/qvr-mdfe");
     const QString exemplos = dir.filePath(QStringLiteral("exemplos"));
-    ctetest::Saida s = ctetest::executar(programa, {QStringLiteral("exemplos"), exemplos});
+    ctetest::Saida s = ctetest::executar(ctetest::programaExemplosMDFe(), {exemplos});
     ASSERT_EQ(s.rc, 0) << s.texto.toStdString();
     QFile senha(dir.filePath(QStringLiteral("senha.txt")));
     ASSERT_TRUE(senha.open(QIODevice::WriteOnly));

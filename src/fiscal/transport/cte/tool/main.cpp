@@ -1,14 +1,11 @@
-// qvr-cte: summarises a stored CT-e, CT-e OS or GTV-e (bare or enveloped), writes it again, or writes
-// the sample documents.
+// qvr-cte: summarises a stored CT-e, CT-e OS or GTV-e (bare or enveloped) or writes it again.
 //   qvr-cte resumo <arquivo>
 //   qvr-cte reescrever <arquivo> <pasta>
-//   qvr-cte exemplos <pasta>
 //   qvr-cte -c <configuração.ini> -p <pasta> status | assinar | enviar | consultar | evento | pendentes   (servicos.h)
 // Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/cte/tool/ctearquivo.h"
-#include "fiscal/transport/cte/tool/exemplos.h"
 #include "fiscal/transport/cte/tool/servicos.h"
 #include "platform/despejo.h"
 
@@ -23,7 +20,6 @@ int main(int argc, char **argv)
         return ExecutarServicosCTe(a.mid(1));
     dfearquivo::Comandos c;
     c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | assinar | enviar | consultar | evento | pendentes");
-    c.exemplos = [](const QString &pasta, QStringList &alertas) { return cteexemplos::GravarExemplos(pasta, alertas); };
     c.resumo = [](const QString &arquivo) {
         cte::TCTe doc;
         const ctearquivo::Carregado carregado = ctearquivo::Carregar(arquivo, doc);

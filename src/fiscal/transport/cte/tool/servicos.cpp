@@ -52,8 +52,7 @@ int uso()
                "     qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>\n"
                "     qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>\n"
                "     qvr-cte resumo <arquivo>\n"
-               "     qvr-cte reescrever <arquivo> <pasta>\n"
-               "     qvr-cte exemplos <pasta>\n",
+               "     qvr-cte reescrever <arquivo> <pasta>\n",
                stderr);
     return 2;
 }

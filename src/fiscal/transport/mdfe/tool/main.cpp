@@ -1,14 +1,11 @@
-// qvr-mdfe: summarises a stored MDF-e (bare or enveloped), writes it again, or writes the sample
-// manifests.
+// qvr-mdfe: summarises a stored MDF-e (bare or enveloped) or writes it again.
 //   qvr-mdfe resumo <arquivo>
 //   qvr-mdfe reescrever <arquivo> <pasta>
-//   qvr-mdfe exemplos <pasta>
 //   qvr-mdfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar | evento | nao-encerrados
 //   (servicos.h)
 // Exit status: 0 done, 1 the file could not be read or written (or the call failed), 2 wrong arguments.
 
 #include "fiscal/framework/ssl/dfearquivo.h"
-#include "fiscal/transport/mdfe/tool/exemplos.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "fiscal/transport/mdfe/tool/servicos.h"
 #include "platform/despejo.h"
@@ -25,7 +22,6 @@ int main(int argc, char **argv)
     dfearquivo::Comandos c;
     c.usoExtra = QStringLiteral("-c <configuração.ini> -p <pasta> status | enviar <mdfe.xml> [--sincrono] | "
                                 "recibo <nRec> | consultar <chave> | evento <tipo> <chave> ... | nao-encerrados <CNPJ>");
-    c.exemplos = [](const QString &pasta, QStringList &alertas) { return mdfeexemplos::GravarExemplos(pasta, alertas); };
     c.resumo = [](const QString &arquivo) {
         mdfe::TMDFe doc;
         const mdfearquivo::Carregado carregado = mdfearquivo::Carregar(arquivo, doc);

@@ -49,8 +49,7 @@ int uso()
                "     qvr-mdfe -c <configuração.ini> -p <pasta> evento condutor <chave> <nome> <CPF>\n"
                "     qvr-mdfe -c <configuração.ini> -p <pasta> nao-encerrados <CNPJ ou CPF>\n"
                "     qvr-mdfe resumo <arquivo>\n"
-               "     qvr-mdfe reescrever <arquivo> <pasta>\n"
-               "     qvr-mdfe exemplos <pasta>\n",
+               "     qvr-mdfe reescrever <arquivo> <pasta>\n",
                stderr);
     return 2;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The samples "qvr-cte exemplos" writes: every fixture document unsigned, signed by a test
+// The samples qvr-cte-exemplos (a test tool) writes: every fixture document unsigned, signed by a test
 // certificate made for the run, and its modal block, with the test authority's certificate.
 
 #include <QByteArray>

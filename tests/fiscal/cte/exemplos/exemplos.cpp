@@ -1,4 +1,4 @@
-#include "fiscal/transport/cte/tool/exemplos.h"
+#include "fiscal/cte/exemplos/exemplos.h"
 
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "fiscal/framework/ssl/dfearquivo.h"

@@ -1,9 +1,9 @@
-#include "fiscal/transport/mdfe/tool/exemplos.h"
+#include "fiscal/mdfe/exemplos/exemplos.h"
 
 #include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/mdfe/fixtures/mdfe_fixtures.h"
-#include "fiscal/transport/cte/tool/exemplos.h"
+#include "fiscal/cte/exemplos/exemplos.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "platform/exception.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The samples "qvr-mdfe exemplos" writes: every fixture manifest unsigned, signed by a test
+// The samples qvr-mdfe-exemplos (a test tool) writes: every fixture manifest unsigned, signed by a test
 // certificate made for the run (the authorised ones enveloped with a protocol), and its modal block,
 // with the test authority's certificate.
 

@@ -1,4 +1,4 @@
-#include "orders/comum/edicao_rascunho.h"
+#include "sales/rascunho/edicao_rascunho.h"
 
 #include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The layering check fails on each way of crossing a layer: on a copy of src/, the cases below are
+# planted, each in a file of its own, and the check must name every one (and pass on the copy as it
+# is, and on includes inside comments).
+# Usage: test_camadas.sh <src folder> <Qt Widgets header folder>
+set -euo pipefail
+src=$(cd "${1:?pasta src}" && pwd)
+widgets=${2:?pasta dos cabeçalhos do Qt Widgets}
+aqui=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp -r "$src" "$tmp/src"
+mkdir -p "$tmp/tests/fiscal/cte/fixtures"
+cp "$src/../tests/fiscal/cte/fixtures/cte_fixtures.h" "$tmp/tests/fiscal/cte/fixtures/"
+
+checar() { bash "$aqui/camadas.sh" "$tmp/src" "$widgets" > "$tmp/saida" 2>&1; }
+
+if ! checar; then
+  cat "$tmp/saida"
+  echo "FALHA: a verificação recusa a cópia intacta de src/." >&2
+  exit 1
+fi
+
+# <case name>|<file under src/, created for the case>|<its text>
+casos=(
+  "área de cima no fiscal|fiscal/framework/plantado.cpp|#include \"shell/bancodados.h\""
+  "área de negócio no banco|banking/core/plantado.h|#include \"sales/screen/venda_aberta.h\""
+  "janela no fiscal|fiscal/framework/plantado.cpp|#include <QDialog>"
+  "consulta no fiscal|fiscal/framework/plantado.cpp|#include <QSqlQuery>"
+  "plataforma incluindo o fiscal|platform/plantado.cpp|#include \"fiscal/framework/dfeutil.h\""
+  "módulo Widgets inteiro|fiscal/framework/plantado.cpp|#include <QtWidgets>"
+  "módulo Sql inteiro|banking/core/plantado.cpp|#include <QtSql>"
+  "cabeçalho minúsculo do Qt|fiscal/framework/plantado.cpp|#include <qdialog.h>"
+  "caminho com ../|fiscal/framework/plantado.cpp|#include \"../../shell/bancodados.h\""
+  "arquivo .inl|fiscal/framework/plantado.inl|#include \"shell/bancodados.h\""
+  "inclusão por macro|fiscal/framework/plantado.cpp|#define CABECALHO \"shell/bancodados.h\"
+#include CABECALHO"
+  "janela pela plataforma|fiscal/framework/plantado.cpp|#include \"platform/report/ui/janelas.h\""
+  "banco pela plataforma|fiscal/framework/plantado.cpp|#include \"platform/pg/pgdireto.h\""
+  "vendas incluindo o programa|sales/plantado.cpp|#include \"app/principal.h\""
+  "src incluindo tests|products/plantado.cpp|#include \"fiscal/cte/fixtures/cte_fixtures.h\""
+  "área fora do desenho|registries/plantado.cpp|#include \"orders/tables/mesa.h\""
+  "SQL numa janela|registries/ui/plantado.cpp|static const char *k = \"SELECT codigo FROM clientes\";"
+  "QSqlQuery numa janela|sales/screen/ui/plantado.cpp|#include \"platform/pg/pgdireto.h\"
+void f() { QSqlQuery q; }"
+)
+# Every case planted at once, each in a file of its own: the check must fail and name each file.
+falhas=0
+i=0
+for c in "${casos[@]}"; do
+  resto=${c#*|}
+  arquivo=${resto%%|*}
+  arquivo=${arquivo/plantado/plantado$i}
+  i=$((i + 1))
+  mkdir -p "$(dirname "$tmp/src/$arquivo")"
+  printf '%s\n' "${resto#*|}" > "$tmp/src/$arquivo"
+done
+if checar; then
+  echo "FALHA: a verificação aceitou os casos plantados." >&2
+  exit 1
+fi
+i=0
+for c in "${casos[@]}"; do
+  nome=${c%%|*}
+  resto=${c#*|}
+  arquivo=${resto%%|*}
+  arquivo=${arquivo/plantado/plantado$i}
+  i=$((i + 1))
+  if ! grep -q "src/$arquivo:" "$tmp/saida"; then
+    echo "FALHA: a verificação não apontou o caso \"$nome\" ($arquivo)." >&2
+    falhas=$((falhas + 1))
+  fi
+  rm -f "$tmp/src/$arquivo"
+done
+[ "$falhas" -eq 0 ] || { cat "$tmp/saida"; exit 1; }
+# a comment naming an upper header is no include
+printf '// #include "shell/bancodados.h"\n/* #include <QDialog> */\n' > "$tmp/src/fiscal/framework/plantado.cpp"
+if ! checar; then
+  cat "$tmp/saida"
+  echo "FALHA: uma inclusão dentro de um comentário foi contada." >&2
+  falhas=$((falhas + 1))
+fi
+rm -f "$tmp/src/fiscal/framework/plantado.cpp"
+[ "$falhas" -eq 0 ] || exit 1
+echo "A verificação das camadas recusou os ${#casos[@]} casos plantados."
