@@ -27,6 +27,8 @@ bool TeclaDeFechar(const QKeyEvent* e)
 
 namespace {
 
+const char* const kTeclasProprias = "qvr_teclas_de_fechar_proprias";
+
 // The keys that close a window, for the windows the main window holds and the windows of their own
 // opened over it. Ctrl+F4 and Alt+F4 close the window at once, whatever control has the focus (a
 // combo box takes F4 with any modifier): a key press of them only arrives when no shortcut of the
@@ -44,6 +46,7 @@ public:
         if (e->type() != QEvent::KeyPress || !TeclaDeFechar(static_cast<QKeyEvent*>(e))) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !w->isVisible() || !principal_) return false;
+        if (w->window()->property(kTeclasProprias).toBool()) return false;
         if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
             QWidget* janela = w->window();
             if (janela == principal_) janela = JanelaMdiDe(w);
@@ -151,6 +154,8 @@ private:
 };
 
 }  // namespace
+
+void ManterTeclasDeFechar(QWidget* janela) { janela->setProperty(kTeclasProprias, true); }
 
 void FecharJanelasPorTeclado(QWidget* principal)
 {

@@ -26,6 +26,9 @@ bool TeclaDeFechar(const QKeyEvent* e);
 // While the main window lives, every window of its own (a form, a dialog) closes by those keys as a
 // child window does, its close asking; the main window itself does not.
 void FecharJanelasPorTeclado(QWidget* principal);
+// A window whose Part gives it those keys (the lock screen swallows them): they reach only its own
+// handler.
+void ManterTeclasDeFechar(QWidget* janela);
 // The child window that holds the widget, or nullptr.
 QMdiSubWindow* JanelaMdiDe(QWidget* w);
 // Brings the child window inside the area's visible part, shrunk to it when larger.

@@ -11,6 +11,7 @@
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
 #include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmbloqueio.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 #include "shell/principal/acesso/protecao_tela.h"
@@ -466,6 +467,18 @@ TEST(FrmMenu, AltF4FechaAJanelaFilhaNaoOPrograma)
         EXPECT_TRUE(janela.isNull() || !janela->isVisible());
         EXPECT_TRUE(menu.isVisible());
     }
+    // the lock screen keeps its keys: Alt+F4 and Ctrl+F4 leave a suspension with a login up
+    TFrmTelaBloqueioSuspender tela;
+    tela.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, true, QStringLiteral("caixa"), QStringLiteral("Senha"),
+                    QStringLiteral("CAIXA SUSPENSO"), QString());
+    tela.show();
+    QApplication::processEvents();
+    for (const Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier}) {
+        QTest::keyClick(&tela, Qt::Key_F4, m);
+        QApplication::processEvents();
+        EXPECT_TRUE(tela.isVisible());
+    }
+    tela.hide();
     // nothing open: the main window's close goes its own way
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCloseEvent fechar;
