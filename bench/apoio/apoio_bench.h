@@ -3,6 +3,7 @@
 // its libpq handle for the floors run beside the program's own calls, and the round trips a libpq
 // trace file holds (one per Sync or simple Query the client sent).
 
+#include "apoio/curto.h"
 #include "platform/pg/pgdireto.h"
 
 #include <QSqlDatabase>

@@ -1,8 +1,10 @@
 // Speed of the slip engine on one core, each figure beside its floor measured in the same run:
 // slips per second (free field, barcode, digitable line and the three boxes) beside the bare
 // modulo-11 / modulo-10 arithmetic of the same digits (aim: 200,000 slips/s), and generated 50 MB
-// CNAB 240 and 400 return files read in MB/s beside a plain split of their bytes into lines
-// (aim: 100 MB/s).
+// CNAB 240 and 400 return files read in MB/s beside a plain split of their bytes into lines and the
+// slicing of each line into the fields a reader keeps (aims: 100 MB/s, within 3x the slicing). The
+// files are larger than the desk's bound on a return file: the bench raises it for its reads.
+#include "apoio/fatiamento_cnab.h"
 #include "banking/core/boleto.h"
 #include "platform/virautil.h"
 
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -112,6 +115,7 @@ double lerRetorno(const QByteArray &bytes, int &titulos)
 {
     RIDOzBoleto b;
     configurar(b);
+    b.LimiteRetorno = std::max<qint64>(b.LimiteRetorno, bytes.size());
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
@@ -128,6 +132,14 @@ double divisaoSimples(const QByteArray &bytes, qint64 &linhas)
     t.start();
     const QList<QByteArray> l = bytes.split('\n');
     linhas = l.size();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double fatiamentoDosCampos(const QByteArray &bytes, qint64 &caracteres)
+{
+    QElapsedTimer t;
+    t.start();
+    caracteres = fatiamento::Fatiar(bytes);
     return t.nsecsElapsed() / 1e9;
 }
 
@@ -184,11 +196,20 @@ int main(int argc, char **argv)
         const QByteArray bytes = layout[0] == '4' ? gerar400(alvo) : gerar240(alvo);
         int titulos = 0;
         qint64 linhas = 0;
-        const double tl = lerRetorno(bytes, titulos);
+        qint64 caracteres = 0;
+        double tl = 0;
+        try {
+            tl = lerRetorno(bytes, titulos);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "retorno %s: %s\n", qPrintable(nome), e.what());
+            return 1;
+        }
         const double ts = divisaoSimples(bytes, linhas);
+        const double tf = fatiamentoDosCampos(bytes, caracteres);
         const double mb = bytes.size() / 1048576.0;
-        std::printf("retorno %s: %.1f MB, %d títulos em %.2f s = %.0f MB/s (meta 100 MB/s); divisão simples em linhas: %.0f MB/s\n",
-                    qPrintable(nome), mb, titulos, tl, mb / tl, mb / ts);
+        std::printf("retorno %s: %.1f MB, %d títulos em %.2f s = %.0f MB/s (meta 100 MB/s); divisão simples em linhas: %.0f MB/s; "
+                    "fatiamento dos campos: %.0f MB/s (%lld caracteres), leitura %.1fx o fatiamento (meta até 3x)\n",
+                    qPrintable(nome), mb, titulos, tl, mb / tl, mb / ts, mb / tf, static_cast<long long>(caracteres), tl / tf);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // Each bank class: slips per second (barcode, digitable line and printed fields) on the beneficiary of
 // its fixture, and every return fixture of the bank grown to about 20 MB and read in MB/s beside two
 // floors of the same run: the plain split of its lines, and a bare slicing of each line into the
-// fields a reader keeps (the aim: 100 MB/s, within 4x the slicing).
+// fields a reader keeps (the aim: 100 MB/s, within 3x the slicing).
+#include "apoio/fatiamento_cnab.h"
 #include "banking/core/boleto.h"
 
 #include <QBuffer>
@@ -87,35 +88,6 @@ void configurar(RIDOzBoleto &b, const Banco &banco)
     if (r >= 0) c.ResponEmissao = static_cast<RIDOzResponEmissao>(r);
     const int k = MembroPorNome<RIDOzTipoCarteira>(campo("TipoCarteira", "").trimmed());
     if (k >= 0) c.TipoCarteira = static_cast<RIDOzTipoCarteira>(k);
-}
-
-// The fields a return reader keeps, as (start, length) from 1: a CNAB 400 detail's number, carteira,
-// occurrence, dates, document, value and amounts; a CNAB 240 segment's the same of T and U alike.
-struct Fatia { int inicio, tamanho; };
-const QList<Fatia> &fatiasDaLargura(int largura)
-{
-    static const QList<Fatia> f400 = {{38, 25}, {63, 17}, {107, 2}, {109, 2}, {111, 6}, {117, 10}, {147, 6}, {153, 13}, {176, 6},
-                                      {182, 7}, {215, 13}, {228, 13}, {241, 13}, {254, 13}, {267, 13}, {280, 13}, {295, 6}, {319, 10}};
-    static const QList<Fatia> f240 = {{14, 1}, {16, 2}, {18, 15}, {33, 15}, {38, 20}, {48, 15}, {59, 15}, {63, 15}, {74, 8},
-                                      {78, 15}, {82, 15}, {106, 25}, {108, 15}, {123, 15}, {138, 8}, {146, 8}, {199, 15}, {214, 10}};
-    return largura >= 400 ? f400 : f240;
-}
-
-// The floor of a reader: every line split off, taken as text and sliced into the fields kept, each
-// a text of its own (what a reader cannot do without); the count of characters sliced.
-qint64 fatiar(const QByteArray &bytes)
-{
-    qint64 soma = 0;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        qsizetype fim = bytes.indexOf('\n', i);
-        if (fim < 0) fim = bytes.size();
-        const QString linha = QString::fromLatin1(bytes.constData() + i, fim - i);
-        for (const Fatia &f : fatiasDaLargura(static_cast<int>(linha.size())))
-            soma += linha.mid(f.inicio - 1, f.tamanho).size();
-        i = fim + 1;
-    }
-    return soma;
 }
 
 double boletosPorSegundo(const Banco &banco)
@@ -205,7 +177,7 @@ int main(int argc, char **argv)
                     }
                     QElapsedTimer tf;
                     tf.start();
-                    fatiado += fatiar(bytes);
+                    fatiado += fatiamento::Fatiar(bytes);
                     fatias.append(tf.nsecsElapsed() / 1e9);
                 }
             } catch (const std::exception &e) {
@@ -221,7 +193,7 @@ int main(int argc, char **argv)
             const double mb = bytes.size() / 1048576.0;
             std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de 5 leituras, a mais lenta %.0f; meta 100 MB/s); "
                         "divisão simples em %lld linhas: %.0f MB/s; fatiamento dos campos: %.0f MB/s (%lld caracteres), "
-                        "leitura %.1fx o fatiamento (meta até 4x)\n",
+                        "leitura %.1fx o fatiamento (meta até 3x)\n",
                         qPrintable(nome), mb, titulos, mb / tempos[rodadas / 2], mb / tempos.last(), static_cast<long long>(linhas),
                         mb / ts, mb / fatias[rodadas / 2], static_cast<long long>(fatiado / rodadas), tempos[rodadas / 2] / fatias[rodadas / 2]);
         }

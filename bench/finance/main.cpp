@@ -52,9 +52,9 @@ int main(int argc, char** argv)
     {
         QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), banco);
         sql(db, QStringLiteral("INSERT INTO grupos_clientes (codigo, nome) VALUES (1, 'GRUPO'); INSERT INTO clientes "
-                               "(codigo, nome, codigo_grupo) SELECT g, 'CLIENTE ' || g, 1 FROM generate_series(1, 1000) g; "
+                               "(codigo, nome, codigo_grupo) SELECT g, 'CLIENTE ' || g, 1 FROM generate_series(2, 1001) g; "
                                "INSERT INTO receber (codigo_cliente, vencimento, documento_vendas, abc, valor, recebido) "
-                               "SELECT 1 + g % 1000, DATE '2026-03-31' - (g % 90), g, '1/1', 10 + (g % 997) / 7.0, 'N' "
+                               "SELECT 2 + g % 1000, DATE '2026-03-31' - (g % 90), g, '1/1', 10 + (g % 997) / 7.0, 'N' "
                                "FROM generate_series(1, %1) g; INSERT INTO clientes (codigo, nome) VALUES (5000, 'CONTA "
                                "GRANDE'); INSERT INTO receber (codigo_cliente, vencimento, documento_vendas, abc, valor, "
                                "recebido) SELECT 5000, DATE '2026-03-31' - (g % 60), g, '1/1', 20 + g % 13, 'N' FROM "

@@ -113,7 +113,7 @@ int main(int argc, char** argv)
                                 "'UN', 1000000, true, 'K' FROM generate_series(1000, 1002) g;"
                                 "INSERT INTO produtos_kit (codigo_produto, codigo_produto_kit, qtd, custo) SELECT k, c, 1, "
                                 "2 FROM generate_series(1000, 1002) k, generate_series(1, 3) c;"
-                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE');"
+                                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT (codigo) DO NOTHING;"
                                 "INSERT INTO vendedores (codigo, nome) VALUES (1, 'VENDEDOR');"
                                 "INSERT INTO servicos (codigo, nome, valor) VALUES (1, 'SERVICO', 30);"
                                 "CREATE TABLE IF NOT EXISTS parametros_vendas (estacao INTEGER PRIMARY KEY);"

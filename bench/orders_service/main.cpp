@@ -155,7 +155,7 @@ int main(int argc, char** argv)
             esquema::TravaEsquema trava(db);
             if (m.Verificar().atrasado) m.Executar();
         }
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (1, 'CONSUMIDOR');"
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (1, 'CONSUMIDOR') ON CONFLICT (codigo) DO NOTHING;"
                                            "INSERT INTO vendedores (codigo, nome) VALUES (1, 'VENDEDOR');"
                                            "INSERT INTO servicos (codigo, nome, valor) VALUES (1, 'SERVICO', 30);"
                                            "INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES "

@@ -2,6 +2,7 @@
 // packing list of 2,000 lines with the balance check, each beside the bare statements sent through
 // libpq in the same run (the floor). Makes and drops a database of its own, cloned from
 // QVR_TEST_TEMPLATE.
+#include "apoio/curto.h"
 #include "registries/vendas/posvenda.h"
 #include "registries/vendas/romaneio.h"
 #include "shell/funcoes_sql.h"
@@ -67,19 +68,27 @@ int main(int argc, char** argv)
     }
     {
         QSqlDatabase db = conectaBench(QStringLiteral("bench"), banco);
+        // The data beside the seeds (a new shop's walk-in customer is code 1): a statement that fails
+        // ends the bench, which would otherwise time a list over nothing.
         QSqlQuery q(db);
-        q.exec(QStringLiteral("INSERT INTO clientes (codigo, nome, telefone) SELECT g, 'CLIENTE ' || g, CASE WHEN g % 3 = 0 THEN '' "
-                              "ELSE '(11)1111-' || g END FROM generate_series(1, 20000) g"));
-        q.exec(QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, nome_cliente, lancado) SELECT g, current_date - "
-                              "(g % 600), 1 + g % 20000, 'CLIENTE', CASE WHEN g % 10 = 0 THEN 'E' ELSE 'S' END FROM "
-                              "generate_series(1, 200000) g"));
-        q.exec(QStringLiteral("INSERT INTO produtos (codigo, nome, un) VALUES (1, 'ITEM', 'UN')"));
-        q.exec(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) SELECT g, 1, 'ITEM', 1000000, 'N' "
+        const auto executar = [&q](const QString& sql) {
+            if (!q.exec(sql)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(sql.left(120)), qPrintable(q.lastError().text()));
+                std::exit(2);
+            }
+        };
+        executar(QStringLiteral("INSERT INTO clientes (codigo, nome, telefone) SELECT g, 'CLIENTE ' || g, CASE WHEN g % 3 = 0 THEN '' "
+                              "ELSE '(11)1111-' || g END FROM generate_series(2, 20001) g"));
+        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, nome_cliente, lancado) SELECT g, current_date - "
+                              "(g % 600), 2 + g % 20000, 'CLIENTE', CASE WHEN g % 10 = 0 THEN 'E' ELSE 'S' END FROM "
+                              "generate_series(1, %1) g").arg(qvrbench::Curto(200000, 2000)));
+        executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un) VALUES (1, 'ITEM', 'UN')"));
+        executar(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) SELECT g, 1, 'ITEM', 1000000, 'N' "
                               "FROM generate_series(1, 2100) g"));
-        q.exec(QStringLiteral("INSERT INTO romaneio1 (numero, placa) VALUES (1, 'BENCH')"));
-        q.exec(QStringLiteral("INSERT INTO romaneio2 (numero, seq, numero_venda, codigo_produto, nome_produto, qtd) SELECT 1, g, g, 1, "
+        executar(QStringLiteral("INSERT INTO romaneio1 (numero, placa) VALUES (1, 'BENCH')"));
+        executar(QStringLiteral("INSERT INTO romaneio2 (numero, seq, numero_venda, codigo_produto, nome_produto, qtd) SELECT 1, g, g, 1, "
                               "'ITEM', 1 FROM generate_series(1, 2000) g"));
-        q.exec(QStringLiteral("ANALYZE"));
+        executar(QStringLiteral("ANALYZE"));
 
         const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
                                         .arg(qEnvironmentVariable("QVR_TEST_PGHOST", QStringLiteral("127.0.0.1")))
@@ -105,8 +114,8 @@ int main(int argc, char** argv)
             piso.push_back(msDesde(t));
             PQclear(r);
         }
-        std::printf("pós-venda \"Todos\" em 200000 vendas (%d linhas): %.1f ms (mediana); comando puro pela libpq %.1f ms; razão %.2f\n",
-                    linhas, medianaBench(nosso), medianaBench(piso), medianaBench(nosso) / medianaBench(piso));
+        std::printf("pós-venda \"Todos\" em %d vendas (%d linhas): %.1f ms (mediana); comando puro pela libpq %.1f ms; razão %.2f\n",
+                    qvrbench::Curto(200000, 2000), linhas, medianaBench(nosso), medianaBench(piso), medianaBench(nosso) / medianaBench(piso));
 
         // A line added with the balance check, the list already holding 2,000 lines.
         nosso.clear();

@@ -299,7 +299,7 @@ int main(int argc, char** argv)
                 "INSERT INTO produtos (codigo, nome, un, estoque, ativo, ncm) SELECT g, 'PRODUTO ' || g, 'UN', 1000000, "
                 "true, '22030000' FROM generate_series(1, 10) g;"
                 "INSERT INTO ncm (ncm, aliq_nac, paliq_est, paliq_mun) VALUES ('22030000', 13.45, 18, 0);"
-                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE');"
+                "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT (codigo) DO NOTHING;"
                 "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 0);"
                 "INSERT INTO configuracao_cfop (codigo, cfop, cst_icms, cst_ipi, cst_pis, cst_cofins) VALUES (1, 5102, "
                 "'60', '99', '01', '01') ON CONFLICT DO NOTHING;"

@@ -69,6 +69,9 @@ int LancarAbertura(QSqlDatabase db, const DadosAbertura& d)
         q.next();
         numero = q.value(0).toInt();
     });
+    // this session works on the register it just opened
+    vNumeroCaixa = numero;
+    vTurno = d.turno;
     return numero;
 }
 
@@ -97,16 +100,19 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               {QStringLiteral(":pNomeConta"), adiantamento ? textoOuNulo(QString())
                                                                            : textoOuNulo(d.nomeConta.left(45))},
                               {QStringLiteral(":pCodigoUsuario"), d.codigoUsuario},
-                              {QStringLiteral(":pNomeUsuario"), d.nomeUsuario}};
+                              {QStringLiteral(":pNomeUsuario"), d.nomeUsuario},
+                              {QStringLiteral(":pCodigoCliente"), d.codigoCliente > 0 ? QVariant(d.codigoCliente) : QVariant(QMetaType(QMetaType::Int))},
+                              {QStringLiteral(":pNomeCliente"), textoOuNulo(d.codigoCliente > 0 ? d.nomeCliente.left(100) : QString())}};
         QStringList colunas, valores;
         colunasPagamento(QString(), d.valores, p, colunas, valores);
         // One round trip inside the caller's transaction (a document posting its advance).
         const pgdireto::Resultado r = pgdireto::ExecutaNomeado(
             db,
             QStringLiteral("INSERT INTO caimov1 (estacao, turno, numero, data, hora, operacao, total, "
-                           "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, %2) VALUES "
-                           "(:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
-                           ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, %3) "
+                           "historico, codigo_%1, nome_%1, codigo_usuario, nome_usuario, codigo_cliente, nome_cliente, %2) "
+                           "VALUES (:pEstacao, :pTurno, :pNumero, :pData, :pHora, :pOperacao, :pTotal, "
+                           ":pHistorico, :pCodigoConta, :pNomeConta, :pCodigoUsuario, :pNomeUsuario, "
+                           ":pCodigoCliente, :pNomeCliente, %3) "
                            "RETURNING lancamento")
                 .arg(conta, colunas.join(u','), valores.join(u',')),
             p);

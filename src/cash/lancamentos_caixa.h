@@ -25,8 +25,8 @@ struct DadosAbertura {
     QString nomeVendedor;
 };
 
-// Inserts the register; its number. Two openings of one station at once end with one register:
-// ECaixa(kCaixaAberto) for the other.
+// Inserts the register; its number, which becomes this session's register (vNumeroCaixa, vTurno).
+// Two openings of one station at once end with one register: ECaixa(kCaixaAberto) for the other.
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
@@ -40,6 +40,8 @@ struct DadosMovimento {
     QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
+    int codigoCliente = 0;  // whose money it is (a guest's advance); 0: nobody's
+    QString nomeCliente;
 };
 
 // Inserts the movement into its register, which must still be open (ECaixa(kCaixaNaoAberto)

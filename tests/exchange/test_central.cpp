@@ -1,6 +1,6 @@
 // The central-server export against a second database of the cluster: the first run creates the
-// tables, the second copies the day, the third refuses; a connection cut mid-copy leaves nothing
-// and a rerun copies once; two runs of one day at once copy once; the CNPJ is trimmed for the
+// tables (the stores' one too) and copies the day, the second refuses; a connection cut mid-copy
+// leaves nothing and a rerun copies once; two runs of one day at once copy once; the CNPJ is trimmed for the
 // look-up, the checks and the rows alike.
 #include "exchange/central/exportacao.h"
 #include "products/ferramentas/central.h"
@@ -88,16 +88,17 @@ protected:
 
 TEST_F(Central, PrimeiraCriaSegundaCopiaTerceiraRecusa)
 {
-    ResultadoExportacao r = exportar();
-    EXPECT_EQ(r.situacao, SituacaoExportacao::TabelasCriadas);
-    EXPECT_EQ(r.mensagem, kMsgTabelasCriadas);
-    EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 0);
-
+    // the first run on a new central database creates its tables and copies in the same run,
+    // telling both
     QStringList etapas;
     HostExportacao h;
     h.etapa = [&](const QString& a, const QString& b) { etapas << a + b; };
+    ResultadoExportacao r;
     const int viagens = qvrtest::Viagens(remoto(), [&] { r = exportar(kCnpj, h); });
     ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_EQ(r.mensagem, kMsgExportado + QStringLiteral("\rTabelas criadas no servidor central: Produtos, Vendas, Itens, "
+                                                         "Movimentação, Caixa.\rRegistros copiados: Produtos: 3, Vendas: 2, "
+                                                         "Itens: 2, Movimentação: 1, Caixa: 1."));
     EXPECT_EQ(r.linhas.at(QStringLiteral("EstoqueConsolidado")), 3);
     EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 3);
     EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
@@ -113,14 +114,27 @@ TEST_F(Central, PrimeiraCriaSegundaCopiaTerceiraRecusa)
     EXPECT_EQ(valorC(remoto(), QStringLiteral("select count(*) from vendasconsolidado where data = '2024-03-05' and emissao = '2024-03-05'")),
               QStringLiteral("2"));
     EXPECT_TRUE(etapas.contains(QStringLiteral("Transferindo dados da Tabela Produtos")));
-    // a statement per table and a few around them, whatever the number of rows
-    EXPECT_LE(viagens, 30);
+    // a statement per table and a few around them (the creations included), whatever the number of rows
+    EXPECT_LE(viagens, 40);
     EXPECT_EQ(ferramentas::DatasTransferidas(remoto(), kCnpj, kDia.addDays(-1), kDia.addDays(1)), QList<QDate>{kDia});
 
     r = exportar();
     EXPECT_EQ(r.situacao, SituacaoExportacao::JaExportado);
     EXPECT_EQ(r.mensagem, kMsgJaExportado);
     EXPECT_EQ(contar(QStringLiteral("estoqueconsolidado")), 3);
+    EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
+}
+
+// A central database with nothing in it: the stores' table is made with this store and the day is
+// copied in that one run.
+TEST_F(Central, ServidorNovoSemTabelaDeLojas)
+{
+    QSqlQuery(remoto()).exec(QStringLiteral("drop table loja"));
+    const ResultadoExportacao r = exportar(kCnpj + QStringLiteral(" "));
+    ASSERT_TRUE(r.Ok()) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Tabelas criadas no servidor central: Lojas, Produtos")))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(valorC(remoto(), QStringLiteral("select string_agg(cnpj, ',') from loja")), kCnpj);
     EXPECT_EQ(contar(QStringLiteral("vendasconsolidado")), 2);
 }
 
@@ -134,7 +148,6 @@ TEST_F(Central, FalhasAntesDeCopiar)
 
 TEST_F(Central, CnpjComBrancosUmValorSo)
 {
-    exportar();  // creates
     const QString comBrancos = kCnpj + QStringLiteral("   ");
     ASSERT_TRUE(exportar(comBrancos).Ok());
     EXPECT_EQ(exportar(comBrancos).situacao, SituacaoExportacao::JaExportado);
@@ -144,7 +157,7 @@ TEST_F(Central, CnpjComBrancosUmValorSo)
 
 TEST_F(Central, ConexaoCortadaNoMeioNadaFicaEONovoCopiaUmaVez)
 {
-    exportar();
+    CriarTabelasFaltantes(remoto(), false, {});
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("central_corte"), &banco);
     const QString pid = valorC(remoto(), QStringLiteral("select pg_backend_pid()"));
     HostExportacao h;
@@ -164,7 +177,7 @@ TEST_F(Central, ConexaoCortadaNoMeioNadaFicaEONovoCopiaUmaVez)
 
 TEST_F(Central, DuasExecucoesDoMesmoDiaUmaCopia)
 {
-    exportar();
+    CriarTabelasFaltantes(remoto(), false, {});
     std::atomic<int> exportados{0}, repetidos{0};
     auto rodar = [&](int i) {
         const QString nl = QStringLiteral("par_local_%1").arg(i), nr = QStringLiteral("par_remoto_%1").arg(i);
@@ -218,7 +231,6 @@ TEST_F(Central, CaixasAbertosSoAteADataEAntesDeHoje)
 TEST_F(Central, SomenteCaixaEVendasUmDiaPorVez)
 {
     HostExportacao h;
-    EXPECT_EQ(ExportarCaixaVendas(local(), remoto(), kCnpj, kDia, kDia, h).situacao, SituacaoExportacao::TabelasCriadas);
     ExecuteSQL(QStringLiteral("insert into caimov1 (estacao, numero, data, operacao, total) values (1, 2, :d, 'V', 3)"),
                {{":d", kDia.addDays(1)}}, local());
     ResultadoExportacao r = ExportarCaixaVendas(local(), remoto(), kCnpj, kDia, kDia, h);

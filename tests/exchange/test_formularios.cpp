@@ -21,6 +21,7 @@
 #include "apoio_exchange.h"
 #include "support/https/https_standin.h"
 #include "support/leitura_zip.h"
+#include "platform/nome_conexao.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QDir>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
@@ -164,18 +166,43 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     f.caminho_backup->setText(ruim.fileName());
     EXPECT_FALSE(f.incluirClick());
     EXPECT_FALSE(fechou);
+    // a wrong file (a line of SQL) refused before anything else, the data intact
     QFile sql(tmp.filePath(QStringLiteral("ok.sql")));
     sql.open(QIODevice::WriteOnly);
     sql.write("select 1;\n");
     sql.close();
     f.caminho_backup->setText(sql.fileName());
-    // this test program's other connections use the database: refused, naming them
-    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
-    ExecuteSQL(QStringLiteral("set application_name = 'estacao 2'"), outra);
     caixas.clear();
     EXPECT_FALSE(f.incluirClick());
-    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("outras conexões"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não é um backup do sistema"))) << caixas.last().text.toStdString();
+    EXPECT_FALSE(fechou);
+    // a real dump passes the file check; another station connected stops it there, named
+    const QString dump = tmp.filePath(QStringLiteral("banco.backup"));
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
+                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
+        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    f.caminho_backup->setText(dump);
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
+               bancoForms());
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(2, 4242)), outra);
+    caixas.clear();
+    EXPECT_FALSE(f.incluirClick());
+    const QString aviso = caixas.last().text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("outras conexões"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Estação 2"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("usuário ") + conexao().usuario)) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("desde ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("Estação 1"))) << aviso.toStdString();
     EXPECT_FALSE(pedido.has_value());
+    EXPECT_FALSE(fechou);
     outra.close();
     capturaExchange(&f, "exchange_restauracao");
 }
@@ -192,10 +219,33 @@ TEST_F(Formularios, ExportacaoSemServidorDizNoRotulo)
     EXPECT_EQ(f.Label4->text(), QStringLiteral("Data inicial"));
     EXPECT_TRUE(f.data_final->isVisible());
     EXPECT_FALSE(f.Button1Click());
-    EXPECT_EQ(f.Label2->text(), kMsgSemConexaoCentral);
+    // what was tried and why it failed, in Portuguese
+    EXPECT_EQ(f.Label2->text(), kMsgSemConexaoCentral + QStringLiteral("\nServidor 127.0.0.1, porta 1, usuário \"\", banco "
+                                                                       "\"\".\nMotivo: o servidor recusou a conexão: não há "
+                                                                       "banco de dados atendendo nesse endereço e porta (confira "
+                                                                       "a porta e se o serviço do servidor está ativo)."));
     EXPECT_EQ(caixas.count(), 0);
     EXPECT_TRUE(f.Button1->isEnabled());
     capturaExchange(&f, "exchange_exportacao");
+}
+
+// A closed register and a product of the day (the stock snapshot marks the date as exported) on
+// this store, and the central server's settings.
+ferramentas::ConfiguracaoCentral diaParaExportar(const qvrtest::DbParams& central, const QDate& dia, int numero)
+{
+    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (:n, 1, :d, 'S', 0)"),
+               {{":n", numero}, {":d", dia}}, bancoForms());
+    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (:n, 'CHA', 'UN', 1, 1, 2)"),
+               {{":n", numero}}, bancoForms());
+    ferramentas::ConfiguracaoCentral c;
+    c.host = central.host;
+    c.porta = central.port;
+    c.banco = central.database;
+    c.usuario = central.user;
+    c.senha = central.password;
+    return c;
 }
 
 TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
@@ -206,19 +256,7 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     ExecuteSQL(QStringLiteral("create table loja (codigo serial primary key, cnpj varchar(20))"), r);
     ExecuteSQL(QStringLiteral("insert into loja (cnpj) values ('1')"), r);
     const QDate dia(2024, 3, 6);
-    ExecuteSQL(QStringLiteral("delete from caixa where data = :d"), {{":d", dia}}, bancoForms());
-    ExecuteSQL(QStringLiteral("insert into caixa (numero, estacao, data, fechado, abertura_total) values (901, 1, :d, 'S', 0)"),
-               {{":d", dia}}, bancoForms());
-    // a product, so that the stock snapshot marks the date as exported
-    ExecuteSQL(QStringLiteral("delete from produtos_estoque; delete from produtos"), bancoForms());
-    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) values (901, 'CHA', 'UN', 1, 1, 2)"),
-               bancoForms());
-    ferramentas::ConfiguracaoCentral c;
-    c.host = central.host;
-    c.porta = central.port;
-    c.banco = central.database;
-    c.usuario = central.user;
-    c.senha = central.password;
+    const ferramentas::ConfiguracaoCentral c = diaParaExportar(central, dia, 901);
     ComandoDesligar desligar;
     desligar.programa = QStringLiteral("/bin/true");
     TFrmExportaDados f(bancoForms(), c, QStringLiteral("1"), desligar);
@@ -232,14 +270,10 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     f.data_exportacao->setDate(dia);
     ASSERT_TRUE(f.CheckBox1->isEnabled());
     f.CheckBox1->setChecked(true);
-    // the first run only creates the tables: no shutdown, the form stays
-    EXPECT_FALSE(f.Button1Click());
-    EXPECT_EQ(caixas.last().text, kMsgTabelasCriadas);
-    QTest::qWait(500);
-    EXPECT_EQ(desligamentos, 0);
-    EXPECT_TRUE(f.isVisible());
-    // the second commits: 200 ms later the shutdown, 200 ms after that the form closes
+    // the first run creates the tables and commits, no restart asked: 200 ms later the shutdown,
+    // 200 ms after that the form closes
     EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    EXPECT_TRUE(f.Resultado().mensagem.contains(QStringLiteral("Tabelas criadas no servidor central"))) << f.Resultado().mensagem.toStdString();
     EXPECT_EQ(f.Label2->text(), kMsgExportado);
     EXPECT_EQ(desligamentos, 0);
     QTRY_COMPARE_WITH_TIMEOUT(desligamentos, 1, 2000);
@@ -253,6 +287,28 @@ TEST_F(Formularios, ExportacaoConcluidaDesligaEFecha)
     EXPECT_EQ(desligamentos, 1);
     EXPECT_TRUE(f.isVisible());
     ExecuteSQL(QStringLiteral("delete from caixa where numero = 901; delete from produtos_estoque; delete from produtos"), bancoForms());
+}
+
+// A new, empty central server: the window's one run makes what it needs, copies the day and says
+// what it created and copied; no restart is asked.
+TEST_F(Formularios, ExportacaoParaServidorNovoDizOQueCopiou)
+{
+    static const qvrtest::DbParams central = qvrtest::createDatabase(QStringLiteral("formcentralnovo"), false);
+    const QDate dia(2024, 3, 7);
+    const ferramentas::ConfiguracaoCentral c = diaParaExportar(central, dia, 902);
+    TFrmExportaDados f(bancoForms(), c, QStringLiteral("2"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    f.data_exportacao->setDate(dia);
+    caixas.clear();
+    EXPECT_TRUE(f.Button1Click()) << f.Resultado().mensagem.toStdString();
+    ASSERT_GT(caixas.count(), 0);
+    EXPECT_EQ(caixas.last().text, f.Resultado().mensagem);
+    EXPECT_TRUE(caixas.last().text.startsWith(kMsgExportado + QStringLiteral("\rTabelas criadas no servidor central: Lojas, ")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Produtos: 1"))) << caixas.last().text.toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    ExecuteSQL(QStringLiteral("delete from caixa where numero = 902; delete from produtos_estoque; delete from produtos"), bancoForms());
 }
 
 TEST_F(Formularios, TransferenciaPelaJanela)
@@ -304,6 +360,9 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_TRUE(QFile::exists(arquivo + QStringLiteral(".txt")));
     EXPECT_EQ(ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString(),
               QStringLiteral("0.500"));
+    // the stock shown is the stock left
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.produtos->item(0, 4)->text(), QStringLiteral("0,50"));
     capturaExchange(&f, "exchange_transferencia");
     // the movements of the day: the send listed, nothing received
     auto* rel = static_cast<relatorios::FormDeclarado*>(f.relatorio);
@@ -323,6 +382,40 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     f.escolherArquivoAbrir = [&] { return arquivo + QStringLiteral(".txt"); };
     EXPECT_FALSE(f.CarregarClick());
     EXPECT_EQ(caixas.last().text, kMsgMesmoCnpj);
+
+    // Another store, its emitter registered after the window opened: it receives without a
+    // restart, the known code matched; the same file offered again is refused by Enter (No), and
+    // taken again only when the desk says Yes, which is logged.
+    ExecuteSQL(QStringLiteral("delete from log; delete from parametros_nota where estacao = 77"), bancoForms());
+    TFrmTransfereProdutos outra(bancoForms(), {QStringLiteral("JOSE"), 2, QStringLiteral("Transferencia de Produtos")}, QString());
+    outra.setAttribute(Qt::WA_DeleteOnClose, false);
+    outra.estacao = 77;
+    outra.lerCnpj = [] { return CnpjEmitente(bancoForms(), 77); };
+    outra.escolherArquivoAbrir = f.escolherArquivoAbrir;
+    ExecuteSQL(QStringLiteral("insert into parametros_nota (estacao, loja, emitente_cnpj) values (77, 1, '22.222.222/0001-22')"),
+               bancoForms());
+    caixas.clear();
+    caixas.answer(false);  // no print
+    ASSERT_TRUE(outra.CarregarClick()) << caixas.last().text.toStdString();
+    ASSERT_EQ(outra.recebimento->rowCount(), 1);
+    EXPECT_EQ(outra.recebimento->item(0, 0)->text(), QStringLiteral("10"));
+    ASSERT_TRUE(outra.ImportarClick());
+    const auto estoque = [] {
+        return ValorSQL(QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 10"), {}, bancoForms()).toString();
+    };
+    EXPECT_EQ(estoque(), QStringLiteral("2.000"));
+    caixas.clear();
+    EXPECT_FALSE(outra.CarregarClick());  // no answer scripted: the default button
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Este arquivo já foi importado em"))) << caixas.last().text.toStdString();
+    EXPECT_EQ(outra.recebimento->rowCount(), 0);
+    caixas.answer(true);
+    caixas.answer(false);  // no print
+    ASSERT_TRUE(outra.CarregarClick());
+    ASSERT_TRUE(outra.ImportarClick());
+    EXPECT_EQ(estoque(), QStringLiteral("3.500"));
+    EXPECT_EQ(ValorSQL(QStringLiteral("select estacao || ':' || nome_usuario from log"), {}, bancoForms()).toString(),
+              QStringLiteral("77:JOSE"));
+    ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
 }
 
 TEST_F(Formularios, SmsTeclasEMarcas)

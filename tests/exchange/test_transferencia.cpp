@@ -1,5 +1,6 @@
 // The transfer between two stores' databases: the file's bytes, the stock and rows on both sides,
-// the link remembered, a failed send that changes nothing and leaves no file, the same file twice.
+// the link remembered, known codes and GTINs matched, a failed send that changes nothing and leaves
+// no file, the same file twice only by an explicit, logged choice.
 #include "exchange/transferencia/transferencia.h"
 #include "platform/cp1252.h"
 #include "products/estoque.h"
@@ -70,13 +71,23 @@ protected:
 
 TEST_F(Transferencia, ArquivoByteAByte)
 {
+    // every line ends by one CR LF; a product with a GTIN carries it after the cash price
+    std::vector<LinhaTransferencia> comGtin = envio();
+    comGtin[1].gtin = QStringLiteral("7891234567895");
     const QByteArray esperado = Cp1252::encode(QStringLiteral("12.345.678/0001-90|\r\n"
-                                                              "Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|\r\r\n"
-                                                              "\r\r\n"
-                                                              "1|ARROZ ÇÃO|2,5|10,5|12|\r\r\n"
-                                                              "2|FEIJÃO|3|7|12,25|\r\r\n"));
-    const QByteArray feito = ArquivoTransferencia(QStringLiteral("12.345.678/0001-90"), envio());
+                                                              "Código|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|\r\n"
+                                                              "\r\n"
+                                                              "1|ARROZ ÇÃO|2,5|10,5|12|\r\n"
+                                                              "2|FEIJÃO|3|7|12,25|7891234567895|\r\n"));
+    const QByteArray feito = ArquivoTransferencia(QStringLiteral("12.345.678/0001-90"), comGtin);
     EXPECT_EQ(feito, esperado);
+    EXPECT_FALSE(feito.contains("\r\r"));
+    // a file of an older release, with a CR more on its lines, reads the same
+    const ArquivoRecebido antigo = LerArquivoTransferencia(Cp1252::encode(
+        QStringLiteral("1|\r\nCódigo|Descrição do Produto|Qtd Transferida|Custo|Preco a Vista|\r\r\n\r\r\n5|X|2|1|3|\r\r\n")));
+    ASSERT_EQ(antigo.linhas.size(), 1u);
+    EXPECT_EQ(antigo.linhas[0].codigo, 5);
+    EXPECT_TRUE(antigo.linhas[0].gtin.isEmpty());
     EXPECT_TRUE(feito.contains("\xC7\xC3"));  // cp1252, not UTF-8
     const ArquivoRecebido lido = LerArquivoTransferencia(feito);
     EXPECT_EQ(lido.cnpj, QStringLiteral("12.345.678/0001-90"));
@@ -85,12 +96,24 @@ TEST_F(Transferencia, ArquivoByteAByte)
     EXPECT_EQ(lido.linhas[0].qtd, dec("2.5"));
     EXPECT_EQ(lido.linhas[0].custo, dec("10.5"));
     EXPECT_EQ(lido.linhas[1].precoVista, dec("12.25"));
+    EXPECT_EQ(lido.linhas[1].gtin, QStringLiteral("7891234567895"));
     // no product line: nothing to load
     EXPECT_TRUE(LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("1"), {})).linhas.empty());
     for (const char* ruim : {"X|A|1|1|1|", "1|A|1.5|1|1|", "1|A|1|1|"}) {
         SCOPED_TRACE(ruim);
         EXPECT_THROW(LerArquivoTransferencia(QByteArray("1|\r\nh\r\r\n\r\r\n") + ruim + "\r\r\n"), ETransferencia);
     }
+}
+
+// A name holding a line break or a TAB is written on its own line: read back, the same lines.
+TEST_F(Transferencia, ControlesNoNomeNaoQuebramALinha)
+{
+    std::vector<LinhaTransferencia> l = envio();
+    l[0].nome = QStringLiteral("PAO\r\nFRANCES\tGRANDE");
+    const ArquivoRecebido lido = LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("1"), l));
+    ASSERT_EQ(lido.linhas.size(), l.size());
+    EXPECT_EQ(lido.linhas[0].nome, QStringLiteral("PAO  FRANCES GRANDE"));
+    EXPECT_EQ(lido.linhas[0].codigo, l[0].codigo);
 }
 
 TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
@@ -112,10 +135,11 @@ TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
     ArquivoRecebido a = LerArquivoTransferencia(bytes);
     std::vector<LinhaTransferencia> linhas = a.linhas;
     ProporProdutosLocais(lojaB, linhas);
-    EXPECT_EQ(linhas[0].codigoLocal, 0);
+    // the code store B knows is matched; the one it does not know is left to the desk
+    EXPECT_EQ(linhas[0].codigoLocal, 1);
+    EXPECT_EQ(linhas[1].codigoLocal, 0);
     UFuncoesProdutos::ServicoEstoque estB(lojaB, sessao());
     EXPECT_THROW(ReceberTransferencia(estB, a, linhas, kHoje), ETransferencia);  // a line without its product
-    linhas[0].codigoLocal = 1;
     linhas[1].codigoLocal = 500;
     EXPECT_EQ(ReceberTransferencia(estB, a, linhas, kHoje), 1);
     EXPECT_EQ(texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,3) || '/' || custo::numeric(14,2) || '/' "
@@ -137,6 +161,35 @@ TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
     EXPECT_EQ(denovo[0].codigoLocal, 1);
     EXPECT_EQ(denovo[0].nomeLocal, QStringLiteral("ARROZ DA LOJA B"));
     EXPECT_EQ(denovo[1].codigoLocal, 0);
+    denovo[1].codigoLocal = 500;
+    // posted again only by an explicit choice, which is logged; by default nothing moves
+    ExecuteSQL(QStringLiteral("delete from log"), lojaB);
+    EXPECT_THROW(ReceberTransferencia(estB, a, denovo, kHoje), ETransferencia);
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 500")), QStringLiteral("3.000"));
+    EXPECT_EQ(ReceberTransferencia(estB, a, denovo, kHoje, Reimportacao{3, 1, QStringLiteral("MARIA")}), 2);
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select estoque::numeric(14,3)::text from produtos where codigo = 500")), QStringLiteral("6.000"));
+    EXPECT_EQ(texto(lojaB, QStringLiteral("select estacao || ':' || operacao || ':' || nome_usuario from log")),
+              QStringLiteral("3:TRANSFERENCIA DE PRODUTOS IMPORTADA DE NOVO: ARQUIVO JA IMPORTADO NA TRANSFERENCIA 1, AGORA 2:MARIA"));
+}
+
+// The sender's GTIN travels in the file: the receiving store finds the product by it under its own
+// code, before any code of its own that happens to equal the sender's.
+TEST_F(Transferencia, ProdutoAchadoPeloGtinDaOutraLoja)
+{
+    ExecuteSQL(QStringLiteral("update produtos set codigo_ean = '7891234567895' where codigo = 2"), lojaA);
+    ExecuteSQL(QStringLiteral("update produtos set codigo_ean = '7891234567895' where codigo = 500"), lojaB);
+    produto(lojaB, 2, "OUTRO PRODUTO DE CODIGO 2", "0", "1");
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("gtin.txt"));
+    EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), envio(), arquivo, kHoje);
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ArquivoRecebido a = LerArquivoTransferencia(f.readAll());
+    ASSERT_EQ(a.linhas.size(), 2u);
+    EXPECT_EQ(a.linhas[1].gtin, QStringLiteral("7891234567895"));
+    ProporProdutosLocais(lojaB, a.linhas);
+    EXPECT_EQ(a.linhas[1].codigoLocal, 500);
+    EXPECT_EQ(a.linhas[1].nomeLocal, QStringLiteral("FEIJÃO B"));
 }
 
 TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)

@@ -6,6 +6,8 @@
 #include "support/testdb.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +81,15 @@ void Capturar(QWidget* w, const char* nome)
     if (pasta.isEmpty() || !w) return;
     QDir().mkpath(pasta);
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
+}
+
+void Escrever(QLineEdit* e, const QString& t)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, t);
+    QTest::keyClick(e, Qt::Key_Return);
+    emit e->editingFinished();
 }
 
 }  // namespace qvrtest::orders

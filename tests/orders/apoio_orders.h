@@ -26,5 +26,7 @@ void Ajustes(int estacao, bool retirar, bool baixar, bool kits);
 QString Estoques(QSqlDatabase db = Banco());
 // The window as drawn, saved as <nome>.png in the folder QVR_CAPTURAS names (nothing when unset).
 void Capturar(class QWidget* w, const char* nome);
+// A field typed as the desk does: focus, all selected, the text, Enter, and its edit finished.
+void Escrever(class QLineEdit* e, const QString& t);
 
 }  // namespace qvrtest::orders

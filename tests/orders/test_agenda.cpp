@@ -304,3 +304,78 @@ TEST_F(Agenda, TheSaleOfAnAppointmentStartedAndPostedOnce)
 }
 
 }  // namespace teste_agenda
+
+namespace teste_agenda {
+
+QSqlDatabase SegundaEstacao()
+{
+    const QString nome = QStringLiteral("agenda_segunda_estacao");
+    if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome);
+    return qvrtest::openConnection(nome);
+}
+
+// Both stations show 10:00 free; the first books ANA, the second types BETO into the same slot: the
+// second is told who holds it and ANA's appointment stays.
+TEST_F(Agenda, TwoStationsBookingOneSlotOneWins)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const int slot = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '10:00' AND data = '2026-03-10'"));
+    ASSERT_TRUE(DefinirCliente(Banco(), slot, 1, kAutor, 0));
+    try {
+        DefinirCliente(SegundaEstacao(), slot, 2, kAutor, 0);
+        ADD_FAILURE() << "the taken slot was booked again";
+    } catch (const EAgenda& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O horário das 10:00 já está agendado para ANA por outra estação: escolha outro horário."));
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente FROM agenda WHERE codigo = %1").arg(slot),
+                    SegundaEstacao()),
+              QStringLiteral("1:ANA"));
+    // the view read again shows ANA: changing it to BETO on purpose is the desk's choice
+    EXPECT_TRUE(DefinirCliente(SegundaEstacao(), slot, 2, kAutor, 1));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(slot)), QStringLiteral("BETO"));
+    // a blocked slot is not booked from a view that showed it free
+    const int onze = Contar(QStringLiteral("SELECT codigo FROM agenda WHERE hora = '11:00' AND data = '2026-03-10'"));
+    AlternarBloqueio(Banco(), onze, kAutor);
+    EXPECT_THROW(DefinirCliente(SegundaEstacao(), onze, 1, kAutor, 0), EAgenda);
+    EXPECT_EQ(Linha(Banco(), onze)->nomeCliente, kBloqueado);
+    // clearing the slot as shown lifts the block
+    EXPECT_TRUE(DefinirCliente(SegundaEstacao(), onze, 0, kAutor, 0));
+    EXPECT_TRUE(Linha(Banco(), onze)->nomeCliente.isEmpty());
+}
+
+// Rebooking moves the appointment to the new slot (made when its day has none yet) and frees the
+// old one; a slot held by another appointment is refused naming who holds it, nothing moved.
+TEST_F(Agenda, RebookingMovesTheAppointmentAndRefusesATakenSlot)
+{
+    AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kTerca, 60, 1);
+    const auto slot = [](const char* data, const char* hora) {
+        return Contar(QStringLiteral("SELECT codigo FROM agenda WHERE codigo_vendedor = 1 AND hora = '%1' AND data = '%2'")
+                          .arg(QLatin1String(hora), QLatin1String(data)));
+    };
+    const int dez = slot("2026-03-10", "10:00");
+    DefinirCliente(Banco(), dez, 1, kAutor);
+    GravarCampos(Banco(), dez, {{"codigo_status", QStringLiteral("2")}}, kAutor);
+    const int catorze = slot("2026-03-10", "14:00");
+    DefinirCliente(Banco(), catorze, 2, kAutor);
+    try {
+        Remarcar(SegundaEstacao(), dez, kTerca, QTime(14, 0), 60, 1, kAutor);
+        ADD_FAILURE() << "moved onto a taken slot";
+    } catch (const EAgenda& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O horário das 14:00 de 10/03/2026 já está agendado para BETO: escolha outro horário."));
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(dez)), QStringLiteral("ANA"));
+    const int novo = Remarcar(SegundaEstacao(), dez, kTerca.addDays(1), QTime(9, 0), 60, 1, kAutor);
+    EXPECT_EQ(novo, slot("2026-03-11", "09:00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT codigo_cliente || ':' || nome_cliente || ':' || codigo_status || ':' || obs FROM "
+                                   "agenda WHERE codigo = %1")
+                        .arg(novo)),
+              QStringLiteral("1:ANA:2:REMARCADO"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(nome_cliente, '-') || ':' || COALESCE(codigo_status::text, '-') FROM "
+                                   "agenda WHERE codigo = %1")
+                        .arg(dez)),
+              QStringLiteral("-:-"));
+}
+
+}  // namespace teste_agenda

@@ -1,6 +1,7 @@
 // The agenda window offscreen against the migrated database: the seller's day made on opening, the
 // customer typed by code in the grid, a bad code refused with nothing lost, the block mark and its
-// colour, the rescheduled mark, the weekly repetition asking before it replaces, the row's log, Esc.
+// colour, rebooking to a new slot, a slot booked by another station refused, the weekly repetition
+// asking before it replaces, the row's log, Esc.
 #include "orders/agenda/agenda.h"
 #include "orders/apoio_orders.h"
 #include "orders/ui/frm_agenda.h"
@@ -61,6 +62,8 @@ TEST(TelaAgenda, DayByKeys)
     s.repeticoes = 1;
     s.autor = {7, QStringLiteral("Agenda de Compromissos")};
     s.perguntarAte = [&]() -> std::optional<QDate> { return ate; };
+    std::optional<std::pair<QDate, QTime>> novoHorario;
+    s.perguntarNovoHorario = [&](const orders::agenda::LinhaAgenda&) { return novoHorario; };
     s.mostrarLog = [&](const std::vector<orders::agenda::LinhaLog>& l) { logVisto = l; };
     QStringList cadastros;
     s.abrirCadastro = [&](const QString& classe, const QString&) { cadastros << classe; };
@@ -88,8 +91,37 @@ TEST(TelaAgenda, DayByKeys)
     EXPECT_EQ(f.grade->item(0, 0)->background().color(), QColor(0xC0, 0xDC, 0xC0));
     f.Bloquear(2);
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
+    // rebooking asks the new slot: the blocked 07:00 is refused, 10:00 takes the appointment and
+    // frees 09:00; moved back, 09:00 holds it marked
+    novoHorario = {{kDiaTela, QTime(7, 0)}};
     f.Remarcar(2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("O horário das 07:00 de 10/03/2026 já está bloqueado: escolha outro horário."));
+    EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
+    novoHorario = {{kDiaTela, QTime(10, 0)}};
+    f.Remarcar(2);
+    EXPECT_TRUE(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text().isEmpty());
+    EXPECT_EQ(f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
+    novoHorario = {{kDiaTela, QTime(9, 0)}};
+    f.Remarcar(3);
+    EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("BETO"));
     EXPECT_EQ(f.grade->item(2, orders::ui::FrmAgenda::CObs)->text(), QStringLiteral("REMARCADO"));
+    EXPECT_TRUE(f.grade->item(3, orders::ui::FrmAgenda::CCliente)->text().isEmpty());
+    // another station books 11:00 while this view shows it free: typing here is refused, naming
+    // who holds it, and the view is read again
+    {
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("agenda_tela_outra"));
+        orders::agenda::DefinirCliente(outra, f.CodigoDaLinha(4), 1, s.autor, 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("agenda_tela_outra"));
+    Digitar(f.grade, 4, orders::ui::FrmAgenda::CCodigo, QStringLiteral("2"));
+    EXPECT_TRUE(EsperarAgenda([&] { return f.grade->item(4, orders::ui::FrmAgenda::CCliente)->text() == QStringLiteral("ANA"); }));
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("O horário das 11:00 já está agendado para ANA por outra estação: escolha outro horário."));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT nome_cliente FROM agenda WHERE codigo = %1").arg(f.CodigoDaLinha(4))),
+              QStringLiteral("ANA"));
+    Executar(QStringLiteral("UPDATE agenda SET codigo_cliente = NULL, nome_cliente = NULL, telefone = NULL WHERE codigo = %1")
+                 .arg(f.CodigoDaLinha(4)));
+    f.Carregar();
     // weekly up to the 24th: the 17th already holds ANA at 09:00 for this seller and is kept (No)
     orders::agenda::AbrirDia(Banco(), 1, QStringLiteral("JOAO"), kDiaTela.addDays(7), 60, 1);
     Executar(QStringLiteral("UPDATE agenda SET codigo_cliente = 1, nome_cliente = 'ANA' WHERE data = '2026-03-17' AND hora = "

@@ -48,15 +48,6 @@ void Capturar(QWidget* w, const char* nome)
     w->grab().save(QDir(pasta).filePath(QString::fromLatin1(nome) + QStringLiteral(".png")));
 }
 
-void Escrever(QLineEdit* e, const QString& t)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, t);
-    QTest::keyClick(e, Qt::Key_Return);
-    emit e->editingFinished();
-}
-
 TEST(TelaQuartos, MapAndStayByKeys)
 {
     PrepararPrograma();
@@ -106,7 +97,7 @@ TEST(TelaQuartos, MapAndStayByKeys)
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     Escrever(f.codigoCliente, QStringLiteral("99"));
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Cliente não encontrado"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Hospede não encontrado!"));
     EXPECT_TRUE(f.codigoCliente->text().isEmpty());
     Escrever(f.codigoCliente, QStringLiteral("1"));
     EXPECT_EQ(f.nomeCliente->text(), QStringLiteral("ANA"));
@@ -304,6 +295,48 @@ TEST(TelaQuartos, ReservationCalendarDialogAndTransfer)
                                    "',' ORDER BY numero) FROM apartamentos1")),
               QStringLiteral("%1:0:0,%2:0:0,%3:1:1").arg(a).arg(b).arg(c));
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
+}  // namespace teste_frm_apartamentos
+
+namespace teste_frm_apartamentos {
+
+// The reservation's dates typed as digits, day by day; "Reservado" one colour on the map and in the
+// calendar's legend.
+TEST(TelaQuartos, ReservationDatesTypedAndOneColourForReserved)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1;"));
+    const int n = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+    const QuartoCalendario quarto{n, QStringLiteral("SUITE"), kLivre, {}, {}};
+    orders::ui::FrmReservaApartamento d(Banco(), quarto, kHojeQuartos, {});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.ate->setFocus();
+    d.ate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(d.ate, QStringLiteral("13032026"));
+    EXPECT_EQ(d.ate->date(), QDate(2026, 3, 13));
+    d.de->setFocus();
+    d.de->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(d.de, QStringLiteral("11/03/2026"));
+    EXPECT_EQ(d.de->date(), QDate(2026, 3, 11));
+
+    Executar(QStringLiteral("UPDATE apartamentos1 SET status = 2 WHERE numero = %1").arg(n));
+    orders::ui::FrmApartamentos::Servicos sm;
+    sm.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmApartamentos mapa(Banco(), sm);
+    mapa.Atualizar();
+    ASSERT_NE(mapa.Botao(n), nullptr);
+    const QColor noMapa = mapa.Botao(n)->icon().pixmap(96, 96).toImage().pixelColor(20, 20);
+    orders::ui::FrmControleReservas::Servicos sc;
+    sc.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmControleReservas cal(Banco(), sc);
+    QString legenda;
+    for (QLabel* l : cal.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Reservado")) legenda = l->styleSheet();
+    EXPECT_EQ(noMapa.name(), orders::ui::CorEstadoQuarto(kReservado).name());
+    EXPECT_EQ(legenda, QStringLiteral("color: %1;").arg(noMapa.name()));
 }
 
 }  // namespace teste_frm_apartamentos

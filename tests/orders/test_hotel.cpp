@@ -305,4 +305,41 @@ TEST_F(Hotel, LodgingReportBesideATableSaleOfThatNumber)
         << linhas.join(u'|').toStdString();
 }
 
+// A reservation taken up by two stations at once is taken once; the advance moves from the guest's
+// credit to the stay as far as the credit still holds it (the guest spent part of it meanwhile).
+TEST_F(Hotel, ReservationTakenUpOnceWithWhatIsLeftOfItsAdvance)
+{
+    const int q = quartos[2];
+    Executar(QStringLiteral("UPDATE servicos SET valor = 150 WHERE codigo = 1; UPDATE apartamentos1 SET codigo_servico = 1, "
+                            "valor_servico = 150 WHERE numero = %1")
+                 .arg(q));
+    PedidoReserva p;
+    p.apartamento = q;
+    p.cliente = 1;
+    p.nomeCliente = QStringLiteral("ANA");
+    p.de = QDate(2026, 3, 10);
+    p.ate = QDate(2026, 3, 13);
+    p.adiantamento = Currency::fromInt(100);
+    ASSERT_EQ(Reservar(Banco(), p, 1), 3);
+    Executar(QStringLiteral("UPDATE clientes SET credito_compra = 40 WHERE codigo = 1"));
+    EXPECT_FALSE(OcuparReserva(Banco(), q, QDate(2026, 3, 9)));  // no night of it
+    const QString outraNome = QStringLiteral("hotel_outra_estacao");
+    {
+        QSqlDatabase outra = qvrtest::openConnection(outraNome);
+        EXPECT_TRUE(OcuparReserva(outra, q, QDate(2026, 3, 11)));
+        EXPECT_FALSE(OcuparReserva(Banco(), q, QDate(2026, 3, 11)));
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(outraNome);
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || codigo_cliente || ':' || nome_cliente || ':' || data_entrada || ':' "
+                                   "|| data_saida || ':' || diarias || ':' || total_servico || ':' || credito_cliente FROM "
+                                   "apartamentos1 WHERE numero = %1")
+                        .arg(q)),
+              QStringLiteral("1:1:ANA:2026-03-10:2026-03-13:3:450.00:40.00"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")),
+              QStringLiteral("0.00"));
+    // the nights stay, their advance taken: cancelling now returns nothing
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COUNT(*) || ':' || SUM(credito_cliente) FROM reservas")), QStringLiteral("3:0.00"));
+}
+
 }  // namespace teste_hotel

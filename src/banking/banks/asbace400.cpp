@@ -39,7 +39,7 @@ QString emissaoAsbace(C c, bool agencia)
     case tbBancoNaoReemite: return agencia ? QStringLiteral("00501") : QStringLiteral("01");
     case tbBancoEmite:
     case tbBancoReemite: return agencia ? QStringLiteral("00000") : QStringLiteral("21");
-    default: throw RecusaTitulo(c, QStringLiteral("a emissão escolhida não tem código no CNAB 400 do banco %1").arg(c.banco.Nome()));
+    default: throw RecusaTitulo(c, QStringLiteral("a emissão escolhida não tem código no CNAB 400 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 
@@ -48,7 +48,7 @@ QString inscricaoAsbace(C c)
     switch (c.cedente.TipoInscricao()) {
     case pFisica: return QStringLiteral("01");
     case pJuridica: return QStringLiteral("02");
-    default: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do beneficiário não tem código no CNAB 400 do banco %1").arg(c.banco.Nome()));
+    default: throw RecusaTitulo(c, QStringLiteral("o tipo de inscrição do beneficiário não tem código no CNAB 400 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 

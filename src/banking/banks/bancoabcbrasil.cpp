@@ -36,7 +36,7 @@ int carteira400ABC(C c)
     const int n = c.titulo->Carteira().trimmed().toInt(&ok);
     const int k = !ok ? 0 : n == 101 ? 5 : n == 201 ? 6 : n == 102 ? 4 : n;
     if (k < 0 || k > 9)
-        throw RecusaTitulo(c, QStringLiteral("a carteira \"%1\" não cabe na posição da carteira do CNAB 400 do banco %2").arg(c.titulo->Carteira(), c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("a carteira \"%1\" não cabe na posição da carteira do CNAB 400 do banco %2").arg(c.titulo->Carteira(), c.banco.NomeNasMensagens()));
     return k;
 }
 
@@ -49,7 +49,7 @@ RegistroCnab detalhe400ABC()
         Numerico(63, 7, QStringLiteral("nosso número"), [](C c) {
             const QString nn = OnlyNumber(c.titulo->NossoNumero());
             if (nn.size() > 7 && nn.left(nn.size() - 7).toLongLong() != 0)
-                throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 400 do banco %2, que leva seus 7 últimos dígitos").arg(nn, c.banco.Nome()));
+                throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 400 do banco %2, que leva seus 7 últimos dígitos").arg(nn, c.banco.NomeNasMensagens()));
             return nn.right(7); }, true),
         Texto(108, 1, QStringLiteral("carteira"), [](C c) { return QString::number(carteira400ABC(c)); }),
         Texto(143, 5, QStringLiteral("agência"), [](C c) {
@@ -117,7 +117,7 @@ QString carteira240ABC(C c)
     case tcCaucionada: return QStringLiteral("3");
     case tcDescontada: return QStringLiteral("4");
     default:
-        throw RecusaTitulo(c, QStringLiteral("a característica %1 não tem carteira no CNAB 240 do banco %2").arg(NomeMembro(c.titulo->CaracTitulo), c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("a característica %1 não tem carteira no CNAB 240 do banco %2").arg(NomeMembro(c.titulo->CaracTitulo), c.banco.NomeNasMensagens()));
     }
 }
 
@@ -249,7 +249,7 @@ const RIDOzDadosNFe *notaABC(C c, std::size_t i)
 {
     const auto &l = c.titulo->ListaDadosNFe();
     if (l.size() > 2)
-        throw RecusaTitulo(c, QStringLiteral("o título leva %1 notas fiscais; o segmento Y-52 do banco %2 leva duas").arg(l.size()).arg(c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("o título leva %1 notas fiscais; o segmento Y-52 do banco %2 leva duas").arg(l.size()).arg(c.banco.NomeNasMensagens()));
     return i < l.size() ? l[i].get() : nullptr;
 }
 
@@ -376,7 +376,7 @@ QString RIDOzBancoABCBrasil::CampoLivreABC(const RIDOzTitulo &t) const
     const QString modalidadeOperacao = c.Modalidade + c.Operacao;
     if (modalidadeOperacao.size() != 10)
         throw Exception(QStringLiteral("%1: a modalidade \"%2\" e a operação \"%3\" do banco %4 devem somar 10 caracteres")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), c.Modalidade, c.Operacao, Nome()));
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), c.Modalidade, c.Operacao, NomeNasMensagens()));
     return OnlyNumber(c.Agencia()).rightJustified(4, u'0') + modalidadeOperacao + t.NossoNumero() + CalcularDigitoVerificador(t);
 }
 
@@ -403,7 +403,7 @@ void RIDOzBancoABCBrasil::GerarRegistroTransacao400(const RIDOzTitulo &t, Execuc
 
 void RIDOzBancoABCBrasil::LerRetorno400(LeituraRetorno &) const
 {
-    throw Exception(QStringLiteral("O banco %1 não tem retorno CNAB 400: leia o retorno CNAB 240.").arg(Nome()));
+    throw Exception(QStringLiteral("O banco %1 não tem retorno CNAB 400: leia o retorno CNAB 240.").arg(NomeNasMensagens()));
 }
 
 void RIDOzBancoABCBrasil::LerRetorno240(LeituraRetorno &leitura) const

@@ -94,7 +94,7 @@ QString RIDOzBancoAlfa::NossoNumeroDez(const RIDOzTitulo &t, const QString &noss
     const QString n = QString::number(OnlyNumber(nossoNumero).toLongLong());
     if (n.size() > 10)
         throw ERegistroCnab(QStringLiteral("%1: o nosso número %2 não cabe nas 10 posições do código de barras do banco %3")
-                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), nossoNumero, Nome()));
+                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), nossoNumero, NomeNasMensagens()));
     return n.rightJustified(10, u'0');
 }
 

@@ -97,7 +97,7 @@ QString emissaoAmazonia(C c)
     case tbBancoReemite: return QStringLiteral("41");
     case tbBancoNaoReemite: return QStringLiteral("52");
     default:
-        throw RecusaTitulo(c, QStringLiteral("a emissão %1 não tem código no CNAB 240 do %2").arg(NomeMembro(c.cedente.ResponEmissao), c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("a emissão %1 não tem código no CNAB 240 do %2").arg(NomeMembro(c.cedente.ResponEmissao), c.banco.NomeNasMensagens()));
     }
 }
 
@@ -299,7 +299,7 @@ QString RIDOzBancoAmazonia::CampoLivreAmazonia(const RIDOzTitulo &t) const
     }
     if (livre.size() != 25)
         throw Exception(QStringLiteral("%1: o campo livre do %2 teria %3 posições em vez de 25 (agência, convênio e nosso número da carteira %4)")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), Nome()).arg(livre.size()).arg(t.Carteira()));
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), NomeNasMensagens()).arg(livre.size()).arg(t.Carteira()));
     return livre;
 }
 

@@ -29,16 +29,16 @@ QString comando240Banese(C c)
     const RIDOzTipoOcorrencia tipo = c.titulo->OcorrenciaOriginal.Tipo;
     bool achou = false;
     const QString codigo = c.banco.Declaracao().tabela->Valor(TabelaCodigos::tRemessa, c240, QString::number(static_cast<int>(tipo)), &achou);
-    if (!achou) throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando no CNAB 240 do banco %2").arg(NomeMembro(tipo), c.banco.Nome()));
+    if (!achou) throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando no CNAB 240 do banco %2").arg(NomeMembro(tipo), c.banco.NomeNasMensagens()));
     return codigo;
 }
 
-QList<CampoRegistro> inicioSegmentoBanese(const QString &letra)
+// The k-th of the title's three segments: each record of the batch numbered in turn.
+QList<CampoRegistro> inicioSegmentoBanese(const QString &letra, int k)
 {
     return {
         Fixo(1, 8, QStringLiteral("04700013")),
-        // every segment of a title carries the title's number in the batch
-        Numerico(9, 5, QStringLiteral("número do título no lote"), [](C c) { return QString::number(c.execucao.IndiceTitulo + 1); }, true),
+        Numerico(9, 5, QStringLiteral("sequência no lote"), [k](C c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
         Fixo(14, 1, letra), Brancos(15, 1),
         Texto(16, 2, QStringLiteral("movimento"), comando240Banese),
     };
@@ -99,7 +99,7 @@ QString nossoNumero240Banese(C c)
 {
     const QString nn = OnlyNumber(c.titulo->NossoNumero());
     if (nn.left(2).toLongLong() != 0)
-        throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 240 do banco %2, que leva seus 7 últimos dígitos").arg(nn, c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 240 do banco %2, que leva seus 7 últimos dígitos").arg(nn, c.banco.NomeNasMensagens()));
     return nn.mid(2, 17);
 }
 
@@ -117,7 +117,7 @@ bool baixaDepoisBanese(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() 
 
 RegistroCnab segmentoPBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento P"), 240, false, inicioSegmentoBanese(QStringLiteral("P")), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento P"), 240, false, inicioSegmentoBanese(QStringLiteral("P"), 1), {}};
     r.campos += contaBanese240(18);
     r.campos += QList<CampoRegistro>{
         Numerico(38, 20, QStringLiteral("nosso número"), nossoNumero240Banese, true),
@@ -169,7 +169,7 @@ CampoRegistro direitaBanese(int inicio, int tamanho, const char *nome, FonteCamp
 
 RegistroCnab segmentoQBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento Q"), 240, false, inicioSegmentoBanese(QStringLiteral("Q")), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento Q"), 240, false, inicioSegmentoBanese(QStringLiteral("Q"), 2), {}};
     r.campos += QList<CampoRegistro>{
         Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoBanese(c.titulo->Sacado.Pessoa); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
@@ -194,7 +194,7 @@ RegistroCnab segmentoQBanese()
 
 RegistroCnab segmentoRBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento R"), 240, false, inicioSegmentoBanese(QStringLiteral("R")), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento R"), 240, false, inicioSegmentoBanese(QStringLiteral("R"), 3), {}};
     r.campos += Zeros(18, 48);
     r.campos += MultaSegmentoR240();
     r.campos += QList<CampoRegistro>{
@@ -217,7 +217,7 @@ QString carteira400Banese(C c)
     bool ok = false;
     const int n = c.titulo->Carteira().trimmed().toInt(&ok);
     if (!ok || n < 0 || n > 9)
-        throw RecusaTitulo(c, QStringLiteral("a carteira \"%1\" não cabe na posição da carteira do CNAB 400 do banco %2").arg(c.titulo->Carteira(), c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("a carteira \"%1\" não cabe na posição da carteira do CNAB 400 do banco %2").arg(c.titulo->Carteira(), c.banco.NomeNasMensagens()));
     return QString::number(n);
 }
 
@@ -236,7 +236,7 @@ const LayoutAsbace400 &layout400Banese()
         l.nossoNumero = [](C c) {
             const QString nn = c.titulo->NossoNumero();
             if (nn.size() > 8 && nn.left(nn.size() - 8).toLongLong() != 0)
-                throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 400 do banco %2, que leva seus 8 últimos dígitos").arg(nn, c.banco.Nome()));
+                throw RecusaTitulo(c, QStringLiteral("o nosso número %1 não cabe no CNAB 400 do banco %2, que leva seus 8 últimos dígitos").arg(nn, c.banco.NomeNasMensagens()));
             return nn.right(8) + c.banco.CalcularDigitoVerificador(*c.titulo);
         };
         l.formatoNossoNumero = FormatoCampo::ZerosDireita;
@@ -300,7 +300,7 @@ QString RIDOzBancoBanese::NossoNumeroComDigito(const RIDOzTitulo &t) const
     while (s.size() > 1 && s.startsWith(u'0')) s.remove(0, 1);
     if (s.size() > 9)
         throw Exception(QStringLiteral("%1: o nosso número %2 e seu dígito não cabem nas 9 posições do banco %3")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), Nome()));
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), NomeNasMensagens()));
     return s.rightJustified(9, u'0');
 }
 

@@ -21,7 +21,7 @@ QString inscricaoBic(C c)
     switch (c.cedente.TipoInscricao()) {
     case pFisica: return QStringLiteral("01");
     case pJuridica: return QStringLiteral("02");
-    default: throw RecusaTitulo(c, QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 400 do banco %1").arg(c.banco.Nome()));
+    default: throw RecusaTitulo(c, QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 400 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 
@@ -165,13 +165,16 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
         p.Numero = 237;
         p.Digito = 2;
         p.Nome = QStringLiteral("Bradesco");
+        p.NomeMensagens = QStringLiteral("Bic");
+        p.TamanhoMaximoCodigoCedente = 3;  // Bradesco's eleven positions leave it three
         p.NumerosRetorno = {237, 320};
         p.TamanhoMaximoNossoNum = 6;
         p.TamanhoAgencia = 4;
         p.TamanhoConta = 7;
         p.TamanhoCarteira = 2;
+        // Bradesco's eleven positions: modality 2, beneficiary code 3, nosso número 6.
         RIDOzBancoFamiliaBradesco::DeclararQuadroOnze(*d, {[](const RIDOzBancoClass &b, const RIDOzTitulo *t) {
-            return b.Cedente().Modalidade.mid(1, 2) + b.Cedente().CodigoCedente + t->NossoNumero();
+            return RIDOzBancoBic::OnzeBradesco(b, *t);
         }, {}, {}, true});
         d->tabela = TabelaCodigos::Embutida(QStringLiteral("bic"));
         d->layouts.append(LayoutEscrito(c400, {detalheBic(), complementoBic()}, {cabecalhoBic()}, {RIDOzBancoBic::Rodape400(QStringLiteral("Bic 400: trailer"))}));
@@ -183,6 +186,27 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBic()
 }  // namespace
 
 RIDOzBancoBic::RIDOzBancoBic(RIDOzBanco *owner) : RIDOzBancoClass(owner, declaracaoBic()) {}
+
+QString RIDOzBancoBic::OnzeBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t)
+{
+    const RIDOzCedente &c = b.Cedente();
+    const auto recusar = [&](const QString &campo, const QString &valor, int largura) {
+        throw Exception(QStringLiteral("%1: %2 \"%3\" não cabe nas %4 posições do campo livre do boleto do banco %5")
+                            .arg(IdentificarTitulo(&t, b.Boleto().ListadeBoletos().IndexOf(&t)), campo, valor)
+                            .arg(largura)
+                            .arg(b.NomeNasMensagens()));
+    };
+    const auto digitos = [](const QString &s) {
+        QString d = OnlyNumber(s);
+        while (d.size() > 1 && d.startsWith(u'0')) d.remove(0, 1);
+        return d;
+    };
+    // the code's width is the beneficiary's check (ConferirContaBeneficiario)
+    const QString codigo = digitos(c.CodigoCedente).right(3), numero = digitos(t.NossoNumero());
+    if (numero.size() > 6) recusar(QStringLiteral("o nosso número"), t.NossoNumero(), 6);
+    const QString modalidade = OnlyNumber(c.Modalidade).rightJustified(3, u'0').mid(1, 2);
+    return modalidade + codigo.rightJustified(3, u'0') + numero.rightJustified(6, u'0');
+}
 
 QString RIDOzBancoBic::CalcularDigitoVerificadorArquivo(const RIDOzTitulo &t) const
 {

@@ -14,6 +14,10 @@ public:
     // The nosso número's digit written into the remittance: modulus 11, weights 2 to 9 over the whole
     // modality and the nosso número; remainders 0 and 10 give "1", 1 gives "0", else 11 - remainder.
     QString CalcularDigitoVerificadorArquivo(const RIDOzTitulo &t) const;
+    // The eleven positions of the slip's free field: modality characters 2-3, the beneficiary code
+    // zero-filled to 3, the nosso número zero-filled to 6; a code or number longer is refused, naming
+    // the bank.
+    static QString OnzeBradesco(const RIDOzBancoClass &b, const RIDOzTitulo &t);
     // The motive's text, or its first two digits and " - Outros Motivos" when its group lists none.
     QString CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, int codigo) const override;
     static QString MotivoOuOutros(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, int codigo);

@@ -112,6 +112,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoSicoob()
         p.Numero = 237;
         p.Digito = 2;
         p.Nome = QStringLiteral("Bradesco");
+        p.NomeMensagens = QStringLiteral("Bradesco Sicoob");
         p.NumeroCorrespondente = 756;
         p.NumerosRetorno = {756};
         p.TamanhoMaximoNossoNum = 6;

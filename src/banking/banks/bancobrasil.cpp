@@ -682,8 +682,8 @@ int RIDOzBancoBrasil::LarguraNossoNumero(const QString &convenioBrasil, const QS
 {
     const QString conv = convenioBrasil.trimmed();
     const QString k = carteira.trimmed();
-    if (conv.isEmpty()) throw Exception(Nome() + QStringLiteral(" requer que o Convênio do Cedente seja informado."));
-    if (k.isEmpty()) throw Exception(Nome() + QStringLiteral(" requer que a carteira seja informada antes do Nosso Número."));
+    if (conv.isEmpty()) throw Exception(NomeNasMensagens() + QStringLiteral(" requer que o Convênio do Cedente seja informado."));
+    if (k.isEmpty()) throw Exception(NomeNasMensagens() + QStringLiteral(" requer que a carteira seja informada antes do Nosso Número."));
     const int c = static_cast<int>(conv.size());
     const int n = static_cast<int>(nossoNumero.trimmed().size());
     const auto em = [&](std::initializer_list<const char *> l) {

@@ -90,7 +90,7 @@ RegistroCnab segmentoPBBSICOOB()
         Texto(118, 1, QStringLiteral("código da cobrança"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
             if (multaBBSICOOB(t) && jurosBBSICOOB(t))
-                throw RecusaTitulo(c, QStringLiteral("o título tem multa e juros; o segmento P do %1 leva um dos dois").arg(c.banco.Nome()));
+                throw RecusaTitulo(c, QStringLiteral("o título tem multa e juros; o segmento P do %1 leva um dos dois").arg(c.banco.NomeNasMensagens()));
             return multaBBSICOOB(t) ? QStringLiteral("3") : jurosBBSICOOB(t) ? QStringLiteral("2") : QStringLiteral("1"); }),
         Numerico(119, 15, QStringLiteral("valor da cobrança"), [](C c) {
             const RIDOzTitulo &t = *c.titulo;
@@ -160,6 +160,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBBSICOOB()
         p.Numero = 1;
         p.Digito = 9;
         p.Nome = QStringLiteral("Banco do Brasil");
+        p.NomeMensagens = QStringLiteral("Banco do Brasil Sicoob");
         p.NumeroCorrespondente = 756;
         p.NumerosRetorno = {756};
         p.TamanhoMaximoNossoNum = 7;
@@ -217,7 +218,7 @@ QString RIDOzBancoBrasilSICOOB::CampoLivreBBSICOOB(const RIDOzTitulo &t) const
     const QString convenio = OnlyNumber(Cedente().Convenio);
     if (convenio.size() != 10)
         throw Exception(QStringLiteral("%1: o convênio \"%2\" do %3 pelo SICOOB deve ter 10 dígitos")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), Cedente().Convenio, Nome()));
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), Cedente().Convenio, NomeNasMensagens()));
     return QStringLiteral("000000") + convenio + t.NossoNumero() + t.Carteira().leftJustified(2, u'0').left(2);
 }
 

@@ -163,6 +163,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoBrb()
         p.TamanhoMaximoNossoNum = 12;
         p.TamanhoAgencia = 3;
         p.TamanhoConta = 6;
+        p.DigitoContaNoBoleto = true;  // the ASBACE key carries the account with its digit
         p.TamanhoCarteira = 3;
         p.LayoutVersaoArquivo = 75;
         d->campoLivre = [](const RIDOzBancoClass &b, const RIDOzTitulo *t) { return static_cast<const RIDOzBancoBRB &>(b).MontarChaveASBACE(*t); };
@@ -223,7 +224,7 @@ void RIDOzBancoBRB::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (header.mid(2, 7).toUpper() != QLatin1String("RETORNO"))
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     const QDate data = QDate::fromString(header.mid(94, 8), QStringLiteral("ddMMyyyy"));
     leitura.DataArquivo = data.isValid() ? TDateTime::fromQDate(data) : TDateTime();
     leitura.TamanhoNossoNumero = 12;

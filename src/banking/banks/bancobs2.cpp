@@ -34,7 +34,7 @@ QString comandoBS2(C c)
     const RIDOzTipoOcorrencia tipo = c.titulo->OcorrenciaOriginal.Tipo;
     bool achou = false;
     const QString codigo = c.banco.Declaracao().tabela->Valor(TabelaCodigos::tRemessa, c400, QString::number(static_cast<int>(tipo)), &achou);
-    if (!achou) throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando de remessa no banco %2").arg(NomeMembro(tipo), c.banco.Nome()));
+    if (!achou) throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando de remessa no banco %2").arg(NomeMembro(tipo), c.banco.NomeNasMensagens()));
     return codigo;
 }
 
@@ -177,7 +177,7 @@ QString RIDOzBancoBS2::CampoNossoNumero(const RIDOzTitulo &t) const
     const QString nn = t.NossoNumero().rightJustified(11, u'0');
     if (nn.size() > 11 || nn[0] != u'0')
         throw ERegistroCnab(QStringLiteral("%1: o nosso número %2 não cabe nas 10 posições do banco %3")
-                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), Nome()));
+                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), NomeNasMensagens()));
     return nn.mid(1) + CalcularDigitoVerificador(t);
 }
 
@@ -228,7 +228,7 @@ void RIDOzBancoBS2::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     leitura.DataArquivo = leitura.DataDDMMAAAA(QStringView(header).mid(94, 8));
     // The beneficiary's CNPJ/CPF the header carries (that of the remittance), compared before any
     // title is handed over; a header without one is noted.

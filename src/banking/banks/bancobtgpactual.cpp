@@ -21,7 +21,7 @@ QString inscricaoBTG(C c)
     switch (c.cedente.TipoInscricao()) {
     case pFisica: return QStringLiteral("1");
     case pJuridica: return QStringLiteral("2");
-    default: throw ERegistroCnab(QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 240 do banco %1").arg(c.banco.Nome()));
+    default: throw ERegistroCnab(QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 240 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 

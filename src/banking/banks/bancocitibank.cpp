@@ -19,7 +19,7 @@ QString inscricaoCitibank(C c)
     switch (c.cedente.TipoInscricao()) {
     case pFisica: return QStringLiteral("1");
     case pJuridica: return QStringLiteral("2");
-    default: throw ERegistroCnab(QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 240 do banco %1").arg(c.banco.Nome()));
+    default: throw ERegistroCnab(QStringLiteral("O tipo de inscrição do beneficiário não tem código no CNAB 240 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 
@@ -28,7 +28,7 @@ QString emissaoCitibank(C c)
     switch (c.cedente.ResponEmissao) {
     case tbCliEmite: return QStringLiteral("2");
     case tbBancoEmite: return QStringLiteral("1");
-    default: throw RecusaTitulo(c, QStringLiteral("a emissão escolhida não tem código no CNAB 240 do banco %1").arg(c.banco.Nome()));
+    default: throw RecusaTitulo(c, QStringLiteral("a emissão escolhida não tem código no CNAB 240 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 
@@ -198,7 +198,7 @@ QList<CampoRegistro> RIDOzBancoCitiBank::PagadorAvalistaQ240()
 
 void RIDOzBancoCitiBank::LerRetorno400(LeituraRetorno &) const
 {
-    throw Exception(QStringLiteral("Retorno CNAB 400 não disponível para o %1").arg(Nome()));
+    throw Exception(QStringLiteral("Retorno CNAB 400 não disponível para o %1").arg(NomeNasMensagens()));
 }
 
 void RegistrarBancoCitiBank()

@@ -424,7 +424,7 @@ QString RIDOzBancoCredisis::FormataNossoNumero(const RIDOzTitulo &t) const
         const QString fora = n.size() > 5 ? n.left(n.size() - 5) : QString();
         if (fora.count(u'0') != fora.size())
             throw Exception(QStringLiteral("%1: o nosso número %2 não cabe nos 5 dígitos que o convênio %3 do %4 deixa a ele")
-                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), n, conv, Nome()));
+                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), n, conv, NomeNasMensagens()));
         return conv.rightJustified(6, u'0') + n.right(5).rightJustified(5, u'0');
     }
     if (conv.size() == 7) return conv + n.right(10).rightJustified(10, u'0');
@@ -438,7 +438,7 @@ QString RIDOzBancoCredisis::NossoNumero20(const RIDOzTitulo &t) const
     if (n.isEmpty()) throw Exception(QStringLiteral("%1: o título não tem nosso número").arg(ident));
     const QString numero = QString::number(n.toLongLong());
     const auto recusar = [&](const QString &campo, const QString &valor, int largura) {
-        throw Exception(QStringLiteral("%1: %2 \"%3\" não cabe nos %4 dígitos do nosso número do %5").arg(ident, campo, valor).arg(largura).arg(Nome()));
+        throw Exception(QStringLiteral("%1: %2 \"%3\" não cabe nos %4 dígitos do nosso número do %5").arg(ident, campo, valor).arg(largura).arg(NomeNasMensagens()));
     };
     if (ag.size() > 4) recusar(QStringLiteral("a agência"), ag, 4);
     if (conv.size() > 6) recusar(QStringLiteral("o convênio"), conv, 6);

@@ -24,7 +24,7 @@ QString emissaoCresol(C c)
     case tbBancoEmite: return QStringLiteral("1");
     case tbBancoReemite: return QStringLiteral("3");
     case tbBancoNaoReemite: return QStringLiteral("4");
-    default: throw RecusaTitulo(c, QStringLiteral("emissão pelo banco pré-emitida não tem código no CNAB 240 do banco %1").arg(c.banco.Nome()));
+    default: throw RecusaTitulo(c, QStringLiteral("emissão pelo banco pré-emitida não tem código no CNAB 240 do banco %1").arg(c.banco.NomeNasMensagens()));
     }
 }
 
@@ -107,6 +107,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoCresol()
         PerfilBanco &p = d->perfil;
         p.Classe = QStringLiteral("RIDOzBancoCresol");
         p.Nome = QStringLiteral("Cresol");
+        p.NomeMensagens.clear();
         p.Numero = 133;
         p.Digito = 3;
         p.CodigosMoraAceitos = QStringLiteral("012");

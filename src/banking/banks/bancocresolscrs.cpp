@@ -23,6 +23,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoCresolscrs()
     p.Numero = 237;
     p.Digito = 2;
     p.Nome = QStringLiteral("Bradesco");
+    p.NomeMensagens = QStringLiteral("Cresol SC/RS");
     p.NumeroCorrespondente = 133;
     p.TamanhoMaximoNossoNum = 11;
     p.TamanhoAgencia = 5;

@@ -151,12 +151,33 @@ QString RIDOzBancoFibra::GerarRegistroHeader240(int, ExecucaoRemessa &) const { 
 
 QString RIDOzBancoFibra::RecusaLayoutRemessa(RIDOzLayoutRemessa layout) const { return layout == c240 ? kSem240Fibra : QString(); }
 
-void RIDOzBancoFibra::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &) const
+// The bank's own files carry zeros for the beneficiary code, whether the account has one or not:
+// such a file is the account's by bank (already checked), CNPJ, agency and account.
+void RIDOzBancoFibra::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &leitura) const
 {
     const RIDOzBoleto &b = Boleto();
     if (!ca.CNPJCPF.isEmpty()) ValidarDadosRetorno(QString(), QString(), false, ca.CNPJCPF);
-    if (!b.LeCedenteRetorno && ca.CodigoCedente != b.Cedente().CodigoCedente.trimmed())
-        throw Exception(QStringLiteral("Convênio: %1 do arquivo não correspondem aos dados do Cedente!").arg(ca.CodigoCedente));
+    if (b.LeCedenteRetorno) return;
+    const RIDOzCedente &c = b.Cedente();
+    const bool semCodigo = OnlyNumber(ca.CodigoCedente) == ca.CodigoCedente && ca.CodigoCedente.toLongLong() == 0;
+    if (!semCodigo) {
+        const QString codigo = c.CodigoCedente.trimmed();
+        if (ca.CodigoCedente != codigo)
+            throw Exception(QStringLiteral("Convênio: %1 do arquivo não correspondem aos dados do Cedente (%2)!")
+                                .arg(ca.CodigoCedente, codigo.isEmpty() ? QStringLiteral("sem convênio") : QStringLiteral("convênio ") + codigo));
+        return;
+    }
+    QString primeiro;
+    const QStringList &linhas = leitura.Linhas();
+    for (int i = 1; i + 1 < linhas.size() && primeiro.isEmpty(); ++i)
+        if (linhas[i].startsWith(u'1')) primeiro = linhas[i];
+    const QString agencia = primeiro.mid(17, 4).trimmed(), conta = primeiro.mid(21, 16).trimmed();
+    const auto numero = [](const QString &s) { return OnlyNumber(s).toLongLong(); };
+    if (numero(agencia) == 0 && numero(conta) == 0) return;  // the lines state no account either
+    const qint64 daConta = numero(c.Conta()), comDigito = numero(c.Conta() + c.ContaDigito);
+    if (numero(agencia) != numero(c.Agencia()) || (numero(conta) != daConta && numero(conta) != comDigito))
+        throw Exception(QStringLiteral("Agência %1 / conta %2 do arquivo não correspondem à agência %3 / conta %4 do Cedente!")
+                            .arg(agencia, conta, c.Agencia(), QString::number(daConta) + (c.ContaDigito.isEmpty() ? QString() : u'-' + c.ContaDigito)));
 }
 
 const QList<CampoRetorno> &RIDOzBancoFibra::CamposRetorno() const

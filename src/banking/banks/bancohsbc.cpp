@@ -275,7 +275,7 @@ int RIDOzBancoHSBC::CalcularTamMaximoNossoNumero(const QString &carteira, const 
 QString RIDOzBancoHSBC::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
-    ConferirContaBeneficiario(&t);
+    ConferirContaBeneficiario(&t, true);
     const QString cart = t.Carteira();
     const bool csb = EhCSB(cart);
     if (!csb && !EhCNR(cart))

@@ -59,7 +59,7 @@ QString comandoInter(C c)
     const QString codigo = c.banco.Declaracao().tabela->Valor(TabelaCodigos::tRemessa, c400, QString::number(static_cast<int>(tipo)), &achou);
     if (!achou)
         throw ERegistroCnab(QStringLiteral("%1: a ocorrência %2 não tem comando de remessa no banco %3")
-                                .arg(IdentificarTitulo(c.titulo, c.execucao.IndiceTitulo), NomeMembro(tipo), c.banco.Nome()));
+                                .arg(IdentificarTitulo(c.titulo, c.execucao.IndiceTitulo), NomeMembro(tipo), c.banco.NomeNasMensagens()));
     return codigo;
 }
 
@@ -213,7 +213,7 @@ QString RIDOzBancoInter::CompletarNossoNumero(const QString &digitos) const
                                        "o último o dígito verificador; informe-o completo")
                             .arg(digitos)
                             .arg(digitos.size())
-                            .arg(Nome())
+                            .arg(NomeNasMensagens())
                             .arg(Perfil().TamanhoMaximoNossoNum));
     return digitos;
 }
@@ -221,7 +221,7 @@ QString RIDOzBancoInter::CompletarNossoNumero(const QString &digitos) const
 QString RIDOzBancoInter::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     if (OnlyNumber(t.NossoNumero()).toLongLong() == 0 || OnlyNumber(t.NossoNumero()) != t.NossoNumero())
-        throw Exception(QStringLiteral("Banco ") + Nome() + QStringLiteral(" Nosso Número não Informado"));
+        throw Exception(QStringLiteral("Banco ") + NomeNasMensagens() + QStringLiteral(" Nosso Número não Informado"));
     return RIDOzBancoClass::MontarCodigoBarras(t);
 }
 

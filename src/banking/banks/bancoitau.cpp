@@ -379,6 +379,7 @@ std::shared_ptr<const DeclaracaoBanco> montarDeclaracaoItau()
     p.TamanhoMaximoNossoNum = 8;
     p.TamanhoAgencia = 4;
     p.TamanhoConta = 5;
+    p.DigitoContaNoBoleto = true;  // the free field ends agency, account and its DAC
     p.TamanhoCarteira = 3;
     p.TamanhoNumeroDocumento = 10;
     p.LayoutVersaoArquivo = 40;

@@ -220,7 +220,7 @@ void RIDOzBancoNordeste::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), primeira = linhas.value(1);
     if (LeituraRetorno::Inteiro(header.mid(76, 3), -1) != Numero())
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
 
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;

@@ -459,7 +459,7 @@ void RIDOzBancoob::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (!header.startsWith(QLatin1String("02RETORNO")))
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     const QString segunda = linhas.value(1);
 
     CedenteArquivo &ca = leitura.Cedente;
@@ -520,7 +520,7 @@ void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), lote = linhas.value(1);
     if (!header.startsWith(QLatin1String("756")))
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
 
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;

@@ -173,7 +173,7 @@ QString RIDOzBancoOriginal::TipoOcorrenciaToDescricao(RIDOzTipoOcorrencia tipo) 
 QString RIDOzBancoOriginal::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     if (OnlyNumber(t.NossoNumero()).toLongLong() == 0 || OnlyNumber(t.NossoNumero()) != t.NossoNumero())
-        throw Exception(QStringLiteral("Banco ") + Nome() + QStringLiteral(":: Nosso Número não Informado"));
+        throw Exception(QStringLiteral("Banco ") + NomeNasMensagens() + QStringLiteral(":: Nosso Número não Informado"));
     return RIDOzBancoPine::MontarCodigoBarras(t);
 }
 

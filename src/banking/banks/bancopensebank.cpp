@@ -17,7 +17,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoPenseBank()
             const QString conv = b.Cedente().Convenio.trimmed();
             if (conv.size() > 7)
                 throw Exception(QStringLiteral("%1: o convênio do beneficiário (\"%2\") tem mais de 7 dígitos; o código de barras "
-                                               "não teria 44 dígitos").arg(b.Nome(), conv));
+                                               "não teria 44 dígitos").arg(b.NomeNasMensagens(), conv));
             return livreBrasil(b, t);
         };
         d->provedores.insert(QStringLiteral("MontarCampoCodigoCedente"), [](const RIDOzBancoClass &b, const RIDOzTitulo *) {

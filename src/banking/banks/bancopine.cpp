@@ -311,7 +311,7 @@ QString RIDOzBancoPine::ComandoDoBanco(const ContextoRegistro &c)
     bool achou = false;
     const QString codigo = c.banco.Declaracao().tabela->Valor(TabelaCodigos::tRemessa, c400, QString::number(static_cast<int>(tipo)), &achou);
     if (!achou)
-        throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando de remessa no banco %2").arg(NomeMembro(tipo), c.banco.Nome()));
+        throw RecusaTitulo(c, QStringLiteral("a ocorrência %1 não tem comando de remessa no banco %2").arg(NomeMembro(tipo), c.banco.NomeNasMensagens()));
     return codigo;
 }
 
@@ -378,10 +378,10 @@ const QList<CampoRetorno> &RIDOzBancoPine::CamposRetornoPine()
         {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
         {228, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorAbatimento = v.valor; }},
         {241, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDesconto = v.valor; }},
-        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
-        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) {
-             t.ValorMoraJuros = v.valor;
-             t.ValorRecebido = t.ValorPago + v.valor; }},
+        // The bank's paid field already holds the interest it repeats at 267: what was received is
+        // that field alone, the interest kept apart.
+        {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; t.ValorRecebido = v.valor; }},
+        {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
     };
     return campos;
 }

@@ -20,6 +20,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoPineBradesco()
         p.Numero = 237;
         p.Digito = 2;
         p.Nome = QStringLiteral("Bradesco");
+        p.NomeMensagens = QStringLiteral("Pine Bradesco");
         p.NumeroCorrespondente = 643;
         p.NumerosRetorno = {643};
         p.TamanhoMaximoNossoNum = 11;

@@ -28,7 +28,7 @@ QString agenciaComDigitoSafra(const RIDOzBancoClass &b, const RIDOzTitulo &t)
     const QString agencia = QString::number(OnlyNumber(c.Agencia()).toLongLong());
     if (agencia.size() > 4 || digito.size() > 1)
         throw ERegistroCnab(QStringLiteral("%1: a agência \"%2\" com o dígito \"%3\" não cabe nas 5 posições do código de barras do %4")
-                                .arg(IdentificarTitulo(&t, b.Boleto().ListadeBoletos().IndexOf(&t)), c.Agencia(), c.AgenciaDigito, b.Nome()));
+                                .arg(IdentificarTitulo(&t, b.Boleto().ListadeBoletos().IndexOf(&t)), c.Agencia(), c.AgenciaDigito, b.NomeNasMensagens()));
     return agencia.rightJustified(4, u'0') + digito;
 }
 QString movimentoSafra(C c) { return c.banco.TipoOcorrenciaToCodRemessa(c.titulo->OcorrenciaOriginal.Tipo); }

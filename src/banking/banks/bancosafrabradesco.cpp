@@ -157,7 +157,7 @@ void RIDOzBancoSafraBradesco::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     if (LeituraRetorno::Inteiro(header.mid(76, 3), -1) != NumeroCorrespondente())
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral(" não é um arquivo de retorno do ") + Nome());
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral(" não é um arquivo de retorno do ") + NomeNasMensagens());
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;
     ca.CodigoCedente = header.mid(26, 14).trimmed();

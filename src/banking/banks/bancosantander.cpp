@@ -546,7 +546,7 @@ void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const int banco = LeituraRetorno::Inteiro(linhas.value(0).mid(76, 3), -1);
     if (banco != 33 && banco != 353)
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;
@@ -582,7 +582,7 @@ void RIDOzBancoSantander::LerRetorno240(LeituraRetorno &leitura) const
     const QStringList &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     if (LeituraRetorno::Inteiro(linhas.value(0).mid(0, 3), -1) != 33)
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do banco\r\n") + Nome());
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do banco\r\n") + NomeNasMensagens());
     const QString header = linhas.value(0);
     CedenteArquivo &ca = leitura.Cedente;
     ca.lido = true;

@@ -704,7 +704,7 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (LeituraRetorno::Inteiro(header.mid(76, 3), -1) != Numero())
-        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(b.NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
 
     const QString cnpj = header.mid(31, 14).trimmed();
     const QString codigo = header.mid(26, 5).trimmed();

@@ -169,7 +169,7 @@ QString RIDOzBancoUnicredRS::CampoLivre(const RIDOzBancoClass &b, const RIDOzTit
     const QString conta = numeroInteiroUnicredrs(c.Conta() + c.ContaDigito);
     if (conta.size() > 10)
         throw Exception(QStringLiteral("Conta %1-%2 não cabe nas 10 posições do código de barras do banco %3")
-                            .arg(c.Conta(), c.ContaDigito, b.Nome()));
+                            .arg(c.Conta(), c.ContaDigito, b.NomeNasMensagens()));
     return zerosUnicredrs(OnlyNumber(c.Agencia()), 4) + zerosUnicredrs(conta, 10) + zerosUnicredrs(t.NossoNumero(), 10) + b.CalcularDigitoVerificador(t);
 }
 

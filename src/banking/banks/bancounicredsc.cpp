@@ -34,6 +34,7 @@ std::shared_ptr<const DeclaracaoBanco> declaracaoUnicredsc()
         p.Numero = 237;
         p.Digito = 2;
         p.Nome = QStringLiteral("BRADESCO");
+        p.NomeMensagens = QStringLiteral("Unicred SC");
         p.TamanhoMaximoNossoNum = 11;
         p.TamanhoAgencia = 4;
         p.TamanhoConta = 7;

@@ -140,7 +140,7 @@ QString RIDOzBancoVotorantim::NossoNumeroNove(const RIDOzTitulo &t) const
     const QString n = QString::number(OnlyNumber(t.NossoNumero()).toLongLong());
     if (n.size() > 9)
         throw ERegistroCnab(QStringLiteral("%1: o nosso número %2 não cabe nas 9 posições do código de barras do banco %3")
-                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), Nome()));
+                                .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), t.NossoNumero(), NomeNasMensagens()));
     return n.rightJustified(9, u'0');
 }
 
@@ -187,7 +187,7 @@ void RIDOzBancoVotorantim::LerRetorno400(LeituraRetorno &leitura) const
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))
-        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     QString primeiro;
     for (int i = 1; i + 1 < linhas.size() && primeiro.isEmpty(); ++i)
         if (linhas[i].startsWith(u'1')) primeiro = linhas[i];

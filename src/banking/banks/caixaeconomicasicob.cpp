@@ -359,7 +359,7 @@ QString ultimosSicob(const RIDOzBancoClass &b, const RIDOzTitulo &t, int n)
         throw Exception(QStringLiteral("%1: o nosso número %2 não cabe nos %3 dígitos da carteira \"%4\" da %5 (SICOB)")
                             .arg(IdentificarTitulo(&t, b.Boleto().ListadeBoletos().IndexOf(&t)), d)
                             .arg(n)
-                            .arg(t.Carteira(), b.Nome()));
+                            .arg(t.Carteira(), b.NomeNasMensagens()));
     return d.right(n).rightJustified(n, u'0');
 }
 
@@ -409,7 +409,7 @@ QString RIDOzCaixaEconomicaSICOB::Codigo11() const
     const QString d = OnlyNumber(Cedente().CodigoCedente);
     if (d.size() > 11)
         throw Exception(QStringLiteral("O código do beneficiário \"%1\" da %2 (SICOB) tem mais de 11 dígitos (operação e conta)")
-                            .arg(Cedente().CodigoCedente, Nome()));
+                            .arg(Cedente().CodigoCedente, NomeNasMensagens()));
     return d.rightJustified(11, u'0');
 }
 
@@ -435,7 +435,7 @@ void RIDOzCaixaEconomicaSICOB::LerRetorno240(LeituraRetorno &leitura) const
     const QStringList &linhas = leitura.Linhas();
     const QString header = linhas.value(0), lote = linhas.value(1);
     if (header.mid(142, 1) != QLatin1String("2"))
-        throw Exception(Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + Nome());
+        throw Exception(Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
     ca.Agencia = header.mid(52, 5).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");

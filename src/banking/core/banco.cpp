@@ -126,6 +126,29 @@ QStringList NomesBancosConstruidos()
     return nomes;
 }
 
+int TipoCobrancaDoNomeBanco(const QString &nomeBanco)
+{
+    QString nome = QStringLiteral("cob") + nomeBanco;
+    nome.remove(u' ');
+    return MembroPorNome<RIDOzTipoCobranca>(nome);
+}
+
+std::optional<FaltaBeneficiario> FaltaNaContaDoBoleto(const QString &nomeBanco, const QString &agencia, const QString &conta,
+                                                      const QString &digitoConta, const QString &codigoCedente)
+{
+    garantirConstruidos();
+    const int membro = TipoCobrancaDoNomeBanco(nomeBanco.trimmed());
+    if (membro <= cobNenhum || !fabricas().contains(membro)) return std::nullopt;
+    RIDOzBoleto b;
+    b.Banco().setTipoCobranca(static_cast<RIDOzTipoCobranca>(membro));
+    RIDOzCedente &c = b.Cedente();
+    c.setAgencia(agencia.trimmed());
+    c.setConta(conta.trimmed());
+    c.ContaDigito = digitoConta.trimmed();
+    c.CodigoCedente = codigoCedente.trimmed();
+    return b.Banco().BancoClass()->FaltaNoBeneficiario();
+}
+
 void RegistrarBanco(RIDOzTipoCobranca membro, FabricaBanco fabrica)
 {
     if (!g_registrandoConstruidos) garantirConstruidos();

@@ -37,6 +37,13 @@ void RegistrarBancosConstruidos();
 // them: the member's words without "cob" ("Banco Do Brasil", "Caixa Sicob"); the account's bank is
 // found again by that name (spaces and case aside).
 QStringList NomesBancosConstruidos();
+// The member an account's bank name selects: "cob" and the name without blanks, case aside; -1 none.
+int TipoCobrancaDoNomeBanco(const QString &nomeBanco);
+// What the slip of the account's bank cannot be printed without and the account lacks (the account's
+// digit, a beneficiary code that fits, an agency or account within the bank's widths); none when the
+// name is no built bank's or the account is whole.
+std::optional<FaltaBeneficiario> FaltaNaContaDoBoleto(const QString &nomeBanco, const QString &agencia, const QString &conta,
+                                                      const QString &digitoConta, const QString &codigoCedente);
 
 class RIDOzBanco {
 public:

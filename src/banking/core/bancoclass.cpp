@@ -110,25 +110,46 @@ void RIDOzBancoClass::ExigirDisponivel() const
     if (!m_declaracao->disponivel)
         throw Exception(QStringLiteral("O banco %1 (%2, número %3) ainda não tem seus boletos e arquivos "
                                        "implementados nesta versão.")
-                            .arg(m_perfil.Nome, m_perfil.Classe)
+                            .arg(NomeNasMensagens(), m_perfil.Classe)
                             .arg(m_perfil.Numero, 3, 10, QLatin1Char('0')));
 }
 
-void RIDOzBancoClass::ConferirContaBeneficiario(const RIDOzTitulo *t) const
+std::optional<FaltaBeneficiario> RIDOzBancoClass::FaltaNoBeneficiario(bool doBoleto) const
 {
     const RIDOzCedente &c = Cedente();
-    const struct { const char *campo; QString valor; int largura; } campos[] = {
-        {"agência", c.Agencia(), m_perfil.TamanhoAgencia}, {"conta", c.Conta(), m_perfil.TamanhoConta}};
-    for (const auto &campo : campos) {
-        QString digitos = OnlyNumber(campo.valor);
-        while (digitos.startsWith(u'0')) digitos.remove(0, 1);
-        if (campo.largura > 0 && digitos.size() > campo.largura)
-            throw ERegistroCnab(QStringLiteral("%1: o valor \"%2\" do campo %3 do beneficiário não cabe nas %4 posições do banco %5")
-                                    .arg(IdentificarTitulo(t, t ? Boleto().ListadeBoletos().IndexOf(t) : -1), campo.valor,
-                                         QString::fromUtf8(campo.campo))
-                                    .arg(campo.largura)
-                                    .arg(m_perfil.Nome));
-    }
+    const auto significativos = [](const QString &s) {
+        QString d = OnlyNumber(s);
+        while (d.startsWith(u'0')) d.remove(0, 1);
+        return d;
+    };
+    const struct { const char *campo, *coluna; QString valor; int largura; } campos[] = {
+        {"agência", "numero_agencia", c.Agencia(), m_perfil.TamanhoAgencia}, {"conta", "n_conta", c.Conta(), m_perfil.TamanhoConta}};
+    for (const auto &campo : campos)
+        if (campo.largura > 0 && significativos(campo.valor).size() > campo.largura)
+            return FaltaBeneficiario{QLatin1String(campo.coluna),
+                                     QStringLiteral("o valor \"%1\" do campo %2 do beneficiário não cabe nas %3 posições do banco %4")
+                                         .arg(campo.valor, QString::fromUtf8(campo.campo))
+                                         .arg(campo.largura)
+                                         .arg(NomeNasMensagens())};
+    if (!doBoleto) return std::nullopt;
+    if (m_perfil.DigitoContaNoBoleto && c.ContaDigito.trimmed().isEmpty())
+        return FaltaBeneficiario{QStringLiteral("digito_conta"),
+                                 QStringLiteral("o boleto do banco %1 leva o dígito da conta do beneficiário, que não foi informado")
+                                     .arg(NomeNasMensagens())};
+    const int maximo = m_perfil.TamanhoMaximoCodigoCedente;
+    if (maximo > 0 && (significativos(c.CodigoCedente).size() > maximo || OnlyNumber(c.CodigoCedente) != c.CodigoCedente.trimmed()))
+        return FaltaBeneficiario{QStringLiteral("codigo_cedente"),
+                                 QStringLiteral("o código do beneficiário \"%1\" não cabe nas %2 posições numéricas do boleto do banco %3")
+                                     .arg(c.CodigoCedente.trimmed())
+                                     .arg(maximo)
+                                     .arg(NomeNasMensagens())};
+    return std::nullopt;
+}
+
+void RIDOzBancoClass::ConferirContaBeneficiario(const RIDOzTitulo *t, bool doBoleto) const
+{
+    if (const auto falta = FaltaNoBeneficiario(doBoleto))
+        throw ERegistroCnab(IdentificarTitulo(t, t ? Boleto().ListadeBoletos().IndexOf(t) : -1) + QStringLiteral(": ") + falta->texto);
 }
 
 const ProvedorTexto *RIDOzBancoClass::Provedor(const char *nome) const
@@ -692,7 +713,7 @@ QString RIDOzBancoClass::TipoOcorrenciaToCodRemessa(RIDOzTipoOcorrencia tipo) co
 QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
 {
     ExigirDisponivel();
-    ConferirContaBeneficiario(&t);
+    ConferirContaBeneficiario(&t, true);
     const QString fator = CalcularFatorVencimento(t.Vencimento());
     const qint64 cents = EmCentavos(t.ValorDocumento());
     if (cents < 0 || cents > 9999999999LL)
@@ -702,7 +723,7 @@ QString RIDOzBancoClass::MontarCodigoBarras(const RIDOzTitulo &t) const
     const QString livre = DefineCampoLivreCodigoBarras(t);
     if (livre.size() != 25 || OnlyNumber(livre).size() != 25)
         throw Exception(QStringLiteral("%1: o campo livre do código de barras do banco %2 tem %3 caracteres em vez de 25 dígitos: \"%4\"")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), m_perfil.Nome)
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), NomeNasMensagens())
                             .arg(livre.size())
                             .arg(livre));
     QString s;

@@ -29,11 +29,19 @@ class RIDOzBoleto;
 class RIDOzCedente;
 class RIDOzTitulo;
 
+// What a beneficiary lacks for the bank's slips: the account's column that supplies it and the text.
+struct FaltaBeneficiario {
+    QString coluna, texto;
+};
+
 struct PerfilBanco {
     QString Classe = QStringLiteral("RIDOzBancoClass");
     int Numero = 0;
     int Digito = 0;
     QString Nome = QStringLiteral("Não definido");
+    // The name the messages give a bank whose slip carries another's name (Bic's slip is Bradesco's):
+    // empty, Nome.
+    QString NomeMensagens;
     int NumeroCorrespondente = 0;
     // The bank numbers a return file of the bank may carry, for the component and the readers; empty:
     // the component takes its number and its correspondent, the readers its number alone.
@@ -41,6 +49,10 @@ struct PerfilBanco {
     int TamanhoAgencia = 4;
     int TamanhoCarteira = 0;
     int TamanhoConta = 10;
+    // What the bank's slip cannot be printed without: the account's digit (its free field carries
+    // it), and a beneficiary code of at most these digits (0: any).
+    bool DigitoContaNoBoleto = false;
+    int TamanhoMaximoCodigoCedente = 0;
     int TamanhoMaximoNossoNum = 10;
     // The shop's title counter is written zero-filled to TamanhoMaximoNossoNum: the bank's number has
     // that fixed width and a shorter one is refused (see NossoNumeroDoContador).
@@ -151,6 +163,8 @@ public:
     int Numero() const { return m_perfil.Numero; }
     int Digito() const { return m_perfil.Digito; }
     QString Nome() const { return m_perfil.Nome; }
+    // The bank a message is about (Nome, or the name of its own a correspondent bank declares).
+    QString NomeNasMensagens() const { return m_perfil.NomeMensagens.isEmpty() ? m_perfil.Nome : m_perfil.NomeMensagens; }
     int NumeroCorrespondente() const { return m_perfil.NumeroCorrespondente; }
     // The bank numbers the component takes in a return header (the declared ones, else number and
     // correspondent).
@@ -166,9 +180,13 @@ public:
     QString NossoNumeroDoTitulo(const RIDOzTitulo &lido, RIDOzLayoutRemessa layout) const;
     // Refuses with a message naming the bank when its layouts are not built.
     void ExigirDisponivel() const;
-    // Refuses, naming the title (none: the file) and the field, a beneficiary agency or account with
-    // more digits than the bank's width: a slip or a record never carries them cut.
-    void ConferirContaBeneficiario(const RIDOzTitulo *t) const;
+    // Refuses, naming the title (none: the file), the field and the bank, a beneficiary agency or
+    // account with more digits than the bank's width (a slip or a record never carries them cut);
+    // for the slip (`doBoleto`) also a beneficiary without what the bank's slip needs (the account's
+    // digit, a code that fits).
+    void ConferirContaBeneficiario(const RIDOzTitulo *t, bool doBoleto = false) const;
+    // The same as the field of the account (`contas`' column) and the text: none when whole.
+    std::optional<FaltaBeneficiario> FaltaNoBeneficiario(bool doBoleto = true) const;
     // The interest of one day of delay as money, for the record fields that take an amount a day.
     // A title's interest figure is a rate a month with cjTaxaMensal or cjValorMensal (the slip's
     // text reads it "% ao mês" and the interest code says "2"): the amount is then value × rate ÷ 100

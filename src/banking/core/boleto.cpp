@@ -325,7 +325,7 @@ QByteArray RIDOzBoleto::MontarRemessa(int numeroRemessa)
         throw Exception(banco.RecusaLayoutRemessa(LayoutRemessa));
     if (!banco.EscreveDetalhes(LayoutRemessa))
         throw Exception(QStringLiteral("O banco %1 não gera os registros dos títulos no layout CNAB %2: a remessa não foi gerada.")
-                            .arg(banco.Nome(), LayoutRemessa == c240 ? QStringLiteral("240") : QStringLiteral("400")));
+                            .arg(banco.NomeNasMensagens(), LayoutRemessa == c240 ? QStringLiteral("240") : QStringLiteral("400")));
 
     ExecucaoRemessa execucao(Agora());
     execucao.NumeroRemessa = numeroRemessa;
@@ -499,12 +499,12 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     QString nome;
     // Read under the bound, a larger file refused before its lines are decoded.
     const auto limitado = [&](QIODevice &d) {
-        return platform::LerLimitado(d, kTamanhoMaximoRetorno, [&](qint64 tamanho) {
+        return platform::LerLimitado(d, LimiteRetorno, [&](qint64 tamanho) {
             return Exception(QStringLiteral("O Arquivo de Retorno:\r\n%1\r\ntem %2 bytes, acima do limite de %3 bytes de "
                                             "um arquivo de retorno.")
                                  .arg(nome)
                                  .arg(tamanho)
-                                 .arg(kTamanhoMaximoRetorno));
+                                 .arg(LimiteRetorno));
         });
     };
     if (origem) {

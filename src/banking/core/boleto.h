@@ -73,6 +73,9 @@ public:
     // configured bank whatever the flag, and such a file is refused naming the bank of its header
     // (a caller that states whose file it is).
     bool TrocaBancoPeloRetorno = true;
+    // The largest return file read (a larger one is refused from its size); a measuring program
+    // raises it, the desk keeps kTamanhoMaximoRetorno.
+    qint64 LimiteRetorno = kTamanhoMaximoRetorno;
     RIDOzLayoutRemessa LayoutRemessa = c400;
     bool ImprimirMensagemPadrao = true;
     bool RemoveAcentosArqRemessa = false;
@@ -120,7 +123,7 @@ public:
     QByteArray MontarRemessa(int numeroRemessa);
 
     // The return file from the stream or from NomeArqRetorno / DirArqRetorno. A file past
-    // kTamanhoMaximoRetorno is refused, naming the bound, before it is decoded.
+    // LimiteRetorno is refused, naming the bound, before it is decoded.
     void LerRetorno(QIODevice *origem = nullptr);
     // What the last read skipped or mended, by line.
     const QStringList &AvisosRetorno() const { return m_avisos; }

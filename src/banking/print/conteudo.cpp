@@ -65,13 +65,24 @@ QStringList Instrucoes(const RIDOzBoleto &b, const RIDOzTitulo &t)
     return linhas;
 }
 
+QString JuntarPartes(std::initializer_list<std::pair<QString, QString>> partes)
+{
+    QString r;
+    for (const auto &[separador, parte] : partes) {
+        const QString texto = parte.trimmed();
+        if (texto.isEmpty()) continue;
+        if (!r.isEmpty()) r += separador;
+        r += texto;
+    }
+    return r;
+}
+
 QString EnderecoLongo(const QString &logradouro, const QString &numero, const QString &complemento,
                       const QString &bairro, const QString &cidade, const QString &uf, const QString &cep)
 {
-    // An empty complement takes its blank with it: one blank between the number and the dash.
-    const QString comComplemento = complemento.isEmpty() ? QString() : u' ' + complemento;
-    return logradouro + u' ' + numero + comComplemento + QStringLiteral(" - ") + bairro + QStringLiteral(", ") + cidade +
-           QStringLiteral(" / ") + uf + QStringLiteral(" - ") + cep;
+    return JuntarPartes({{{}, logradouro}, {QStringLiteral(" "), numero}, {QStringLiteral(" "), complemento},
+                         {QStringLiteral(" - "), bairro}, {QStringLiteral(", "), cidade}, {QStringLiteral(" / "), uf},
+                         {QStringLiteral(" - "), cep}});
 }
 
 QString EnderecoPagador(const RIDOzSacado &s)
@@ -92,10 +103,13 @@ QString LinhaAvalista(const RIDOzSacado &s)
     return a.NomeAvalista + QStringLiteral(" - ") + RotuloDocumento(a.Pessoa).trimmed() + u' ' + CpfCnpj(a.CNPJCPF);
 }
 
+// "Rua A,10 ap 3 Centro, São Paulo/SP 01310-100 Fone: 1133334444" of the parts the beneficiary has.
 QString EnderecoCedente(const RIDOzCedente &c)
 {
-    return c.Logradouro + u',' + c.NumeroRes + u' ' + (c.Complemento.isEmpty() ? QString() : c.Complemento + u' ') + c.Bairro +
-           QStringLiteral(", ") + c.Cidade + u'/' + c.UF + u' ' + c.CEP + QStringLiteral(" Fone: ") + c.Telefone;
+    const QString fone = c.Telefone.trimmed().isEmpty() ? QString() : QStringLiteral("Fone: ") + c.Telefone.trimmed();
+    return JuntarPartes({{{}, c.Logradouro}, {QStringLiteral(","), c.NumeroRes}, {QStringLiteral(" "), c.Complemento},
+                         {QStringLiteral(" "), c.Bairro}, {QStringLiteral(", "), c.Cidade}, {QStringLiteral("/"), c.UF},
+                         {QStringLiteral(" "), c.CEP}, {QStringLiteral(" "), fone}});
 }
 
 QString Parcela(int parcela)
@@ -158,8 +172,9 @@ void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTi
     const RIDOzSacadoAvalista &a = s.SacadoAvalista;
     const QString sp = QStringLiteral(" ");
     k.enderecoCedenteEspacos = QStringList{c.Logradouro, c.NumeroRes, c.Complemento, c.Bairro, c.Cidade, c.UF, c.CEP}.join(sp);
-    k.enderecoCedenteEntrega = juntarConteudo({c.Logradouro, sp, c.NumeroRes, QStringLiteral(" - "), c.Complemento, sp, c.Bairro,
-                                               QStringLiteral(", "), c.Cidade, QStringLiteral(" / "), c.UF, QStringLiteral(" - "), c.CEP});
+    k.enderecoCedenteEntrega = JuntarPartes({{{}, c.Logradouro}, {sp, c.NumeroRes}, {QStringLiteral(" - "), c.Complemento},
+                                             {sp, c.Bairro}, {QStringLiteral(", "), c.Cidade}, {QStringLiteral(" / "), c.UF},
+                                             {QStringLiteral(" - "), c.CEP}});
     k.enderecoCedentePix = comCep(juntarConteudo({c.Logradouro, sp, c.NumeroRes, sp, c.Complemento}), QStringLiteral("  "),
                                   cepBairroCidade(c.CEP, c.Bairro, c.Cidade, c.UF, sp, QStringLiteral(",  ")));
     k.cedenteComEndereco = k.linhaCedente + sp + k.enderecoCedenteEspacos;
@@ -167,9 +182,9 @@ void preencherOutrosLayouts(CamposBoleto &k, const RIDOzBoleto &b, const RIDOzTi
                           RotuloDocumento(c.TipoInscricao()) + c.CNPJCPF();
     k.pagadorRotulo = QStringLiteral("Pagador: ") + s.NomeSacado;
     k.cpfPagadorRotulo = QStringLiteral("CPF/CNPJ: ") + k.cpfCnpjPagador;
-    k.enderecoPagadorCarne = juntarConteudo({s.Logradouro, QStringLiteral(","), s.Numero, QStringLiteral(", "), s.Complemento,
-                                             QStringLiteral(", "), s.Bairro, QStringLiteral(", "), s.Cidade, QStringLiteral("- "), s.UF,
-                                             QStringLiteral("- "), s.CEP});
+    k.enderecoPagadorCarne = JuntarPartes({{{}, s.Logradouro}, {QStringLiteral(","), s.Numero}, {QStringLiteral(", "), s.Complemento},
+                                           {QStringLiteral(", "), s.Bairro}, {QStringLiteral(", "), s.Cidade},
+                                           {QStringLiteral("- "), s.UF}, {QStringLiteral("- "), s.CEP}});
     k.enderecoPagadorRua = QStringList{s.Logradouro, s.Numero, s.Complemento, s.Bairro}.join(sp);
     k.cidadePagadorCep = QStringList{s.CEP, s.Cidade, s.UF}.join(sp);
     const QString docAvalista = a.NomeAvalista + QStringLiteral(" - ") + RotuloDocumento(a.Pessoa).trimmed() + sp + CpfCnpj(a.CNPJCPF);

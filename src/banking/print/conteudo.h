@@ -34,6 +34,9 @@ QString EnderecoAvalista(const RIDOzSacadoAvalista &a);
 // Empty when the payer has no final beneficiary.
 QString LinhaAvalista(const RIDOzSacado &s);
 QString EnderecoCedente(const RIDOzCedente &c);
+// The parts that have text, each after its separator (none before the first): an empty part goes
+// with its separator, so an address without some parts prints no ", , /".
+QString JuntarPartes(std::initializer_list<std::pair<QString, QString>> partes);
 // "002 /" and "012" of a booklet's parcel boxes.
 QString Parcela(int parcela);
 

@@ -183,10 +183,35 @@ private:
     bool feita_ = false;
 };
 
-bool loja(PGconn* c, const QString& cnpj)
+// The stores' table of the central database. A new central database gets it, with this store as
+// its first row, as the migration makes a shop's tables: the first run goes on with the copy. On a
+// central database that has it, a store missing from it is a CNPJ to check.
+bool loja(PGconn* c, const QString& cnpj, QStringList* criadas)
 {
+    if (cnpj.isEmpty()) return false;
+    if (!existe(c, QStringLiteral("loja"))) {
+        central(c, QStringLiteral("create table if not exists loja (codigo serial primary key, cnpj varchar(20))"));
+        central(c, QStringLiteral("insert into loja (cnpj) select $1::varchar where not exists (select 1 from loja where cnpj = $1::varchar)"),
+                {cnpj});
+        if (criadas) *criadas << QStringLiteral("Lojas");
+    }
     const Resultado r = central(c, QStringLiteral("select codigo from loja where cnpj = $1"), {cnpj});
     return PQntuples(r.get()) > 0;
+}
+
+// What the run did, for the desk: the tables it created and the rows it copied per table.
+QString Resumo(const ResultadoExportacao& r, const QStringList& criadas)
+{
+    QString m = kMsgExportado;
+    if (!criadas.isEmpty())
+        m += u'\r' + QStringLiteral("Tabelas criadas no servidor central: ") + criadas.join(QStringLiteral(", ")) + u'.';
+    QStringList copiadas;
+    for (const TabelaConsolidada& t : TabelasConsolidadas()) {
+        const auto it = r.linhas.find(t.nome);
+        if (it != r.linhas.end()) copiadas << QStringLiteral("%1: %2").arg(t.rotuloCopia).arg(it->second);
+    }
+    if (!copiadas.isEmpty()) m += u'\r' + QStringLiteral("Registros copiados: ") + copiadas.join(QStringLiteral(", ")) + u'.';
+    return m;
 }
 
 // The sessions left open: asked at the first one of the exported date; on Yes those up to that
@@ -239,19 +264,27 @@ ResultadoExportacao resultado(SituacaoExportacao s, const QString& m)
 
 }  // namespace
 
-bool CriarTabelasFaltantes(QSqlDatabase remoto, bool somenteCaixaVendas, const HostExportacao& host)
+namespace {
+
+QStringList criarFaltantes(PGconn* c, bool somenteCaixaVendas, const HostExportacao& host)
 {
-    PGconn* c = conexaoLibpq(remoto);
-    bool criou = false;
+    QStringList criadas;
     for (const TabelaConsolidada& t : TabelasConsolidadas()) {
         if (somenteCaixaVendas && !t.caixaVendas) continue;
         if (host.etapa) host.etapa(QStringLiteral("Analisando a Tabela de"), t.rotulo);
         if (existe(c, t.nome)) continue;
         if (host.etapa) host.etapa(QStringLiteral("Criando a Tabela de"), t.rotuloCriando);
         central(c, t.criacao);
-        criou = true;
+        criadas << t.rotuloCopia;
     }
-    return criou;
+    return criadas;
+}
+
+}  // namespace
+
+bool CriarTabelasFaltantes(QSqlDatabase remoto, bool somenteCaixaVendas, const HostExportacao& host)
+{
+    return !criarFaltantes(conexaoLibpq(remoto), somenteCaixaVendas, host).isEmpty();
 }
 
 ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const QString& cnpjArmazenado, const QDate& data,
@@ -261,17 +294,15 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
     ResultadoExportacao r;
     try {
         PGconn* c = conexaoLibpq(remoto);
-        if (!loja(c, cnpj)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
+        QStringList criadas;
+        if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("verificando os Caixas..."), QString());
         bool semCaixa = false;
         r.caixasFechados = fecharCaixas(local, data, host, &semCaixa);
         if (semCaixa) return resultado(SituacaoExportacao::SemCaixa, kMsgSemCaixa);
         if (host.etapa) host.etapa(QStringLiteral("iniciando a Transfêrencia..."), QString());
-        if (CriarTabelasFaltantes(remoto, false, host)) {
-            r.situacao = SituacaoExportacao::TabelasCriadas;
-            r.mensagem = kMsgTabelasCriadas;
-            return r;
-        }
+        // tables made now are used by this same run: no restart between them
+        criadas << criarFaltantes(c, false, host);
         const TravaDia trava(c, cnpj, data);
         Transacao tr(c);
         for (const TabelaConsolidada& t : TabelasConsolidadas()) {
@@ -288,7 +319,7 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
         }
         tr.Confirmar();
         r.situacao = SituacaoExportacao::Exportado;
-        r.mensagem = kMsgExportado;
+        r.mensagem = Resumo(r, criadas);
         if (host.etapa) host.etapa(kMsgExportado, QString());
     } catch (const std::exception& e) {
         r.situacao = SituacaoExportacao::Falha;
@@ -305,13 +336,10 @@ ResultadoExportacao ExportarCaixaVendas(QSqlDatabase local, QSqlDatabase remoto,
     ResultadoExportacao r;
     try {
         PGconn* c = conexaoLibpq(remoto);
-        if (!loja(c, cnpj)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
+        QStringList criadas;
+        if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("iniciando a Transfêrencia..."), QString());
-        if (CriarTabelasFaltantes(remoto, true, host)) {
-            r.situacao = SituacaoExportacao::TabelasCriadas;
-            r.mensagem = kMsgTabelasCriadas;
-            return r;
-        }
+        criadas << criarFaltantes(c, true, host);
         for (QDate d = de; d.isValid() && d <= ate; d = d.addDays(1)) {
             const TravaDia trava(c, cnpj, d);
             Transacao tr(c);
@@ -331,7 +359,7 @@ ResultadoExportacao ExportarCaixaVendas(QSqlDatabase local, QSqlDatabase remoto,
             r.diasCopiados << d;
         }
         r.situacao = SituacaoExportacao::Exportado;
-        r.mensagem = kMsgExportado;
+        r.mensagem = Resumo(r, criadas);
         if (!r.diasPresentes.isEmpty()) {
             QStringList dias;
             for (const QDate& d : r.diasPresentes) dias << d.toString(QStringLiteral("dd/MM/yyyy"));

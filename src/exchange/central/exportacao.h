@@ -7,7 +7,9 @@
 // when the user agrees, only up to the exported date and before today, each totalled and closed by
 // a guarded update in one local transaction, and named. Cash-and-sales-only mode: each day of the
 // period that none of the four tables holds for this CNPJ gets them, a transaction a day; days
-// already there are listed and left alone.
+// already there are listed and left alone. A new central database gets what it lacks (the stores'
+// table with this store, the consolidation tables) and the same run copies; the result tells what
+// was created and copied.
 
 #include <QDate>
 #include <QList>
@@ -41,6 +43,7 @@ struct HostExportacao {
     QDate hoje = QDate::currentDate();
 };
 
+// TabelasCriadas is no longer reached (the run that creates the tables copies too); kept for callers.
 enum class SituacaoExportacao { SemConexao, LojaAusente, SemCaixa, TabelasCriadas, JaExportado, Falha, Exportado };
 
 struct ResultadoExportacao {

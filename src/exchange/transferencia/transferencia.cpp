@@ -1,4 +1,5 @@
 #include "exchange/transferencia/transferencia.h"
+#include "platform/campo_fixo.h"
 
 #include "platform/cp1252.h"
 #include "products/estoque.h"
@@ -54,11 +55,15 @@ QString NumeroTransferencia(const Decimal& d) { return d.toShortString(QLatin1Ch
 
 QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTransferencia>& linhas)
 {
-    QString t = cnpj + QStringLiteral("|\r\n") + kCabecalhoTransferencia + QStringLiteral("\r\r\n") + QStringLiteral("\r\r\n");
-    for (const LinhaTransferencia& l : linhas)
-        t += QStringLiteral("%1|%2|%3|%4|%5|\r\r\n")
+    QString t = cnpj + QStringLiteral("|\r\n") + kCabecalhoTransferencia + QStringLiteral("\r\n") + QStringLiteral("\r\n");
+    for (const LinhaTransferencia& l : linhas) {
+        t += QStringLiteral("%1|%2|%3|%4|%5|")
                  .arg(l.codigo)
-                 .arg(l.nome, NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo), NumeroTransferencia(l.precoVista));
+                 .arg(platform::SemCaracteresDeControle(l.nome), NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo),
+                      NumeroTransferencia(l.precoVista));
+        if (!l.gtin.trimmed().isEmpty()) t += platform::SemCaracteresDeControle(l.gtin.trimmed()) + QLatin1Char('|');
+        t += QStringLiteral("\r\n");
+    }
     return Cp1252::encode(t);
 }
 
@@ -90,6 +95,7 @@ ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
         l.qtd = numero(f[2], i + 2, "quantidade");
         l.custo = numero(f[3], i + 2, "custo");
         l.precoVista = numero(f[4], i + 2, "preço");
+        if (f.size() > 5) l.gtin = f[5].trimmed();
         a.linhas.push_back(l);
     }
     return a;
@@ -99,15 +105,33 @@ void ProporProdutosLocais(QSqlDatabase db, std::vector<LinhaTransferencia>& linh
 {
     QSqlQuery q(db);
     for (LinhaTransferencia& l : linhas) {
+        // the link first, then the GTIN, then the code itself; one statement per line
         funcoes::Executa(q,
-                         QStringLiteral("select v.codigo, v.nome, v.preco_vista::text from produtos p join produtos v on "
-                                        "v.codigo = p.vincula_transfere where p.codigo = :pCod"),
-                         {{QStringLiteral(":pCod"), l.codigo}});
+                         QStringLiteral("select v.codigo, v.nome, coalesce(v.preco_vista, 0)::text from (select "
+                                        "p.vincula_transfere as c, 1 as o from produtos p where p.codigo = :pCod and "
+                                        "p.vincula_transfere is not null union all select e.codigo, 2 from produtos e "
+                                        "where e.codigo_ean = CAST(:pGtin AS VARCHAR) union all select e.codigo, 3 from "
+                                        "produtos e where e.codigo_ean = CAST(:pCodTexto AS VARCHAR) union all select "
+                                        "CAST(:pCodigo AS BIGINT), 4) a join produtos v on v.codigo = a.c order by a.o, "
+                                        "v.codigo limit 1"),
+                         {{QStringLiteral(":pCod"), l.codigo},
+                          {QStringLiteral(":pGtin"), l.gtin.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(l.gtin.left(13))},
+                          {QStringLiteral(":pCodTexto"), QString::number(l.codigo)},
+                          {QStringLiteral(":pCodigo"), l.codigo}});
         if (!q.next()) continue;
         l.codigoLocal = q.value(0).toLongLong();
         l.nomeLocal = q.value(1).toString();
         l.precoVistaLocal = Decimal::fromString(q.value(2).toString());
     }
+}
+
+QString CnpjEmitente(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("select emitente_cnpj from parametros_nota where estacao = :pEst order by loja "
+                                            "limit 1"),
+                             {{QStringLiteral(":pEst"), estacao}}, db)
+        .toString()
+        .trimmed();
 }
 
 int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString& cnpj,
@@ -117,9 +141,20 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
     if (cnpj.trimmed().isEmpty()) throw ETransferencia(kMsgSemCnpj);
     const QString parcial = arquivo + QStringLiteral(".parcial");
+    // each product's GTIN goes with it, so the receiving store finds it under its own code
+    std::vector<LinhaTransferencia> comGtin = linhas;
+    {
+        QSqlQuery q(estoque.Banco());
+        for (LinhaTransferencia& l : comGtin) {
+            if (!l.gtin.isEmpty()) continue;
+            funcoes::Executa(q, QStringLiteral("select coalesce(codigo_ean, '') from produtos where codigo = :pCod"),
+                             {{QStringLiteral(":pCod"), l.codigo}});
+            if (q.next()) l.gtin = q.value(0).toString().trimmed();
+        }
+    }
     {
         QFile f(parcial);
-        const QByteArray bytes = ArquivoTransferencia(cnpj, linhas);
+        const QByteArray bytes = ArquivoTransferencia(cnpj, comGtin);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
             f.remove();
             throw ETransferencia(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
@@ -172,7 +207,8 @@ QString PerguntaReimportar(const ImportacaoAnterior& a)
 }
 
 int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const ArquivoRecebido& arquivo,
-                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje)
+                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje,
+                         const std::optional<Reimportacao>& reimportar)
 {
     if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
     for (const LinhaTransferencia& l : linhas)
@@ -181,6 +217,24 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
     int n = 0;
     funcoes::EmTransacao(db, [&] {
         n = proximoNumero(db);
+        // under the numbering lock: two stations receiving one file at once post it once
+        if (const auto antes = arquivo.hash.isEmpty() ? std::nullopt : ArquivoJaImportado(db, arquivo.hash)) {
+            if (!reimportar)
+                throw ETransferencia(QStringLiteral("Este arquivo já foi importado em %1 (transferência nº %2); nada foi "
+                                                    "lançado.")
+                                         .arg(antes->data.toString(QStringLiteral("dd/MM/yyyy")))
+                                         .arg(antes->numero));
+            funcoes::ExecuteSQL(QStringLiteral("insert into log (estacao, operacao, codigo_usuario, nome_usuario) values "
+                                               "(:pEst, :pOp, :pUsu, :pNome)"),
+                                {{QStringLiteral(":pEst"), reimportar->estacao},
+                                 {QStringLiteral(":pOp"), QStringLiteral("TRANSFERENCIA DE PRODUTOS IMPORTADA DE NOVO: "
+                                                                         "ARQUIVO JA IMPORTADO NA TRANSFERENCIA %1, AGORA %2")
+                                                              .arg(antes->numero)
+                                                              .arg(n)},
+                                 {QStringLiteral(":pUsu"), reimportar->idUsuario},
+                                 {QStringLiteral(":pNome"), reimportar->usuario.left(100)}},
+                                db);
+        }
         for (const LinhaTransferencia& l : linhas) {
             UFuncoesProdutos::Movimento m;
             m.codigo = l.codigoLocal;

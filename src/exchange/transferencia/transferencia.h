@@ -1,8 +1,9 @@
 #pragma once
 // The store-to-store transfer file and its postings. The file is pipe-separated text in cp1252:
-// the sender's CNPJ, the header, an empty line and one line per product, every line ended CR LF
-// and the header and product lines with one CR more; numbers in their shortest exact form with
-// ',' (2,5 and 10,5 and 3). A send and a receive are each one local transaction: the transfer
+// the sender's CNPJ, the header, an empty line and one line per product, every line ended by one
+// CR LF (files with a CR more, as older releases wrote them, read the same); numbers in their
+// shortest exact form with ',' (2,5 and 10,5 and 3). A product line carries the product's GTIN in
+// the field after the cash price (empty when it has none), which readers of the five fields skip. A send and a receive are each one local transaction: the transfer
 // number is the highest + 1 taken under an advisory lock, stock moves through the stock service
 // (with its history), and the rows are written. A send's file is written under a temporary name
 // and renamed only after the commit (deleted on a rollback). A receive stores the file's SHA-256,
@@ -45,6 +46,7 @@ struct LinhaTransferencia {
     Decimal qtd;
     Decimal custo;
     Decimal precoVista;
+    QString gtin;  // the sender's GTIN of the product (codigo_ean), empty when unknown
     // on a receive: the local product that takes the goods
     qint64 codigoLocal = 0;
     QString nomeLocal;
@@ -64,9 +66,15 @@ struct ArquivoRecebido {
 ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes);
 QString HashArquivo(const QByteArray& bytes);
 
-// The local products a receive proposes: a local product of the sender's code with a link
-// (vincula_transfere) gives the linked product, its name and cash price.
+// The local products a receive proposes, so only products this store does not know are asked: a
+// local product of the sender's code with a link (vincula_transfere) gives the linked product;
+// else the local product of the line's GTIN; else the one whose GTIN is the sender's code; else the
+// local product of that code. Its name and cash price come with it.
 void ProporProdutosLocais(QSqlDatabase db, std::vector<LinhaTransferencia>& linhas);
+
+// This station's emitter CNPJ as the settings hold it now (a station logged in before the emitter
+// was registered sees it without a restart); empty when none.
+QString CnpjEmitente(QSqlDatabase db, int estacao);
 
 // A send: stock out, rows 'S', the file at `arquivo` once committed. Returns the transfer number.
 // aposLinha: called inside the transaction after each line (tests make it fail).
@@ -81,10 +89,20 @@ struct ImportacaoAnterior {
 std::optional<ImportacaoAnterior> ArquivoJaImportado(QSqlDatabase db, const QString& hash);
 QString PerguntaReimportar(const ImportacaoAnterior& a);
 
+// A file received before goes in again only by the desk's explicit choice, which is logged.
+struct Reimportacao {
+    int estacao = 0;
+    int idUsuario = 0;
+    QString usuario;
+};
+
 // A receive: stock in, cost and last entry set, the link stored, rows 'E' with the file's hash.
-// Every line must have its local product (ETransferencia kMsgPreenchaProdutos).
+// Every line must have its local product (ETransferencia kMsgPreenchaProdutos). The file's hash is
+// checked again under the numbering lock: a file already received is refused unless `reimportar`
+// says so, and then the choice is written to the log in the same transaction.
 int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const ArquivoRecebido& arquivo,
-                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje);
+                         const std::vector<LinhaTransferencia>& linhas, const QDate& hoje,
+                         const std::optional<Reimportacao>& reimportar = std::nullopt);
 
 }  // namespace exchange
 

@@ -132,10 +132,13 @@ bool TFrmExportaDados::Button1Click()
             }
         }
         if (!remoto.isValid() || !remoto.isOpen()) remoto = ferramentas::AbrirConexaoCentral(c, nomeConexao_);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // the server, port and user tried and the server's reason, not a bare "could not connect"
+        QString motivo = QString::fromUtf8(e.what()).section(u'\r', 1);
         resultado_.situacao = SituacaoExportacao::SemConexao;
-        resultado_.mensagem = kMsgSemConexaoCentral;
-        Label2->setText(kMsgSemConexaoCentral);
+        resultado_.mensagem = kMsgSemConexaoCentral + (motivo.isEmpty() ? QString() : u'\n' + motivo.replace(u'\r', u'\n'));
+        Label2->setText(resultado_.mensagem);
+        Label2->setWordWrap(true);
         lblTabela->clear();
         return false;
     }
@@ -163,7 +166,8 @@ bool TFrmExportaDados::Button1Click()
     case SituacaoExportacao::Exportado:
         Label2->setText(kMsgExportado);
         lblTabela->clear();
-        if (!resultado_.diasPresentes.isEmpty()) funcoes::Aviso(resultado_.mensagem);
+        // what was created and copied is told before the window goes
+        if (!(CheckBox1->isChecked() && CheckBox1->isEnabled() && aoDesligar)) funcoes::Aviso(resultado_.mensagem);
         QTimer::singleShot(200, this, [this] {
             if (CheckBox1->isChecked() && CheckBox1->isEnabled() && aoDesligar) {
                 Label2->setText(QStringLiteral("O Computador está sendo Desligado...!"));

@@ -243,13 +243,26 @@ bool TFrmTransfereProdutos::ImprimirLista(bool recebimento)
     return true;
 }
 
+QString TFrmTransfereProdutos::cnpj()
+{
+    if (lerCnpj) {
+        try {
+            const QString lido = lerCnpj();
+            if (!lido.trimmed().isEmpty()) cnpj_ = lido;
+        } catch (const std::exception&) {
+            // the settings unread: the CNPJ known so far stands
+        }
+    }
+    return cnpj_;
+}
+
 bool TFrmTransfereProdutos::ExportarClick()
 {
     if (envio_.empty()) {
         funcoes::Alerta(kMsgListaVazia);
         return false;
     }
-    if (cnpj_.trimmed().isEmpty()) {
+    if (cnpj().trimmed().isEmpty()) {
         funcoes::Alerta(kMsgSemCnpj);
         return false;
     }
@@ -278,7 +291,7 @@ bool TFrmTransfereProdutos::ExportarClick()
 
 bool TFrmTransfereProdutos::CarregarClick()
 {
-    if (cnpj_.trimmed().isEmpty()) {
+    if (cnpj().trimmed().isEmpty()) {
         funcoes::Alerta(kMsgSemCnpj);
         return false;
     }
@@ -296,8 +309,14 @@ bool TFrmTransfereProdutos::CarregarClick()
             funcoes::Alerta(kMsgMesmoCnpj);
             return false;
         }
-        if (const auto antes = ArquivoJaImportado(db_, a.hash); antes && !funcoes::Pergunta(PerguntaReimportar(*antes))) return false;
+        // Enter keeps the file out: taking it again is an explicit choice, logged by the receive
+        bool reimportar = false;
+        if (const auto antes = ArquivoJaImportado(db_, a.hash)) {
+            if (!funcoes::perguntaNao(PerguntaReimportar(*antes))) return false;
+            reimportar = true;
+        }
         ProporProdutosLocais(db_, a.linhas);
+        reimportar_ = reimportar;
         recebidas_.insert(recebidas_.end(), a.linhas.begin(), a.linhas.end());
         arquivo_ = std::move(a);
     } catch (const std::exception& e) {
@@ -353,7 +372,9 @@ bool TFrmTransfereProdutos::ImportarClick()
 {
     try {
         UFuncoesProdutos::ServicoEstoque estoque(db_, sessao_);
-        const int n = ReceberTransferencia(estoque, arquivo_, recebidas_, hoje());
+        std::optional<Reimportacao> reimportacao;
+        if (reimportar_) reimportacao = Reimportacao{estacao, sessao_.idUsuario, sessao_.usuario};
+        const int n = ReceberTransferencia(estoque, arquivo_, recebidas_, hoje(), reimportacao);
         funcoes::Aviso(QStringLiteral("Produtos importados com sucesso! (transferência nº %1)").arg(n));
     } catch (const ETransferencia& e) {
         funcoes::Alerta(e.Message());
@@ -363,7 +384,9 @@ bool TFrmTransfereProdutos::ImportarClick()
         return false;
     }
     recebidas_.clear();
+    reimportar_ = false;
     mostrarRecebimento();
+    Pesquisar();  // the stock shown is the stock received
     return true;
 }
 

@@ -50,6 +50,9 @@ public:
     std::function<QString()> escolherArquivoSalvar;
     std::function<QString()> escolherArquivoAbrir;
     std::function<QDate()> hoje = [] { return QDate::currentDate(); };
+    // This store's CNPJ as the settings hold it when a transfer starts (empty: the one given).
+    std::function<QString()> lerCnpj;
+    int estacao = 0;  // named in the log of a file imported again
 
 private:
     QWidget* paginaExportar();
@@ -60,6 +63,7 @@ private:
     void mostrarRecebimento();
     void quantidadeEditada(QTableWidgetItem* it);
     void codigoLocalEditado(QTableWidgetItem* it);
+    QString cnpj();
 
     QSqlDatabase db_;
     UFuncoesProdutos::Sessao sessao_;
@@ -68,6 +72,7 @@ private:
     std::vector<LinhaTransferencia> envio_;
     std::vector<LinhaTransferencia> recebidas_;
     ArquivoRecebido arquivo_;
+    bool reimportar_ = false;  // the desk chose to take a file received before again
     bool preenchendo_ = false;
 };
 

@@ -151,6 +151,8 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     r.Registrar(QStringLiteral("TFrmTransfereProdutos"), [conexao, estacao, turno] {
         auto* f = new exchange::TFrmTransfereProdutos(conexao(), sessao(estacao, turno), parametro("emitente_cnpj"));
+        f->estacao = estacao;
+        f->lerCnpj = [conexao, estacao] { return exchange::CnpjEmitente(conexao(), estacao); };
         f->empresa = parametro("emitente_nomefantasia");
         return shell::Aberta{f, true};
     });

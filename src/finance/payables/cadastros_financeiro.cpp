@@ -193,6 +193,14 @@ RegistroDeclaracao CadastroContas()
         c.SetValor(QStringLiteral("nome_cidade"), c.Valor(QStringLiteral("codigo_cidade")).isNull()
                                                       ? QString()
                                                       : c.TextoLista(QStringLiteral("codigo_cidade")).left(30));
+        // An account whose bank's slip could never be printed is not saved: the field is asked now,
+        // not at the remittance.
+        const auto texto = [&c](const char* coluna) { return c.Valor(QLatin1String(coluna)).toString(); };
+        if (const auto falta = FaltaNaContaDoBoleto(texto("nome_banco"), texto("numero_agencia"), texto("n_conta"),
+                                                    texto("digito_conta"), texto("codigo_cedente")))
+            return Recusa{QStringLiteral("Os boletos desta conta não poderiam ser impressos: %1. Corrija-o antes de gravar.")
+                              .arg(falta->texto),
+                          falta->coluna};
         return std::nullopt;
     };
     // A new opening balance moves every running balance of the account.

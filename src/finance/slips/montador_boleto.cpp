@@ -64,12 +64,7 @@ Encargos CalcularEncargos(const AjustesBoleto& a, Currency valor, const QDate& v
 
 QString CodigoInstrucao(const QString& codigo) { return codigo.trimmed().left(2); }
 
-int TipoCobrancaDoBanco(const QString& nomeBanco)
-{
-    QString nome = QStringLiteral("cob") + nomeBanco;
-    nome.remove(u' ');
-    return MembroPorNome<RIDOzTipoCobranca>(nome);
-}
+int TipoCobrancaDoBanco(const QString& nomeBanco) { return TipoCobrancaDoNomeBanco(nomeBanco); }
 
 void MontadorBoleto::Preparar(const QString& nomeBanco, const QString& layout, const Beneficiario& c)
 {

@@ -62,15 +62,9 @@ qint64 numeroDoTitulo(const RIDOzBoleto& b, const RIDOzTitulo& t)
     return ok ? n : 0;
 }
 
-// What the customer paid: the layout's paid field; a reader whose layout has none gives the credit.
-// A layout whose paid field comes before the interest gives the received amount as paid plus
-// interest: that sum is what was paid.
-Currency valorPagoDoTitulo(const RIDOzTitulo& t)
-{
-    if (t.ValorPago > Currency() && t.ValorMoraJuros > Currency() && t.ValorRecebido == t.ValorPago + t.ValorMoraJuros)
-        return t.ValorRecebido;
-    return t.ValorPago > Currency() ? t.ValorPago : t.ValorRecebido;
-}
+// What the customer paid: the layout's paid field (interest included, as every bank writes it); a
+// reader whose layout has none gives the credit.
+Currency valorPagoDoTitulo(const RIDOzTitulo& t) { return t.ValorPago > Currency() ? t.ValorPago : t.ValorRecebido; }
 
 // The receivables of the account's live slips by title number, for every number of the file at once.
 std::map<qint64, std::vector<ReceberDoRetorno>> receberPorNumero(QSqlDatabase db, int conta,

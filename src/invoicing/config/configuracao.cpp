@@ -5,6 +5,7 @@
 #include "shell/funcoes_ambiente.h"
 #include "shell/funcoes_texto.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,12 +27,7 @@ QString semBarraConfig(QString pasta)
     return pasta;
 }
 
-QString dadosFiscaisPadrao(const QString& sub)
-{
-    const QByteArray fonte = qgetenv("QVR_SOURCE_DIR");
-    if (!fonte.isEmpty()) return QString::fromLocal8Bit(fonte) + QStringLiteral("/data/") + sub;
-    return QStringLiteral(QVR_DADOS_FISCAIS "/") + sub;
-}
+QString dadosFiscaisPadrao(const QString& sub) { return PastaDadosFiscais(sub, QCoreApplication::applicationDirPath()); }
 
 // Reveals a protected column; the first failure names the column in `erro`.
 QString revelarConfig(const TLinhaParametros& l, const char* coluna, QString& erro)
@@ -331,6 +327,20 @@ InstalacaoFiscal InstalacaoFiscal::Ler()
     i.respTecFone = s("RespTecFone");
     i.fonteIbpt = s("FonteIBPT");
     return i;
+}
+
+QString PastaDadosFiscais(const QString& sub, const QString& pastaPrograma)
+{
+    const QByteArray fonte = qgetenv("QVR_SOURCE_DIR");
+    if (!fonte.isEmpty()) return QString::fromLocal8Bit(fonte) + QStringLiteral("/data/") + sub;
+    // the installed tables, not the build machine's source path
+    QDir dir(pastaPrograma);
+    for (int i = 0; !pastaPrograma.isEmpty() && i < 5; ++i) {
+        const QString aqui = dir.filePath(QStringLiteral("data/") + sub);
+        if (QFileInfo(aqui).isDir()) return QDir::cleanPath(aqui);
+        if (!dir.cdUp()) break;
+    }
+    return QStringLiteral(QVR_DADOS_FISCAIS "/") + sub;
 }
 
 EnderecosServicos EnderecosServicos::Ler()

@@ -45,6 +45,11 @@ struct InstalacaoFiscal {
 // The two settings of the authorities' addresses that the fiscal parameters window edits, as stored
 // (empty: the shipped tables, the system's CA store). Saving refuses, naming the field, a folder
 // without the NF-e table or a CA file that does not exist, and writes nothing then.
+// The folder of the shipped fiscal data `sub` ("endpoints", "schemas/..."): the source tree's under
+// QVR_SOURCE_DIR; else the one installed with the program (beside it or in a folder above it, as a
+// build tree keeps it); else the one of the build's sources.
+QString PastaDadosFiscais(const QString& sub, const QString& pastaPrograma);
+
 struct EnderecosServicos {
     QString pastaEndpoints, arquivoCA;
     bool operator==(const EnderecosServicos&) const = default;

@@ -1,6 +1,9 @@
 #include "invoicing/transport/preenchimento_cte.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "shell/funcoes_sql.h"
+
+#include <QRegularExpression>
 
 #include <QSqlQuery>
 
@@ -42,7 +45,8 @@ std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero)
             "COALESCE(outras_caracteristicas::text, ''), COALESCE(produto_predominante, ''), COALESCE(obs, ''), "
             "COALESCE(obscont, ''), COALESCE(obsfisco, ''), COALESCE(rntrc, ''), data_previsao, COALESCE(cfop, 0), "
             "COALESCE(natureza_operacao, ''), COALESCE(tipo_cte, 0), COALESCE(forma_pagamento, 0), "
-            "COALESCE(indglobalizado, 'N'), total_carga FROM cte WHERE numero = :pNum"),
+            "COALESCE(indglobalizado, 'N'), total_carga, COALESCE(chave_cte_referenciada, ''), "
+            "COALESCE(indalteratoma, 'N') = 'S' FROM cte WHERE numero = :pNum"),
         {{QStringLiteral(":pNum"), numero}});
     if (!q.next()) return std::nullopt;
     DadosCTe d;
@@ -93,6 +97,8 @@ std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero)
     r.formaPagamento = q.value(i++).toInt();
     r.indGlobalizado = q.value(i++).toString();
     r.totalCarga = dinheiro(q.value(i++));
+    r.chaveReferenciada = q.value(i++).toString().trimmed();
+    r.alteraTomador = q.value(i++).toBool();
 
     const funcoes::Parametros pn{{QStringLiteral(":pNum"), numero}};
     QSqlQuery n(db);
@@ -115,6 +121,33 @@ std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero)
     if (r.tomadorServico == 4) d.outros = cliente(db, r.codigoOutros);
     d.seguradora = cliente(db, r.codigoSeguradora);
     return d;
+}
+
+QString RecusaCTeReferenciado(QSqlDatabase db, const DadosCTe& d, const EmitenteTransporte& e)
+{
+    const int tipo = d.cte.tipoCte;
+    if (tipo != 1 && tipo != 3) return QString();
+    const QString qual = tipo == 1 ? QStringLiteral("complementado") : QStringLiteral("substituído");
+    const QString chave = SemCaracteres(d.cte.chaveReferenciada, QStringLiteral(" .-/")).trimmed();
+    if (chave.isEmpty()) return QStringLiteral("Informe a chave do CT-e %1, verifique!").arg(qual);
+    static const QRegularExpression digitos(QStringLiteral("^\\d{44}$"));
+    if (!digitos.match(chave).hasMatch())
+        return QStringLiteral("A chave do CT-e %1 deve ter 44 dígitos (%2 informados), verifique!").arg(qual).arg(chave.size());
+    if (!ValidarChave(chave)) return QStringLiteral("A chave do CT-e %1 tem o dígito verificador errado, verifique!").arg(qual);
+    const QString cnpj = SemCaracteres(e.cnpj, QStringLiteral("./-")).trimmed();
+    if (chave.mid(20, 2) != QLatin1String("57") || chave.mid(6, 14) != cnpj)
+        return QStringLiteral("A chave %1 não é de um CT-e deste emitente (CNPJ %2), verifique!").arg(chave, e.cnpj.trimmed());
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT numero, COALESCE(cstat, 0), COALESCE(cancelado, 'N'), COALESCE(arquivo_transmitido, '') <> '' "
+                                       "FROM cte WHERE chave_cte = :pChave AND numero <> :pNum ORDER BY numero DESC LIMIT 1"),
+                     {{QStringLiteral(":pChave"), chave}, {QStringLiteral(":pNum"), d.cte.numero}});
+    if (!q.next() || q.value(1).toInt() != 100 || !q.value(3).toBool())
+        return QStringLiteral("O CT-e da chave %1 não está autorizado neste sistema: só um CT-e autorizado pode ser %2.").arg(chave, qual);
+    if (q.value(2).toString().trimmed() == QLatin1String("S"))
+        return QStringLiteral("O CT-e da chave %1 está cancelado e não pode ser %2.").arg(chave, qual);
+    if (tipo == 1 && !(d.cte.totalServico > Currency()))
+        return QStringLiteral("Informe o valor do complemento em \"Total Serviço\" (aba Valores), verifique!");
+    return QString();
 }
 
 }  // namespace transportdesk

@@ -31,7 +31,10 @@ std::optional<DadosMDFe> LerDadosMDFe(QSqlDatabase db, int numero)
             "COALESCE(tipo_rodado_veiculo, ''), COALESCE(tipo_carroceria_veiculo, ''), COALESCE(valor_total, 0)::text, "
             "COALESCE(peso_kg, 0)::text, COALESCE(un_medida, ''), COALESCE(tipo_carga, ''), "
             "COALESCE(produto_predominante, ''), COALESCE(gtin::text, ''), COALESCE(ncm, ''), "
-            "COALESCE(cep_local_carga, ''), COALESCE(cep_local_descarga, ''), COALESCE(inf_adicionais, '') "
+            "COALESCE(cep_local_carga, ''), COALESCE(cep_local_descarga, ''), COALESCE(inf_adicionais, ''), "
+            "COALESCE(veiculo_tracao_proprio, false), COALESCE(cpfcnpj_proprietario, ''), COALESCE(rntrc_proprietario, ''), "
+            "COALESCE(nome_proprietario, ''), COALESCE(ie_proprietario, ''), COALESCE(uf_proprietario, ''), "
+            "COALESCE(tipo_proprietario, 0) "
             "FROM mdfe WHERE numero = :pNum"),
         {{QStringLiteral(":pNum"), numero}});
     if (!q.next()) return std::nullopt;
@@ -61,6 +64,13 @@ std::optional<DadosMDFe> LerDadosMDFe(QSqlDatabase db, int numero)
     r.cepCarga = q.value(i++).toString();
     r.cepDescarga = q.value(i++).toString();
     r.infAdicionais = q.value(i++).toString();
+    r.tracaoDeTerceiro = q.value(i++).toBool();
+    r.cpfcnpjProprietario = q.value(i++).toString();
+    r.rntrcProprietario = q.value(i++).toString();
+    r.nomeProprietario = q.value(i++).toString();
+    r.ieProprietario = q.value(i++).toString();
+    r.ufProprietario = q.value(i++).toString();
+    r.tipoProprietario = q.value(i++).toInt();
 
     lista(db, QStringLiteral("SELECT COALESCE(codigo_cidade, 0), COALESCE(nome_cidade, '') FROM mdfe_carregamento "
                              "WHERE numero = :pNum ORDER BY pk"),

@@ -28,7 +28,7 @@ const QSet<QString>& colunasEntrada()
         QStringLiteral("valor_receber"), QStringLiteral("cst_icms"), QStringLiteral("bc_icms"), QStringLiteral("valor_bc_icms"),
         QStringLiteral("aliquota_icms"), QStringLiteral("valor_icms"), QStringLiteral("predbc_icms"), QStringLiteral("bc_icms_st"),
         QStringLiteral("valor_bc_icms_st"), QStringLiteral("aliquota_icms_st"), QStringLiteral("valor_icms_st"), QStringLiteral("obscont"),
-        QStringLiteral("obsfisco"), QStringLiteral("obs")};
+        QStringLiteral("obsfisco"), QStringLiteral("obs"), QStringLiteral("chave_cte_referenciada"), QStringLiteral("indalteratoma")};
     return c;
 }
 
@@ -102,6 +102,7 @@ const std::vector<const char*>& TiposMedidaCTe()
 const std::vector<ValidacaoEntrada>& ValidacoesCTe()
 {
     static const std::vector<ValidacaoEntrada> v = {
+        {"chave_cte_referenciada", "Geral", QStringLiteral("Favor informar a Chave do CTe Complementado ou Substituído")},
         {"rntrc", "Geral", QStringLiteral("Favor informar o Campo RNTRC")},
         {"produto_predominante", "Geral", QStringLiteral("Favor informar o Campo Produto Predominante")},
         {"data_previsao", "Geral", QStringLiteral("Favor informar o Campo Previsão de Entrega")},
@@ -371,7 +372,9 @@ std::optional<ValidacaoEntrada> EntradaCTe::Validar() const
     };
     const bool declaracao = Valor(QStringLiteral("declaracao")).toBool();
     const bool globalizado = Globalizado();
-    const bool falha[] = {vazio("rntrc"),
+    const int tipo = Valor(QStringLiteral("tipo_cte")).toInt();
+    const bool falha[] = {(tipo == 1 || tipo == 3) && vazio("chave_cte_referenciada"),
+                          vazio("rntrc"),
                           vazio("produto_predominante"),
                           Valor(QStringLiteral("data_previsao")).isNull(),
                           Contar(QStringLiteral("cte_unidades")) == 0,

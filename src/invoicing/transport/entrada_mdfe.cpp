@@ -16,7 +16,7 @@ using funcoes::ValorSQL;
 const std::vector<EditorListaMDFe>& EditoresMDFe()
 {
     static const QString cidade = QStringLiteral("Por Favor Preencher a Cidade de Carregamento");
-    static const QString dadosTransportadora = QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários");
+    static const QString dadosTransportadora = QStringLiteral("Informe Um Código de Condutor Que Possua Nome e CPF");
     static const std::vector<EditorListaMDFe> editores{
         {ListaMDFe::Percurso, "mdfe_percurso", {"uf"}, {{"uf", QStringLiteral("Alerta Preencher o Estado")}}, QString()},
         {ListaMDFe::Carregamento,
@@ -42,10 +42,10 @@ const std::vector<EditorListaMDFe>& EditoresMDFe()
         {ListaMDFe::Condutores,
          "mdfe_condutores",
          {"codigo_condutor", "nome_condutor", "cpf_condutor"},
-         {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código da Transportadora")},
+         {{"codigo_condutor", QStringLiteral("Por Favor Informe o Código do Condutor")},
           {"nome_condutor", dadosTransportadora},
           {"cpf_condutor", dadosTransportadora}},
-         QStringLiteral("Transportadora Incluida Com Sucesso"),
+         QStringLiteral("Condutor Incluído Com Sucesso"),
          {{"codigo_condutor", "Código"}}},
         {ListaMDFe::Reboques,
          "mdfe_reboque",
@@ -95,6 +95,14 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         QStringLiteral("É Necessario informar a UF de Licenciamento do Veiculo na Aba Modal/Veiculo de Tração");
     static const QString placa = QStringLiteral("É Necessario informar a Placa do Veiculo na Aba Modal/Veiculo de Tração");
     static const QString condutor = QStringLiteral("É Necessario Inserir ao menos um Condutor na Aba Modal/Condutores");
+    // a hired truck: its owner as the layout requires it (document, RNTRC, name, state)
+    static const ValidacaoEntrada dono[] = {
+        {"prop_cpfcnpj", "Dados do Proprietário",
+         QStringLiteral("É Necessario informar o CPF/CNPJ do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_rntrc", "Dados do Proprietário", QStringLiteral("É Necessario informar o RNTRC do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_nome", "Dados do Proprietário", QStringLiteral("É Necessario informar o Nome do Proprietário na Aba Modal/Dados do Proprietário")},
+        {"prop_uf", "Dados do Proprietário", QStringLiteral("É Necessario informar a UF do Proprietário na Aba Modal/Dados do Proprietário")},
+    };
     static const std::vector<ValidacaoEntrada> cte = {
         {"chave_documento", "Documentos", QStringLiteral("É Necessario Inserir ao menos um CTe na Aba Documentos")},
         {"codigo_condutor", "Condutores", condutor},
@@ -104,6 +112,7 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
         {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
         {"placa_veiculo", "Veiculo de Tração", placa},
+        dono[0], dono[1], dono[2], dono[3],
     };
     static const std::vector<ValidacaoEntrada> nfe = {
         {"codigo_estado_inicio", "Geral", QStringLiteral("É Necessario Inserir a UF de carregamento na Aba Geral")},
@@ -114,6 +123,7 @@ const std::vector<ValidacaoEntrada>& ValidacoesMDFe(bool transportadora)
         {"tipo_carroceria_veiculo", "Veiculo de Tração", carroceria},
         {"uf_licenciamento_veiculo", "Veiculo de Tração", licenciamento},
         {"placa_veiculo", "Veiculo de Tração", placa},
+        dono[0], dono[1], dono[2], dono[3],
         {"capacidadem3", "Veiculo de Tração",
          QStringLiteral("É Necessario informar a Capacidade em M3 do Veiculo na Aba Modal/Veiculo de Tração")},
         {"codigo_condutor", "Condutores", condutor},
@@ -152,6 +162,12 @@ const ColunaMDFe kColunasMDFe[] = {
     {"capacidadem3", 'i', "Capacidade em M3"},
     {"uf_licenciamento_veiculo", 'i', "UF Licenciamento"},
     {"veiculo_tracao_proprio", 'b', "Veículo não pertence a empresa emitente do MDfe"},
+    {"cpfcnpj_proprietario", 't', "CPF/CNPJ do Proprietário"},
+    {"rntrc_proprietario", 't', "RNTRC do Proprietário"},
+    {"nome_proprietario", 't', "Nome do Proprietário"},
+    {"ie_proprietario", 't', "IE do Proprietário"},
+    {"uf_proprietario", 't', "UF do Proprietário"},
+    {"tipo_proprietario", 'i', "Tipo do Proprietário"},
     {"cep_local_carga", 't', "CEP Onde Foi carregado"},
     {"cep_local_descarga", 't', "CEP Onde Foi Descarregado"},
     {"produto_predominante", 't', "Produto Predominante da carga"},
@@ -326,7 +342,41 @@ EntradaMDFe::Inclusao EntradaMDFe::Incluir(ListaMDFe lista, const std::map<QStri
     ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(QLatin1String(e.tabela), colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                p, m_db);
+    if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
     return {true, e.sucesso};
+}
+
+bool EntradaMDFe::TotalizarDocumentos()
+{
+    // each document's value as this database issued it: a CT-e's cargo, an NF-e's total; a CT-e's
+    // weight from its units in KG
+    QSqlQuery q(m_db);
+    funcoes::Executa(
+        q,
+        QStringLiteral(
+            "WITH d AS (SELECT dc.tipo_documento, "
+            "  (SELECT c.numero FROM cte c WHERE dc.tipo_documento = 'CTE' AND c.chave_cte = dc.chave_documento "
+            "   ORDER BY c.numero DESC LIMIT 1) AS cte, "
+            "  (SELECT n.valor_nota FROM nota1 n WHERE dc.tipo_documento = 'NFE' AND n.chave_nfe = dc.chave_documento "
+            "   ORDER BY n.numero DESC LIMIT 1) AS nota "
+            "  FROM mdfe_documentos dc WHERE dc.numero = :pNum), "
+            "v AS (SELECT d.*, CASE WHEN d.cte IS NOT NULL THEN (SELECT COALESCE(c.total_carga, 0) FROM cte c WHERE c.numero = d.cte) "
+            "  ELSE d.nota END AS valor, "
+            "  (SELECT sum(u.qtd) FROM cte_unidades u WHERE u.numero = d.cte AND upper(trim(u.un)) = 'KG') AS peso FROM d) "
+            "SELECT count(*), count(valor), COALESCE(sum(valor), 0)::text, count(peso), COALESCE(sum(peso), 0)::text FROM v"),
+        {{QStringLiteral(":pNum"), Numero()}});
+    if (!q.next()) return false;
+    const int documentos = q.value(0).toInt();
+    // a document of another issuer has no row here: the totals stay as typed
+    if (documentos == 0 || q.value(1).toInt() != documentos) return false;
+    QString sql = QStringLiteral("UPDATE mdfe SET valor_total = :pValor");
+    funcoes::Parametros p{{QStringLiteral(":pValor"), q.value(2).toString()}, {QStringLiteral(":pNum"), Numero()}};
+    if (q.value(3).toInt() == documentos) {
+        sql += QStringLiteral(", peso_kg = :pPeso");
+        p.push_back({QStringLiteral(":pPeso"), q.value(4).toString()});
+    }
+    ExecuteSQL(sql + QStringLiteral(" WHERE numero = :pNum"), p, m_db);
+    return true;
 }
 
 QString EntradaMDFe::Excluir(ListaMDFe lista, int pk)
@@ -340,7 +390,9 @@ QString EntradaMDFe::Excluir(ListaMDFe lista, int pk)
     QSqlQuery q(m_db);
     funcoes::Executa(q, QStringLiteral("DELETE FROM %1 WHERE numero = :pNum AND pk = :pPk").arg(QLatin1String(e.tabela)),
                      {{QStringLiteral(":pNum"), Numero()}, {QStringLiteral(":pPk"), pk}});
-    return q.numRowsAffected() > 0 ? QString() : QStringLiteral("O item selecionado não pertence a este MDF-e.");
+    if (q.numRowsAffected() == 0) return QStringLiteral("O item selecionado não pertence a este MDF-e.");
+    if (lista == ListaMDFe::Documentos) TotalizarDocumentos();
+    return QString();
 }
 
 int EntradaMDFe::Contar(ListaMDFe lista) const
@@ -419,8 +471,8 @@ EntradaMDFe::DadosTransportadora EntradaMDFe::BuscarTransportadora(const QString
                                            "WHERE codigo = :pCod"),
                          {{QStringLiteral(":pCod"), cod}});
     if (!ok || !q.next()) return {QString(), QString(), kCodigoNaoEncontrado};
+    // a driver is a person: the layout takes a CPF only (a carrier's CNPJ there refuses the manifest)
     DadosTransportadora t{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), QString()};
-    if (t.cpf.isEmpty()) t.cpf = q.value(2).toString().trimmed();
     if (t.cpf.isEmpty()) t.mensagem = kTransportadoraSemDocumento;
     return t;
 }
@@ -446,6 +498,18 @@ QString EntradaMDFe::DefinirVeiculo(const QString& codigo)
     return QString();
 }
 
+std::vector<std::pair<QString, int>> EntradaMDFe::Estados() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
+                                       "ORDER BY sigla_estado"));
+    std::vector<std::pair<QString, int>> r;
+    while (q.next()) r.emplace_back(q.value(1).toString(), q.value(0).toInt());
+    return r;
+}
+
+std::vector<std::pair<int, QString>> EntradaMDFe::Cidades(const QString& uf) const { return MunicipiosDoEstado(m_db, uf); }
+
 std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
 {
     QSqlQuery q(m_db);
@@ -458,13 +522,18 @@ std::optional<ValidacaoEntrada> EntradaMDFe::Validar() const
             "COALESCE(trim(m.tipo_rodado_veiculo), '') = '', COALESCE(trim(m.tipo_carroceria_veiculo), '') = '', "
             "COALESCE(m.uf_licenciamento_veiculo, 0) = 0, COALESCE(trim(replace(m.placa_veiculo, '-', '')), '') = '', "
             "m.capacidadem3 IS NULL, NOT EXISTS (SELECT 1 FROM mdfe_condutores d WHERE d.numero = m.numero), "
-            "COALESCE(trim(m.un_medida), '') = '', NOT EXISTS (SELECT 1 FROM mdfe_contratantes d WHERE d.numero = m.numero) "
+            "COALESCE(trim(m.un_medida), '') = '', NOT EXISTS (SELECT 1 FROM mdfe_contratantes d WHERE d.numero = m.numero), "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.cpfcnpj_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.rntrc_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.nome_proprietario), '') = '', "
+            "COALESCE(m.veiculo_tracao_proprio, false) AND COALESCE(trim(m.uf_proprietario), '') = '' "
             "FROM mdfe m WHERE m.numero = :pNum"),
         {{QStringLiteral(":pNum"), Numero()}});
     if (!q.next()) return ValidacaoEntrada{"numero", "Geral", QStringLiteral("MDF-e %1 não encontrado.").arg(Numero())};
     const char* campos[] = {"codigo_estado_inicio",  "codigo_estado_fim",       "cidade_carregamento",      "chave_documento",
                             "tipo_rodado_veiculo",   "tipo_carroceria_veiculo", "uf_licenciamento_veiculo", "placa_veiculo",
-                            "capacidadem3",          "codigo_condutor",         "un_medida",                "contratante_tipo_pessoa"};
+                            "capacidadem3",          "codigo_condutor",         "un_medida",                "contratante_tipo_pessoa",
+                            "prop_cpfcnpj",          "prop_rntrc",              "prop_nome",                "prop_uf"};
     std::map<QString, bool> falha;
     for (int i = 0; i < int(std::size(campos)); ++i) falha[QLatin1String(campos[i])] = q.value(i).toBool();
     for (const ValidacaoEntrada& v : ValidacoesMDFe(m_transportadora))

@@ -61,8 +61,9 @@ inline const QString kChaveTamanho = QStringLiteral("Chave informada com tamanho
 inline constexpr int kLimiteCondutores = 10;
 inline const QString kLimiteCondutoresAtingido = QStringLiteral("Limite de 10 de Transportadoras Atingido");
 inline const QString kCodigoNaoEncontrado = QStringLiteral("Codigo não encontrada");
+// A driver picked from the carriers without a CPF (a company, or a person whose CPF is missing).
 inline const QString kTransportadoraSemDocumento =
-    QStringLiteral("A Transportadora Não Possui CNPJ e Também Não Possui CPF Cadastrado, Por Favor Preencha os Dados");
+    QStringLiteral("O condutor não tem CPF cadastrado: escolha um condutor (pessoa física com CPF) ou preencha o CPF no cadastro.");
 inline const QString kSeguroComAverbacoes =
     QStringLiteral("Este seguro tem averbações: exclua-as primeiro em \"Averbações\".");
 inline const QString kAverbacaoVazia = QStringLiteral("Por Favor Preencher a Averbação");
@@ -111,19 +112,28 @@ public:
     QString ExcluirAverbacao(int pk);
     std::vector<std::pair<int, QString>> Averbacoes(int pkSeguro) const;
 
+    // "Valor Total" and "Peso (KG)" from the documents carried (done when one is added or removed):
+    // the CT-e's cargo values (and their units in KG) and the NF-e's totals as this database holds
+    // them. False, the totals left as typed, when a document is not of this database (or none).
+    bool TotalizarDocumentos();
+
     // "Quantidade NFe" / "Quantidade CTe": the manifest's document rows of the type.
     int Quantidade(const QString& tipoDocumento) const;
     // The document type the manifest lists ("CTE" for a carrier, else "NFE").
     QString TipoDocumento() const { return m_transportadora ? QStringLiteral("CTE") : QStringLiteral("NFE"); }
 
-    // A driver from the carriers by code: its name and CPF (or CNPJ); `mensagem` when not found or
-    // without either document.
+    // A driver from the carriers by code: its name and CPF; `mensagem` when not found or without a CPF.
     struct DadosTransportadora {
         QString nome, cpf, mensagem;
     };
     DadosTransportadora BuscarTransportadora(const QString& codigo) const;
     // The vehicle of that code onto the row (code, plate, body and wheel type): empty when found.
     QString DefinirVeiculo(const QString& codigo);
+
+    // The states of the municipalities (abbreviation, code) and a state's municipalities (code,
+    // name), for the window's lists.
+    std::vector<std::pair<QString, int>> Estados() const;
+    std::vector<std::pair<int, QString>> Cidades(const QString& uf) const;
 
     // The first failing check, or none.
     std::optional<ValidacaoEntrada> Validar() const;

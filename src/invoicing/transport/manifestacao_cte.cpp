@@ -11,6 +11,34 @@
 
 namespace transportdesk {
 
+std::vector<LinhaManifestacaoCTe> ListarManifestacoesCTe(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT pk, emissao, numero, valor, cpf_cnpj, razao_social, status_cte, status_manifestacao, "
+                                    "protocolo, forma_inclusao, data_inclusao, chave_cte FROM manifesto_destinatario_cte "
+                                    "WHERE data_inclusao BETWEEN :pDe AND :pAte ORDER BY data_inclusao, pk"),
+                     {{QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}});
+    std::vector<LinhaManifestacaoCTe> r;
+    while (q.next()) {
+        LinhaManifestacaoCTe l;
+        l.pk = q.value(0).toInt();
+        l.emissao = q.value(1).toDate();
+        l.numero = q.value(2).toString();
+        if (!q.value(3).isNull()) l.valor = q.value(3).toDouble();
+        l.cpfCnpj = q.value(4).toString();
+        l.razaoSocial = q.value(5).toString();
+        l.statusCte = q.value(6).toString();
+        l.statusManifestacao = q.value(7).toString();
+        l.protocolo = q.value(8).toString();
+        l.formaInclusao = q.value(9).toString();
+        l.inclusao = q.value(10).toDate();
+        l.chave = q.value(11).toString().trimmed();
+        r.push_back(l);
+    }
+    return r;
+}
+
 namespace {
 
 using funcoes::ExecuteSQL;

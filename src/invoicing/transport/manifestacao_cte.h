@@ -12,11 +12,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 class RIDOzCTe;
 
 namespace transportdesk {
+
+// A row of the list as the window shows it.
+struct LinhaManifestacaoCTe {
+    int pk = 0;
+    QDate emissao;
+    QString numero;
+    std::optional<double> valor;
+    QString cpfCnpj, razaoSocial, statusCte, statusManifestacao, protocolo, formaInclusao;
+    QDate inclusao;
+    QString chave;
+};
+// The rows included in the period (by their inclusion date), in that order.
+std::vector<LinhaManifestacaoCTe> ListarManifestacoesCTe(QSqlDatabase db, const QDate& de, const QDate& ate);
 
 // A refusal of the manifestation desk (its message is shown as it stands).
 class EManifestacaoCTe : public std::runtime_error {

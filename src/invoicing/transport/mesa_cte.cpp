@@ -21,6 +21,7 @@ public:
     {
         const std::optional<DadosCTe> d = LerDadosCTe(db, numero);
         if (!d) return QStringLiteral("CT-e %1 não encontrado.").arg(numero);
+        if (const QString recusa = RecusaCTeReferenciado(db, *d, e); !recusa.isEmpty()) return recusa;
         return PreencherCTe(*d, e, m_c.Conhecimentos().Add().CTe());
     }
     void AssinarEValidar() override

@@ -9,6 +9,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 
 namespace transportdesk {
 
@@ -119,6 +120,57 @@ const char* codigoEvento(TipoOperacao t) { return t == TipoOperacao::Cancelament
 
 }  // namespace
 
+QString RecusaEncerramento(const LocalEncerramento& l, const QDate& emissao)
+{
+    if (!l.data.isValid()) return QStringLiteral("Informe a data do encerramento.");
+    if (l.data > QDate::currentDate()) return QStringLiteral("A data do encerramento não pode ser posterior a hoje.");
+    if (emissao.isValid() && l.data < emissao)
+        return QStringLiteral("A data do encerramento não pode ser anterior à emissão do MDF-e (%1).").arg(emissao.toString(QStringLiteral("dd/MM/yyyy")));
+    const int uf = l.codigoMunicipio / 100000;
+    if (l.codigoMunicipio < 1000000 || l.codigoMunicipio > 9999999 || uf < 11 || uf > 53)
+        return QStringLiteral("Informe o município onde o MDF-e foi encerrado.");
+    return QString();
+}
+
+LocalEncerramento EncerramentoProposto(QSqlDatabase db, int numero)
+{
+    LocalEncerramento l;
+    l.data = QDate::currentDate();
+    l.codigoMunicipio = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(codigo_cidade, 0) FROM mdfe_documentos WHERE numero = :pNum "
+                                                         "ORDER BY pk LIMIT 1"),
+                                          {{QStringLiteral(":pNum"), numero}}, db)
+                            .toInt();
+    return l;
+}
+
+QStringList EstadosEncerramento(QSqlDatabase db)
+{
+    QStringList r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades WHERE COALESCE(sigla_estado, '') <> '' ORDER BY sigla_estado"));
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+}
+
+QString EstadoDoMunicipio(QSqlDatabase db, int codigo)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT sigla_estado FROM cidades WHERE trim(codigo_cidade) = :pCod LIMIT 1"),
+                             {{QStringLiteral(":pCod"), QString::number(codigo)}}, db)
+        .toString()
+        .trimmed();
+}
+
+std::vector<NaoEncerrado> LerNaoEncerrados(QSqlDatabase db)
+{
+    std::vector<NaoEncerrado> r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT pk, COALESCE(chave_mdfe, ''), COALESCE(protocolo, ''), "
+                                       "COALESCE(numero, (SELECT max(m.numero) FROM mdfe m WHERE m.chave_mdfe = n.chave_mdfe), 0) "
+                                       "FROM mdfe_nao_encerrados n WHERE encerrado = 'N' ORDER BY pk"));
+    while (q.next()) r.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toInt()});
+    return r;
+}
+
 MesaMDFe::MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
     : MesaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
       m_mdfe(mdfe)
@@ -131,7 +183,10 @@ ResultadoTransporte MesaMDFe::Cancelar(int numero, const QString& justificativa)
     return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed(), numero);
 }
 
-ResultadoTransporte MesaMDFe::Encerrar(int numero) { return EnviarEvento(numero, TipoOperacao::Encerramento, QString(), numero); }
+ResultadoTransporte MesaMDFe::Encerrar(int numero, const std::optional<LocalEncerramento>& local)
+{
+    return EnviarEvento(numero, TipoOperacao::Encerramento, QString(), numero, local);
+}
 
 ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
 {
@@ -167,7 +222,7 @@ ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
                                    ne.cStat);
 }
 
-ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk)
+ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk, const std::optional<LocalEncerramento>& local)
 {
     const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(chave_mdfe, '') FROM mdfe_nao_encerrados WHERE pk = :pPk"),
                                             {{QStringLiteral(":pPk"), pk}}, m_db)
@@ -181,14 +236,15 @@ ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk)
         return ResultadoTransporte::De(Tipo::Recusado,
                                        QStringLiteral("O MDF-e %1 não tem manifesto autorizado neste sistema: não pode ser encerrado daqui.")
                                            .arg(chave));
-    const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk);
+    const ResultadoTransporte r = EnviarEvento(numero.toInt(), TipoOperacao::Encerramento, QString(), pk, local);
     if (r.tipo == Tipo::Encerrado)
         funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S', numero = :pNum WHERE pk = :pPk"),
                             {{QStringLiteral(":pNum"), numero.toInt()}, {QStringLiteral(":pPk"), pk}}, m_db);
     return r;
 }
 
-ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote)
+ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote,
+                                           const std::optional<LocalEncerramento>& local)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("MDF-e %1 não encontrado.").arg(numero));
@@ -216,11 +272,23 @@ ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const 
         e.tpEvento = teCancelamento;
         e.detEvento.xJust = justificativa;
     } else {
-        if (m.MDFe().infDoc.infMunDescarga.Count() == 0)
-            return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("O MDF-e não tem município de descarregamento para o encerramento."));
-        const int cMun = m.MDFe().infDoc.infMunDescarga[0]->cMunDescarga;
+        LocalEncerramento onde;
+        if (local) {
+            onde = *local;
+        } else {
+            if (m.MDFe().infDoc.infMunDescarga.Count() == 0)
+                return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("O MDF-e não tem município de descarregamento para o encerramento."));
+            onde.data = QDate::currentDate();
+            onde.codigoMunicipio = m.MDFe().infDoc.infMunDescarga[0]->cMunDescarga;
+        }
+        const QDate emissao = funcoes::ValorSQL(QStringLiteral("SELECT emissao FROM mdfe WHERE numero = :pNum"),
+                                                {{QStringLiteral(":pNum"), numero}}, m_db)
+                                  .toDate();
+        if (const QString recusa = RecusaEncerramento(onde, emissao); !recusa.isEmpty())
+            return ResultadoTransporte::De(Tipo::Recusado, recusa);
+        const int cMun = onde.codigoMunicipio;
         e.tpEvento = teEncerramento;
-        e.detEvento.dtEnc = TDateTime::today();
+        e.detEvento.dtEnc = TDateTime::fromQDate(onde.data);
         e.detEvento.cMun = cMun;
         e.detEvento.cUF = cMun / 100000;
     }

@@ -59,6 +59,14 @@ struct ResultadoTransporte {
     }
 };
 
+// Whether the result is a success the user is told of as a notice (not a warning).
+inline bool Sucesso(ResultadoTransporte::Tipo t)
+{
+    using T = ResultadoTransporte::Tipo;
+    return t == T::Gerado || t == T::Autorizado || t == T::Atualizado || t == T::Cancelado || t == T::Encerrado || t == T::Exportado ||
+           t == T::Enviado;
+}
+
 // A cancellation's justification shorter than 15 characters.
 inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuirino imínimo 15 caracteres");
 

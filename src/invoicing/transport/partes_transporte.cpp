@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
+#include <QTimeZone>
 
 namespace transportdesk {
 
@@ -31,7 +32,7 @@ std::optional<EmitenteTransporte> LerEmitente(QSqlDatabase db, int estacao, std:
         "COALESCE(emitente_numero, ''), COALESCE(emitente_complemento, ''), COALESCE(emitente_bairro, ''), "
         "COALESCE(emitente_cod_cidade, 0), COALESCE(emitente_cidade, ''), COALESCE(emitente_cep, ''), "
         "COALESCE(emitente_uf, ''), COALESCE(emitente_telefone, ''), COALESCE(geral_regimecrt, ''), "
-        "COALESCE(cte_tipo, 0), COALESCE(cte_ambiente, 1), COALESCE(mdfe_ambiente, 1), "
+        "COALESCE(NULLIF(cte_tipo, 0), cte_tipo_emissao, 0), COALESCE(cte_ambiente, 1), COALESCE(mdfe_ambiente, 1), "
         "COALESCE(mdfe_emitente_transportadora, 0) FROM parametros_nota WHERE estacao = :pEst");
     funcoes::Parametros p{{QStringLiteral(":pEst"), estacao}};
     if (loja) {
@@ -98,6 +99,42 @@ std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo)
     c.apoliceSeguro = q.value(16).toString();
     c.email = q.value(17).toString();
     return c;
+}
+
+namespace {
+
+// The zone of a state's capital (Fernando de Noronha aside): the states west of Brasília keep theirs.
+QTimeZone fusoDaUF(const QString& uf)
+{
+    static const std::pair<const char*, const char*> kFusos[] = {
+        {"AC", "America/Rio_Branco"}, {"AM", "America/Manaus"},      {"RR", "America/Boa_Vista"},
+        {"RO", "America/Porto_Velho"}, {"MT", "America/Cuiaba"},     {"MS", "America/Campo_Grande"},
+    };
+    QByteArray id = "America/Sao_Paulo";
+    for (const auto& [sigla, zona] : kFusos)
+        if (uf.trimmed().toUpper() == QLatin1String(sigla)) id = zona;
+    QTimeZone z(id);
+    return z.isValid() ? z : QTimeZone::systemTimeZone();
+}
+
+}  // namespace
+
+std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf)
+{
+    std::vector<std::pair<int, QString>> r;
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :pUF ORDER BY nome_cidade"),
+                     {{QStringLiteral(":pUF"), uf.trimmed()}});
+    while (q.next()) r.emplace_back(q.value(0).toInt(), q.value(1).toString().trimmed());
+    return r;
+}
+
+TDateTime MomentoNaLoja(const QString& uf, const QDateTime& agora, const QDate& data)
+{
+    const QDateTime local = agora.toTimeZone(fusoDaUF(uf));
+    const QDate dia = data.isValid() ? data : local.date();
+    const QTime hora = local.time();
+    return TDateTime::fromQDate(dia).addSecs(hora.hour() * 3600 + hora.minute() * 60 + hora.second()).withOffset(local.offsetFromUtc());
 }
 
 }  // namespace transportdesk

@@ -3,10 +3,16 @@
 // parametros_nota row and a customer of clientes. Plain values, read by bound statements and handed
 // to the fills, which know no database.
 
+#include "platform/datetime.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace transportdesk {
 
@@ -18,7 +24,7 @@ struct EmitenteTransporte {
     int codCidade = 0;
     QString cidade, cep, uf, telefone;
     QString regimeCrt;            // geral_regimecrt: 1 to 4
-    int cteTipo = 0;              // CTE_TIPO: emission type 0 to 4
+    int cteTipo = 0;              // CTE_TIPO (else CTE_TIPO_EMISSAO, which the parameters window edits): 0 normal
     int cteAmbiente = 1;          // CTE_AMBIENTE: 0 production, 1 homologation
     int mdfeAmbiente = 1;         // MDFe_AMBIENTE
     int mdfeTransportadora = 0;   // MDFE_emitente_transportadora: 0 lists CT-e, otherwise NF-e
@@ -43,5 +49,12 @@ std::optional<ClienteTransporte> LerCliente(QSqlDatabase db, int codigo);
 QString SemCaracteres(const QString& texto, const QString& caracteres);
 // A CEP text without "-" read as a whole number; 0 when it is no number.
 int CepNumero(const QString& cep);
+
+// A state's municipalities (IBGE code, name) by name, as the lists of the desks offer them.
+std::vector<std::pair<int, QString>> MunicipiosDoEstado(QSqlDatabase db, const QString& uf);
+
+// The moment `agora` on the wall clock of the shop's state (its zone, whatever the machine's), with
+// that offset; on the day `data` when it is given (a document dated by its row).
+TDateTime MomentoNaLoja(const QString& uf, const QDateTime& agora, const QDate& data = QDate());
 
 }  // namespace transportdesk

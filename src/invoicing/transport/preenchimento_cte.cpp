@@ -92,7 +92,7 @@ void parte(const ClienteTransporte& r, Parte& p, cte::TEndereco& a, bool ieDaPes
     p.fone = fone(r.telefone);
 }
 
-void identificacaoDoc(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c)
+void identificacaoDoc(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, const QDateTime& agora)
 {
     const LinhaCTe& r = d.cte;
     TIde& i = c.ide;
@@ -109,14 +109,21 @@ void identificacaoDoc(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c)
     i.modelo = 57;
     i.serie = 1;
     i.nCT = r.numero;
-    i.dhEmi = TDateTime::fromQDate(r.emissao);
+    i.dhEmi = MomentoNaLoja(e.uf, agora, r.emissao);
     i.tpImp = tiRetrato;
-    static constexpr TpcnTipoEmissao kEmissao[] = {teNormal, teContingencia, teSCAN, teDPEC, teFSDA};
-    if (e.cteTipo >= 0 && e.cteTipo <= 4) i.tpEmis = kEmissao[e.cteTipo];
+    // the contingency forms are refused before the fill (PreencherCTe): a CT-e never claims one
+    i.tpEmis = teNormal;
     if (e.cteAmbiente == 0) i.tpAmb = taProducao;
     else if (e.cteAmbiente == 1) i.tpAmb = taHomologacao;
     static constexpr TpcteTipoCTe kTipo[] = {tcNormal, tcComplemento, tcAnulacao, tcSubstituto};
     if (r.tipoCte >= 0 && r.tipoCte <= 3) i.tpCTe = kTipo[r.tipoCte];
+    // the complemented or substituted CT-e (checked against the rows before the fill)
+    const QString referenciada = SemCaracteres(r.chaveReferenciada, QStringLiteral(" .-/")).trimmed();
+    if (i.tpCTe == tcComplemento) c.infCteComp10.New()->chCTe = referenciada;
+    if (i.tpCTe == tcSubstituto) {
+        c.infCTeNorm.infCteSub.chCte = referenciada;
+        c.infCTeNorm.infCteSub.indAlteraToma = r.alteraTomador ? tiSim : tiNao;
+    }
     i.procEmi = peAplicativoContribuinte;
     i.verProc = QStringLiteral("3.0");
     i.modal = mdRodoviario;
@@ -352,12 +359,16 @@ QString FaltaNoRemetente(const ClienteTransporte& c)
     return QString();
 }
 
-QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c)
+QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, TCTe& c, const QDateTime& agora)
 {
+    // The old options wrote tpEmis codes that layout 4.00 refuses or reads as another regime (2,
+    // 3 "Regime Especial NFF") and sent EPEC and FS-DA without dhCont/xJust: only the normal form
+    // is issued until the contingency (SVC, EPEC, FS-DA) is.
+    if (e.cteTipo != 0) return kContingenciaCTe;
     // a globalised CT-e stands for the notes of several recipients: five at least
     if (d.cte.Globalizado() && !d.cte.declaracao && d.notas.size() < 5)
         return QStringLiteral("O CT-e globalizado deve referenciar ao menos 5 NF-e, verifique!");
-    identificacaoDoc(d, e, c);
+    identificacaoDoc(d, e, c, agora);
     tomador(d, c);
     complemento(d, c);
     emitente(e, c);

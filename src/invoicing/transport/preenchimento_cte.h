@@ -13,6 +13,7 @@
 #include "platform/decimal.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -61,6 +62,10 @@ struct LinhaCTe {
     int formaPagamento = 0;
     QString indGlobalizado = QStringLiteral("N");
     Currency totalCarga;
+    // a complement's or substitute's CT-e (chave_cte_referenciada) and whether the substitute changes
+    // the taker (indalteratoma = 'S')
+    QString chaveReferenciada;
+    bool alteraTomador = false;
     bool Globalizado() const { return indGlobalizado.trimmed() == QLatin1String("S"); }
 };
 
@@ -77,10 +82,22 @@ struct DadosCTe {
 // Reads the row of that number and everything it names; nothing when there is no such row.
 std::optional<DadosCTe> LerDadosCTe(QSqlDatabase db, int numero);
 
+// Why a complement (TIPO_CTE 1) or a substitute (3) cannot be generated (empty when it can, and for
+// any other type): its referenced key must be 44 digits with a right check digit, of a CT-e
+// (model 57) of this emitter's CNPJ that this database holds authorised and not cancelled; a
+// complement must carry the complemented value (Total Serviço above zero).
+QString RecusaCTeReferenciado(QSqlDatabase db, const DadosCTe& d, const EmitenteTransporte& e);
+
 // Fills the (fresh) model. Empty when filled; otherwise the refusal (a globalised CT-e of fewer than
 // five notes, an ICMS code the layout has no group for, the emitter's tax regime missing) or the
 // message of the first missing datum of the sender, the model left as far as it got.
-QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c);
+// A station whose CT-e emission form is a contingency: refused before anything is filled.
+inline const QString kContingenciaCTe =
+    QStringLiteral("A forma de emissão do CT-e configurada é de contingência, que este sistema não emite: escolha \"Normal\" em "
+                   "Parâmetros Gerais › Fiscal › CTe/MDFe (\"CTe: Forma de Emissão\") e gere novamente.");
+// dhEmi is the moment `agora` on the shop's wall clock (its state's zone), on the row's date.
+QString PreencherCTe(const DadosCTe& d, const EmitenteTransporte& e, cte::TCTe& c,
+                     const QDateTime& agora = QDateTime::currentDateTimeUtc());
 
 // The messages of the sender's missing data, in the order they are checked.
 struct FaltaCliente {

@@ -107,6 +107,19 @@ void emitente(const EmitenteTransporte& e, TMDFe& m)
     t.enderEmit.email.clear();
 }
 
+// The owner's kind as stored (0 TAC Agregado, 1 TAC Independente, 2 Outros).
+TpcteProp tipoProprietario(int t) { return t == 1 ? tpTACIndependente : t == 2 ? tpOutros : tpTACAgregado; }
+
+void proprietario(Tprop& p, const QString& cpfcnpj, const QString& rntrc, const QString& nome, const QString& ie, const QString& uf, int tipo)
+{
+    p.CNPJCPF = doc(cpfcnpj);
+    p.RNTRC = rntrc.trimmed();
+    p.xNome = nome.trimmed();
+    p.IE = SemCaracteres(ie, kPontuacao).trimmed();
+    p.UF = uf.trimmed();
+    p.tpProp = tipoProprietario(tipo);
+}
+
 void rodoviario(const DadosMDFe& d, TMDFe& m)
 {
     Trodo& r = m.rodo;
@@ -127,6 +140,9 @@ void rodoviario(const DadosMDFe& d, TMDFe& m)
     v.UF = CodigoParaUF(d.mdfe.ufLicenciamento);
     v.tpRod = rodado(d.mdfe.tipoRodado);
     v.tpCar = carroceria(d.mdfe.tipoCarroceria);
+    if (d.mdfe.tracaoDeTerceiro)
+        proprietario(v.prop, d.mdfe.cpfcnpjProprietario, d.mdfe.rntrcProprietario, d.mdfe.nomeProprietario, d.mdfe.ieProprietario,
+                     d.mdfe.ufProprietario, d.mdfe.tipoProprietario);
     for (const CondutorMDFe& c : d.condutores) {
         TcondutorCollectionItem* k = v.condutor.New();
         k->xNome = c.nome.trimmed();
@@ -143,14 +159,9 @@ void rodoviario(const DadosMDFe& d, TMDFe& m)
         k->capM3 = b.capacidadeM3;
         k->tpCar = carroceria(b.tipoCarroceria);
         k->UF = CodigoParaUF(b.ufLicenciamento);
-        if (b.proprio) {
-            k->prop.CNPJCPF = doc(b.cpfcnpjProprietario);
-            k->prop.RNTRC = b.rntrc.trimmed();
-            k->prop.xNome = b.nomeProprietario.trimmed();
-            k->prop.IE = SemCaracteres(b.ieProprietario, kPontuacao).trimmed();
-            k->prop.UF = b.ufProprietario.trimmed();
-            if (b.tipoProprietario == 0) k->prop.tpProp = tpTACAgregado;
-        }
+        if (b.proprio)
+            proprietario(k->prop, b.cpfcnpjProprietario, b.rntrc, b.nomeProprietario, b.ieProprietario, b.ufProprietario,
+                         b.tipoProprietario);
     }
     for (const ValePedagioMDFe& p : d.vales) {
         TdispCollectionItem* k = r.infANTT.valePed.disp.New();

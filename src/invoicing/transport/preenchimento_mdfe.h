@@ -56,6 +56,10 @@ struct LinhaMDFe {
     Currency valorTotal;
     Decimal pesoKg;
     QString unidade, tipoCarga, produtoPredominante, gtin, ncm, cepCarga, cepDescarga, infAdicionais;
+    // veiculo_tracao_proprio: the traction vehicle is not the emitter's (its owner written)
+    bool tracaoDeTerceiro = false;
+    QString cpfcnpjProprietario, rntrcProprietario, nomeProprietario, ieProprietario, ufProprietario;
+    int tipoProprietario = 0;  // 0 TAC Agregado, 1 TAC Independente, 2 Outros
 };
 
 struct DadosMDFe {

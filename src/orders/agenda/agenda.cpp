@@ -157,8 +157,44 @@ void GravarCampos(QSqlDatabase db, int codigo, const std::vector<CampoAgenda>& c
     });
 }
 
-bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor)
+namespace {
+
+// Who holds a slot, as the desk reads it.
+QString Ocupante(const QString& nomeCliente, int codigoCliente)
 {
+    if (nomeCliente == kBloqueado) return QStringLiteral("bloqueado");
+    return QStringLiteral("agendado para %1").arg(nomeCliente.isEmpty() ? QString::number(codigoCliente) : nomeCliente);
+}
+
+// The slot as the view showed it, read again under its row lock: a booking or a block since is
+// refused (a slot freed since may still be booked; clearing what the view showed clears a block).
+void ConferirHorario(QSqlDatabase db, int codigo, int mostrado, int cliente)
+{
+    const auto r = pgdireto::Executa(db,
+                                     QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), hora "
+                                                    "FROM agenda WHERE codigo = $1::integer FOR UPDATE"),
+                                     {N(codigo)});
+    if (r.vazio()) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+    const int atual = I(r.linhas[0][0]);
+    const QString nome = T(r.linhas[0][1]);
+    if (atual == mostrado && (nome != kBloqueado || mostrado != 0 || cliente <= 0)) return;
+    if (atual == 0 && nome != kBloqueado) return;  // freed meanwhile: still free to book
+    throw EAgenda(QStringLiteral("O horário das %1 já está %2 por outra estação: escolha outro horário.")
+                      .arg(HoraAgenda(T(r.linhas[0][2])).toString(QStringLiteral("HH:mm")), Ocupante(nome, atual)));
+}
+
+}  // namespace
+
+bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor, std::optional<int> mostrado)
+{
+    if (mostrado) {
+        bool ok = false;
+        funcoes::EmTransacao(db, [&] {
+            ConferirHorario(db, codigo, *mostrado, cliente);
+            ok = DefinirCliente(db, codigo, cliente, autor);
+        });
+        return ok;
+    }
     if (cliente <= 0) {
         GravarCampos(db, codigo, {{"codigo_cliente", std::nullopt}, {"nome_cliente", std::nullopt}, {"telefone", std::nullopt}},
                      autor);
@@ -200,6 +236,89 @@ void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor)
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor)
 {
     GravarCampos(db, codigo, {{"obs", QStringLiteral("REMARCADO")}}, autor);
+}
+
+int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
+             const Autor& autor)
+{
+    const auto origem = Linha(db, codigo);
+    if (!origem) throw EAgenda(QStringLiteral("O agendamento não existe mais: a agenda será lida de novo."));
+    if (origem->codigoCliente <= 0 || origem->nomeCliente == kBloqueado)
+        throw EAgenda(QStringLiteral("Este horário não tem agendamento para remarcar."));
+    if (!data.isValid() || !hora.isValid()) throw EAgenda(QStringLiteral("Informe a data e a hora do novo horário."));
+    // the new day exists before the locks are taken
+    AbrirDia(db, origem->codigoVendedor, origem->nomeVendedor, data, intervalo, repeticoes);
+    const QString hhmm = hora.toString(QStringLiteral("HH:mm"));
+    int destino = 0;
+    funcoes::EmTransacao(db, [&] {
+        const auto r = pgdireto::Executa(
+            db,
+            QStringLiteral("SELECT codigo, COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, '') FROM agenda WHERE "
+                           "codigo = $1::integer OR (codigo_vendedor = $2::integer AND data = $3::date AND hora = "
+                           "$4::time) ORDER BY codigo FOR UPDATE"),
+            {N(codigo), N(origem->codigoVendedor), DiaAgenda(data), hhmm + QStringLiteral(":00")});
+        bool temOrigem = false;
+        QString ocupante;
+        for (const auto& l : r.linhas) {
+            const int c = I(l[0]);
+            if (c == codigo) {
+                temOrigem = I(l[1]) == origem->codigoCliente;
+                continue;
+            }
+            const QString nome = T(l[2]);
+            if (I(l[1]) == 0 && nome != kBloqueado) {
+                if (!destino) destino = c;
+            } else if (ocupante.isEmpty()) {
+                ocupante = Ocupante(nome, I(l[1]));
+            }
+        }
+        if (!temOrigem) throw EAgenda(QStringLiteral("O agendamento foi alterado em outra estação: a agenda será lida de novo."));
+        if (!destino) {
+            if (ocupante.isEmpty()) throw EAgenda(QStringLiteral("Não há horário das %1 na agenda de %2.").arg(hhmm, data.toString(QStringLiteral("dd/MM/yyyy"))));
+            throw EAgenda(QStringLiteral("O horário das %1 de %2 já está %3: escolha outro horário.")
+                              .arg(hhmm, data.toString(QStringLiteral("dd/MM/yyyy")), ocupante));
+        }
+        pgdireto::Executa(
+            db,
+            QStringLiteral("UPDATE agenda d SET codigo_cliente = o.codigo_cliente, nome_cliente = o.nome_cliente, telefone = "
+                           "o.telefone, codigo_tipo_servico = o.codigo_tipo_servico, codigo_studio = o.codigo_studio, "
+                           "codigo_modelo = o.codigo_modelo, nome_modelo = o.nome_modelo, tipo_servico = o.tipo_servico, codigo_status = o.codigo_status, "
+                           "codigo_parceiro = o.codigo_parceiro, nome_parceiro = o.nome_parceiro, obs = 'REMARCADO' FROM "
+                           "agenda o WHERE o.codigo = $1::integer AND d.codigo = $2::integer"),
+            {N(codigo), N(destino)});
+        pgdireto::Executa(db,
+                          QStringLiteral("UPDATE agenda SET codigo_cliente = NULL, nome_cliente = NULL, telefone = NULL, "
+                                         "codigo_tipo_servico = NULL, codigo_studio = NULL, codigo_modelo = NULL, nome_modelo = NULL, tipo_servico "
+                                         "= NULL, codigo_status = NULL, codigo_parceiro = NULL, nome_parceiro = NULL, obs = "
+                                         "NULL WHERE codigo = $1::integer"),
+                          {N(codigo)});
+        Auditar(db, codigo, autor, false);
+        Auditar(db, destino, autor, false);
+    });
+    return destino;
+}
+
+std::vector<Opcao> Vendedores(QSqlDatabase db)
+{
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome"));
+}
+
+std::vector<Opcao> Estudios(QSqlDatabase db)
+{
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM tab_studios_agenda ORDER BY nome"));
+}
+
+std::vector<Opcao> StatusAgenda(QSqlDatabase db)
+{
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM tab_status_agenda ORDER BY codigo"));
+}
+
+std::optional<QString> NomeTipoServico(QSqlDatabase db, int codigo)
+{
+    const auto n = pgdireto::Executa(db, QStringLiteral("SELECT nome FROM tab_tipos_servicos_agenda WHERE codigo = $1::integer"),
+                                     {N(codigo)});
+    if (n.vazio() || !n.linhas[0][0]) return std::nullopt;
+    return *n.linhas[0][0];
 }
 
 std::vector<AlvoRepeticao> AlvosRepeticao(QSqlDatabase db, int codigo, const QDate& ate)

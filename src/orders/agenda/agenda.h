@@ -1,7 +1,10 @@
 #pragma once
 // The appointment agenda: one seller's day of fixed slots, made once by one statement under a
 // transaction lock keyed by seller and date (two stations opening the same empty day make it once),
-// read back in the same round trip. Every change of a row and its audit copy go in one transaction;
+// read back in the same round trip. A booking takes its slot under the row's lock against what the
+// station showed, so of two stations booking one slot one wins and the other is told who holds it;
+// a rebooking moves the appointment to a free slot of the new time. Every change of a row and its
+// audit copy go in one transaction;
 // the weekly repetition asks before it replaces another appointment of the row's seller and writes
 // every date in one transaction. Colours, models and the slot times are pure functions.
 
@@ -68,13 +71,29 @@ using CampoAgenda = std::pair<const char*, std::optional<QString>>;  // nullopt:
 void GravarCampos(QSqlDatabase db, int codigo, const std::vector<CampoAgenda>& campos, const Autor& autor);
 
 // The customer of a row: code, name and phone copied; false (fields cleared) when no customer has
-// the code. Code 0 clears them.
-bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor);
+// the code. Code 0 clears them. With `mostrado` (the customer code the station's view showed in the
+// slot, 0 free) the slot is taken under its row lock: a slot booked or blocked meanwhile by another
+// station is refused (EAgenda naming who holds it) and nothing is overwritten.
+bool DefinirCliente(QSqlDatabase db, int codigo, int cliente, const Autor& autor,
+                    std::optional<int> mostrado = std::nullopt);
 // The partner likewise ("0" or empty clears); false when none has the code.
 bool DefinirParceiro(QSqlDatabase db, int codigo, int parceiro, const Autor& autor);
 // The block mark toggles; the rescheduled mark replaces the note.
 void AlternarBloqueio(QSqlDatabase db, int codigo, const Autor& autor);
 void MarcarRemarcado(QSqlDatabase db, int codigo, const Autor& autor);
+// Rebooking: the appointment moves to its seller's slot at that date and time (the day made when it
+// has none yet), the first free row of that time; both rows locked in code order; the new slot
+// marked "REMARCADO", the old one freed. A slot held by another appointment or blocked is refused
+// naming who holds it, nothing moved. The code of the row moved to.
+int Remarcar(QSqlDatabase db, int codigo, const QDate& data, const QTime& hora, int intervalo, int repeticoes,
+             const Autor& autor);
+
+// The registries the agenda window lists.
+using Opcao = std::pair<int, QString>;
+std::vector<Opcao> Vendedores(QSqlDatabase db);  // by name
+std::vector<Opcao> Estudios(QSqlDatabase db);    // by name
+std::vector<Opcao> StatusAgenda(QSqlDatabase db);  // by code
+std::optional<QString> NomeTipoServico(QSqlDatabase db, int codigo);
 
 // ---- weekly repetition ----
 struct AlvoRepeticao {

@@ -159,6 +159,80 @@ Estadia RecalcularEstadia(QSqlDatabase db, int numero)
     return *e;
 }
 
+bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite)
+{
+    bool ocupou = false;
+    funcoes::EmTransacao(db, [&] {
+        const auto quarto = QHotel(db,
+                                   QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM apartamentos1 WHERE numero = "
+                                                  "$1::integer FOR UPDATE"),
+                                   {N(numero)});
+        if (quarto.vazio() || I(quarto.linhas[0][0]) > 0) return;
+        const auto reserva = QHotel(db,
+                                    QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente, data_entrada, "
+                                                   "data_saida FROM reservas WHERE numero_apartamento = $1::integer AND "
+                                                   "reservado = $2::date ORDER BY pk LIMIT 1"),
+                                    {N(numero), Dia(noite)});
+        if (reserva.vazio() || I(reserva.linhas[0][0]) <= 0) return;
+        const auto& r = reserva.linhas[0];
+        const Valor cliente = r[0];
+        // every night row records the whole advance: taken once, off all of them
+        const auto noites = QHotel(db,
+                                   QStringLiteral("WITH n AS (SELECT pk, COALESCE(credito_cliente, 0) AS c FROM reservas "
+                                                  "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer "
+                                                  "AND data_entrada = $3::date AND data_saida = $4::date FOR UPDATE), u AS "
+                                                  "(UPDATE reservas SET credito_cliente = 0 FROM n WHERE reservas.pk = n.pk) "
+                                                  "SELECT COALESCE(MAX(c), 0) FROM n"),
+                                   {N(numero), cliente, r[2], r[3]});
+        const Currency adiantamento = C(noites.linhas[0][0]);
+        Currency levado;
+        if (adiantamento > Currency()) {
+            const auto c = QHotel(db,
+                                  QStringLiteral("WITH o AS (SELECT codigo, LEAST(GREATEST(COALESCE(credito_compra, 0), 0), "
+                                                 "$2::numeric) AS m FROM clientes WHERE codigo = $1::integer FOR UPDATE) "
+                                                 "UPDATE clientes SET credito_compra = COALESCE(clientes.credito_compra, 0) - "
+                                                 "o.m FROM o WHERE clientes.codigo = o.codigo RETURNING o.m"),
+                                  {cliente, M(adiantamento)});
+            if (!c.vazio()) levado = C(c.linhas[0][0]);
+        }
+        QHotel(db,
+               QStringLiteral("UPDATE apartamentos1 a SET status = 1, codigo_cliente = $2::integer, nome_cliente = "
+                              "COALESCE((SELECT left(nome, 100) FROM clientes WHERE codigo = $2::integer), $3), "
+                              "data_entrada = $4::date, data_saida = $5::date, hora_entrada = COALESCE(a.hora_entrada, "
+                              "LOCALTIME(0)), diarias = $5::date - $4::date, total_servico = ROUND(COALESCE(a.valor_servico, "
+                              "0) * ($5::date - $4::date), 2), credito_cliente = COALESCE(a.credito_cliente, 0) + "
+                              "$6::numeric WHERE a.numero = $1::integer"),
+               {N(numero), cliente, r[1], r[2], r[3], M(levado)});
+        QHotel(db, kTotaisEstadia, {N(numero)});
+        ocupou = true;
+    });
+    return ocupou;
+}
+
+std::optional<QString> NomeCliente(QSqlDatabase db, int codigo)
+{
+    if (codigo <= 0) return std::nullopt;
+    const auto r = QHotel(db, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {N(codigo)});
+    if (r.vazio()) return std::nullopt;
+    return T(r.linhas[0][0]).trimmed();
+}
+
+std::vector<std::pair<int, QString>> Recepcionistas(QSqlDatabase db)
+{
+    return CodigosNomes(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome"));
+}
+
+std::optional<ServicoHospedagem> LerServico(QSqlDatabase db, int codigo)
+{
+    if (codigo <= 0) return std::nullopt;
+    const auto r = QHotel(db,
+                          QStringLiteral("SELECT nome, COALESCE(valor, 0), COALESCE(custo, 0) FROM servicos WHERE codigo = "
+                                         "$1::integer"),
+                          {N(codigo)});
+    if (r.vazio()) return std::nullopt;
+    return ServicoHospedagem{T(r.linhas[0][0]), C(r.linhas[0][1]), C(r.linhas[0][2])};
+}
+
 mesas::DestinoItens DestinoApartamento()
 {
     mesas::DestinoItens d;
@@ -180,8 +254,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
     int lancamento = 0;
     funcoes::EmTransacao(db, [&] {
         const auto r = QHotel(db,
-                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0) FROM apartamentos1 WHERE numero = "
-                                             "$1::integer FOR UPDATE"),
+                              QStringLiteral("SELECT COALESCE(codigo_cliente, 0), nome_cliente FROM apartamentos1 WHERE "
+                                             "numero = $1::integer FOR UPDATE"),
                               {N(numero)});
         if (r.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
         if (I(r.linhas[0][0]) <= 0) throw EHotel(QStringLiteral("Informe o Hospede que deseja Reservar o apartamento!"));
@@ -192,6 +266,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
         m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
         m.valores[forma == FormaAdiantamento::Dinheiro ? 0 : forma == FormaAdiantamento::Cartao ? 3 : 5] = valor;
         m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
+        m.codigoCliente = I(r.linhas[0][0]);
+        m.nomeCliente = T(r.linhas[0][1]);
         lancamento = UFuncoesCaixa::LancarMovimento(db, m);
         QHotel(db,
                QStringLiteral("UPDATE apartamentos1 SET credito_cliente = COALESCE(credito_cliente, 0) + $2::numeric "

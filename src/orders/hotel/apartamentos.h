@@ -4,6 +4,8 @@
 // guarded update; the stay's header changed only over the version it was read with, nights and totals
 // recomputed by every write; the stay's advance into the open register with the guest's credit raised
 // relatively; a stay moved to a free room with its lines, the old room reset as the sale posting does.
+// A reservation taken up carries its guest, dates and advance to the stay, where the room's sale
+// deducts the advance once.
 
 #include "orders/tables/itens_mesa.h"
 #include "platform/currency.h"
@@ -70,6 +72,22 @@ int Diarias(const QDate& entrada, const QDate& saida);
 bool GravarEstadia(QSqlDatabase db, const Estadia& lido, const Estadia& novo, Estadia* atual);
 // The totals again (after a line write of another window).
 Estadia RecalcularEstadia(QSqlDatabase db, int numero);
+
+// The stay taken up from the reservation holding the night, when the room has no guest yet: the
+// guest, the reservation's dates and its advance carried to the room in one transaction under the
+// room's lock. The advance leaves the guest's store credit (what is left of it) and becomes the
+// stay's advance, which the room's sale deducts; the reservation keeps its nights with no advance
+// left, so it is carried once. The room is occupied. False when nothing was taken up.
+bool OcuparReserva(QSqlDatabase db, int numero, const QDate& noite);
+
+// The registries the stay window reads.
+std::optional<QString> NomeCliente(QSqlDatabase db, int codigo);
+std::vector<std::pair<int, QString>> Recepcionistas(QSqlDatabase db);  // code, name by name
+struct ServicoHospedagem {
+    QString nome;
+    Currency valor, custo;
+};
+std::optional<ServicoHospedagem> LerServico(QSqlDatabase db, int codigo);
 
 // The lines of a room's consumption, entered as a table's items are.
 mesas::DestinoItens DestinoApartamento();

@@ -64,6 +64,8 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                 m.valores[p.forma == FormaAdiantamento::Dinheiro ? 0 : p.forma == FormaAdiantamento::Cartao ? 3 : 5] =
                     adiantamento;
                 m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
+                m.codigoCliente = p.cliente;
+                m.nomeCliente = p.nomeCliente.trimmed();
                 UFuncoesCaixa::LancarMovimento(db, m);
             }
         });

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 namespace orders::sqlv {
 
 using pgdireto::Valor;
@@ -26,5 +29,13 @@ inline qint64 I64(const Valor& v) { return v ? v->toLongLong() : 0; }
 inline Currency C(const Valor& v) { return v ? Currency::fromString(*v) : Currency(); }
 inline Decimal Dec(const Valor& v) { return v ? Decimal::fromString(*v) : Decimal(); }
 inline bool Lg(const Valor& v) { return v && (*v == QLatin1String("t") || *v == QLatin1String("true")); }
+
+// The (code, name) rows of a registry list, as a statement reading those two columns gives them.
+inline std::vector<std::pair<int, QString>> CodigosNomes(QSqlDatabase db, const QString& sql)
+{
+    std::vector<std::pair<int, QString>> out;
+    for (const auto& l : pgdireto::Executa(db, sql).linhas) out.emplace_back(I(l[0]), T(l[1]));
+    return out;
+}
 
 }  // namespace orders::sqlv

@@ -2,7 +2,6 @@
 
 #include "orders/ui/frm_produtos_agenda.h"
 #include "orders/ui/refresco_grade.h"
-#include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
@@ -112,6 +111,22 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
             }
             return d;
         };
+    if (!s_.perguntarNovoHorario)
+        s_.perguntarNovoHorario = [this](const agenda::LinhaAgenda& l) -> std::optional<std::pair<QDate, QTime>> {
+            bool ok = false;
+            const QString t = QInputDialog::getText(
+                this, QStringLiteral("Remarcar agendamento"),
+                QStringLiteral("Novo horário de %1 (dd/mm/aaaa hh:mm):").arg(l.nomeCliente), QLineEdit::Normal,
+                QStringLiteral("%1 %2").arg(l.data.toString(QStringLiteral("dd/MM/yyyy")), l.hora.toString(QStringLiteral("HH:mm"))),
+                &ok);
+            if (!ok) return std::nullopt;
+            const QDateTime d = QDateTime::fromString(t.simplified(), QStringLiteral("dd/MM/yyyy HH:mm"));
+            if (!d.isValid()) {
+                funcoes::Aviso(QStringLiteral("Horário inválido: digite a data e a hora como 31/12/2026 14:30."));
+                return std::nullopt;
+            }
+            return std::make_pair(d.date(), d.time());
+        };
     if (!s_.abrirCadastro)
         s_.abrirCadastro = [](const QString& classe, const QString& legenda) {
             shell::AbrirForm(classe, shell::vUserControl(), legenda, {}, true);
@@ -172,8 +187,7 @@ FrmAgenda::FrmAgenda(QSqlDatabase db, Servicos servicos, QWidget* parent)
     auto* lv = new QVBoxLayout(gv);
     cbfuncionario = new QComboBox(gv);
     cbfuncionario->setObjectName(QStringLiteral("cbfuncionario"));
-    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        cbfuncionario->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    for (const auto& [codigo, nome] : agenda::Vendedores(db_)) cbfuncionario->addItem(nome, codigo);
     lv->addWidget(cbfuncionario);
     esquerda->addWidget(gv);
     tiposServicos = new QPushButton(QStringLiteral("&Tipos serviços"), this);
@@ -291,12 +305,8 @@ void FrmAgenda::Carregar()
     grade->setRowCount(0);
     try {
         tipos_ = agenda::TiposDoDia(db_, data->selectedDate());
-        estudios_.clear();
-        for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM tab_studios_agenda ORDER BY nome")).linhas)
-            estudios_.emplace_back(l[0].value_or(QString()).toInt(), l[1].value_or(QString()));
-        status_.clear();
-        for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM tab_status_agenda ORDER BY codigo")).linhas)
-            status_.emplace_back(l[0].value_or(QString()).toInt(), l[1].value_or(QString()));
+        estudios_ = agenda::Estudios(db_);
+        status_ = agenda::StatusAgenda(db_);
     } catch (const std::exception& e) {
         funcoes::Aviso(QString::fromUtf8(e.what()));
     }
@@ -313,9 +323,7 @@ void FrmAgenda::Carregar()
         // a type blocked on this weekday still shows the name it was booked with
         QString tipo = nomeDe(tipos, l.codigoTipoServico);
         if (l.codigoTipoServico && tipo == QString::number(l.codigoTipoServico)) {
-            const auto n = pgdireto::Executa(db_, QStringLiteral("SELECT nome FROM tab_tipos_servicos_agenda WHERE codigo = $1::integer"),
-                                             {QString::number(l.codigoTipoServico)});
-            if (!n.vazio()) tipo = n.linhas[0][0].value_or(tipo);
+            if (const auto n = agenda::NomeTipoServico(db_, l.codigoTipoServico)) tipo = *n;
         }
         const QString c[CColunas] = {l.hora.toString(QStringLiteral("HH:mm")),
                                      l.codigoCliente ? QString::number(l.codigoCliente) : QString(),
@@ -358,7 +366,10 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
         case CCodigo:
             if (!ok)
                 funcoes::Aviso(QStringLiteral("Código de cliente inválido: digite só números."));
-            else if (!agenda::DefinirCliente(db_, codigo, n, s_.autor))
+            else if (n > 0 && linhas_[linha].nomeCliente == agenda::kBloqueado)
+                funcoes::Aviso(QStringLiteral("Este horário está bloqueado: desbloqueie-o antes de agendar."));
+            // the slot as this view showed it: one booked meanwhile elsewhere is refused, never overwritten
+            else if (!agenda::DefinirCliente(db_, codigo, n, s_.autor, linhas_[linha].codigoCliente))
                 funcoes::Aviso(QStringLiteral("Cliente não encontrado"));
             break;
         case CCodParceiro:
@@ -395,6 +406,8 @@ void FrmAgenda::celulaEditada(int linha, int coluna)
         }
         default: break;
         }
+    } catch (const agenda::EAgenda& e) {
+        funcoes::Aviso(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
@@ -419,10 +432,23 @@ void FrmAgenda::Bloquear(int linha)
 
 void FrmAgenda::Remarcar(int linha)
 {
-    if (const int c = CodigoDaLinha(linha)) {
-        agenda::MarcarRemarcado(db_, c, s_.autor);
-        Carregar();
+    const int c = CodigoDaLinha(linha);
+    if (!c) return;
+    const agenda::LinhaAgenda& l = linhas_[linha];
+    if (!l.codigoCliente || l.nomeCliente == agenda::kBloqueado) {
+        funcoes::Aviso(QStringLiteral("Este horário não tem agendamento para remarcar."));
+        return;
     }
+    const auto novo = s_.perguntarNovoHorario(l);
+    if (!novo) return;
+    try {
+        agenda::Remarcar(db_, c, novo->first, novo->second, s_.intervalo, s_.repeticoes, s_.autor);
+    } catch (const agenda::EAgenda& e) {
+        funcoes::Aviso(QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    Carregar();
 }
 
 void FrmAgenda::Repetir(int linha)

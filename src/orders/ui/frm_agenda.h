@@ -1,7 +1,8 @@
 #pragma once
 // "Agenda de Compromissos": one seller's day of slots (made on first opening, under the day's lock),
 // the customer and partner by code, phone, note and status typed in the grid, each change with its
-// audit copy; the grid's menu blocks a slot, marks it rescheduled, repeats it weekly up to a date
+// audit copy (a slot booked meanwhile by another station refused, the view read again); the grid's
+// menu blocks a slot, moves an appointment to the new slot asked, repeats it weekly up to a date
 // (asking before replacing another appointment) and shows the row's log. Rows painted by the block
 // mark, the status and the studio. Esc closes (the caller refreshes the day's reminder).
 
@@ -32,6 +33,8 @@ public:
         agenda::Autor autor;
         // The repetition's final date; nullopt when cancelled.
         std::function<std::optional<QDate>()> perguntarAte;
+        // The rebooking's new date and time; nullopt when cancelled.
+        std::function<std::optional<std::pair<QDate, QTime>>(const agenda::LinhaAgenda&)> perguntarNovoHorario;
         // Shows the row's log (a window of its own by default).
         std::function<void(const std::vector<agenda::LinhaLog>&)> mostrarLog;
         // Opens a registry form modally (the service types' and studios' lists).

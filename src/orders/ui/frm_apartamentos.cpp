@@ -1,12 +1,13 @@
 #include "orders/ui/frm_apartamentos.h"
 
+#include "orders/hotel/reservas.h"
+
 #include "orders/ui/frm_reservas.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
 
 #include "cash/funcoes_caixa.h"
 #include "orders/comum/origem_venda.h"
-#include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -35,13 +37,11 @@ namespace {
 
 QIcon IconeQuarto(int status)
 {
-    static const QColor cores[] = {QColor(0x3C, 0xA0, 0x3C), QColor(0xC8, 0x32, 0x32), QColor(0x32, 0x64, 0xC8),
-                                   QColor(0x96, 0x96, 0x96)};
     QPixmap p(96, 96);
     p.fill(Qt::transparent);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    g.setBrush(cores[std::clamp(status, 0, 3)]);
+    g.setBrush(CorEstadoQuarto(status));
     g.setPen(Qt::NoPen);
     g.drawRoundedRect(QRectF(8, 8, 80, 80), 12, 12);
     g.setPen(Qt::white);
@@ -55,14 +55,17 @@ QIcon IconeQuarto(int status)
 
 enum ColunaEstadia { eCodigo, eProduto, eUn, eValorUn, eQtd, eValorTotal, eColunas };
 
-std::optional<QString> Campo(QSqlDatabase db, const QString& sql, int codigo, int coluna = 0)
-{
-    const auto r = pgdireto::Executa(db, sql, {QString::number(codigo)});
-    if (r.linhas.empty()) return std::nullopt;
-    return r.linhas[0][coluna].value_or(QString());
-}
-
 }  // namespace
+
+QColor CorEstadoQuarto(int status)
+{
+    switch (status) {
+    case hotel::kOcupada: return QColor(0xC8, 0x32, 0x32);
+    case hotel::kReservado: return QColor(0x80, 0x30, 0xA0);
+    case hotel::kLimpando: return QColor(0x96, 0x96, 0x96);
+    default: return QColor(0x3C, 0xA0, 0x3C);
+    }
+}
 
 // ---- the map ----
 
@@ -211,8 +214,7 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     recepcionista = new QComboBox(this);
     recepcionista->setObjectName(QStringLiteral("codigo_vendedor"));
     recepcionista->addItem(QString(), 0);
-    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        recepcionista->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    for (const auto& [codigo, nome] : hotel::Recepcionistas(db_)) recepcionista->addItem(nome, codigo);
     form->addRow(QStringLiteral("Recepcionista"), recepcionista);
     entrada = new QDateEdit(this);
     entrada->setObjectName(QStringLiteral("data_entrada"));
@@ -284,16 +286,17 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         bool ok = true;
         const int c = t.isEmpty() ? 0 : t.toInt(&ok);
         if (mostrando_ || c == e_.codigoCliente) return;
-        const auto nome = ok && c ? Campo(db_, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), c)
-                                  : std::nullopt;
+        const auto nome = ok ? hotel::NomeCliente(db_, c) : std::nullopt;
         if (c && !nome) {
-            funcoes::Aviso(QStringLiteral("Cliente não encontrado"));
+            funcoes::Aviso(QStringLiteral("Hospede não encontrado!"));
             mostrar();
             return;
         }
+        // a guest typed into a free or reserved room is its check-in: every station sees it occupied
         gravar([&](hotel::Estadia& x) {
             x.codigoCliente = c;
             x.nomeCliente = nome.value_or(QString());
+            if (c && x.status != hotel::kOcupada) x.status = hotel::kOcupada;
         });
     });
     connect(recepcionista, &QComboBox::activated, this, [this] {
@@ -323,21 +326,17 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
         bool ok = true;
         const int c = t.isEmpty() ? 0 : t.toInt(&ok);
         if (mostrando_ || c == e_.codigoServico) return;
-        const auto r = ok && c ? pgdireto::Executa(db_,
-                                                   QStringLiteral("SELECT nome, COALESCE(valor, 0), COALESCE(custo, 0) FROM "
-                                                                  "servicos WHERE codigo = $1::integer"),
-                                                   {QString::number(c)})
-                               : pgdireto::Resultado{};
-        if (c && r.linhas.empty()) {
-            funcoes::Aviso(QStringLiteral("Serviço não encontrado"));
+        const auto sv = ok ? hotel::LerServico(db_, c) : std::nullopt;
+        if (c && !sv) {
+            funcoes::Aviso(QStringLiteral("Código de Servico não encontrado"));
             mostrar();
             return;
         }
         gravar([&](hotel::Estadia& x) {
             x.codigoServico = c;
-            x.nomeServico = c ? r.linhas[0][0].value_or(QString()) : QString();
-            x.valorServico = c ? Currency::parse(r.linhas[0][1].value_or(QStringLiteral("0"))) : Currency();
-            x.custoServico = c ? Currency::parse(r.linhas[0][2].value_or(QStringLiteral("0"))) : Currency();
+            x.nomeServico = sv ? sv->nome : QString();
+            x.valorServico = sv ? sv->valor : Currency();
+            x.custoServico = sv ? sv->custo : Currency();
         });
     });
     connect(valorServico, &QLineEdit::editingFinished, this, [this] {
@@ -360,8 +359,26 @@ FrmEstadia::FrmEstadia(QSqlDatabase db, int numero, Servicos servicos, QWidget* 
     mesas::ServicosItens si;
     si.liberarGerente = [] { return false; };
     itens_ = std::make_unique<mesas::ItensMesa>(db_, numero_, hotel::DestinoApartamento(), si);
-    const auto lido = hotel::LerEstadia(db_, numero_);
+    // Alt+P is the window's, never a letter typed into the field that has the focus
+    auto* pagto = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_P), this);
+    connect(pagto, &QShortcut::activated, this, &FrmEstadia::Pagamento);
+    auto lido = hotel::LerEstadia(db_, numero_);
     if (!lido) throw hotel::EHotel(QStringLiteral("Apartamento %1 não cadastrado.").arg(numero_));
+    // a guest arriving for a reservation: asked first, then its guest, dates and advance become the
+    // stay's (the room looked at is not checked in by opening it)
+    if (lido->codigoCliente == 0) {
+        try {
+            const auto r = hotel::ReservaDaNoite(db_, numero_, s_.hoje());
+            if (r && r->cliente > 0 &&
+                funcoes::Pergunta(QStringLiteral("Fazer o check-in da reserva de %1 (%2 a %3)?")
+                                      .arg(r->nomeCliente, r->de.toString(QStringLiteral("dd/MM/yyyy")),
+                                           r->ate.toString(QStringLiteral("dd/MM/yyyy")))) &&
+                hotel::OcuparReserva(db_, numero_, s_.hoje()))
+                lido = hotel::LerEstadia(db_, numero_);
+        } catch (const std::exception& x) {
+            funcoes::Aviso(QString::fromUtf8(x.what()));
+        }
+    }
     e_ = *lido;
     mostrar();
     mostrarItens();
@@ -533,6 +550,13 @@ void FrmEstadia::Pagamento()
         funcoes::Aviso(regra.permitido ? QStringLiteral("Informe o recepcionista para continuar!") : regra.mensagem);
         return;
     }
+    if (e_.total <= Currency()) {
+        funcoes::Aviso(QStringLiteral("Adicione produtos para continuar !"));
+        return;
+    }
+    // The window closes into the sale as Esc would close it: the room is stored occupied first, or
+    // the sale finds it free and refuses it.
+    if (e_.status != regra.status && !gravar([&](hotel::Estadia& x) { x.status = regra.status; })) return;
     pagar_ = true;
     accept();
 }
@@ -544,7 +568,6 @@ void FrmEstadia::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_F6 && (grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget())))
         return PesquisarProduto();
     if (e->key() == Qt::Key_F8) return Transferir();
-    if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_P) return Pagamento();
     QDialog::keyPressEvent(e);
 }
 

@@ -4,11 +4,14 @@
 // stay window: guest, receptionist, check-in and check-out, the lodging service and its daily rate,
 // notes, each written over the version it was read with (nights and totals recomputed); the
 // consumption typed by code in the grid (F2, F3); the advance; Alt+P hands the room to payment; Esc
-// closes by the stay's closing rule.
+// closes by the stay's closing rule. A guest typed checks the room in at once; a room with no guest
+// and a reservation for today takes it up when the desk says so (guest, dates, advance); Alt+P
+// stores the room occupied before the sale opens.
 
 #include "orders/hotel/apartamentos.h"
 #include "orders/tables/itens_mesa.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -29,6 +32,9 @@ class QTimer;
 class QToolButton;
 
 namespace orders::ui {
+
+// A room state's colour, one for the map's pictures and the reservations calendar alike.
+QColor CorEstadoQuarto(int status);
 
 class RefrescoAdiado;
 

@@ -4,7 +4,6 @@
 #include "orders/comum/origem_venda.h"
 #include "orders/ui/frm_apartamentos.h"
 #include "orders/ui/grade_rascunho.h"
-#include "platform/pg/pgdireto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -30,14 +29,15 @@ namespace orders::ui {
 
 namespace {
 
+// the map's colours, so a reserved room reads the same on the board and in the legend
 QColor CorPintura(hotel::Pintura p)
 {
     switch (p) {
-    case hotel::Pintura::Ocupado: return QColor(0xC8, 0x32, 0x32);
-    case hotel::Pintura::Reservado: return QColor(0x80, 0x30, 0xA0);
+    case hotel::Pintura::Ocupado: return CorEstadoQuarto(hotel::kOcupada);
+    case hotel::Pintura::Reservado: return CorEstadoQuarto(hotel::kReservado);
     case hotel::Pintura::Livre: break;
     }
-    return QColor(0x3C, 0xA0, 0x3C);
+    return CorEstadoQuarto(hotel::kLivre);
 }
 
 QString NomePintura(hotel::Pintura p)
@@ -176,18 +176,13 @@ FrmReservaApartamento::FrmReservaApartamento(QSqlDatabase db, const hotel::Quart
         confirmar->hide();
     } else if (quarto.status == hotel::kOcupada && quarto.entrada.isValid() && quarto.saida.isValid() &&
                noite >= quarto.entrada && noite <= quarto.saida) {
-        const auto r = pgdireto::Executa(db_,
-                                         QStringLiteral("SELECT COALESCE(codigo_cliente, 0), COALESCE(nome_cliente, ''), "
-                                                        "COALESCE(credito_cliente, 0) FROM apartamentos1 WHERE numero = "
-                                                        "$1::integer"),
-                                         {QString::number(numero_)});
+        const auto estadia = hotel::LerEstadia(db_, numero_);
         de->setDate(quarto.entrada);
         ate->setDate(quarto.saida);
-        if (!r.vazio()) {
-            const int c = r.linhas[0][0].value_or(QStringLiteral("0")).toInt();
-            codigoCliente->setText(c ? QString::number(c) : QString());
-            nomeCliente->setText(r.linhas[0][1].value_or(QString()));
-            adiantamento->setText(Currency::parse(r.linhas[0][2].value_or(QStringLiteral("0"))).toStringBR());
+        if (estadia) {
+            codigoCliente->setText(estadia->codigoCliente ? QString::number(estadia->codigoCliente) : QString());
+            nomeCliente->setText(estadia->nomeCliente);
+            adiantamento->setText(estadia->credito.toStringBR());
         }
         for (QWidget* w : std::initializer_list<QWidget*>{de, ate, confirmar, codigoCliente, adiantamento})
             w->setEnabled(false);
@@ -207,18 +202,15 @@ bool FrmReservaApartamento::clienteDigitado()
     }
     bool ok = false;
     const int c = t.toInt(&ok);
-    const auto r = ok && c > 0 ? pgdireto::Executa(db_,
-                                                   QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"),
-                                                   {QString::number(c)})
-                               : pgdireto::Resultado{};
-    if (r.vazio()) {
+    const auto nome = ok ? hotel::NomeCliente(db_, c) : std::nullopt;
+    if (!nome) {
         nomeCliente->clear();
         funcoes::Aviso(QStringLiteral("Código não encontrado!"));
         codigoCliente->setFocus();
         codigoCliente->selectAll();
         return false;
     }
-    nomeCliente->setText(r.linhas[0][0].value_or(QString()).trimmed());
+    nomeCliente->setText(*nome);
     return true;
 }
 

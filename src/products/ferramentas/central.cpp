@@ -51,6 +51,43 @@ void GravarSenhaCentral(const QString& senha)
     platform::Settings::setValue(kGrupoCentral, QStringLiteral("Senha"), platform::Segredos::proteger(senha));
 }
 
+QString MotivoFalhaConexao(const QString& erro)
+{
+    const QString e = erro.toLower();
+    const auto tem = [&](const char* t) { return e.contains(QLatin1String(t)); };
+    if (tem("connection refused"))
+        return QStringLiteral("o servidor recusou a conexão: não há banco de dados atendendo nesse endereço e porta "
+                              "(confira a porta e se o serviço do servidor está ativo)");
+    if (tem("timeout expired") || tem("timed out"))
+        return QStringLiteral("o servidor não respondeu a tempo (confira o endereço, a rede e o firewall)");
+    if (tem("could not translate host name") || tem("name or service not known") || tem("nodename nor servname"))
+        return QStringLiteral("o endereço do servidor não foi encontrado (confira o nome do servidor)");
+    if (tem("no route to host") || tem("network is unreachable"))
+        return QStringLiteral("não há caminho de rede até o servidor (confira a rede e o endereço)");
+    if (tem("password authentication failed") || tem("authentication failed"))
+        return QStringLiteral("o servidor recusou o usuário ou a senha");
+    if (tem("no password supplied") || tem("password is required"))
+        return QStringLiteral("o servidor exige uma senha e nenhuma foi informada");
+    if (tem("no pg_hba.conf entry"))
+        return QStringLiteral("o servidor não aceita conexões desta máquina com esse usuário (pg_hba.conf do servidor)");
+    if (tem("database") && tem("does not exist")) return QStringLiteral("o banco de dados informado não existe no servidor");
+    if (tem("role") && tem("does not exist")) return QStringLiteral("o usuário informado não existe no servidor");
+    if (tem("too many connections") || tem("remaining connection slots"))
+        return QStringLiteral("o servidor atingiu o limite de conexões; tente de novo em instantes");
+    if (tem("ssl")) return QStringLiteral("a conexão segura (SSL) com o servidor falhou: ") + erro.trimmed();
+    return QStringLiteral("o servidor respondeu: ") + erro.simplified();
+}
+
+QString FalhaConexaoCentral(const ConfiguracaoCentral& cfg, const QString& erro)
+{
+    return kSemConexaoCentral + u'\r' +
+           QStringLiteral("Servidor %1, porta %2, usuário \"%3\", banco \"%4\".")
+               .arg(cfg.host.trimmed())
+               .arg(cfg.porta)
+               .arg(cfg.usuario, cfg.banco) +
+           u'\r' + QStringLiteral("Motivo: ") + MotivoFalhaConexao(erro) + u'.';
+}
+
 QSqlDatabase AbrirConexaoCentral(const ConfiguracaoCentral& cfg, const QString& nomeConexao)
 {
     if (QSqlDatabase::contains(nomeConexao)) QSqlDatabase::removeDatabase(nomeConexao);
@@ -64,9 +101,11 @@ QSqlDatabase AbrirConexaoCentral(const ConfiguracaoCentral& cfg, const QString& 
                                       QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
     const QString ssl = modos.contains(cfg.sslmode) ? cfg.sslmode : QStringLiteral("prefer");
     r.setConnectOptions(QStringLiteral("connect_timeout=10;sslmode=") + ssl);
-    if (cfg.host.trimmed().isEmpty() || !r.open()) throw ECentral(kSemConexaoCentral);
+    if (cfg.host.trimmed().isEmpty())
+        throw ECentral(kSemConexaoCentral + u'\r' + QStringLiteral("Informe o endereço do servidor central."));
+    if (!r.open()) throw ECentral(FalhaConexaoCentral(cfg, r.lastError().databaseText() + u' ' + r.lastError().driverText()));
     QSqlQuery q(r);
-    if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"))) throw ECentral(kSemConexaoCentral);
+    if (!q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"))) throw ECentral(FalhaConexaoCentral(cfg, q.lastError().text()));
     return r;
 }
 

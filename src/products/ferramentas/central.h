@@ -43,8 +43,13 @@ ConfiguracaoCentral LerConfiguracaoCentral(QSqlDatabase db, int estacao, int loj
 // Stores the password protected.
 void GravarSenhaCentral(const QString& senha);
 
+// Why a connection to the central server failed, in Portuguese: the common refusals of the server
+// and the network by their text; any other with the server's own words.
+QString MotivoFalhaConexao(const QString& erro);
+// The failure as the desk reads it: the server, port, user and database tried and the reason.
+QString FalhaConexaoCentral(const ConfiguracaoCentral& cfg, const QString& erro);
 // Opens the second connection (UTF-8); ECentral with "Impossivel Conectar ao Servidor remoto! tente
-// novamente mais tarde!" when it cannot.
+// novamente mais tarde!" and FalhaConexaoCentral's lines when it cannot.
 QSqlDatabase AbrirConexaoCentral(const ConfiguracaoCentral& cfg, const QString& nomeConexao);
 
 // Only the machine that holds the store's database downloads: its host is empty, a local name or a

@@ -883,6 +883,9 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     else pag.Retornar();
     if (pag.continuarVenda) return res;
 
+    // The register as the database holds it at this moment: one opened since the program started
+    // (the room's sale opens with no register check) is the one the sale goes to.
+    UFuncoesCaixa::StatusCaixaOk(false, false, venda.Banco());
     UFuncoesVendas::PedidoLancamento pedido;
     pedido.estacao = venda.Estacao();
     pedido.numeroCaixa = UFuncoesCaixa::vNumeroCaixa;
@@ -946,6 +949,14 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     }
     venda.IniciarVenda(false);
     return res;
+}
+
+QString TextoVendaLancada(const ResultadoPagamento& r)
+{
+    QString t = QStringLiteral("Venda nº %1 lançada com sucesso.").arg(r.numero);
+    const QString m = r.mensagem.simplified();
+    if (!m.isEmpty() && m != QLatin1String("Venda lançada com sucesso!")) t += QLatin1Char(' ') + m;
+    return t;
 }
 
 }  // namespace PagamentoVenda

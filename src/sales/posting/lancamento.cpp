@@ -301,8 +301,10 @@ void LiberarOrigemMesa(QSqlDatabase db, const PedidoLancamento& pedido, const Ca
                 "numero), d2 AS (DELETE FROM apartamentos2 WHERE numero_apartamento = $1::integer AND (pk <= "
                 "$3::integer OR NOT (SELECT resta FROM f)) AND EXISTS (SELECT 1 FROM a)), r AS (DELETE FROM reservas "
                 "WHERE numero_apartamento = $1::integer AND codigo_cliente = $2::integer AND data_entrada BETWEEN "
-                "CURRENT_DATE - 10 AND CURRENT_DATE AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
-            {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa)});
+                "$4::date - 10 AND $4::date AND EXISTS (SELECT 1 FROM a)) SELECT numero FROM a"),
+            // the business day, as every date of the posting (a reopened cash day included)
+            {m, N(cab.cliente), pedido.ultimoItemMesa < 0 ? todas : N(pedido.ultimoItemMesa),
+             RelogioNegocio::Hoje().toString(Qt::ISODate)});
         if (r.vazio())
             throw EVenda(QStringLiteral("O apartamento nº %1 não está ocupado: já foi fechado em outra venda.").arg(m));
         return;

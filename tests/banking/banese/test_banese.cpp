@@ -178,7 +178,7 @@ TEST(BaneseRemessa, Cnab240ByPosition)
     EXPECT_EQ(Pos(l[1], 1, 17), "04700011R01  060 ");
     EXPECT_EQ(Pos(l[1], 74, 30), QString::fromUtf8("Padaria São João Ltda").rightJustified(30));
     for (int i = 0; i < 15; ++i)
-        EXPECT_EQ(Pos(l[2 + i], 1, 17), QStringLiteral("04700013") + QString::number(i / 3 + 1).rightJustified(5, u'0') +
+        EXPECT_EQ(Pos(l[2 + i], 1, 17), QStringLiteral("04700013") + QString::number(i + 1).rightJustified(5, u'0') +
                                             QStringLiteral("PQR").mid(i % 3, 1) + QStringLiteral(" 01")) << i;
     const QString &pa = l[2];
     EXPECT_EQ(Pos(pa, 18, 45), QStringLiteral("0000100000123456789 ") + QStringLiteral("00000000000000000001") + QStringLiteral("11122"));

@@ -42,6 +42,19 @@ TEST(BicBoleto, FixtureAndDigits)
         t.setNossoNumero(QString::fromLatin1(c.nn));
         EXPECT_EQ(bic.CalcularDigitoVerificadorArquivo(t), c.digito) << c.nn;
     }
+    // The free field takes its 25 positions: a shorter code is zero-filled, a longer one refused
+    // naming Bic (not the Bradesco of its slip).
+    x.b.Cedente().CodigoCedente = QStringLiteral("45");
+    t.setNossoNumero(QStringLiteral("42"));
+    EXPECT_EQ(x.b.Banco().MontarCodigoBarras(t).mid(19), QStringLiteral("1234") + QStringLiteral("09") + QStringLiteral("12045000042") +
+                                                             QStringLiteral("0012345") + u'0');
+    x.b.Cedente().CodigoCedente = QStringLiteral("987654");
+    try {
+        x.b.Banco().MontarCodigoBarras(t);
+        ADD_FAILURE() << "a code of six digits";
+    } catch (const Exception &e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("não cabe nas 3 posições numéricas do boleto do banco Bic"))) << e.Message();
+    }
 }
 
 TEST(BicRemessa, Cnab400ByPosition)

@@ -78,7 +78,8 @@ TEST(FibraRetorno, Cnab400FixtureAndRefusals)
     const TListadeBoletos &l = x.b.ListadeBoletos();
     ASSERT_EQ(l.Count(), 4);
     EXPECT_EQ(l[0]->SeuNumero.trimmed(), "SEU-1");
-    EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado);
+    EXPECT_EQ(l[0]->OcorrenciaOriginal.Tipo, toRetornoRegistroConfirmado) << "the bank's 01";
+    EXPECT_EQ(l[0]->OcorrenciaOriginal.Descricao(), "02-Entrada Confirmada");
     EXPECT_EQ(l[0]->Carteira(), QString()) << "the file's carteira is read only with the file's beneficiary";
     EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado) << "the code at 109-110 when 90-91 are blank";
     EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50"));
@@ -92,13 +93,37 @@ TEST(FibraRetorno, Cnab400FixtureAndRefusals)
     EXPECT_EQ(l[3]->OcorrenciaOriginal.Tipo, toRetornoOutrasOcorrencias);
     ConferirRecusas<FibraX>({
         {"outro banco", Trocar(retornoFibra(), 0, 77, "341"), "Arquivo de retorno de banco diferente do Cedente"},
-        {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999"), "Convênio: 99999 do arquivo não correspondem aos dados do Cedente!"},
+        {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999               "),
+         "Convênio: 99999 do arquivo não correspondem aos dados do Cedente (convênio 12345)!"},
+        {"outra agência", Trocar(retornoFibra(), 1, 18, "0002"),
+         "Agência 0002 / conta 0000000000123456 do arquivo não correspondem à agência 0001 / conta 123456-7 do Cedente!"},
+        {"outra conta", Trocar(retornoFibra(), 1, 22, "0000000000654321"), "conta 0000000000654321 do arquivo"},
         {"outro CNPJ", Trocar(retornoFibra(), 1, 4, "11222333000262"), "do arquivo não corresponde aos dados do Cedente"},
     });
     ConferirCedenteTomado<FibraX>(retornoFibra(), {
-        {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999"), "99999"},
+        {"outro convênio", Trocar(retornoFibra(), 0, 27, "99999               "), "99999"},
         {"outro CNPJ", Trocar(retornoFibra(), 1, 4, "11222333000262"), "CNPJ/CPF 11.222.333/0002-62"},
     });
+}
+
+// The bank's header states no beneficiary code (zeros): the file is the account's by bank, CNPJ,
+// agency and account, whether the account has a code or not; a code the header does state must be
+// the account's.
+TEST(FibraRetorno, HeaderOfZerosMatchedByAgencyAndAccount)
+{
+    for (const char *codigo : {"12345", ""}) {
+        FibraX x;
+        x.b.Cedente().CodigoCedente = QString::fromLatin1(codigo);
+        EXPECT_EQ(LerRetornoDe(x.b, retornoFibra()), QString()) << codigo;
+        EXPECT_EQ(x.b.ListadeBoletos().Count(), 4) << codigo;
+    }
+    FibraX comDigito;
+    EXPECT_EQ(LerRetornoDe(comDigito.b, Trocar(retornoFibra(), 1, 22, "0000000001234567")), QString())
+        << "the account followed by its digit";
+    FibraX semCodigo;
+    semCodigo.b.Cedente().CodigoCedente.clear();
+    EXPECT_TRUE(LerRetornoDe(semCodigo.b, Trocar(retornoFibra(), 0, 27, "12345               "))
+                    .contains(QString::fromUtf8("Convênio: 12345 do arquivo não correspondem aos dados do Cedente (sem convênio)!")));
 }
 
 TEST(FibraCodigos, MembersByTheCodesTheReaderMaps)

@@ -25,7 +25,8 @@ linhas = [
           (109, '00042'), (395, '000001')),
     detalhe('02', '0000000001', '1'),
     linha((1, '7'), (395, '000003')),
-    detalhe('06', '0000000002', '2', '0000000010000', '0000000000150', credito='150524'),
+    # paid late: the bank's paid field holds face plus interest, and the interest is repeated at 267
+    detalhe('06', '0000000002', '2', '0000000010150', '0000000000150', credito='150524'),
     detalhe('03', '0000000003', '3', motivos='1400  3800'),
     detalhe('77', '0000000004', '4'),
     linha((1, '9'), (395, '000007')),

@@ -123,7 +123,9 @@ TEST(PineRetorno, Cnab400FixtureAndRefusals)
     EXPECT_EQ(l[0]->SeuNumero.trimmed(), "SEU-1");
     EXPECT_EQ(l[0]->Vencimento(), Data(2024, 5, 10));
     EXPECT_EQ(l[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
-    EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50")) << "paid and interest";
+    EXPECT_EQ(l[1]->ValorRecebido, Valor("101.50")) << "the paid field, which holds the interest";
+    EXPECT_EQ(l[1]->ValorPago, Valor("101.50"));
+    EXPECT_EQ(l[1]->ValorMoraJuros, Valor("1.50")) << "apart, never added again";
     EXPECT_EQ(l[1]->DataCredito, Data(2024, 5, 15));
     EXPECT_EQ(l[2]->OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(l[2]->MotivoRejeicaoComando, QStringList({"14", "38"}));

@@ -201,3 +201,35 @@ TEST(BoletoFCBase, LinkLogoTitleAndCopies)
 }
 
 }  // namespace
+
+namespace {
+
+// The beneficiary's address line of the parts it has, each empty one left out with its separator.
+TEST(BoletoFCBase, BeneficiaryAddressOfThePartsItHas)
+{
+    RIDOzBoleto b;
+    const struct {
+        const char *logradouro, *numero, *complemento, *bairro, *cidade, *uf, *cep, *telefone, *linha;
+    } casos[] = {
+        {"Rua A", "10", "ap 3", "Centro", "São Paulo", "SP", "01310-100", "1133334444",
+         "Rua A,10 ap 3 Centro, São Paulo/SP 01310-100 Fone: 1133334444"},
+        {"Rua A", "10", "", "Centro", "São Paulo", "SP", "01310-100", "", "Rua A,10 Centro, São Paulo/SP 01310-100"},
+        {"", "", "", "", "Curitiba", "", "", "", "Curitiba"},
+        {"", "", "", "", "", "", "", "4133334444", "Fone: 4133334444"},
+        {"", "", "", "", "", "", "", "", ""},
+    };
+    for (const auto &k : casos) {
+        RIDOzCedente c(&b);
+        c.Logradouro = QString::fromUtf8(k.logradouro);
+        c.NumeroRes = QString::fromUtf8(k.numero);
+        c.Complemento = QString::fromUtf8(k.complemento);
+        c.Bairro = QString::fromUtf8(k.bairro);
+        c.Cidade = QString::fromUtf8(k.cidade);
+        c.UF = QString::fromUtf8(k.uf);
+        c.CEP = QString::fromUtf8(k.cep);
+        c.Telefone = QString::fromUtf8(k.telefone);
+        EXPECT_EQ(ConteudoBoleto::EnderecoCedente(c), QString::fromUtf8(k.linha));
+    }
+}
+
+}  // namespace

@@ -39,6 +39,8 @@ TEST(ProgramaImpressao, EveryLayoutAndFilter)
         const QString texto = TextoPdf(pdf);
         EXPECT_TRUE(texto.contains(QStringLiteral("Maria Souza"))) << layout.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("NF-14"))) << layout.toStdString();
+        // the table's beneficiary has no address: none of its separators is printed
+        EXPECT_FALSE(texto.contains(QStringLiteral(", ,")) || texto.contains(QStringLiteral("Fone:"))) << layout.toStdString();
     }
     const QString html = dir.filePath(QStringLiteral("html"));
     ExecucaoPrograma r = imprimirPrograma({tabelaPrograma(), html, QStringLiteral("--filtro"), QStringLiteral("html"), QStringLiteral("--indice"),
@@ -50,6 +52,7 @@ TEST(ProgramaImpressao, EveryLayoutAndFilter)
     EXPECT_EQ(h.count(QStringLiteral("class=\"p\"")), 1);
     EXPECT_TRUE(h.contains(QStringLiteral("NF-12")));
     EXPECT_FALSE(h.contains(QStringLiteral("NF-13")));
+    EXPECT_FALSE(h.contains(QStringLiteral(", ,")) || h.contains(QStringLiteral("Fone:")));
     const QString jpg = dir.filePath(QStringLiteral("jpg"));
     r = imprimirPrograma({tabelaPrograma(), jpg, QStringLiteral("--filtro"), QStringLiteral("jpg"), QStringLiteral("--layout"),
                           QStringLiteral("lCarneA5")});

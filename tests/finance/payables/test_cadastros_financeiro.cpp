@@ -234,3 +234,46 @@ TEST_F(CadastrosFinanceiroTeste, ContaTravadaAntesDoLancamento)
     ASSERT_TRUE(outra.transaction());
     EXPECT_TRUE(contaLivre());
 }
+
+// An account whose bank's slip could never be printed is not saved: the window asks for the field
+// the slip needs (Itaú's and BRB's account digit, a Bic code of at most three digits), naming the
+// bank, with the focus on it; the account saves once it is given.
+TEST_F(CadastrosFinanceiroTeste, ContaSemOQueOBoletoDoBancoPedeNaoEGravada)
+{
+    const struct {
+        const char *banco, *agencia, *conta, *digito, *codigo, *campo, *mensagem, *correcao;
+    } casos[] = {
+        {"ITAU", "0057", "12345", "", "", "digito_conta", "o boleto do banco BANCO ITAU SA leva o dígito da conta", "7"},
+        {"BRB", "001", "12345", " ", "", "digito_conta", "o boleto do banco BRB leva o dígito da conta", "1"},
+        {"BIC BANCO", "1234", "12345", "6", "987654", "codigo_cedente", "o código do beneficiário \"987654\" não cabe nas 3 posições numéricas do boleto do banco Bic", "345"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.banco);
+        ControladorRegistro c(CadastroContas(), conexaoCadFin());
+        c.Abrir();
+        ASSERT_TRUE(c.Incluir());
+        c.SetValor(QStringLiteral("nome_conta"), QStringLiteral("CONTA ") + QString::fromLatin1(k.banco));
+        c.SetValor(QStringLiteral("nome_banco"), QString::fromLatin1(k.banco));
+        c.SetValor(QStringLiteral("numero_agencia"), QString::fromLatin1(k.agencia));
+        c.SetValor(QStringLiteral("n_conta"), QString::fromLatin1(k.conta));
+        c.SetValor(QStringLiteral("digito_conta"), QString::fromLatin1(k.digito));
+        c.SetValor(QStringLiteral("codigo_cedente"), QString::fromLatin1(k.codigo));
+        EXPECT_FALSE(c.Salvar());
+        EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8(k.mensagem))) << caixas.last().text.toStdString();
+        EXPECT_EQ(c.FocoPedido(), QLatin1String(k.campo));
+        const QString onde = QStringLiteral("SELECT count(*) FROM contas WHERE nome_banco = '%1'").arg(QLatin1String(k.banco));
+        EXPECT_EQ(textoCadFin(onde), QStringLiteral("0"));
+        c.SetValor(QLatin1String(k.campo), QString::fromLatin1(k.correcao));
+        ASSERT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+        EXPECT_EQ(textoCadFin(QStringLiteral("SELECT trim(digito_conta) || '|' || COALESCE(codigo_cedente, '') FROM contas WHERE "
+                                             "nome_banco = '%1'").arg(QLatin1String(k.banco))),
+                  QString::fromLatin1(k.campo) == QLatin1String("digito_conta") ? QString::fromLatin1(k.correcao) + u'|' + QLatin1String(k.codigo)
+                                                                                : QString::fromLatin1(k.digito) + u'|' + QLatin1String(k.correcao));
+    }
+    // a bank whose slip needs neither, or no bank at all, saves as typed
+    ControladorRegistro c(CadastroContas(), conexaoCadFin());
+    c.Abrir();
+    ASSERT_TRUE(c.Incluir());
+    c.SetValor(QStringLiteral("nome_conta"), QStringLiteral("CAIXA INTERNO"));
+    ASSERT_TRUE(c.Salvar()) << caixas.last().text.toStdString();
+}

@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/cp1252.h"
 #include "shell/funcoes_sql.h"
+#include "support/leitura_pdf.h"
 #include "support/testdb.h"
 #include "support/valores.h"
 
@@ -194,7 +195,6 @@ struct CasoRb {
     bool semTarifa = false;   // the bank's return carries no tariff
     int tarifaLen = 13;       // CNAB 400: the tariff's width
     int cnabRetorno = 0;      // the return's layout when the bank answers in another one; 0: the remittance's
-    bool pagoSemJuros = false;  // CNAB 400: the paid field holds the amount before the interest beside it
     // CNAB 240: the face value in segment T, interest, discount, amount paid and net credit in
     // segment U (0: the layout has no such field)
     int faceT = 82, jurosU = 18, descontoU = 33, pagoU = 78, liquidoU = 93;
@@ -219,7 +219,7 @@ QStringList tituloRb(const CasoRb& k, const QStringList& arquivo, const QString&
         porRb(l, k.facePos, centavosRb(p.face, 13));
         if (!k.semTarifa) porRb(l, k.tarifaPos ? k.tarifaPos : 176, centavosRb(p.tarifa, k.tarifaLen));
         if (k.descontoPos) porRb(l, k.descontoPos, centavosRb(p.desconto, 13));
-        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : k.pagoSemJuros ? p.pago - p.juros : p.pago, 13));
+        porRb(l, k.pagoPos, centavosRb(k.pagoLiquido ? p.pago - p.tarifa : p.pago, 13));
         if (k.jurosPos) porRb(l, k.jurosPos, centavosRb(p.juros, 13));
         if (!p.ocorrencia.isEmpty()) porRb(l, k.ocorrenciaPos, p.ocorrencia);
         return {l};
@@ -276,7 +276,7 @@ const std::vector<CasoRb>& casosRb()
          63, 1, 254, true},
         {"Bradesco 400", 400, "CNAB400BRADESCO.RET",
          {"BRADESCO", "1467", "0", "19669", "P", "", "4540691", "12.095.870/0001-70"}, "09", 71, 11, 71, 1, 254, false, {}, "06"},
-        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "", "", "", "11.222.333/0001-81"}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
+        {"BRB 400", 400, "CNAB400BANCOBRASILIA.RET", {"BRB", "0000", "1", "0", "1", "", "", "11.222.333/0001-81"}, "1", 210, 12, 71, 1, 258, false, {}, nullptr, 180, "01", 157, 245, 206},
         {"Banco do Nordeste 400", 400, "CNAB400BANCONORDESTE.RET",
          {"BANCO DO NORDESTE", "0217", "0", "5691", "1", "", "", "17.284.745/0001-22"}, "21", 63, 7, 63, 1},
         // the bank tests' own files, made from the layouts
@@ -285,7 +285,7 @@ const std::vector<CasoRb>& casosRb()
         {"Bradesco 240", 240, "tests/banking/bradesco/retorno240.ret",
          {"BRADESCO", "01234", "5", "12345", "6", "4455667", "4455667", "11.222.333/0001-81"}, "09", 46, 11, 46, 4},
         {"Itaú 240", 240, "tests/banking/itau/retorno240.ret",
-         {"ITAU", "0057", "", "12345", "", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
+         {"ITAU", "0057", "", "12345", "7", "", "", "11.222.333/0001-81"}, "109", 41, 8, 41, 4},
         {"Caixa 400", 400, "tests/banking/caixa/retorno400.ret",
          {"CAIXA ECONOMICA", "1234", "0", "12345", "6", "", "123456", "11.222.333/0001-81"}, "RG", 59, 15, 59, 2},
         {"Caixa 240", 240, "tests/banking/caixa/retorno240.ret",
@@ -331,7 +331,8 @@ const std::vector<CasoRb>& casosRb()
         {"HSBC 400", 400, "tests/banking/hsbc/retorno400.ret",
          {"HSBC", "0123", "5", "45678", "", "", "456789", "11.222.333/0001-81"}, "CSB", 63, 11, 127, 2},
         {"Bic 400", 400, "tests/banking/bic/retorno400.ret",
-         {"BIC BANCO", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "1234567890", "012"}, "09", 64, 6, 71, 3},
+         {"BIC BANCO", "1234", "5", "12345", "6", "", "345", "11.222.333/0001-81", "1234567890", "012"}, "09", 64, 6, 71, 3, 254, false,
+         {{27, "00000000000000000345"}}},
         {"Citibank 240", 240, "tests/banking/citibank/retorno240.ret",
          {"CITIBANK", "1234", "5", "12345", "6", "", "987654", "11.222.333/0001-81", "", "1"}, "112", 38, 11, 46, 4},
         {"BTG Pactual 240", 240, "tests/banking/btg/retorno240.ret",
@@ -358,15 +359,15 @@ const std::vector<CasoRb>& casosRb()
          {"BANCO DA AMAZONIA", "123", "4", "12345", "6", "1234", "778899", "11.222.333/0001-81"}, "1", 38, 20, 38, 5},
         {"Banese 240", 240, "tests/banking/banese/retorno240.ret",
          {"BANESE", "01", "", "12345678", "9", "4455", "123459", "11.222.333/0001-81"}, "1", 43, 15, 42, 4},
-        // Pine and the banks on its records and reader (the number where each writes and reads it)
-        // the paid field before the interest beside it, and no tariff
+        // Pine and the banks on its records and reader (the number where each writes and reads it):
+        // the paid field holds the interest the file repeats beside it, and no tariff
         com({"Pine 400", 400, "tests/banking/pine/retorno400.ret",
              {"BANCO PINE", "0001", "5", "123456", "6", "4455667", "4455667", "11.222.333/0001-81"}, "112", 63, 10, 63, 3, 254, false,
              {{27, "4455667             "}}},
-            [](CasoRb& k) { k.pagoSemJuros = k.semTarifa = true; }),
+            [](CasoRb& k) { k.semTarifa = true; }),
         com({"Pine Bradesco 400", 400, "tests/banking/pine/retorno400.ret",
              {"BANCO PINE BRADESCO", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81"}, "09", 75, 11, 95, 3},
-            [](CasoRb& k) { k.retLen = 11; k.pagoSemJuros = k.semTarifa = true; }),
+            [](CasoRb& k) { k.retLen = 11; k.semTarifa = true; }),
         {"Original 400", 400, "tests/banking/original/retorno400.ret",
          {"BANCO ORIGINAL", "0001", "5", "123456", "7", "", "12345", "11.222.333/0001-81", "", "", "1234567"}, "112", 63, 10, 63, 3},
         {"Industrial do Brasil 400", 400, "tests/banking/industrial/retorno400.ret",
@@ -484,7 +485,6 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
         PedidoRemessa pr;
         pr.estacao = 1;
         pr.agora = TDateTime::encodeDateTime(2024, 4, 30, 9, 0);
-        pr.pdf = false;
         ResultadoRemessa rem;
         try {
             rem = GerarRemessa(bancoRb(), pr);
@@ -493,6 +493,16 @@ TEST(BoletosRetornoBancos, EachPaidTitleSettledOnceAtTheAmountPaid)
             continue;
         }
         ASSERT_EQ(rem.arquivos.size(), 1u) << rem.recusas.join(u'\n').toStdString();
+        // The slips' PDF as the desk writes it beside the file: one digitable line a title.
+        {
+            QFile pdf(rem.arquivos[0].pdf);
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << rem.arquivos[0].pdf.toStdString();
+            static const QRegularExpression digitavel(QStringLiteral("\\d{5}\\.\\d{5} \\d{5}\\.\\d{6} \\d{5}\\.\\d{6} \\d \\d{14}"));
+            const QString texto = qvrtest::TextoDoPdf(pdf.readAll());
+            std::set<QString> linhas;
+            for (auto it = digitavel.globalMatch(texto); it.hasNext();) linhas.insert(it.next().captured());
+            EXPECT_EQ(linhas.size(), 3u) << texto.toStdString();
+        }
         const QStringList remessa = linhasRb(rem.arquivos[0].remessa);
         if (!so.isEmpty()) std::cerr << remessa.join(u'\n').toStdString() << "\n";
         const QStringList nn = numerosDaRemessaRb(k, remessa);

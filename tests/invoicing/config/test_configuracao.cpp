@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,23 @@ ConfiguracaoFiscal montarComLinha(const QVariantMap& colunas)
 }
 
 }  // namespace
+
+// The endpoint folder offered by default is the installed table's (beside the program or in a folder
+// above it), not the build machine's source path; the build's only when none is installed.
+TEST(ValorConfiguracao, PastaPadraoDosEnderecosInstalada)
+{
+    const QByteArray fonte = qgetenv("QVR_SOURCE_DIR");
+    qunsetenv("QVR_SOURCE_DIR");
+    QTemporaryDir d;
+    QDir(d.path()).mkpath(QStringLiteral("qvr/bin"));
+    QDir(d.path()).mkpath(QStringLiteral("qvr/data/endpoints"));
+    EXPECT_EQ(PastaDadosFiscais(QStringLiteral("endpoints"), d.filePath(QStringLiteral("qvr/bin"))), d.filePath(QStringLiteral("qvr/data/endpoints")));
+    EXPECT_EQ(PastaDadosFiscais(QStringLiteral("endpoints"), d.filePath(QStringLiteral("qvr"))), d.filePath(QStringLiteral("qvr/data/endpoints")));
+    QTemporaryDir vazio;
+    const QString daCompilacao = PastaDadosFiscais(QStringLiteral("endpoints"), vazio.path());
+    EXPECT_TRUE(QFileInfo::exists(daCompilacao + QStringLiteral("/VIRaServicosNFe.ini"))) << daCompilacao.toStdString();
+    if (!fonte.isEmpty()) qputenv("QVR_SOURCE_DIR", fonte);
+}
 
 TEST(ValorConfiguracao, VersaoAmbienteESalvar)
 {

@@ -4,7 +4,9 @@
 #include "cte_apoio.h"
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/mail/dfemailsmtp.h"
+#include "component/mdfe_componente_apoio.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/janela_mdi.h"
 
@@ -50,6 +52,22 @@ void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString
     cf.WebServices().SetUF(QStringLiteral("SP"));
     cf.WebServices().SetAmbiente(taHomologacao);
     cf.WebServices().SetTimeOut(10000);
+}
+
+void ConfigurarMDFe(RIDOzMDFe& mdfe, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta)
+{
+    mdfetest::configurar(mdfe);
+    TConfiguracoesMDFe& cf = mdfe.Configuracoes();
+    cf.Geral().SetSSLHttpLib(httpWinHttp);
+    cf.Certificados().SetArquivoPFX(QString::fromStdString(certs.clientPfx));
+    cf.Certificados().SetSenha(AnsiString(certs.clientPfxPassword.c_str()));
+    mdfe.SSL().SetArquivoCA(QString::fromStdString(certs.caCert));
+    cf.Arquivos().SetIniServicos(tabela);
+    cf.Arquivos().SetPathSalvar(pasta);
+    cf.Arquivos().PathEvento = pasta + QStringLiteral("/Eventos");
+    cf.WebServices().SetTimeOut(10000);
+    cf.WebServices().SetIntervaloTentativas(200);
+    cf.WebServices().SetTentativas(5);
 }
 
 void PrepararBase(QSqlDatabase db)

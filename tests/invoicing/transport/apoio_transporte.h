@@ -12,6 +12,7 @@
 #include <QString>
 
 class RIDOzCTe;
+class RIDOzMDFe;
 
 class QMdiArea;
 
@@ -40,6 +41,9 @@ QString RaizFontes();
 
 // A CT-e component of a station against the loopback authority of that address table.
 void ConfigurarCTe(RIDOzCTe& cte, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta);
+// An MDF-e component (the test company's settings) against the loopback authority of that table,
+// its documents and events saved under `pasta`.
+void ConfigurarMDFe(RIDOzMDFe& mdfe, const qvrtest::TestCerts& certs, const QString& tabela, const QString& pasta);
 
 // The station's mail account at a local server of that port (loja@example.com, STARTTLS when
 // offered), and the desk's account read from the station's row through ConfigurarMailSmtp, as the

@@ -5,20 +5,27 @@
 
 #include "apoio_transporte.h"
 #include "component/mdfe_componente_apoio.h"
+#include "mdfe_apoio.h"
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/ui/entrada_na_mesa.h"
+#include "invoicing/transport/ui/dlg_encerramento_mdfe.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
+#include "invoicing/transport/ui/frm_mdfe_encerrados.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/janela_mdi.h"
+#include "support/autoridade/autoridade.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -56,6 +63,178 @@ std::function<std::shared_ptr<MesaTransporte>()> mesaDoFio(const QString& nome)
         h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
         return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
     };
+}
+
+const qvrtest::TestCerts& certsJanelaMDFe()
+{
+    static const std::string d =
+        (QDir::tempPath() + QStringLiteral("/qvr-janela-mdfe-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+    return qvrtest::testCerts(d);
+}
+
+// The MDF-e desk on the worker against the loopback authority of that address table.
+std::function<std::shared_ptr<MesaTransporte>()> mesaDaAutoridade(const QString& nome, const QString& tabela, const QString& pasta)
+{
+    return [nome, tabela, pasta]() -> std::shared_ptr<MesaTransporte> {
+        auto h = std::make_shared<MesaMDFeDoFio>();
+        h->mdfe = std::make_unique<RIDOzMDFe>();
+        transporttest::ConfigurarMDFe(*h->mdfe, certsJanelaMDFe(), tabela, pasta);
+        QSqlDatabase fio = qvrtest::openConnection(nome);
+        h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
+                                                               QStringLiteral("TESTE"));
+        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+    };
+}
+
+// A manifest left open at the authority: "Consulta Não Encerradas" of the MDF-e desk opens the
+// window, which lists it from the authority's answer (once, however often it is asked); Enter on
+// its row asks where and when the trip ended (the manifest's unloading municipality and today
+// offered) and closes it there with one event: the manifest and the listed row closed, the list
+// empty; asked again, nothing comes back.
+TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
+{
+    qvrtest::AutoridadeFiscal aut(certsJanelaMDFe(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    aut.start();
+    QTemporaryDir dir;
+    const QString tabela = dir.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
+    aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabela);
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_abertos"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) VALUES "
+                                               "(35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS'), "
+                                               "(33, 'RJ', 'RIO DE JANEIRO', '3304557', 'RIO DE JANEIRO') ON CONFLICT DO NOTHING"));
+    transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
+    transporttest::InserirMDFe(db, 42);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDaAutoridade(QStringLiteral("janela_mdfe_abertos_fio"), tabela,
+                                                                      dir.filePath(QStringLiteral("Docs"))));
+    for (auto passo : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir}) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([passo](MesaTransporte& m) { return (m.*passo)(42); });
+        ASSERT_TRUE(r);
+        ASSERT_TRUE(r->tipo == ResultadoTransporte::Tipo::Gerado || r->tipo == ResultadoTransporte::Tipo::Autorizado)
+            << r->mensagem.toStdString();
+    }
+    const auto coluna = [&](const QString& sql) { return funcoes::ValorSQL(sql, {}, db).toString(); };
+    const QString chave = coluna(QStringLiteral("SELECT chave_mdfe FROM mdfe WHERE numero = 42"));
+    ASSERT_EQ(chave.size(), 44);
+
+    platform::ScriptedMessageBox caixas;
+    TFrmGerenciarTransporte gerenciar(DescritorMDFe(), db, trabalhador);
+    EXPECT_LE(gerenciar.minimumSizeHint().width(), 1340) << gerenciar.minimumSizeHint().width();
+    gerenciar.Listar();
+    ASSERT_NE(gerenciar.Botao(QStringLiteral("Consulta Não Encerradas")), nullptr);
+    gerenciar.Botao(QStringLiteral("Consulta Não Encerradas"))->click();
+    auto* janela = dynamic_cast<TFrmMDFeEncerrados*>(gerenciar.naoEncerradas.data());
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Consulta MDFes não encerrados"));
+    EXPECT_LE(janela->minimumSizeHint().width(), 1340);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->Grade()->rowCount() == 1; }, 10000));
+    EXPECT_EQ(janela->Grade()->item(0, 0)->text(), chave);
+    EXPECT_EQ(janela->Grade()->item(0, 1)->text(), QStringLiteral("42"));
+    if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
+        QDir().mkpath(pasta);
+        gerenciar.resize(1366, 700);
+        gerenciar.grab().save(QDir(pasta).filePath(QStringLiteral("gerenciar-mdfe.png")));
+        janela->grab().save(QDir(pasta).filePath(QStringLiteral("mdfe-nao-encerrados.png")));
+    }
+    janela->Consultar();  // asked again: the key kept once
+    EXPECT_EQ(janela->Grade()->rowCount(), 1);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT count(*) FROM mdfe_nao_encerrados WHERE chave_mdfe = '%1'").arg(chave)), QStringLiteral("1"));
+    EXPECT_EQ(aut.pedidosDe("mdfe-naoenc"), 2);
+
+    // the trip ended yesterday at Campinas: typed into the question
+    std::vector<LocalEncerramento> propostos;
+    janela->pedirLocal = [&](int numero, const LocalEncerramento& proposto) -> std::optional<LocalEncerramento> {
+        EXPECT_EQ(numero, 42);
+        propostos.push_back(proposto);
+        TDlgEncerramentoMDFe d(db, proposto, janela);
+        EXPECT_EQ(d.Estado()->currentText(), QStringLiteral("RJ"));
+        EXPECT_EQ(d.Municipio()->currentText(), QStringLiteral("RIO DE JANEIRO"));
+        d.Estado()->setFocus();
+        d.Estado()->setCurrentIndex(d.Estado()->findText(QStringLiteral("SP")));
+        d.Municipio()->setFocus();
+        d.Municipio()->clearEditText();
+        QTest::keyClicks(d.Municipio(), QStringLiteral("campinas"));
+        d.Data()->setDate(QDate::currentDate().addDays(-1));
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+            d.grab().save(QDir(pasta).filePath(QStringLiteral("mdfe-encerramento.png")));
+        static_cast<QDialog&>(d).accept();
+        if (d.result() != QDialog::Accepted) return std::nullopt;
+        return d.Local();
+    };
+    aut.limparPedidos();
+    janela->Grade()->setFocus();
+    QTest::keyClick(janela->Grade(), Qt::Key_Return);
+    ASSERT_EQ(propostos.size(), 1u);
+    EXPECT_EQ(propostos[0].codigoMunicipio, 3304557);
+    EXPECT_EQ(propostos[0].data, QDate::currentDate());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("MDFe Encerrado com Sucesso"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 1);
+    EXPECT_EQ(coluna(QStringLiteral("SELECT encerrado || '/' || status FROM mdfe WHERE numero = 42")), QStringLiteral("S/MDFe - Encerrado"));
+    const QString evento = coluna(QStringLiteral("SELECT arquivo_encerrado FROM mdfe WHERE numero = 42"));
+    EXPECT_TRUE(evento.contains(QStringLiteral("<cMun>3509502</cMun>"))) << evento.toStdString();
+    EXPECT_TRUE(evento.contains(QStringLiteral("<cUF>35</cUF>")));
+    EXPECT_TRUE(evento.contains(QStringLiteral("<dtEnc>%1</dtEnc>").arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate))));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE chave_mdfe = '%1'").arg(chave)), QStringLiteral("S"));
+    EXPECT_EQ(janela->Grade()->rowCount(), 0);
+    // the authority holds nothing open now; Esc closes the window and the desk lists again
+    janela->Consultar();
+    EXPECT_EQ(janela->Grade()->rowCount(), 0);
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 1);
+    QTest::keyClick(janela, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gerenciar.naoEncerradas.isNull());
+
+    // the desk's "Encerrar" asks the same: cancelled, nothing sent; answered, closed there
+    transporttest::InserirMDFe(db, 43);
+    for (auto passo : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir})
+        ASSERT_TRUE(trabalhador.Executar<ResultadoTransporte>([passo](MesaTransporte& m) { return (m.*passo)(43); }));
+    gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
+    gerenciar.Listar();
+    for (int i = 0; i < int(gerenciar.Linhas().size()); ++i)
+        if (gerenciar.Linhas()[size_t(i)].numero == 43) gerenciar.Grade()->setCurrentCell(i, 0);
+    ASSERT_TRUE(gerenciar.Botao(QStringLiteral("Encerrar"))->isEnabled());
+    std::optional<LocalEncerramento> resposta;
+    gerenciar.pedirEncerramento = [&](int numero, const LocalEncerramento& proposto) {
+        EXPECT_EQ(numero, 43);
+        EXPECT_EQ(proposto.codigoMunicipio, 3304557);
+        return resposta;
+    };
+    gerenciar.Botao(QStringLiteral("Encerrar"))->click();
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 1);
+    resposta = LocalEncerramento{QDate::currentDate(), 3509502};
+    gerenciar.Botao(QStringLiteral("Encerrar"))->click();
+    EXPECT_EQ(caixas.last().text, QStringLiteral("MDFe Encerrado com Sucesso"));
+    EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 2);
+    EXPECT_TRUE(coluna(QStringLiteral("SELECT arquivo_encerrado FROM mdfe WHERE numero = 43")).contains(QStringLiteral("<cMun>3509502</cMun>")));
+    aut.stop();
+}
+
+// The closing's place and date: a future date, one before the emission, a code that is no
+// municipality's refused; the manifest's day and today pass.
+TEST(JanelasTransporte, LocalEDataDoEncerramento)
+{
+    const QDate hoje = QDate::currentDate(), emissao = hoje.addDays(-3);
+    const struct {
+        QDate data;
+        int municipio;
+        const char* recusa;
+    } casos[] = {
+        {hoje, 3509502, ""},
+        {emissao, 3304557, ""},
+        {hoje.addDays(1), 3509502, "A data do encerramento não pode ser posterior a hoje."},
+        {emissao.addDays(-1), 3509502, "A data do encerramento não pode ser anterior à emissão do MDF-e"},
+        {QDate(), 3509502, "Informe a data do encerramento."},
+        {hoje, 0, "Informe o município onde o MDF-e foi encerrado."},
+        {hoje, 350950, "Informe o município onde o MDF-e foi encerrado."},
+        {hoje, 9909502, "Informe o município onde o MDF-e foi encerrado."},
+    };
+    for (const auto& c : casos) {
+        const QString r = RecusaEncerramento({c.data, c.municipio}, emissao);
+        EXPECT_TRUE(QString::fromUtf8(c.recusa).isEmpty() ? r.isEmpty() : r.startsWith(QString::fromUtf8(c.recusa)))
+            << c.municipio << " " << r.toStdString();
+    }
 }
 
 TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
@@ -143,7 +322,8 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
     digitar("codigo_condutor", QStringLiteral("901"));
     EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("JOSE CONDUTOR"));
     janela.BotaoIncluir(ListaMDFe::Condutores)->click();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Transportadora Incluida Com Sucesso"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Condutor Incluído Com Sucesso"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);  // a success is no warning
     digitar("contratantes_cnpj", QStringLiteral("98.765.432/0001-98"));
     janela.BotaoIncluir(ListaMDFe::Contratantes)->click();
     // the vehicle by its code; the trailer of another owner, its tab enabled by the tick
@@ -332,27 +512,30 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
         EXPECT_EQ(coluna(QStringLiteral("SELECT tipo_documento || '/' || chave_documento FROM mdfe_documentos WHERE numero = :pN")),
                   (transportadora ? QStringLiteral("CTE/") : QStringLiteral("NFE/")) + chave);
 
-        // the driver: code, name and CPF, then CNPJ when the CPF is blank, else the message
+        // the driver: a person of the registry (a CPF filled), its code, name and CPF; a company's
+        // CNPJ is no driver's document: the message, no CPF
         escolher("codigo", 911);
         janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();
         const shell::ConfigPesquisa& car = pedidas.back();
-        EXPECT_EQ(car.titulo, QStringLiteral("Pesquisa De  Transportadoras "));
+        EXPECT_EQ(car.titulo, QStringLiteral("Pesquisa De Condutores"));
+        EXPECT_EQ(car.filtro, QStringLiteral("COALESCE(trim(cpf), '') <> ''"));
         EXPECT_EQ(car.tabela, QStringLiteral("transportadoras"));
         EXPECT_EQ(car.tipo, shell::TPesquisaDadosTipoPesquisa::pdSimples);
         EXPECT_EQ(car.colunaPesquisa, QStringLiteral("nome"));
         EXPECT_EQ(car.chave, QStringLiteral("codigo"));
-        EXPECT_EQ(car.colunas, QStringLiteral("codigo,nome, cpf,cnpj"));
-        EXPECT_EQ(car.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")}));
+        EXPECT_EQ(car.colunas, QStringLiteral("codigo,nome,cpf"));
+        EXPECT_EQ(car.descricoes, (QStringList{QStringLiteral("Código"), QStringLiteral("Condutor"), QStringLiteral("CPF")}));
         EXPECT_EQ(campo("codigo_condutor")->text(), QStringLiteral("911"));
         EXPECT_EQ(campo("nome_condutor")->text(), QStringLiteral("MARIA CONDUTORA"));
         EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("529.982.247-25"));
         janela.BotaoIncluir(ListaMDFe::Condutores)->click();
-        EXPECT_EQ(caixas.last().text, QStringLiteral("Transportadora Incluida Com Sucesso"));
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Condutor Incluído Com Sucesso"));
         EXPECT_EQ(coluna(QStringLiteral("SELECT codigo_condutor || '/' || nome_condutor || '/' || cpf_condutor FROM mdfe_condutores WHERE numero = :pN")),
                   QStringLiteral("911/MARIA CONDUTORA/529.982.247-25"));
         escolher("codigo", 912);
         QTest::keyClick(campo("codigo_condutor"), Qt::Key_F8);
-        EXPECT_EQ(campo("cpf_condutor")->text(), QStringLiteral("11.222.333/0001-81"));
+        EXPECT_TRUE(campo("cpf_condutor")->text().isEmpty());
+        EXPECT_EQ(caixas.last().text, kTransportadoraSemDocumento);
         const int antes = caixas.count();
         escolher("codigo", 913);
         janela.BotaoPesquisa(QStringLiteral("codigo_condutor"))->click();
@@ -401,6 +584,84 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
         }
         EXPECT_TRUE(pedidas.empty());
     }
+}
+
+// A hired truck: ticking "Veículo não pertence a empresa emitente do MDfe" shows the owner's tab,
+// whose required fields are asked before the generation on that tab; the owner is stored on the
+// manifest's row and written as veicTracao/prop of a manifest valid against the 3.00 set and signed.
+TEST(JanelasTransporte, CaminhaoDeTerceiroComProprietario)
+{
+    QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_dono"));
+    transporttest::PrepararBase(db);
+    transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
+                                               "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
+    transporttest::InserirMDFe(db, 40);
+    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_dono_fio")));
+    platform::ScriptedMessageBox caixas;
+    TFrmEmitirMDFe janela(db, trabalhador, true);
+    ASSERT_TRUE(janela.Abrir(40));
+    QTest::keyClick(&janela, Qt::Key_F3);
+    ASSERT_TRUE(janela.BotaoSalvar()->isEnabled());
+    QTabWidget* abas = nullptr;
+    int aba = -1;
+    for (QTabWidget* t : janela.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QStringLiteral("Dados do Proprietário")) abas = t, aba = i;
+    ASSERT_NE(abas, nullptr);
+    EXPECT_FALSE(abas->isTabVisible(aba));
+    auto* terceiro = qobject_cast<QCheckBox*>(janela.Campo(QStringLiteral("veiculo_tracao_proprio")));
+    terceiro->setFocus();
+    QTest::keyClick(terceiro, Qt::Key_Space);
+    EXPECT_TRUE(abas->isTabVisible(aba));
+
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario informar o CPF/CNPJ do Proprietário na Aba Modal/Dados do Proprietário"));
+    EXPECT_EQ(abas->currentIndex(), aba);
+    const auto digitar = [&](const char* nome, const QString& texto) {
+        auto* e = qobject_cast<QLineEdit*>(janela.Campo(QString::fromLatin1(nome)));
+        e->clear();
+        QTest::keyClicks(e, texto);
+    };
+    digitar("prop_cpfcnpj", QStringLiteral("11.222.333/0001-81"));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario informar o RNTRC do Proprietário na Aba Modal/Dados do Proprietário"));
+    digitar("prop_rntrc", QStringLiteral("87654321"));
+    digitar("prop_nome", QStringLiteral("TRANSPORTES DO DONO LTDA"));
+    digitar("prop_ie", QStringLiteral("ISENTO"));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("É Necessario informar a UF do Proprietário na Aba Modal/Dados do Proprietário"));
+    auto* uf = qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("prop_uf")));
+    uf->setCurrentIndex(uf->findText(QStringLiteral("SP")));
+    auto* tipo = qobject_cast<QComboBox*>(janela.Campo(QStringLiteral("prop_tipo")));
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("TAC Independente")));
+    QTest::keyClick(&janela, Qt::Key_F4);
+    ASSERT_EQ(caixas.last().text, QStringLiteral("Mdfe Gerado com sucesso!"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT veiculo_tracao_proprio || '/' || cpfcnpj_proprietario || '/' || rntrc_proprietario "
+                                               "|| '/' || nome_proprietario || '/' || ie_proprietario || '/' || uf_proprietario || '/' || "
+                                               "tipo_proprietario FROM mdfe WHERE numero = 40"),
+                                {}, db)
+                  .toString(),
+              QStringLiteral("true/11.222.333/0001-81/87654321/TRANSPORTES DO DONO LTDA/ISENTO/SP/1"));
+    const QByteArray xml =
+        funcoes::ValorSQL(QStringLiteral("SELECT arquivo_gerado FROM mdfe WHERE numero = 40"), {}, db).toString().toUtf8();
+    const QByteArray tracao = xml.mid(xml.indexOf("<veicTracao>"), xml.indexOf("</veicTracao>") - xml.indexOf("<veicTracao>"));
+    EXPECT_TRUE(tracao.contains("<prop><CNPJ>11222333000181</CNPJ><RNTRC>87654321</RNTRC><xNome>TRANSPORTES DO DONO LTDA</xNome>"
+                                "<IE>ISENTO</IE><UF>SP</UF><tpProp>1</tpProp></prop>"))
+        << tracao.toStdString();
+    EXPECT_EQ(mdfetest::errosEsquema(xml, QStringLiteral("mdfe_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosEsquema(mdfetest::blocoModal(QString::fromUtf8(xml)), QStringLiteral("mdfeModalRodoviario_v3.00.xsd")), QString());
+    EXPECT_EQ(mdfetest::errosAssinatura(xml), QString());
+
+    // reopened: the owner's tab shown with what was stored
+    TFrmEmitirMDFe reaberta(db, trabalhador, true);
+    ASSERT_TRUE(reaberta.Abrir(40));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(reaberta.Campo(QStringLiteral("prop_nome")))->text(), QStringLiteral("TRANSPORTES DO DONO LTDA"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(reaberta.Campo(QStringLiteral("prop_tipo")))->currentText(), QStringLiteral("TAC Independente"));
+    for (QTabWidget* t : reaberta.findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == QStringLiteral("Dados do Proprietário")) EXPECT_TRUE(t->isTabVisible(i));
 }
 
 // The MDF-e entry opened by the management desk inside the main window's MDI area: a maximised

@@ -116,7 +116,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         janela.Listar();
         ASSERT_EQ(janela.Grade()->rowCount(), 2);
         janela.Grade()->setCurrentCell(0, 0);
-        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), kStatusGerado);
+        EXPECT_EQ(janela.Grade()->item(0, 3)->text(), kStatusGerado);
         EXPECT_EQ(janela.Grade()->item(0, 0)->foreground().color(), QColor(0, 0, 255));
         EXPECT_TRUE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
         EXPECT_FALSE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
@@ -124,7 +124,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         janela.Botao(QStringLiteral("Transmitir"))->click();
         ASSERT_GE(caixas.count(), 1);
         EXPECT_EQ(caixas.last().text, QStringLiteral("CTE Transmitido com Sucesso"));
-        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("Autorizado o uso do CT-e"));
+        EXPECT_EQ(janela.Grade()->item(0, 3)->text(), QStringLiteral("Autorizado o uso do CT-e"));
         EXPECT_EQ(janela.Grade()->item(0, 0)->background().color(), QColor(192, 220, 192));
         EXPECT_FALSE(janela.Botao(QStringLiteral("Transmitir"))->isEnabled());
         EXPECT_TRUE(janela.Botao(QStringLiteral("Exportar XML"))->isEnabled());
@@ -241,9 +241,47 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
             [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("Conhecimento emitido com erro")); });
         janela.Botao(QStringLiteral("Cancelar CTe"))->click();
         EXPECT_EQ(caixas.last().text, QStringLiteral("Cte Cancelado com Sucesso"));
-        EXPECT_EQ(janela.Grade()->item(0, 2)->text(), QStringLiteral("CTe - Cancelado"));
+        EXPECT_EQ(janela.Grade()->item(0, 3)->text(), QStringLiteral("CTe - Cancelado"));
         EXPECT_FALSE(janela.Botao(QStringLiteral("Cancelar CTe"))->isEnabled());
         capturar(janela, QStringLiteral("gerenciar-cte-cancelado"));
+        // the first column duplicates its row (also Ctrl+D): asked first, "Não" copies nothing
+        const int origem = janela.Linhas()[0].numero;
+        const auto copias = [&] { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM cte"), {}, db).toInt(); };
+        const int antes = copias();
+        const QString numeros = funcoes::ValorSQL(QStringLiteral("SELECT string_agg(numero::text, ',') FROM cte"), {}, db).toString();
+        EXPECT_EQ(janela.Grade()->horizontalHeaderItem(0)->text(), QStringLiteral("Duplicar"));
+        auto* duplicar = qobject_cast<QPushButton*>(janela.Grade()->cellWidget(0, 0));
+        ASSERT_NE(duplicar, nullptr);
+        EXPECT_EQ(duplicar->toolTip().left(26), QStringLiteral("Clique aqui para duplicar."));
+        caixas.answer(false);
+        duplicar->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja duplicar o CTe selecionado?"));
+        EXPECT_EQ(copias(), antes);
+        caixas.answer(true);
+        janela.Grade()->setFocus();
+        janela.Grade()->setCurrentCell(0, 1);
+        QTest::keyClick(janela.Grade(), Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(copias(), antes + 1);
+        // the number the table's sequence draws, none of those before
+        const int copia = funcoes::ValorSQL(QStringLiteral("SELECT numero FROM cte WHERE NOT (numero::text = ANY(string_to_array(:pAntes, ',')))"),
+                                            {{QStringLiteral(":pAntes"), numeros}}, db)
+                              .toInt();
+        EXPECT_GT(copia, 0);
+        EXPECT_NE(copia, origem);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("CTe duplicado com o número %1.").arg(copia));
+        EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(chave_cte, '') || '/' || COALESCE(protocolo_cte, '') || '/' || "
+                                                   "COALESCE(recibo_cte, '') || '/' || COALESCE(arquivo_gerado, '') || '/' || "
+                                                   "COALESCE(arquivo_transmitido, '') || '/' || cancelado || '/' || total_servico "
+                                                   "FROM cte WHERE numero = :pN"),
+                                    {{QStringLiteral(":pN"), copia}}, db)
+                      .toString(),
+                  funcoes::ValorSQL(QStringLiteral("SELECT '/////N/' || total_servico FROM cte WHERE numero = :pN"),
+                                    {{QStringLiteral(":pN"), origem}}, db)
+                      .toString());
+        // the copy listed and focused, to be opened and generated as a new CT-e
+        ASSERT_GE(janela.Grade()->currentRow(), 0);
+        EXPECT_EQ(janela.Linhas()[size_t(janela.Grade()->currentRow())].numero, copia);
     }
     {
         // "Verificar Status" on the same worker
@@ -273,6 +311,7 @@ TEST(JanelasTransporte, NumeracaoRecusaEConfirma)
     janela.Valor()->setText(QStringLiteral("600"));
     janela.Confirmar();
     EXPECT_EQ(caixas.last().text, QStringLiteral("O Valor atual da Sequencia dos CTes foi alterado para 600"));
+    EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);  // a success is no warning
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT nextval(pg_get_serial_sequence('cte', 'numero'))"), {}, db).toInt(), 601);
 }
@@ -423,6 +462,16 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     EXPECT_TRUE(janela.BotaoSalvar()->isEnabled());
     QTest::keyClick(janela.Campo(QStringLiteral("rntrc")), Qt::Key_F4);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar o Campo RNTRC"));
+    // the complemented or substituted CT-e's key: only of those types, asked first then
+    QLineEdit* referenciada = janela.Campo(QStringLiteral("chave_cte_referenciada"));
+    EXPECT_FALSE(referenciada->isEnabled());
+    janela.Lista(QStringLiteral("tipo_cte"))->setCurrentIndex(1);
+    EXPECT_TRUE(referenciada->isEnabled());
+    QTest::keyClick(janela.Campo(QStringLiteral("rntrc")), Qt::Key_F4);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Favor informar a Chave do CTe Complementado ou Substituído"));
+    EXPECT_TRUE(referenciada->hasFocus());
+    janela.Lista(QStringLiteral("tipo_cte"))->setCurrentIndex(0);
+    EXPECT_FALSE(referenciada->isEnabled());
     // typed as a user would, field by field
     const auto digitar = [&](const char* campo, const QString& texto) {
         QLineEdit* e = janela.Campo(QString::fromLatin1(campo));

@@ -5,7 +5,9 @@
 #include "apoio_transporte.h"
 #include "cte_apoio.h"
 
+#include "fiscal/framework/dfeutil.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
+#include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/lista_transporte.h"
 #include "invoicing/transport/mesa_cte.h"
 #include "shell/funcoes_sql.h"
@@ -107,6 +109,80 @@ TEST_F(MesaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
     const ResultadoTransporte falta = mesa->Gerar(11);
     EXPECT_EQ(falta.mensagem, QStringLiteral("Bairro do cliente não foi informado, verifique!"));
     EXPECT_EQ(coluna(11, QStringLiteral("COALESCE(arquivo_gerado, '')")).toString(), QString());
+}
+
+// A complement (with the complemented value) and a substitute (changing the taker) of an authorised
+// CT-e of this emitter: its key written in infCteComp / infCteSub, valid against the 4.00 set,
+// signed and authorised by the authority. A key that is short, has a wrong check digit, is another
+// emitter's or of a CT-e not authorised here, and a complement without value, are refused before
+// any request.
+TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
+{
+    gerado(10);
+    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    const QString chave = coluna(10, QStringLiteral("chave_cte")).toString();
+    ASSERT_EQ(chave.size(), 44);
+    const auto referenciar = [&](int numero, int tipo, const QString& ch, const QString& total, const QString& altera) {
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE cte SET tipo_cte = :pT, chave_cte_referenciada = :pC, total_servico = :pV, "
+                                           "valor_receber = :pV, indalteratoma = :pA WHERE numero = :pN"),
+                            {{QStringLiteral(":pT"), tipo}, {QStringLiteral(":pC"), ch}, {QStringLiteral(":pV"), total},
+                             {QStringLiteral(":pA"), altera}, {QStringLiteral(":pN"), numero}},
+                            db);
+    };
+    const struct {
+        int numero, tipo;
+        const char* altera;
+        QString grupo;
+    } documentos[] = {
+        {12, 1, "N", QStringLiteral("<infCteComp><chCTe>%1</chCTe></infCteComp>").arg(chave)},
+        {13, 3, "S", QStringLiteral("<infCteSub><chCte>%1</chCte><indAlteraToma>1</indAlteraToma></infCteSub>").arg(chave)},
+    };
+    for (const auto& d : documentos) {
+        SCOPED_TRACE(d.numero);
+        transporttest::InserirCTe(db, d.numero);
+        referenciar(d.numero, d.tipo, chave, QStringLiteral("250.00"), QString::fromLatin1(d.altera));
+        const ResultadoTransporte g = mesa->Gerar(d.numero);
+        ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
+        const ResultadoTransporte t = mesa->Transmitir(d.numero);
+        ASSERT_EQ(t.tipo, Tipo::Autorizado) << t.mensagem.toStdString();
+        const QByteArray proc = coluna(d.numero, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
+        EXPECT_EQ(ctetest::errosEsquema(proc, QStringLiteral("procCTe_v4.00.xsd")), QString());
+        EXPECT_EQ(ctetest::errosAssinatura(proc), QString());
+        EXPECT_TRUE(proc.contains(QStringLiteral("<tpCTe>%1</tpCTe>").arg(d.tipo).toUtf8()));
+        EXPECT_TRUE(proc.contains(d.grupo.toUtf8())) << proc.toStdString();
+        EXPECT_TRUE(proc.contains("<vTPrest>250.00</vTPrest>"));
+        // a complement carries no cargo of its own; a substitute is a whole CT-e
+        EXPECT_EQ(proc.contains("<infCTeNorm>"), d.tipo == 3);
+    }
+
+    transporttest::InserirCTe(db, 11);
+    ASSERT_EQ(mesa->Gerar(11).tipo, Tipo::Gerado);  // generated, never authorised
+    const QString gerada = coluna(11, QStringLiteral("chave_cte")).toString();
+    QString digito = chave;
+    digito[43] = QChar(u'0' + (digito[43].digitValue() + 1) % 10);
+    const QString outro = GerarChaveAcesso(35, TDateTime::encodeDate(2026, 12, 2), QStringLiteral("98765432000198"), 1, 10, 1, 12345678, 57);
+    const struct {
+        const char* nome;
+        int tipo;
+        QString chave, total, recusa;
+    } casos[] = {
+        {"43 dígitos", 1, chave.left(43), QStringLiteral("250"), QStringLiteral("A chave do CT-e complementado deve ter 44 dígitos")},
+        {"dígito errado", 3, digito, QStringLiteral("250"), QStringLiteral("A chave do CT-e substituído tem o dígito verificador errado")},
+        {"outro emitente", 3, outro, QStringLiteral("250"), QStringLiteral("A chave %1 não é de um CT-e deste emitente").arg(outro)},
+        {"não autorizado", 1, gerada, QStringLiteral("250"), QStringLiteral("O CT-e da chave %1 não está autorizado neste sistema").arg(gerada)},
+        {"complemento sem valor", 1, chave, QStringLiteral("0"), QStringLiteral("Informe o valor do complemento")},
+    };
+    transporttest::InserirCTe(db, 14);
+    const int pedidos = aut->pedidosDe("cte-recepcao");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        referenciar(14, c.tipo, c.chave, c.total, QStringLiteral("N"));
+        const ResultadoTransporte r = mesa->Gerar(14);
+        EXPECT_EQ(r.tipo, Tipo::Recusado);
+        EXPECT_TRUE(r.mensagem.startsWith(c.recusa)) << r.mensagem.toStdString();
+        EXPECT_TRUE(coluna(14, QStringLiteral("arquivo_gerado")).toString().isEmpty());
+    }
+    EXPECT_EQ(aut->pedidosDe("cte-recepcao"), pedidos);
 }
 
 TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
@@ -586,7 +662,7 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
         return f ? f->mensagem : QString();
     };
     const auto& v = ValidacoesCTe();
-    ASSERT_EQ(v.size(), 7u);
+    ASSERT_EQ(v.size(), 8u);  // the first, the referenced key, only of a complement or a substitute
     const std::vector<std::function<void()>> preencher = {
         [&] { a.Definir(QStringLiteral("rntrc"), QStringLiteral("12345678")); },
         [&] { a.Definir(QStringLiteral("produto_predominante"), QStringLiteral("PECAS")); },
@@ -596,11 +672,18 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
         [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Remetente, QStringLiteral("1")), QString()); },
         [&] { EXPECT_EQ(a.DefinirParte(ParteCTe::Destinatario, QStringLiteral("2")), QString()); },
     };
-    for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t i = 1; i < v.size(); ++i) {
         EXPECT_EQ(mensagem(), v[i].mensagem) << i;
-        preencher[i]();
+        preencher[i - 1]();
     }
     EXPECT_EQ(mensagem(), QString());
+    for (int tipo : {1, 3}) {
+        a.DefinirLista(QStringLiteral("tipo_cte"), tipo);
+        EXPECT_EQ(mensagem(), v[0].mensagem) << tipo;
+    }
+    a.Definir(QStringLiteral("chave_cte_referenciada"), ctefix::chaveNFe(1));
+    EXPECT_EQ(mensagem(), QString());
+    a.DefinirLista(QStringLiteral("tipo_cte"), 0);
     EXPECT_EQ(a.Contar(QStringLiteral("cte_unidades")), 1);
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT un FROM cte_unidades WHERE numero = :pN"), {{QStringLiteral(":pN"), na}}, db).toString(),
               QStringLiteral("KG"));

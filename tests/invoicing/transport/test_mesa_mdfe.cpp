@@ -53,18 +53,7 @@ protected:
         aut->start();
         tabela = dir.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
         aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabela);
-        mdfetest::configurar(mdfe);
-        TConfiguracoesMDFe& cf = mdfe.Configuracoes();
-        cf.Geral().SetSSLHttpLib(httpWinHttp);
-        cf.Certificados().SetArquivoPFX(QString::fromStdString(certsMDFe().clientPfx));
-        cf.Certificados().SetSenha(AnsiString(certsMDFe().clientPfxPassword.c_str()));
-        mdfe.SSL().SetArquivoCA(QString::fromStdString(certsMDFe().caCert));
-        cf.Arquivos().SetIniServicos(tabela);
-        cf.Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("Docs")));
-        cf.Arquivos().PathEvento = dir.filePath(QStringLiteral("Docs/Eventos"));
-        cf.WebServices().SetTimeOut(10000);
-        cf.WebServices().SetIntervaloTentativas(200);
-        cf.WebServices().SetTentativas(5);
+        transporttest::ConfigurarMDFe(mdfe, certsMDFe(), tabela, dir.filePath(QStringLiteral("Docs")));
         db = qvrtest::openConnection(QStringLiteral("mesa_mdfe"));
         transporttest::PrepararBase(db);
         diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_mdfe_diario")), 1,
@@ -578,11 +567,13 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
     EXPECT_EQ(e.TipoDocumento(), QStringLiteral("CTE"));
     const int n = e.Novo(QDate(2026, 12, 2));
 
-    // drivers by code: the CNPJ stands in for a blank CPF
+    // drivers by code: a person's CPF; a company's CNPJ is no driver's document (the layout takes a CPF)
     EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("999")).mensagem, kCodigoNaoEncontrado);
     EXPECT_EQ(e.BuscarTransportadora(QStringLiteral("903")).mensagem, kTransportadoraSemDocumento);
     const EntradaMDFe::DadosTransportadora t = e.BuscarTransportadora(QStringLiteral(" 902 "));
-    EXPECT_EQ(t.nome + QLatin1Char('/') + t.cpf + t.mensagem, QStringLiteral("TRANSPORTES SEM CPF/11.222.333/0001-81"));
+    EXPECT_EQ(t.nome + QLatin1Char('/') + t.cpf + QLatin1Char('/') + t.mensagem, QStringLiteral("TRANSPORTES SEM CPF//") + kTransportadoraSemDocumento);
+    const EntradaMDFe::DadosTransportadora jose = e.BuscarTransportadora(QStringLiteral("901"));
+    EXPECT_EQ(jose.nome + QLatin1Char('/') + jose.cpf + jose.mensagem, QStringLiteral("JOSE CONDUTOR/111.444.777-35"));
 
     // the checks of a CT-e manifest in their order, each satisfied in turn
     struct Passo {
@@ -621,7 +612,7 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         const auto f = e.Validar();
         EXPECT_EQ(f ? f->mensagem : QString(), p.mensagem);
     }
-    EXPECT_EQ(ValidacoesMDFe(true).size(), 7u);
+    EXPECT_EQ(ValidacoesMDFe(true).size(), 11u);  // with the hired truck's owner (checked only while ticked)
     EXPECT_EQ(QLatin1String(ValidacoesMDFe(true)[2].aba), QLatin1String("Contratantes"));
 
     // the list editors' cases on the rows written
@@ -636,12 +627,12 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}}, QStringLiteral("Por Favor Preencher a Cidade de Carregamento"), false},
         {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}, {"codigo_cidade", 3550308}, {"nome_cidade", QStringLiteral("SAO PAULO")}}, QString(), true},
         {ListaMDFe::Carregamento, {{"codigo_estado", 35}, {"nome_estado", QStringLiteral("SP")}, {"codigo_cidade", 3550308}, {"nome_cidade", QStringLiteral("SAO PAULO")}}, QString(), true},
-        {ListaMDFe::Condutores, {{"nome_condutor", QStringLiteral("X")}}, QStringLiteral("Por Favor Informe o Código da Transportadora"), false},
+        {ListaMDFe::Condutores, {{"nome_condutor", QStringLiteral("X")}}, QStringLiteral("Por Favor Informe o Código do Condutor"), false},
         {ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("903")}, {"nome_condutor", QStringLiteral("SEM DOCUMENTO")}},
-         QStringLiteral("Informe Um Código de Transportadora Que Possua Todos os Dados Necessários"), false},
-        // a CNPJ as shown does not fit the driver's document column: its digits are kept
+         QStringLiteral("Informe Um Código de Condutor Que Possua Nome e CPF"), false},
+        // a company found by its code gives no CPF: no driver
         {ListaMDFe::Condutores, {{"codigo_condutor", QStringLiteral("902")}, {"nome_condutor", t.nome}, {"cpf_condutor", t.cpf}},
-         QStringLiteral("Transportadora Incluida Com Sucesso"), true},
+         QStringLiteral("Informe Um Código de Condutor Que Possua Nome e CPF"), false},
         {ListaMDFe::Reboques, {{"placa", QStringLiteral("XYZ-1111")}}, tara, false},
         {ListaMDFe::Reboques, {{"tara", QStringLiteral("4000")}, {"placa", QStringLiteral("   -    ")}}, QStringLiteral("Por Favor Preencher a Placa do Reboque"), false},
         {ListaMDFe::Reboques, {{"tara", QStringLiteral("4 t")}, {"placa", QStringLiteral("XYZ-1111")}}, QStringLiteral("O campo \"Tara em KG\" deve ser um número inteiro."), false},
@@ -674,7 +665,7 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
                                    "FROM mdfe_carregamento WHERE numero = :pN")),
               QStringLiteral("SAO PAULO/3550308/SP,SAO PAULO/3550308/SP"));
     EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(cpf_condutor, ',' ORDER BY pk) FROM mdfe_condutores WHERE numero = :pN")),
-              QStringLiteral("111.444.777-35,11222333000181"));
+              QStringLiteral("111.444.777-35"));
     EXPECT_EQ(texto(QStringLiteral("SELECT string_agg(placa || '/' || tara || '/' || COALESCE(capacidadem3::text, '-') || '/' || reboque_proprio || '/' || "
                                    "COALESCE(nome_proprietario, '-') || '/' || COALESCE(uf_proprietario, '-') || '/' || tipo_proprietario, ',' ORDER BY pk) "
                                    "FROM mdfe_reboque WHERE numero = :pN")),
@@ -702,9 +693,8 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
     EXPECT_EQ(e.Excluir(ListaMDFe::Seguros, seguro), QString());
     EXPECT_EQ(e.Contar(ListaMDFe::Seguros), 0);
     // a row of another manifest is not removed from this one
-    // (the carrier with a CNPJ: no driver of a manifest, whose layout takes a CPF)
     const int condutor = e.Linhas(ListaMDFe::Condutores).at(1).at(QStringLiteral("pk")).toInt();
-    EXPECT_EQ(e.Linhas(ListaMDFe::Condutores).at(1).at(QStringLiteral("codigo_condutor")).toInt(), 902);
+    EXPECT_EQ(e.Linhas(ListaMDFe::Condutores).at(1).at(QStringLiteral("codigo_condutor")).toInt(), 901);
     EntradaMDFe outra(db, true);
     outra.Novo(QDate(2026, 12, 2));
     EXPECT_FALSE(outra.Excluir(ListaMDFe::Condutores, condutor).isEmpty());
@@ -802,6 +792,56 @@ TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
         fazer();
         EXPECT_EQ(falha(), mensagem);
     }
-    EXPECT_EQ(ValidacoesMDFe(false).size(), 11u);
+    EXPECT_EQ(ValidacoesMDFe(false).size(), 15u);
     EXPECT_GT(m, n);
 }
+
+namespace {
+
+// "Valor Total" and "Peso (KG)" come from the documents carried when this database issued them (a
+// CT-e's cargo value and its units in KG, an NF-e's total), recomputed as documents are added and
+// removed; a document of another issuer leaves them as typed.
+TEST_F(MesaMDFeTeste, TotaisTiradosDosDocumentos)
+{
+    const auto chave = [](int n) {
+        return GerarChaveAcesso(35, TDateTime::encodeDate(2026, 12, 2), QStringLiteral("12345678000195"), 1, n, 1, 20000000 + n, 57);
+    };
+    for (const auto& [numero, carga] : {std::pair{30, "1000.00"}, {31, "2500.50"}}) {
+        transporttest::InserirCTe(db, numero);  // its units: 1250,5 KG and 12 UN
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE cte SET chave_cte = :pC, total_carga = :pV WHERE numero = :pN"),
+                            {{QStringLiteral(":pC"), chave(numero)}, {QStringLiteral(":pV"), QString::fromLatin1(carga)},
+                             {QStringLiteral(":pN"), numero}},
+                            db);
+    }
+    EntradaMDFe e(db, true);
+    const int n = e.Novo(QDate(2026, 12, 2));
+    ASSERT_EQ(e.Definir({{"valor_total", QStringLiteral("1,00")}, {"peso_kg", QStringLiteral("1")}}), QString());
+    const auto totais = [&] {
+        return funcoes::ValorSQL(QStringLiteral("SELECT valor_total || '/' || peso_kg FROM mdfe WHERE numero = :pN"), {{QStringLiteral(":pN"), n}}, db)
+            .toString();
+    };
+    const auto documento = [&](const QString& ch) {
+        return e.Incluir(ListaMDFe::Documentos, {{"tipo_documento", QStringLiteral("CTE")}, {"chave_documento", ch}, {"uf", QStringLiteral("RJ")},
+                                                 {"codigo_cidade", 3304557}, {"cidade", QStringLiteral("RIO DE JANEIRO")}})
+            .incluido;
+    };
+    const auto pk = [&](const QString& ch) {
+        return funcoes::ValorSQL(QStringLiteral("SELECT pk FROM mdfe_documentos WHERE numero = :pN AND chave_documento = :pC"),
+                                 {{QStringLiteral(":pN"), n}, {QStringLiteral(":pC"), ch}}, db)
+            .toInt();
+    };
+    ASSERT_TRUE(documento(chave(30)));
+    EXPECT_EQ(totais(), QStringLiteral("1000.00/1250.500"));
+    ASSERT_TRUE(documento(chave(31)));
+    EXPECT_EQ(totais(), QStringLiteral("3500.50/2501.000"));
+    const QString deFora = chave(99);  // another issuer's CT-e: no row here
+    ASSERT_TRUE(documento(deFora));
+    EXPECT_EQ(totais(), QStringLiteral("3500.50/2501.000"));
+    ASSERT_EQ(e.Definir({{"valor_total", QStringLiteral("9.000,00")}}), QString());
+    EXPECT_EQ(e.Excluir(ListaMDFe::Documentos, pk(chave(30))), QString());
+    EXPECT_EQ(totais(), QStringLiteral("9000.00/2501.000"));  // still one from elsewhere: as typed
+    EXPECT_EQ(e.Excluir(ListaMDFe::Documentos, pk(deFora)), QString());
+    EXPECT_EQ(totais(), QStringLiteral("2500.50/1250.500"));
+}
+
+}  // namespace

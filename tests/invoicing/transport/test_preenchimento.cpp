@@ -14,6 +14,8 @@
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "support/testdb.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 using namespace transportdesk;
@@ -48,7 +50,7 @@ TEST_F(Preenchimento, CTeDasLinhasDaGoldenValidaPeloEsquema)
 {
     const DadosCTe d = cte();
     cte::TCTe c;
-    ASSERT_EQ(PreencherCTe(d, emitente, c), QString());
+    ASSERT_EQ(PreencherCTe(d, emitente, c, QDateTime(QDate(2026, 12, 2), QTime(13, 0), QTimeZone::utc())), QString());
     const ctetest::Escrito e = escrever(c);
     EXPECT_TRUE(e.ok) << e.alertas.join(QLatin1Char('\n')).toStdString();
     const QByteArray xml = e.xml.toUtf8();
@@ -71,6 +73,13 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
         std::function<void(const cte::TCTe&)> conferir;
     };
     const Caso casos[] = {
+        // a contingency form of the station is refused: no CT-e claims a regime it is not in
+        {"contingência (1)", [](DadosCTe&, EmitenteTransporte& e) { e.cteTipo = 1; }, kContingenciaCTe, nullptr},
+        {"SCAN (2)", [](DadosCTe&, EmitenteTransporte& e) { e.cteTipo = 2; }, kContingenciaCTe, nullptr},
+        {"EPEC (3)", [](DadosCTe&, EmitenteTransporte& e) { e.cteTipo = 3; }, kContingenciaCTe, nullptr},
+        {"FS-DA (4)", [](DadosCTe&, EmitenteTransporte& e) { e.cteTipo = 4; }, kContingenciaCTe, nullptr},
+        {"normal", [](DadosCTe&, EmitenteTransporte& e) { e.cteTipo = 0; }, QString(),
+         [](const cte::TCTe& c) { EXPECT_EQ(c.ide.tpEmis, teNormal); }},
         {"pessoa sem IE e ISENTO; componente 0 fora", nullptr, QString(),
          [](const cte::TCTe& c) {
              EXPECT_EQ(c.dest.IE, QStringLiteral("ISENTO"));
@@ -186,6 +195,36 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
             const ctetest::Escrito w = escrever(c);
             EXPECT_EQ(ctetest::errosEsquema(w.xml.toUtf8(), QStringLiteral("cte_v4.00.xsd")), QString());
         }
+    }
+}
+
+// The CT-e's emission is the moment it is generated on the shop's wall clock, in its state's zone
+// whatever the machine's, on the row's date: 21:23 UTC is 18:23 in São Paulo, not midnight.
+TEST_F(Preenchimento, CTeEmitidoNoMomentoENoFusoDaLoja)
+{
+    const DadosCTe base = cte();
+    const QDateTime agora(QDate(2026, 12, 2), QTime(21, 23, 5), QTimeZone::utc());
+    const struct {
+        const char* uf;
+        QDate data;
+        const char* dhEmi;
+    } casos[] = {
+        {"SP", QDate(2026, 12, 2), "2026-12-02T18:23:05-03:00"},
+        {"RJ", QDate(2026, 12, 2), "2026-12-02T18:23:05-03:00"},
+        {"AM", QDate(2026, 12, 2), "2026-12-02T17:23:05-04:00"},
+        {"AC", QDate(2026, 12, 2), "2026-12-02T16:23:05-05:00"},
+        {"SP", QDate(2026, 12, 1), "2026-12-01T18:23:05-03:00"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.uf);
+        DadosCTe d = base;
+        d.cte.emissao = k.data;
+        EmitenteTransporte e = emitente;
+        e.uf = QString::fromLatin1(k.uf);
+        cte::TCTe c;
+        ASSERT_EQ(PreencherCTe(d, e, c, agora), QString());
+        const ctetest::Escrito w = escrever(c);
+        EXPECT_TRUE(w.xml.contains(QStringLiteral("<dhEmi>%1</dhEmi>").arg(QLatin1String(k.dhEmi)))) << w.xml.left(1200).toStdString();
     }
 }
 

@@ -87,9 +87,21 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
         const qint64 preco = faixa(100, 20000);
         produtos.push_back({preco, preco * faixa(40, 90) / 100});
     }
+    // The customers come after the ones the database already has (a new shop's walk-in customer among
+    // them), and the sales pick among the new ones.
+    int baseClientes = 0;
     if (o.cadastros) {
+        PGresult* m = PQexec(conn, "SELECT COALESCE(MAX(codigo), 0) FROM clientes");
+        if (PQresultStatus(m) != PGRES_TUPLES_OK) {
+            const std::string erro = PQerrorMessage(conn);
+            PQclear(m);
+            throw std::runtime_error(erro);
+        }
+        baseClientes = std::atoi(PQgetvalue(m, 0, 0));
+        PQclear(m);
         CopiaGerador cli(conn, "COPY clientes (codigo, nome) FROM STDIN");
-        for (int c = 1; c <= o.clientes; ++c) cli.linha({std::to_string(c), "CLIENTE " + std::to_string(c)});
+        for (int c = baseClientes + 1; c <= baseClientes + o.clientes; ++c)
+            cli.linha({std::to_string(c), "CLIENTE " + std::to_string(c)});
         cli.fim();
         CopiaGerador ven(conn, "COPY vendedores (codigo, nome) FROM STDIN");
         for (int v = 1; v <= o.vendedores; ++v) ven.linha({std::to_string(v), "VENDEDOR " + std::to_string(v)});
@@ -193,7 +205,7 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
         const std::string np = modos[faixa(0, 5)];
         const bool lancado = faixa(0, 14) != 0;
         const bool cancelado = np != "P" && faixa(0, 19) == 0;
-        const int cliente = faixa(1, o.clientes), vendedor = faixa(1, o.vendedores);
+        const int cliente = faixa(baseClientes + 1, baseClientes + o.clientes), vendedor = faixa(1, o.vendedores);
         std::optional<Cartao> dadosCartao;
         if (cartao > 0) {
             dadosCartao = sortearCartao();
@@ -268,7 +280,7 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
     for (int i = 0; i < o.recebimentos + o.sangrias; ++i) {
         const bool sangria = i >= o.recebimentos;
         const qint64 total = faixa(500, 50000);
-        const int cliente = faixa(1, o.clientes);
+        const int cliente = faixa(baseClientes + 1, baseClientes + o.clientes);
         const int kind = faixa(0, 2);
         const std::optional<Cartao> dadosCartao = kind == 1 && !sangria ? std::optional<Cartao>(sortearCartao()) : std::nullopt;
         cx.linha({std::to_string(faixa(1, 2)), data(o.inicio.addDays(faixa(0, o.dias - 1))), sangria ? "G" : "R",

@@ -24,6 +24,8 @@ Ligacao FG(const char* c, const char* l) { return {c, l, C::Imagem, K::Direto, "
 constexpr const char* kAmbiente = "Produção=0|Homologação=1";
 constexpr const char* kSimNao = "Sim=S|Não=N";
 constexpr const char* kEmissao = "Normal=0|Contingência=1|SCAN=2|DPEC=3|FSDA=4";
+// The transport desks issue the normal form only (their contingency is not built): nothing else offered.
+constexpr const char* kEmissaoTransporte = "Normal=0";
 constexpr const char* kCasas = "2 - Ex: 0,00=2|3 - Ex: 0,000=3|4 - Ex: 0,0000=4|5 - Ex: 0,00000=5|6 - Ex: 0,000000=6|"
                                "7 - Ex: 0,0000000=7";
 constexpr const char* kCNPJ = "99.999.999/9999-99";
@@ -232,10 +234,10 @@ const std::vector<Pagina>& PaginasParametrosNFE()
         {"Fiscal/CTe/MDFe", d, t,
          {
              ES("cte_ambiente", "CTe: Ambiente", kAmbiente),
-             ES("cte_tipo_emissao", "CTe: Forma de Emissão", kEmissao),
+             ES("cte_tipo_emissao", "CTe: Forma de Emissão", kEmissaoTransporte),
              ES("mdfe_ambiente", "MDFe: Ambiente", kAmbiente),
              ES("mdfe_emitente_transportadora", "Prestador de Serviço de Transporte", "Sim=0|Não=1"),
-             ES("mdfe_tipo_emissao", "MDFe: Forma de Emissão", kEmissao),
+             ES("mdfe_tipo_emissao", "MDFe: Forma de Emissão", kEmissaoTransporte),
          }},
         {"Contador", d, t,
          {

@@ -56,8 +56,12 @@ void TFrmAlteraNumTransporte::Confirmar()
     }
     try {
         const NumeracaoTransporte r = AlterarNumeracaoTransporte(m_db, m_d, valor, m_direito, m_registrar);
-        funcoes::Alerta(r.mensagem);
-        if (r.alterada) close();
+        if (r.alterada) {
+            funcoes::Aviso(r.mensagem);
+            close();
+        } else {
+            funcoes::Alerta(r.mensagem);
+        }
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }

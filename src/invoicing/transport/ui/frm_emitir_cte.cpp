@@ -51,7 +51,7 @@ const ParteJanela kPartes[] = {
 
 // The row's texts, dates and amounts as the window writes them.
 const char* const kTextos[] = {"natureza_operacao", "rntrc", "numero_averbacao_seguro", "produto_predominante",
-                               "outras_caracteristicas"};
+                               "outras_caracteristicas", "chave_cte_referenciada"};
 const char* const kDatas[] = {"emissao", "data_previsao"};
 const char* const kValores[] = {"total_carga",      "total_servico",    "valor_receber", "aliquota_icms",
                                 "bc_icms",          "valor_icms",       "valor_bc_icms", "predbc_icms",
@@ -238,6 +238,19 @@ QWidget* TFrmEmitirCTe::montarGeral()
         fo->addWidget(c, 1, coluna + 1);
         coluna += 2;
     }
+    // a complement's or substitute's CT-e (only those types take it)
+    QLineEdit* referenciada = novoCampo(QStringLiteral("chave_cte_referenciada"), operacao);
+    referenciada->setMaxLength(44);
+    referenciada->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,44}")), referenciada));
+    referenciada->setToolTip(QStringLiteral("Chave de acesso do CT-e autorizado que este complementa ou substitui"));
+    m_alteraTomador = new QCheckBox(QStringLiteral("Substituto altera o Tomador"), operacao);
+    m_alteraTomador->setObjectName(QStringLiteral("indalteratoma"));
+    fo->addWidget(new QLabel(QStringLiteral("Chave do CTe Complementado / Substituído"), operacao), 2, 0, 1, 2);
+    fo->addWidget(referenciada, 2, 2, 1, 4);
+    fo->addWidget(m_alteraTomador, 2, 6, 1, 2);
+    connect(Lista(QStringLiteral("tipo_cte")), &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_carregando) AtualizarBotoes();
+    });
     grade->addWidget(operacao, 0, 0, 1, 2);
 
     // the places of the service: a state, then one of its municipalities
@@ -557,6 +570,9 @@ void TFrmEmitirCTe::AtualizarBotoes()
     for (QPushButton* p : {m_incluirNota, m_incluirUnidade, m_incluirComponente}) p->setEnabled(editando);
     m_declaracao->setEnabled(editando);
     m_globalizado->setEnabled(editando);
+    const int tipo = Lista(QStringLiteral("tipo_cte"))->currentIndex();
+    Campo(QStringLiteral("chave_cte_referenciada"))->setEnabled(tipo == 1 || tipo == 3);
+    m_alteraTomador->setEnabled(editando && tipo == 3);
     // "Globalizado": the recipient is "DIVERSOS", not typed
     const bool destinatario = editando && !m_globalizado->isChecked();
     Campo(QStringLiteral("codigo_destinatario"))->setEnabled(destinatario);
@@ -671,6 +687,7 @@ void TFrmEmitirCTe::Carregar()
         if (i >= 0) cidade->setCurrentIndex(i);
     }
     m_declaracao->setChecked(valor("declaracao").toBool());
+    m_alteraTomador->setChecked(valor("indalteratoma").toString().trimmed() == QLatin1String("S"));
     m_globalizado->setChecked(m_entrada.Globalizado());
     for (const QString& t : {kTabNotasCTe, kTabUnidadesCTe, kTabComponentesCTe}) AtualizarGrade(t);
     m_carregando = false;
@@ -688,6 +705,10 @@ QString TFrmEmitirCTe::Gravar()
         campos.emplace_back(QString::fromLatin1(l.coluna), std::max(0, Lista(QString::fromLatin1(l.coluna))->currentIndex()));
     campos.emplace_back(QStringLiteral("cst_icms"), Lista(QStringLiteral("cst_icms"))->currentText().left(3));
     campos.emplace_back(QStringLiteral("declaracao"), m_declaracao->isChecked());
+    // a taker's change is a substitute's only
+    campos.emplace_back(QStringLiteral("indalteratoma"),
+                        m_alteraTomador->isChecked() && Lista(QStringLiteral("tipo_cte"))->currentIndex() == 3 ? QStringLiteral("S")
+                                                                                                             : QStringLiteral("N"));
     bool ok = false;
     const int cfop = Campo(QStringLiteral("cfop"))->text().trimmed().toInt(&ok);
     campos.emplace_back(QStringLiteral("cfop"), ok ? QVariant(cfop) : QVariant(QMetaType(QMetaType::Int)));
@@ -762,6 +783,7 @@ void TFrmEmitirCTe::Novo()
     Lista(QStringLiteral("tipo_medida"))->setEditText(QString::fromUtf8(TiposMedidaCTe().front()));
     Campo(QStringLiteral("emissao"))->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     m_declaracao->setChecked(false);
+    m_alteraTomador->setChecked(false);
     m_globalizado->setChecked(false);
     for (const QString& t : {kTabNotasCTe, kTabUnidadesCTe, kTabComponentesCTe}) AtualizarGrade(t);
     m_carregando = false;

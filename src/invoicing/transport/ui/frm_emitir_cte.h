@@ -100,6 +100,7 @@ private:
     QPushButton* m_incluirComponente = nullptr;
     QCheckBox* m_globalizado = nullptr;
     QCheckBox* m_declaracao = nullptr;
+    QCheckBox* m_alteraTomador = nullptr;
     bool m_carregando = false;
     std::optional<QString> m_ufEmitente;
     std::vector<std::pair<QString, QLineEdit*>> m_campos;

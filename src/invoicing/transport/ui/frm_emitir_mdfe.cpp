@@ -1,6 +1,5 @@
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,6 +81,14 @@ const std::vector<PaginaCampos>& camposMDFe()
           {"capacidadekg", "capacidadekg", "Capacidade em KG"},
           {"capacidadem3", "capacidadem3", "Capacidade em M3"},
           {"veiculo_tracao_proprio", "veiculo_tracao_proprio", "Veículo não pertence a empresa emitente do MDfe", T::Marca}}},
+        // shown while the traction vehicle is not the emitter's
+        {"Dados do Proprietário",
+         {{"prop_cpfcnpj", "cpfcnpj_proprietario", "CPF/CNPJ do Proprietário *"},
+          {"prop_rntrc", "rntrc_proprietario", "RNTRC do Proprietário *"},
+          {"prop_nome", "nome_proprietario", "Nome do Proprietário *"},
+          {"prop_ie", "ie_proprietario", "IE do Proprietário"},
+          {"prop_uf", "uf_proprietario", "UF do Proprietário *", T::Sigla},
+          {"prop_tipo", "tipo_proprietario", "Tipo do Proprietário", T::Indice, {"TAC Agregado", "TAC Independente", "Outros"}}}},
         {"Informações da Carga",
          {{"cep_local_carga", "cep_local_carga", "CEP Onde Foi carregado"},
           {"cep_local_descarga", "cep_local_descarga", "CEP Onde Foi Descarregado"},
@@ -200,11 +206,14 @@ shell::ConfigPesquisa pesquisaDocumentos(bool cte)
     return c;
 }
 
-shell::ConfigPesquisa pesquisaTransportadoras()
+// The drivers: the people of the carriers' registry (a CPF filled), not its companies.
+shell::ConfigPesquisa pesquisaCondutores()
 {
-    return configPesquisa(QStringLiteral("Pesquisa De  Transportadoras "), QStringLiteral("transportadoras"), QStringLiteral("nome"),
-                          QStringLiteral("codigo"), QStringLiteral("codigo,nome, cpf,cnpj"),
-                          {QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Cpf "), QStringLiteral("Cnpj ")});
+    shell::ConfigPesquisa c = configPesquisa(QStringLiteral("Pesquisa De Condutores"), QStringLiteral("transportadoras"), QStringLiteral("nome"),
+                                             QStringLiteral("codigo"), QStringLiteral("codigo,nome,cpf"),
+                                             {QStringLiteral("Código"), QStringLiteral("Condutor"), QStringLiteral("CPF")});
+    c.filtro = QStringLiteral("COALESCE(trim(cpf), '') <> ''");
+    return c;
 }
 
 shell::ConfigPesquisa pesquisaVeiculos()
@@ -294,13 +303,7 @@ QWidget* TFrmEmitirMDFe::Formulario(const std::vector<CampoJanelaMDFe>& campos, 
         if (c.tipo != T::Estado && c.tipo != T::Sigla) continue;
         auto* b = caixa->findChild<QComboBox*>(QString::fromLatin1(c.nome));
         b->addItem(QString());
-        if (!m_estados) {
-            m_estados.emplace();
-            QSqlQuery q(m_db);
-            funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades WHERE codigo_estado IS NOT NULL "
-                                               "ORDER BY sigla_estado"));
-            while (q.next()) m_estados->emplace_back(q.value(1).toString(), q.value(0).toInt());
-        }
+        if (!m_estados) m_estados = m_entrada.Estados();
         for (const auto& [sigla, codigo] : *m_estados) b->addItem(sigla, codigo);
     }
     return caixa;
@@ -311,10 +314,7 @@ void TFrmEmitirMDFe::Cidades(QComboBox* cidades, QComboBox* estado)
     cidades->clear();
     cidades->addItem(QString());
     if (estado->currentText().isEmpty()) return;
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE sigla_estado = :nUF ORDER BY nome_cidade"),
-                     {{QStringLiteral(":nUF"), estado->currentText()}});
-    while (q.next()) cidades->addItem(q.value(1).toString(), q.value(0).toInt());
+    for (const auto& [codigo, nome] : m_entrada.Cidades(estado->currentText())) cidades->addItem(nome, codigo);
 }
 
 QWidget* TFrmEmitirMDFe::MontarPainel(ListaMDFe lista, QWidget* pai)
@@ -431,6 +431,14 @@ void TFrmEmitirMDFe::Montar()
     static_cast<QVBoxLayout*>(rodo->layout())->addWidget(sub, 1);
     const auto folha = [&](const char* nome) { static_cast<QVBoxLayout*>(pagina(nome, {}, sub)->layout())->addStretch(); };
     folha("Veiculo de Tração");
+    folha("Dados do Proprietário");
+    {
+        // the owner's tab only for a hired truck
+        const int aba = sub->count() - 1;
+        sub->setTabVisible(aba, false);
+        auto* terceiro = findChild<QCheckBox*>(QStringLiteral("veiculo_tracao_proprio"));
+        connect(terceiro, &QCheckBox::toggled, sub, [sub, aba](bool v) { sub->setTabVisible(aba, v); });
+    }
     pagina("CIOT", {ListaMDFe::CIOT}, sub);
     pagina("Condutores", {ListaMDFe::Condutores}, sub);
     pagina("Reboque", {ListaMDFe::Reboques}, sub);
@@ -533,7 +541,7 @@ void TFrmEmitirMDFe::Pesquisar(const QString& campo)
         return;
     }
     const bool condutor = campo == QLatin1String("codigo_condutor");
-    const auto r = pesquisar(condutor ? pesquisaTransportadoras() : pesquisaVeiculos());
+    const auto r = pesquisar(condutor ? pesquisaCondutores() : pesquisaVeiculos());
     if (!r) return;
     // the chosen code filled as if typed
     e->setText(r->value(QStringLiteral("codigo")).toString());
@@ -618,7 +626,7 @@ void TFrmEmitirMDFe::Ler(const CampoJanelaMDFe& c, const QVariant& v)
     else if (auto* m = qobject_cast<QCheckBox*>(w)) m->setChecked(v.toBool());
     else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) t->setPlainText(v.toString());
     else if (auto* b = qobject_cast<QComboBox*>(w)) {
-        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : b->findText(v.toString());
+        const int i = c.tipo == T::Estado ? b->findData(v.toInt()) : c.tipo == T::Indice ? v.toInt() : b->findText(v.toString());
         b->setCurrentIndex(v.isNull() ? 0 : std::max(0, i));
     }
 }
@@ -669,6 +677,14 @@ void TFrmEmitirMDFe::RecarregarTudo()
     Contadores();
 }
 
+void TFrmEmitirMDFe::Totais()
+{
+    for (const PaginaCampos& p : camposMDFe())
+        for (const CampoJanelaMDFe& c : p.campos)
+            if (QLatin1String(c.nome) == QLatin1String("valor_total") || QLatin1String(c.nome) == QLatin1String("peso_kg"))
+                Ler(c, m_entrada.Valor(QString::fromLatin1(c.coluna)));
+}
+
 void TFrmEmitirMDFe::Contadores()
 {
     const bool tem = m_entrada.Numero() > 0;
@@ -687,7 +703,11 @@ void TFrmEmitirMDFe::Incluir(Painel& p)
     }
     if (p.lista == ListaMDFe::Documentos)
         v[QStringLiteral("uf")] = qobject_cast<QComboBox*>(Campo(QStringLiteral("codigo_estado_fim")))->currentText();
+    // the totals typed so far posted first: the documents may replace them (TotalizarDocumentos)
+    if (p.lista == ListaMDFe::Documentos)
+        if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
     const EntradaMDFe::Inclusao r = m_entrada.Incluir(p.lista, v);
+    if (p.lista == ListaMDFe::Documentos) Totais();
     if (!r.incluido) {
         if (r.mensagem == kLimiteCondutoresAtingido) {
             m_limiteCondutores = true;
@@ -710,7 +730,7 @@ void TFrmEmitirMDFe::Incluir(Painel& p)
         });
     if (p.lista != ListaMDFe::Percurso) Limpar(limpar);
     Recarregar(p);
-    if (!r.mensagem.isEmpty()) funcoes::Alerta(r.mensagem);
+    if (!r.mensagem.isEmpty()) funcoes::Aviso(r.mensagem);
 }
 
 void TFrmEmitirMDFe::Excluir(Painel& p)
@@ -720,7 +740,10 @@ void TFrmEmitirMDFe::Excluir(Painel& p)
     if (linha < 0 || !p.grade->item(linha, 0)) return;
     const QVariant pk = p.grade->item(linha, 0)->data(Qt::UserRole);
     if (pk.isNull() || !funcoes::Pergunta(QStringLiteral("Confirma Exclusão do Item Selecionado?"))) return;
+    if (p.lista == ListaMDFe::Documentos)
+        if (const QString erro = Gravar(); !erro.isEmpty()) return funcoes::Alerta(erro);
     if (const QString erro = m_entrada.Excluir(p.lista, pk.toInt()); !erro.isEmpty()) funcoes::Alerta(erro);
+    if (p.lista == ListaMDFe::Documentos) Totais();
     if (p.lista == ListaMDFe::Condutores && !m_entrada.CondutoresNoLimite()) m_limiteCondutores = false;
     Recarregar(p);
     AtualizarBotoes();
@@ -856,7 +879,7 @@ void TFrmEmitirMDFe::SalvarEGerar()
     m_salvar->setText(kSalvar);
     AtualizarBotoes();
     if (r.tipo == ResultadoTransporte::Tipo::Gerado) {
-        funcoes::Alerta(QStringLiteral("Mdfe Gerado com sucesso!"));
+        funcoes::Aviso(QStringLiteral("Mdfe Gerado com sucesso!"));
     } else {
         funcoes::Alerta(r.mensagem);
         // the first failing check's tab shown and its field focused

@@ -78,6 +78,8 @@ private:
     void Recarregar(Painel& p);
     void RecarregarTudo();
     void Contadores();
+    // "Valor Total" and "Peso (KG)" as the row holds them (after the documents changed).
+    void Totais();
     void Cidades(QComboBox* cidades, QComboBox* estado);
     void AbrirAverbacoes();
     void Pesquisar(const QString& campo);

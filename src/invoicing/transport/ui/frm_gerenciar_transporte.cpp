@@ -1,7 +1,10 @@
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 
 #include "invoicing/nfe/ui/painel_espera_nfe.h"
+#include "invoicing/transport/ui/dlg_encerramento_mdfe.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
+#include "invoicing/transport/ui/frm_mdfe_encerrados.h"
+#include "invoicing/transport/mesa_cte.h"
 #include "invoicing/transport/mesa_mdfe.h"
 #include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -37,6 +41,9 @@ TFrmGerenciarTransporte::TFrmGerenciarTransporte(const Descritor& d, QSqlDatabas
     };
     m_pedirPasta = [this](const QString& legenda) {
         return QFileDialog::getExistingDirectory(this, legenda, QString(), QFileDialog::ShowDirsOnly);
+    };
+    pedirEncerramento = [this](int, const LocalEncerramento& proposto) {
+        return TDlgEncerramentoMDFe::Perguntar(m_db, proposto, this);
     };
     mostrarSituacao = [this](int numero, const SituacaoConsultada& s) {
         TFrmConsultaTransporte janela(m_d, numero, s, this);
@@ -88,6 +95,8 @@ void TFrmGerenciarTransporte::paginaGrade(QVBoxLayout* raiz)
 {
     m_grade = new QTableWidget(this);
     QStringList titulos{QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Status")};
+    // the CT-e's first column duplicates its row
+    if (m_d.documento == Documento::CTe) titulos.prepend(QStringLiteral("Duplicar"));
     titulos << TitulosTransporte(m_d);
     m_grade->setColumnCount(int(titulos.size()));
     m_grade->setHorizontalHeaderLabels(titulos);
@@ -100,10 +109,8 @@ void TFrmGerenciarTransporte::paginaGrade(QVBoxLayout* raiz)
 
 void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
 {
-    auto* l = new QHBoxLayout;
     const auto botao = [&](const QString& texto) {
         auto* b = new QPushButton(texto, this);
-        l->addWidget(b);
         m_botoes.push_back(b);
         return b;
     };
@@ -122,9 +129,20 @@ void TFrmGerenciarTransporte::paginaBotoes(QVBoxLayout* raiz)
         m_email->setToolTip(QStringLiteral("Enviar o MDF-e por email"));
     }
     m_consulta = botao(QStringLiteral("Consulta Sefaz"));
+    if (!cte) m_naoEncerradas = botao(QStringLiteral("Consulta Não Encerradas"));
     m_pendencias = botao(QStringLiteral("Resolver pendências"));
-    l->addStretch();
-    raiz->addLayout(l);
+    // one row while they fit a 1366-pixel screen, else the document's actions over the queries
+    const size_t porLinha = m_botoes.size() > 10 ? (m_botoes.size() + 1) / 2 : m_botoes.size();
+    QHBoxLayout* l = nullptr;
+    for (size_t i = 0; i < m_botoes.size(); ++i) {
+        if (i % porLinha == 0) {
+            if (l) l->addStretch();
+            l = new QHBoxLayout;
+            raiz->addLayout(l);
+        }
+        l->addWidget(m_botoes[i]);
+    }
+    if (l) l->addStretch();
 }
 
 void TFrmGerenciarTransporte::conectar()
@@ -150,7 +168,9 @@ void TFrmGerenciarTransporte::conectar()
     if (m_cancelar) connect(m_cancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
     if (m_encerrar) connect(m_encerrar, &QPushButton::clicked, this, [this] { Encerrar(); });
     if (m_email) connect(m_email, &QPushButton::clicked, this, [this] { EnviarPorEmail(); });
+    if (m_naoEncerradas) connect(m_naoEncerradas, &QPushButton::clicked, this, [this] { ConsultarNaoEncerradas(); });
     m_trabalhador.aoMudar = [this](bool ocupado) { m_espera->Mostrar(ocupado); };
+    if (m_d.documento == Documento::CTe) m_grade->installEventFilter(this);
 }
 
 QPushButton* TFrmGerenciarTransporte::Botao(const QString& texto) const
@@ -186,6 +206,15 @@ void TFrmGerenciarTransporte::Listar()
                       x.pendente ? QStringLiteral("Pendente (estação %1)").arg(x.estacaoPendente) : m_d.TextoSituacao(x.situacao, x.status)};
         for (const QString& c : x.colunas) v << c;
         v << x.total.toStringBR(2, true);
+        if (m_d.documento == Documento::CTe) {
+            v.prepend(QString());
+            auto* b = new QPushButton(QStringLiteral("Duplicar"), m_grade);
+            b->setToolTip(QStringLiteral("Clique aqui para duplicar. (Ctrl+D na linha)"));
+            b->setFocusPolicy(Qt::NoFocus);
+            const int numero = x.numero;
+            connect(b, &QPushButton::clicked, this, [this, numero] { Duplicar(numero); });
+            m_grade->setCellWidget(i, 0, b);
+        }
         const CoresLinha cores = m_d.Cores(x.situacao);
         for (int c = 0; c < m_grade->columnCount() && c < v.size(); ++c) {
             auto* item = new QTableWidgetItem(v[c]);
@@ -239,6 +268,7 @@ void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(M
     if (!r) return;  // a call already runs
     if (!r->mensagem.isEmpty()) {
         if (r->tipo == Tipo::Recusado || r->tipo == Tipo::Rejeitado || r->tipo == Tipo::NaoGravado) funcoes::Erro(r->mensagem);
+        else if (Sucesso(r->tipo)) funcoes::Aviso(r->mensagem);
         else funcoes::Alerta(r->mensagem);
     }
     Listar();
@@ -272,7 +302,62 @@ void TFrmGerenciarTransporte::Encerrar()
 {
     const auto n = NumeroAtual();
     if (!n || m_d.documento != Documento::MDFe) return;
-    Executar([n](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Encerrar(*n); });
+    LocalEncerramento proposto;
+    try {
+        proposto = EncerramentoProposto(m_db, *n);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    const std::optional<LocalEncerramento> local = pedirEncerramento ? pedirEncerramento(*n, proposto) : proposto;
+    if (!local) return;
+    Executar([n, local](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Encerrar(*n, local); });
+}
+
+void TFrmGerenciarTransporte::ConsultarNaoEncerradas()
+{
+    if (m_d.documento != Documento::MDFe) return;
+    if (naoEncerradas) {
+        naoEncerradas->raise();
+        naoEncerradas->activateWindow();
+        return;
+    }
+    auto* janela = new TFrmMDFeEncerrados(m_db, m_trabalhador, this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    connect(janela, &QDialog::finished, this, [this] { Listar(); });
+    naoEncerradas = janela;
+    janela->open();
+}
+
+bool TFrmGerenciarTransporte::eventFilter(QObject* o, QEvent* e)
+{
+    // Ctrl+D on a CT-e row: its duplicate column by the keyboard
+    if (o == m_grade && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_D && k->modifiers() == Qt::ControlModifier) {
+            if (const auto n = NumeroAtual()) Duplicar(*n);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void TFrmGerenciarTransporte::Duplicar(int numero)
+{
+    if (m_d.documento != Documento::CTe) return;
+    if (!funcoes::Pergunta(QStringLiteral("Deseja duplicar o CTe selecionado?"))) return;
+    std::optional<int> novo;
+    try {
+        novo = m_trabalhador.Executar<int>([numero](MesaTransporte& m) { return static_cast<MesaCTe&>(m).Duplicar(numero); });
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    if (!novo) return;  // a call already runs
+    funcoes::Aviso(QStringLiteral("CTe duplicado com o número %1.").arg(*novo));
+    Listar();
+    for (int i = 0; i < int(m_linhas.size()); ++i)
+        if (m_linhas[size_t(i)].numero == *novo) m_grade->setCurrentCell(i, 1);
 }
 
 void TFrmGerenciarTransporte::Exportar()

@@ -6,6 +6,7 @@
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/lista_transporte.h"
+#include "invoicing/transport/mesa_mdfe.h"
 #include "invoicing/transport/mesa_transporte.h"
 
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class QComboBox;
+class QDialog;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -61,6 +63,15 @@ public:
     void ResolverPendencias();
     void Alterar();
     void ConsultarSefaz();
+    // The CT-e grid's first column (Ctrl+D on a row): "Deseja duplicar o CTe selecionado?", the copy
+    // under a new number without key, protocols, XML or status of its own, then shown.
+    void Duplicar(int numero);
+    // "Consulta Não Encerradas" (MDF-e): the window of the manifests the authority holds open,
+    // window-modal over the desk; the list again when it closes.
+    void ConsultarNaoEncerradas();
+    QPointer<QDialog> naoEncerradas;
+    // "Encerrar" asks where and when the trip ended (the dialog by default; nothing: not closed).
+    std::function<std::optional<LocalEncerramento>(int numero, const LocalEncerramento& proposto)> pedirEncerramento;
     // Shows the situation consulted (modal by default; the tests look at it instead).
     std::function<void(int numero, const SituacaoConsultada&)> mostrarSituacao;
     // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
@@ -81,6 +92,9 @@ public:
     QTableWidget* Grade() const { return m_grade; }
     QPushButton* Botao(const QString& texto) const;
     const std::vector<LinhaListaTransporte>& Linhas() const { return m_linhas; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void paginaPeriodo(class QVBoxLayout* raiz);
@@ -105,7 +119,7 @@ private:
     std::vector<QPushButton*> m_botoes;
     QPushButton *m_emitir = nullptr, *m_transmitir = nullptr, *m_cancelar = nullptr, *m_encerrar = nullptr, *m_exportar = nullptr,
                 *m_pendencias = nullptr, *m_alterar = nullptr, *m_pesquisar = nullptr, *m_consulta = nullptr, *m_pdf = nullptr,
-                *m_imprimir = nullptr, *m_previsualizar = nullptr, *m_email = nullptr;
+                *m_imprimir = nullptr, *m_previsualizar = nullptr, *m_email = nullptr, *m_naoEncerradas = nullptr;
     nfedesk::PainelEsperaNFe* m_espera = nullptr;
     std::vector<LinhaListaTransporte> m_linhas;
 };

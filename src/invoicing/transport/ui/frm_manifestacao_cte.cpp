@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -131,30 +130,25 @@ TFrmManifestacaoCTe::TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<M
 void TFrmManifestacaoCTe::Listar()
 {
     const int pk = PkAtual();
-    QSqlQuery q(m_db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT pk, emissao, numero, valor, cpf_cnpj, razao_social, status_cte, status_manifestacao, "
-                                    "protocolo, forma_inclusao, data_inclusao, chave_cte FROM manifesto_destinatario_cte "
-                                    "WHERE data_inclusao BETWEEN :pDe AND :pAte ORDER BY data_inclusao, pk"),
-                     {{QStringLiteral(":pDe"), m_de->date()}, {QStringLiteral(":pAte"), m_ate->date()}});
+    const std::vector<LinhaManifestacaoCTe> linhas = ListarManifestacoesCTe(m_db, m_de->date(), m_ate->date());
     const QSignalBlocker bloqueio(m_grade);
     m_grade->setRowCount(0);
     int atual = -1;
-    while (q.next()) {
+    for (const LinhaManifestacaoCTe& l : linhas) {
         const int r = m_grade->rowCount();
         m_grade->insertRow(r);
-        const QStringList v = {q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                               q.value(2).toString(),
-                               q.value(3).isNull() ? QString() : QString::number(q.value(3).toDouble(), 'f', 2),
-                               q.value(4).toString(),
-                               q.value(5).toString(),
-                               q.value(6).toString(),
-                               q.value(7).toString(),
-                               q.value(8).toString(),
+        const QStringList v = {l.emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                               l.numero,
+                               l.valor ? QString::number(*l.valor, 'f', 2) : QString(),
+                               l.cpfCnpj,
+                               l.razaoSocial,
+                               l.statusCte,
+                               l.statusManifestacao,
+                               l.protocolo,
                                QString(),
-                               q.value(9).toString(),
-                               q.value(10).toDate().toString(QStringLiteral("dd/MM/yyyy"))};
-        const auto [fundo, texto] = cores(q.value(7).toString().trimmed());
+                               l.formaInclusao,
+                               l.inclusao.toString(QStringLiteral("dd/MM/yyyy"))};
+        const auto [fundo, texto] = cores(l.statusManifestacao.trimmed());
         for (int c = 0; c < v.size(); ++c) {
             auto* item = new QTableWidgetItem(v[c]);
             item->setBackground(fundo);
@@ -163,16 +157,16 @@ void TFrmManifestacaoCTe::Listar()
             f.setBold(true);
             item->setFont(f);
             if (c == 0) {
-                item->setData(Qt::UserRole, q.value(0).toInt());
-                item->setData(Qt::UserRole + 1, q.value(11).toString().trimmed());
+                item->setData(Qt::UserRole, l.pk);
+                item->setData(Qt::UserRole + 1, l.chave);
             }
             m_grade->setItem(r, c, item);
         }
         auto* baixar = new QPushButton(QStringLiteral("Download do XML"), m_grade);
-        const int pkLinha = q.value(0).toInt();
+        const int pkLinha = l.pk;
         connect(baixar, &QPushButton::clicked, this, [this, baixar, pkLinha] { BaixarXml(pkLinha, baixar); });
         m_grade->setCellWidget(r, kColunaDownload, baixar);
-        if (q.value(0).toInt() == pk) atual = r;
+        if (l.pk == pk) atual = r;
     }
     if (m_grade->rowCount() > 0) m_grade->setCurrentCell(atual >= 0 ? atual : 0, 0);
     LinhaAtual();
@@ -254,7 +248,7 @@ void TFrmManifestacaoCTe::Transmitir()
         });
         if (linhas) {
             if (linhas->contains(QStringLiteral("cStat: 135")) || linhas->contains(QStringLiteral("cStat: 136")))
-                funcoes::Alerta(QStringLiteral("Manifestação Efetuada Com Sucesso!"));
+                funcoes::Aviso(QStringLiteral("Manifestação Efetuada Com Sucesso!"));
             funcoes::Aviso(linhas->join(QLatin1Char('\n')));
         }
     } catch (const EManifestacaoCTe& e) {

@@ -34,7 +34,7 @@ Execucao executarCTe(const QString& programa, const QStringList& args)
 TEST(DACTePrograma, ArquivoAssinadoAdulteradoESemValorFiscal)
 {
     QTemporaryDir dir;
-    const Execucao ex = executarCTe(binarioCTe("src/fiscal/transport/cte/tool/qvr-cte"), {QStringLiteral("exemplos"), dir.path()});
+    const Execucao ex = executarCTe(binarioCTe("tests/fiscal/cte/exemplos/qvr-cte-exemplos"), {dir.path()});
     ASSERT_EQ(ex.codigo, 0) << ex.erro.toStdString();
     const QString danfe = binarioCTe("src/fiscal/print/tools/qvr-danfe");
     for (const QString& nome : {QStringLiteral("cte-rodoviario"), QStringLiteral("cteos-valores"), QStringLiteral("gtve-contingencia")}) {

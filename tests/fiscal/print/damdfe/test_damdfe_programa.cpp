@@ -35,7 +35,7 @@ ExecucaoMDFe executarMDFe(const QString& programa, const QStringList& args)
 TEST(DAMDFePrograma, ArquivoAssinadoAdulteradoESemValorFiscal)
 {
     QTemporaryDir dir;
-    const ExecucaoMDFe ex = executarMDFe(binarioMDFe("src/fiscal/transport/mdfe/tool/qvr-mdfe"), {QStringLiteral("exemplos"), dir.path()});
+    const ExecucaoMDFe ex = executarMDFe(binarioMDFe("tests/fiscal/mdfe/exemplos/qvr-mdfe-exemplos"), {dir.path()});
     ASSERT_EQ(ex.codigo, 0) << ex.erro.toStdString();
     const QString danfe = binarioMDFe("src/fiscal/print/tools/qvr-danfe");
     for (const QString& nome : {QStringLiteral("mdfe-rodoviario-assinado"), QStringLiteral("mdfe-aquaviario-mdfe-assinado"), QStringLiteral("mdfe-autorizado"),

@@ -1,0 +1,16 @@
+#pragma once
+// The short run of the test command (QVR_BENCH_CURTO set): every bench once, on a fresh database where
+// it needs one, with little data, to show that it still runs end to end. Its figures mean nothing and
+// no aim is judged: only an error fails it.
+
+#include <QtGlobal>
+
+namespace qvrbench {
+
+inline bool Curto() { return qEnvironmentVariableIsSet("QVR_BENCH_CURTO"); }
+// `normal`, or `curto` in the short run.
+inline int Curto(int normal, int curto) { return Curto() ? curto : normal; }
+// The exit status of a bench that judged its aims: 0 when they were met, or in the short run.
+inline int StatusDasMetas(bool metasCumpridas, int seNao) { return metasCumpridas || Curto() ? 0 : seNao; }
+
+}  // namespace qvrbench

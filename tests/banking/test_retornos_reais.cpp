@@ -1,0 +1,89 @@
+// Return files as the banks wrote them (tests/finance/slips/retornos, see its README), and the bank
+// files the bank tests keep where no real one is here, each read by its bank's reader: the file's
+// layout, how many titles it gives, and one title's occurrence, amount paid, interest, tariff and
+// nosso número as the file's own positions hold them.
+#include "banking/fixture_banco.h"
+
+namespace {
+
+struct LeituraReal {
+    const char *membro;   // the bank the desk's account selects
+    const char *arquivo;  // from the repository's root
+    int layout;
+    int titulos;
+    int indice;  // the title of the row, 0-based
+    RIDOzTipoOcorrencia ocorrencia;
+    const char *pago, *juros, *tarifa, *nossoNumero;
+    const char *recusa = nullptr;  // the file is refused with this text
+};
+
+// What the desk takes as paid: the layout's paid field, else the credit.
+Currency pagoLido(const RIDOzTitulo &t) { return t.ValorPago > Currency() ? t.ValorPago : t.ValorRecebido; }
+
+void conferirLeitura(const LeituraReal &k)
+{
+    const bool mostrar = qEnvironmentVariableIsSet("QVR_MOSTRAR_RETORNOS");
+    SCOPED_TRACE(k.arquivo);
+    RIDOzBoleto b;
+    b.Banco().setTipoCobranca(static_cast<RIDOzTipoCobranca>(MembroPorNome<RIDOzTipoCobranca>(QString::fromLatin1(k.membro))));
+    // the file's own beneficiary: what is checked here is the reading of its titles
+    b.LeCedenteRetorno = true;
+    b.TrocaBancoPeloRetorno = false;
+    const QString erro = LerRetornoDe(b, LerBytes(qEnvironmentVariable("QVR_SOURCE_DIR") + u'/' + QLatin1String(k.arquivo)));
+    if (k.recusa) {
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(k.recusa))) << erro;
+        EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+        return;
+    }
+    ASSERT_EQ(erro, QString());
+    EXPECT_EQ(b.LayoutRemessa == c240 ? 240 : 400, k.layout);
+    const TListadeBoletos &l = b.ListadeBoletos();
+    if (mostrar)
+        for (int i = 0; i < l.Count(); ++i)
+            std::cerr << k.arquivo << " " << i << " " << NomeMembro(l[i]->OcorrenciaOriginal.Tipo).toStdString() << " "
+                      << pagoLido(*l[i]).toString(2).toStdString() << " " << l[i]->ValorMoraJuros.toString(2).toStdString() << " "
+                      << l[i]->ValorDespesaCobranca.toString(2).toStdString() << " " << l[i]->NossoNumero().toStdString() << "\n";
+    ASSERT_EQ(l.Count(), k.titulos);
+    const RIDOzTitulo &t = *l[k.indice];
+    EXPECT_EQ(NomeMembro(t.OcorrenciaOriginal.Tipo), NomeMembro(k.ocorrencia));
+    EXPECT_EQ(pagoLido(t), Valor(k.pago));
+    EXPECT_EQ(t.ValorMoraJuros, Valor(k.juros));
+    EXPECT_EQ(t.ValorDespesaCobranca, Valor(k.tarifa));
+    EXPECT_EQ(t.NossoNumero(), QLatin1String(k.nossoNumero));
+}
+
+}  // namespace
+
+TEST(RetornosReais, EachBanksFileReadAsTheBankWroteIt)
+{
+    const LeituraReal casos[] = {
+        // the banks' own files
+        {"cobBancoDoBrasil", "tests/finance/slips/retornos/CBR64310.RET", 400, 26, 0, toRetornoLiquidado, "90.64", "0.00", "5.00", "0000000003"},
+        {"cobBancoDoBrasil", "tests/finance/slips/retornos/CNAB240.RET", 240, 35, 0, toRetornoLiquidadoSemRegistro, "344.00", "0.09", "1.03", "0000020673"},
+        {"cobSantander", "tests/finance/slips/retornos/CNAB240SANTANDER.RET", 240, 2, 1, toRetornoLiquidado, "10.00", "0.00", "0.00", "000000000140"},
+        {"cobSicred", "tests/finance/slips/retornos/CNAB240SICREDI.CRT", 240, 2, 1, toRetornoDebitoTarifas, "0.00", "0.00", "3.80", "172000595"},
+        // Itaú's paid field is the credit, net of the tariff beside it
+        {"cobItau", "tests/finance/slips/retornos/CNAB400ITAU.RET", 400, 52, 40, toRetornoLiquidado, "49.77", "1.02", "2.10", "00003136"},
+        {"cobBRB", "tests/finance/slips/retornos/CNAB400BANCOBRASILIA.RET", 400, 1, 0, toRetornoLiquidadoSemRegistro, "264.92", "0.00", "0.00", "107851907015"},
+        {"cobBancoDoNordeste", "tests/finance/slips/retornos/CNAB400BANCONORDESTE.RET", 400, 1, 0, toRetornoLiquidado, "175.00", "0.00", "2.60", "0000011"},
+        {"cobBanrisul", "tests/finance/slips/retornos/CNAB400BANRISUL.RET", 400, 1, 0, toRetornoLiquidado, "1450.00", "0.00", "1.60", "2283256350"},
+        {"cobBradesco", "tests/finance/slips/retornos/CNAB400BRADESCO.RET", 400, 6, 0, toRetornoRegistroConfirmado, "1450.00", "0.00", "1.60", "00000000030"},
+        // the bank's older layout, on Banco do Brasil's positions: no occurrence at 109-110
+        {"cobCrediSIS", "tests/finance/slips/retornos/CNAB400CREDISIS.RET", 400, 1, 0, toRetornoOutrasOcorrencias, "444.00", "0.00", "0.00", "00005005001"},
+        {"cobSantander", "tests/finance/slips/retornos/CNAB400SANTANDER.RET", 400, 52, 40, toRetornoLiquidado, "47.67", "1.02", "2.10", "000000000313"},
+        // a Unicred central's file as Banco do Brasil writes it: no nosso número in either form's field
+        {"cobBancoDoBrasil", "tests/finance/slips/retornos/CNAB400UNICRED.RET", 400, 1, 0, toRetornoLiquidado, "444.00", "0.00", "1.60", "00000"},
+        // the bank tests' files where no file of the bank is kept: Pine's paid field holds the
+        // interest it repeats at 267; Fibra's header of zeros
+        {"cobBancoPine", "tests/banking/pine/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "0.00", "0000000002"},
+        {"cobBancoPineBradesco", "tests/banking/pine/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "0.00", "00000000002"},
+        {"cobBancoFibra", "tests/banking/fibra/retorno400.ret", 400, 4, 0, toRetornoRegistroConfirmado, "0.00", "1.50", "2.50", "0000000001"},
+        {"cobBancoFibra", "tests/banking/fibra/retorno400.ret", 400, 4, 1, toRetornoLiquidado, "101.50", "1.50", "2.50", "0000000002"},
+        {"cobCrediSIS", "tests/banking/credisis/retorno400.ret", 400, 5, 1, toRetornoLiquidado, "151.75", "1.00", "1.00", "12345600002"},
+        {"cobBanese", "tests/banking/banese/retorno240.ret", 240, 5, 1, toRetornoLiquidado, "151.75", "1.00", "1.00", "000000002"},
+        // headers cut short by the bank (the name not padded): refused naming the line and position
+        {"cobBancoCECRED", "tests/finance/slips/retornos/CNAB240AILOS.RET", 240, 0, 0, toTipoOcorrenciaNenhum, "", "", "", "", "na posição 143"},
+        {"cobBancoob", "tests/finance/slips/retornos/CNAB240SICOOB.RET", 240, 0, 0, toTipoOcorrenciaNenhum, "", "", "", "", "na posição 143"},
+    };
+    for (const LeituraReal &k : casos) conferirLeitura(k);
+}

@@ -1,0 +1,236 @@
+// A hotel stay from check-in to its paid sale against the migrated database: the stay window driven
+// by keys offscreen, the room's sale taken up and paid at the counter, and a second connection (the
+// other station) reading the room, the sale and the register after each step. A reservation's
+// advance travels with the guest to the stay and is deducted once by the check-out sale.
+#include "cash/funcoes_caixa.h"
+#include "cash/lancamentos_caixa.h"
+#include "orders/apoio_orders.h"
+#include "orders/hotel/apartamentos.h"
+#include "orders/hotel/reservas.h"
+#include "orders/ui/frm_apartamentos.h"
+#include "platform/messagebox.h"
+#include "sales/payment/pagamento_aberto.h"
+#include "sales/posting/tabelas_venda.h"
+#include "sales/screen/puxar_venda.h"
+#include "sales/screen/venda_aberta.h"
+#include "shell/funcoes_sql.h"
+#include "support/testdb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace teste_estadia_paga {
+
+using namespace orders::hotel;
+using namespace qvrtest::orders;
+
+const QDate kHoje(2026, 3, 10);
+
+QSqlDatabase Outra()
+{
+    const QString nome = QStringLiteral("orders_outra_estacao");
+    if (QSqlDatabase::contains(nome)) return QSqlDatabase::database(nome);
+    return qvrtest::openConnection(nome);
+}
+QString NaOutra(const QString& sql) { return Texto(sql, Outra()); }
+
+QString Textos(const platform::ScriptedMessageBox& caixas)
+{
+    QStringList t;
+    for (const auto& m : caixas.shown()) t << m.text;
+    return t.join(u'|');
+}
+
+class EstadiaPaga : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepararPrograma();
+        Executar(QStringLiteral("DELETE FROM parametros_venda"));  // it names this suite's walk-in customer
+        PrepararBase();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kHoje, QTime(14, 0)); });
+        ASSERT_TRUE(UFuncoesVendas::CriarTabelas(UFuncoesVendas::TabelasVenda(1), Banco()).isEmpty());
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(1), Banco());
+        Executar(QStringLiteral(
+            "DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM caimov_formas_pagamentos;"
+            "DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas3; DELETE FROM caimov1; DELETE FROM caixa;"
+            "UPDATE produtos SET preco_vista = 6, preco_prazo = 6, custo = 2, balanca = 'N';"
+            "UPDATE clientes SET credito_compra = 0, limite = 0, pontos = 0;"
+            "INSERT INTO clientes (codigo, nome, pessoa, ativo, credito_compra, limite, pontos) VALUES"
+            " (2, 'CONSUMIDOR', 'F', true, 0, 0, 0);"
+            "INSERT INTO servicos (codigo, nome, valor, custo) VALUES (2, 'DIARIA CASAL', 200, 0);"
+            "UPDATE parametros_venda SET permitir_produto_sem_estoque = 'S', iniciar_venda_tipo = 'V', "
+            "iniciar_codigo_cliente = 'S', codigo_cliente = 2, iniciar_codigo_vendedor = 'S', codigo_vendedor = 1, "
+            "controlar_cartoes = 'N', total_desconto_permitido = 10 WHERE estacao = 1"));
+        quarto = CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+        // the program started with no register open on this station
+        UFuncoesCaixa::vNumeroCaixa = 0;
+    }
+    void TearDown() override
+    {
+        venda.reset();
+        UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+    }
+
+    // The register opened while the program runs: by this program's desk, or by another session of
+    // this station (the program's own figure then knows nothing of it).
+    int AbrirCaixaEmOutraSessao()
+    {
+        return Texto(QStringLiteral("INSERT INTO caixa (data, fechado, estacao, turno) VALUES ('2026-03-10', 'N', 1, 1) "
+                                    "RETURNING numero"),
+                     Outra())
+            .toInt();
+    }
+    int AbrirCaixa()
+    {
+        UFuncoesCaixa::DadosAbertura a;
+        a.data = kHoje;
+        a.turno = 1;
+        return UFuncoesCaixa::LancarAbertura(Banco(), a);
+    }
+
+    // The stay window as the map opens it; the guest, the receptionist, the lodging and the dates
+    // typed, two of a product of 6,00, then Alt+P.
+    bool CheckInEPagamento(const QString& hospede)
+    {
+        orders::ui::FrmEstadia::Servicos se;
+        se.hoje = [] { return kHoje; };
+        orders::ui::FrmEstadia f(Banco(), quarto, se);
+        f.show();
+        if (!QTest::qWaitForWindowExposed(&f)) return false;
+        if (!hospede.isEmpty()) Escrever(f.codigoCliente, hospede);
+        // checked in as soon as the guest is typed: the other station sees the room occupied
+        EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || codigo_cliente FROM apartamentos1")),
+                  QStringLiteral("1:1"));
+        f.recepcionista->setCurrentIndex(f.recepcionista->findText(QStringLiteral("JOAO")));
+        emit f.recepcionista->activated(f.recepcionista->currentIndex());
+        Escrever(f.codigoServico, QStringLiteral("2"));
+        if (f.saida->date() != kHoje.addDays(2)) {
+            f.saida->setDate(kHoje.addDays(2));
+            emit f.saida->editingFinished();
+        }
+        QTest::keyClick(&f, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor) return false;
+        QTest::keyClicks(editor, QStringLiteral("2*101"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        for (int i = 0; i < 200 && f.total->text() != QStringLiteral("412,00"); ++i) QTest::qWait(10);
+        EXPECT_EQ(f.total->text(), QStringLiteral("412,00"));
+        // Alt+P typed where the focus is: the window's, no "p" in the field
+        f.codigoCliente->setFocus();
+        QTest::keyClick(f.codigoCliente, Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(f.codigoCliente->text(), QStringLiteral("1"));
+        return f.Pagar();
+    }
+
+    // The room's sale at the counter: taken up and paid in cash.
+    PagamentoVenda::ResultadoPagamento PagarQuarto(Currency* aPagar)
+    {
+        venda = std::make_unique<TelaVenda::VendaAberta>(Banco(), 1);
+        EXPECT_TRUE(venda->Abrir());
+        venda->IniciarVenda(false);
+        EXPECT_TRUE(TelaVenda::EfetuarVendaApto(*venda, quarto));
+        PagamentoVenda::ContextoPagamento c;
+        c.tipoMesa = UFuncoesVendas::TipoMesa::Apartamento;
+        c.dialogo = [aPagar](PagamentoVenda::PagamentoAberto& p) {
+            *aPagar = p.Total();
+            p.DefinirValor(QStringLiteral("DINHEIRO"), p.Total());
+            if (!p.Confirmar()) p.Retornar();
+        };
+        return PagamentoVenda::PagtosClick(*venda, c);
+    }
+
+    int quarto = 0;
+    std::unique_ptr<TelaVenda::VendaAberta> venda;
+};
+
+// A walk-in guest: check-in, consumption, check-out, the room's sale, paid; the register opened
+// after the program started, in another session, is the one the sale goes to.
+TEST_F(EstadiaPaga, WalkInGuestFromCheckInToThePaidSale)
+{
+    platform::ScriptedMessageBox caixas;
+    const int caixa = AbrirCaixaEmOutraSessao();
+    ASSERT_GT(caixa, 0);
+    ASSERT_EQ(UFuncoesCaixa::vNumeroCaixa, 0);
+    // the other station's map of the rooms, on its own connection
+    orders::ui::FrmApartamentos::Servicos sm;
+    sm.hoje = [] { return kHoje; };
+    orders::ui::FrmApartamentos mapa(Outra(), sm);
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kLivre);
+    ASSERT_TRUE(CheckInEPagamento(QStringLiteral("1"))) << caixas.shown().size();
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || diarias || ':' || total_servico || ':' || total FROM "
+                                     "apartamentos1")),
+              QStringLiteral("1:2:400.00:412.00"));
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kOcupada);
+    Currency aPagar;
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromString(QStringLiteral("412")));
+    // the sale in the register opened after start-up, paid in cash; no movement but the sale's
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT total || ':' || dinheiro || ':' || codigo_cliente || ':' || numero_caixa || ':' || "
+                                     "origem_mesa FROM vendas1 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("412.00:412.00:1:%1:A").arg(caixa));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM caimov1")), QStringLiteral("0"));
+    // the room free again, its consumption settled
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || COALESCE(codigo_cliente::text, '-') || ':' || total FROM "
+                                     "apartamentos1")),
+              QStringLiteral("0:-:0.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM apartamentos2")), QStringLiteral("0"));
+    mapa.Atualizar();
+    EXPECT_EQ(mapa.StatusMostrado(quarto), kLivre);
+}
+
+// A reservation with 100,00 paid in advance: the cash row is the guest's, the advance is the guest's
+// credit until the stay takes it up with the guest and the dates, and the check-out sale charges
+// 412,00 less the 100,00, once.
+TEST_F(EstadiaPaga, ReservationAdvanceDeductedOnceAtCheckOut)
+{
+    platform::ScriptedMessageBox caixas;
+    const int caixa = AbrirCaixa();
+    PedidoReserva p;
+    p.apartamento = quarto;
+    p.cliente = 1;
+    p.nomeCliente = QStringLiteral("ANA");
+    p.de = kHoje;
+    p.ate = kHoje.addDays(2);
+    p.adiantamento = Currency::fromInt(100);
+    ASSERT_EQ(Reservar(Banco(), p, 1), 2);
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT operacao || ':' || dinheiro || ':' || codigo_cliente || ':' || nome_cliente || "
+                                     "':' || numero FROM caimov1")),
+              QStringLiteral("U:100.00:1:ANA:%1").arg(caixa));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("100.00"));
+
+    // the guest arrives: asked, the stay opens with the reservation's guest, dates and advance
+    caixas.answer(true);
+    ASSERT_TRUE(CheckInEPagamento(QString())) << caixas.shown().size();
+    EXPECT_EQ(caixas.shown().front().text, QStringLiteral("Fazer o check-in da reserva de ANA (10/03/2026 a 12/03/2026)?"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || codigo_cliente || ':' || data_entrada || ':' || data_saida || "
+                                     "':' || credito_cliente || ':' || total FROM apartamentos1")),
+              QStringLiteral("1:1:2026-03-10:2026-03-12:100.00:412.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
+
+    Currency aPagar;
+    const auto r = PagarQuarto(&aPagar);
+    ASSERT_TRUE(r.lancado) << r.mensagem.toStdString() << " | " << Textos(caixas).toStdString();
+    EXPECT_EQ(aPagar, Currency::fromString(QStringLiteral("312")));
+    // 100,00 in the register at the reservation and 312,00 at the check-out: the stay's 412,00 once
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT adiantamento || ':' || total || ':' || dinheiro || ':' || numero_caixa FROM "
+                                     "vendas1 WHERE numero = %1")
+                          .arg(r.numero)),
+              QStringLiteral("100.00:312.00:312.00:%1").arg(caixa));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT string_agg(operacao || ':' || dinheiro, ' ') FROM caimov1 WHERE numero = %1")
+                          .arg(caixa)),
+              QStringLiteral("U:100.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT COUNT(*) FROM reservas")), QStringLiteral("0"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT status || ':' || credito_cliente FROM apartamentos1")), QStringLiteral("0:0.00"));
+    EXPECT_EQ(NaOutra(QStringLiteral("SELECT credito_compra::numeric(14,2)::text FROM clientes WHERE codigo = 1")), QStringLiteral("0.00"));
+}
+
+}  // namespace teste_estadia_paga
