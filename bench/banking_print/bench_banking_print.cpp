@@ -4,6 +4,7 @@
 // the painting floor (the same pages' primitives drawn straight into QPdfWriter, no engine between)
 // plus the slips' bare computation (barcode, digitable line and boxes). Aim: the print within 1.5x
 // of floor + computation, and the time per title at 1,000 within 1.2x of that at 10.
+#include "apoio/curto.h"
 #include "banking/core/boleto.h"
 #include "banking/print/boletofcfortes.h"
 #include "platform/report/fontes.h"
@@ -175,13 +176,13 @@ int main(int argc, char **argv)
     std::printf("%-13s %7s %11s %11s %11s %9s %12s\n", "layout", "títulos", "boletos/s", "piso (s)", "cálculo (s)", "razão", "1000 / 10");
     for (RIDOzBolLayOut layout : {lPadrao, lCarne, lFaturaDetal}) {
         double porTitulo10 = 0;
-        for (int n : {10, 1000}) {
+        for (int n : qvrbench::Curto() ? std::vector<int>{10} : std::vector<int>{10, 1000}) {
             auto ls = lotes(n, layout);
             report::Documento paginas;
             imprimir(ls, &paginas);  // warm-up, and the pages of the floor
             // Print and floor run in turns, so a slower moment of the machine weighs on both; the
             // figures are the medians of the turns, the ratio the median of each turn's ratio.
-            const int voltas = n == 10 ? 21 : 5;
+            const int voltas = qvrbench::Curto() ? 1 : n == 10 ? 21 : 5;
             std::vector<double> vt, vp, vc, vl, vw, razoes;
             volatile int soma = 0;
             for (int v = 0; v < voltas; ++v) {

@@ -81,7 +81,7 @@ bool consultas(QSqlDatabase db, const QString& base)
 {
     Autoridade a;
     a.SetUp();
-    constexpr int kDocumentos = 200;
+    const int kDocumentos = qvrbench::Curto(200, 5);
     for (int i = 0; i < kDocumentos; ++i) {
         a.nfe->NotasFiscais().Clear();
         NotaFiscal& n = a.adicionar(*a.nfe, 50000 + i);
@@ -142,13 +142,13 @@ int main(int argc, char** argv)
                                        "generate_series(1, 250) k) || '</infNFe></NFe></nfeProc>'");
     if (!qvrbench::Executar(db, QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_gerado, "
                                  "xml_transmitido) SELECT 900000 + g, 'N', g, DATE '2030-12-01' + (g %% 31), 1, 'S', "
-                                 "'<NFe/>', %1 FROM generate_series(1, 20000) g")
-                      .arg(xml)
+                                 "'<NFe/>', %1 FROM generate_series(1, %2) g")
+                      .arg(xml, QString::number(qvrbench::Curto(20000, 200)))
                       .replace(QStringLiteral("%%"), QStringLiteral("%"))) ||
         !qvrbench::Executar(db, QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status, cancela, nome_arquivo, arquivo_transmitido) "
                                  "SELECT 900000 + g, 1, DATE '2030-12-01' + (g %% 31), 'Autorizado o uso da NF-e', 'N', "
-                                 "lpad(g::text, 44, '3') || '-nfe.xml', %1 FROM generate_series(1, 2000) g")
-                      .arg(xml)
+                                 "lpad(g::text, 44, '3') || '-nfe.xml', %1 FROM generate_series(1, %2) g")
+                      .arg(xml, QString::number(qvrbench::Curto(2000, 20)))
                       .replace(QStringLiteral("%%"), QStringLiteral("%"))) ||
         !qvrbench::Executar(db, QStringLiteral("ANALYZE vendas1")) || !qvrbench::Executar(db, QStringLiteral("ANALYZE nota1")))
         return 1;
@@ -191,6 +191,7 @@ int main(int argc, char** argv)
         ok = ok && viagens == viagensQuarto;
     }
     std::printf("meta: arquivo <= 2x o piso; viagens e pico de memória iguais a 1/4 e ao mês inteiro\n");
-    ok = consultas(db, pasta.filePath(QStringLiteral("consultas"))) && ok;
-    return ok ? 0 : 1;
+    // the refresh of every document is the bench's own check, whatever the run
+    if (!consultas(db, pasta.filePath(QStringLiteral("consultas")))) return 1;
+    return qvrbench::StatusDasMetas(ok, 1);
 }

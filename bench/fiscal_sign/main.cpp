@@ -8,6 +8,7 @@
 //
 //   fiscal_sign_bench [seconds per measure, default 2]
 
+#include "apoio/curto.h"
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/ssl/dfessl_etapas.h"
 #include "nfe_amostra.h"
@@ -227,5 +228,5 @@ int main(int argc, char **argv)
     if (razao > 1.3)
         ok = false;
     EVP_PKEY_free(piso.chave);
-    return ok ? 0 : 2;
+    return qvrbench::StatusDasMetas(ok, 2);
 }

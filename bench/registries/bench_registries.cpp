@@ -2,6 +2,7 @@
 // packing list of 2,000 lines with the balance check, each beside the bare statements sent through
 // libpq in the same run (the floor). Makes and drops a database of its own, cloned from
 // QVR_TEST_TEMPLATE.
+#include "apoio/curto.h"
 #include "registries/vendas/posvenda.h"
 #include "registries/vendas/romaneio.h"
 #include "shell/funcoes_sql.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
                               "ELSE '(11)1111-' || g END FROM generate_series(2, 20001) g"));
         executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, codigo_cliente, nome_cliente, lancado) SELECT g, current_date - "
                               "(g % 600), 2 + g % 20000, 'CLIENTE', CASE WHEN g % 10 = 0 THEN 'E' ELSE 'S' END FROM "
-                              "generate_series(1, 200000) g"));
+                              "generate_series(1, %1) g").arg(qvrbench::Curto(200000, 2000)));
         executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un) VALUES (1, 'ITEM', 'UN')"));
         executar(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, qtd, devolvido) SELECT g, 1, 'ITEM', 1000000, 'N' "
                               "FROM generate_series(1, 2100) g"));
@@ -113,8 +114,8 @@ int main(int argc, char** argv)
             piso.push_back(msDesde(t));
             PQclear(r);
         }
-        std::printf("pós-venda \"Todos\" em 200000 vendas (%d linhas): %.1f ms (mediana); comando puro pela libpq %.1f ms; razão %.2f\n",
-                    linhas, medianaBench(nosso), medianaBench(piso), medianaBench(nosso) / medianaBench(piso));
+        std::printf("pós-venda \"Todos\" em %d vendas (%d linhas): %.1f ms (mediana); comando puro pela libpq %.1f ms; razão %.2f\n",
+                    qvrbench::Curto(200000, 2000), linhas, medianaBench(nosso), medianaBench(piso), medianaBench(nosso) / medianaBench(piso));
 
         // A line added with the balance check, the list already holding 2,000 lines.
         nosso.clear();

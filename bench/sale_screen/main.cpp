@@ -2,7 +2,7 @@
 //   bench_sale_screen [--produtos N] [--entradas N]
 // With N generated products (100,000 by default): a code typed becomes its row and the new total,
 // p50/p95 over the entries (1,000 by default), round trips per plain item counted from libpq's
-// trace, and the 1st item of a sale beside its 200th; the floor in the same run is the look-up
+// trace, the same by a scanned GTIN, and the 1st item of a sale beside its 200th; the floor in the same run is the look-up
 // statement and the row's insert sent bare through libpq. Then a 10-item cash sale by the screen's
 // commands, first code to commit, beside the posting alone and the aim
 // (posting p95 + 10 x entry p95 + 150 ms). Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT,
@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -77,8 +78,9 @@ int main(int argc, char** argv)
         UFuncoesCaixa::vNumeroCaixa = 1;
         UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
         funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, "
-                                           "preco_prazo, custo, referencia1) SELECT g, 'PRODUTO ' || g, 'UN', 1000000, "
-                                           "true, 2.5, 2.5, 1, 'R' || g FROM generate_series(1, %1) g;"
+                                           "preco_prazo, custo, referencia1, codigo_ean) SELECT g, 'PRODUTO ' || g, 'UN', "
+                                           "1000000, true, 2.5, 2.5, 1, 'R' || g, '789' || lpad(g::text, 10, '0') FROM "
+                                           "generate_series(1, %1) g;"
                                            "INSERT INTO clientes (codigo, nome) VALUES (1, 'CLIENTE') ON CONFLICT DO "
                                            "NOTHING;"
                                            "INSERT INTO vendedores (codigo, nome, comissao) VALUES (1, 'VENDEDOR', 1) ON "
@@ -110,22 +112,33 @@ int main(int argc, char** argv)
         std::fclose(f);
         const int viagens = qvrbench::ViagensDoRastro(traco.fileName());
 
-        std::vector<double> tempos, primeiros, duzentesimos;
-        venda.LimparVenda();
-        venda.IniciarVenda(false);
-        for (int i = 0; i < entradas; ++i) {
-            if (venda.Itens().size() == 200) {
-                venda.LimparVenda();
-                venda.IniciarVenda(false);
+        std::vector<double> tempos, primeiros, duzentesimos, gtins;
+        // `entradas` entries of the codes given, in sales of at most 200 items; each entry's time
+        const auto entrar = [&](const std::function<QString()>& proximo, const std::function<void(double)>& anotar) {
+            venda.LimparVenda();
+            venda.IniciarVenda(false);
+            for (int i = 0; i < entradas; ++i) {
+                if (venda.Itens().size() == 200) {
+                    venda.LimparVenda();
+                    venda.IniciarVenda(false);
+                }
+                const QString c = proximo();
+                QElapsedTimer t;
+                t.start();
+                venda.IncluirProduto(c);
+                anotar(ms(t));
             }
-            QElapsedTimer t;
-            t.start();
-            venda.IncluirProduto(QString::number(codigo(gerador)));
-            const double d = ms(t);
-            tempos.push_back(d);
-            if (venda.Itens().size() == 1) primeiros.push_back(d);
-            if (venda.Itens().size() == 200) duzentesimos.push_back(d);
-        }
+        };
+        entrar([&] { return QString::number(codigo(gerador)); },
+               [&](double d) {
+                   tempos.push_back(d);
+                   if (venda.Itens().size() == 1) primeiros.push_back(d);
+                   if (venda.Itens().size() == 200) duzentesimos.push_back(d);
+               });
+        // A scanned GTIN goes past the code and the references before it is found.
+        entrar([&] { return QStringLiteral("789%1").arg(codigo(gerador), 10, 10, QLatin1Char('0')); },
+               [&](double d) { gtins.push_back(d); });
+        if (venda.Itens().empty()) throw std::runtime_error("GTIN não encontrado");
         // Floor: the look-up by code and the row's insert, bare.
         std::vector<double> pisos;
         const QByteArray sqlBusca = "SELECT codigo, nome, un, preco_vista, estoque FROM produtos WHERE codigo = $1::bigint";
@@ -146,13 +159,15 @@ int main(int argc, char** argv)
         std::printf("%d produtos, %d entradas\n", produtos, entradas);
         std::printf("entrada:  p50 %.2f ms  p95 %.2f ms  viagens/item %d  (meta: p95 < 50 ms, <= 3 viagens)\n", p50, p95,
                     viagens);
+        std::printf("por GTIN: p50 %.2f ms  p95 %.2f ms  (meta: p95 < 50 ms)\n", percentil(gtins, 0.5),
+                    percentil(gtins, 0.95));
         std::printf("piso:     p50 %.2f ms  p95 %.2f ms  (busca + insert pela libpq)\n", percentil(pisos, 0.5),
                     percentil(pisos, 0.95));
         const double m1 = percentil(primeiros, 0.5), m200 = percentil(duzentesimos, 0.5);
         std::printf("1º item %.2f ms, 200º item %.2f ms: razão %.2f (meta <= 1.2)\n", m1, m200, m1 > 0 ? m200 / m1 : 0);
 
         // The posting alone, then a 10-item cash sale by the commands.
-        std::vector<double> lancamentos, vendas, dialogos;
+        std::vector<double> lancamentos, vendas, dialogos, pagamentos;
         UFuncoesVendas::PedidoLancamento pedido;
         pedido.estacao = 1;
         pedido.numeroCaixa = 1;
@@ -180,7 +195,10 @@ int main(int argc, char** argv)
                 p.Confirmar();
                 dialogos.push_back(ms(d));
             };
+            QElapsedTimer pg;
+            pg.start();
             const auto res = PagamentoVenda::PagtosClick(venda, c);
+            pagamentos.push_back(ms(pg));
             vendas.push_back(ms(t));
             if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
         }
@@ -188,7 +206,12 @@ int main(int argc, char** argv)
         std::printf("lançamento de 10 itens: p50 %.2f ms  p95 %.2f ms\n", percentil(lancamentos, 0.5), lp95);
         std::printf("venda de 10 itens pelos comandos: p50 %.2f ms  p95 %.2f ms  (meta <= %.2f ms)\n",
                     percentil(vendas, 0.5), percentil(vendas, 0.95), lp95 + 10 * p95 + 150);
-        std::printf("pagamento, do estado aberto à confirmação: p95 %.2f ms (meta < 100 ms)\n",
+        // The payment as the cashier waits for it: from the command (the open state read) through the
+        // confirmation to the sale posted, beside the posting alone of the same ten items (its floor);
+        // what the dialog itself does between opening and confirming is printed apart.
+        std::printf("pagamento, do comando à venda lançada: p50 %.2f ms  p95 %.2f ms; lançamento sozinho p95 %.2f ms; "
+                    "acima dele %.2f ms (meta < 100 ms); no diálogo, do estado aberto à confirmação p95 %.3f ms\n",
+                    percentil(pagamentos, 0.5), percentil(pagamentos, 0.95), lp95, percentil(pagamentos, 0.95) - lp95,
                     percentil(dialogos, 0.95));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

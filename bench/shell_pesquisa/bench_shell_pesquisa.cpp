@@ -1,6 +1,7 @@
 // The simple look-up of products as the user types: from the keystroke to the first rows, over
 // 100,000 products, beside the same statement sent bare through libpq (its floor). Makes and drops
 // a database of its own, cloned from QVR_TEST_TEMPLATE.
+#include "apoio/curto.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
@@ -61,7 +62,7 @@ int main(int argc, char** argv)
         QSqlQuery q(db);
         q.exec(QStringLiteral("INSERT INTO produtos (codigo, nome, un, preco_vista, ativo) SELECT g, 'PRODUTO ' || g || "
                               "CASE WHEN g % 97 = 0 THEN ' ARROZ' ELSE ' FEIJAO' END, 'UN', 1, true FROM "
-                              "generate_series(1, 100000) g"));
+                              "generate_series(1, %1) g").arg(qvrbench::Curto(100000, 2000)));
         q.exec(QStringLiteral("ANALYZE produtos"));
         shell::ConfigPesquisa c;
         c.tabela = QStringLiteral("produtos");

@@ -1,6 +1,7 @@
 // Export of a 100,000-row grid (4 text, 4 amount and 4 date columns) through the grid and its
 // export, against the floor: libxlsxwriter writing the same cells, already in UTF-8, directly.
 // Aim: within 2x of the floor.
+#include "apoio/curto.h"
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/tgrade.h"
 
@@ -122,5 +123,5 @@ int main(int argc, char** argv)
     std::printf("  floor (libxlsxwriter, same cells): %8.1f ms\n", melhorPiso);
     std::printf("  grid export:                       %8.1f ms  (%.2fx the floor, aim <= 2x)\n", melhorGrade,
                 melhorGrade / melhorPiso);
-    return melhorGrade <= 2 * melhorPiso ? 0 : 1;
+    return qvrbench::StatusDasMetas(melhorGrade <= 2 * melhorPiso, 1);
 }

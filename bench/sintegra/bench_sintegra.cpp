@@ -134,19 +134,20 @@ int main(int argc, char** argv)
     {
         QSqlDatabase db = qvrbench::Conectar(QStringLiteral("bench"), nome);
         QTemporaryDir tmp;
-        preparar(db, 10000);
+        preparar(db, qvrbench::Curto(10000, 100));
         const Medida a = medir(db, tmp.path());
         std::printf("sintegra, 10.000 notas de 10 itens, 2.000 entradas, 30.000 NFC-e: %d linhas\n", a.linhas);
         std::printf("  geração e arquivo %.1f ms; piso (as mesmas consultas pela libpq e um write) %.1f ms; razão %.2f (meta 2)\n", a.ms,
                     a.chao, a.ms / a.chao);
-        if (qEnvironmentVariableIsSet("SINTEGRA_SO_MES")) return rc;
+        if (!qEnvironmentVariableIsSet("SINTEGRA_SO_MES") && !qvrbench::Curto()) {
         preparar(db, 100000);
         const Medida b = medir(db, tmp.path());
         const double porItemA = a.ms / 100000.0, porItemB = b.ms / 1000000.0;
         std::printf("sintegra, 100.000 notas de 10 itens: %d linhas, %.1f ms; piso %.1f ms; razão %.2f\n", b.linhas, b.ms, b.chao,
                     b.ms / b.chao);
         std::printf("  por item: %.2f us contra %.2f us; razão %.2f (meta 1,2)\n", porItemB * 1000, porItemA * 1000, porItemB / porItemA);
-        if (a.ms / a.chao > 2 || porItemB / porItemA > 1.2) rc = 1;
+        rc = qvrbench::StatusDasMetas(a.ms / a.chao <= 2 && porItemB / porItemA <= 1.2, 1);
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {

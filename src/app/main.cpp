@@ -11,6 +11,7 @@
 #include "cash/funcoes_caixa.h"
 #include "orders/conditional/devolucao_condicional.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/modal.h"
 #include "cash/totalizacao_fundo.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
 #include "shell/principal/ferramentas/ferramentas.h"
@@ -387,7 +388,7 @@ int main(int argc, char** argv)
         registries::SetShell(servicos.get());
         UFuncoesUsuarios::DialogoGerente() = [] {
             shell::TFrmSenha f;
-            return f.exec() == QDialog::Accepted;
+            return funcoes::ExecutarModalDigitado(f) == QDialog::Accepted;
         };
         menuCaixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
         programa::RegistrarMenuCaixaPrograma(*menuCaixa, [&banco] { return banco.Conexao(); });

@@ -471,6 +471,8 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         if (p.serie <= 0)
             p.serie = 1;
         p.logo = fiscalconfig::EstacaoFiscal().vCaminhoLogo;
+        // the support mailbox a mailed correction letter is copied to (none when not set)
+        p.copiaSuporte = platform::Settings::value(QStringLiteral("Email"), QStringLiteral("CopiaSuporte")).toString().trimmed();
         auto aberta = std::make_shared<MesaAberta>();
         aberta->nomeConexao = QStringLiteral("mesa_nfe_diario_%1").arg(aberturas.fetchAndAddRelaxed(1));
         QSqlDatabase diario = QSqlDatabase::cloneDatabase(db, aberta->nomeConexao);

@@ -82,12 +82,14 @@ bool SoDigitosPesquisaVenda(const QString& s, int maximo)
 }
 
 // Each branch of the COALESCE runs only when the ones before it found nothing: the code, then the
-// references, then the scale label's code, then a grid barcode ("key:origin:colour:size").
+// references, then the GTIN the product form takes ("Código GTIN", the field a scanner reads),
+// then the scale label's code, then a grid barcode ("key:origin:colour:size").
 const QString kSqlPesquisaVenda =
     QStringLiteral("SELECT ") + kColunasPesquisaVenda + QStringLiteral(", a.k FROM (SELECT COALESCE("
     "(SELECT codigo || ':0:0:0' FROM produtos WHERE ativo = true AND codigo = $2::bigint), "
     "(SELECT codigo || ':1:0:0' FROM produtos WHERE ativo = true AND (referencia1 = $1 OR referencia2 = $1 OR "
     "referencia3 = $1 OR referencia4 = $1) ORDER BY codigo LIMIT 1), "
+    "(SELECT codigo || ':1:0:0' FROM produtos WHERE ativo = true AND codigo_ean = $1 ORDER BY codigo LIMIT 1), "
     "(SELECT codigo || ':2:0:0' FROM produtos WHERE ativo = true AND codigo = $3::bigint), "
     "(SELECT g.codigo_produto || ':3:' || COALESCE(g.codigo_cor, 0) || ':' || COALESCE(g.codigo_tamanho, 0) FROM "
     "produto_grade g JOIN produtos q ON q.codigo = g.codigo_produto AND q.ativo = true WHERE g.codigo_barras = $1 "

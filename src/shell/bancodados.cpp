@@ -1,6 +1,7 @@
 #include "shell/bancodados.h"
 
 #include "platform/inifile.h"
+#include "platform/nome_conexao.h"
 #include "platform/settings.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -8,6 +9,7 @@
 #include "shell/mensagens.h"
 #include "shell/saida.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -367,7 +369,9 @@ bool TBancoDados::Conectar(QString* erro)
     db.setUserName(config_.usuario);
     db.setPassword(config_.senha);
     db.setPort(config_.porta);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=QVR"));
+    // the workers' clones carry the same name: the restore tells them from another station's
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'")
+                             .arg(platform::NomeAplicacaoConexao(funcoes::NumeroEstacao(), QCoreApplication::applicationPid())));
     if (!db.open()) {
         if (erro) {
             QString texto = db.lastError().databaseText();
@@ -432,6 +436,7 @@ void TBancoDados::TimerTimer()
         if (!Conectar(&erro)) return;
         semServidor_ = false;
         funcoes::ConexaoReaberta(Conexao());
+        emit Reconectado();
         funcoes::Aviso(kMsgConexaoRestabelecida);
         return;
     }
@@ -450,6 +455,7 @@ void TBancoDados::TimerTimer()
         QString erro2;
         if (Conectar(&erro2)) {
             funcoes::ConexaoReaberta(Conexao());
+            emit Reconectado();
             return;
         }
         funcoes::Erro(kMsgReconectar + u'\r' + (erro2.isEmpty() ? ExplicarErro(e1.Message(), config_, pasta_) : erro2) +
@@ -457,6 +463,34 @@ void TBancoDados::TimerTimer()
         semServidor_ = true;
         timer_->start();
     }
+}
+
+const QString& TBancoDados::MensagemReconectado() { return kMsgConexaoRestabelecida; }
+
+TBancoDados::Retomada TBancoDados::RetomarConexao(QString* mensagem)
+{
+    QSqlDatabase db = Conexao();
+    // a posting in progress is failed by its own statements, never reconnected under it
+    if (db.isOpen() && funcoes::ProfundidadeTransacao(db) > 0) return Retomada::Viva;
+    if (db.isOpen() && !semServidor_) {
+        try {
+            funcoes::ExecuteSQL(QStringLiteral("select 1"), db);
+            return Retomada::Viva;
+        } catch (const Exception&) {
+            db.close();
+        }
+    }
+    QString erro;
+    if (Conectar(&erro)) {
+        semServidor_ = false;
+        funcoes::ConexaoReaberta(Conexao());
+        emit Reconectado();
+        return Retomada::Reaberta;
+    }
+    semServidor_ = true;
+    if (timer_ && !timer_->isActive() && thread() == QThread::currentThread()) timer_->start();
+    if (mensagem) *mensagem = kMsgSeguirSemServidor;
+    return Retomada::Fora;
 }
 
 int TBancoDados::GeraSequencia(const QString& tabela, const QString& coluna, int loja)

@@ -105,6 +105,18 @@ public:
     // work tables) and each later tick tries again, saying so when the connection is back.
     void TimerTimer();
     bool SemServidor() const { return semServidor_; }
+    // After a statement failed at the counter: the connection still answers (Viva), or it was lost
+    // and is made again at once (Reaberta: the work may be tried again), or the server is away
+    // (Fora, with the Portuguese message in *mensagem; the keep-alive goes on trying).
+    enum class Retomada { Viva, Reaberta, Fora };
+    Retomada RetomarConexao(QString* mensagem = nullptr);
+    static const QString& MensagemReconectado();
+
+signals:
+    // The connection is back after the server went away (the keep-alive's tick or a retake).
+    void Reconectado();
+
+public:
     QTimer* Timer() const { return timer_; }
 
     // The next number of the column among the store's rows, taken under a lock keyed by table,

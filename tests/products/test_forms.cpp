@@ -86,6 +86,10 @@ TEST_F(Formularios, CadastroComoUmUsuarioNovo)
     tecla(f.ChavePesquisa, Qt::Key_F2);
     ASSERT_TRUE(f.EmEdicao());
     EXPECT_EQ(f.Paginas->currentIndex(), TFrmCadastroProdutos::PaginaCadastro);
+    // the one barcode field says it is what the scanner reads at the counter
+    auto* gtin = f.findChild<QLineEdit*>(QStringLiteral("codigo_ean"));
+    ASSERT_NE(gtin, nullptr);
+    EXPECT_TRUE(gtin->toolTip().contains(QStringLiteral("leitor"))) << gtin->toolTip().toStdString();
     EXPECT_FALSE(f.incluir->isEnabled());
     EXPECT_FALSE(f.alterar->isEnabled());
     EXPECT_FALSE(f.excluir->isEnabled());

@@ -1,6 +1,6 @@
 // The typed product look-up of the sale's item entry against the migrated database: quantity and
-// code split at the asterisk with its three refusals, a code, a reference, a scale label and a grid
-// bar code, an inactive product never found.
+// code split at the asterisk with its three refusals, a code, a reference, a GTIN, a scale label and
+// a grid bar code, an inactive product never found.
 #include "products/pesquisa_venda.h"
 #include "support/testdb.h"
 
@@ -15,11 +15,13 @@ protected:
     void SetUp() override
     {
         db = qvrtest::openConnection(QStringLiteral("pesquisa_venda_digitada"));
-        ExecuteSQL(QStringLiteral("DELETE FROM produto_grade WHERE codigo_produto IN (12, 55, 789, 790); "
-                                  "DELETE FROM produtos WHERE codigo IN (12, 55, 789, 790)"),
+        ExecuteSQL(QStringLiteral("DELETE FROM produto_grade WHERE codigo_produto IN (12, 55, 789, 790, 791, 792); "
+                                  "DELETE FROM produtos WHERE codigo IN (12, 55, 789, 790, 791, 792)"),
                    db);
         ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, ativo, referencia2) VALUES (12, 'BALANCA', true, NULL), "
                                   "(55, 'REFERIDO', true, 'ABC-55'), (789, 'PARAFUSO', true, NULL), (790, 'INATIVO', false, 'XYZ'); "
+                                  "INSERT INTO produtos (codigo, nome, ativo, codigo_ean) VALUES (791, 'SO GTIN', true, "
+                                  "'7891234567895'), (792, 'GTIN INATIVO', false, '7891234567000'); "
                                   "INSERT INTO produto_grade (codigo_produto, codigo_barras) VALUES (55, '7890000000555')"),
                    db);
     }
@@ -48,6 +50,9 @@ TEST_F(PesquisaVendaDigitada, CasosDigitados)
         {QStringLiteral("abc-55"), 0, QString(), QString()},
         {QStringLiteral("ABC-55"), 55, QStringLiteral("1"), QString()},
         {QStringLiteral("2*7890000000555"), 55, QStringLiteral("2"), QString()},
+        {QStringLiteral("7891234567895"), 791, QStringLiteral("1"), QString()},
+        {QStringLiteral("2*7891234567895"), 791, QStringLiteral("2"), QString()},
+        {QStringLiteral("7891234567000"), 0, QString(), QString()},
         {QStringLiteral("XYZ"), 0, QString(), QString()},
         {QStringLiteral("790"), 0, QString(), QString()},
     };

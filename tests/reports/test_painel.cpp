@@ -1,9 +1,11 @@
 // The dashboard over a small week of its own (March 2024, far from the generated sales): the
 // posted sales per day, the six payment forms in their order with the movements added, the best
 // products without returned items, instalments only, the best sellers and their captions; the
-// design captions of an empty week; the start-up flag handed back on close; the boxes' widths.
+// design captions of an empty week; the payment forms equal to the closing's on one register's day; the start-up flag handed back on close; the boxes' widths.
 #include "apoio_declarados.h"
 
+#include "cash/funcoes_caixa.h"
+#include "reports/financeiro/dashboard.h"
 #include "reports/financeiro/ui/frm_dashboard.h"
 
 #include <QCheckBox>
@@ -116,6 +118,61 @@ TEST(RelatoriosPainel, FigurasDaSemana)
     f.resize(1366, 700);
     for (GraficoBarras* g : f.graficos) EXPECT_FALSE(g->grab().isNull());
     capturaPainel(&f, "dashboard");
+}
+
+// One register's day with a sale paid with change, a receipt with change, a cash refund, a supply
+// and a withdrawal: what the dashboard adds for each payment form is what the register's closing
+// counts for it, less the opening, the supply and the withdrawal (money moved, not paid).
+TEST(RelatoriosPainel, FormasDePagamentoIguaisAoFechamento)
+{
+    prepararPainel();
+    const QDate dia(2024, 6, 12);
+    const auto formas = [&] {
+        relatorios_financeiro::DadosDashboard d;
+        relatorios_financeiro::lerDashboard(bancoDeclarados(), dia, d);
+        std::map<QString, Currency> r;
+        for (int i = 0; i < d.formas->quantidade(); ++i)
+            r[d.formas->valor(i, QStringLiteral("forma_pagamento")).toString()] =
+                Currency::fromString(d.formas->valor(i, QStringLiteral("total")).value<Decimal>().toString());
+        return r;
+    };
+    const auto antes = formas();
+    executar(QStringLiteral("INSERT INTO caixa (numero, data, turno, fechado, estacao, abertura_dinheiro) VALUES (9612, :d, 1, "
+                            "'N', 77, 100.00)"),
+             {{":d", dia}});
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, np, estacao, numero_caixa, total, dinheiro, troco, "
+                            "cartao, lancado) VALUES (961201, :d, 'V', 'P', 77, 9612, 59.80, 100.00, 50.20, 10.00, 'S')"),
+             {{":d", dia}});
+    executar(QStringLiteral("INSERT INTO caimov1 (numero, estacao, data, operacao, total, dinheiro, troco, cheque_bom, estornado) "
+                            "VALUES (9612, 77, :d, 'R', 35.00, 40.00, 10.00, 5.00, 'N'), (9612, 77, :d2, 'D', 24.90, 24.90, 0, "
+                            "0, 'N'), (9612, 77, :d3, 'U', 50.00, 50.00, 0, 0, 'N'), (9612, 77, :d4, 'G', 20.00, 20.00, 0, 0, "
+                            "'N')"),
+             {{":d", dia}, {":d2", dia}, {":d3", dia}, {":d4", dia}});
+    const auto depois = formas();
+    const auto reg = UFuncoesCaixa::LerRegistro(bancoDeclarados(), 9612, 77);
+    ASSERT_TRUE(reg);
+    const UFuncoesCaixa::TotaisCaixa t = UFuncoesCaixa::CalcularTotais(bancoDeclarados(), *reg, dia);
+    const auto fechamento = [&](std::initializer_list<const char*> colunas) {
+        Currency v;
+        for (const char* c : colunas) {
+            const QString p = QString::fromLatin1(c);
+            v += t[p] - reg->valores[QStringLiteral("abertura_") + p] - t[QStringLiteral("suprim_") + p] +
+                 t[QStringLiteral("sangria_") + p];
+        }
+        return v;
+    };
+    const auto delta = [&](const char* forma) {
+        const QString f = QString::fromUtf8(forma);
+        return depois.at(f) - (antes.count(f) ? antes.at(f) : Currency());
+    };
+    EXPECT_EQ(delta("DINHEIRO"), Currency::fromString(u"54.90"));
+    EXPECT_EQ(delta("DINHEIRO"), fechamento({"dinheiro"}));
+    EXPECT_EQ(delta("CHEQUE"), fechamento({"cheque_bom", "cheque_pre"}));
+    EXPECT_EQ(delta("CARTÃO"), fechamento({"cartao"}));
+    EXPECT_EQ(delta("PIX"), fechamento({"ticket"}));
+    EXPECT_EQ(delta("OUTROS"), fechamento({"outros"}));
+    executar(QStringLiteral("DELETE FROM caimov1 WHERE numero = 9612; DELETE FROM vendas1 WHERE numero = 961201; DELETE FROM "
+                            "caixa WHERE numero = 9612"));
 }
 
 TEST(RelatoriosPainel, SemanaVaziaEInicio)

@@ -213,18 +213,19 @@ TEST_F(VendaMorta, DescontoQueNaoEValorRecusado)
             << desconto << ": " << saida.toStdString();
         EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0) << desconto;
     }
-    // within the station's allowed share (20%) it is taken; above it, as at the sale screen, it needs a manager
+    // within the station's allowed share (20%) it is taken; above it, as at the sale screen, it needs a
+    // manager, which the tool's privileged user is
     ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO parametros_venda (estacao, "
                               "total_desconto_permitido) VALUES (1, 20)"),
                bancoDaMorta());
-    const QString acima =
-        Rodar({QStringLiteral("--itens"), QStringLiteral("101x2"), QStringLiteral("--desconto"), QStringLiteral("2,00")});
-    EXPECT_TRUE(acima.contains(QStringLiteral("Usuário não tem permissão para continuar!"))) << acima.toStdString();
-    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1")), 0);
     EXPECT_TRUE(Rodar({QStringLiteral("--itens"), QStringLiteral("101x2"), QStringLiteral("--desconto"), QStringLiteral("1,50")})
                     .contains(QStringLiteral("Venda nº")));
     EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT desconto::numeric(14,2) || '|' || total::numeric(14,2) FROM vendas1")),
               QStringLiteral("1.50|7.50"));
+    const QString acima =
+        Rodar({QStringLiteral("--itens"), QStringLiteral("101x2"), QStringLiteral("--desconto"), QStringLiteral("2,00")});
+    EXPECT_TRUE(acima.contains(QStringLiteral("Venda nº"))) << acima.toStdString();
+    EXPECT_EQ(contarNaMorta(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE desconto = 2")), 1);
     ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1"), bancoDaMorta());
 }
 

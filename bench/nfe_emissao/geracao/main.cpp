@@ -10,6 +10,7 @@
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
+#include "apoio/curto.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/emissao/geracao/dados_geracao.h"
 #include "invoicing/emissao/geracao/gerador_nfe.h"
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
         QSqlDatabase db = conectaBenchGeracao(QStringLiteral("bench"), banco);
         RIDOzNFe nfe;
         configurarBenchGeracao(nfe, certs);
-        const int itens = 990;
+        const int itens = qvrbench::Curto(990, 20);
         notaBenchGeracao(db, 1, itens);
         notaBenchGeracao(db, 2, 10);
         // statistics, as a shop's database keeps them (a table never analysed is planned blind)
@@ -161,7 +162,7 @@ int main(int argc, char** argv)
         nfegeracao::GeradorNFe g(db, nfe, 1);
         double melhor = 1e9, piso = 1e9;
         nfegeracao::ResultadoGeracaoNFe r;
-        for (int volta = 0; volta < 5; ++volta) {
+        for (int volta = 0; volta < qvrbench::Curto(5, 1); ++volta) {
             QElapsedTimer t;
             t.start();
             r = g.Gerar(1, 1, false);

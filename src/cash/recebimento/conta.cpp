@@ -180,6 +180,48 @@ std::vector<Financeiro::TituloMarcado> Marcados(const std::vector<Titulo>& titul
     return r;
 }
 
+std::optional<QString> NomeClienteConta(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT nome, fantasia, pessoa FROM clientes WHERE codigo = :nCod"),
+                     {{QStringLiteral(":nCod"), codigo}});
+    if (!q.next()) return std::nullopt;
+    const QString fantasia = q.value(1).toString().trimmed();
+    return q.value(2).toString() == QLatin1String("J") && !fantasia.isEmpty() ? fantasia : q.value(0).toString();
+}
+
+std::optional<QString> NomeVendedorConta(QSqlDatabase db, int codigo)
+{
+    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM vendedores WHERE codigo = :nCod"),
+                                            {{QStringLiteral(":nCod"), codigo}}, db);
+    return nome.isValid() ? std::optional<QString>(nome.toString()) : std::nullopt;
+}
+
+Currency CreditoCompraConta(QSqlDatabase db, int codigo)
+{
+    return UFuncoesCaixa::Moeda(funcoes::ValorSQL(QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = :wCod"),
+                                                  {{QStringLiteral(":wCod"), codigo}}, db));
+}
+
+QStringList EnderecoClienteConta(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT endereco, bairro, nome_cidade, telefone FROM clientes WHERE codigo = :nCod"),
+                     {{QStringLiteral(":nCod"), codigo}});
+    if (!q.next()) return {};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+}
+
+void LimparTabelasTrabalho(QSqlDatabase db, int estacao)
+{
+    if (estacao <= 0) return;
+    // the table names come from the station number alone, never from typed text
+    for (const char* prefixo : {"tmpcaimov4_", "tmpcaimov5_"}) {
+        const QString tabela = QString::fromLatin1(prefixo) + QString::number(estacao);
+        if (funcoes::TabelaExisteZeosPG(tabela, db)) funcoes::ExecuteSQL(QStringLiteral("DELETE FROM ") + tabela, db);
+    }
+}
+
 int ClienteDoTitulo(QSqlDatabase db, CampoPesquisa campo, const QString& valor)
 {
     const QString coluna = campo == CampoPesquisa::Documento ? QStringLiteral("documento")

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -61,6 +62,19 @@ std::vector<Titulo> TitulosRestantes(const std::vector<Titulo>& titulos);
 
 // The titles the posting settles.
 std::vector<Financeiro::TituloMarcado> Marcados(const std::vector<Titulo>& titulos);
+
+// ---- the screen's look-ups ----
+// The customer's name as the screen shows it (a company by its trade name when it has one); empty
+// when no customer has the code.
+std::optional<QString> NomeClienteConta(QSqlDatabase db, int codigo);
+// The seller's name; empty when no seller has the code.
+std::optional<QString> NomeVendedorConta(QSqlDatabase db, int codigo);
+// The customer's purchase credit (clientes.credito_compra).
+Currency CreditoCompraConta(QSqlDatabase db, int codigo);
+// The address block of the customer's statement: endereco, bairro, nome_cidade, telefone.
+QStringList EnderecoClienteConta(QSqlDatabase db, int codigo);
+// The station's card and cheque work tables emptied for a new receipt (those that exist).
+void LimparTabelasTrabalho(QSqlDatabase db, int estacao);
 
 // The customer of an open title found by its document or protocol number; 0 when none.
 enum class CampoPesquisa { Documento, Protocolo };

@@ -4,11 +4,13 @@
 // answer (manager release, seller, turning the change into purchase credit) comes in the request,
 // asked before; nothing waits on the cashier while rows are locked. The register is read again
 // under a lock (a receipt lands only in a register still open), the titles are checked against what
-// was shown, and the customer's credit moves by a relative update that never goes below zero.
+// was shown, and the customer's credit moves by a relative update that never goes below zero. The
+// pre-dated cheques the payment dialog gathers for it are kept by ChequesRecebimento (below).
 
 #include "cash/contexto_caixa.h"
 #include "finance/core/baixa.h"
 #include "platform/acesso/controle_acesso.h"
+#include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/parcelas.h"
 
 #include <QDate>
@@ -109,5 +111,60 @@ extern const QString kCreditoInsuficiente;
 // a CNPJ when it has more than eleven digits (so a CNPJ typed without its dots is one), a CPF
 // otherwise.
 QString ConferirDocumentoTitular(const QString& cpfCnpj);
+
+
+// ---- the pre-dated cheques while the payment dialog is open ----
+// The cheque instalments, each with the data of its own cheque (a caimov5 row apiece, settled one by
+// one on the cheque desk), and the cheque declared in the cheque entry (a cheques_pre row). Nothing
+// is written here: the posting writes what the dialog confirmed.
+// Where a refused declared cheque puts the cursor.
+enum class CampoDeclarado { Nenhum, Titular, Valor, DataPre };
+
+class ChequesRecebimento : public PagamentoVenda::CadastroCheques {
+public:
+    ChequesRecebimento(QSqlDatabase db, int codigoCliente) : db_(db), codigoCliente_(codigoCliente) {}
+
+    // ---- instalments ----
+    // `quantidade` instalments of the pre-dated amount a month apart (the rounding rest on the last
+    // when positive, else the first); every cheque datum typed before is dropped.
+    void GerarParcelas(Currency chequePre, int quantidade, const QDate& hoje);
+    void Limpar() { parcelas_.clear(); }
+    const std::vector<PagamentoVenda::ChequePagamento>& Parcelas() const { return parcelas_; }
+    // An instalment's value edited: the difference spread over the following ones (over the others
+    // from the first when it is the last). Refused with its message (the value unchanged): false.
+    bool EditarValor(int indice, Currency valor);
+    // The first instalment whose cheque data were not confirmed; -1 when every one was.
+    int PrimeiraSemDados() const;
+
+    // The cheque data window's rules. Preparing an instalment without a holder copies the first
+    // instalment's cheque data (not its date or value) and fills the holder and the customer who
+    // handed it over from the receipt's customer.
+    void CadastrarCheque(int indice, const PagamentoVenda::ChequePagamento& dados, bool completo = true) override;
+    PagamentoVenda::ChequePagamento PrepararCheque(int indice) override;
+    // Holder, CPF/CNPJ (valid) and due date required; each refusal said with its field.
+    bool ConfirmarCheque(int indice, const PagamentoVenda::ChequePagamento& dados,
+                         PagamentoVenda::CampoCheque* campo = nullptr) override;
+
+    // ---- the cheque entry ----
+    // A receipt takes one cheque through it: holder, a value above zero and the good-for date
+    // required, each refusal said. False when refused (campo tells where).
+    bool IncluirDeclarado(const ChequeDeclarado& c, CampoDeclarado* campo = nullptr);
+    void ExcluirDeclarado(int indice);
+    void LimparDeclarados() { declarados_.clear(); }
+    const std::vector<ChequeDeclarado>& Declarados() const { return declarados_; }
+    Currency TotalDeclarado() const;
+
+    // The instalments as the posting writes them.
+    std::vector<ParcelaCheque> ParcelasDoPagamento() const;
+
+private:
+    QSqlDatabase db_;
+    int codigoCliente_;
+    std::vector<PagamentoVenda::ChequePagamento> parcelas_;
+    std::vector<ChequeDeclarado> declarados_;
+};
+
+extern const QString kChequeNaoCadastrado;    // "Cheque não cadastrado, Verifique!"
+extern const QString kDiferencaChequesPre;    // the question when the declared cheques differ
 
 }  // namespace RecebimentoConta

@@ -10,6 +10,8 @@ const QString kLinhaAlterada = QStringLiteral(
     "Este lançamento foi alterado ou recebido em outra estação desde que foi listado. A lista foi atualizada; "
     "confira e altere novamente.");
 
+const QString kCodigoNaoEncontrado = QStringLiteral("Código não encontrado!");
+
 namespace {
 
 struct ColunaManutencao {
@@ -17,7 +19,7 @@ struct ColunaManutencao {
     bool recebimento;  // "Recebido" or "Data Recebto": only with RECEBER_PELO_MANUTENCAO
 };
 const ColunaManutencao kColunasManutencao[] = {
-    {"codigo_cliente", false}, {"nome_cliente", false}, {"documento_vendas", false}, {"abc", false},
+    {"codigo_cliente", false}, {"documento_vendas", false}, {"abc", false},
     {"possui_nota", false},    {"emissao", false},      {"vencimento", false},       {"valor", false},
     {"recebido", true},        {"data_recebimento", true}, {"data_parc", false},     {"valor_parc", false},
     {"historico", false},      {"buscou_senha", false}};
@@ -45,6 +47,42 @@ ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optio
     if (!onde.isEmpty()) c.sql += QStringLiteral(" WHERE ") + onde.join(QStringLiteral(" AND "));
     c.sql += QStringLiteral(" ORDER BY lancamento");
     return c;
+}
+
+ConsultaManutencao SqlDoCliente(int codigoCliente)
+{
+    return {QStringLiteral("SELECT md5(receber::text) AS versao_linha, * FROM receber WHERE codigo_cliente = :nCOD ORDER "
+                           "BY lancamento"),
+            {{QStringLiteral(":nCOD"), codigoCliente}}};
+}
+
+std::optional<int> VendaDoReceber(QSqlDatabase db, int lancamento)
+{
+    const QVariant v = funcoes::ValorSQL(QStringLiteral("SELECT documento FROM receber WHERE lancamento = :pLanc"),
+                                         {{QStringLiteral(":pLanc"), lancamento}}, db);
+    return v.isValid() && !v.isNull() ? std::optional<int>(v.toInt()) : std::nullopt;
+}
+
+std::vector<ProdutoContaReceber> ProdutosDaVenda(QSqlDatabase db, int numeroVenda)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo_produto, nome_produto, un, valor_un::text, qtd::text, valor_total::text "
+                                    "FROM vendas2 WHERE numero = :nNum ORDER BY pk"),
+                     {{QStringLiteral(":nNum"), numeroVenda}});
+    std::vector<ProdutoContaReceber> r;
+    while (q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                     Decimal::fromString(q.value(3).toString()), Decimal::fromString(q.value(4).toString()),
+                     Decimal::fromString(q.value(5).toString())});
+    return r;
+}
+
+bool ReceberPeloManutencao(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT receber_pelo_manutencao FROM parametros_caixa WHERE estacao = :pEst"),
+                             {{QStringLiteral(":pEst"), estacao}}, db)
+        .toBool();
 }
 
 bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida)
@@ -77,7 +115,24 @@ std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const Linh
     QString sets = QString::fromLatin1(c->nome) + QStringLiteral(" = :pValor");
     if (QLatin1String(c->nome) == QLatin1String("recebido") && valor.toString() == QLatin1String("N"))
         sets += QStringLiteral(", data_recebimento = NULL, valor_recebido = NULL");
-    return Financeiro::GravarCelulaVersao(db, QStringLiteral("receber"), linha, sets, valor);
+    if (QLatin1String(c->nome) != QLatin1String("codigo_cliente"))
+        return Financeiro::GravarCelulaVersao(db, QStringLiteral("receber"), linha, sets, valor);
+    // The customer's name follows its code: a blank code clears both, an unknown one writes nothing.
+    if (valor.isNull() || valor.toString().trimmed().isEmpty())
+        return Financeiro::GravarCelulaVersao(db, QStringLiteral("receber"), linha,
+                                              QStringLiteral("codigo_cliente = CAST(:pValor AS integer), nome_cliente = NULL"),
+                                              QVariant(QMetaType(QMetaType::Int)));
+    bool numero = false;
+    const int codigo = valor.toString().trimmed().toInt(&numero);
+    if (!numero || !funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM clientes WHERE codigo = :pCod"),
+                                      {{QStringLiteral(":pCod"), codigo}}, db)
+                        .isValid())
+        throw EManutencaoRecusada(kCodigoNaoEncontrado);
+    return Financeiro::GravarCelulaVersao(
+        db, QStringLiteral("receber"), linha,
+        QStringLiteral("codigo_cliente = CAST(:pValor AS integer), nome_cliente = LEFT(cliente_codigo.nome, 45)"), codigo,
+        QStringLiteral("lancamento"),
+        QStringLiteral("(SELECT nome FROM clientes WHERE codigo = CAST(:pValor AS integer)) cliente_codigo"));
 }
 
 void ExcluirReceber(QSqlDatabase db, int lancamento)

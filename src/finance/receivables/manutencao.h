@@ -6,6 +6,7 @@
 
 #include "finance/core/grade_versao.h"
 #include "finance/payables/manutencao_pagar.h"
+#include "platform/decimal.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -28,9 +29,23 @@ struct ConsultaManutencao {
     std::vector<std::pair<QString, QVariant>> parametros;
 };
 ConsultaManutencao SqlListagem(const std::optional<QDate>& ini, const std::optional<QDate>& fim, FiltroReceber filtro);
+// "[F6] - Pesquisar": every receivable of the customer, of any date and state.
+ConsultaManutencao SqlDoCliente(int codigoCliente);
+
+// "[F9] - Produtos": the items of the sale a receivable came from (receber.documento = vendas2.numero).
+struct ProdutoContaReceber {
+    QString codigo, nome, un;
+    Decimal valorUn, qtd, valorTotal;
+};
+// The receivable's sale number (receber.documento); empty when it has none.
+std::optional<int> VendaDoReceber(QSqlDatabase db, int lancamento);
+std::vector<ProdutoContaReceber> ProdutosDaVenda(QSqlDatabase db, int numeroVenda);
 
 // One row of the grid with the text that identifies its version.
 using LinhaManutencao = Financeiro::LinhaVersao;
+
+// The station's RECEBER_PELO_MANUTENCAO (false without a row).
+bool ReceberPeloManutencao(QSqlDatabase db, int estacao);
 
 // The columns a user may edit, and whether "Recebido" and "Data Recebto" are among them.
 bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linhaRecebida);
@@ -40,11 +55,15 @@ bool ColunaEditavel(const QString& coluna, bool receberPeloManutencao, bool linh
 // written. Its key.
 int IncluirContaReceber(QSqlDatabase db, const ManutencaoPagar::NovaConta& conta, int estacao);
 
-// Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount.
+// Writes one cell; the row's new version. "recebido" 'N' also clears the receipt date and amount;
+// the customer code writes the customer's name with it (EManutencaoRecusada(kCodigoNaoEncontrado)
+// for a code no customer has; a blank code clears both).
 // Nothing is written (nullopt) when the row changed or went since it was read: the grid reloads and
 // says kLinhaAlterada.
 std::optional<Financeiro::LinhaGravada> GravarCelula(QSqlDatabase db, const LinhaManutencao& linha, const QString& coluna, const QVariant& valor);
 extern const QString kLinhaAlterada;
+// A customer code that no customer has (the code and name stay as they were).
+extern const QString kCodigoNaoEncontrado;
 
 // Deletes the receivable; EManutencaoRecusada while a receipt line not reversed or a bank slip not
 // excluded names it.

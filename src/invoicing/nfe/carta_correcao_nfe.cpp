@@ -7,8 +7,10 @@
 #include "invoicing/nfe/transmissao_nfe.h"
 
 #include "platform/virautil.h"
+#include "shell/funcoes_sql.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 namespace nfedesk {
 
@@ -25,6 +27,38 @@ bool cceRegistrada(int cStat)
 int TransmissaoNFe::ProximaSequenciaCCe(int numero)
 {
     return m_diario.ProximaSequenciaCCe(Loja(), numero);
+}
+
+std::vector<CartaDaNota> TransmissaoNFe::CartasDaNota(int numero)
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT seq_evento, cpf_cnpj, emissao, status, descricao FROM correcao_nfe WHERE "
+                                    "numero_nota = :pNum AND loja = :pLoja ORDER BY seq_evento"),
+                     {{QStringLiteral(":pNum"), numero}, {QStringLiteral(":pLoja"), Loja()}});
+    std::vector<CartaDaNota> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toDate(), q.value(3).toString(),
+                     q.value(4).toString()});
+    return r;
+}
+
+NotaDaCarta TransmissaoNFe::DadosDaCarta(int numero)
+{
+    NotaDaCarta n;
+    n.numero = numero;
+    n.chave = Ler(numero).chave.trimmed();
+    QSqlQuery q(m_db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT c.pessoa, c.cpf, c.cnpj, c.nome FROM clientes c JOIN nota1 n ON "
+                                    "n.codigo_cliente = c.codigo WHERE n.numero = :pNum")
+                         + m_loja.Condicao().replace(QStringLiteral("loja"), QStringLiteral("n.loja")),
+                     m_loja.Com({{QStringLiteral(":pNum"), numero}}));
+    if (q.next()) {
+        n.cpfCnpj = (q.value(0).toString().trimmed().toUpper() == QLatin1String("F") ? q.value(1) : q.value(2)).toString();
+        n.razaoSocial = q.value(3).toString();
+    }
+    return n;
 }
 
 int TransmissaoNFe::GuardarCartasDaConsulta(int numero)

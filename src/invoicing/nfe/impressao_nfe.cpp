@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QRegularExpression>
 
 namespace nfedesk {
 
@@ -83,6 +86,39 @@ static QByteArray TextoDoEventoImpressaoNFe(const QString& coluna)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A stored letter: its event (the column's text, else its event file) and that file's path
+// (geral_pathnfe + "CartaCorrecao/" + the letter's year and month + its file name; empty without
+// the folder).
+struct CartaImpressaoNFe {
+    QByteArray evento;
+    QString nome;     // nome_arquivo_cce
+    QString arquivo;  // its event file
+};
+
+static CartaImpressaoNFe LerCartaImpressaoNFe(QSqlDatabase db, const QString& pastaNFe, int numero, int seq, int loja)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT COALESCE(arquivo_transmitido, ''), COALESCE(nome_arquivo_cce, ''), emissao FROM "
+                                    "correcao_nfe WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
+                     {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq}, {QStringLiteral(":pLoja"), loja}});
+    CartaImpressaoNFe c;
+    if (!q.next())
+        return c;
+    c.evento = TextoDoEventoImpressaoNFe(q.value(0).toString());
+    const QString nome = QFileInfo(q.value(1).toString().trimmed()).fileName();
+    c.nome = nome;
+    if (!pastaNFe.isEmpty() && !nome.isEmpty())
+        c.arquivo = QDir(pastaNFe).filePath(QStringLiteral("CartaCorrecao/") +
+                                            q.value(2).toDate().toString(QStringLiteral("yyyyMM")) + QLatin1Char('/') + nome);
+    if (c.evento.isEmpty() && !c.arquivo.isEmpty()) {
+        QFile f(c.arquivo);
+        if (f.open(QIODevice::ReadOnly))
+            c.evento = f.readAll().trimmed();
+    }
+    return c;
+}
+
 // Prints (or writes as PDF) the event list the component holds.
 static ResultadoNFe ImprimirEventosImpressaoNFe(RIDOzNFe& nfe, bool pdf, const QString& ok)
 {
@@ -117,19 +153,51 @@ ResultadoNFe TransmissaoNFe::ImprimirCancelamento(int numero)
 ResultadoNFe TransmissaoNFe::ImprimirCartaCorrecao(int numero, int seq, bool pdf)
 {
     const QString naoEncontrado = QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador");
-    const QByteArray evento = TextoDoEventoImpressaoNFe(
-        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(arquivo_transmitido, '') FROM correcao_nfe "
-                                         "WHERE numero_nota = :pNumero AND seq_evento = :pSeq AND loja = :pLoja"),
-                          {{QStringLiteral(":pNumero"), numero}, {QStringLiteral(":pSeq"), seq},
-                           {QStringLiteral(":pLoja"), Loja()}},
-                          m_db)
-            .toString());
+    const QByteArray evento = LerCartaImpressaoNFe(m_db, m_pastaGerados, numero, seq, Loja()).evento;
     m_nfe.EventoNFe().Evento.Clear();
     if (evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(evento)))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, naoEncontrado);
     // the DANFE of the note beside the letter, when it is at hand
     CarregarAutorizadas({numero});
     return ImprimirEventosImpressaoNFe(m_nfe, pdf, pdf ? QStringLiteral("PDF Gerado com sucesso!") : QString());
+}
+
+ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QString& para, const QString& assunto,
+                                                 const QString& mensagem, const QString& copia)
+{
+    const CartaImpressaoNFe carta = LerCartaImpressaoNFe(m_db, m_pastaGerados, numero, seq, Loja());
+    m_nfe.EventoNFe().Evento.Clear();
+    if (carta.evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(carta.evento)))
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+    // the event file is kept beside the notes' files once the letter is mailed, and goes with it
+    if (!carta.arquivo.isEmpty() && !QFileInfo::exists(carta.arquivo)) {
+        QDir().mkpath(QFileInfo(carta.arquivo).absolutePath());
+        QSaveFile f(carta.arquivo);
+        if (f.open(QIODevice::WriteOnly) && f.write(carta.evento) == carta.evento.size())
+            f.commit();
+    }
+    CarregarAutorizadas({numero});
+    try {
+        // the letter goes as stored (the event with its signature and the authority's answer), its
+        // PDF beside it
+        QStringList anexos;
+        if (m_nfe.DANFE) {
+            m_nfe.ImprimirEventoPDF();
+            static const QRegularExpression linhas(QStringLiteral("[\\r\\n]+"));
+            anexos = m_nfe.DANFE->ArquivoPDF().split(linhas, Qt::SkipEmptyParts);
+        }
+        if (!carta.arquivo.isEmpty() && QFileInfo::exists(carta.arquivo))
+            anexos << carta.arquivo;
+        const QString nome = carta.nome.isEmpty() ? QStringLiteral("110110") + Ler(numero).chave +
+                                                        QStringLiteral("%1-procEventoNFe.xml").arg(seq, 2, 10, QLatin1Char('0'))
+                                                  : carta.nome;
+        m_nfe.EnviarEmail(para, assunto, {mensagem}, copia.trimmed().isEmpty() ? QStringList() : QStringList{copia.trimmed()},
+                          anexos, &carta.evento, nome);
+    } catch (const std::exception& e) {
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+    }
+    return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("Email Enviado!"));
 }
 
 ResultadoNFe TransmissaoNFe::ExportarXML(const std::vector<int>& numeros, const QString& pasta)

@@ -61,6 +61,19 @@ inline const QString kMensagemInutilizacaoJaPedida = QStringLiteral(
 // What the desk says of a voiding settled with `cStat` (102, or 563).
 QString MensagemInutilizacao(int cStat);
 
+// A stored correction letter of a note, as the letter window lists it.
+struct CartaDaNota {
+    int seq = 0;
+    QString cpfCnpj;
+    QDate emissao;
+    QString status, descricao;
+};
+// The note a letter is written for: its key and the customer's document and name.
+struct NotaDaCarta {
+    int numero = 0;
+    QString chave, cpfCnpj, razaoSocial;
+};
+
 class TransmissaoNFe {
 public:
     // `nfe`: a configured NF-e component (the configuration's configurator); `pastaGerados`: the
@@ -93,6 +106,15 @@ public:
     ResultadoNFe EnviarCartaCorrecao(int numero, const QString& correcao, const QString& cnpjEmitente, int cUF);
     // The next letter's sequence of the note in this store.
     int ProximaSequenciaCCe(int numero);
+    // "Correções desta Nota": the note's stored letters in this store, by sequence.
+    std::vector<CartaDaNota> CartasDaNota(int numero);
+    // The note and its customer (CPF for a person, else CNPJ) for the letter window's header.
+    NotaDaCarta DadosDaCarta(int numero);
+    // "Enviar Email" of a stored letter: its event XML and PDF through the component's mail to `para`,
+    // a copy to `copia` when given. A letter without its XML: "Arquivo não encontrado, favor entre em
+    // contato com o seu programador"; a mail error comes back as Rejeitada.
+    ResultadoNFe EnviarCartaPorEmail(int numero, int seq, const QString& para, const QString& assunto,
+                                     const QString& mensagem, const QString& copia = QString());
     // The registered letters of the component's last consultation answer stored when missing (the
     // store's row of that sequence); the letters stored.
     int GuardarCartasDaConsulta(int numero);

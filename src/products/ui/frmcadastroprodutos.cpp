@@ -582,6 +582,11 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
         }
         w->setObjectName(QString::fromLatin1(d.coluna));
+        // the one barcode of the form: what the scanner reads at the sale screen
+        if (QLatin1String(d.coluna) == QLatin1String("codigo_ean")) {
+            w->setToolTip(QStringLiteral("Código de barras do produto: é o código que o leitor lê na tela de venda."));
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setPlaceholderText(QStringLiteral("lido pelo leitor na venda"));
+        }
         m_campos[QString::fromLatin1(d.coluna)] = w;
     }
     if (auto* c = linha(QStringLiteral("codigo")))

@@ -140,7 +140,21 @@ std::optional<DivisaoReembolso> AtendenteDevolucao::Reembolso(Currency total, co
     return DivisaoReembolso{total, {}, {}};
 }
 
-EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, bool bloquear)
+namespace {
+// A key → quantity map as two bound arrays for unnest.
+std::pair<QString, QString> arrays(const std::map<qint64, Decimal>& m)
+{
+    QStringList k, q;
+    for (const auto& [pk, qtd] : m) {
+        k << Nd(pk);
+        q << qtd.toShortString();
+    }
+    return {QLatin1Char('{') + k.join(QLatin1Char(',')) + QLatin1Char('}'),
+            QLatin1Char('{') + q.join(QLatin1Char(',')) + QLatin1Char('}')};
+}
+}  // namespace
+
+EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, bool bloquear, const MarcasDevolucao& marcas)
 {
     EstadoDevolucao e;
     const QString trava = bloquear ? Dv(" FOR UPDATE") : QString();
@@ -154,29 +168,42 @@ EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, boo
     if (!e.venda.Existe()) return e;
     for (const char* c : {"lancado", "tipo", "cartao", "credito_compra_gerado", "total", "codigo_cliente"})
         e.assinatura += e.venda.Texto(Dv(c)) + QLatin1Char('|');
-    e.itens = Registro::Ler(db, Dv("SELECT v.pk, v.codigo_produto, v.nome_produto, v.qtd, v.qtd_devolvida, v.valor_un, "
+    const bool comMarcas = !marcas.vazia();
+    const auto [itensPk, itensQtd] = arrays(marcas.itens);
+    e.itens = Registro::Ler(db, Dv("SELECT v.pk, v.codigo_produto, v.nome_produto, v.qtd, %1 AS qtd_devolvida, v.valor_un, "
                                    "COALESCE(v.desconto, 0) AS desconto, COALESCE(v.valor_total, 0) AS valor_total, "
                                    "COALESCE(v.lote, 'N') AS lote, COALESCE(v.grade, 'N') AS grade, COALESCE(v.tipo, 'P') "
                                    "AS tipo, COALESCE(v.codigo_credito_pdv, 0) AS codigo_credito_pdv, "
-                                   "COALESCE(c.estornado, false) AS credito_estornado FROM vendas2 v LEFT JOIN credito_pdv "
-                                   "c ON c.codigo = v.codigo_credito_pdv WHERE v.numero = $1::integer AND "
-                                   "COALESCE(v.devolvido, 'N') <> 'S' AND COALESCE(v.qtd_devolvida, 0) > 0 ORDER BY v.pk") +
+                                   "COALESCE(c.estornado, false) AS credito_estornado FROM vendas2 v %2 LEFT JOIN "
+                                   "credito_pdv c ON c.codigo = v.codigo_credito_pdv WHERE v.numero = $1::integer AND "
+                                   "COALESCE(v.devolvido, 'N') <> 'S' AND COALESCE(%1, 0) > 0 ORDER BY v.pk")
+                                    .arg(comMarcas ? Dv("m.q") : Dv("v.qtd_devolvida"),
+                                         comMarcas ? Dv("JOIN unnest($2::integer[], $3::numeric[]) AS m(pk, q) ON m.pk = "
+                                                        "v.pk")
+                                                   : QString()) +
                                     (bloquear ? Dv(" FOR UPDATE OF v") : QString()),
-                            {n}, &e.assinatura);
+                            comMarcas ? std::vector<pgdireto::Valor>{n, itensPk, itensQtd} : std::vector<pgdireto::Valor>{n},
+                            &e.assinatura);
     e.receber = Registro::Ler(db, Dv("SELECT lancamento, valor, COALESCE(valor_t_parc, 0) AS valor_t_parc, data_parc FROM "
                                      "receber WHERE documento = $1::integer AND recebido = 'N' ORDER BY lancamento DESC") +
                                       trava,
                               {n}, &e.assinatura);
     for (const Registro& i : e.itens) {
         const pgdireto::Valor pk = i.Texto(Dv("pk"));
-        e.lotes[i.Inteiro(Dv("pk"))] =
-            Registro::Ler(db, Dv("SELECT pk, lote, lote_pk, validade, qtd, COALESCE(qtd_devolvida, 0) AS qtd_devolvida FROM "
-                                 "vendas_lote WHERE vendas2_pk = $1::integer ORDER BY pk") + trava,
-                          {pk}, &e.assinatura);
-        e.grades[i.Inteiro(Dv("pk"))] =
-            Registro::Ler(db, Dv("SELECT pk, codigo_cor, codigo_tamanho, qtd, COALESCE(qtd_devolvida, 0) AS qtd_devolvida "
-                                 "FROM vendas_grade WHERE vendas2_pk = $1::integer ORDER BY pk") + trava,
-                          {pk}, &e.assinatura);
+        // the lines' marks: the return's own, or (without marks) those stored on the rows
+        const auto linhas = [&](const char* tabela, const char* colunas, const std::map<qint64, Decimal>& m) {
+            const auto [k, q] = arrays(m);
+            return Registro::Ler(
+                db, Dv("SELECT l.pk, %2, l.qtd, %3 AS qtd_devolvida FROM %1 l %4 WHERE l.vendas2_pk = $1::integer ORDER BY "
+                       "l.pk")
+                            .arg(Dv(tabela), Dv(colunas), comMarcas ? Dv("COALESCE(m.q, 0)") : Dv("COALESCE(l.qtd_devolvida, 0)"),
+                                 comMarcas ? Dv("LEFT JOIN unnest($2::integer[], $3::numeric[]) AS m(pk, q) ON m.pk = l.pk")
+                                           : QString()) +
+                        (bloquear ? Dv(" FOR UPDATE OF l") : QString()),
+                comMarcas ? std::vector<pgdireto::Valor>{pk, k, q} : std::vector<pgdireto::Valor>{pk}, &e.assinatura);
+        };
+        e.lotes[i.Inteiro(Dv("pk"))] = linhas("vendas_lote", "l.lote, l.lote_pk, l.validade", marcas.lotes);
+        e.grades[i.Inteiro(Dv("pk"))] = linhas("vendas_grade", "l.codigo_cor, l.codigo_tamanho", marcas.grades);
         e.kits[i.Inteiro(Dv("pk"))] = Registro::Ler(db, Dv("SELECT pk, codigo_produto, qtd FROM vendas2_kit WHERE vendas2_pk = "
                                                           "$1::integer ORDER BY pk") + trava,
                                                    {pk}, &e.assinatura);
@@ -249,6 +276,20 @@ PlanoDevolucao PlanejarDevolucao(const EstadoDevolucao& e, AtendenteDevolucao& a
         const Decimal qtd = item.Numero(Dv("qtd"));
         d.dividir = d.quantidade < qtd;
         if (d.dividir) {
+            // a lot or size item coming back in part says which of its lines come back, else the
+            // product's stock would move and no lot's or size's
+            const auto conferir = [&](const std::map<qint64, std::vector<Registro>>& m, const char* janela) {
+                const auto l = m.find(item.Inteiro(Dv("pk")));
+                if (l == m.end() || l->second.empty()) return true;
+                Decimal soma;
+                for (const Registro& r : l->second) soma = soma + r.Numero(Dv("qtd_devolvida"));
+                if (soma == d.quantidade) return true;
+                plano.erro = Dv("Devolução parcial do produto ") + item.Texto(Dv("codigo_produto")) + Dv(": informe em \"") +
+                             Dv(janela) + Dv("\" quanto volta de cada linha; a soma (") + FmtQ(soma) +
+                             Dv(") deve ser a quantidade devolvida (") + FmtQ(d.quantidade) + Dv(").");
+                return false;
+            };
+            if (!conferir(e.lotes, "&Lote - [F4] ") || !conferir(e.grades, "&Grade - [F5] ")) return plano;
             d.descontoUnitario = Arred(item.Numero(Dv("desconto")) / qtd);
             const Decimal du = Decimal::fromCurrency(d.descontoUnitario);
             d.valor = Arred(item.Numero(Dv("valor_un")) * d.quantidade - du * d.quantidade);
@@ -373,6 +414,8 @@ qint64 dividirItem(QSqlDatabase db, const ItemDevolucao& d, const EstadoDevoluca
                         .arg(Dv(tabela), lista),
                 {l.Texto(Dv("pk")), Nd(novo), marca.toShortString()});
             saida->push_back(r);
+            // a line that came back whole stays only on the returned row
+            pgdireto::Executa(db, Dv("DELETE FROM %1 WHERE pk = $1::integer AND qtd <= 0").arg(Dv(tabela)), {l.Texto(Dv("pk"))});
         }
     };
     moverMarcadas("vendas_lote", e.lotes.at(pk), lotes);
@@ -409,7 +452,7 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
     ResultadoDevolucao res;
     try {
         const QDate hoje = UFuncoesCaixa::RelogioNegocio::Hoje();
-        const EstadoDevolucao lido = LerEstadoDevolucao(db, pedido.numero, pedido.estacao, false);
+        const EstadoDevolucao lido = LerEstadoDevolucao(db, pedido.numero, pedido.estacao, false, pedido.marcas);
         if (lido.itens.empty() && lido.venda.Existe() &&
             lido.venda.Texto(Dv("lancado")).trimmed().toUpper() == QLatin1String("S")) {
             res.mensagem = Dv("Informe a Quantidade para devolução, Impossivel continuar!");
@@ -430,7 +473,7 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
             bloqueio.emplace(db, UFuncoesCaixa::BloqueioCaixa::Registro, lido.caixa, true);
         funcoes::EmTransacao(db, [&] {
             res.itens.clear();
-            const EstadoDevolucao e = LerEstadoDevolucao(db, pedido.numero, pedido.estacao, true);
+            const EstadoDevolucao e = LerEstadoDevolucao(db, pedido.numero, pedido.estacao, true, pedido.marcas);
             if (e.assinatura != lido.assinatura)
                 throw EVenda(Dv("A venda foi alterada por outra estação enquanto a devolução era preparada; nada foi "
                                 "gravado. Refaça a devolução!"));
@@ -549,6 +592,57 @@ ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedi
         res.mensagem = Dv("Ocorreu um erro inesperado!\r") + funcoes::MensagemErroUsuario(e);
     }
     return res;
+}
+
+QString SituacaoVenda(QSqlDatabase db, int numero)
+{
+    return Registro::Primeiro(db, Dv("SELECT lancado FROM vendas1 WHERE numero = $1::integer"), {Nd(numero)})
+        .Texto(Dv("lancado"))
+        .trimmed()
+        .toUpper();
+}
+
+std::vector<Registro> ItensVenda(QSqlDatabase db, int numero)
+{
+    return Registro::Ler(db, Dv("SELECT * FROM vendas2 WHERE numero = $1::integer ORDER BY pk"), {Nd(numero)});
+}
+
+std::vector<Registro> LinhasLote(QSqlDatabase db, qint64 vendas2Pk)
+{
+    return Registro::Ler(db, Dv("SELECT l.pk, l.lote, l.lote_pk, l.validade, l.qtd, COALESCE(l.qtd_devolvida, 0) AS "
+                                "qtd_devolvida FROM vendas_lote l WHERE l.vendas2_pk = $1::integer ORDER BY l.pk"),
+                         {Nd(vendas2Pk)});
+}
+
+std::vector<Registro> LinhasGrade(QSqlDatabase db, qint64 vendas2Pk)
+{
+    return Registro::Ler(db, Dv("SELECT g.pk, g.codigo_tamanho, t.nome AS tamanho, g.codigo_cor, c.nome AS cor, g.qtd, "
+                                "COALESCE(g.qtd_devolvida, 0) AS qtd_devolvida FROM vendas_grade g LEFT JOIN tamanhos t ON "
+                                "t.codigo = g.codigo_tamanho LEFT JOIN cores c ON c.codigo = g.codigo_cor WHERE g.vendas2_pk "
+                                "= $1::integer ORDER BY g.pk"),
+                         {Nd(vendas2Pk)});
+}
+
+MarcaDasLinhas MarcaDoItem(const std::vector<Registro>& lotes, const std::vector<Registro>& grades,
+                           const MarcasDevolucao& marcas)
+{
+    const auto soma = [](const std::vector<Registro>& linhas, const std::map<qint64, Decimal>& m) {
+        Decimal s;
+        for (const Registro& l : linhas)
+            if (const auto i = m.find(l.Inteiro(Dv("pk"))); i != m.end()) s += i->second;
+        return s;
+    };
+    const Decimal sl = soma(lotes, marcas.lotes), sg = soma(grades, marcas.grades);
+    MarcaDasLinhas r;
+    if (sl == Decimal() && sg == Decimal()) return r;
+    if (!lotes.empty() && !grades.empty()) {
+        if (sl < sg) r.erro = Dv("Quantidade devolvida na Grade é superior que á do Lote, Verifique!");
+        else if (sl > sg) r.erro = Dv("Quantiade devolvida no Lote é superior que á da Grade, Verifique!");
+        else r.quantidade = sl;
+        return r;
+    }
+    r.quantidade = lotes.empty() ? sg : sl;
+    return r;
 }
 
 void MarcarDevolucao(QSqlDatabase db, qint64 pk, Decimal quantidade)

@@ -53,8 +53,20 @@ struct EstadoDevolucao {
     bool controlarCredito = false;  // parametros_caixa.controlar_credito_pdv
     QString assinatura;             // every value read, in order
 };
-// bloquear: inside the transaction, rows locked (FOR UPDATE; the register FOR SHARE).
-EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, bool bloquear);
+// What one return gives back, held by the window until the return is posted: nothing is written to
+// the rows before the transaction, so a refusal or a cancel leaves them as they were and the next
+// return carries only its own lines. Keys are the pk of vendas2, vendas_lote and vendas_grade.
+struct MarcasDevolucao {
+    std::map<qint64, Decimal> itens;
+    std::map<qint64, Decimal> lotes, grades;  // lines of a lot or size item returned in part
+    bool vazia() const { return itens.empty(); }
+};
+
+// bloquear: inside the transaction, rows locked (FOR UPDATE; the register FOR SHARE). With marks,
+// exactly the marked items are read, carrying the marks as their qtd_devolvida; without, the
+// marks stored on the rows (an earlier release's).
+EstadoDevolucao LerEstadoDevolucao(QSqlDatabase db, int numero, int estacao, bool bloquear,
+                                   const MarcasDevolucao& marcas = {});
 
 struct MudancaParcela {
     enum Acao { Reduzir, Quitar, Excluir } acao = Reduzir;
@@ -116,6 +128,7 @@ struct PedidoDevolucao {
     QString usuario;
     int idUsuario = 0;
     QString formulario;  // the window named in the audit copies
+    MarcasDevolucao marcas;
 };
 
 struct ResultadoDevolucao {
@@ -124,9 +137,25 @@ struct ResultadoDevolucao {
     std::vector<qint64> itens;  // the returned rows' keys
 };
 
-// The whole return: read, plan (with the questions), then the locked transaction. The marks stay
-// on every failure.
+// The whole return: read, plan (with the questions), then the locked transaction. On every
+// failure the rows stay as they were.
 ResultadoDevolucao DevolverProdutos(QSqlDatabase db, const PedidoDevolucao& pedido, AtendenteDevolucao& atendente);
+
+// The items window's rows: whether the sale is posted ('S'), its items by pk, and the lot and size
+// lines of one item with the names their dialogs show.
+QString SituacaoVenda(QSqlDatabase db, int numero);
+std::vector<Registro> ItensVenda(QSqlDatabase db, int numero);
+std::vector<Registro> LinhasLote(QSqlDatabase db, qint64 vendas2Pk);
+std::vector<Registro> LinhasGrade(QSqlDatabase db, qint64 vendas2Pk);
+
+// The marks of a lot or size dialog become the item's mark: lots and sizes of one item agree, else
+// the message and the item keeps its mark (nullopt: no line marked, nothing changes).
+struct MarcaDasLinhas {
+    std::optional<Decimal> quantidade;
+    QString erro;
+};
+MarcaDasLinhas MarcaDoItem(const std::vector<Registro>& lotes, const std::vector<Registro>& grades,
+                           const MarcasDevolucao& marcas);
 
 // Marks an item's quantity to return (the window's grid, posted at once).
 void MarcarDevolucao(QSqlDatabase db, qint64 pk, Decimal quantidade);

@@ -951,4 +951,12 @@ ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPaga
     return res;
 }
 
+QString TextoVendaLancada(const ResultadoPagamento& r)
+{
+    QString t = QStringLiteral("Venda nº %1 lançada com sucesso.").arg(r.numero);
+    const QString m = r.mensagem.simplified();
+    if (!m.isEmpty() && m != QLatin1String("Venda lançada com sucesso!")) t += QLatin1Char(' ') + m;
+    return t;
+}
+
 }  // namespace PagamentoVenda

@@ -261,5 +261,8 @@ struct ResultadoPagamento {
 // The screen's payment command: the checks of the sale, the limit question, the cashback balance,
 // the item and group discounts, the dialog, the posting, the drawer and the next sale.
 ResultadoPagamento PagtosClick(TelaVenda::VendaAberta& venda, const ContextoPagamento& c);
+// What the counter keeps on screen once a sale posted: its number and the posting's own word (the
+// fiscal document's), since the box that said it may be closed by the very key that paid.
+QString TextoVendaLancada(const ResultadoPagamento& r);
 
 }  // namespace PagamentoVenda

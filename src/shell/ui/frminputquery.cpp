@@ -195,7 +195,8 @@ bool InputQueryForm(const QString& caption, const QStringList& prompts, const QS
         f.adicionar(i, prompts[i], i < tipos.size() ? tipos[i] : 0, mascara, casas);
     f.DefinirConferencia(tipos.mid(0, prompts.size()), casas);
     f.adjustSize();
-    if (ExecutarModal(f) != QDialog::Accepted)
+    // the value is typed right behind the key that asked it (quantity, discount at the counter)
+    if (ExecutarModalDigitado(f) != QDialog::Accepted)
         return false;
     return f.lerValores(tipos.mid(0, prompts.size()), valores, casas);
 }

@@ -14,6 +14,13 @@ namespace funcoes {
 extern std::function<int(QDialog&)> gExecutarModal;
 int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 
+// A window the counter opens by a key (payment, quantity, discount, customer, release), run modal to
+// the windows open before it as exec() does, except that the keys the window system still hands
+// those windows as it opens (typed right behind the key that opened it, before the window manager
+// gives it the focus) reach it instead of being dropped; clicks on those windows are ignored while
+// it shows. gExecutarModal, when set, runs it instead.
+int ExecutarModalDigitado(QDialog& dialogo);
+
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.
 QHBoxLayout* BotoesConfirmarCancelar(QDialog& dialogo);

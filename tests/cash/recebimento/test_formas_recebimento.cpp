@@ -5,6 +5,8 @@
 
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
+#include "finance/cheques/baixa_cheques.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 #include "cash/recebimento/ui/frm_recebimento_conta.h"
 #include "cash/recebimento/ui/menu_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
@@ -28,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -366,4 +369,137 @@ TEST_F(FormasRecebimento, SemImpressoraDeReciboDizQueNaoImprimiuENaoPedeDeNovo)
         QApplication::processEvents();
         delete FrmRecebimentoConta;  // the next case opens it afresh, on the register opened for it
     }
+}
+
+// Three pre-dated cheques taken for three instalments at a station that controls cheques: each
+// instalment keeps its own cheque (the first one's bank and holder offered to the next), the one
+// cheque declared in the cheque entry, and on the cheque desk the three settled one by one.
+TEST_F(FormasRecebimento, TresChequesParaTresParcelasSaoTresCheques)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET controlar_cartoes = 'S', pergunta_cheque_pre = 'S', "
+                                       "obriga_cadastro_cheque = 'S', repete_cheque_pre = 'N' WHERE estacao = 1; "
+                                       "UPDATE clientes SET cpf = '529.982.247-25', telefone = '(11)3333-4444' WHERE "
+                                       "codigo = 1"),
+                        conexaoRec());
+    platform::ScriptedMessageBox caixas;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    f->abrir_conta->click();
+    for (int r = 0; r < 2; ++r) {
+        f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(r, 0));
+        f->baixar_total->click();
+    }
+    ASSERT_EQ(f->total_recebido->Valor(), C("153,00"));
+
+    // The cheque data windows, in the order they open: each types its cheque's number.
+    QStringList titulos, titularesOferecidos, bancosOferecidos;
+    int aberta = 0;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& c = dynamic_cast<PagamentoVenda::TFrmInclusaoVendas3&>(d);
+        EXPECT_EQ(c.objectName(), QStringLiteral("FrmRecebimentoConta5"));
+        titulos << c.windowTitle();
+        titularesOferecidos << c.Campo(QStringLiteral("TITULAR"))->text();
+        bancosOferecidos << c.Campo(QStringLiteral("NUMERO_BANCO"))->text();
+        const int n = aberta++;
+        if (n == 0) {
+            teclas(c.Campo(QStringLiteral("NUMERO_BANCO")), "1");
+            teclas(c.Campo(QStringLiteral("AGENCIA")), "1234");
+            teclas(c.Campo(QStringLiteral("NUMERO_CONTA")), "56789");
+        }
+        if (n == 1) {
+            // a holder's CPF that is no CPF is named, the window stays
+            teclas(c.Campo(QStringLiteral("CPF_CNPJ_TITULAR")), "111.111.111-12");
+            c.Confirmar()->click();
+            EXPECT_EQ(caixas.last().text, QStringLiteral("CPF do Titular inválido, Verifique!"));
+            teclas(c.Campo(QStringLiteral("CPF_CNPJ_TITULAR")), "529.982.247-25");
+        }
+        teclas(c.Campo(QStringLiteral("NUMERO_CHEQUE")), QByteArray::number(1001 + n).constData());
+        c.Confirmar()->click();
+        return c.result();
+    };
+    int entradas = 0;
+    f->mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+        d.mostrarChequesDeclarados = [&](TFrmRecebimentoConta3& e) {
+            ++entradas;
+            EXPECT_EQ(e.valor->Valor(), C("153,00"));
+            if (entradas == 1) {
+                teclas(e.titular, "maria das dores");
+                teclas(e.cpf_cnpj, "529.982.247-25");
+                teclas(e.banco, "1x");
+                teclas(e.cheque, "1001");
+                EXPECT_EQ(e.banco->text(), QStringLiteral("1")) << "digits only";
+                EXPECT_EQ(e.data_pre->text(), QStringLiteral("30/04/2026")) << "the first instalment's day offered";
+                QTest::keyClick(&e, Qt::Key_F2);
+                EXPECT_EQ(e.grade->rowCount(), 1);
+                teclas(e.titular, "OUTRO");
+                teclas(e.valor, "10");
+                QTest::keyClick(&e, Qt::Key_F2);
+                EXPECT_EQ(caixas.last().text, QStringLiteral("Apenas 1 cheque pode ser incluido !"));
+                EXPECT_EQ(e.grade->rowCount(), 1);
+                capturaTela(&e, "recebimento_cheque_declarado");
+            }
+            QTest::keyClick(&e, Qt::Key_Escape);  // Esc confirms
+            return e.Confirma;
+        };
+        teclas(d.cheque_pre, "153");
+        d.ListaParcelasCheque->setValue(3);
+        EXPECT_EQ(d.GridCheques->rowCount(), 3);
+        if (d.GridCheques->rowCount() != 3) return false;
+        EXPECT_EQ(d.GridCheques->item(2, 1)->text(), QStringLiteral("51,00"));
+        // the first instalment raised to 60,00: the two after it share the rest
+        d.GridCheques->item(0, 1)->setText(QStringLiteral("60,00"));
+        QApplication::processEvents();
+        EXPECT_EQ(d.GridCheques->item(1, 1)->text() + u' ' + d.GridCheques->item(2, 1)->text(),
+                  QStringLiteral("46,50 46,50"));
+        // the first cheque by its button; then confirming asks for the cheque not registered
+        qobject_cast<QPushButton*>(d.GridCheques->cellWidget(0, 2))->click();
+        const size_t antes = caixas.shown().size();
+        d.ConfirmarClick();
+        QStringList ditas;
+        for (size_t i = antes; i < caixas.shown().size(); ++i) ditas << caixas.shown()[i].text;
+        EXPECT_TRUE(ditas.contains(kChequeNaoCadastrado)) << qPrintable(ditas.join(u'|'));
+        EXPECT_FALSE(d.Confirma);
+        qobject_cast<QPushButton*>(d.GridCheques->cellWidget(2, 2))->click();
+        // with the card and cheque fields shown it still fits the counter's 1366x768 screen
+        EXPECT_LE(d.sizeHint().height(), 700);
+        EXPECT_LE(d.sizeHint().width(), 1366);
+        d.resize(d.sizeHint());
+        capturaTela(&d, "recebimento_cheques");
+        d.ConfirmarClick();
+        return d.Confirma;
+    };
+    caixas.answer(false);  // "Deseja imprimir o Recibo?"
+    f->fechar_conta->click();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_EQ(entradas, 2);
+    EXPECT_EQ(titulos, QStringList(3, QStringLiteral("Recebimento Conta / Cadastro Cheque")));
+    EXPECT_EQ(titularesOferecidos, QStringList(3, QStringLiteral("MARIA DAS DORES")));
+    EXPECT_EQ(bancosOferecidos, (QStringList{QString(), QStringLiteral("1"), QStringLiteral("1")}));
+
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT string_agg(numero_cheque || ':' || valor || ':' || numero_banco || ':' || "
+                                      "numero_conta || ':' || titular || ':' || dados, ',' ORDER BY vencimento) FROM "
+                                      "caimov5"))
+                  .toString(),
+              QStringLiteral("1001:60.00:1:56789:MARIA DAS DORES:S,1002:46.50:1:56789:MARIA DAS DORES:S,"
+                             "1003:46.50:1:56789:MARIA DAS DORES:S"));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT titular || ':' || banco || ':' || cheque || ':' || valor || ':' || data_pre "
+                                      "|| ':' || (SELECT count(*) FROM caimov3 WHERE lanc_cheque = ch.lancamento) FROM "
+                                      "cheques_pre ch"))
+                  .toString(),
+              QStringLiteral("MARIA DAS DORES:1:1001:153.00:2026-04-30:1"));
+
+    // The cheque desk lists the three and settles them one by one.
+    auto lista = Cheques::CarregarPeriodo(conexaoRec(), QDate(2026, 4, 1), QDate(2026, 12, 31));
+    std::vector<Cheques::Cheque*> recebidos;
+    for (auto& c : lista)
+        if (c.origem == Cheques::Origem::Recebimento) recebidos.push_back(&c);
+    ASSERT_EQ(recebidos.size(), 3u);
+    Cheques::Baixar(conexaoRec(), *recebidos[1], kHojeRec);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT string_agg(numero_cheque || ':' || COALESCE(baixa, 'N'), ',' ORDER BY "
+                                      "vencimento) FROM caimov5"))
+                  .toString(),
+              QStringLiteral("1001:N,1002:S,1003:N"));
 }

@@ -15,16 +15,20 @@
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
+#include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/modal.h"
 #include "ambiente_receber.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQueryModel>
 #include <QTableView>
+#include <QTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,4 +298,98 @@ TEST_F(FormasReceber, ReciboDeUmLancamentoOuAvisoDeQueNadaFoiImpresso)
     EXPECT_EQ(imagens(saida.visualizados[3]), 0);
     CaminhoLogoRecibo() = nullptr;
     platform::Printers::setProvider(nullptr);
+}
+
+// F6 as the clerk uses it: a receivable chosen by its number lists every receivable of its customer,
+// whatever the period and state; F9 on it shows the products of its sale.
+TEST_F(FormasReceber, PesquisaPorClienteEProdutosDaVenda)
+{
+    fixtureFormasReceber();
+    exec("DELETE FROM vendas2 WHERE numero = 900; "
+         "INSERT INTO receber (lancamento, codigo_cliente, nome_cliente, vencimento, documento, documento_vendas, abc, "
+         "valor, recebido) VALUES (3, 1, 'MARIA', '2025-01-10', 900, 77, '1/1', 30, 'S'), (4, 2, 'JOSE', '2026-03-30', "
+         "NULL, 78, '1/1', 20, 'N'); "
+         "INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total) VALUES (900, 101, "
+         "'CAFE', 'UN', 12.5, 2, 25), (900, 102, 'ACUCAR', 'KG', 5, 1, 5)");
+    platform::ScriptedMessageBox caixas;
+    TFrmManutencaoContasReceber f(conexaoFormasReceber());
+    f.resize(1200, 600);
+    f.show();
+    EXPECT_EQ(f.modelo->rowCount(), 2) << "the open receivables of the week";
+    QString tituloPesquisa;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        tituloPesquisa = p->windowTitle();
+        QTest::keyClicks(p->Campo(), QStringLiteral("3"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(&f, Qt::Key_F6);
+    EXPECT_EQ(tituloPesquisa, QStringLiteral("Pesquisa De Contas A Receber"));
+    QStringList lancamentos;
+    for (int r = 0; r < f.modelo->rowCount(); ++r) lancamentos << QString::number(f.modelo->Lancamento(r));
+    EXPECT_EQ(lancamentos, (QStringList{"1", "2", "3"})) << "every receivable of MARIA, the old received one too";
+    EXPECT_EQ(f.modelo->Lancamento(f.GridReceber->currentIndex().row()), 3);
+    EXPECT_EQ(f.rodape->text(), QStringLiteral("Valor: 130,00    Valor Recebido: R$ 0,00    Últ. Recebto Parcial: 0,00"));
+    // a row whose password was fetched stands out in white on green
+    exec("UPDATE receber SET buscou_senha = 'S' WHERE lancamento = 3");
+    f.AbrirCliente(1, 3);
+    const QModelIndex senha = f.modelo->index(f.modelo->LinhaDe(3), 0);
+    EXPECT_EQ(senha.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_EQ(f.modelo->index(f.modelo->LinhaDe(1), 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+
+    QString titulo;
+    QStringList linhas;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto& p = dynamic_cast<TFrmManutencaoContasReceber2&>(d);
+        titulo = p.windowTitle();
+        const QAbstractItemModel* m = p.GridProdutos->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList l;
+            for (int c = 0; c < m->columnCount(); ++c) l << m->index(r, c).data().toString();
+            linhas << l.join(u'|');
+        }
+        EXPECT_EQ(m->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Valor Total"));
+        return int(QDialog::Accepted);
+    };
+    QTest::keyClick(&f, Qt::Key_F9);
+    EXPECT_EQ(titulo, QStringLiteral("Contas A Receber - Produtos - Cliente: MARIA"));
+    EXPECT_EQ(linhas, (QStringList{"101|CAFE|UN|12,50|2,00|25,00", "102|ACUCAR|KG|5,00|1,00|5,00"}));
+    // a receivable without a sale opens nothing
+    titulo.clear();
+    f.AbrirCliente(2, 4);
+    f.produtos->click();
+    funcoes::gExecutarModal = nullptr;
+    EXPECT_TRUE(titulo.isEmpty());
+
+    // F6 while typing the customer code: the customer chosen by name goes into the row with its name
+    exec("DELETE FROM clientes WHERE codigo IN (1, 2); INSERT INTO clientes (codigo, nome) VALUES (2, 'JOSE SILVA')");
+    const QModelIndex codigo = f.modelo->index(0, coluna(f.modelo, "Código"));
+    f.GridReceber->setCurrentIndex(codigo);
+    f.GridReceber->setFocus();
+    f.GridReceber->edit(codigo);
+    auto* editorCodigo = f.GridReceber->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editorCodigo, nullptr);
+    f.activateWindow();
+    editorCodigo->setFocus();
+    QApplication::processEvents();
+    QString tituloClientes;
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<shell::FrmPesquisa*>(QApplication::activeModalWidget());
+        if (!p) return;
+        tituloClientes = p->windowTitle();
+        QTest::keyClicks(p->Campo(), QStringLiteral("JOSE"));
+        p->Pesquisar();
+        if (p->Modelo()->rowCount() != 1) return p->reject();
+        p->Grade()->setCurrentIndex(p->Modelo()->index(0, 0));
+        p->accept();
+    });
+    QTest::keyClick(editorCodigo, Qt::Key_F6);
+    EXPECT_EQ(tituloClientes, QStringLiteral("Pesquisa De Clientes"));
+    EXPECT_EQ(texto("SELECT codigo_cliente || '|' || nome_cliente FROM receber WHERE lancamento = 4"),
+              QStringLiteral("2|JOSE SILVA"));
+    EXPECT_EQ(f.modelo->index(0, coluna(f.modelo, "Cliente")).data().toString(), QStringLiteral("JOSE SILVA"));
 }

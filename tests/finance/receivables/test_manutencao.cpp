@@ -111,3 +111,35 @@ TEST(ManutencaoReceber, ExclusaoRecusadaComRecebimentoOuBoleto)
     ExcluirReceber(conexaoManut(), 3);
     EXPECT_EQ(valorManut(QStringLiteral("SELECT count(*) FROM receber")).toInt(), 1);
 }
+
+// The customer's code typed in its cell: the name follows it; an unknown code writes nothing and is
+// named; a blank code clears both.
+TEST(ManutencaoReceber, CodigoDoClienteLevaONome)
+{
+    fixtureManut();
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo IN (71, 72); INSERT INTO clientes (codigo, nome) "
+                                       "VALUES (71, 'JOANA PRADO')"),
+                        conexaoManut());
+    auto linhas = listar(std::nullopt, std::nullopt, FiltroReceber::Todas);
+    ASSERT_EQ(linhas.size(), 3u);
+    const auto nomeDe1 = [] {
+        return valorManut(QStringLiteral("SELECT COALESCE(codigo_cliente::text, '-') || '|' || COALESCE(nome_cliente, '-') "
+                                         "FROM receber WHERE lancamento = 1"))
+            .toString();
+    };
+    const QString antes = nomeDe1();
+    try {
+        GravarCelula(conexaoManut(), linhas[0], QStringLiteral("codigo_cliente"), QStringLiteral("72"));
+        ADD_FAILURE();
+    } catch (const EManutencaoRecusada& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), kCodigoNaoEncontrado);
+    }
+    EXPECT_EQ(nomeDe1(), antes);
+    const auto nova = GravarCelula(conexaoManut(), linhas[0], QStringLiteral("codigo_cliente"), QStringLiteral("71"));
+    ASSERT_TRUE(nova);
+    EXPECT_EQ(nomeDe1(), QStringLiteral("71|JOANA PRADO"));
+    linhas[0].versao = nova->versao;
+    ASSERT_TRUE(GravarCelula(conexaoManut(), linhas[0], QStringLiteral("codigo_cliente"), QString()));
+    EXPECT_EQ(nomeDe1(), QStringLiteral("-|-"));
+    EXPECT_FALSE(ColunaEditavel(QStringLiteral("nome_cliente"), true, false)) << "filled from the code";
+}

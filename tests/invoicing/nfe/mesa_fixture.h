@@ -9,7 +9,9 @@
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/nfe/transmissao_nfe.h"
 #include "fiscal/nfe/fixtures/nfe_fixtures.h"
+#include "platform/smtp/smtp.h"
 #include "shell/funcoes_sql.h"
+#include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
 
 #include <QDate>
@@ -19,6 +21,28 @@
 #include <memory>
 
 namespace mesatest {
+
+// The SMTP stand-in over TLS with the run's test certificates, started, and the store's account on it.
+struct CorreioMesa {
+    qvrtest::SmtpStandin srv;
+    platform::ContaSmtp conta;
+    CorreioMesa() : srv(opcoes())
+    {
+        srv.start();
+        conta.servidor = QStringLiteral("127.0.0.1");
+        conta.porta = srv.port();
+        conta.usuario = QStringLiteral("loja@example.com");
+        conta.senha = QStringLiteral("segredo");
+        conta.arquivoCA = QString::fromStdString(comptest::certs().caCert);
+    }
+    static qvrtest::SmtpStandinOptions opcoes()
+    {
+        qvrtest::SmtpStandinOptions o;
+        o.certFile = comptest::certs().serverCert;
+        o.keyFile = comptest::certs().serverKey;
+        return o;
+    }
+};
 
 using comptest::errosAssinatura;
 using comptest::errosEsquema;

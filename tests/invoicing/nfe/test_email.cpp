@@ -27,18 +27,9 @@ TEST_F(MesaNFeEmail, XmlEDanfeAoCliente)
     EXPECT_EQ(m.EmailDoCliente(4101), QStringLiteral("cliente@example.com"));
     EXPECT_EQ(m.EmailDoCliente(4102), QString());
 
-    qvrtest::SmtpStandinOptions o;
-    o.certFile = comptest::certs().serverCert;
-    o.keyFile = comptest::certs().serverKey;
-    qvrtest::SmtpStandin srv(o);
-    srv.start();
-    platform::ContaSmtp conta;
-    conta.servidor = QStringLiteral("127.0.0.1");
-    conta.porta = srv.port();
-    conta.usuario = QStringLiteral("loja@example.com");
-    conta.senha = QStringLiteral("segredo");
-    conta.arquivoCA = QString::fromStdString(comptest::certs().caCert);
-    TDFeMailSmtp mail(conta);
+    mesatest::CorreioMesa correio;
+    auto& srv = correio.srv;
+    TDFeMailSmtp mail(correio.conta);
     nfe->MAIL = &mail;
     RIDOzNFeDANFeRL danfe;
     danfe.SetPathPDF(dir.filePath(QStringLiteral("pdf")));

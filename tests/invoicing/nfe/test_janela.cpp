@@ -4,17 +4,29 @@
 
 #include "mesa_fixture.h"
 
+#include "fiscal/mail/dfemailsmtp.h"
+#include "fiscal/print/danfe/danferl.h"
+#include "fiscal/print/vinculo/impressaodanfe.h"
+#include "invoicing/nfe/ui/frm_carta_correcao_nfe.h"
 #include "invoicing/nfe/ui/frm_consulta_nfe.h"
 #include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
 #include "shell/bancodados.h"
+#include "shell/ui/modal.h"
+#include "support/smtp/smtp_standin.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QTableWidget>
 
 namespace {
@@ -184,3 +196,128 @@ TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
 }
 
 } // namespace
+
+namespace {
+
+// The correction-letter window from the desk's button: a short text refused, two letters sent and
+// printed, the note's letters listed, and one mailed to the SMTP stand-in with its XML.
+TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
+{
+    const QString chave = gerada(4171, 1, 41714171);
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = 4171; INSERT INTO clientes (codigo, nome, "
+                                       "pessoa, cnpj) VALUES (4171, 'MERCADO BOM PRECO LTDA', 'J', '11.222.333/0001-81'); "
+                                       "UPDATE nota1 SET codigo_cliente = 4171 WHERE numero = 4171"),
+                        db);
+    ImpressaoComEventosJanela impressao;
+    nfe->DANFE = &impressao;
+    platform::ScriptedMessageBox caixas;
+    // the desk over the store's NF-e folder, where the letters' event files go
+    const QString pastaNFe = dir.filePath(QStringLiteral("nfe_cce"));
+    TransmissaoNFe m(db, *diario, *nfe, LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")}, pastaNFe);
+    ASSERT_EQ(m.Transmitir(4171).tipo, ResultadoNFe::Tipo::Autorizada);
+    ParametrosMesaNFe p{1, cnpj, 35};
+    p.assunto = QStringLiteral("Carta de correcao");
+    p.mensagem = QStringLiteral("Segue a carta.");
+    p.copiaSuporte = QStringLiteral("suporte@example.com");
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), p);
+    janela.SetPeriodo(QDate::currentDate().addDays(-1), QDate::currentDate());
+    janela.Localizar(4171);
+    janela.SetPedirTextoInicial([](const QString &, const QString &rotulo, const QString &) {
+        return rotulo == QStringLiteral("Email de destino") ? std::optional<QString>(QStringLiteral(" cliente@example.com "))
+                                                            : std::nullopt;
+    });
+
+    mesatest::CorreioMesa correio;
+    auto& srv = correio.srv;
+    TDFeMailSmtp mail(correio.conta);
+
+    QStringList cabecalho, lista;
+    funcoes::gExecutarModal = [&](QDialog &d) {
+        auto &c = dynamic_cast<TFrmCartaCorrecaoNfe &>(d);
+        d.show();
+        cabecalho << c.windowTitle() << c.sequencia->text() << c.numeroNota->text() << c.chave->text()
+                  << c.cpfCnpj->text() << c.razaoSocial->text();
+        c.correcao->insertPlainText(QStringLiteral("curta"));
+        c.transmitir->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
+        EXPECT_EQ(c.correcao->toPlainText(), QStringLiteral("curta")) << "the text stays";
+        for (const char *t : {"Endereco do destinatario: Rua das Flores, 10", "Volume transportado: 3 caixas"}) {
+            c.correcao->clear();
+            c.correcao->insertPlainText(QString::fromUtf8(t));
+            c.transmitir->click();
+            EXPECT_TRUE(c.correcao->toPlainText().isEmpty()) << qPrintable(caixas.last().text);
+        }
+        EXPECT_EQ(c.sequencia->text(), QStringLiteral("3"));
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty()) {
+            QDir().mkpath(pasta);
+            c.grab().save(QDir(pasta).filePath(QStringLiteral("carta_correcao_nova.png")));
+        }
+        EXPECT_EQ(impressao.eventos, 2) << "each letter printed once sent";
+        c.paginas->setCurrentIndex(1);
+        for (int r = 0; r < c.correcoes->rowCount(); ++r)
+            lista << c.correcoes->item(r, 0)->text() + u'|' + c.correcoes->item(r, 1)->text() + u'|' +
+                         c.correcoes->item(r, 3)->text() + u'|' + c.correcoes->item(r, 4)->text();
+        if (const QString pasta = qEnvironmentVariable("QVR_CAPTURAS"); !pasta.isEmpty())
+            c.grab().save(QDir(pasta).filePath(QStringLiteral("carta_correcao_lista.png")));
+        // the first letter mailed (its PDF by the report print)
+        {
+            RIDOzNFeDANFeRL danfe;
+            danfe.SetPathPDF(dir.filePath(QStringLiteral("pdf_cce")));
+            TImpressaoDANFe vinculo(*nfe, danfe);
+            nfe->MAIL = &mail;
+            c.correcoes->setCurrentCell(0, 0);
+            c.enviarEmail->click();
+            nfe->MAIL = nullptr;
+        }
+        nfe->DANFE = &impressao;
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Email Enviado!"));
+        EXPECT_EQ(c.enviarEmail->text(), QStringLiteral("Enviar Email"));
+        EXPECT_TRUE(c.enviarEmail->isEnabled());
+        // a letter whose row lost its XML prints from its event file; without the file it is named
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE correcao_nfe SET arquivo_transmitido = NULL WHERE numero_nota = 4171"),
+                            db);
+        const int impressos = impressao.eventos;
+        c.correcoes->setCurrentCell(0, 0);
+        c.imprimir->click();
+        EXPECT_EQ(impressao.eventos, impressos + 1) << qPrintable(caixas.last().text);
+        c.correcoes->setCurrentCell(1, 0);
+        c.imprimir->click();
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
+        EXPECT_EQ(impressao.eventos, impressos + 1);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&c, &esc);
+        EXPECT_FALSE(c.isVisible()) << "Esc closes";
+        return int(QDialog::Accepted);
+    };
+    janela.Botao(bCartaCorrecao)->click();
+    funcoes::gExecutarModal = nullptr;
+    nfe->DANFE = nullptr;
+
+    EXPECT_EQ(cabecalho, (QStringList{QStringLiteral("Carta de Correção da NFe"), QStringLiteral("1"), QStringLiteral("4171"),
+                                      chave, QStringLiteral("11.222.333/0001-81"), QStringLiteral("MERCADO BOM PRECO LTDA")}));
+    EXPECT_EQ(lista, (QStringList{QStringLiteral("1|11.222.333/0001-81|Autorizado o uso da CC-e|Endereco do destinatario: "
+                                                 "Rua das Flores, 10"),
+                                  QStringLiteral("2|11.222.333/0001-81|Autorizado o uso da CC-e|Volume transportado: 3 "
+                                                 "caixas")}));
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(seq_evento::text, ',' ORDER BY seq_evento) FROM "
+                                               "correcao_nfe WHERE numero_nota = 4171 AND loja = 1"),
+                                {}, db)
+                  .toString(),
+              QStringLiteral("1,2"));
+    ASSERT_EQ(srv.messages().size(), 1u);
+    const auto msg = srv.messages()[0];
+    EXPECT_EQ(msg.rcptTo, (std::vector<std::string>{"cliente@example.com", "suporte@example.com"}));
+    const std::string nome = "110110" + chave.toStdString() + "01-procEventoNFe.xml";
+    EXPECT_NE(msg.data.find(nome), std::string::npos);
+    // the event file written beside the notes' files when mailed, and sent with it
+    const QString arquivo = QDir(pastaNFe).filePath(QStringLiteral("CartaCorrecao/") +
+                                                    QDate::currentDate().toString(QStringLiteral("yyyyMM")) + u'/' +
+                                                    QString::fromStdString(nome));
+    EXPECT_TRUE(QFileInfo::exists(arquivo)) << qPrintable(arquivo);
+    EXPECT_NE(msg.data.find(nome, msg.data.find(nome) + nome.size()), std::string::npos) << "the file as a second attachment";
+    const std::string xml = qvrtest::partOf(msg.data, "application/xml");
+    EXPECT_NE(xml.find("<xCorrecao>Endereco do destinatario"), std::string::npos) << xml.substr(0, 600);
+    EXPECT_EQ(qvrtest::partOf(msg.data, "application/pdf").substr(0, 5), "%PDF-");
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The maintenance windows offscreen: the list's rows, colours and command states over a period,
 // the reprint job of Ctrl+I, the notes refused on a posted sale, and the items window returning
-// every item and reversing the return, checked on the rows.
+// every item and reversing the return, a refused and a cancelled return leaving the rows as they
+// were, and a size and a lot returned in part through their dialogs, checked on the rows.
 #include "cash/contexto_caixa.h"
 #include "finance/slips/ui/frm_criacao_boletos.h"
 #include "platform/messagebox.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QTimer>
 #include <QApplication>
@@ -151,6 +154,291 @@ TEST(FormulariosManutencao, ListCommandsAndReturnsWindow)
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT estornado FROM vendas2 WHERE numero = :n"), {{f(":n"), lancada}}, db).toString(), f("S"));
     EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::int FROM produtos WHERE codigo = 8801"), {}, db).toInt(), 5);
     EXPECT_EQ(itens.modelo->data(itens.modelo->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    platform::Printers::setProvider(nullptr);
+}
+
+namespace {
+
+// The dialogs a return opens, answered in order by the test as the cashier would.
+struct RoteiroDialogos {
+    std::deque<std::function<int(QDialog&)>> passos;
+    QStringList abertos;
+    RoteiroDialogos()
+    {
+        funcoes::gExecutarModal = [this](QDialog& d) {
+            abertos << d.windowTitle();
+            if (passos.empty()) {
+                ADD_FAILURE() << "dialog not expected: " << d.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            auto passo = passos.front();
+            passos.pop_front();
+            return passo(d);
+        };
+    }
+    ~RoteiroDialogos() { funcoes::gExecutarModal = {}; }
+    // The quantity prompt of F7: the text typed, then Enter.
+    void quantidade(const char* texto)
+    {
+        passos.push_back([texto](QDialog& d) {
+            d.show();
+            auto* campo = d.findChild<QLineEdit*>();
+            if (!campo) return int(QDialog::Rejected);
+            campo->selectAll();
+            QTest::keyClicks(campo, QString::fromUtf8(texto));
+            QTest::keyClick(campo, Qt::Key_Return);
+            return d.result();
+        });
+    }
+    // The refund split: the total it shows noted, then confirmed all in cash or cancelled.
+    void reembolso(bool confirmar, QString* mostrado)
+    {
+        passos.push_back([confirmar, mostrado](QDialog& d) {
+            auto* r = qobject_cast<TFrmManutencaoVendas5*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            auto* total = d.findChild<funcoes::EditorValor*>(f("Total"));
+            if (!total) return int(QDialog::Rejected);
+            *mostrado = total->text();
+            if (!confirmar) return int(QDialog::Rejected);
+            // all in cash, typed
+            d.show();
+            r->dinheiro->setFocus();
+            r->dinheiro->selectAll();
+            QTest::keyClicks(r->dinheiro, total->text().remove(u'.'));
+            r->ConfirmarClick();
+            return r->result();
+        });
+    }
+};
+
+QString rowsTexto(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const auto& [k, v] : p) q.bindValue(k, v);
+    q.exec();
+    QStringList r;
+    while (q.next()) {
+        QStringList c;
+        for (int i = 0; i < q.record().count(); ++i) c << q.value(i).toString();
+        r << c.join(u'|');
+    }
+    return r.join(u'\n');
+}
+
+}  // namespace
+
+// A card return refused and a cash return cancelled leave the items, the stock and the register
+// as they were; the next return posts only its own line, at the figure the refund dialog showed.
+TEST(FormulariosManutencao, RefusedAndCancelledReturnsMarkNothing)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
+    platform::Printers::setProvider(&provedor);
+    funcoes::vImpressoraPadrao = f("Recibo");
+    platform::CaptureSink captura;
+    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
+                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8811, 'CADERNO', 'UN', true, 5) ON "
+                          "CONFLICT (codigo) DO UPDATE SET estoque = 5"),
+                        db);
+    const auto venda = [&](const char* cartao, int linhas) {
+        const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                          "nome_cliente, sub_total, total, cartao) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, "
+                                          "'DANI', :t, :t2, :c) RETURNING numero"),
+                                        {{f(":d"), kDiaForm}, {f(":t"), 24.90 * linhas}, {f(":t2"), 24.90 * linhas},
+                                         {f(":c"), f(cartao)}},
+                                        db)
+                            .toInt();
+        for (int i = 0; i < linhas; ++i)
+            funcoes::ExecuteSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                  "desconto) VALUES (:n, 8811, 'CADERNO', 'UN', 24.90, 1, 24.90, 0)"),
+                                {{f(":n"), n}}, db);
+        return n;
+    };
+    const auto itensDe = [&](int n) {
+        return rowsTexto(db, f("SELECT COALESCE(devolvido, 'N'), COALESCE(qtd_devolvida, 0)::numeric(14,2)::text FROM vendas2 WHERE "
+                               "numero = :n ORDER BY pk"),
+                         {{f(":n"), n}});
+    };
+    const auto estoque = [&] {
+        return funcoes::ValorSQL(f("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 8811"), {}, db).toString();
+    };
+    RoteiroDialogos roteiro;
+
+    // paid by card: "Não" to the credit and to the card's credit refuses the return
+    const int cartao = venda("24.90", 1);
+    {
+        TFrmManutencaoVendas2 itens(db, cartao, 1, f("MARIA"));
+        itens.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+        roteiro.quantidade("1");
+        for (bool r : {true, false, false}) caixas.answer(r);
+        QTest::keyClick(itens.grade, Qt::Key_F7);
+        ASSERT_FALSE(caixas.shown().empty());
+        EXPECT_TRUE(caixas.last().text.startsWith(f("Devolução não efetuada"))) << caixas.last().text.toStdString();
+        EXPECT_EQ(itensDe(cartao), f("N|0.00"));
+        EXPECT_EQ(estoque(), f("5.00"));
+        EXPECT_EQ(itens.modelo->data(itens.modelo->index(0, 7), Qt::DisplayRole).toString(), f("0,00"));
+    }
+    // paid in cash, two lines: the refund of line 1 cancelled, then line 2 returned alone
+    const int dinheiro = venda("0", 2);
+    TFrmManutencaoVendas2 itens(db, dinheiro, 1, f("MARIA"));
+    itens.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    QString mostrado;
+    roteiro.quantidade("1");
+    roteiro.reembolso(false, &mostrado);
+    for (bool r : {true, false}) caixas.answer(r);
+    itens.grade->selectRow(0);
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_EQ(caixas.last().text, f("Operação cancelada pelo usuário, Devolução não efetuada!"));
+    EXPECT_EQ(mostrado, f("24,90"));
+    EXPECT_EQ(itensDe(dinheiro), f("N|0.00\nN|0.00"));
+    EXPECT_EQ(estoque(), f("5.00"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT COUNT(*) FROM caimov1"), {}, db).toInt(), 0);
+    roteiro.quantidade("1");
+    roteiro.reembolso(true, &mostrado);
+    for (bool r : {true, false}) caixas.answer(r);
+    itens.grade->selectRow(1);
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_TRUE(roteiro.passos.empty());
+    EXPECT_EQ(itensDe(dinheiro), f("N|0.00\nS|1.00"));
+    EXPECT_EQ(estoque(), f("6.00"));
+    EXPECT_EQ(rowsTexto(db, f("SELECT operacao, total::numeric(14,2)::text, dinheiro::numeric(14,2)::text FROM caimov1"), {}),
+              f("D|24.90|24.90"));
+    EXPECT_EQ(mostrado, f("24,90"));
+    platform::Printers::setProvider(nullptr);
+}
+
+// One size of a size item and one lot of a lot item come back in part through their dialogs
+// (F5, F4): exactly those rows of the size and lot stock move, and the returned row carries them.
+TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(kDiaForm, QTime(11, 0)); });
+    UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    platform::ScriptedMessageBox caixas;
+    platform::FixedPrinterProvider provedor{{f("Recibo")}, f("Recibo")};
+    platform::Printers::setProvider(&provedor);
+    funcoes::vImpressoraPadrao = f("Recibo");
+    platform::CaptureSink captura;
+    funcoes::ExecuteSQL(f("DELETE FROM caimov1; DELETE FROM parametros_caixa WHERE estacao = 1; DELETE FROM caixa WHERE "
+                          "estacao = 1; INSERT INTO caixa (data, turno, fechado, estacao) VALUES ('2026-03-10', 1, 'N', 1); "
+                          "INSERT INTO cores (codigo, nome) VALUES (31, 'PRETO') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO tamanhos (codigo, nome) VALUES (41, 'M'), (42, 'G') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8821, 'CAMISA', 'UN', true, 10), "
+                          "(8822, 'VACINA', 'UN', true, 10) ON CONFLICT (codigo) DO UPDATE SET estoque = 10; "
+                          "DELETE FROM produto_grade WHERE codigo_produto = 8821; DELETE FROM produto_lote WHERE "
+                          "codigo_produto = 8822; INSERT INTO produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) "
+                          "VALUES (8821, 31, 41, 5), (8821, 31, 42, 5); INSERT INTO produto_lote (codigo_produto, lote, qtd) "
+                          "VALUES (8822, 'L1', 5), (8822, 'L2', 5)"),
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'S', 1, 'DANI', 60, 60) "
+                                      "RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                        .toInt();
+    const qint64 camisa = funcoes::ValorSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                              "valor_total, desconto, grade) VALUES (:n, 8821, 'CAMISA', 'UN', 10, 3, 30, 0, "
+                                              "'S') RETURNING pk"),
+                                            {{f(":n"), n}}, db)
+                              .toLongLong();
+    const qint64 vacina = funcoes::ValorSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                              "valor_total, desconto, lote) VALUES (:n, 8822, 'VACINA', 'UN', 10, 3, 30, 0, "
+                                              "'S') RETURNING pk"),
+                                            {{f(":n"), n}}, db)
+                              .toLongLong();
+    funcoes::ExecuteSQL(f("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd, vendas2_pk) "
+                          "VALUES (:n, 8821, 31, 41, 2, :p), (:n2, 8821, 31, 42, 1, :p2)"),
+                        {{f(":n"), n}, {f(":p"), camisa}, {f(":n2"), n}, {f(":p2"), camisa}}, db);
+    funcoes::ExecuteSQL(f("INSERT INTO vendas_lote (numero, codigo_produto, lote, lote_pk, qtd, vendas2_pk) SELECT :n, 8822, "
+                          "lote, pk, CASE lote WHEN 'L1' THEN 2 ELSE 1 END, :p FROM produto_lote WHERE codigo_produto = 8822"),
+                        {{f(":n"), n}, {f(":p"), vacina}}, db);
+    const auto grade = [&](int tamanho) {
+        return funcoes::ValorSQL(f("SELECT qtd::numeric(14,2)::text FROM produto_grade WHERE codigo_produto = 8821 AND "
+                                   "codigo_tamanho = :t"),
+                                 {{f(":t"), tamanho}}, db)
+            .toString();
+    };
+    const auto lote = [&](const char* l) {
+        return funcoes::ValorSQL(f("SELECT qtd::numeric(14,2)::text FROM produto_lote WHERE codigo_produto = 8822 AND lote = :l"),
+                                 {{f(":l"), f(l)}}, db)
+            .toString();
+    };
+    RoteiroDialogos roteiro;
+    bool marcou = false;
+    // the line's "QTD Dev." typed in the dialog, by the caption of its first column
+    const auto marcar = [&](const char* linha, const char* texto) {
+        roteiro.passos.push_back([linha, texto, &marcou](QDialog& d) {
+            auto* l = qobject_cast<DialogoLinhasItem*>(&d);
+            if (!l) return int(QDialog::Rejected);
+            d.show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            for (int r = 0; r < l->modelo->rowCount(); ++r)
+                if (l->modelo->data(l->modelo->index(r, 0), Qt::DisplayRole).toString() == f(linha)) {
+                    l->linhas->selectRow(r);
+                    l->qtdDevolvida->setFocus();
+                    l->qtdDevolvida->selectAll();
+                    QTest::keyClicks(l->qtdDevolvida, f(texto));
+                    QTest::keyClick(l->qtdDevolvida, Qt::Key_Return);
+                    marcou = true;
+                }
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+    };
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    itens.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    QString mostrado;
+    // the size: F5 marks one "G", F7 takes the mark it offers
+    itens.grade->selectRow(0);
+    EXPECT_TRUE(itens.botaoGrade->isEnabled());
+    EXPECT_FALSE(itens.botaoLote->isEnabled());
+    marcar("G", "1");
+    roteiro.quantidade("");
+    roteiro.reembolso(true, &mostrado);
+    for (bool r : {true, false}) caixas.answer(r);
+    QTest::keyClick(itens.grade, Qt::Key_F5);
+    EXPECT_TRUE(marcou) << roteiro.abertos.join(u',').toStdString();
+    ASSERT_EQ(itens.Marcas().itens.count(camisa), 1u) << itens.Marcas().grades.size();
+    EXPECT_EQ(itens.Marcas().itens.at(camisa), Decimal::fromInt(1));
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_EQ(caixas.last().text, f("Devolução efetuada com sucesso!"));
+    EXPECT_EQ(grade(41), f("5.00"));
+    EXPECT_EQ(grade(42), f("6.00"));
+    EXPECT_EQ(mostrado, f("10,00"));
+    EXPECT_EQ(rowsTexto(db, f("SELECT v.qtd::numeric(14,2)::text, v.devolvido, g.codigo_tamanho, g.qtd::numeric(14,2)::text FROM vendas2 v "
+                              "JOIN vendas_grade g ON g.vendas2_pk = v.pk WHERE v.numero = :n AND v.codigo_produto = 8821 "
+                              "ORDER BY v.devolvido, g.codigo_tamanho"),
+                  {{f(":n"), n}}),
+              f("2.00|N|41|2.00\n1.00|S|42|1.00"));
+    // the lot: F4 marks one of "L2"
+    for (int r = 0; r < itens.modelo->rowCount(); ++r)
+        if (itens.modelo->Linha(r)->Inteiro(f("pk")) == vacina) itens.grade->selectRow(r);
+    EXPECT_TRUE(itens.botaoLote->isEnabled());
+    marcar("L2", "1");
+    roteiro.quantidade("");
+    roteiro.reembolso(true, &mostrado);
+    for (bool r : {true, false}) caixas.answer(r);
+    QTest::keyClick(itens.grade, Qt::Key_F4);
+    QTest::keyClick(itens.grade, Qt::Key_F7);
+    EXPECT_TRUE(roteiro.passos.empty());
+    EXPECT_EQ(lote("L1"), f("5.00"));
+    EXPECT_EQ(lote("L2"), f("6.00"));
+    EXPECT_EQ(funcoes::ValorSQL(f("SELECT estoque::numeric(14,2)::text FROM produtos WHERE codigo = 8822"), {}, db).toString(),
+              f("11.00"));
+    EXPECT_EQ(rowsTexto(db, f("SELECT v.qtd::numeric(14,2)::text, v.devolvido, l.lote, l.qtd::numeric(14,2)::text FROM vendas2 v JOIN "
+                              "vendas_lote l ON l.vendas2_pk = v.pk WHERE v.numero = :n AND v.codigo_produto = 8822 ORDER BY "
+                              "v.devolvido, l.lote"),
+                  {{f(":n"), n}}),
+              f("2.00|N|L1|2.00\n1.00|S|L2|1.00"));
     platform::Printers::setProvider(nullptr);
 }
 

@@ -31,6 +31,7 @@
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
+#include "support/usuario_teste.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,6 +58,7 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -91,6 +93,14 @@ QStringList textosPG(const platform::ScriptedMessageBox& caixas)
     QStringList r;
     for (const auto& m : caixas.shown()) r << m.text;
     return r;
+}
+
+// The payment window on screen (modal to the screen, whatever way it was opened).
+PagamentoVenda::TFrmInclusaoVendas2* pagamentoAberto()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(w); d && d->isVisible()) return d;
+    return nullptr;
 }
 
 // Shows a window and waits until it takes the keys.
@@ -876,6 +886,69 @@ TEST_F(PagamentoTeste, TelaPorTeclasAtalhosEDireitos)
     EXPECT_EQ(pagamentos, 2);
 }
 
+// Removing an item is one right whatever reaches it: the keys, the footer's button and the options
+// menu each ask the release of that right once, and remove nothing when it is refused.
+TEST_F(PagamentoTeste, ExclusaoDeItemPedeOMesmoDireitoEmTodaEntrada)
+{
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    tela->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    ASSERT_EQ(tela->Venda().Itens().size(), 8u);
+    // the item number asked by Ctrl+F1 and its menu entry: the first item left
+    const auto antes = funcoes::gExecutarModal;
+    funcoes::gExecutarModal = [this](QDialog& d) {
+        const auto campos = d.findChildren<QLineEdit*>();
+        if (!campos.isEmpty()) campos.first()->setText(QString::number(tela->Venda().Itens().front().linha.numItem));
+        d.accept();
+        return int(QDialog::Accepted);
+    };
+    QAction* menuExcluir = nullptr;
+    for (QAction* a : tela->PMOpcoes()->actions())
+        if (a->text().remove(u'&') == QLatin1String("Excluir")) menuExcluir = a;
+    ASSERT_NE(menuExcluir, nullptr);
+    QPushButton* botao = nullptr;
+    for (QPushButton* b : tela->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("[F3] - Excluir")) botao = b;
+    ASSERT_NE(botao, nullptr);
+    struct Entrada {
+        const char* nome;
+        const char* direito;
+        std::function<void()> usar;
+    };
+    const Entrada entradas[] = {
+        {"F3", "Excluirpelonumerodoitem1", [this] { QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F3); }},
+        {"botão [F3] - Excluir", "Excluirpelonumerodoitem1", [botao] { botao->click(); }},
+        {"Ctrl+F1", "Excluirpelonumerodoitem1",
+         [this] { QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F1, Qt::ControlModifier); }},
+        {"menu Excluir", "Excluirpelonumerodoitem1", [menuExcluir] { menuExcluir->trigger(); }},
+        {"Ctrl+F2", "Excluirultimoitem1",
+         [this] { QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F2, Qt::ControlModifier); }},
+    };
+    for (const Entrada& e : entradas) {
+        SCOPED_TRACE(e.nome);
+        const size_t n = tela->Venda().Itens().size();
+        recusados = {QString::fromLatin1(e.direito)};
+        pedidos.clear();
+        e.usar();
+        EXPECT_EQ(pedidos, QStringList{QString::fromLatin1(e.direito)});
+        EXPECT_EQ(tela->Venda().Itens().size(), n);
+        EXPECT_EQ(ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4"), {}, bancoPG()).toUInt(), n);
+        recusados.clear();
+        pedidos.clear();
+        caixas.answer(true);
+        e.usar();
+        EXPECT_EQ(pedidos, QStringList{QString::fromLatin1(e.direito)});
+        EXPECT_EQ(tela->Venda().Itens().size(), n - 1);
+    }
+    funcoes::gExecutarModal = antes;
+}
+
 // Inside the main window, whose menu "Contas A &Pagar" answers Alt+P, the screen fills the area and
 // its own keys still reach it: Alt+P pays and no menu opens.
 TEST_F(PagamentoTeste, AtalhosDaTelaAntesDosDoMenuPrincipal)
@@ -1390,7 +1463,7 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     int vistos = 0;
     bool confirmouCedo = false;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(QApplication::activeModalWidget());
+        auto* d = pagamentoAberto();
         ASSERT_NE(d, nullptr);
         ++vistos;
         capturar(d, QStringLiteral("pagamento_vista"));
@@ -1411,6 +1484,143 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
 }
 
+// "50" typed right behind Alt+P, before the payment window has the focus: the window system still
+// hands the keys to the main window; the payment takes them, 50,00 in cash, and Esc posts the sale,
+// which the screen's foot and the status bar then name. The quantity asked by a key takes the
+// digits typed behind it alike.
+TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
+{
+    platform::ScriptedMessageBox caixas;
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    ASSERT_TRUE(ativar(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoPG());
+    PagamentoVenda::LigarPagamento(*t);
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QWindow* janela = principal.windowHandle();
+    ASSERT_NE(janela, nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    // the screen settled (its deferred activation done), as it stands when a cashier pays
+    QTest::qWait(50);
+    QString digitado;
+    bool aberto = false;
+    QTimer::singleShot(0, [&] {
+        aberto = pagamentoAberto() != nullptr;
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_0}) QTest::keyClick(janela, k);
+        if (auto* d = pagamentoAberto()) digitado = d->Campo(QStringLiteral("DINHEIRO"))->text();
+        QTest::keyClick(janela, Qt::Key_Return);
+        QTest::keyClick(janela, Qt::Key_Escape);
+        // whatever is left open is closed, so that a fault fails here and does not hang
+        if (auto* d = pagamentoAberto()) d->done(QDialog::Rejected);
+    });
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(digitado, QStringLiteral("50"));
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT total || '|' || dinheiro || '|' || troco FROM vendas1")),
+              QStringLiteral("25.00|50.00|25.00"));
+    const QString numero = textoPG(QStringLiteral("SELECT numero FROM vendas1"));
+    EXPECT_TRUE(t->LBAviso()->text().startsWith(QStringLiteral("Venda nº %1 lançada").arg(numero)))
+        << t->LBAviso()->text().toStdString();
+    EXPECT_EQ(principal.statusBar()->currentMessage(), t->LBAviso()->text());
+    // the quantity of the last item, "3" typed behind the key that asks it
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    QTest::qWait(50);
+    QString quantidade;
+    QTimer::singleShot(0, [&] {
+        for (Qt::Key k : {Qt::Key_3}) QTest::keyClick(janela, k);
+        if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) quantidade = e->text();
+        // Enter goes on to "Confirmar", Enter again presses it
+        QTest::keyClick(janela, Qt::Key_Return);
+        QTest::keyClick(janela, Qt::Key_Return);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
+    });
+    t->ComandoItem(QStringLiteral("Alterarquantidadedoltimoitem1"));
+    EXPECT_EQ(quantidade, QStringLiteral("3"));
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    EXPECT_EQ(t->Venda().Itens()[0].linha.qtd.toShortString(), QStringLiteral("3"));
+    t->close();
+}
+
+// A scanned GTIN, the only barcode the product form takes, sells the product at once.
+TEST_F(PagamentoTeste, GtinLidoNaTelaDeVenda)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, ativo, preco_vista, preco_prazo, codigo_ean) "
+                              "VALUES (303, 'OLEO', 'UN', 10, true, 9.90, 9.90, '7891234567895')"),
+               bancoPG());
+    platform::ScriptedMessageBox caixas;
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    tela->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("7891234567895"));
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(tela->Venda().Itens().size(), 1u);
+    EXPECT_EQ(tela->Venda().Itens()[0].codigoProduto, 303);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT codigo_produto || '|' || valor_total FROM tmpvendas2_4")),
+              QStringLiteral("303|9.90"));
+    EXPECT_TRUE(textosPG(caixas).isEmpty());
+}
+
+// The installation's first user, privileged, is a manager from day one: logged in, a 50% discount
+// is released without a question; a cashier is asked, and admin's login and password release it
+// at the manager dialog or the release screen; a user marked "Gerente" in the users window
+// releases too, and a refusal names where a manager is made.
+TEST_F(PagamentoTeste, AdminLiberaDescontoDeCinquentaPorCento)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(bancoPG(), QStringLiteral("admin"), QStringLiteral("senha-admin"), true);
+    const int caixa = qvrtest::UsuarioDeTeste(bancoPG(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    platform::ControleAcesso uc(bancoPG());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("admin"), QStringLiteral("senha-admin")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, bancoPG());
+    int dialogos = 0;
+    UFuncoesUsuarios::DialogoGerente() = [&dialogos] {
+        ++dialogos;
+        return false;
+    };
+    abrir(1);
+    venda->AplicaDescontoUnitario(TelaVenda::ModoItem::Ultimo, 0, Decimal::fromString(QStringLiteral("12.50")));
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT desconto || '|' || valor_total FROM tmpvendas2_4")), QStringLiteral("12.50|12.50"));
+    // a cashier: the manager is asked, and admin's login releases
+    uc.Logoff();
+    ASSERT_EQ(uc.Entrar(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1")), platform::ResultadoLogin::Aceito);
+    EXPECT_FALSE(UFuncoesUsuarios::VerficaUsuarioGerente());
+    EXPECT_EQ(dialogos, 1);
+    UFuncoesUsuarios::ValidacaoGerente v;
+    EXPECT_EQ(v.Confirmar(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1")), UFuncoesUsuarios::ValidacaoGerente::SemPermissao);
+    EXPECT_EQ(v.Confirmar(QStringLiteral("admin"), QStringLiteral("senha-admin")), UFuncoesUsuarios::ValidacaoGerente::Liberado);
+    UFuncoesUsuarios::LiberacaoBloqueio l;
+    l.pObjectName = QStringLiteral("Aplicardescontopelo1");
+    l.estacao = QStringLiteral("4");
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    EXPECT_EQ(l.ConfirmarLogin(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1")),
+              UFuncoesUsuarios::LiberacaoBloqueio::SemPermissao);
+    EXPECT_TRUE(UFuncoesUsuarios::LiberacaoBloqueio::Mensagem(UFuncoesUsuarios::LiberacaoBloqueio::SemPermissao)
+                    .contains(QStringLiteral("Cadastro De Usuários")));
+    EXPECT_EQ(l.ConfirmarLogin(QStringLiteral("admin"), QStringLiteral("senha-admin")), UFuncoesUsuarios::LiberacaoBloqueio::Liberado);
+    EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("admin"));
+    // "Gerente" set in the users window: the cashier is a manager, by a salesperson linked to it
+    EXPECT_FALSE(UFuncoesUsuarios::GerenteMarcado(bancoPG(), caixa));
+    UFuncoesUsuarios::DefinirUsuarioGerente(bancoPG(), caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), true);
+    EXPECT_TRUE(UFuncoesUsuarios::GerenteMarcado(bancoPG(), caixa));
+    EXPECT_TRUE(UFuncoesUsuarios::VerficaUsuarioGerente());
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT nome || '|' || gerente FROM vendedores WHERE ucuserid = %1").arg(caixa)),
+              QStringLiteral("CAIXA UM|S"));
+    UFuncoesUsuarios::DefinirUsuarioGerente(bancoPG(), caixa, QStringLiteral("Caixa Um"), QStringLiteral("caixa1"), false);
+    EXPECT_FALSE(UFuncoesUsuarios::VerficaUsuarioGerente());
+    EXPECT_EQ(dialogos, 2);
+    uc.Logoff();
+    UFuncoesUsuarios::Iniciar(nullptr, bancoPG());
+}
+
 // A shop that registered no seller sells for cash by keys without one (the walk-in customer, no
 // seller asked); once a seller is registered, a sale without one is refused naming where it comes from.
 TEST_F(PagamentoTeste, SemVendedorCadastradoVendeAVistaSemPedirUm)
@@ -1428,7 +1638,7 @@ TEST_F(PagamentoTeste, SemVendedorCadastradoVendeAVistaSemPedirUm)
     QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
     int vistos = 0;
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(QApplication::activeModalWidget());
+        auto* d = pagamentoAberto();
         ASSERT_NE(d, nullptr);
         ++vistos;
         QTest::keyClicks(d->Campo(QStringLiteral("DINHEIRO")), QStringLiteral("30"));
@@ -1580,15 +1790,13 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     cartao->click();
     cadastro->click();
     EXPECT_EQ(cartoes, QList<int>{1});
-    EXPECT_EQ(cadastros, QList<int>{1});
+    EXPECT_EQ(cadastros, QList<int>{0});  // "+" is a new customer, whoever the sale's is
     tela->Venda().SelecionarCliente(0);
     cartao->click();
     cadastro->click();
-    EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Código não informado !"),
-                                              QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para "
-                                                             "prosseguir!")}));
+    EXPECT_EQ(textosPG(caixas), (QStringList{QStringLiteral("Código não informado !")}));
     EXPECT_EQ(cartoes.size(), 1);
-    EXPECT_EQ(cadastros.size(), 1);
+    EXPECT_EQ(cadastros, (QList<int>{0, 0}));
 
     // "2*" typed, then F6: the chosen product comes in twice.
     tela->EditCodigoProduto()->setFocus();
@@ -1611,8 +1819,9 @@ TEST_F(PagamentoTeste, BotoesDoClientePesquisaDeProdutoEModoFiscal)
     capturar(tela.get(), QStringLiteral("tela_venda_cabecalho"));
 }
 
-// The registry button opens the customer's own registry on that customer, in edit mode.
-TEST_F(PagamentoTeste, CadastroDoClienteAbreNoClienteEmAlteracao)
+// "+" beside the customer opens the customers' registry on a new customer with the focus in the
+// name: the walk-in customer of the sale is never opened for editing (and renamed by typing).
+TEST_F(PagamentoTeste, MaisDoClienteAbreUmClienteNovo)
 {
     platform::ScriptedMessageBox caixas;
     shell::Formularios().Registrar(QStringLiteral("TFrmCadastroClientes"), [this] {
@@ -1630,9 +1839,12 @@ TEST_F(PagamentoTeste, CadastroDoClienteAbreNoClienteEmAlteracao)
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(f->Controlador().Editando());
-    EXPECT_EQ(f->Controlador().Valor(QStringLiteral("codigo")).toInt(), 1);
+    EXPECT_NE(f->Controlador().Valor(QStringLiteral("codigo")).toInt(), 1);
     EXPECT_EQ(f->Paginas()->currentIndex(), 1);
+    ASSERT_NE(f->Editor(QStringLiteral("nome")), nullptr);
+    EXPECT_TRUE(f->Editor(QStringLiteral("nome"))->hasFocus() || f->focusWidget() == f->Editor(QStringLiteral("nome")));
     f->Controlador().Abandonar();
+    EXPECT_EQ(textoPG(QStringLiteral("SELECT nome FROM clientes WHERE codigo = 1")), QStringLiteral("CONSUMIDOR"));
     delete w.data();
 }
 

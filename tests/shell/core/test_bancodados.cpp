@@ -256,6 +256,42 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsFailsAnInterruptedPostingAndOutlivesTheS
     EXPECT_EQ(e.vezes, 0);
 }
 
+// A statement of the counter that failed on a lost connection: the connection is made again at
+// once (the scan can be read again) and the counter hears it; while the server is away it is told
+// so in Portuguese, without the driver's English, and the keep-alive goes on.
+TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
+{
+    Encerramento e;
+    auto b = novo(e);
+    ASSERT_TRUE(b->DataModuleCreate());
+    QSqlDatabase admin = qvrtest::openConnection("admin_retomada", &qvrtest::bancoVazio());
+    int avisos = 0;
+    QObject::connect(b.get(), &TBancoDados::Reconectado, [&avisos] { ++avisos; });
+    EXPECT_EQ(b->RetomarConexao(), TBancoDados::Retomada::Viva);
+    const int pid = ValorSQL("SELECT pg_backend_pid()", {}, b->Conexao()).toInt();
+    ExecuteSQL("SELECT pg_terminate_backend(:p, 10000)", {{":p", pid}}, admin);
+    EXPECT_THROW(ValorSQL("SELECT 1", {}, b->Conexao()), EDatabaseError);
+    EXPECT_EQ(b->RetomarConexao(), TBancoDados::Retomada::Reaberta);
+    EXPECT_EQ(avisos, 1);
+    EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
+    EXPECT_EQ(mensagens_.count(), 0);  // no box: the counter shows it on its own foot
+    // the server away
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio(), 1);
+    const int pid2 = ValorSQL("SELECT pg_backend_pid()", {}, b->Conexao()).toInt();
+    ExecuteSQL("SELECT pg_terminate_backend(:p, 10000)", {{":p", pid2}}, admin);
+    QString fora;
+    EXPECT_EQ(b->RetomarConexao(&fora), TBancoDados::Retomada::Fora);
+    EXPECT_TRUE(fora.startsWith("O servidor do banco de dados está inacessível.")) << fora.toStdString();
+    EXPECT_FALSE(fora.contains("server")) << fora.toStdString();
+    EXPECT_TRUE(b->SemServidor());
+    // back: the keep-alive's tick reconnects, and the counter hears it too
+    escreveBdIni(dir_.path(), qvrtest::bancoVazio());
+    b->TimerTimer();
+    EXPECT_EQ(avisos, 2);
+    EXPECT_FALSE(b->SemServidor());
+    EXPECT_EQ(e.vezes, 0);
+}
+
 TEST_F(BancoDadosDb, SequenceIsUniqueAcrossTwoStations)
 {
     QSqlDatabase db = qvrtest::openConnection("seq0", &qvrtest::bancoVazio());

@@ -202,6 +202,49 @@ TEST(Janelas, TelaDeLiberacaoRecusaEntradaNaoNumerica)
     EXPECT_NE(f.result(), QDialog::Accepted);
 }
 
+// The release of an action names it and takes a manager's login and password, typed: a user who is
+// no manager is refused with the window where managers are made; a privileged user releases.
+TEST(Janelas, TelaDeLiberacaoNomeiaAAcaoEAceitaOLoginDeUmGerente)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    const auto usuario = [](const char* login, bool privilegiado) {
+        platform::UsuarioAcesso u = uc().UsuarioPorLogin(QString::fromLatin1(login)).value_or(platform::UsuarioAcesso{});
+        u.login = u.nome = QString::fromLatin1(login);
+        u.privilegiado = privilegiado;
+        const int id = uc().SalvarUsuario(u);
+        uc().DefinirSenha(id, QStringLiteral("senha-") + QString::fromLatin1(login), false);
+    };
+    usuario("chefe", true);
+    usuario("caixa2", false);
+    TFrmTelaBloqueioSuspender f;
+    f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QStringLiteral("caixa2"),
+                 QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"),
+                 QStringLiteral("Aplicardescontopelo1"));
+    f.resize(1024, 700);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_TRUE(f.LabelAcao->text().contains(QStringLiteral("Aplicar desconto"))) << f.LabelAcao->text().toStdString();
+    capturar(f, "liberacao_gerente");
+    const auto digitar = [&](const char* login) {
+        f.EdtUsuario->clear();
+        f.EdtUsuario->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(login));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("senha-") + QString::fromLatin1(login));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    digitar("caixa2");
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Cadastro De Usuários"))) << caixas.last().text.toStdString();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    digitar("chefe");
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("chefe"));
+}
+
 // While the station is suspended (or a release is asked) the windows under the lock screen take no
 // click and no key: the lock is the application's modal window from the moment it is up.
 TEST(Janelas, TelaDeBloqueioPrendeAsJanelasDeBaixo)

@@ -1,6 +1,9 @@
 #include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 
+#include "shell/ui/modal.h"
+
 #include "sales/payment/pagamento_aberto.h"
+#include "sales/payment/ui/frm_inclusao_vendas3.h"
 
 #include "cash/funcoes_caixa.h"
 #include "sales/payment/totais_pagamento.h"
@@ -9,6 +12,7 @@
 #include "shell/principal/acesso/usuarios.h"
 
 #include <QCheckBox>
+#include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,20 +21,175 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace RecebimentoConta {
 
 namespace {
 
-std::optional<qint64> numeroPagamento(const QLineEdit* e)
+// "Recebimento Conta / Cadastro Cheque": the cheque of one instalment, the sale's cheque dialog over
+// the receipt's rules.
+class TFrmRecebimentoConta5 : public PagamentoVenda::TFrmInclusaoVendas3 {
+public:
+    TFrmRecebimentoConta5(ChequesRecebimento& cheques, int indice, QWidget* parent)
+        : PagamentoVenda::TFrmInclusaoVendas3(cheques, indice, parent)
+    {
+        setObjectName(QStringLiteral("FrmRecebimentoConta5"));
+        setWindowTitle(QStringLiteral("Recebimento Conta / Cadastro Cheque"));
+    }
+};
+
+std::optional<qint64> numeroDe(const QLineEdit* e)
 {
     bool ok = false;
     const qint64 n = e->text().trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
+
+QString textoNumero(const std::optional<qint64>& n) { return n ? QString::number(*n) : QString(); }
+
+}  // namespace
+
+TFrmRecebimentoConta3::TFrmRecebimentoConta3(ChequesRecebimento& cheques, Currency valorPre, const QDate& dataPre,
+                                             bool repeteCheque, QWidget* parent)
+    : QDialog(parent), RepeteCheque(repeteCheque), cheques_(cheques)
+{
+    setObjectName(QStringLiteral("FrmRecebimentoConta3"));
+    setWindowTitle(QStringLiteral("Recebimento De Conta"));
+    auto* f = new QFormLayout;
+    const auto texto = [&](QLineEdit*& e, const char* nome, const char* rotulo, int max, bool digitos) {
+        e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setMaxLength(max);
+        if (digitos)
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(max)), e));
+        else
+            connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+                if (t != t.toUpper()) e->setText(t.toUpper());
+            });
+        f->addRow(QString::fromUtf8(rotulo), e);
+    };
+    texto(titular, "titular", "Titular", 45, false);
+    texto(cpf_cnpj, "cpf_cnpj", "CPF/CNPJ", 20, false);
+    texto(banco, "banco", "Banco", 3, true);
+    texto(agencia, "agencia", "Agência", 4, true);
+    texto(conta, "conta", "Conta", 10, true);
+    texto(cheque, "cheque", "Cheque", 10, true);
+    valor = new funcoes::EditorValor(QStringLiteral("valor"), this);
+    valor->DefinirRotulo(QStringLiteral("Valor"));
+    valor->DefinirValor(valorPre);
+    f->addRow(QStringLiteral("Valor"), valor);
+    data_pre = new QLineEdit(this);
+    data_pre->setObjectName(QStringLiteral("data_pre"));
+    data_pre->setInputMask(QStringLiteral("99/99/9999;_"));
+    if (dataPre.isValid()) data_pre->setText(dataPre.toString(QStringLiteral("dd/MM/yyyy")));
+    f->addRow(QStringLiteral("Data Pré"), data_pre);
+
+    grade = new QTableWidget(0, 6, this);
+    grade->setHorizontalHeaderLabels({QStringLiteral("Banco"), QStringLiteral("Agência"), QStringLiteral("Conta"),
+                                      QStringLiteral("Cheque"), QStringLiteral("Valor"), QStringLiteral("Data Pré")});
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grade->verticalHeader()->setVisible(false);
+    grade->setMinimumHeight(120);
+    setMinimumWidth(640);
+
+    incluir = new QPushButton(QStringLiteral(" &Incluir - [F2] "), this);
+    excluir = new QPushButton(QStringLiteral("&Excluir - [F3] "), this);
+    confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);
+    cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {incluir, excluir}) botoes->addWidget(b);
+    botoes->addStretch();
+    for (QPushButton* b : {confirmar, cancelar}) botoes->addWidget(b);
+    for (QPushButton* b : {incluir, excluir, confirmar, cancelar}) b->setAutoDefault(false);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(f);
+    v->addWidget(grade, 1);
+    v->addLayout(botoes);
+
+    connect(incluir, &QPushButton::clicked, this, &TFrmRecebimentoConta3::IncluirClick);
+    connect(excluir, &QPushButton::clicked, this, &TFrmRecebimentoConta3::ExcluirClick);
+    connect(confirmar, &QPushButton::clicked, this, &TFrmRecebimentoConta3::ConfirmarClick);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    mostrarGrade();
+    titular->setFocus();
+}
+
+void TFrmRecebimentoConta3::mostrarGrade()
+{
+    const auto& ds = cheques_.Declarados();
+    grade->setRowCount(static_cast<int>(ds.size()));
+    for (int r = 0; r < grade->rowCount(); ++r) {
+        const ChequeDeclarado& d = ds[static_cast<size_t>(r)];
+        const QString celulas[] = {textoNumero(d.banco), textoNumero(d.agencia), textoNumero(d.conta),
+                                   textoNumero(d.cheque), d.valor.toStringBR(2, true),
+                                   d.dataPre.toString(QStringLiteral("dd/MM/yyyy"))};
+        for (int c = 0; c < 6; ++c) grade->setItem(r, c, new QTableWidgetItem(celulas[c]));
+    }
+    if (grade->rowCount() > 0) grade->setCurrentCell(grade->rowCount() - 1, 0);
+}
+
+void TFrmRecebimentoConta3::IncluirClick()
+{
+    ChequeDeclarado d;
+    d.titular = titular->text();
+    d.cpfCnpj = cpf_cnpj->text();
+    d.banco = numeroDe(banco);
+    d.agencia = numeroDe(agencia);
+    d.conta = numeroDe(conta);
+    d.cheque = numeroDe(cheque);
+    d.valor = valor->Valor();
+    d.dataPre = QDate::fromString(data_pre->text(), QStringLiteral("dd/MM/yyyy"));
+    CampoDeclarado campo = CampoDeclarado::Nenhum;
+    if (!cheques_.IncluirDeclarado(d, &campo)) {
+        if (campo == CampoDeclarado::Valor) valor->setFocus();
+        else if (campo == CampoDeclarado::DataPre) data_pre->setFocus();
+        else titular->setFocus();
+        return;
+    }
+    mostrarGrade();
+    if (RepeteCheque) {
+        data_pre->clear();
+        valor->setFocus();
+        return;
+    }
+    for (QLineEdit* e : {titular, cpf_cnpj, banco, agencia, conta, cheque, data_pre}) e->clear();
+    valor->DefinirValor(Currency());
+    titular->setFocus();
+}
+
+void TFrmRecebimentoConta3::ExcluirClick()
+{
+    const int r = grade->currentRow();
+    if (r < 0) return;
+    cheques_.ExcluirDeclarado(r);
+    mostrarGrade();
+}
+
+void TFrmRecebimentoConta3::ConfirmarClick()
+{
+    Confirma = true;
+    accept();
+}
+
+void TFrmRecebimentoConta3::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape: confirmar->click(); return;
+    case Qt::Key_F2: incluir->click(); return;
+    case Qt::Key_F3: excluir->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+
+namespace {
 
 QString letraPagamento(const QComboBox* c) { return c->currentData().toString(); }
 
@@ -39,7 +198,7 @@ QString letraPagamento(const QComboBox* c) { return c->currentData().toString();
 TFrmRecebimentoConta2::TFrmRecebimentoConta2(QSqlDatabase db, const UFuncoesCaixa::LinhaParametros& par,
                                              Currency subTotal, Currency jurosParcelas, Currency credito,
                                              bool exibirJuros, QWidget* parent)
-    : QDialog(parent), db_(db), parametros_(par)
+    : QDialog(parent), db_(db), parametros_(par), cheques_(db, 0)
 {
     setObjectName(QStringLiteral("FrmRecebimentoConta2"));
     setWindowTitle(QStringLiteral("Recebimento De Conta"));
@@ -142,18 +301,21 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
     f->addRow(QStringLiteral("Parcelamento Cartão"), ListaParcelasCartao);
     f->addRow(QString(), antecipacao);
     f->addRow(QStringLiteral("Parcelamento Cheque"), ListaParcelasCheque);
-    const auto texto = [&](QLineEdit*& e, const char* rotulo, int max, bool digitos) {
-        e = new QLineEdit(this);
-        e->setMaxLength(max);
-        if (digitos) e->setInputMask(QString(max, u'9') + QStringLiteral(";"));
-        f->addRow(QString::fromUtf8(rotulo), e);
-    };
-    texto(titular, "Titular", 45, false);
-    texto(cpf_cnpj, "CPF/CNPJ", 20, false);
-    texto(banco, "Banco", 3, true);
-    texto(agencia, "Agência", 4, true);
-    texto(conta, "Conta", 10, true);
-    texto(cheque, "Cheque", 10, true);
+    GridCheques = new QTableWidget(0, 3, this);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setHorizontalHeaderLabels(
+        {QStringLiteral("Vencimento"), QStringLiteral("Valor da Parcela a Receber"), QStringLiteral("Cheque")});
+    GridCheques->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    GridCheques->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    GridCheques->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    GridCheques->verticalHeader()->setVisible(false);
+    GridCheques->setMinimumWidth(420);
+    GridCheques->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    GridCheques->setMinimumHeight(150);
+    f->addRow(GridCheques);
+    connect(GridCheques, &QTableWidget::cellChanged, this, &TFrmRecebimentoConta2::valorParcelaEditado);
+    connect(ListaParcelasCheque, &QSpinBox::valueChanged, this, &TFrmRecebimentoConta2::GerarParcelasCheque);
     for (QWidget* w : {static_cast<QWidget*>(tipo_cartao), static_cast<QWidget*>(bandeira_cartao),
                        static_cast<QWidget*>(tipo_cartao_credito), static_cast<QWidget*>(antecipacao)}) {
         if (auto* c = qobject_cast<QComboBox*>(w)) connect(c, &QComboBox::currentIndexChanged, this, &TFrmRecebimentoConta2::CalcularTotal);
@@ -162,7 +324,8 @@ void TFrmRecebimentoConta2::montarCartaoCheque(QFormLayout* f)
     connect(ListaParcelasCartao, &QSpinBox::valueChanged, this, &TFrmRecebimentoConta2::CalcularTotal);
     for (QWidget* w : {static_cast<QWidget*>(tipo_cartao), static_cast<QWidget*>(bandeira_cartao),
                        static_cast<QWidget*>(tipo_cartao_credito), static_cast<QWidget*>(ListaParcelasCartao),
-                       static_cast<QWidget*>(antecipacao), static_cast<QWidget*>(ListaParcelasCheque)}) {
+                       static_cast<QWidget*>(antecipacao), static_cast<QWidget*>(ListaParcelasCheque),
+                       static_cast<QWidget*>(GridCheques)}) {
         w->setVisible(controlarCartoes_);
         if (auto* r = f->labelForField(w)) r->setVisible(controlarCartoes_);
     }
@@ -200,6 +363,60 @@ void TFrmRecebimentoConta2::CalcularTotal()
                 antecipacao->isChecked());
     }
     Total_Recebe_cartao->DefinirValor(liquido);
+    if (controlarCartoes_ && p.chequePre != chequePreGerado_) GerarParcelasCheque();
+}
+
+void TFrmRecebimentoConta2::GerarParcelasCheque()
+{
+    chequePreGerado_ = cheque_pre->Valor();
+    cheques_.GerarParcelas(chequePreGerado_, ListaParcelasCheque->value(), UFuncoesCaixa::RelogioNegocio::Hoje());
+    mostrarParcelasCheque();
+}
+
+void TFrmRecebimentoConta2::mostrarParcelasCheque()
+{
+    mostrandoCheques_ = true;
+    const auto& ps = cheques_.Parcelas();
+    GridCheques->setRowCount(static_cast<int>(ps.size()));
+    for (int r = 0; r < GridCheques->rowCount(); ++r) {
+        const auto& c = ps[static_cast<size_t>(r)];
+        auto* venc = new QTableWidgetItem(c.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+        venc->setFlags(venc->flags() & ~Qt::ItemIsEditable);
+        GridCheques->setItem(r, 0, venc);
+        auto* valor = new QTableWidgetItem(c.valor.toStringBR(2, true));
+        valor->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        GridCheques->setItem(r, 1, valor);
+        // one button per row, kept while the row is: only its text follows the cheque's data
+        auto* botao = qobject_cast<QPushButton*>(GridCheques->cellWidget(r, 2));
+        if (!botao) {
+            botao = new QPushButton(GridCheques);
+            botao->setAutoDefault(false);
+            connect(botao, &QPushButton::clicked, this, [this, r] { CadastrarChequeParcela(r); });
+            GridCheques->setCellWidget(r, 2, botao);
+        }
+        botao->setText(c.dados ? QStringLiteral("Cheque nº %1").arg(c.numeroCheque) : QStringLiteral("Cadastrar..."));
+    }
+    mostrandoCheques_ = false;
+}
+
+void TFrmRecebimentoConta2::valorParcelaEditado(int linha, int coluna)
+{
+    if (mostrandoCheques_ || coluna != 1) return;
+    bool ok = false;
+    const Currency novo = Currency::fromString(GridCheques->item(linha, coluna)->text(), &ok);
+    cheques_.EditarValor(linha, ok ? novo : Currency());
+    // shown again as kept: the new values, or the old ones when refused
+    QMetaObject::invokeMethod(this, [this] { mostrarParcelasCheque(); }, Qt::QueuedConnection);
+}
+
+bool TFrmRecebimentoConta2::CadastrarChequeParcela(int indice)
+{
+    if (indice < 0 || indice >= static_cast<int>(cheques_.Parcelas().size())) return false;
+    GridCheques->setCurrentCell(indice, 1);
+    TFrmRecebimentoConta5 janela(cheques_, indice, this);
+    const bool ok = funcoes::ExecutarModal(janela) == QDialog::Accepted;
+    mostrarParcelasCheque();
+    return ok;
 }
 
 void TFrmRecebimentoConta2::DataPreAlterada()
@@ -246,31 +463,43 @@ void TFrmRecebimentoConta2::ConfirmarClick()
         funcoes::Alerta(QStringLiteral("Impossível Deixar Débito no Recebimento !"));
         return;
     }
-    if (controlarCartoes_ && perguntaChequePre_ && cheque_pre->Valor().roundTo(2) > Currency()) {
-        if (titular->text().trimmed().isEmpty()) {
-            titular->setFocus();
-            funcoes::Alerta(QStringLiteral("Nome Do Titular não Foi informado !"));
-            return;
+    if (controlarCartoes_ && !confirmarCheques()) return;
+    Confirma = true;
+    accept();
+}
+
+bool TFrmRecebimentoConta2::confirmarCheques()
+{
+    const Currency pre = cheque_pre->Valor().roundTo(2);
+    if (pre <= Currency()) return true;
+    if (perguntaChequePre_) {
+        const QDate data = QDate::fromString(DataPre->text(), QStringLiteral("dd/MM/yyyy"));
+        TFrmRecebimentoConta3 entrada(cheques_, cheque_pre->Valor(),
+                                      data.isValid() || cheques_.Parcelas().empty() ? data
+                                                                                   : cheques_.Parcelas().front().vencimento,
+                                      parametros_.Texto(QStringLiteral("repete_cheque_pre")).trimmed().toUpper() ==
+                                          QLatin1String("S"),
+                                      this);
+        const bool confirmou = mostrarChequesDeclarados
+                                   ? mostrarChequesDeclarados(entrada)
+                                   : funcoes::ExecutarModal(entrada) == QDialog::Accepted && entrada.Confirma;
+        if (!confirmou || !entrada.Confirma) return false;
+        if (cheques_.TotalDeclarado().roundTo(2) != pre) {
+            if (funcoes::Pergunta(kDiferencaChequesPre)) ConfirmarClick();
+            return false;
         }
     }
     const bool obrigaCheque = parametros_.Texto(QStringLiteral("obriga_cadastro_cheque")).trimmed().toUpper() ==
                               QLatin1String("S");
-    if (controlarCartoes_ && obrigaCheque && cheque_pre->Valor().roundTo(2) > Currency() &&
-        (titular->text().trimmed().isEmpty() || cpf_cnpj->text().trimmed().isEmpty())) {
-        (titular->text().trimmed().isEmpty() ? titular : cpf_cnpj)->setFocus();
-        funcoes::Alerta(QStringLiteral("Cheque não cadastrado, Verifique!"));
-        return;
-    }
-    if (controlarCartoes_ && cheque_pre->Valor().roundTo(2) > Currency() && !cpf_cnpj->text().trimmed().isEmpty()) {
-        const QString recusa = ConferirDocumentoTitular(cpf_cnpj->text());
-        if (!recusa.isEmpty()) {
-            cpf_cnpj->setFocus();
-            funcoes::Alerta(recusa);
-            return;
+    if (obrigaCheque) {
+        const int falta = cheques_.PrimeiraSemDados();
+        if (falta >= 0) {
+            funcoes::Alerta(kChequeNaoCadastrado);
+            CadastrarChequeParcela(falta);
+            return false;
         }
     }
-    Confirma = true;
-    accept();
+    return true;
 }
 
 Pagamento TFrmRecebimentoConta2::Resultado() const
@@ -305,23 +534,8 @@ Pagamento TFrmRecebimentoConta2::Resultado() const
         }
     }
     if (p.chequePre > Currency()) {
-        const bool comDados = !titular->text().trimmed().isEmpty();
-        for (const auto& c : PagamentoVenda::ChequesPreDatados(p.chequePre, ListaParcelasCheque->value(), hoje)) {
-            ParcelaCheque pc;
-            pc.vencimento = c.vencimento;
-            pc.valor = c.valor;
-            pc.titular = titular->text().trimmed().toUpper();
-            pc.cpfCnpjTitular = cpf_cnpj->text().trimmed();
-            if (const auto n = numeroPagamento(banco)) pc.numeroBanco = static_cast<int>(*n);
-            if (const auto n = numeroPagamento(agencia)) pc.agencia = static_cast<int>(*n);
-            if (const auto n = numeroPagamento(cheque)) pc.numeroCheque = static_cast<int>(*n);
-            pc.dados = comDados;
-            p.parcelasCheque.push_back(pc);
-        }
-        if (comDados)
-            p.cheques.push_back({titular->text().trimmed().toUpper(), cpf_cnpj->text().trimmed().toUpper(),
-                                 numeroPagamento(banco), numeroPagamento(agencia), numeroPagamento(conta),
-                                 numeroPagamento(cheque), p.chequePre, p.parcelasCheque.front().vencimento});
+        p.parcelasCheque = cheques_.ParcelasDoPagamento();
+        p.cheques = cheques_.Declarados();
     }
     return p;
 }

@@ -2,14 +2,19 @@
 // "Recebimento De Conta", the payment dialog of a receipt of accounts: the marked amount with extra
 // interest or a discount (a manager releases one above the station's limit), the amounts per payment
 // form and the customer's purchase credit, the change or the debt left, and, at a station that
-// controls cards and cheques, the card's kind, brand and instalments, the pre-dated cheques and the
-// one cheque declared. The money rules are the sale payment's; the dialog binds them.
+// controls cards and cheques, the card's kind, brand and instalments and the pre-dated cheque
+// instalments, each with its own cheque (its window from the grid's button), and the cheque declared
+// in the cheque entry (TFrmRecebimentoConta3); the cheque of one instalment has its own window
+// ("Recebimento Conta / Cadastro Cheque"). The money rules are the sale payment's, the cheques'
+// ChequesRecebimento's.
 
 #include "cash/contexto_caixa.h"
 #include "cash/recebimento/recebe_conta.h"
 #include "shell/ui/editor_valor.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QCheckBox;
 class QFormLayout;
@@ -18,8 +23,37 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTableWidget;
 
 namespace RecebimentoConta {
+
+// "Recebimento De Conta": the cheques declared for the pre-dated amount.
+class TFrmRecebimentoConta3 : public QDialog {
+    Q_OBJECT
+public:
+    // valor, dataPre: what the payment dialog offers; repeteCheque: repete_cheque_pre = 'S' (after an
+    // inclusion only the good-for date is cleared).
+    TFrmRecebimentoConta3(ChequesRecebimento& cheques, Currency valor, const QDate& dataPre, bool repeteCheque,
+                          QWidget* parent = nullptr);
+
+    QLineEdit *titular, *cpf_cnpj, *banco, *agencia, *conta, *cheque, *data_pre;
+    funcoes::EditorValor* valor;
+    QTableWidget* grade;
+    QPushButton *incluir, *excluir, *confirmar, *cancelar;
+    bool Confirma = false;
+    bool RepeteCheque = false;
+
+    void IncluirClick();
+    void ExcluirClick();
+    void ConfirmarClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void mostrarGrade();
+    ChequesRecebimento& cheques_;
+};
 
 class TFrmRecebimentoConta2 : public QDialog {
     Q_OBJECT
@@ -39,7 +73,9 @@ public:
     QSpinBox *ListaParcelasCartao, *ListaParcelasCheque;
     QCheckBox* antecipacao;
     QLineEdit* DataPre;  // "Data Pré": a pre-dated payment's due date (stations that do not control cards)
-    QLineEdit *titular, *cpf_cnpj, *banco, *agencia, *conta, *cheque;
+    // The cheque instalments: "Vencimento", "Valor da Parcela a Receber" (editable) and the button of
+    // each instalment's cheque data.
+    QTableWidget* GridCheques;
     QPushButton *confirmar, *cancelar;
 
     bool Confirma = false;
@@ -49,6 +85,15 @@ public:
     void DefinirTitulos(const std::vector<Financeiro::TituloMarcado>& titulos) { titulos_ = titulos; }
     void DataPreAlterada();
     void ConfirmarClick();
+    // The receipt's customer (the cheque holder offered).
+    void DefinirCliente(int codigo) { cheques_ = ChequesRecebimento(db_, codigo); GerarParcelasCheque(); }
+    ChequesRecebimento& Cheques() { return cheques_; }
+    // The instalments again for the pre-dated amount and the number chosen.
+    void GerarParcelasCheque();
+    // The cheque data window of an instalment; true when confirmed.
+    bool CadastrarChequeParcela(int indice);
+    // The cheque entry's window, shown modally; how it was left.
+    std::function<bool(TFrmRecebimentoConta3&)> mostrarChequesDeclarados;
     // The confirmed payment (card and cheque instalments included).
     Pagamento Resultado() const;
 
@@ -57,6 +102,10 @@ protected:
 
 private:
     void montarCartaoCheque(QFormLayout* f);
+    void mostrarParcelasCheque();
+    void valorParcelaEditado(int linha, int coluna);
+    // The pre-dated cheques asked at the confirmation; false when the dialog stays.
+    bool confirmarCheques();
     QSqlDatabase db_;
     UFuncoesCaixa::LinhaParametros parametros_;
     bool controlarCartoes_;
@@ -66,6 +115,9 @@ private:
     Decimal jurosMensal_;
     std::vector<Financeiro::TituloMarcado> titulos_;
     std::optional<platform::SessaoUsuario> gerenteDesconto_;
+    ChequesRecebimento cheques_;
+    Currency chequePreGerado_;
+    bool mostrandoCheques_ = false;
 };
 
 }  // namespace RecebimentoConta

@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -202,19 +201,15 @@ void TFrmRecebimentoConta::CodigoClienteEditado()
         nome_cliente->clear();
         return;
     }
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT nome, fantasia, pessoa FROM clientes WHERE codigo = :nCod"),
-                     {{QStringLiteral(":nCod"), codigo.toInt()}});
-    if (!q.next()) {
+    const auto nome = NomeClienteConta(db_, codigo.toInt());
+    if (!nome) {
         codigo_cliente->clear();
         nome_cliente->clear();
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         codigo_cliente->setFocus();
         return;
     }
-    const QString fantasia = q.value(1).toString().trimmed();
-    nome_cliente->setText(q.value(2).toString() == QLatin1String("J") && !fantasia.isEmpty() ? fantasia
-                                                                                              : q.value(0).toString());
+    nome_cliente->setText(*nome);
 }
 
 void TFrmRecebimentoConta::PesquisarCliente()
@@ -265,14 +260,13 @@ void TFrmRecebimentoConta::CodigoVendedorEditado()
     const QString codigo = codigo_vendedor->text().trimmed();
     nome_vendedor->clear();
     if (codigo.isEmpty()) return;
-    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM vendedores WHERE codigo = :nCod"),
-                                            {{QStringLiteral(":nCod"), codigo.toInt()}}, db_);
-    if (!nome.isValid()) {
+    const auto nome = NomeVendedorConta(db_, codigo.toInt());
+    if (!nome) {
         codigo_vendedor->clear();
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         return;
     }
-    nome_vendedor->setText(nome.toString());
+    nome_vendedor->setText(*nome);
 }
 
 bool TFrmRecebimentoConta::iniciaContas()
@@ -471,17 +465,12 @@ void TFrmRecebimentoConta::FecharContaClick()
     }
     const int estacao = funcoes::NumeroEstacao();
     // The card and cheque work tables of the station start empty for each receipt.
-    for (const char* prefixo : {"tmpcaimov4_", "tmpcaimov5_"}) {
-        const QString tabela = QString::fromLatin1(prefixo) + QString::number(estacao);
-        if (estacao > 0 && funcoes::TabelaExisteZeosPG(tabela, db_))
-            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM ") + tabela, db_);
-    }
-    const Currency credito = UFuncoesCaixa::Moeda(funcoes::ValorSQL(
-        QStringLiteral("SELECT credito_compra FROM clientes WHERE codigo = :wCod"),
-        {{QStringLiteral(":wCod"), codigo_cliente->text().toInt()}}, db_));
+    LimparTabelasTrabalho(db_, estacao);
+    const Currency credito = CreditoCompraConta(db_, codigo_cliente->text().toInt());
     TFrmRecebimentoConta2 dialogo(db_, parametros_, totais.recebido, totais.valorJuros, credito,
                                   parametros_.Logico(QStringLiteral("exibir_juros_recebimento")), this);
     dialogo.DefinirTitulos(Marcados(titulos));
+    dialogo.DefinirCliente(codigo_cliente->text().toInt());
     if (!mostrarPagamento(dialogo) || !dialogo.Confirma) {
         resetar();
         return;
@@ -571,14 +560,11 @@ void TFrmRecebimentoConta::ImprimirExtratoClick()
     ClienteExtrato cliente;
     cliente.codigo = codigo_cliente->text().toInt();
     cliente.nome = nome_cliente->text();
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT endereco, bairro, nome_cidade, telefone FROM clientes WHERE codigo = :nCod"),
-                     {{QStringLiteral(":nCod"), cliente.codigo}});
-    if (q.next()) {
-        cliente.endereco = q.value(0).toString();
-        cliente.bairro = q.value(1).toString();
-        cliente.cidade = q.value(2).toString();
-        cliente.telefone = q.value(3).toString();
+    if (const QStringList e = EnderecoClienteConta(db_, cliente.codigo); e.size() == 4) {
+        cliente.endereco = e[0];
+        cliente.bairro = e[1];
+        cliente.cidade = e[2];
+        cliente.telefone = e[3];
     }
     const Escritas e = ComprovanteExtrato(ConfigExtrato::De(parametros_), EmpresaRecibo::Ler(db_), cliente, titulos,
                                           UFuncoesCaixa::RelogioNegocio::Agora());

@@ -1,5 +1,7 @@
 #include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
 
+#include "invoicing/nfe/ui/frm_carta_correcao_nfe.h"
+
 #include "invoicing/nfe/duplicata_nfe.h"
 #include "invoicing/nfe/exclusao_nfe.h"
 #include "invoicing/nfe/ui/frm_consulta_nfe.h"
@@ -9,6 +11,7 @@
 #include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -459,12 +462,21 @@ void TFrmGerenciarNFE::CartaCorrecao()
     const int numero = NumeroAtual();
     if (!numero)
         return;
-    const auto correcao = m_pedirTexto(QStringLiteral("Carta de Correção da NFe"), QStringLiteral("Correção:"));
-    if (!correcao)
-        return;
-    const QString texto = *correcao;
     const ParametrosMesaNFe p = m_parametros;
-    ChamarEMostrar([numero, texto, p](TransmissaoNFe& m) { return m.EnviarCartaCorrecao(numero, texto, p.cnpj, p.cUF); });
+    TFrmCartaCorrecaoNfe janela(
+        m_mesa, numero,
+        [this, numero, p](const QString& texto) {
+            return Chamar<ResultadoNFe>([numero, texto, p](TransmissaoNFe& m) {
+                return m.EnviarCartaCorrecao(numero, texto, p.cnpj, p.cUF);
+            });
+        },
+        p.assunto, p.mensagem, p.copiaSuporte, this);
+    if (m_pedirTextoInicial)
+        janela.SetPedirTextoInicial(m_pedirTextoInicial);
+    janela.SetPedirPasta(m_pedirPasta);
+    janela.SetDefinirPastaPDF(m_definirPastaPDF);
+    funcoes::ExecutarModal(janela);
+    Recarregar();
 }
 
 void TFrmGerenciarNFE::ImprimirDanfe()

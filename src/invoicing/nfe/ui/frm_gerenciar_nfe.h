@@ -37,6 +37,7 @@ struct ParametrosMesaNFe {
     QString assunto;              // email_assunto
     QString mensagem;             // email_mensagem
     QString logo;                 // the company logo of the trade bill
+    QString copiaSuporte;         // the support mailbox a mailed correction letter is copied to
 };
 
 class PainelEsperaNFe;

@@ -658,6 +658,97 @@ void TFrmManutencaoVendas4::reject()
 
 // ---- items and returns ------------------------------------------------------------------------------
 
+namespace {
+bool sim(const Registro& r, const char* campo) { return r.Texto(Fm(campo)).trimmed().toUpper() == QLatin1String("S"); }
+}  // namespace
+
+DialogoLinhasItem::DialogoLinhasItem(Tipo tipo, QSqlDatabase db, const Registro& item, bool lancada, MarcasDevolucao& marcas,
+                                     QWidget* parent)
+    : QDialog(parent), tipo_(tipo), marcas_(marcas)
+{
+    setObjectName(tipo == Lote ? Fm("FrmManutencaoVendasProdutoLote") : Fm("FrmManutencaoVendasProdutoGrade"));
+    setWindowTitle(tipo == Lote ? Fm("Entrada Produtos Lote") : Fm("Entrada Produtos Grade"));
+    const qint64 pk = item.Inteiro(Fm("pk"));
+    linhas_ = tipo == Lote ? LinhasLote(db, pk) : LinhasGrade(db, pk);
+    using C = ModeloRegistros::Coluna;
+    const bool devolucao = lancada && !sim(item, "devolvido");
+    std::vector<C> colunas = tipo == Lote ? std::vector<C>{{Fm("lote"), Fm("Lote")}, {Fm("validade"), Fm("Validade"), C::Data}}
+                                          : std::vector<C>{{Fm("tamanho"), Fm("Tamanho")}, {Fm("cor"), Fm("Descrição Cor")}};
+    colunas.push_back({Fm("qtd"), Fm("QTD"), C::Quantidade});
+    colunas.push_back({Fm("qtd_devolvida"), Fm("QTD Dev."), C::Quantidade});
+    modelo = new ModeloRegistros(colunas, this);
+    linhas = new QTableView(this);
+    linhas->setModel(modelo);
+    linhas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    linhas->setSelectionMode(QAbstractItemView::SingleSelection);
+    linhas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // the current line's returned quantity, typed and taken on Enter or on leaving the field
+    qtdDevolvida = new QLineEdit(this);
+    qtdDevolvida->setObjectName(Fm("QTD_DEVOLVIDA"));
+    qtdDevolvida->setEnabled(devolucao);
+    qtdDevolvida->setAlignment(Qt::AlignRight);
+    connect(linhas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const QModelIndex i = linhas->currentIndex();
+        qtdDevolvida->setText(i.isValid() ? modelo->data(modelo->index(i.row(), modelo->columnCount() - 1), Qt::DisplayRole).toString()
+                                          : QString());
+        qtdDevolvida->selectAll();
+    });
+    connect(qtdDevolvida, &QLineEdit::editingFinished, this, [this] { marcarAtual(); });
+    incluir = new QPushButton(Fm(" &Incluir - [F2] "), this);
+    excluir = new QPushButton(Fm("&Excluir - [F3] "), this);
+    salvar = new QPushButton(Fm("&Salvar - [F7]"), this);
+    abandonar = new QPushButton(Fm("[F8] - A&bandonar"), this);
+    // the lines of an open sale are the sale screen's; here they are only returned
+    for (QPushButton* b : {incluir, excluir, salvar, abandonar}) b->setEnabled(false);
+    auto* botoes = new QHBoxLayout;
+    for (QPushButton* b : {incluir, excluir, salvar, abandonar}) botoes->addWidget(b);
+    auto* campo = new QFormLayout;
+    campo->addRow(Fm("QTD Dev."), qtdDevolvida);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(linhas);
+    lay->addLayout(campo);
+    lay->addLayout(botoes);
+    resize(640, 360);
+    mostrar();
+    if (modelo->rowCount() > 0) linhas->selectRow(0);
+    qtdDevolvida->setFocus();
+}
+
+void DialogoLinhasItem::marcarAtual()
+{
+    const QModelIndex i = linhas->currentIndex();
+    const Registro* r = i.isValid() ? modelo->Linha(i.row()) : nullptr;
+    if (!r || !qtdDevolvida->isEnabled()) return;
+    const QString texto = qtdDevolvida->text().trimmed();
+    const auto q = funcoes::LerValorDigitado(texto.isEmpty() ? Fm("0") : texto, 4);
+    if (!q) {
+        funcoes::Alerta(Fm("Valor informado não é valido!"));
+        return;
+    }
+    const Decimal d = Decimal::fromCurrency(*q);
+    if (d > r->Numero(Fm("qtd")) || d < Decimal()) {
+        funcoes::Alerta(Fm("Quantidade devolvida superior que á atual, impossível continuar!"));
+        return;
+    }
+    auto& m = tipo_ == Lote ? marcas_.lotes : marcas_.grades;
+    if (d == Decimal()) m.erase(r->Inteiro(Fm("pk")));
+    else m[r->Inteiro(Fm("pk"))] = d;
+    mostrar();
+}
+
+void DialogoLinhasItem::mostrar()
+{
+    const auto& m = tipo_ == Lote ? marcas_.lotes : marcas_.grades;
+    std::vector<Registro> v = linhas_;
+    for (Registro& r : v) {
+        const auto i = m.find(r.Inteiro(Fm("pk")));
+        r.Definir(Fm("qtd_devolvida"), i != m.end() ? i->second.toShortString() : Fm("0"));
+    }
+    const QModelIndex atual = linhas->currentIndex();
+    modelo->Definir(std::move(v));
+    if (atual.isValid()) linhas->setCurrentIndex(modelo->index(atual.row(), atual.column()));
+}
+
 TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int estacao, const QString& usuario,
                                              QWidget* parent)
     : QDialog(parent), db_(db), numero_(numero), estacao_(estacao), usuario_(usuario), padrao_(this)
@@ -675,20 +766,19 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
                                   {Fm("data_estornado"), Fm("Data Estornado"), C::Data}, {Fm("pk"), Fm("pk")}},
                                  this);
     modelo->cor = [](const Registro& r) {
-        if (r.Texto(Fm("estornado")).trimmed().toUpper() == QLatin1String("S"))
-            return CorVenda{true, QColor(Qt::red), QColor(Qt::yellow), true};
-        if (r.Texto(Fm("devolvido")).trimmed().toUpper() == QLatin1String("S"))
-            return CorVenda{true, QColor(Qt::yellow), QColor(Qt::black), true};
+        if (sim(r, "estornado")) return CorVenda{true, QColor(Qt::red), QColor(Qt::yellow), true};
+        if (sim(r, "devolvido")) return CorVenda{true, QColor(Qt::yellow), QColor(Qt::black), true};
         return CorVenda{};
     };
-    modelo->podeEditar = [](const Registro& r, int) { return r.Texto(Fm("devolvido")).trimmed().toUpper() != QLatin1String("S"); };
+    modelo->podeEditar = [](const Registro& r, int) { return !sim(r, "devolvido"); };
     modelo->editado = [this](const Registro& r, int, const QString& texto) {
-        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto);
+        const auto q = funcoes::LerValorDigitado(texto.trimmed().isEmpty() ? Fm("0") : texto, 4);
         if (!q) {
             funcoes::Alerta(Fm("Valor informado não é valido!"));
             return;
         }
-        MarcarDevolucao(db_, r.Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
+        if (*q > Currency()) marcas_.itens[r.Inteiro(Fm("pk"))] = Decimal::fromCurrency(*q);
+        else marcas_.itens.erase(r.Inteiro(Fm("pk")));
         Recarregar();
     };
     grade = new QTableView(this);
@@ -696,6 +786,10 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { atualizarBotoes(); });
+    botaoGrade = new QPushButton(Fm("&Grade - [F5] "), this);
+    botaoGrade->setToolTip(Fm("Grade Do Produto Selecionado"));
+    botaoLote = new QPushButton(Fm("&Lote - [F4] "), this);
+    botaoLote->setToolTip(Fm("Lote Do Produto Selecionado"));
     devolucao = new QPushButton(Fm("&Devolução - [F7]"), this);
     estornaDevolucao = new QPushButton(Fm("&Estornar - [F8]"), this);
     imprimeDevolucao = new QPushButton(Fm("Reimprimir Dev."), this);
@@ -703,14 +797,19 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
     for (QPushButton* b : {devolucao, estornaDevolucao, imprimeDevolucao, devolverTodos})
         b->setToolTip(Fm("Clique aqui para efetuar a devolução do produto selecionado!"));
     auto* acoes = new QHBoxLayout;
-    for (QPushButton* b : {devolucao, estornaDevolucao, imprimeDevolucao, devolverTodos}) acoes->addWidget(b);
+    for (QPushButton* b : {botaoGrade, botaoLote, devolucao, estornaDevolucao, imprimeDevolucao, devolverTodos})
+        acoes->addWidget(b);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(grade);
     lay->addLayout(acoes);
+    connect(botaoGrade, &QPushButton::clicked, this, [this] { GradeClick(); });
+    connect(botaoLote, &QPushButton::clicked, this, [this] { LoteClick(); });
     connect(devolucao, &QPushButton::clicked, this, [this] { DevolucaoClick(); });
     connect(estornaDevolucao, &QPushButton::clicked, this, [this] { EstornaDevolucaoClick(); });
     connect(imprimeDevolucao, &QPushButton::clicked, this, [this] { ImprimeDevolucaoClick(); });
     connect(devolverTodos, &QPushButton::clicked, this, [this] { DevolverTodosClick(); });
+    atalho(this, Qt::Key_F4, [this] { if (botaoLote->isEnabled()) LoteClick(); });
+    atalho(this, Qt::Key_F5, [this] { if (botaoGrade->isEnabled()) GradeClick(); });
     atalho(this, Qt::Key_F7, [this] { if (devolucao->isEnabled()) DevolucaoClick(); });
     atalho(this, Qt::Key_F8, [this] { if (estornaDevolucao->isEnabled()) EstornaDevolucaoClick(); });
     resize(1000, 500);
@@ -720,10 +819,15 @@ TFrmManutencaoVendas2::TFrmManutencaoVendas2(QSqlDatabase db, int numero, int es
 void TFrmManutencaoVendas2::Recarregar()
 {
     const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
-    lancado_ = Registro::Primeiro(db_, Fm("SELECT lancado FROM vendas1 WHERE numero = $1::integer"), {QString::number(numero_)})
-                   .Texto(Fm("lancado")).trimmed().toUpper();
-    modelo->Definir(Registro::Ler(db_, Fm("SELECT * FROM vendas2 WHERE numero = $1::integer ORDER BY pk"),
-                                  {QString::number(numero_)}));
+    lancado_ = SituacaoVenda(db_, numero_);
+    std::vector<Registro> itens = ItensVenda(db_, numero_);
+    // the marks held here show in "QTD Dev." until the return posts them
+    for (Registro& r : itens) {
+        if (sim(r, "devolvido")) continue;
+        const auto m = marcas_.itens.find(r.Inteiro(Fm("pk")));
+        r.Definir(Fm("qtd_devolvida"), m != marcas_.itens.end() ? m->second.toShortString() : Fm("0"));
+    }
+    modelo->Definir(std::move(itens));
     if (modelo->rowCount() > 0) grade->selectRow(std::min(linha, modelo->rowCount() - 1));
     atualizarBotoes();
 }
@@ -736,20 +840,25 @@ const Registro* TFrmManutencaoVendas2::atual() const
 void TFrmManutencaoVendas2::atualizarBotoes()
 {
     const Registro* r = atual();
-    const bool devolvido = r && r->Texto(Fm("devolvido")).trimmed().toUpper() == QLatin1String("S");
+    const bool devolvido = r && sim(*r, "devolvido");
     const bool lancada = lancado_ == QLatin1String("S");
     devolucao->setEnabled(r && !devolvido && lancada);
     imprimeDevolucao->setEnabled(devolvido);
     estornaDevolucao->setEnabled(devolvido && lancada);
     devolverTodos->setEnabled(lancada);
+    botaoLote->setEnabled(r && sim(*r, "lote"));
+    botaoGrade->setEnabled(r && sim(*r, "grade"));
 }
 
-void TFrmManutencaoVendas2::devolver()
+void TFrmManutencaoVendas2::devolver(MarcasDevolucao marcas)
 {
     const Registro* r = atual();
     const qint64 produto = r ? r->Inteiro(Fm("codigo_produto")) : 0;
-    const ResultadoDevolucao res =
-        DevolverProdutos(db_, {numero_, estacao_, usuario_, UFuncoesCaixa::Host().UsuarioId(), windowTitle()}, *atendente);
+    PedidoDevolucao pedido{numero_, estacao_, usuario_, UFuncoesCaixa::Host().UsuarioId(), windowTitle()};
+    pedido.marcas = std::move(marcas);
+    const ResultadoDevolucao res = DevolverProdutos(db_, pedido, *atendente);
+    if (res.devolvida)
+        for (const auto& [pk, q] : pedido.marcas.itens) marcas_.itens.erase(pk);
     Recarregar();
     if (!res.mensagem.isEmpty()) {
         if (res.devolvida) atendente->Informa(res.mensagem);
@@ -762,24 +871,65 @@ void TFrmManutencaoVendas2::DevolucaoClick()
 {
     const Registro* r = atual();
     if (!r) return;
-    bool ok = false;
-    const QString texto = QInputDialog::getText(this, Fm("Devolução produto "), Fm("Quantidade"), QLineEdit::Normal, {}, &ok);
-    if (!ok) return;
-    const auto q = funcoes::LerValorDigitado(texto, 4);
+    const qint64 pk = r->Inteiro(Fm("pk"));
+    QInputDialog pergunta(this);
+    pergunta.setWindowTitle(Fm("Devolução produto "));
+    pergunta.setLabelText(Fm("Quantidade"));
+    // a mark made in the grid or the lot and size dialogs is offered
+    if (const auto m = marcas_.itens.find(pk); m != marcas_.itens.end())
+        pergunta.setTextValue(m->second.toCurrency().toStringBR(2, false));
+    if (funcoes::ExecutarModal(pergunta) != QDialog::Accepted) return;
+    const auto q = funcoes::LerValorDigitado(pergunta.textValue(), 4);
     if (!q) {
         funcoes::Alerta(Fm("Valor informado não é valido!"));
         return;
     }
-    MarcarDevolucao(db_, r->Inteiro(Fm("pk")), Decimal::fromCurrency(*q));
-    devolver();
+    // this item alone, with the lot and size lines marked for it
+    MarcasDevolucao m;
+    m.itens[pk] = Decimal::fromCurrency(*q);
+    m.lotes = marcas_.lotes;
+    m.grades = marcas_.grades;
+    devolver(std::move(m));
 }
 
 void TFrmManutencaoVendas2::DevolverTodosClick()
 {
     if (!atendente->Pergunta(Fm("Deseja devolver todos os produtos?"))) return;
-    MarcarTodos(db_, numero_);
-    devolver();
+    MarcasDevolucao m;
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        if (const Registro* r = modelo->Linha(i); !sim(*r, "devolvido")) m.itens[r->Inteiro(Fm("pk"))] = r->Numero(Fm("qtd"));
+    if (m.itens.empty()) {
+        funcoes::Alerta(Fm("Informe a Quantidade para devolução, Impossivel continuar!"));
+        return;
+    }
+    devolver(std::move(m));
 }
+
+void TFrmManutencaoVendas2::abrirLinhas(DialogoLinhasItem::Tipo tipo)
+{
+    const Registro* r = atual();
+    if (!r) {
+        funcoes::Alerta(Fm("Nenhum produto selecionado, impossivel continuar!"));
+        return;
+    }
+    const Registro item = *r;
+    const bool lancada = lancado_ == QLatin1String("S");
+    std::unique_ptr<DialogoLinhasItem> d;
+    if (tipo == DialogoLinhasItem::Grade) d = std::make_unique<TFrmManutencaoVendasProdutoGrade>(db_, item, lancada, marcas_, this);
+    else d = std::make_unique<TFrmManutencaoVendasProdutoLote>(db_, item, lancada, marcas_, this);
+    funcoes::ExecutarModal(*d);
+    d.reset();
+    if (!lancada || sim(item, "devolvido")) return;
+    const qint64 pk = item.Inteiro(Fm("pk"));
+    const MarcaDasLinhas m = MarcaDoItem(sim(item, "lote") ? LinhasLote(db_, pk) : std::vector<Registro>{},
+                                         sim(item, "grade") ? LinhasGrade(db_, pk) : std::vector<Registro>{}, marcas_);
+    if (!m.erro.isEmpty()) funcoes::Alerta(m.erro);
+    else if (m.quantidade) marcas_.itens[pk] = *m.quantidade;
+    Recarregar();
+}
+
+void TFrmManutencaoVendas2::GradeClick() { abrirLinhas(DialogoLinhasItem::Grade); }
+void TFrmManutencaoVendas2::LoteClick() { abrirLinhas(DialogoLinhasItem::Lote); }
 
 void TFrmManutencaoVendas2::EstornaDevolucaoClick()
 {

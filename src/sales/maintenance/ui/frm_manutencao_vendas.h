@@ -157,30 +157,78 @@ private:
     bool aberta_ = false;  // the sale is not posted: its rows may be added, deleted and changed
 };
 
+// The lot or size lines of one item ("Entrada Produtos Lote" / "Entrada Produtos Grade"). On a
+// posted sale only "QTD Dev." is typed, line by line; the marks stay in the window's marks until
+// the return posts them. A returned item is read-only.
+class DialogoLinhasItem : public QDialog {
+    Q_OBJECT
+public:
+    enum Tipo { Lote, Grade };
+    DialogoLinhasItem(Tipo tipo, QSqlDatabase db, const Registro& item, bool lancada, MarcasDevolucao& marcas,
+                      QWidget* parent = nullptr);
+    QTableView* linhas;
+    ModeloRegistros* modelo;
+    QLineEdit* qtdDevolvida;  // "QTD Dev." of the current line
+    QPushButton *incluir, *excluir, *salvar, *abandonar;
+    const std::vector<Registro>& Linhas() const { return linhas_; }
+
+private:
+    void mostrar();
+    void marcarAtual();
+    Tipo tipo_;
+    MarcasDevolucao& marcas_;
+    std::vector<Registro> linhas_;
+};
+
+class TFrmManutencaoVendasProdutoGrade : public DialogoLinhasItem {
+public:
+    TFrmManutencaoVendasProdutoGrade(QSqlDatabase db, const Registro& item, bool lancada, MarcasDevolucao& marcas,
+                                     QWidget* parent = nullptr)
+        : DialogoLinhasItem(Grade, db, item, lancada, marcas, parent)
+    {
+    }
+};
+
+class TFrmManutencaoVendasProdutoLote : public DialogoLinhasItem {
+public:
+    TFrmManutencaoVendasProdutoLote(QSqlDatabase db, const Registro& item, bool lancada, MarcasDevolucao& marcas,
+                                    QWidget* parent = nullptr)
+        : DialogoLinhasItem(Lote, db, item, lancada, marcas, parent)
+    {
+    }
+};
+
+// The items of one sale. What the user marks to return (in the grid, the F7 prompt, the lot and
+// size dialogs) is held here and handed to the return: nothing is written before it posts.
 class TFrmManutencaoVendas2 : public QDialog {
     Q_OBJECT
 public:
     TFrmManutencaoVendas2(QSqlDatabase db, int numero, int estacao, const QString& usuario, QWidget* parent = nullptr);
     void Recarregar();
-    void DevolucaoClick();      // F7: the quantity of the current item, then the return
+    void DevolucaoClick();      // F7: the quantity of the current item, then the return of that item
     void DevolverTodosClick();
     void EstornaDevolucaoClick();  // F8
     void ImprimeDevolucaoClick();
+    void GradeClick();  // F5
+    void LoteClick();   // F4
     QTableView* grade;
-    QPushButton *devolucao, *estornaDevolucao, *imprimeDevolucao, *devolverTodos;
+    QPushButton *botaoGrade, *botaoLote, *devolucao, *estornaDevolucao, *imprimeDevolucao, *devolverTodos;
     ModeloRegistros* modelo;
     // Tests replace the user's side.
     AtendenteDevolucao* atendente = nullptr;
+    const MarcasDevolucao& Marcas() const { return marcas_; }
 
 private:
     void atualizarBotoes();
-    void devolver();
+    void devolver(MarcasDevolucao marcas);
+    void abrirLinhas(DialogoLinhasItem::Tipo tipo);
     const Registro* atual() const;
     QSqlDatabase db_;
     int numero_, estacao_;
     QString usuario_;
     QString lancado_;
     AtendenteJanela padrao_;
+    MarcasDevolucao marcas_;
 };
 
 class TFrmManutencaoVendas : public QWidget {

@@ -8,6 +8,7 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -624,9 +625,10 @@ void LigarPagamento(TelaVenda::TFrmInclusaoVendas& tela, const UFuncoesVendas::F
                                           : UFuncoesVendas::TipoMesa::Mesa;
         c.dialogo = [&t](PagamentoAberto& p) {
             TFrmInclusaoVendas2 d(p, &t);
-            d.exec();
+            funcoes::ExecutarModalDigitado(d);
         };
-        PagtosClick(t.Venda(), c);
+        const ResultadoPagamento r = PagtosClick(t.Venda(), c);
+        if (r.lancado) t.Informar(TextoVendaLancada(r));
     };
 }
 

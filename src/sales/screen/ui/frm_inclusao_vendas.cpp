@@ -1,4 +1,5 @@
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/bancodados.h"
 
 #include "cash/funcoes_caixa.h"
 #include "sales/screen/farmacia_popular_tela.h"
@@ -39,7 +40,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QMenu>
+#include <QStatusBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -458,7 +462,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     // The code's three buttons: the search (F6), the card and the registry.
     const char* const botoesCliente[3][3] = {{"BTPesquisaCliente", "...", "Pesquisar cliente [F6]"},
                                              {"BTCartaoCliente", "?", "Imprimir a ficha do cliente"},
-                                             {"BTCadastroCliente", "+", "Abrir o cadastro do cliente"}};
+                                             {"BTCadastroCliente", "+", "Incluir um novo cliente"}};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(botoesCliente[i][0]));
@@ -788,7 +792,11 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     rodape->addWidget(excluir);
     rodape->addWidget(botaoOpcoes);
     rodape->addWidget(pagto_);
-    rodape->addStretch(1);
+    // what the counter last heard: the sale posted (whatever closed the payment), the server back
+    aviso_ = new QLabel(this);
+    aviso_->setObjectName(QStringLiteral("LBAviso"));
+    aviso_->setStyleSheet(QStringLiteral("color:#0B5E20; font-weight:bold"));
+    rodape->addWidget(aviso_, 1);
     rodape->addWidget(total_);
     raiz->addLayout(rodape);
 
@@ -896,14 +904,14 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
         if (t != t.toUpper()) codigo_->setText(t.toUpper());
     });
     connect(incluir, &QPushButton::clicked, this, [this] { codigo_->setFocus(); });
-    connect(excluir, &QPushButton::clicked, this, [this] {
-        venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
-                                                                                 : int(venda_->Itens().size()) - 1);
-    });
+    connect(excluir, &QPushButton::clicked, this, [this] { ExcluirItemAtual(); });
     connect(botaoOpcoes, &QPushButton::clicked, this,
             [this] { opcoes_->popup(mapToGlobal(QPoint(width() / 2, height() / 2))); });
     connect(pagto_, &QPushButton::clicked, this, &TFrmInclusaoVendas::PagtosClick);
     venda_->aoMudar = [this] { Atualizar(); };
+    // the server back: said where the cashier looks
+    if (BancoDados)
+        connect(BancoDados, &TBancoDados::Reconectado, this, [this] { Informar(TBancoDados::MensagemReconectado()); });
     codigo_->installEventFilter(this);
     codigoCliente_->installEventFilter(this);
     codigoVendedor_->installEventFilter(this);
@@ -918,7 +926,7 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
     listaLote_->installEventFilter(this);
     servicos_->installEventFilter(this);
     grade_->installEventFilter(this);
-    pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this); };
+    pesquisar = [this](const shell::ConfigPesquisa& c) { return shell::ExecutarPesquisa(db_, c, this, true); };
     analisarCredito = [this](int codigo) {
         registries::RodarAnaliseCredito(codigo, UFuncoesCaixa::RelogioNegocio::Hoje(), db_, this);
     };
@@ -955,6 +963,16 @@ TFrmInclusaoVendas::TFrmInclusaoVendas(QSqlDatabase db, QWidget* parent) : QWidg
                              if (!f) return;
                              // prepared first, so that showing it keeps the customer found and its page
                              f->Preparar();
+                             if (codigo <= 0) {
+                                 // a new customer, typed from its name: the walk-in one is never renamed
+                                 f->MostrarCadastro();
+                                 if (QPushButton* b = f->Botao(QStringLiteral("incluir"))) b->click();
+                                 // once the window shows, whatever it focuses on its own first
+                                 QTimer::singleShot(0, f, [f] {
+                                     if (QWidget* nome = f->Editor(QStringLiteral("nome"))) nome->setFocus();
+                                 });
+                                 return;
+                             }
                              f->CampoPesquisa()->setCurrentIndex(0);
                              f->ChavePesquisa()->setText(QString::number(codigo));
                              f->Pesquisar();
@@ -1196,16 +1214,52 @@ bool TFrmInclusaoVendas::Executar(const QString& componente)
     return false;
 }
 
+void TFrmInclusaoVendas::Informar(const QString& texto)
+{
+    // a line of its own and the main window's status bar: a box closed by the key that paid
+    // would leave the cashier unsure the sale went through
+    aviso_->setText(texto);
+    aviso_->setToolTip(texto);
+    if (auto* principal = qobject_cast<QMainWindow*>(window())) principal->statusBar()->showMessage(texto);
+}
+
+void TFrmInclusaoVendas::ExcluirItemAtual()
+{
+    // F3 and its button remove an item as Ctrl+F1 does: under the same right, checked once
+    if (!UFuncoesUsuarios::VerificaPermissaoUsuario(QStringLiteral("Excluirpelonumerodoitem1"))) return;
+    venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
+                                                                             : int(venda_->Itens().size()) - 1);
+}
+
 void TFrmInclusaoVendas::IncluirCodigo()
 {
     const QString texto = codigo_->text().trimmed();
     codigo_->clear();
     if (texto.isEmpty()) return;
-    try {
+    const auto incluir = [&] {
         const ResultadoItem r = venda_->IncluirProduto(texto);
         if (r.linha >= 0) grade_->selectRow(r.linha);
+    };
+    try {
+        incluir();
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        // the server went away or came back since the last statement: the connection is made
+        // again at once and the code read once more, so that the scan is not lost
+        QString fora;
+        const auto retomada = BancoDados && BancoDados->Conexao().connectionName() == db_.connectionName()
+                                  ? BancoDados->RetomarConexao(&fora)
+                                  : TBancoDados::Retomada::Viva;
+        if (retomada == TBancoDados::Retomada::Reaberta) {
+            try {
+                incluir();
+            } catch (const std::exception& e2) {
+                funcoes::Erro(funcoes::MensagemErroUsuario(e2));
+            }
+        } else if (retomada == TBancoDados::Retomada::Fora) {
+            funcoes::Erro(fora);
+        } else {
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        }
     }
     codigo_->setFocus();
 }
@@ -1549,11 +1603,8 @@ void TFrmInclusaoVendas::BotaoCliente(int botao)
         }
         return;
     }
-    if (codigo <= 0 || venda_->Cabecalho().nomeCliente.trimmed().isEmpty()) {
-        funcoes::Alerta(QStringLiteral("Nenhum cliente foi encontrado, selecione um cliente para prosseguir!"));
-        return;
-    }
-    if (abrirCadastroCliente) abrirCadastroCliente(codigo);
+    // "+": a new customer (0), whoever the sale's customer is
+    if (abrirCadastroCliente) abrirCadastroCliente(0);
 }
 
 void TFrmInclusaoVendas::PesquisarProduto()
@@ -1702,8 +1753,7 @@ void TFrmInclusaoVendas::keyPressEvent(QKeyEvent* e)
                 if (venda_->ExcluirServico(servicos_->currentRow())) carregarServicos();
                 return;
             }
-            venda_->ExcluirProduto(ModoItem::Atual, grade_->currentIndex().isValid() ? grade_->currentIndex().row()
-                                                                                     : int(venda_->Itens().size()) - 1);
+            ExcluirItemAtual();
             return;
         case Qt::Key_F8: MostrarPagina(PaginaProdutos); return;
         case Qt::Key_F9: MostrarPagina(PaginaServicos); return;

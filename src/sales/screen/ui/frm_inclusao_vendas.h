@@ -173,13 +173,17 @@ public:
     // The product search (F6 in the code box): the chosen product's code, or nothing. Default: the
     // products' search dialog.
     std::function<std::optional<QString>()> pesquisarProduto;
-    // The customer's buttons: 1 prints its card, 2 opens the customer registry on it for editing.
+    // The customer's buttons: 1 prints its card, 2 ("+") opens the customer registry on a new customer (0).
     std::function<void(int codigoCliente)> imprimirCartaoCliente;
     std::function<void(int codigoCliente)> abrirCadastroCliente;
 
     // Commands of the menu, also called by the keys.
     void PagtosClick();
     void IncluirCodigo();
+    void ExcluirItemAtual();  // F3 and "[F3] - Excluir": the right of Ctrl+F1
+    // A notice kept on the screen's foot and in the main window's status bar (the sale posted).
+    void Informar(const QString& texto);
+    QLabel* LBAviso() const { return aviso_; }
     void ComandoItem(const QString& componente);
     void CancelarVenda();
     // Locks the station over the open sale for the chosen seller ("CAIXA SUPENSO").
@@ -285,6 +289,7 @@ private:
     QLabel* tipo_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* ultimo_ = nullptr;
+    QLabel* aviso_ = nullptr;
     QMenu* opcoes_ = nullptr;
     QPushButton* pagto_ = nullptr;
 };

@@ -54,12 +54,56 @@ std::optional<platform::SessaoUsuario> SessaoAtual()
     return g_uc ? g_uc->Sessao() : std::nullopt;
 }
 
-bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db)
+bool UsuarioGerente(QSqlDatabase db, int idUsuario)
+{
+    // the access tables are the access component's, made at its first start
+    const bool comUsuarios = !funcoes::ValorSQL(QStringLiteral("SELECT to_regclass('uctabusers')::text"), {}, db).isNull();
+    if (comUsuarios && funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM UCTabUsers WHERE UCIdUser = :pIDUSER "
+                                                        "AND COALESCE(UCPrivileged, false) AND COALESCE(UCInative, 0) = 0)"),
+                                         {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
+                           .toBool())
+        return true;
+    return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM vendedores WHERE UCUSERID = :pIDUSER AND "
+                                            "gerente = 'S')"),
+                             {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
+        .toBool();
+}
+
+bool GerenteMarcado(QSqlDatabase db, int idUsuario)
 {
     return funcoes::ValorSQL(QStringLiteral("SELECT EXISTS (SELECT 1 FROM vendedores WHERE UCUSERID = :pIDUSER AND "
                                             "gerente = 'S')"),
-                             {{QStringLiteral(":pIDUSER"), s.Id()}}, db)
+                             {{QStringLiteral(":pIDUSER"), idUsuario}}, db)
         .toBool();
+}
+
+QString SqlLogSistema()
+{
+    return QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
+                          "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA DESC "
+                          "LIMIT 5000");
+}
+
+bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db) { return UsuarioGerente(db, s.Id()); }
+
+void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, const QString& login, bool gerente)
+{
+    funcoes::EmTransacao(db, [&] {
+        const auto p = [](const char* n) { return QString::fromLatin1(n); };
+        const int ligados = funcoes::ValorSQL(p("WITH m AS (UPDATE vendedores SET gerente = :pG WHERE UCUSERID = :pU "
+                                                "RETURNING 1) SELECT COUNT(*) FROM m"),
+                                              {{p(":pG"), gerente ? p("S") : p("N")}, {p(":pU"), idUsuario}}, db)
+                                .toInt();
+        if (ligados > 0 || !gerente) return;
+        // the salesperson's code is the next one, taken under the table's lock
+        funcoes::ExecuteSQL(p("LOCK TABLE vendedores IN SHARE ROW EXCLUSIVE MODE"), db);
+        funcoes::ExecuteSQL(p("INSERT INTO vendedores (codigo, nome, login, UCUSERID, gerente) SELECT COALESCE(MAX(codigo), "
+                              "0) + 1, :pN, :pL, :pU, 'S' FROM vendedores"),
+                            {{p(":pN"), (nome.trimmed().isEmpty() ? login : nome).trimmed().toUpper().left(100)},
+                             {p(":pL"), login.trimmed().left(15)},
+                             {p(":pU"), idUsuario}},
+                            db);
+    });
 }
 
 std::function<bool(const QString&)>& LiberacaoAcao()
@@ -158,12 +202,37 @@ QString LiberacaoBloqueio::Mensagem(Resultado r)
 {
     switch (r) {
     case SenhaIncorreta: return QStringLiteral("A senha está incorreta, por favor verifique!");
-    case SemPermissao: return QStringLiteral("Usuário não tem permissão para liberar, verifique!");
+    case SemPermissao:
+        return QStringLiteral("Usuário não tem permissão para liberar, verifique!\r") + QString::fromUtf8(kOndeMarcarGerente);
     case Pausado:
         return QStringLiteral("Muitas tentativas erradas nesta estação: aguarde alguns minutos antes de tentar de novo.");
     case Liberado: break;
     }
     return {};
+}
+
+LiberacaoBloqueio::Resultado LiberacaoBloqueio::ConfirmarLogin(const QString& login, const QString& senha)
+{
+    const QString l = login.trimmed();
+    Falhas& f = g_falhas[l.toLower() + QLatin1Char('|') + estacao];
+    const QDateTime t = agora();
+    if (f.ate.isValid() && t < f.ate) return Pausado;
+    const auto falhou = [&](Resultado r) {
+        if (++f.n >= kFalhas) {
+            f.n = 0;
+            f.ate = t.addSecs(kPausaSegundos);
+        }
+        return r;
+    };
+    const auto s = g_uc ? g_uc->Conferir(l, senha) : std::nullopt;
+    if (!s) return falhou(SenhaIncorreta);
+    if (!EhGerente(*s, g_db)) return falhou(SemPermissao);
+    if (!pObjectName.trimmed().isEmpty() && !g_uc->TemDireito(*s, pObjectName))
+        return falhou(SemPermissao);
+    f = Falhas();
+    usuario_gerente() = s->Login();
+    sessao_gerente() = s;
+    return Liberado;
 }
 
 LiberacaoBloqueio::Resultado LiberacaoBloqueio::Confirmar(const QString& digitado)

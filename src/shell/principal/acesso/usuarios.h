@@ -31,11 +31,24 @@ QString& usuario_gerente();
 std::optional<platform::SessaoUsuario>& sessao_gerente();
 // The logged-in user's session (none before the login).
 std::optional<platform::SessaoUsuario> SessaoAtual();
-// The one manager check, of the windows and of the services alike: the session's user is a
-// salesperson marked as manager.
+// The one manager check, of the windows and of the services alike: the session's user is
+// privileged (the installation's first user is a manager from day one) or a salesperson marked as
+// manager.
 bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db);
+bool UsuarioGerente(QSqlDatabase db, int idUsuario);
+// Whether the salesperson linked to the user is marked as manager (the users window's box).
+bool GerenteMarcado(QSqlDatabase db, int idUsuario);
+// The system log window's rows, newest first.
+QString SqlLogSistema();
+// The users window's "Gerente": marks or unmarks the salesperson linked to the user; a user with
+// none gets one of its name linked to it when marked.
+void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, const QString& login, bool gerente);
 // What a window says, and a service or tool answers, when no manager released the action.
 inline constexpr const char* kSemPermissaoGerente = "Usuário não tem permissão para continuar!";
+// Where a manager is made, said with every refusal of a release.
+inline constexpr const char* kOndeMarcarGerente =
+    "Um gerente é marcado em Utilitários > Segurança > Cadastro De Usuários, na caixa \"Gerente\" (um usuário "
+    "Privilegiado também é gerente).";
 
 // The releases the windows offer: the lock screen for an action, the manager-password dialog.
 std::function<bool(const QString& acao)>& LiberacaoAcao();
@@ -80,6 +93,8 @@ public:
     QString estacao;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
     Resultado Confirmar(const QString& digitado);
+    // A release by a manager's login and password (the number's failures and pause alike).
+    Resultado ConfirmarLogin(const QString& login, const QString& senha);
     static QString Mensagem(Resultado r);
     // Failures per login and station: after five, a pause of five minutes.
     static constexpr int kFalhas = 5;

@@ -5,6 +5,7 @@
 #include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 
 #include <QApplication>
@@ -78,6 +79,17 @@ QPixmap PinturaBloqueio(const QString& nome, const QSize& tamanho, int quadro)
     return p;
 }
 
+// The caption of the right being released, as the profile editor lists it.
+QString LegendaDaAcao(const QString& acao)
+{
+    for (const DireitoExtra& d : DireitosExtras())
+        if (d.componente.compare(acao, Qt::CaseInsensitive) == 0)
+            return d.legenda.trimmed() + QStringLiteral(" (") + d.grupo + QLatin1Char(')');
+    for (const LinhaMenu& m : MenuPrincipal())
+        if (m.componente.compare(acao, Qt::CaseInsensitive) == 0) return QString(m.legenda).remove(QLatin1Char('&')).trimmed();
+    return acao;
+}
+
 QWidget* JanelaParaBloqueio(QWidget* principal)
 {
     QWidget* modal = QApplication::activeModalWidget();
@@ -101,23 +113,33 @@ TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(
     GBLogin->setObjectName(QStringLiteral("GBLogin"));
     GBLogin->setStyleSheet(QStringLiteral("background:#2E3E52;"));
     auto* g = new QGridLayout(GBLogin);
+    LabelAcao = new QLabel(GBLogin);
+    LabelAcao->setObjectName(QStringLiteral("LabelAcao"));
+    LabelAcao->setWordWrap(true);
+    LabelAcao->setStyleSheet(QStringLiteral("font-weight:bold"));
+    g->addWidget(LabelAcao, 0, 0, 1, 3);
+    EdtUsuario = new QLineEdit(GBLogin);
+    EdtUsuario->setObjectName(QStringLiteral("EdtUsuario"));
+    EdtUsuario->setPlaceholderText(QStringLiteral("Login do gerente"));
+    g->addWidget(EdtUsuario, 1, 0, 1, 3);
     EdtPass = new QLineEdit(GBLogin);
     EdtPass->setObjectName(QStringLiteral("EdtPass"));
     EdtPass->setEchoMode(QLineEdit::Password);
-    g->addWidget(EdtPass, 0, 0, 1, 3);
+    g->addWidget(EdtPass, 2, 0, 1, 3);
     for (int i = 1; i <= 10; ++i) {
         const int d = i % 10;
         auto* b = new QPushButton(QString::number(d), GBLogin);
         b->setObjectName(QStringLiteral("BTNum%1").arg(d));
-        g->addWidget(b, 1 + (i - 1) / 3, (i - 1) % 3);
+        b->setFocusPolicy(Qt::NoFocus);
+        g->addWidget(b, 3 + (i - 1) / 3, (i - 1) % 3);
         connect(b, &QPushButton::clicked, this, [this, d] { EdtPass->insert(QString::number(d)); });
     }
     auto* ok = new QPushButton(QStringLiteral("Confirmar"), GBLogin);
     ok->setObjectName(QStringLiteral("BTConfirmar"));
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), GBLogin);
     cancelar->setObjectName(QStringLiteral("BTCancelar"));
-    g->addWidget(ok, 5, 0, 1, 2);
-    g->addWidget(cancelar, 5, 2);
+    g->addWidget(ok, 7, 0, 1, 2);
+    g->addWidget(cancelar, 7, 2);
     l->addWidget(GBLogin, 0, Qt::AlignCenter);
     l->addStretch();
     LabelHora = new QLabel(this);
@@ -158,9 +180,19 @@ void TFrmTelaBloqueioSuspender::Configurar(UFuncoesUsuarios::TTipoBloqueio tipo,
     LabelTopo->setText(topo);
     GBLogin->setToolTip(legendaLogin);
     GBLogin->setVisible(tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao);
+    const bool liberacao = tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao;
+    LabelAcao->setVisible(liberacao);
+    EdtUsuario->setVisible(liberacao);
+    EdtUsuario->clear();
+    if (liberacao) {
+        LabelAcao->setText(QStringLiteral("Liberar: ") + LegendaDaAcao(acao) +
+                           QStringLiteral("\nInforme o login e a senha de um gerente (ou a senha de identificação de um "
+                                          "vendedor gerente)."));
+        EdtPass->setPlaceholderText(QStringLiteral("Senha"));
+    }
     EdtPass->clear();
     // the keys of a screen without the password reach the screen itself, not the hidden field
-    if (GBLogin->isVisibleTo(this)) EdtPass->setFocus();
+    if (GBLogin->isVisibleTo(this)) (liberacao ? EdtUsuario : EdtPass)->setFocus();
     else setFocus();
 }
 
@@ -217,7 +249,9 @@ void TFrmTelaBloqueioSuspender::Atividade()
 
 void TFrmTelaBloqueioSuspender::BTConfirmarClick()
 {
-    const auto r = regra.Confirmar(EdtPass->text());
+    const bool porLogin =
+        regra.tipo == UFuncoesUsuarios::TTipoBloqueio::wLiberacao && !EdtUsuario->text().trimmed().isEmpty();
+    const auto r = porLogin ? regra.ConfirmarLogin(EdtUsuario->text(), EdtPass->text()) : regra.Confirmar(EdtPass->text());
     if (r == UFuncoesUsuarios::LiberacaoBloqueio::Liberado) {
         accept();
         return;
@@ -235,7 +269,9 @@ void TFrmTelaBloqueioSuspender::keyPressEvent(QKeyEvent* e)
         return;
     }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && GBLogin->isVisible()) {
-        if (!EdtPass->text().isEmpty()) BTConfirmarClick();
+        // Enter in the login goes on to the password
+        if (EdtUsuario->hasFocus() && EdtPass->text().isEmpty()) EdtPass->setFocus();
+        else if (!EdtPass->text().isEmpty()) BTConfirmarClick();
         return;
     }
     Atividade();

@@ -36,6 +36,10 @@ public:
     UFuncoesUsuarios::LiberacaoBloqueio regra;
     bool pLogin = false;
     QLineEdit* EdtPass;
+    // The release of an action: what is released, and the manager's login (with the password in
+    // EdtPass); left empty, EdtPass takes a salesperson's identification number.
+    QLabel* LabelAcao;
+    QLineEdit* EdtUsuario;
     QWidget* GBLogin;
     QLabel* LabelTopo;
     QLabel* LabelHora;
@@ -67,6 +71,8 @@ private:
 // open, else `principal`. A lock under it would wait hidden while the window on top no longer
 // answers.
 QWidget* JanelaParaBloqueio(QWidget* principal);
+// The caption a right goes by in the profile editor (the action's name when it has none).
+QString LegendaDaAcao(const QString& acao);
 
 // Shows the lock screen full-screen as the application's modal window, until it is left; the
 // dialog's result.

@@ -222,7 +222,8 @@ void TFrmSenha::OKClick()
     switch (estado_->v.Confirmar(USUARIO_PK->text(), SENHA_PK->text())) {
     case V::Liberado: accept(); return;
     case V::SemPermissao:
-        funcoes::Alerta(QStringLiteral("Usuário não tem permissão para continuar!"));
+        funcoes::Alerta(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente) + QLatin1Char('\r') +
+                        QString::fromUtf8(UFuncoesUsuarios::kOndeMarcarGerente));
         reject();
         return;
     case V::Invalido:
@@ -255,12 +256,20 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
     senha->setEchoMode(QLineEdit::Password);
     auto* priv = new QCheckBox(QStringLiteral("Privilegiado (todos os direitos)"), this);
     auto* inativo = new QCheckBox(QStringLiteral("Inativo"), this);
+    // a manager releases what a cashier may not do (discounts, removals, reversals)
+    auto* gerente = new QCheckBox(QStringLiteral("Gerente (libera descontos, exclusões e estornos)"), this);
+    gerente->setObjectName(QStringLiteral("Gerente"));
+    priv->setObjectName(QStringLiteral("Privilegiado"));
+    login->setObjectName(QStringLiteral("Login"));
+    nome->setObjectName(QStringLiteral("Nome"));
+    senha->setObjectName(QStringLiteral("Senha"));
     auto* perfil = new QComboBox(this);
     if (!perfis) {
         f->addRow(QStringLiteral("Login:"), login);
         f->addRow(QStringLiteral("Senha (em branco: não muda):"), senha);
         f->addRow(QStringLiteral("Perfil:"), perfil);
         f->addRow(priv);
+        f->addRow(gerente);
         f->addRow(inativo);
     }
     f->addRow(QStringLiteral("Nome:"), nome);
@@ -325,13 +334,20 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
         login->setText(u ? u->login : QString());
         nome->setText(u ? u->nome : QString());
         priv->setChecked(u && u->privilegiado);
+        gerente->setChecked(u && (u->privilegiado || UFuncoesUsuarios::GerenteMarcado(uc.Conexao(), u->id)));
         inativo->setChecked(u && u->inativo);
         perfil->setCurrentIndex(std::max(0, perfil->findData(u ? u->idPerfil : 0)));
         senha->clear();
         marcar(u ? uc.Direitos(u->id) : QStringList());
     });
+    // a privileged user is always a manager
+    connect(priv, &QCheckBox::toggled, this, [=](bool p) {
+        if (p) gerente->setChecked(true);
+        gerente->setEnabled(!p);
+    });
     connect(novo, &QPushButton::clicked, this, [=] {
         lista->setCurrentItem(nullptr);
+        gerente->setChecked(false);
         *idAtual = 0;
         login->clear();
         nome->clear();
@@ -364,6 +380,9 @@ FrmUsuarios::FrmUsuarios(platform::ControleAcesso& uc, bool perfis, QWidget* par
                 if ((*it)->checkState(0) == Qt::Checked && !(*it)->data(0, Qt::UserRole).toString().isEmpty())
                     d << (*it)->data(0, Qt::UserRole).toString();
             uc.DefinirDireitos(id, d);
+            // a privileged user is a manager already: its salespeople are left as they are
+            if (!perfis && !u.privilegiado)
+                UFuncoesUsuarios::DefinirUsuarioGerente(uc.Conexao(), id, u.nome, u.login, gerente->isChecked());
             *idAtual = id;
             funcoes::Alerta(QStringLiteral("Dados gravados com sucesso!"));
         } catch (const std::exception& e) {
@@ -383,10 +402,7 @@ FrmLogSistema::FrmLogSistema(platform::ControleAcesso& uc, QWidget* parent) : QD
     auto* l = new QVBoxLayout(this);
     auto* t = new QTableView(this);
     auto* m = new QSqlQueryModel(t);
-    m->setQuery(QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
-                               "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA "
-                               "DESC LIMIT 5000"),
-                uc.Conexao());
+    m->setQuery(UFuncoesUsuarios::SqlLogSistema(), uc.Conexao());
     t->setModel(m);
     t->horizontalHeader()->setStretchLastSection(true);
     l->addWidget(t);

@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/modal.h"
 #include "shell/funcoes_sql.h"
 
 #include "shell/mensagens.h"
@@ -205,12 +206,12 @@ bool FrmPesquisa::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-std::optional<QSqlRecord> ExecutarPesquisa(QSqlDatabase db, const ConfigPesquisa& c, QWidget* parent)
+std::optional<QSqlRecord> ExecutarPesquisa(QSqlDatabase db, const ConfigPesquisa& c, QWidget* parent, bool digitada)
 {
     if (!db.isValid()) throw Exception(QStringLiteral("Propriedade Connection Não Definida !"));
     TPesquisaDados p(db, c);
     FrmPesquisa f(p, parent);
-    if (f.exec() != QDialog::Accepted) return std::nullopt;
+    if ((digitada ? funcoes::ExecutarModalDigitado(f) : f.exec()) != QDialog::Accepted) return std::nullopt;
     return f.Escolhido();
 }
 

@@ -52,6 +52,8 @@ private:
 };
 
 // Execute: the chosen row, or nothing when cancelled or nothing was chosen.
-std::optional<QSqlRecord> ExecutarPesquisa(QSqlDatabase db, const ConfigPesquisa& c, QWidget* parent = nullptr);
+// digitada: opened by a key at the counter, the keys typed as it opens are its own (ExecutarModalDigitado).
+std::optional<QSqlRecord> ExecutarPesquisa(QSqlDatabase db, const ConfigPesquisa& c, QWidget* parent = nullptr,
+                                          bool digitada = false);
 
 }  // namespace shell
