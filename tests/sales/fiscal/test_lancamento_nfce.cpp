@@ -7,6 +7,7 @@
 #include "../../fiscal/nfe/component/componente_fixture.h"
 
 #include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
@@ -782,7 +783,7 @@ TEST_F(LancamentoNFCe, EscNoPagamentoLancaComNFCeEDizQueLancou)
                               "estacao = 1; INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, iniciar_codigo_cliente, "
                               "codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, controlar_cartoes) VALUES (1, 'V', "
                               "'S', 1, 'S', 1, 'N'); INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) "
-                              "VALUES (1, 'A'); UPDATE produtos SET preco_vista = 12.50, preco_prazo = 12.50, codigo_cfop = 1 "
+                              "VALUES (1, 'A'); UPDATE produtos SET preco_vista = 12.50, preco_prazo = 12.50, codigo_perfil_fiscal = 1 "
                               "WHERE codigo = 101"),
                bancoNFCe());
     UFuncoesVendas::LimparTabelasTMP(TabelasVenda(1), bancoNFCe());
