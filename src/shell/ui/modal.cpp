@@ -31,6 +31,13 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type t = e->type();
+        // nor is a window under it closed by the window system while it shows, as Qt's own modality
+        // refuses
+        if (t == QEvent::Close && e->spontaneous() && dialogo_ && o->isWidgetType() &&
+            abaixo_.contains(static_cast<QWidget*>(o))) {
+            e->ignore();
+            return true;
+        }
         const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
         const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                            t == QEvent::MouseButtonDblClick || t == QEvent::Wheel || t == QEvent::ContextMenu;
