@@ -78,12 +78,16 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ]; then
   { grep -v '^#' "$root/tests/custos-ctest.txt"; echo "---"; } > Testing/Temporary/CTestCostData.txt
 fi
 rc=0
-ctest --output-on-failure -j "$jobs" "$@" || rc=$?
+# the benches' short runs (label bench) wait for the benches, built beside the tests
+ctest --output-on-failure -j "$jobs" -LE bench "$@" || rc=$?
 if [ -n "$fundo" ]; then
   fim_testes=$SECONDS
   if wait "$fundo"; then
     echo "Benches compilados; verificação dos cabeçalhos: cada cabeçalho de src/ compila sozinho" \
       "($((SECONDS - fim_testes)) s depois do fim dos testes)."
+    # Every bench once, in its short mode, on a fresh database beside the seeds: a bench that no
+    # longer runs fails the command like a test (bench/curto.txt).
+    ctest --output-on-failure -j "$jobs" -L bench "$@" || rc=$?
   else
     grep -v '^\[' "$work/fundo.log" | tail -60
     echo "A compilação ao lado dos testes falhou: um bench, ou um cabeçalho de src/ que não compila sozinho (acima)." >&2

@@ -25,6 +25,9 @@ LeituraCest recusa(const QString& erro)
 QString texto(const QByteArray& conteudo)
 {
     QByteArray b = conteudo;
+    // a spreadsheet's "Unicode text" is UTF-16 with its byte-order mark
+    if (b.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE)(b.mid(2));
+    if (b.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE)(b.mid(2));
     if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString t = utf8(b);
@@ -114,7 +117,12 @@ LeituraCest LerTabelaCest(const QByteArray& conteudo)
 {
     if (conteudo.size() > kTamanhoMaximoCest)
         return recusa(QStringLiteral("O arquivo tem mais de %1 MB: não é uma tabela CEST.").arg(kTamanhoMaximoCest / (1024 * 1024)));
-    const QStringList linhas = texto(conteudo).split(u'\n');
+    const QString t = texto(conteudo);
+    // NULs left: UTF-16 without its mark, or no text at all; quoting such a line would cut the message
+    if (t.contains(QChar(0)))
+        return recusa(QStringLiteral("O arquivo não é um texto CSV (tem bytes nulos, como um texto UTF-16 sem marca de "
+                                     "ordem de bytes): salve a tabela CEST como CSV em UTF-8 ou Windows-1252."));
+    const QStringList linhas = t.split(u'\n');
     if (linhas.size() > kLinhasMaximasCest + 1)
         return recusa(QStringLiteral("O arquivo tem mais de %1 linhas: não é uma tabela CEST.")
                           .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kLinhasMaximasCest)));

@@ -1,6 +1,7 @@
 #include "shell/bancodados.h"
 
 #include "platform/inifile.h"
+#include "platform/nome_conexao.h"
 #include "platform/settings.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_ambiente.h"
@@ -8,6 +9,7 @@
 #include "shell/mensagens.h"
 #include "shell/saida.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -367,7 +369,9 @@ bool TBancoDados::Conectar(QString* erro)
     db.setUserName(config_.usuario);
     db.setPassword(config_.senha);
     db.setPort(config_.porta);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=QVR"));
+    // the workers' clones carry the same name: the restore tells them from another station's
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name='%1'")
+                             .arg(platform::NomeAplicacaoConexao(funcoes::NumeroEstacao(), QCoreApplication::applicationPid())));
     if (!db.open()) {
         if (erro) {
             QString texto = db.lastError().databaseText();

@@ -32,6 +32,8 @@ TEST(Formatador, FieldNotation)
         {"ab", 4, FormatoCampo::Brancos, "ab  "}, {"abcdef", 4, FormatoCampo::Brancos, "abcd"},
         {"7", 3, FormatoCampo::Direita, "  7"}, {"1234", 3, FormatoCampo::Direita, "123"},
         {"12", 4, FormatoCampo::ZerosDireita, "1200"}, {"", 3, FormatoCampo::Zeros, "000"}, {"", 2, FormatoCampo::Brancos, "  "},
+        // a CR LF or a TAB typed into a name never starts a false record
+        {"RUA A\r\nFUNDOS", 16, FormatoCampo::Brancos, "RUA A  FUNDOS   "}, {"A\tB", 3, FormatoCampo::Brancos, "A B"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(FormatarCampo(QString::fromLatin1(c.valor), c.tam, c.f), QLatin1String(c.saida)) << c.valor;

@@ -1,19 +1,23 @@
-// The backup and the restore against the test cluster with the real client tools: a backup
-// restored into another database gives the same schema and rows; every failure is named and leaves
-// no archive; a restore that cannot go through leaves the database in use as it was.
+// The backup and the restore against the test cluster with the real client tools: a backup of the
+// system's database restored into another gives the same schema and rows; every failure is named and
+// leaves no archive; a file that is not the system's backup (SQL text, a cut dump, a zip bomb, another
+// system's dump) is refused and the database in use stays as it was.
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
+#include "exchange/backup/esquema/esquema_exigido.h"
 #include "exchange/backup/restauracao.h"
+#include "platform/nome_conexao.h"
+#include "schema/definicoes.h"
 #include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace exchange;
 
@@ -37,21 +41,18 @@ QString valor(QSqlDatabase db, const QString& sql)
     return q.value(0).toString();
 }
 
-// The schema as pg_dump writes it, and each table's row count and the MD5 of its ordered copy.
-QString esquema(const qvrtest::DbParams& p)
+// The schema as the catalog holds it: every column with its type, default and nullability, every
+// constraint, index, view and sequence by name (the server may word an index's predicate anew).
+QString estrutura(QSqlDatabase db)
 {
-    QProcess pr;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), p.password);
-    pr.setProcessEnvironment(env);
-    pr.start(QStringLiteral("pg_dump"), {QStringLiteral("--schema-only"), QStringLiteral("--no-owner"), QStringLiteral("--host"), p.host,
-                                         QStringLiteral("--port"), QString::number(p.port), QStringLiteral("--username"), p.user,
-                                         p.database});
-    pr.waitForFinished(60000);
-    QString s = QString::fromUtf8(pr.readAllStandardOutput());
-    // the dump's header names nothing of the database, but its restrict key is new on every run
-    s.remove(QRegularExpression(QStringLiteral("\\\\(un)?restrict [A-Za-z0-9]+\n")));
-    return s;
+    return valor(db, QStringLiteral(
+        "select md5(string_agg(l, '|' order by l)) || ' ' || count(*) from ("
+        "select table_name || '.' || column_name || ' ' || data_type || coalesce(character_maximum_length::text, '') || ' ' "
+        "|| coalesce(numeric_precision::text, '') || ',' || coalesce(numeric_scale::text, '') || ' ' || is_nullable || ' ' "
+        "|| coalesce(column_default, '') l from information_schema.columns where table_schema = 'public' "
+        "union all select conrelid::regclass::text || ' ' || conname || ' ' || pg_get_constraintdef(oid) from pg_constraint "
+        "where connamespace = 'public'::regnamespace "
+        "union all select c.relkind || ' ' || c.relname from pg_class c where c.relnamespace = 'public'::regnamespace) x"));
 }
 
 QString retrato(QSqlDatabase db)
@@ -68,23 +69,65 @@ QString retrato(QSqlDatabase db)
     return r;
 }
 
+QList<TabelaExigida> exigidas()
+{
+    static const QList<TabelaExigida> e = EsquemaExigido(esquema::Definicoes::PastaPadrao());
+    return e;
+}
+
+// The file holds nothing for the group or others.
+bool apenasDono(const QString& caminho)
+{
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return (QFile::permissions(caminho) & outros) == 0;
+}
+
+// A custom-format dump of a database, by pg_dump itself.
+void dumpCustom(const qvrtest::DbParams& p, const QString& arquivo)
+{
+    QProcess pr;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), p.password);
+    pr.setProcessEnvironment(env);
+    pr.start(QStringLiteral("pg_dump"), {QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), arquivo,
+                                         QStringLiteral("--host"), p.host, QStringLiteral("--port"), QString::number(p.port),
+                                         QStringLiteral("--username"), p.user, p.database});
+    ASSERT_TRUE(pr.waitForFinished(120000) && pr.exitCode() == 0) << pr.readAllStandardError().toStdString();
+}
+
+// One Deflate entry of `tamanho` zero bytes: a few hundred kilobytes that would fill the disk.
+void zipBomba(const QString& arquivo, qint64 tamanho)
+{
+    static QByteArray zeros;
+    zeros = QByteArray(tamanho, '\0');
+    int e = 0;
+    zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &e);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* s = zip_source_buffer(z, zeros.constData(), zip_uint64_t(zeros.size()), 0);
+    ASSERT_GE(zip_file_add(z, "BACKUP_QVR.backup", s, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    zeros.clear();
+}
+
 class Backup : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         if (origem) return;
-        origem = new qvrtest::DbParams(qvrtest::createDatabase(QStringLiteral("bkp_origem"), false));
+        // the system's own database (every table the migration made) with rows of every kind
+        origem = new qvrtest::DbParams(qvrtest::createDatabase(QStringLiteral("bkp_origem"), true));
         QSqlDatabase db = qvrtest::openConnection(QStringLiteral("bkp_origem"), origem);
-        exec(db, QStringLiteral("create table clientes (codigo serial primary key, nome varchar(60), limite numeric(14,2), "
+        exec(db, QStringLiteral("create table bkp_clientes (codigo serial primary key, nome varchar(60), limite numeric(14,2), "
                                 "foto bytea, nascimento date)"));
-        exec(db, QStringLiteral("create table vendas (numero integer primary key, cliente integer references clientes(codigo), "
+        exec(db, QStringLiteral("create table bkp_vendas (numero integer primary key, cliente integer references bkp_clientes(codigo), "
                                 "total numeric(14,2) default 0, obs text)"));
-        exec(db, QStringLiteral("create index vendas_cliente on vendas(cliente)"));
-        exec(db, QStringLiteral("insert into clientes (nome, limite, foto, nascimento) select 'CLIENTE ' || g || ' AÇÃO', g * 2.5, "
+        exec(db, QStringLiteral("create index bkp_vendas_cliente on bkp_vendas(cliente)"));
+        exec(db, QStringLiteral("insert into bkp_clientes (nome, limite, foto, nascimento) select 'CLIENTE ' || g || ' AÇÃO', g * 2.5, "
                                 "decode(md5(g::text), 'hex'), date '2000-01-01' + g from generate_series(1, 300) g"));
-        exec(db, QStringLiteral("insert into vendas select g, 1 + g % 300, g * 10.5, E'linha\\tcom\\ttab ' || g from "
+        exec(db, QStringLiteral("insert into bkp_vendas select g, 1 + g % 300, g * 10.5, E'linha\\tcom\\ttab ' || g from "
                                 "generate_series(1, 1000) g"));
-        exec(db, QStringLiteral("create view vendas_grandes as select * from vendas where total > 100"));
+        exec(db, QStringLiteral("create view bkp_vendas_grandes as select * from bkp_vendas where total > 100"));
     }
     OpcoesBackup opcoes(const QString& pastaDados, QStringList destinos) const
     {
@@ -135,7 +178,11 @@ TEST_F(Backup, CopiasConferidasERestauracaoIgualAoOriginal)
     teste.start(QStringLiteral("unzip"), {QStringLiteral("-t"), r.arquivo});
     teste.waitForFinished(30000);
     EXPECT_EQ(teste.exitCode(), 0) << teste.readAllStandardOutput().toStdString();
+    // owner-only archive, copies and backup folder
+    EXPECT_TRUE(apenasDono(r.arquivo));
+    EXPECT_TRUE(apenasDono(PastaBackup(dados)));
     ASSERT_EQ(r.copias.size(), 2);
+    for (const QString& c : r.copias) EXPECT_TRUE(apenasDono(c)) << c.toStdString();
     for (const QString& c : r.copias) EXPECT_EQ(ImpressaoArquivo(c), ImpressaoArquivo(r.arquivo)) << c.toStdString();
     EXPECT_EQ(zips(tmp.filePath(QStringLiteral("d1"))), QStringList{r.nomeZip});
     EXPECT_TRUE(QFileInfo(r.log).size() > 0);
@@ -154,12 +201,17 @@ TEST_F(Backup, CopiasConferidasERestauracaoIgualAoOriginal)
     ro.conexao = conexao(destino);
     ro.arquivo = r.copias.value(1);
     ro.pastaDados = dados;
+    ro.esquema = exigidas();
     const ResultadoRestauracao rr = RestaurarBanco(ro);
     ASSERT_TRUE(rr.ok) << rr.mensagem.toStdString();
     EXPECT_TRUE(QFileInfo(rr.dumpSeguranca).size() > 0);
-    EXPECT_EQ(esquema(destino), esquema(*origem));
+    EXPECT_TRUE(apenasDono(rr.dumpSeguranca));
+    EXPECT_TRUE(rr.mensagem.contains(rr.dumpSeguranca)) << rr.mensagem.toStdString();
     QSqlDatabase d = qvrtest::openConnection(QStringLiteral("bkp_destino2"), &destino);
-    EXPECT_EQ(retrato(d), retrato(QSqlDatabase::database(QStringLiteral("bkp_origem"))));
+    EXPECT_EQ(estrutura(d), estrutura(QSqlDatabase::database(QStringLiteral("bkp_origem"))));
+    const QString depois = retrato(d);
+    EXPECT_GT(depois.count(u'\n'), 200);  // every table of the system, each with its count and checksum
+    EXPECT_EQ(depois, retrato(QSqlDatabase::database(QStringLiteral("bkp_origem"))));
     EXPECT_EQ(valor(d, QStringLiteral("select pg_encoding_to_char(encoding) from pg_database where datname = current_database()")),
               QStringLiteral("UTF8"));
     // no database of the swap is left behind
@@ -262,7 +314,8 @@ protected:
     {
         dados = tmp.filePath(QStringLiteral("dados"));
         static int n = 0;
-        alvo = qvrtest::createDatabase(QStringLiteral("rest_alvo%1").arg(++n), false);
+        // the database in use is the system's, with a mark of its own
+        alvo = qvrtest::createDatabase(QStringLiteral("rest_alvo%1").arg(++n), true);
         {
             QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_alvo"), &alvo);
             exec(d, QStringLiteral("create table em_uso (x integer)"));
@@ -277,13 +330,16 @@ protected:
         o.conexao = conexao(alvo);
         o.arquivo = arquivo;
         o.pastaDados = dados;
+        o.esquema = exigidas();
         o.antesDaTroca = std::move(antes);
         return RestaurarBanco(o);
     }
     QString intacto()
     {
         QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_alvo_v"), &alvo);
-        const QString v = valor(d, QStringLiteral("select string_agg(x::text, ',') from em_uso"));
+        QString v = valor(d, QStringLiteral("select string_agg(x::text, ',') from em_uso"));
+        // nothing of a swap is left behind either
+        v += u'/' + valor(d, QStringLiteral("select count(*) from pg_database where datname like '%1\\_%%'").arg(alvo.database));
         d.close();
         return v;
     }
@@ -294,83 +350,128 @@ protected:
         f.write(conteudo);
         return f.fileName();
     }
+    // A backup of the system's database, made once by the backup itself.
+    QString backupDoSistema()
+    {
+        static QString zip;
+        static QTemporaryDir pasta;
+        if (zip.isEmpty()) {
+            OpcoesBackup o = opcoes(pasta.filePath(QStringLiteral("dados")), {});
+            o.destinos = {PastaBackup(o.pastaDados), QString(), QString()};
+            const ResultadoBackup b = EfetuarBackup(o);
+            EXPECT_TRUE(b.ok) << b.mensagem.toStdString();
+            zip = b.arquivo;
+        }
+        return zip;
+    }
     QString dados;
     qvrtest::DbParams alvo;
 };
 
-TEST_F(Restauracao, ArquivosRecusadosNadaMuda)
+TEST_F(Restauracao, ArquivosHostisRecusadosNadaMuda)
 {
-    const ResultadoBackup b = EfetuarBackup(opcoes(dados, {PastaBackup(dados), QString(), QString()}));
-    ASSERT_TRUE(b.ok);
-    QFile z(b.arquivo);
+    QFile z(backupDoSistema());
     z.open(QIODevice::ReadOnly);
     const QByteArray inteiro = z.readAll();
-    const std::vector<std::pair<const char*, QString>> casos = {
-        {"zip truncado", escrever(QStringLiteral("truncado.zip"), inteiro.left(inteiro.size() / 2))},
-        {"zip de outra coisa", escrever(QStringLiteral("outro.zip"), QByteArray("PK\x03\x04 lixo lixo lixo"))},
-        {"binario", escrever(QStringLiteral("bin.dat"), QByteArray("\x01\x02\x00\x03", 4))},
-        {"vazio", escrever(QStringLiteral("vazio.sql"), QByteArray())},
-        {"inexistente", tmp.filePath(QStringLiteral("nada.zip"))},
-    };
-    for (const auto& [nome, arquivo] : casos) {
-        SCOPED_TRACE(nome);
-        const ResultadoRestauracao r = restaurar(arquivo);
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.mensagem.isEmpty());
-        EXPECT_EQ(intacto(), QStringLiteral("42"));
+    const QString dump = tmp.filePath(QStringLiteral("sistema.backup"));
+    dumpCustom(*origem, dump);
+    QFile d(dump);
+    d.open(QIODevice::ReadOnly);
+    const QByteArray dumpInteiro = d.readAll();
+    // another program's database: a dump that pg_restore lists and restores, without our tables
+    qvrtest::DbParams outro = qvrtest::createDatabase(QStringLiteral("rest_outro_sistema"), false);
+    {
+        QSqlDatabase o = qvrtest::openConnection(QStringLiteral("rest_outro"), &outro);
+        exec(o, QStringLiteral("create table produtos (id integer primary key, nome text)"));
+        exec(o, QStringLiteral("insert into produtos values (1, 'outro')"));
+        o.close();
     }
-}
-
-TEST_F(Restauracao, FalhaNoMeioDeixaOAntigoESemBancoNovo)
-{
-    const QString sql = escrever(QStringLiteral("meio.sql"), "create table nova (y integer);\ninsert into nova values (1);\n"
-                                                             "insert into tabela_que_nao_existe values (2);\n");
-    const ResultadoRestauracao r = restaurar(sql);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não foi alterado"))) << r.mensagem.toStdString();
-    EXPECT_EQ(intacto(), QStringLiteral("42"));
-    QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_alvo_v2"), &alvo);
-    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from pg_database where datname = '%1_restauracao'").arg(alvo.database)),
-              QStringLiteral("0"));
-    d.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("rest_outro"));
+    const QString outroDump = tmp.filePath(QStringLiteral("outro.backup"));
+    dumpCustom(outro, outroDump);
+    const QString marca = tmp.filePath(QStringLiteral("executou"));
+    const QString bomba = tmp.filePath(QStringLiteral("bomba.zip"));
+    zipBomba(bomba, 256LL * 1024 * 1024);
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        QString motivo;  // a piece of the Portuguese reason
+    };
+    const QString naoE = QStringLiteral("não é um backup do sistema");
+    const std::vector<Caso> casos = {
+        {"só um comentário", escrever(QStringLiteral("comentario.sql"), "-- backup\n"), naoE},
+        {"SELECT 1", escrever(QStringLiteral("select.sql"), "SELECT 1;\n"), naoE},
+        {"linha de barra invertida", escrever(QStringLiteral("barra.sql"), QStringLiteral("\\! id > %1\n").arg(marca).toUtf8()), naoE},
+        {"\\connect", escrever(QStringLiteral("connect.sql"), QStringLiteral("\\connect %1\nUPDATE em_uso SET x = 0;\n")
+                                                                 .arg(alvo.database).toUtf8()), naoE},
+        {"dump truncado", escrever(QStringLiteral("truncado.backup"), dumpInteiro.left(dumpInteiro.size() * 2 / 3)),
+         QStringLiteral("não")},
+        {"zip truncado", escrever(QStringLiteral("truncado.zip"), inteiro.left(inteiro.size() / 2)), QStringLiteral("íntegro")},
+        {"zip de outra coisa", escrever(QStringLiteral("outro.zip"), QByteArray("PK\x03\x04 lixo lixo lixo")), QStringLiteral("íntegro")},
+        {"zip bomba", bomba, QStringLiteral("se expandiria")},
+        {"dump de outro sistema", outroDump, QStringLiteral("Tabelas ausentes")},
+        {"binario", escrever(QStringLiteral("bin.dat"), QByteArray("\x01\x02\x00\x03", 4)), naoE},
+        {"vazio", escrever(QStringLiteral("vazio.sql"), QByteArray()), naoE},
+        {"inexistente", tmp.filePath(QStringLiteral("nada.zip")), kMsgSelecioneArquivo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const ResultadoRestauracao r = restaurar(c.arquivo);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.mensagem.contains(c.motivo)) << r.mensagem.toStdString();
+        EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+        // a safety dump made before the refusal is named
+        if (!r.dumpSeguranca.isEmpty()) { EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString(); }
+    }
+    EXPECT_FALSE(QFileInfo::exists(marca));
+    // the bomb was judged from its directory: nothing of it reached the disk
+    EXPECT_EQ(QDir(PastaBackup(dados)).entryList({QStringLiteral("restauracao_*")}, QDir::Files), QStringList{});
 }
 
 TEST_F(Restauracao, OutraConexaoRecusada)
 {
     QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("rest_outra"), &alvo);
     QSqlDatabase minha = qvrtest::openConnection(QStringLiteral("rest_minha"), &alvo);
-    // a connection of this program's own (same machine, same name) is not another station
-    EXPECT_EQ(OutrasConexoes(minha), QStringList{});
-    exec(outra, QStringLiteral("set application_name = 'estacao 2'"));
+    QSqlDatabase trabalho = qvrtest::openConnection(QStringLiteral("rest_trabalho"), &alvo);
+    // this program and its worker carry one name; the other station its own
+    const QString eu = platform::NomeAplicacaoConexao(1, 777);
+    exec(minha, QStringLiteral("set application_name = '%1'").arg(eu));
+    exec(trabalho, QStringLiteral("set application_name = '%1'").arg(eu));
+    EXPECT_EQ(OutrasConexoes(minha).size(), 1);
+    exec(outra, QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(2, 888)));
     const QStringList c = OutrasConexoes(minha);
-    EXPECT_EQ(c.size(), 1);
-    EXPECT_TRUE(c.value(0).contains(QStringLiteral("estacao 2")));
-    EXPECT_TRUE(MensagemOutrasConexoes(c).contains(alvo.user));
+    ASSERT_EQ(c.size(), 1);
+    EXPECT_TRUE(c.value(0).startsWith(QStringLiteral("Estação 2 ("))) << c.value(0).toStdString();
+    EXPECT_TRUE(c.value(0).contains(QStringLiteral("usuário ") + alvo.user)) << c.value(0).toStdString();
+    EXPECT_TRUE(c.value(0).contains(QStringLiteral("desde ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
     minha.close();
-    // the tool meets the same connection at the swap: refused there too, nothing changed
-    const QString sql = escrever(QStringLiteral("ok.sql"), "create table nova (y integer);\n");
-    const ResultadoRestauracao r = restaurar(sql);
+    trabalho.close();
+    // the tool meets the same connection before the swap: refused in Portuguese, naming it, nothing changed
+    const ResultadoRestauracao r = restaurar(backupDoSistema());
     EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Estação 2"))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString();
     outra.close();
-    EXPECT_EQ(intacto(), QStringLiteral("42"));
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
 }
 
-TEST_F(Restauracao, SqlSimplesTrocadoComSeguranca)
+TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
 {
-    const QString sql = escrever(QStringLiteral("ok.sql"), "create table nova (y text);\ninsert into nova values ('ação');\n");
-    const ResultadoRestauracao r = restaurar(sql);
+    const ResultadoRestauracao r = restaurar(backupDoSistema());
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_TRUE(QFileInfo(r.dumpSeguranca).size() > 0);
+    EXPECT_TRUE(apenasDono(r.dumpSeguranca));
     QSqlDatabase d = qvrtest::openConnection(QStringLiteral("rest_alvo_v3"), &alvo);
-    EXPECT_EQ(valor(d, QStringLiteral("select y from nova")), QStringLiteral("ação"));
+    EXPECT_EQ(valor(d, QStringLiteral("select count(*) from bkp_vendas")), QStringLiteral("1000"));
     d.close();
-    // the safety dump holds the database as it was
+    // the safety dump holds the database as it was, and is taken as a backup itself
     const ResultadoRestauracao volta = restaurar(r.dumpSeguranca);
     ASSERT_TRUE(volta.ok) << volta.mensagem.toStdString();
-    EXPECT_EQ(intacto(), QStringLiteral("42"));
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
     GravarResultadoRestauracao(dados, volta);
     const AvisoRestauracao a = TomarResultadoRestauracao(dados);
     EXPECT_TRUE(a.existe && a.ok);
+    EXPECT_TRUE(a.mensagem.contains(volta.dumpSeguranca));
     EXPECT_FALSE(TomarResultadoRestauracao(dados).existe);
 }
 

@@ -137,6 +137,35 @@ TEST(Balancas, ArquivosInteirosOuNenhum)
     EXPECT_EQ(b.size(), 74 + 2);
 }
 
+// A CR LF, a TAB or a NUL typed into a name or a recipe never starts a false record: every file of
+// both scales holds one line per record, each of its layout's width.
+TEST(Balancas, ControlesNaoQuebramRegistros)
+{
+    ProdutoBalanca pao = produto(7, "PAO\r\nFRANCES", "KG", "12.5");
+    pao.receita = QStringLiteral("FARINHA\r\nAGUA\tSAL") + QChar(0) + QStringLiteral("FERMENTO");
+    ProdutoBalanca queijo = produto(8, "QUEIJO\nMINAS", "KG", "30");
+    const std::vector<ProdutoBalanca> ps{pao, queijo};
+    QTemporaryDir tmp;
+    ExportarFilizola(ps, tmp.path(), QDate(2026, 12, 5));
+    ExportarToledo(ps, tmp.path(), QDate(2026, 12, 5), false);
+    struct Caso {
+        const char* arquivo;
+        int linhas;
+    };
+    for (const Caso& c : {Caso{"CADTXT.TXT", 2}, Caso{"REC_ASS.TXT", 1}, Caso{"SETORTXT.TXT", 2}, Caso{"TXITENS.TXT", 2}}) {
+        SCOPED_TRACE(c.arquivo);
+        QFile f(tmp.filePath(QString::fromLatin1(c.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        const QList<QByteArray> linhas = b.split('\n');
+        ASSERT_EQ(linhas.size(), c.linhas + 1);  // the last CR LF ends the file
+        for (int i = 0; i < c.linhas; ++i) {
+            EXPECT_TRUE(linhas[i].endsWith('\r'));
+            for (char ch : linhas[i].chopped(1)) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << linhas[i].toStdString();
+        }
+    }
+}
+
 TEST(Balancas, SoOsAtivosDeBalanca)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("balancas"));

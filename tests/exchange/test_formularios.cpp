@@ -21,6 +21,7 @@
 #include "apoio_exchange.h"
 #include "support/https/https_standin.h"
 #include "support/leitura_zip.h"
+#include "platform/nome_conexao.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QDir>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QFile>
 #include <QLabel>
@@ -164,18 +166,43 @@ TEST_F(Formularios, RestauracaoConfereAntesDeFechar)
     f.caminho_backup->setText(ruim.fileName());
     EXPECT_FALSE(f.incluirClick());
     EXPECT_FALSE(fechou);
+    // a wrong file (a line of SQL) refused before anything else, the data intact
     QFile sql(tmp.filePath(QStringLiteral("ok.sql")));
     sql.open(QIODevice::WriteOnly);
     sql.write("select 1;\n");
     sql.close();
     f.caminho_backup->setText(sql.fileName());
-    // this test program's other connections use the database: refused, naming them
-    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
-    ExecuteSQL(QStringLiteral("set application_name = 'estacao 2'"), outra);
     caixas.clear();
     EXPECT_FALSE(f.incluirClick());
-    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("outras conexões"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("não é um backup do sistema"))) << caixas.last().text.toStdString();
+    EXPECT_FALSE(fechou);
+    // a real dump passes the file check; another station connected stops it there, named
+    const QString dump = tmp.filePath(QStringLiteral("banco.backup"));
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), conexao().senha);
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pg_dump"), QStringList{QStringLiteral("--format"), QStringLiteral("custom"), QStringLiteral("--file"), dump}
+                                               << conexao().Argumentos() << QStringLiteral("--dbname") << conexao().banco);
+        ASSERT_TRUE(p.waitForFinished(120000) && p.exitCode() == 0) << p.readAllStandardError().toStdString();
+    }
+    f.caminho_backup->setText(dump);
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(1, QCoreApplication::applicationPid())),
+               bancoForms());
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("forms_outra"));
+    ExecuteSQL(QStringLiteral("set application_name = '%1'").arg(platform::NomeAplicacaoConexao(2, 4242)), outra);
+    caixas.clear();
+    EXPECT_FALSE(f.incluirClick());
+    const QString aviso = caixas.last().text;
+    EXPECT_TRUE(aviso.contains(QStringLiteral("outras conexões"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("Estação 2"))) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("usuário ") + conexao().usuario)) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("desde ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(QStringLiteral("Estação 1"))) << aviso.toStdString();
     EXPECT_FALSE(pedido.has_value());
+    EXPECT_FALSE(fechou);
     outra.close();
     capturaExchange(&f, "exchange_restauracao");
 }

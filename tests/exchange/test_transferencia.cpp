@@ -105,6 +105,17 @@ TEST_F(Transferencia, ArquivoByteAByte)
     }
 }
 
+// A name holding a line break or a TAB is written on its own line: read back, the same lines.
+TEST_F(Transferencia, ControlesNoNomeNaoQuebramALinha)
+{
+    std::vector<LinhaTransferencia> l = envio();
+    l[0].nome = QStringLiteral("PAO\r\nFRANCES\tGRANDE");
+    const ArquivoRecebido lido = LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("1"), l));
+    ASSERT_EQ(lido.linhas.size(), l.size());
+    EXPECT_EQ(lido.linhas[0].nome, QStringLiteral("PAO  FRANCES GRANDE"));
+    EXPECT_EQ(lido.linhas[0].codigo, l[0].codigo);
+}
+
 TEST_F(Transferencia, EnvioERecebimentoEntreDuasLojas)
 {
     UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());

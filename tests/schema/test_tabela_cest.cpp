@@ -51,6 +51,19 @@ TEST(TabelaCest, LinhasLidasOuArquivoRecusadoComONumeroDaLinha)
     EXPECT_EQ(LerTabelaCest(QByteArray(casos[1].conteudo)).linhas.at(0).descricao, QStringLiteral("Catalisadores \"novos\""));
     // Windows-1252 when the file is not UTF-8
     EXPECT_EQ(LerTabelaCest(QByteArray("0802200;;Term\xF4metros\n")).linhas.at(0).descricao, QStringLiteral("Termômetros"));
+    // UTF-16 with its mark (a spreadsheet's "Unicode text") is read; without it, refused whole in Portuguese
+    const QString linha = QStringLiteral("0802200;;Termômetros\r\n");
+    QByteArray le("\xFF\xFE", 2), be("\xFE\xFF", 2), semMarca;
+    for (QChar c : linha) {
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8), be += char(c.unicode() & 0xFF);
+        semMarca += char(c.unicode() & 0xFF), semMarca += char(c.unicode() >> 8);
+    }
+    EXPECT_EQ(LerTabelaCest(le).linhas.at(0).descricao, QStringLiteral("Termômetros"));
+    EXPECT_EQ(LerTabelaCest(be).linhas.at(0).descricao, QStringLiteral("Termômetros"));
+    const QString recusa = LerTabelaCest(semMarca).erro;
+    EXPECT_TRUE(recusa.endsWith(QStringLiteral("salve a tabela CEST como CSV em UTF-8 ou Windows-1252."))) << recusa.toStdString();
+    EXPECT_FALSE(recusa.contains(QChar(0)));
     // a file far larger than the table is refused unread
     const QByteArray grande(esquema::kTamanhoMaximoCest + 1, 'x');
     EXPECT_TRUE(LerTabelaCest(grande).erro.contains(QStringLiteral("16 MB")));

@@ -1,7 +1,10 @@
 #include "exchange/backup/arquivo_zip.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
 
 #include <zip.h>
 #include <zlib.h>
@@ -27,6 +30,33 @@ zip_t* abrirZip(const QString& arquivo, int modo, const QString& mensagem, QStri
 
 QString naoIntegro(const QString& arquivo) { return QStringLiteral("O arquivo %1 não é um arquivo compactado íntegro").arg(arquivo); }
 }  // namespace
+
+QString MotivoEntradaRecusada(quint64 tamanho, quint64 compactado, const QString& pastaDestino)
+{
+    auto mb = [](quint64 b) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(b) / (1024.0 * 1024.0), 'f', 1); };
+    if (tamanho > kTamanhoMinimoRazao && (compactado == 0 || tamanho / compactado > kRazaoMaximaCompactacao))
+        return QStringLiteral("ele se expandiria de %1 MB para %2 MB, mais do que um backup do sistema se expande.")
+            .arg(mb(compactado), mb(tamanho));
+    const QStorageInfo disco(pastaDestino);
+    if (disco.isValid() && disco.bytesAvailable() >= 0 && tamanho > quint64(disco.bytesAvailable()))
+        return QStringLiteral("ele ocupa %1 MB descompactado e há apenas %2 MB livres em %3.")
+            .arg(mb(tamanho), mb(quint64(disco.bytesAvailable())), pastaDestino);
+    return {};
+}
+
+bool ApenasDono(QFile& arquivo) { return arquivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner); }
+
+bool CriarApenasDono(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && ApenasDono(f);
+}
+
+bool PastaApenasDono(const QString& pasta)
+{
+    return QDir().mkpath(pasta) &&
+           QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const QString& destino, QString* erro)
 {
@@ -59,7 +89,7 @@ bool CompactarArquivo(const QString& origem, const QString& nomeEntrada, const Q
         return false;
     }
     QFile::remove(destino);
-    if (!QFile::rename(tmp, destino)) {
+    if (!QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner) || !QFile::rename(tmp, destino)) {
         if (erro) *erro = QStringLiteral("Não foi possível renomear o arquivo %1.").arg(tmp);
         QFile::remove(tmp);
         return false;
@@ -90,21 +120,32 @@ bool ExtrairEntradaUnica(const QString& arquivo, const QString& destino, QString
     };
     if (zip_get_num_entries(z, 0) != 1)
         return falha(QStringLiteral("O arquivo %1 deveria conter um único backup.").arg(arquivo));
+    // The sizes the directory declares are judged before a byte is written: a small archive that
+    // would fill the disk (a zip bomb) is refused at once, and the extraction never passes them.
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE))
+        return falha(naoIntegro(arquivo));
+    if (const QString m = MotivoEntradaRecusada(st.size, st.comp_size, QFileInfo(destino).absolutePath()); !m.isEmpty())
+        return falha(QStringLiteral("O arquivo %1 foi recusado: %2").arg(arquivo, m));
     zip_file_t* f = zip_fopen_index(z, 0, 0);
     if (!f) return falha(QStringLiteral("O backup de %1 não pôde ser lido: %2").arg(arquivo, erroZip(zip_get_error(z))));
     QFile saida(destino);
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ApenasDono(saida)) {
         zip_fclose(f);
         return falha(QStringLiteral("Não foi possível gravar %1: %2").arg(destino, saida.errorString()));
     }
     char buf[1 << 16];
     zip_int64_t lidos;
     bool ok = true;
-    while ((lidos = zip_fread(f, buf, sizeof buf)) > 0)
-        if (saida.write(buf, lidos) != lidos) {
+    zip_uint64_t total = 0;
+    while ((lidos = zip_fread(f, buf, sizeof buf)) > 0) {
+        total += zip_uint64_t(lidos);
+        if (total > st.size || saida.write(buf, lidos) != lidos) {
             ok = false;
             break;
         }
+    }
     // a negative read is a CRC or data error of the entry
     if (lidos < 0) ok = false;
     zip_fclose(f);
@@ -143,7 +184,7 @@ bool CopiarConferindo(const QString& origem, const QString& destino, QString* er
     QFile in(origem);
     if (!in.open(QIODevice::ReadOnly)) return falha(QStringLiteral("Não foi possível ler %1: %2").arg(origem, in.errorString()));
     QFile out(tmp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ApenasDono(out))
         return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, out.errorString()));
     QByteArray buf;
     while (!(buf = in.read(1 << 20)).isEmpty())

@@ -95,6 +95,11 @@ bool Execucao::dump(const FerramentasPg& f, const QString& pasta, QString* dumpF
     const QString tmp =
         QDir(pasta).filePath(QStringLiteral("BACKUP_QVR.%1.backup.parcial").arg(o_.agora().toString(QStringLiteral("yyyyMMddHHmmsszzz"))));
     QFile::remove(tmp);
+    if (!CriarApenasDono(tmp)) {
+        passo(QStringLiteral("pg_dump"), false, tmp);
+        r_.mensagem = QStringLiteral("Não foi possível efetuar o backup: o arquivo %1 não pôde ser criado.").arg(tmp);
+        return false;
+    }
     QStringList args = o_.conexao.Argumentos();
     args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << QStringLiteral("--file") << tmp
          << QStringLiteral("--dbname") << o_.conexao.banco;
@@ -156,7 +161,7 @@ ResultadoBackup Execucao::Rodar()
 {
     status(QStringLiteral("Efetuando Backup..."));
     const QString pasta = PastaBackup(o_.pastaDados);
-    if (!QDir().mkpath(pasta)) return falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+    if (!PastaApenasDono(pasta)) return falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
     if (!destinos()) return r_;
     log_.setFileName(QDir(pasta).filePath(QStringLiteral("Gerar_Backup.log")));
     log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);

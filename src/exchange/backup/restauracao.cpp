@@ -2,51 +2,36 @@
 
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
+#include "platform/nome_conexao.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 #include <QTextStream>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace exchange {
 
 namespace {
-bool textoLegivel(const QString& arquivo, QString* erro)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *erro = QStringLiteral("O arquivo %1 não pôde ser lido: %2").arg(arquivo, f.errorString());
-        return false;
-    }
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QByteArray buf;
-    bool algum = false;
-    while (!(buf = f.read(1 << 20)).isEmpty()) {
-        if (buf.contains('\0')) {
-            *erro = QStringLiteral("O arquivo %1 não é um backup do banco de dados.").arg(arquivo);
-            return false;
-        }
-        (void)dec.decode(buf);
-        if (dec.hasError()) {
-            *erro = QStringLiteral("O arquivo %1 não é um texto legível (UTF-8).").arg(arquivo);
-            return false;
-        }
-        if (!buf.trimmed().isEmpty()) algum = true;
-    }
-    if (!algum) *erro = QStringLiteral("O arquivo %1 está vazio.").arg(arquivo);
-    return algum;
-}
-
 QByteArray inicio(const QString& arquivo)
 {
     QFile f(arquivo);
     return f.open(QIODevice::ReadOnly) ? f.read(8) : QByteArray();
+}
+
+QString naoEBackup(const QString& arquivo)
+{
+    return QStringLiteral("O arquivo %1 não é um backup do sistema: escolha o arquivo .zip gravado pelo backup do sistema "
+                          "(ou o arquivo .backup que ele contém).")
+        .arg(arquivo);
 }
 }  // namespace
 
@@ -60,7 +45,7 @@ ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const Fer
     const QByteArray cab = inicio(arquivo);
     QString lista = arquivo;
     if (cab.startsWith("PK")) {
-        QDir().mkpath(pastaTrabalho);
+        PastaApenasDono(pastaTrabalho);
         r.dump = QDir(pastaTrabalho).filePath(QStringLiteral("restauracao_%1.backup").arg(QUuid::createUuid().toString(QUuid::Id128)));
         if (!ExtrairEntradaUnica(arquivo, r.dump, &r.erro)) return r;
         r.temporario = true;
@@ -70,13 +55,12 @@ ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const Fer
         r.tipo = TipoBackup::Custom;
         r.dump = arquivo;
     } else {
-        r.tipo = TipoBackup::Sql;
-        r.dump = arquivo;
-        r.ok = textoLegivel(arquivo, &r.erro);
+        // plain SQL would be run by psql, meta-commands and all, against whatever it connects to
+        r.erro = naoEBackup(arquivo);
         return r;
     }
     if (!inicio(lista).startsWith("PGDMP")) {
-        r.erro = QStringLiteral("O arquivo %1 não contém um backup do banco de dados.").arg(arquivo);
+        r.erro = naoEBackup(arquivo);
     } else {
         const ExecucaoFerramenta l = f.Executar(QStringLiteral("pg_restore"), {QStringLiteral("--list"), lista}, QString());
         if (l.Ok()) r.ok = true;
@@ -89,22 +73,28 @@ ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const Fer
     return r;
 }
 
-QStringList OutrasConexoes(QSqlDatabase db)
+QStringList OutrasConexoes(QSqlDatabase db, const QString& banco)
 {
     QSqlQuery q(db);
     QStringList r;
-    // This program's own worker connections come from this machine under its name and end with it;
-    // another program still connected there is met again by the swap, which then changes nothing.
-    if (!q.exec(QStringLiteral("select a.usename, coalesce(host(a.client_addr), 'local'), a.application_name from pg_stat_activity a, "
-                               "(select client_addr, application_name from pg_stat_activity where pid = pg_backend_pid()) eu "
-                               "where a.datname = current_database() and a.pid <> pg_backend_pid() and a.backend_type = 'client backend' "
-                               "and not (a.client_addr is not distinct from eu.client_addr and a.application_name = eu.application_name) "
-                               "order by a.pid")))
-        throw std::runtime_error(q.lastError().text().toStdString());
+    // This program and the workers cloned from its connection carry one name (station and process);
+    // every other session is someone the swap would cut off, or who would stop it.
+    q.prepare(QStringLiteral("select a.usename, coalesce(host(a.client_addr), 'local'), a.application_name, a.backend_start "
+                             "from pg_stat_activity a where a.datname = coalesce(nullif(:b, ''), current_database()) "
+                             "and a.pid <> pg_backend_pid() and a.backend_type = 'client backend' "
+                             "and a.application_name is distinct from current_setting('application_name') "
+                             "order by a.backend_start, a.pid"));
+    q.bindValue(QStringLiteral(":b"), banco);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
     while (q.next()) {
-        QString t = QStringLiteral("%1 em %2").arg(q.value(0).toString(), q.value(1).toString());
-        if (!q.value(2).toString().isEmpty()) t += QStringLiteral(" (%1)").arg(q.value(2).toString());
-        r << t;
+        const QString app = q.value(2).toString();
+        const int estacao = platform::EstacaoDaConexao(app);
+        const QString quem = estacao >= 0 ? QStringLiteral("Estação %1").arg(estacao)
+                             : app.isEmpty() ? QStringLiteral("Conexão")
+                                             : QStringLiteral("Programa \"%1\"").arg(app);
+        r << QStringLiteral("%1 (%2), usuário %3, desde %4")
+                 .arg(quem, q.value(1).toString(), q.value(0).toString(),
+                      q.value(3).toDateTime().toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     }
     return r;
 }
@@ -114,6 +104,41 @@ QString MensagemOutrasConexoes(const QStringList& c)
     return QStringLiteral("O backup não pode ser restaurado enquanto outras conexões usam o banco de dados. Feche o "
                           "sistema nas outras estações e tente novamente:") +
            u'\r' + c.join(u'\r');
+}
+
+QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& exigidas)
+{
+    if (exigidas.isEmpty())
+        return QStringLiteral("As definições das tabelas do sistema não foram encontradas junto do programa de restauração.");
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select c.table_name, c.column_name from information_schema.columns c "
+                               "where c.table_schema = 'public'")))
+        return QStringLiteral("O esquema do banco restaurado não pôde ser lido: ") + q.lastError().text();
+    QHash<QString, QSet<QString>> tem;
+    while (q.next()) tem[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+    QStringList semTabela, semColuna;
+    for (const TabelaExigida& t : exigidas) {
+        const auto it = tem.constFind(t.nome);
+        if (it == tem.constEnd()) {
+            if (t.obrigatoria) semTabela << t.nome;
+            continue;
+        }
+        for (const QString& c : t.colunas) {
+            // "novo|antigo": a column the migration renames is met under either name
+            const QStringList nomes = c.split(u'|');
+            if (std::none_of(nomes.begin(), nomes.end(), [&](const QString& n) { return it->contains(n); }))
+                semColuna << t.nome + u'.' + nomes.first();
+        }
+    }
+    if (semTabela.isEmpty() && semColuna.isEmpty()) return {};
+    auto alguns = [](const QStringList& l) {
+        return l.size() <= 8 ? l.join(QStringLiteral(", "))
+                             : l.mid(0, 8).join(QStringLiteral(", ")) + QStringLiteral(" e mais %1").arg(l.size() - 8);
+    };
+    QString m = QStringLiteral("O backup não é um banco de dados deste sistema que ele possa atualizar.");
+    if (!semTabela.isEmpty()) m += u'\r' + QStringLiteral("Tabelas ausentes: ") + alguns(semTabela);
+    if (!semColuna.isEmpty()) m += u'\r' + QStringLiteral("Colunas ausentes: ") + alguns(semColuna);
+    return m;
 }
 
 int VersaoServidor(QSqlDatabase db)
@@ -158,6 +183,8 @@ private:
         return false;
     }
     bool abrirManutencao(QString* erro);
+    // Why the restored database is not this system's; empty when it is.
+    QString conferirNovo(const QString& novo);
 
     const OpcoesRestauracao& o_;
     FerramentasPg f_;
@@ -180,13 +207,32 @@ bool Restauracao::abrirManutencao(QString* erro)
     return false;
 }
 
+QString Restauracao::conferirNovo(const QString& novo)
+{
+    const QString nome = nomeConexao_ + QStringLiteral("_novo");
+    QString erro;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nome);
+        d.setHostName(o_.conexao.host);
+        d.setPort(o_.conexao.porta);
+        d.setUserName(o_.conexao.usuario);
+        d.setPassword(o_.conexao.senha);
+        d.setDatabaseName(novo);
+        if (!d.open()) erro = QStringLiteral("O banco de dados restaurado não pôde ser aberto: ") + d.lastError().text();
+        else erro = ConferirEsquemaRestaurado(d, o_.esquema);
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return erro;
+}
+
 ResultadoRestauracao Restauracao::Rodar()
 {
     const QString banco = o_.conexao.banco;
     const QString pasta = PastaBackup(o_.pastaDados);
-    QDir().mkpath(pasta);
-    if (!f_.Disponivel() || f_.Programa(QStringLiteral("pg_restore")).isEmpty() || f_.Programa(QStringLiteral("psql")).isEmpty())
-        return falha(kMsgSemFerramentas);
+    if (!PastaApenasDono(pasta)) return falha(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta));
+    if (!f_.Disponivel() || f_.Programa(QStringLiteral("pg_restore")).isEmpty()) return falha(kMsgSemFerramentas);
+    if (o_.esquema.isEmpty()) return falha(ConferirEsquemaRestaurado(QSqlDatabase(), o_.esquema));
     passo(QStringLiteral("Conferindo o arquivo de backup..."));
     ArquivoRestauracao a = VerificarArquivoRestauracao(o_.arquivo, f_, pasta);
     if (!a.ok) return falha(a.erro);
@@ -207,54 +253,67 @@ ResultadoRestauracao Restauracao::Rodar()
     QStringList args = o_.conexao.Argumentos();
     args << QStringLiteral("--format") << QStringLiteral("custom") << QStringLiteral("--blobs") << QStringLiteral("--file")
          << r_.dumpSeguranca << QStringLiteral("--dbname") << banco;
-    const ExecucaoFerramenta seg = f_.Executar(QStringLiteral("pg_dump"), args, o_.conexao.senha);
+    const ExecucaoFerramenta seg = CriarApenasDono(r_.dumpSeguranca)
+                                       ? f_.Executar(QStringLiteral("pg_dump"), args, o_.conexao.senha)
+                                       : ExecucaoFerramenta{false, -1, QStringLiteral("o arquivo %1 não pôde ser criado").arg(r_.dumpSeguranca), {}};
     if (!seg.Ok()) {
         QFile::remove(r_.dumpSeguranca);
         r_.dumpSeguranca.clear();
         return falha(QStringLiteral("O backup de segurança não pôde ser gravado; nada foi alterado.") + u'\r' +
                      QStringLiteral("Erro: ") + seg.erros);
     }
+    const QString guardado = u'\r' + QStringLiteral("O backup de segurança do banco em uso está em %1.").arg(r_.dumpSeguranca);
 
     QString erro;
-    if (!abrirManutencao(&erro)) return falha(QStringLiteral("Não foi possível conectar ao servidor: ") + erro);
+    if (!abrirManutencao(&erro)) return falha(QStringLiteral("Não foi possível conectar ao servidor: ") + erro + guardado);
     const QString novo = banco + QStringLiteral("_restauracao");
     const QString antigo = banco + QStringLiteral("_antigo_") + o_.agora().toString(QStringLiteral("yyyyMMddHHmmss"));
     sql(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(ident(novo)), nullptr);
     passo(QStringLiteral("Criando o banco de dados novo..."));
     if (!sql(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(ident(novo)), &erro))
         return falha(QStringLiteral("O banco de dados novo não pôde ser criado; nada foi alterado.") + u'\r' +
-                     QStringLiteral("Erro: ") + erro);
+                     QStringLiteral("Erro: ") + erro + guardado);
     auto descartarNovo = [&] { sql(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(ident(novo)), nullptr); };
 
     passo(QStringLiteral("Restaurando o backup..."));
-    ExecucaoFerramenta rest;
+    // pg_restore speaks to the new database only: no meta-command, no other connection
     QStringList ra = o_.conexao.Argumentos();
-    if (a.tipo == TipoBackup::Sql)
-        ra << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1") << QStringLiteral("--single-transaction")
-           << QStringLiteral("--quiet") << QStringLiteral("--file") << a.dump << QStringLiteral("--dbname") << novo;
-    else
-        ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--dbname") << novo << a.dump;
-    rest = f_.Executar(a.tipo == TipoBackup::Sql ? QStringLiteral("psql") : QStringLiteral("pg_restore"), ra, o_.conexao.senha,
-                       a.tipo == TipoBackup::Sql ? QProcess::nullDevice() : QString());
+    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--dbname") << novo << a.dump;
+    const ExecucaoFerramenta rest = f_.Executar(QStringLiteral("pg_restore"), ra, o_.conexao.senha);
     if (!rest.Ok()) {
         descartarNovo();
         return falha(QStringLiteral("O backup não pôde ser restaurado; o banco de dados em uso não foi alterado.") + u'\r' +
-                     QStringLiteral("Erro: ") + rest.erros);
+                     QStringLiteral("Erro: ") + rest.erros + guardado);
+    }
+    passo(QStringLiteral("Conferindo as tabelas restauradas..."));
+    if (const QString m = conferirNovo(novo); !m.isEmpty()) {
+        descartarNovo();
+        return falha(m + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
     if (o_.antesDaTroca) o_.antesDaTroca();
 
     passo(QStringLiteral("Trocando o banco de dados..."));
+    QStringList outras;
+    try {
+        outras = OutrasConexoes(manut_, banco);
+    } catch (const std::exception& e) {
+        outras << QString::fromUtf8(e.what());
+    }
+    if (!outras.isEmpty()) {
+        descartarNovo();
+        return falha(MensagemOutrasConexoes(outras) + u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
+    }
     if (!sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(banco), ident(antigo)), &erro)) {
         descartarNovo();
         return falha(QStringLiteral("O banco de dados em uso não pôde ser substituído (há conexões abertas?); ele não foi "
                                     "alterado.") +
-                     u'\r' + QStringLiteral("Erro: ") + erro);
+                     u'\r' + QStringLiteral("Erro: ") + erro + guardado);
     }
     if (!sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(novo), ident(banco)), &erro)) {
         sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(antigo), ident(banco)), nullptr);
         descartarNovo();
         return falha(QStringLiteral("O banco de dados restaurado não pôde tomar o lugar do antigo, que voltou a ser usado.") +
-                     u'\r' + QStringLiteral("Erro: ") + erro);
+                     u'\r' + QStringLiteral("Erro: ") + erro + guardado);
     }
     if (!sql(QStringLiteral("DROP DATABASE %1").arg(ident(antigo)), &erro))
         r_.passos << QStringLiteral("O banco de dados antigo ficou guardado como %1: %2").arg(antigo, erro);

@@ -1,12 +1,15 @@
 #pragma once
-// The database restore. The form checks the chosen file before anything changes (the backup's zip
-// with its one entry, a custom dump, or plain SQL: each read through), refuses while other
-// connections use the database, and hands the work to qvr-backup, which the program starts detached
-// before it closes. That run waits for the program's end, writes a safety dump (its failure stops
-// everything), restores into a new UTF8 database made from template0, and only when the restore
-// went through whole renames the old database aside and the new one into its name, then drops the
-// old. A failure drops the new database; the old one stays as it was. The outcome is written for
-// the restarted program to show.
+// The database restore. It takes only what the backup writes: the backup's zip with its one entry
+// (its declared sizes judged before anything is extracted) holding a custom-format dump, or such a
+// dump itself, each listed by pg_restore --list; never plain SQL. The form checks the chosen file
+// and refuses while other connections use the database, before anything closes, and hands the work
+// to qvr-backup, which the program starts detached before it closes. That run waits for the
+// program's end, writes a safety dump (its failure stops everything), restores with pg_restore into
+// a new UTF8 database made from template0 (that database's name only), checks that the restored
+// schema holds the system's tables in a form the migration can bring up to date, and only then
+// renames the old database aside and the new one into its name, then drops the old. A failure
+// drops the new database; the old one stays as it was. The outcome, naming the safety dump, is
+// written for the restarted program to show.
 
 #include "exchange/backup/ferramentas_pg.h"
 
@@ -24,25 +27,37 @@ namespace exchange {
 inline const QString kMsgArquivoVazio = QStringLiteral("É  necessario informar a Pasta onde deseja Salvar o Backup");
 inline const QString kMsgSelecioneArquivo = QStringLiteral("É  necessario Selecionar um Arquivo");
 
-enum class TipoBackup { Zip, Custom, Sql };
+enum class TipoBackup { Zip, Custom };
 
 struct ArquivoRestauracao {
     bool ok = false;
-    TipoBackup tipo = TipoBackup::Sql;
-    QString dump;      // what pg_restore or psql reads (a zip's entry extracted beside the data folder)
+    TipoBackup tipo = TipoBackup::Custom;
+    QString dump;      // what pg_restore reads (a zip's entry extracted into the backup folder)
     bool temporario = false;  // `dump` was extracted and goes when the run ends
     QString erro;
 };
-// Checks the file: a zip must hold exactly one whole entry that pg_restore can list; a custom dump
-// must list; plain SQL must be readable text (UTF-8 without NUL bytes). pastaTrabalho: where a
-// zip's entry is extracted.
+// Checks the file: a zip must hold exactly one whole entry, of sizes that are not a zip bomb's,
+// that is a custom dump pg_restore can list; a custom dump must list; anything else is refused.
+// pastaTrabalho: where a zip's entry is extracted.
 ArquivoRestauracao VerificarArquivoRestauracao(const QString& arquivo, const FerramentasPg& ferramentas,
                                                const QString& pastaTrabalho);
 
-// The other sessions on this connection's database ("usuário em máquina (programa)"): this one and the
-// ones of the same machine and program name (this program's own workers) left out.
-QStringList OutrasConexoes(QSqlDatabase db);
+// The other sessions on the database ("Estação 2 (192.168.0.12), usuário loja, desde 29/12/2026
+// 18:03"): the ones that carry this connection's name (this program and its workers) left out.
+// banco: the database looked at (empty: this connection's own).
+QStringList OutrasConexoes(QSqlDatabase db, const QString& banco = QString());
 QString MensagemOutrasConexoes(const QStringList& conexoes);
+
+// What the migration needs of a table to bring it up to date: it only adds some columns, so every
+// other column must be there already; a required table (one the migration never creates) must exist.
+struct TabelaExigida {
+    QString nome;          // as the database holds it (lower case)
+    bool obrigatoria = false;
+    QStringList colunas;   // lower case; "novo|antigo" where either name will do
+};
+// Why the database cannot be this system's (missing tables or columns, named); empty when it can.
+// Empty `exigidas` is a fault of the installation and says so.
+QString ConferirEsquemaRestaurado(QSqlDatabase db, const QList<TabelaExigida>& exigidas);
 
 struct OpcoesRestauracao {
     ConexaoPg conexao;        // the database replaced, and the account that restores it
@@ -50,6 +65,7 @@ struct OpcoesRestauracao {
     QString caminhoPostgres;
     int versaoServidor = 0;
     QString pastaDados;       // the safety dump goes to its "BACKUP"; the outcome is written there
+    QList<TabelaExigida> esquema;  // the system's tables as the definitions give them (qvr-backup reads them)
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
     std::function<void(const QString&)> progresso;
     // Called after the new database was restored, before the swap (tests stop the swap here).

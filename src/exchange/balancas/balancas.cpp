@@ -1,4 +1,5 @@
 #include "exchange/balancas/balancas.h"
+#include "platform/campo_fixo.h"
 
 #include "exchange/sintegra/layout.h"
 #include "platform/cp1252.h"
@@ -111,7 +112,7 @@ void gravar(const QString& pasta, const std::vector<ArquivoPronto>& arquivos, co
         QByteArray bytes;
         int feitos = 0;
         for (const QString& l : a.linhas) {
-            bytes += Cp1252::encode(l);
+            bytes += Cp1252::encode(platform::SemCaracteresDeControle(l));
             bytes += "\r\n";
             if (progresso) progresso(a.nome, ++feitos, int(a.linhas.size()));
         }

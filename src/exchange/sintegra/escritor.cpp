@@ -2,6 +2,7 @@
 // Windows-1252, the trailer 90 counting them.
 
 #include "exchange/sintegra/layout.h"
+#include "platform/campo_fixo.h"
 #include "exchange/sintegra/registros.h"
 
 #include "platform/cp1252.h"
@@ -661,7 +662,7 @@ public:
         if (conferir && l.size() != 126)
             throw Exception(QStringLiteral("Registro inválido!\rDeve conter 126 posições. \rRegistro: ") + l +
                             QStringLiteral("\rpossui ") + QString::number(l.size()) + QStringLiteral(" posições."));
-        bytes_ += Cp1252::encode(l);
+        bytes_ += Cp1252::encode(platform::SemCaracteresDeControle(l));
         bytes_ += "\r\n";
     }
     template <class R, size_t N, class Lista>

@@ -1,4 +1,5 @@
 #include "exchange/transferencia/transferencia.h"
+#include "platform/campo_fixo.h"
 
 #include "platform/cp1252.h"
 #include "products/estoque.h"
@@ -59,8 +60,9 @@ QByteArray ArquivoTransferencia(const QString& cnpj, const std::vector<LinhaTran
     for (const LinhaTransferencia& l : linhas) {
         t += QStringLiteral("%1|%2|%3|%4|%5|")
                  .arg(l.codigo)
-                 .arg(l.nome, NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo), NumeroTransferencia(l.precoVista));
-        if (!l.gtin.trimmed().isEmpty()) t += l.gtin.trimmed() + QLatin1Char('|');
+                 .arg(platform::SemCaracteresDeControle(l.nome), NumeroTransferencia(l.qtd), NumeroTransferencia(l.custo),
+                      NumeroTransferencia(l.precoVista));
+        if (!l.gtin.trimmed().isEmpty()) t += platform::SemCaracteresDeControle(l.gtin.trimmed()) + QLatin1Char('|');
         t += QStringLiteral("\r\n");
     }
     return Cp1252::encode(t);

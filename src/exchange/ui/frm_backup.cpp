@@ -201,7 +201,7 @@ TFrmRestauraBkp::TFrmRestauraBkp(QSqlDatabase db, OpcoesRestauracao base, QWidge
     l->addWidget(incluir, 2, 0, 1, 2);
     connect(procurar, &QPushButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o Arquivo de Backup"), base_.pastaDados,
-                                                       QStringLiteral("Backups (*.zip *.backup *.sql *.txt);;Todos (*)"));
+                                                       QStringLiteral("Backups do sistema (*.zip *.backup);;Todos (*)"));
         if (!f.isEmpty()) caminho_backup->setText(f);
     });
     connect(incluir, &QPushButton::clicked, this, [this] { incluirClick(); });

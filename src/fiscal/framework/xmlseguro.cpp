@@ -14,6 +14,18 @@
 
 namespace {
 
+// The parse under way on this thread: libxml2's errors land here, never on the terminal (a text
+// node past the reader's 10 MB would otherwise print its English message and a line of the document).
+thread_local TXmlSeguro *emLeitura = nullptr;
+
+void guardarErro(void *, xmlErrorPtr e)
+{
+    if (emLeitura && e && e->message && std::strstr(e->message, "huge text node") && emLeitura->limite.isEmpty())
+        emLeitura->limite = QStringLiteral("o documento tem um texto com mais de 10 MB, além do que um documento fiscal tem");
+}
+
+void semSaida(void *, const char *, ...) {}
+
 void recusarDoctype(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *)
 {
     auto *ctxt = static_cast<xmlParserCtxtPtr>(ctx);
@@ -219,6 +231,9 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
     ctxt->_private = &r;
     ctxt->sax->internalSubset = recusarDoctype;
     ctxt->sax->externalSubset = recusarDoctype;
+    ctxt->sax->serror = guardarErro;
+    ctxt->vctxt.error = semSaida;
+    ctxt->vctxt.warning = semSaida;
     // options that would substitute entities, load a DTD or include files are never taken
     const int inseguras = XML_PARSE_NOENT | XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR | XML_PARSE_DTDVALID | XML_PARSE_XINCLUDE;
     const int opcoes = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES |
@@ -226,7 +241,10 @@ TXmlSeguro LerXmlSeguro(const char *dados, int tamanho, const char *codificacao,
     if (codificacao && std::strcmp(codificacao, "UTF-8") == 0 && XmlUtf8SemConversao(dados, tamanho))
         codificacao = nullptr;
     LeituraMemoria memoria{dados, size_t(std::max(tamanho, 0))};
+    TXmlSeguro *anterior = emLeitura;
+    emLeitura = &r;
     xmlDocPtr doc = xmlCtxtReadIO(ctxt, lerPedaco, fecharPedacos, &memoria, nullptr, codificacao, opcoes);
+    emLeitura = anterior;
     r.bemFormado = ctxt->wellFormed != 0;
     if (comContexto)
         comContexto(ctxt);

@@ -18,7 +18,8 @@ struct TXmlSeguro {
     bool contexto = true;    // false when libxml2 gave no parser context (nothing was parsed)
     bool doctype = false;    // a DOCTYPE was found and refused
     bool bemFormado = false;
-    QString limite;          // not empty when the document passed a bound below (nothing was parsed)
+    QString limite;          // not empty when the document passed a bound below (nothing was parsed), or a
+                             // text node past the parser's own bound (the parse stopped there)
 };
 
 // Bounds of the pre-parse pass: far above any fiscal document (a few attributes, about 20 levels).

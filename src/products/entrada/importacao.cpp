@@ -13,12 +13,19 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 
 #include <map>
@@ -40,6 +47,7 @@ ENotaJaImportada::ENotaJaImportada(int n, bool l)
       lancada(l)
 {
 }
+const QString kGruposMantidos = QStringLiteral("Grupos não escriturados mantidos no XML da nota: %1.");
 const QString kNotaCancelada = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
 const QString kSituacaoNaoConsultada = QStringLiteral(
     "A situação da nota %1 na SEFAZ não foi consultada: esta estação não tem certificado digital. Confira na SEFAZ "
@@ -422,17 +430,113 @@ QString TextoCst(const QString& codigo, const QStringList& lista)
     return lista.contains(c) ? QStringLiteral("0") + c : QString();
 }
 
+QString PastaSchemasRecebimento(const QString& configurada)
+{
+    // "nfe-PL_009_V4", "nfe-PL_010_V1.30": the package number orders the sets
+    static const QRegularExpression re(QStringLiteral("^nfe-PL_(\\d+)_"));
+    QDir pasta(configurada);
+    const QRegularExpressionMatch propria = re.match(pasta.dirName());
+    if (!propria.hasMatch() || !pasta.cdUp()) return configurada;
+    QString melhor = configurada;
+    int numero = propria.captured(1).toInt();
+    for (const QFileInfo& d : pasta.entryInfoList({QStringLiteral("nfe-PL_*")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QRegularExpressionMatch m = re.match(d.fileName());
+        if (m.hasMatch() && m.captured(1).toInt() > numero && QFileInfo::exists(QDir(d.filePath()).filePath(QStringLiteral("nfe_v4.00.xsd")))) {
+            numero = m.captured(1).toInt();
+            melhor = d.filePath() + u'/';
+        }
+    }
+    return melhor;
+}
+
+namespace {
+
+// The groups of a received note that no entry books (the tax reform's IBS, CBS and IS, the
+// government purchase, the advance payment, ...): kept in the stored XML as they came.
+const QStringList kGruposNaoEscriturados = {
+    QStringLiteral("gCompraGov"),  QStringLiteral("gPagAntecipado"), QStringLiteral("DFeReferenciado"),
+    QStringLiteral("IS"),          QStringLiteral("IBSCBS"),         QStringLiteral("vItem"),
+    QStringLiteral("ISTot"),       QStringLiteral("IBSCBSTot"),      QStringLiteral("vNFTot"),
+    QStringLiteral("agropecuario"), QStringLiteral("infPAA"),       QStringLiteral("tpNFDebito"),
+    QStringLiteral("tpNFCredito"), QStringLiteral("cMunFGIBS"),      QStringLiteral("dPrevEntrega"),
+    QStringLiteral("indBemMovelUsado"), QStringLiteral("indDoacao"),
+};
+
+// The unbooked groups the element holds, in document order, and the element without them (a
+// copy for the schema check only: the stored XML keeps every byte).
+struct GruposRecebidos {
+    QStringList presentes;
+    QByteArray semEles;
+};
+GruposRecebidos gruposNaoEscriturados(const QByteArray& el)
+{
+    GruposRecebidos g;
+    QXmlStreamReader r(el);
+    QXmlStreamWriter w(&g.semEles);
+    int pulando = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && (pulando > 0 || kGruposNaoEscriturados.contains(r.name().toString()))) {
+            if (pulando++ == 0 && !g.presentes.contains(r.name().toString())) g.presentes << r.name().toString();
+            continue;
+        }
+        if (r.isEndElement() && pulando > 0) {
+            --pulando;
+            continue;
+        }
+        if (pulando == 0 && !r.isStartDocument() && !r.isEndDocument()) w.writeCurrentToken(r);
+    }
+    if (r.hasError()) g.semEles.clear();
+    return g;
+}
+
+// A received note is judged by the newest NF-e set the program ships, not by the one it writes with:
+// a supplier on a later layout is no typed entry. A note that still fails only because of groups no
+// entry books is read, those groups named. Empty when valid.
+QString validarRecebida(RIDOzNFe& componente, NotaFiscal& n, QStringList* mantidos)
+{
+    const QByteArray el = ExtrairElementoNFe(n.XMLOriginal().isEmpty() ? n.XMLAssinado() : n.XMLOriginal());
+    if (el.isEmpty()) return QStringLiteral("NFe não encontrada no XML");
+    const QString xsd = PastaSchemasRecebimento(componente.Configuracoes().Arquivos().PathSchemas()) +
+                        QStringLiteral("nfe_v%1.xsd").arg(n.NFe().infNFe.Versao(), 0, 'f', 2);
+    const GruposRecebidos g = gruposNaoEscriturados(el);
+    QString erro;
+    if (componente.SSL().Validar(AnsiString(el), xsd, erro)) {
+        *mantidos = g.presentes;
+        return {};
+    }
+    QString semEles;
+    if (!g.presentes.isEmpty() && !g.semEles.isEmpty() && componente.SSL().Validar(AnsiString(g.semEles), xsd, semEles)) {
+        *mantidos = g.presentes;
+        return {};
+    }
+    return QStringLiteral("Falha na validação dos dados da nota: %1\r\n%2").arg(n.NFe().Ide.nNF).arg(erro);
+}
+
+// Signer, certificate and protocol of a note the schema accepted.
+Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n);
+
+}  // namespace
+
 Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjEmpresa)
 {
     const TNFe& f = n.NFe();
     const QString dest = digitosImp(f.Dest.CNPJCPF);
     if (!f.Dest.idEstrangeiro.trimmed().isEmpty() || dest.size() != 14 || dest != digitosImp(cnpjEmpresa))
         return {Veredito::Recusada, kOutraEmpresa};
-    try {
-        n.Validar();
-    } catch (const Exception& e) {
-        return {Veredito::Recusada, e.Message()};
-    }
+    QStringList mantidos;
+    if (const QString erro = validarRecebida(componente, n, &mantidos); !erro.isEmpty()) return {Veredito::Recusada, erro};
+    Veredito v = verificarAutenticidade(componente, n);
+    v.gruposMantidos = mantidos;
+    v.chave = n.NumID();
+    return v;
+}
+
+namespace {
+Veredito verificarAutenticidade(RIDOzNFe& componente, NotaFiscal& n)
+{
+    (void)componente;
+    const TNFe& f = n.NFe();
     const QString chave = n.NumID();
     const QString emitente = digitosImp(f.Emit.CNPJCPF);
     Veredito v;
@@ -458,9 +562,11 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
             return {Veredito::Recusada,
                     QStringLiteral("O certificado de %1 (%2) que assinou a nota %3 não era válido na emissão (%4).")
                         .arg(s.RazaoSocial, assinante, chave, dataHora(f.Ide.dEmi))};
-        if (!a.confiavel())
+        if (!a.confiavel()) {
             v = {Veredito::PrecisaLiberacao, QStringLiteral("Assinatura não confiável da nota %1 (emitente %2): %3.")
                                                  .arg(chave, f.Emit.xNome, a.cadeia.texto())};
+            v.consultarNaSefaz = true;
+        }
     } else {
         v = {Veredito::PrecisaLiberacao,
              QStringLiteral("Assinatura da nota %1 não confere (emitente %2).").arg(chave, f.Emit.xNome)};
@@ -482,6 +588,7 @@ Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& n, const QString& cnpjE
                     .arg(p.xMotivo)};
     return v;
 }
+}  // namespace
 
 QStringList Divergencias(QSqlDatabase db, const TNFe& f, int numero)
 {
@@ -712,6 +819,23 @@ Item NotaSobreDigitado(const Item& digitado, const Item& nota)
     return r;
 }
 
+namespace {
+
+struct Consultada {
+    QString chave, emitente, digest;
+};
+Consultada consultada(NotaFiscal& n) { return {n.NumID(), n.NFe().Emit.xNome, n.NFe().signature.DigestValue.trimmed()}; }
+
+// The authority's word on the key against the document; its service's faults reach the caller.
+nfearquivo::RespostaSefaz consultarNaSefaz(RIDOzNFe& componente, const Consultada& q)
+{
+    componente.Consultar(q.chave);
+    TNFeConsulta& c = componente.WebServices().Consulta();
+    return nfearquivo::AvaliarConsultaSefaz(q.chave, q.emitente, q.digest, c.cStat, c.XMotivo, c.Retorno().protNFe().digVal.trimmed());
+}
+
+}  // namespace
+
 std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& componente, const QString& arquivo,
                                                  const OpcoesImportacao& o)
 {
@@ -748,10 +872,55 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         throw EEntrada(kArquivoInvalido + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()));
     }
     // Every document is checked before the first is written.
-    std::vector<QString> liberacoes;
+    std::vector<Veredito> vereditos;
     for (int i = 0; i < notas.Count(); ++i) {
-        const Veredito v = VerificarNota(componente, notas[i], o.cnpjEmpresa);
-        if (v.tipo == Veredito::Recusada) throw EEntrada(v.motivo);
+        vereditos.push_back(VerificarNota(componente, notas[i], o.cnpjEmpresa));
+        if (vereditos.back().tipo == Veredito::Recusada) throw EEntrada(vereditos.back().motivo);
+    }
+    // The consultation empties the component's list: the keys first, the file read again after.
+    const int lidas = notas.Count();
+    const auto recarregar = [&] {
+        notas.Clear();
+        carregar();
+        if (notas.Count() != lidas) throw EEntrada(kArquivoInvalido);
+    };
+    // A signer's chain this machine cannot check is put to the authority, with the station's
+    // certificate: its digest and status decide, and the manager's release stands only when it could
+    // not be asked (the reason goes with the release).
+    QSet<QString> consultadas;
+    std::vector<Consultada> aConfirmar;
+    for (int i = 0; i < notas.Count(); ++i)
+        if (vereditos[size_t(i)].consultarNaSefaz) aConfirmar.push_back(consultada(notas[i]));
+    const bool comCertificado = ComCertificado(componente);
+    bool consultou = false;  // even a failed query empties the list
+    for (const Consultada& q : aConfirmar) {
+        auto v = std::find_if(vereditos.begin(), vereditos.end(), [&](const Veredito& x) { return x.chave == q.chave; });
+        nfearquivo::RespostaSefaz r;
+        if (!comCertificado) {
+            r.motivo = QStringLiteral("a estação não tem certificado digital para consultá-la");
+        } else {
+            consultou = true;
+            try {
+                r = consultarNaSefaz(componente, q);
+                consultadas.insert(q.chave);
+            } catch (const Exception& e) {
+                r.motivo = e.Message();
+            } catch (const std::exception& e) {
+                r.motivo = QString::fromLocal8Bit(e.what());
+            }
+        }
+        if (!r.recusa.isEmpty()) throw EEntrada(r.recusa);
+        if (r.confirmada) {
+            v->confirmada = QStringLiteral("Nota %1 confirmada na SEFAZ (digVal e situação): %2").arg(q.chave, v->motivo);
+            v->tipo = Veredito::Aceita;
+        } else {
+            v->motivo += QStringLiteral(" A SEFAZ não pôde ser consultada: %1.").arg(r.motivo);
+        }
+    }
+    if (consultou) recarregar();
+    std::vector<QString> liberacoes, mantidos, confirmadas;
+    for (int i = 0; i < notas.Count(); ++i) {
+        const Veredito& v = vereditos[size_t(i)];
         if (v.tipo == Veredito::PrecisaLiberacao) {
             // the release stands only for a manager, whoever the window let through
             std::optional<platform::SessaoUsuario> gerente = o.gerente;
@@ -762,39 +931,19 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         // a note taken without its signature verified says so in the entry
         liberacoes.push_back(v.tipo == Veredito::PrecisaLiberacao
                                  ? QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO: ") + v.motivo
-                                 : QString());
+                                 : v.confirmada);
+        confirmadas.push_back(v.confirmada);
+        mantidos.push_back(v.gruposMantidos.isEmpty() ? QString() : kGruposMantidos.arg(v.gruposMantidos.join(QStringLiteral(", "))));
+        if (!mantidos.back().isEmpty())
+            liberacoes.back() += (liberacoes.back().isEmpty() ? QString() : QStringLiteral(" ")) + mantidos.back();
     }
     if (o.consultarChave) {
-        // The consultation empties the component's list: the keys first, the file read again after.
-        struct Consultada {
-            QString chave, emitente, digest;
-        };
         std::vector<Consultada> chaves;
         for (int i = 0; i < notas.Count(); ++i)
-            chaves.push_back({notas[i].NumID(), notas[i].NFe().Emit.xNome, notas[i].NFe().signature.DigestValue.trimmed()});
-        for (const auto& [chave, emitente, digest] : chaves) {
-            componente.Consultar(chave);
-            TNFeConsulta& c = componente.WebServices().Consulta();
-            const int st = c.cStat;
-            if (st == 217)
-                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
-                                   .arg(chave, emitente)
-                                   .arg(st)
-                                   .arg(c.XMotivo));
-            // the authority's digest of what it authorised against the document's own
-            const QString digValSefaz = c.Retorno().protNFe().digVal.trimmed();
-            if ((st == 100 || st == 150) && !digValSefaz.isEmpty() && !digest.isEmpty() && digValSefaz != digest)
-                throw EEntrada(QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da "
-                                              "consulta (%3) difere do DigestValue do documento (%4).")
-                                   .arg(chave, emitente, digValSefaz, digest));
-            if (st == 101 || st == 151 || st == 155)
-                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(c.XMotivo));
-            if (st == 110 || st == 301 || st == 302 || st == 303)
-                throw EEntrada(kNotaCancelada.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(c.XMotivo));
-        }
-        notas.Clear();
-        carregar();
-        if (notas.Count() != static_cast<int>(chaves.size())) throw EEntrada(kArquivoInvalido);
+            if (!consultadas.contains(notas[i].NumID())) chaves.push_back(consultada(notas[i]));
+        for (const Consultada& q : chaves)
+            if (const nfearquivo::RespostaSefaz r = consultarNaSefaz(componente, q); !r.recusa.isEmpty()) throw EEntrada(r.recusa);
+        if (!chaves.empty()) recarregar();
     }
     if (o.confrontar && o.entradaDigitada > 0) {
         // The note against the entry typed from its paper invoice, before anything is written.
@@ -811,6 +960,8 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
         feitos.push_back(importarNota(db, notas[i], notas.Count() == 1 ? texto : QString::fromUtf8(notas[i].XMLOriginal()),
                                       liberacoes[i], o));
         if (!o.consultarChave) feitos.back().aviso = kSituacaoNaoConsultada.arg(feitos.back().chave);
+        for (const QString& a : {confirmadas[size_t(i)], mantidos[size_t(i)]})
+            if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }
     return feitos;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The supplier's NF-e XML turned into goods receipts. Every document of the file is read by the NF-e
 // component and checked before anything is written: issued to this company, valid against the
-// schema, signed by the issuer with a certificate valid when it was issued, carrying the authority's
-// authorisation of its own key. A signature that does not verify or a missing authorisation needs the
+// newest schema set shipped (groups no entry books kept as they came), signed by the issuer with a certificate valid when it was issued, carrying the authority's
+// authorisation of its own key. A signer whose chain cannot be checked here is put to the authority
+// (the key's protocol query with the station's certificate): the same digVal and status confirm it,
+// another digest or an unknown key refuse it whatever the release. A signature that does not verify,
+// a missing authorisation or an authority that cannot be asked (its reason named) needs the
 // manager's release, whose reason goes into the internal note. Each document is imported in one
 // transaction; its access key is unique among the entries, so a note is never entered twice.
 
@@ -43,8 +46,19 @@ public:
 struct Veredito {
     enum Tipo { Aceita, PrecisaLiberacao, Recusada } tipo = Aceita;
     QString motivo;  // the refusal, or what the release is asked for
+    QStringList gruposMantidos;  // groups no entry books (IBSCBS, IS, ...), kept in the stored XML
+    // The signature verifies but its chain cannot be checked here: the import asks the authority
+    // (digVal and status) before any release counts.
+    bool consultarNaSefaz = false;
+    QString chave;
+    QString confirmada;  // what the authority confirmed (set by the import)
 };
+// The schema check is against the newest NF-e set shipped (PastaSchemasRecebimento); a note that
+// fails it only on groups no entry books is read, those groups named in gruposMantidos.
 Veredito VerificarNota(RIDOzNFe& componente, NotaFiscal& nota, const QString& cnpjEmpresa);
+// The newest "nfe-PL_*" set beside the configured one (with its trailing '/'); the configured one
+// when none is newer or its name is not a package's.
+QString PastaSchemasRecebimento(const QString& configurada);
 
 struct OpcoesImportacao {
     QString cnpjEmpresa;             // the company's CNPJ (the notes' recipient)
@@ -76,6 +90,7 @@ struct OpcoesImportacao {
 // Whether the component has a certificate to consult the authority with.
 bool ComCertificado(RIDOzNFe& componente);
 extern const QString kNotaCancelada;  // the authority says the note was cancelled or denied
+extern const QString kGruposMantidos;  // "Grupos não escriturados mantidos no XML da nota: %1."
 extern const QString kSituacaoNaoConsultada;  // imported without consulting the authority (no certificate)
 
 // The station's options: the company's CNPJ (parametros_nota), the automatic registration and the

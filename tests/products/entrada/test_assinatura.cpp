@@ -1,6 +1,7 @@
 // The import's checks of signer and authorisation on notes signed here, at test time, with
 // certificates made by openssl (self-signed, subject "RAZAO SOCIAL:CNPJ").
 #include "fiscal/framework/ssl/confianca.h"
+#include "../../fiscal/nfe/component/componente_fixture.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
 #include "support/certificados.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -345,4 +347,263 @@ TEST_F(AssinaturaEntrada, UmVereditoPorArquivoNaEntradaNoResumoENoDanfe)
             EXPECT_TRUE(p.exitCode() == 1 && erro.contains(QString::fromUtf8(c.danfe))) << erro.toStdString();
     }
     confianca::DefinirPastaPadrao({});
+}
+
+// A note of the tax-reform layout (tests/products/entrada/fixtures/nfe-reforma, provenance in its
+// README). As published its signature and totals are an example's: it reads and passes the schema
+// check, and is refused as not authentic. Edited keeping its layout (totals made to add up, issued
+// now, signed by a test certificate of its issuer, the protocol's digVal that signature's digest),
+// it is imported with the reform's groups named as kept and its XML stored byte for byte.
+TEST_F(AssinaturaEntrada, NotaDaReformaLidaEImportada)
+{
+    const QString amostra =
+        qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/tests/products/entrada/fixtures/nfe-reforma/nfe_reforma_tributaria.xml");
+    const QString empresa = QStringLiteral("00127912000129");
+    const QString publicada = importar(amostra, true, true, empresa);
+    EXPECT_TRUE(publicada.contains(QStringLiteral("não é autêntica como recebida"))) << publicada.toStdString();
+    EXPECT_FALSE(publicada.contains(QStringLiteral("Falha na validação"))) << publicada.toStdString();
+
+    QFile f(amostra);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray x = f.readAll();
+    const qsizetype ini = x.indexOf("<ICMSTot>"), fim = x.indexOf("</ICMSTot>");
+    QByteArray tot = x.mid(ini, fim - ini);
+    for (const auto& [de, para] : std::vector<std::pair<const char*, const char*>>{
+             {"<vProd>158106.35<", "<vProd>14.88<"}, {"<vDesc>45.80<", "<vDesc>1.40<"}, {"<vFrete>30.00<", "<vFrete>0.00<"},
+             {"<vSeg>20.00<", "<vSeg>0.00<"}, {"<vOutro>50.00<", "<vOutro>0.00<"}, {"<vST>6640.46<", "<vST>2384.28<"},
+             {"<vNF>164746.81<", "<vNF>2397.76<"}})
+        tot.replace(de, para);
+    x.replace(ini, fim - ini, tot);
+    const QByteArray agora = QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODate).left(19).toLatin1() + "-00:00";
+    x.replace("2025-07-01T10:00:01-00:00", agora).replace("2025-07-01T10:00:02-00:00", agora);
+    const qsizetype ass = x.indexOf("<ns1:Signature"), fimAss = x.indexOf("</ns1:Signature>") + 16;
+    x.remove(ass, fimAss - ass);
+    const qsizetype nfe = x.indexOf("<NFe>"), fimNfe = x.indexOf("</NFe>") + 6;
+    const QByteArray semAssinatura = x.mid(nfe, fimNfe - nfe).replace("<NFe>", "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    const QString pfx = certificadoAss(dir, QStringLiteral("contribuinte a"), QStringLiteral("00127786000102"));
+    confiarAss(dir, {dir.filePath(QStringLiteral("contribuinte a.pem"))});
+    RIDOzNFe assinador;
+    configurarAss(assinador, pfx);
+    const QByteArray assinada =
+        semDeclaracao(assinador.SSL().Assinar(AnsiString(semAssinatura), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes());
+    x.replace(nfe, fimNfe - nfe, assinada);
+    x.replace("<digVal>7LucBm7aw0ntPgHh5Q79LeW6560=</digVal>", "<digVal>" + conteudoAss(assinada, "DigestValue") + "</digVal>");
+    const QString arquivo = dir.filePath(QStringLiteral("reforma.xml"));
+    QFile e(arquivo);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+    e.write(x);
+    e.close();
+
+    ASSERT_EQ(importar(arquivo, false, true, empresa), QString());
+    const auto linha = funcoes::ValorSQL(QStringLiteral("SELECT documento || '|' || chave_nfe || '|' || observacoes_interna FROM entrad1"),
+                                         {}, bancoAss())
+                           .toString();
+    EXPECT_EQ(linha, QStringLiteral("664350|15231207933914000154550010006643501427015088|"
+                                    "GRUPOS NÃO ESCRITURADOS MANTIDOS NO XML DA NOTA: GCOMPRAGOV, IS, IBSCBS, ISTOT, IBSCBSTOT, VNFTOT."))
+        << linha.toStdString();
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT arquivo_xml FROM entrad1"), {}, bancoAss()).toString().toUtf8(), x);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad2"), {}, bancoAss()).toInt(), 1);
+    EXPECT_EQ(PastaSchemasRecebimento(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4/")),
+              qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_010_V1.30/"));
+
+    // where the newest set shipped does not know the groups either (an installation with PL_009
+    // only), the note fails on them alone: still read, the groups named
+    const QString so009 = dir.filePath(QStringLiteral("schemas/nfe-PL_009_V4"));
+    QDir().mkpath(so009);
+    const QDir origem(qEnvironmentVariable("QVR_SOURCE_DIR") + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
+    for (const QString& n : origem.entryList(QDir::Files)) QFile::copy(origem.filePath(n), QDir(so009).filePath(n));
+    EXPECT_EQ(PastaSchemasRecebimento(so009 + u'/'), so009 + u'/');
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1"), bancoAss());
+    const auto importar009 = [&](const QString& a) {
+        RIDOzNFe c;
+        configurarAss(c, QString());
+        c.Configuracoes().Arquivos().SetPathSchemas(so009);
+        OpcoesImportacao o;
+        o.cnpjEmpresa = empresa;
+        o.automatico = true;
+        return ImportarArquivo(bancoAss(), c, a, o);
+    };
+    const std::vector<ResultadoImportacao> r = importar009(arquivo);
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_TRUE(r[0].aviso.contains(QStringLiteral("mantidos no XML da nota: gCompraGov, IS, IBSCBS, ISTot, IBSCBSTot, vNFTot.")))
+        << r[0].aviso.toStdString();
+    // a fault outside those groups is still a refusal
+    QByteArray quebrada = x;
+    quebrada.replace("<procEmi>0</procEmi>", "<procEmi>0</procEmi><naoPrevisto>1</naoPrevisto>");
+    QFile q(dir.filePath(QStringLiteral("quebrada.xml")));
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly));
+    q.write(quebrada);
+    q.close();
+    try {
+        importar009(q.fileName());
+        ADD_FAILURE() << "importada";
+    } catch (const Exception& ex) {
+        EXPECT_TRUE(ex.Message().contains(QStringLiteral("Falha na validação dos dados da nota: 664350"))) << ex.Message().toStdString();
+    }
+}
+
+// A signer's chain this machine cannot check (the trust folder has the root but not the issuing AC)
+// is put to the loopback authority, which answers the protocol query with the genuine note's digVal:
+// the genuine note is confirmed there and imported without a release; a forged one (item 1 at ten
+// times the quantity and a tenth of the unit cost, every sum kept, re-signed by a self-made
+// look-alike, its digVal the new digest) and a key the authority does not know are refused, release
+// or not; only an authority that cannot be reached lets the manager's release stand, its reason kept.
+class ConfirmacaoNaSefaz : public comptest::Componente {
+protected:
+    static void SetUpTestSuite() { qvrtest::openConnection(QStringLiteral("confirmacao")); }
+    static QSqlDatabase banco() { return QSqlDatabase::database(QStringLiteral("confirmacao")); }
+    void SetUp() override
+    {
+        Componente::SetUp();
+        configurar(*nfe, moNFe);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1; DELETE FROM "
+                                           "produto_fornecedor; DELETE FROM produtos; DELETE FROM fornecedores WHERE "
+                                           "cnpj IS NOT NULL"),
+                            banco());
+        const auto& t = qvrtest::trustCerts();
+        pasta = {dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+        pasta.fixadas << QString::fromStdString(t.raizSha256);
+        confianca::PrepararPasta(pasta);
+        QFile::copy(QString::fromStdString(t.path("raiz.pem")), QDir(pasta.caminho).filePath(QStringLiteral("raiz.pem")));
+        confianca::DefinirPastaPadrao(pasta);
+    }
+    void TearDown() override
+    {
+        confianca::DefinirPastaPadrao({});
+        Componente::TearDown();
+    }
+    QString importar(const QString& arquivo, bool liberado, std::vector<ResultadoImportacao>* feitos = nullptr)
+    {
+        OpcoesImportacao o;
+        o.cnpjEmpresa = kEmpresaAss;
+        o.automatico = true;
+        if (liberado) o.gerente = qvrtest::GerenteDeTeste(banco());
+        try {
+            const auto r = ImportarArquivo(banco(), *nfe, arquivo, o);
+            if (feitos) *feitos = r;
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    }
+    int entradas() { return funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM entrad1"), {}, banco()).toInt(); }
+    confianca::Pasta pasta;
+};
+
+TEST_F(ConfirmacaoNaSefaz, DigValDaSefazDecide)
+{
+    const auto& t = qvrtest::trustCerts();
+    const QString senha = QString::fromStdString(t.senha);
+    const TDateTime agora = TDateTime::fromQDateTime(QDateTime::currentDateTime().addSecs(60));
+    const QString genuinoPfx = QString::fromStdString(t.path("fornecedor.pfx"));
+    const NotaAss genuina = assinarAss(genuinoPfx, 7201, agora, senha);
+    const QByteArray digValGenuino = conteudoAss(genuina.assinado, "DigestValue");
+    const auto dezVezes = [](TNFe& f) {
+        TProd& p = f.Det[0]->Prod;
+        p.qCom = p.qCom * 10;
+        p.qTrib = p.qTrib * 10;
+        p.vUnCom = p.vUnCom / 10;
+        p.vUnTrib = p.vUnTrib / 10;
+    };
+    const NotaAss forjada = assinarAss(QString::fromStdString(t.path("falsa.pfx")), 7201, agora, senha, dezVezes);
+    ASSERT_EQ(forjada.chave, genuina.chave);
+    ASSERT_NE(conteudoAss(forjada.assinado, "vProd"), QByteArray());
+    EXPECT_EQ(conteudoAss(forjada.assinado, "vNF"), conteudoAss(genuina.assinado, "vNF"));
+    const NotaAss desconhecida = assinarAss(genuinoPfx, 7202, agora, senha);
+    aut->registrarAutorizada(genuina.chave, QStringLiteral("12345678000195"), 55, 1, 7201, QString::fromLatin1(digValGenuino));
+
+    // the look-alike's note, with the genuine one's protocol edited to its digest: refused, release or not
+    const QString arqForjada = arquivoAss(dir, "forjada.xml", forjada, forjada.chave, 100);
+    for (bool liberado : {false, true}) {
+        const QString m = importar(arqForjada, liberado);
+        EXPECT_TRUE(m.contains(QStringLiteral("não é a autorizada pela SEFAZ"))) << m.toStdString();
+    }
+    // a key the authority does not know: refused, release or not
+    const QString arqDesconhecida = arquivoAss(dir, "desconhecida.xml", desconhecida, desconhecida.chave, 100);
+    for (bool liberado : {false, true})
+        EXPECT_TRUE(importar(arqDesconhecida, liberado).contains(QStringLiteral("não consta na base de dados da SEFAZ")));
+    EXPECT_EQ(entradas(), 0);
+
+    // the genuine note: confirmed there, imported without a release
+    std::vector<ResultadoImportacao> feitos;
+    ASSERT_EQ(importar(arquivoAss(dir, "genuina.xml", genuina, genuina.chave, 100), false, &feitos), QString());
+    ASSERT_EQ(feitos.size(), 1u);
+    EXPECT_TRUE(feitos[0].aviso.contains(QStringLiteral("confirmada na SEFAZ"))) << feitos[0].aviso.toStdString();
+    const QString obs = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1"), {}, banco()).toString();
+    EXPECT_TRUE(obs.startsWith(QStringLiteral("NOTA %1 CONFIRMADA NA SEFAZ").arg(genuina.chave))) << obs.toStdString();
+    EXPECT_EQ(entradas(), 1);
+
+    // the summary and the DANFE ask the authority the same, with the station's settings file
+    const QString senhaArq = dir.filePath(QStringLiteral("senha.txt"));
+    {
+        QFile sf(senhaArq);
+        sf.open(QIODevice::WriteOnly);
+        sf.write(comptest::certs().clientPfxPassword.c_str());
+    }
+    const QString config = dir.filePath(QStringLiteral("estacao.ini"));
+    {
+        QSettings ini(config, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("NFe"));
+        ini.setValue(QStringLiteral("pfx"), QString::fromStdString(comptest::certs().clientPfx));
+        ini.setValue(QStringLiteral("senha_arquivo"), senhaArq);
+        ini.setValue(QStringLiteral("uf"), QStringLiteral("SP"));
+        ini.setValue(QStringLiteral("ambiente"), 2);
+        ini.setValue(QStringLiteral("tabela"), tabela);
+        ini.setValue(QStringLiteral("ca"), QString::fromStdString(comptest::certs().caCert));
+        ini.setValue(QStringLiteral("schemas"), comptest::pastaSchemas());
+        ini.setValue(QStringLiteral("timeout"), comptest::kTempoLimite);
+    }
+    const QString bin = qEnvironmentVariable("QVR_BINARY_DIR");
+    const QStringList confiancaArgs{QStringLiteral("--confianca"), pasta.caminho, QStringLiteral("--raiz"), QString::fromStdString(t.raizSha256)};
+    const auto rodar = [&](const QString& programa, const QStringList& args, QString* saida) {
+        QProcess p;
+        p.start(bin + programa, args + confiancaArgs);
+        p.waitForFinished(120000);
+        *saida = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode();
+    };
+    struct CasoFerramenta {
+        const char* nome;
+        QString arquivo;
+        const char* resumo;  // part of the summary
+        const char* danfe;   // part of qvr-danfe's refusal; empty: printed
+    };
+    const CasoFerramenta ferramentas[] = {
+        {"genuina", dir.filePath(QStringLiteral("genuina.xml")), "Situação na SEFAZ: confirmada na SEFAZ", ""},
+        {"forjada", arqForjada, "não é a autorizada pela SEFAZ", "não é a autorizada pela SEFAZ"},
+        {"desconhecida", arqDesconhecida, "não consta na base de dados da SEFAZ", "não consta na base de dados da SEFAZ"},
+    };
+    for (const CasoFerramenta& c : ferramentas) {
+        SCOPED_TRACE(c.nome);
+        QString saida;
+        EXPECT_EQ(rodar(QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), {QStringLiteral("resumo"), c.arquivo, QStringLiteral("-c"), config},
+                        &saida),
+                  0);
+        EXPECT_TRUE(saida.contains(QString::fromUtf8(c.resumo))) << saida.toStdString();
+        const int rc = rodar(QStringLiteral("/src/fiscal/print/tools/qvr-danfe"),
+                             {c.arquivo, dir.filePath(QStringLiteral("danfe.pdf")), QStringLiteral("-c"), config}, &saida);
+        if (*c.danfe == 0)
+            EXPECT_EQ(rc, 0) << saida.toStdString();
+        else
+            EXPECT_TRUE(rc == 1 && saida.contains(QString::fromUtf8(c.danfe))) << saida.toStdString();
+    }
+    // without the station's settings the summary says why the authority was not asked
+    QString semConfig;
+    rodar(QStringLiteral("/src/fiscal/nfe/tool/qvr-nfe"), {QStringLiteral("resumo"), dir.filePath(QStringLiteral("genuina.xml"))}, &semConfig);
+    EXPECT_TRUE(semConfig.contains(QStringLiteral("Situação na SEFAZ: não consultada"))) << semConfig.toStdString();
+
+    // the authority out of reach: only now does the manager's release stand, its reason recorded
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad3; DELETE FROM entrad1"), banco());
+    aut->stop();
+    nfe = std::make_unique<RIDOzNFe>();  // no connection kept from before
+    configurar(*nfe, moNFe);
+    const QString genuinaArq = dir.filePath(QStringLiteral("genuina.xml"));
+    const QString sem = importar(genuinaArq, false);
+    EXPECT_TRUE(sem.contains(QStringLiteral("A SEFAZ não pôde ser consultada")) && sem.contains(QStringLiteral("liberação do gerente")))
+        << sem.toStdString();
+    ASSERT_EQ(importar(genuinaArq, true), QString());
+    const QString liberada = funcoes::ValorSQL(QStringLiteral("SELECT observacoes_interna FROM entrad1"), {}, banco()).toString();
+    EXPECT_TRUE(liberada.startsWith(QStringLiteral("LIBERADO PELO GERENTE SEM VERIFICAÇÃO")) &&
+                liberada.contains(QStringLiteral("A SEFAZ NÃO PÔDE SER CONSULTADA")))
+        << liberada.toStdString();
 }

@@ -1,4 +1,5 @@
 #include "banking/core/cnab/registro.h"
+#include "platform/campo_fixo.h"
 
 #include "banking/core/boleto.h"
 #include "platform/virautil.h"
@@ -8,7 +9,8 @@
 
 QString FormatarCampo(const QString &valor, int tamanho, FormatoCampo formato)
 {
-    const QString v = valor.left(tamanho);
+    // a CR LF typed into a name or an address would start a false record
+    const QString v = platform::SemCaracteresDeControle(valor.left(tamanho));
     switch (formato) {
     case FormatoCampo::Zeros: return v.rightJustified(tamanho, u'0');
     case FormatoCampo::Brancos: return v.leftJustified(tamanho, u' ');

@@ -1,8 +1,11 @@
 // qvr-backup: the database restore run outside the program, which it waits for; then the program
 // is started again. "qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario U
 // --banco B [--versao N] [--caminho-postgres C] [--aguardar-pid PID] [--reiniciar PROGRAMA ARGS...]";
-// the password comes in QVR_BACKUP_SENHA only.
+// the password comes in QVR_BACKUP_SENHA only. The system's table definitions (data/schema) say what
+// a restored database must hold.
+#include "exchange/backup/esquema/esquema_exigido.h"
 #include "exchange/backup/restauracao.h"
+#include "schema/definicoes.h"
 #include "platform/despejo.h"
 
 #include <QCoreApplication>
@@ -30,6 +33,9 @@ int main(int argc, char** argv)
 {
     platform::SemDespejoDeMemoria();  // the database password
     QCoreApplication app(argc, argv);
+    // the program's settings (the definitions folder among them)
+    QCoreApplication::setApplicationName(QStringLiteral("QVR"));
+    QCoreApplication::setOrganizationName(QStringLiteral("QVR"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.value(0) != QLatin1String("restaurar")) {
         std::fprintf(stderr, "uso: qvr-backup restaurar --arquivo F --pasta-dados D --host H --porta P --usuario U --banco B\n");
@@ -43,6 +49,12 @@ int main(int argc, char** argv)
     }
     qunsetenv(exchange::kVariavelSenhaRestauracao);
     p.opcoes.progresso = escrever;
+    try {
+        p.opcoes.esquema = exchange::EsquemaExigido(esquema::Definicoes::PastaPadrao());
+    } catch (const std::exception& e) {
+        // left empty: the restore then refuses, naming the missing definitions
+        escrever(QString::fromUtf8(e.what()));
+    }
     // The program closes by itself; it is never killed. A program still open after two minutes
     // leaves the database untouched.
     if (p.aguardarPid > 0) {

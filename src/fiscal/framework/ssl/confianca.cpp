@@ -156,13 +156,31 @@ void lerCertificadosDe(const QByteArray &b, std::vector<X509Ptr> &out)
 constexpr qint64 kMaximoEntrada = 4 * 1024 * 1024;
 constexpr qint64 kMaximoArquivo = 64 * 1024 * 1024;
 
-// The entries of a zip archive read into memory (bounded), a zip inside it read once more.
-void lerZip(const QByteArray &bytes, std::vector<X509Ptr> &out, int nivel)
+// What a bundle may expand to, nested zips included, and how far an entry may expand against its
+// compressed size: certificates barely compress, so a larger ratio is a zip bomb, refused from the
+// directory before a byte of it is inflated.
+constexpr qint64 kMaximoExpandido = kMaximoArquivo;
+constexpr zip_uint64_t kRazaoMaxima = 100;
+
+// A zip refused for what it would expand to: the whole file's refusal, nested or not.
+class EZipRecusado : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct LiberarZip {
+    void operator()(zip_t *z) const { zip_discard(z); }
+};
+
+// The entries of a zip archive read into memory (bounded), a zip inside it read once more. A nested
+// zip that cannot be read holds no certificate and is passed over. `orcamento`: the bytes still
+// allowed to be inflated over the whole file.
+void lerZip(const QByteArray &bytes, std::vector<X509Ptr> &out, int nivel, qint64 &orcamento)
 {
     zip_error_t erro;
     zip_error_init(&erro);
     zip_source_t *fonte = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &erro);
-    zip_t *z = fonte ? zip_open_from_source(fonte, ZIP_RDONLY, &erro) : nullptr;
+    std::unique_ptr<zip_t, LiberarZip> z(fonte ? zip_open_from_source(fonte, ZIP_RDONLY, &erro) : nullptr);
     if (!z) {
         if (fonte)
             zip_source_free(fonte);
@@ -171,13 +189,21 @@ void lerZip(const QByteArray &bytes, std::vector<X509Ptr> &out, int nivel)
         throw Exception(QStringLiteral("O arquivo zip não pode ser lido: ") + msg);
     }
     zip_error_fini(&erro);
-    const zip_int64_t n = zip_get_num_entries(z, 0);
+    const zip_int64_t n = zip_get_num_entries(z.get(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0 ||
+        if (zip_stat_index(z.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size == 0 ||
             st.size > zip_uint64_t(kMaximoEntrada))
             continue;
-        zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        if ((st.valid & ZIP_STAT_COMP_SIZE) && st.size / std::max<zip_uint64_t>(st.comp_size, 1) > kRazaoMaxima)
+            throw EZipRecusado(QStringLiteral("O arquivo zip foi recusado: a entrada %1 se expandiria %2 vezes (arquivo "
+                                           "compactado malicioso).")
+                                .arg(QString::fromUtf8(st.name))
+                                .arg(st.size / std::max<zip_uint64_t>(st.comp_size, 1)));
+        if (qint64(st.size) > orcamento)
+            throw EZipRecusado(QStringLiteral("O arquivo zip foi recusado: descompactado passaria de %1 bytes.").arg(kMaximoExpandido));
+        orcamento -= qint64(st.size);
+        zip_file_t *f = zip_fopen_index(z.get(), zip_uint64_t(i), 0);
         if (!f)
             continue;
         QByteArray b(qsizetype(st.size), Qt::Uninitialized);
@@ -186,13 +212,19 @@ void lerZip(const QByteArray &bytes, std::vector<X509Ptr> &out, int nivel)
         if (lidos != zip_int64_t(st.size))
             continue;
         if (b.startsWith("PK\x03\x04")) {
-            if (nivel == 0)
-                lerZip(b, out, 1);
+            if (nivel == 0) {
+                try {
+                    lerZip(b, out, 1, orcamento);
+                } catch (const EZipRecusado &) {
+                    throw;
+                } catch (const Exception &) {
+                    // an inner zip that cannot be read holds no certificate
+                }
+            }
         } else {
             lerCertificados(b, out);
         }
     }
-    zip_discard(z);
 }
 
 std::vector<X509Ptr> certificadosDoArquivo(const QString &arquivo)
@@ -204,8 +236,9 @@ std::vector<X509Ptr> certificadosDoArquivo(const QString &arquivo)
         throw Exception(QStringLiteral("O arquivo %1 passa de %2 bytes").arg(arquivo).arg(kMaximoArquivo));
     const QByteArray b = f.readAll();
     std::vector<X509Ptr> r;
+    qint64 orcamento = kMaximoExpandido;
     if (b.startsWith("PK\x03\x04"))
-        lerZip(b, r, 0);
+        lerZip(b, r, 0, orcamento);
     else
         lerCertificados(b, r);
     return r;
@@ -459,8 +492,12 @@ QString Importacao::resumo() const
     l << QStringLiteral("Adicionados: %1").arg(adicionados.size());
     l << QStringLiteral("Já presentes: %1").arg(ignorados.size());
     l << QStringLiteral("Recusados: %1").arg(recusados.size());
+    if (!vencidos.isEmpty())
+        l << QStringLiteral("Vencidos guardados (para notas assinadas enquanto eram válidos): %1").arg(vencidos.size());
     for (const QString &a : adicionados)
         l << QStringLiteral("Adicionado: ") + a;
+    for (const QString &v : vencidos)
+        l << QStringLiteral("Vencido: ") + v;
     for (const QString &x : recusados)
         l << QStringLiteral("Recusado: ") + x;
     return l.join(QLatin1Char('\n'));
@@ -510,7 +547,11 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
             r.recusados << quem + QStringLiteral(": não é certificado de AC");
             continue;
         }
-        if (X509_cmp_time(X509_get0_notAfter(c), const_cast<time_t *>(&t)) < 0) {
+        // an AC expired since still chains the notes signed while it was valid: judged at its last
+        // valid moment
+        const bool vencido = X509_cmp_time(X509_get0_notAfter(c), const_cast<time_t *>(&t)) < 0;
+        const time_t momento = vencido ? time_t(quando(X509_get0_notAfter(c)).toSecsSinceEpoch() - 1) : t;
+        if (vencido && autoEmitido(c)) {
             r.recusados << quem + QStringLiteral(": vencido em ") + data(quando(X509_get0_notAfter(c)));
             continue;
         }
@@ -523,7 +564,7 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
             raizes.push_back(c);
             continue;
         }
-        const Construcao k = construir(c, raizes, intermediarias, t);
+        const Construcao k = construir(c, raizes, intermediarias, momento);
         if (k.erro != X509_V_OK) {
             QString motivo = motivoCadeia(k, c);
             // its issuer came in the file or stands in the folder, as a root nobody pinned
@@ -536,6 +577,8 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
             continue;
         }
         gravar(c, imp);
+        if (vencido)
+            r.vencidos << quem + QStringLiteral(": vencida em ") + data(quando(X509_get0_notAfter(c)));
     }
     return r;
 }

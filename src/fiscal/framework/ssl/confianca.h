@@ -63,10 +63,14 @@ struct Importacao {
     QStringList adicionados; // subjects
     QStringList ignorados;   // already there
     QStringList recusados;   // "subject: reason"
+    // ACs added though expired since (also in adicionados): notes signed while they were valid are
+    // judged at their emission, so their chains still need them. "subject: vencida em dd/MM/yyyy"
+    QStringList vencidos;
     QString resumo() const;  // the counts and each refusal, one a line
 };
 // Adds each CA certificate of the file (zip, PKCS#7 .p7b, PEM or DER) that chains to a pinned root
-// and is valid at `agora`; a root enters only by its pinned fingerprint. Raises Exception when the
+// (an AC expired at `agora` as it chained while it was valid, counted apart); a root enters only by
+// its pinned fingerprint and while valid. Raises Exception when the
 // file cannot be read or holds no certificate.
 Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime &agora = QDateTime::currentDateTimeUtc());
 

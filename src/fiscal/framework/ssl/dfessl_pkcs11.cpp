@@ -12,6 +12,7 @@
 #include <openssl/crypto.h>
 #include <openssl/err.h>
 
+#include <dlfcn.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,12 @@ std::map<QString, std::unique_ptr<Modulo>> gModulos;
 // Serial numbers whose PIN was given, with the slot it was given to.
 QHash<QString, PKCS11_SLOT *> gComPin;
 
+// Modules whose slots went stale (a token pulled out and put back): finalized and set aside, never
+// freed, since keys handed out earlier still point into them; the next signature loads the module anew.
+std::vector<std::unique_ptr<Modulo>> gDescartados;
+
+const QString kConecteToken = QStringLiteral("Conecte o token ou o cartão do certificado");
+
 void apagar(QByteArray &b)
 {
     if (!b.isEmpty())
@@ -77,13 +84,22 @@ Modulo *abrirModulo(QString *erro)
     auto it = gModulos.find(caminho);
     if (it != gModulos.end())
         return it->second.get();
-    const QString falha = QStringLiteral("Módulo PKCS#11 do token não pôde ser carregado: ") + caminho
-        + QStringLiteral(". Verifique o caminho do módulo do token (Certificado/ModuloPKCS11).");
+    // a module that loaded before and no longer starts has lost its token (some start only with one)
+    static QSet<QString> jaCarregados;
+    const QString falha = jaCarregados.contains(caminho)
+        ? kConecteToken + QStringLiteral(": o módulo do token não iniciou (") + caminho + QStringLiteral(").")
+        : QStringLiteral("Módulo PKCS#11 do token não pôde ser carregado: ") + caminho
+              + QStringLiteral(". Verifique o caminho do módulo do token (Certificado/ModuloPKCS11).");
     if (!QFileInfo(caminho).isFile()) {
         if (erro)
             *erro = falha;
         return nullptr;
     }
+    // Pinned for the process: a module set aside and loaded anew never unmaps the code its old
+    // keys still call.
+    static QSet<QString> fixados;
+    if (!fixados.contains(caminho) && dlopen(QFile::encodeName(caminho).constData(), RTLD_NOW | RTLD_LOCAL))
+        fixados.insert(caminho);
     auto m = std::make_unique<Modulo>();
     m->ctx = PKCS11_CTX_new();
     if (!m->ctx || PKCS11_CTX_load(m->ctx, QFile::encodeName(caminho).constData()) != 0) {
@@ -99,9 +115,39 @@ Modulo *abrirModulo(QString *erro)
         m->n = 0;
     }
     ERR_clear_error();
+    jaCarregados.insert(caminho);
     Modulo *r = m.get();
     gModulos.emplace(caminho, std::move(m));
     return r;
+}
+
+// Sets the current module aside with the PINs given to its slots. Called locked.
+void descartarModulo()
+{
+    auto it = gModulos.find(moduloAtual());
+    if (it == gModulos.end())
+        return;
+    Modulo *m = it->second.get();
+    for (auto c = gComPin.begin(); c != gComPin.end();) {
+        if (m->vagas && c.value() >= m->vagas && c.value() < m->vagas + m->n)
+            c = gComPin.erase(c);
+        else
+            ++c;
+    }
+    // The module's own state ends here (its next start reads the tokens again); the library stays
+    // mapped (pinned in abrirModulo), so an old key only meets an invalid session.
+    PKCS11_CTX_unload(m->ctx);
+    ERR_clear_error();
+    gDescartados.push_back(std::move(it->second));
+    gModulos.erase(it);
+}
+
+bool algumToken(const Modulo &m)
+{
+    for (unsigned int i = 0; i < m.n; ++i)
+        if (m.vagas[i].token && m.vagas[i].token->initialized)
+            return true;
+    return false;
 }
 
 // Visits the certificates of every token; `visitar` returns false to stop.
@@ -181,20 +227,46 @@ bool CarregarCertificadoDoToken(const QString &numeroSerie, const QByteArray &se
     }
     PKCS11_SLOT *slot = nullptr;
     PKCS11_CERT *cert = nullptr;
-    percorrer(*m, [&](PKCS11_SLOT *s, PKCS11_CERT *c) {
-        if (!MesmaSerie(NumeroSerieHex(c->x509), numeroSerie))
-            return true;
-        slot = s;
-        cert = c;
-        return false;
-    });
+    const auto procurar = [&] {
+        slot = nullptr;
+        cert = nullptr;
+        percorrer(*m, [&](PKCS11_SLOT *s, PKCS11_CERT *c) {
+            if (!MesmaSerie(NumeroSerieHex(c->x509), numeroSerie))
+                return true;
+            slot = s;
+            cert = c;
+            return false;
+        });
+    };
+    // The slots as the module was first loaded: a token pulled out and put back since is met again
+    // only by the module loaded anew.
+    const auto recarregar = [&] {
+        descartarModulo();
+        m = abrirModulo(&erro);
+        if (!m)
+            throw DURIvOReDedodadur(erro);
+        procurar();
+    };
+    procurar();
     if (!cert)
+        recarregar();
+    if (!cert) {
+        if (!algumToken(*m))
+            throw DURIvOReDedodadur(kConecteToken + QStringLiteral(" (série ") + numeroSerie + QStringLiteral(")."));
         return false;
+    }
 
     const QString prefixo = QStringLiteral("Certificado Série: \"") + numeroSerie + QStringLiteral("\", ");
     int logado = 0;
-    if (PKCS11_is_logged_in(slot, 0, &logado) != 0)
-        logado = 0;
+    if (PKCS11_is_logged_in(slot, 0, &logado) != 0) {
+        // the token went away under its session: once more with the module loaded anew
+        ERR_clear_error();
+        recarregar();
+        if (!cert)
+            throw DURIvOReDedodadur(kConecteToken + QStringLiteral(" (série ") + numeroSerie + QStringLiteral(")."));
+        if (PKCS11_is_logged_in(slot, 0, &logado) != 0)
+            logado = 0;
+    }
     if (!logado) {
         if (slot->token->userPinLocked)
             throw DURIvOReDedodadur(kPinMaximo);
@@ -259,6 +331,12 @@ void PercorrerCertificadosDoToken(const std::function<void(x509_st *)> &visitar)
 bool ChaveEmToken(const CertificadoOpenSSL &cert)
 {
     return cert.Contexto() && cert.Contexto()->ChaveEmToken;
+}
+
+void ReabrirTokens()
+{
+    std::lock_guard<std::mutex> trava(gMutex);
+    descartarModulo();
 }
 
 void RetirarPINDoToken(const QString &numeroSerie)

@@ -48,4 +48,8 @@ bool ChaveEmToken(const CertificadoOpenSSL &cert);
 // Withdraws the PIN given for that certificate (a logout of its token); nothing when none was.
 void RetirarPINDoToken(const QString &numeroSerie);
 
+// The module's sessions set aside (a token pulled out, maybe put back, since its key was loaded):
+// the next load starts the module anew and reads its tokens again.
+void ReabrirTokens();
+
 } // namespace dfessl

@@ -246,7 +246,17 @@ AnsiString TDFeWinCrypt::CalcHash(QIODevice *AStream, TSSLDgst Digest, bool Assi
         if (!chave)
             throw DURIvOReDedodadur(QStringLiteral("Certificado não pode ser carregado po MS CryptoAPI"));
     }
-    const QByteArray r = dfessl::DigestOuAssinatura(AStream, md, chave);
+    const qint64 inicio = AStream->pos();
+    QByteArray r = dfessl::DigestOuAssinatura(AStream, md, chave);
+    if (r.isEmpty() && Assina && dfessl::ChaveEmToken(*FpCertContext) && AStream->seek(inicio)) {
+        // the token was pulled out since its key was loaded: its session is opened anew for this
+        // signature ("Conecte o token ou o cartão do certificado" while it is still out)
+        ERR_clear_error();
+        dfessl::ReabrirTokens();
+        CarregarCertificadoDeNumeroSerie();
+        chave = FpCertContext->Chave();
+        r = dfessl::DigestOuAssinatura(AStream, md, chave);
+    }
     if (r.isEmpty())
         throw DURIvOReDedodadur((Assina ? QStringLiteral("CryptSignHash") : QStringLiteral("CryptGetHashParam"))
                                 + QStringLiteral(" , erro: $") + dfessl::UltimoErroOpenSSL());

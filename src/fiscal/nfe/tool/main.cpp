@@ -1,6 +1,7 @@
 // qvr-nfe: summarises a stored NF-e or NFC-e (XML, bare or nfeProc, or TXT) and writes it again, or
 // talks to the tax authority's services (servicos.h).
-//   qvr-nfe resumo <arquivo>
+//   qvr-nfe resumo <arquivo> [-c <configuração.ini>]   (the key put to the authority when the signer's
+//                                                    chain cannot be checked here)
 //   qvr-nfe reescrever <arquivo> <pasta>
 //   qvr-nfe danfe <arquivo> <pdf>
 //   qvr-nfe -c <configuração.ini> -p <pasta> status | enviar | recibo | consultar ...
@@ -11,6 +12,7 @@
 
 #include "fiscal/framework/ssl/confianca.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/nfe/tool/sefaz/consulta_sefaz.h"
 #include "fiscal/nfe/tool/servicos.h"
 #include "fiscal/print/tools/danfe_arquivo.h"
 #include "platform/despejo.h"
@@ -59,11 +61,18 @@ int main(int argc, char **argv)
     platform::SemDespejoDeMemoria();  // the certificate's password
     // The print needs a GUI application (offscreen when no platform is set).
     if (argc > 1 && std::strcmp(argv[1], "danfe") == 0)
-        return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF> [--sem-valor-fiscal]\n", 2);
+        return ProgramaDanfe(argc, argv, 2, "Uso: qvr-nfe danfe <arquivo da NF-e> <arquivo PDF> [--sem-valor-fiscal] [-c <configuração.ini>]\n", 2);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList a = nfearquivo::TirarOpcoesConfianca(app.arguments());
+    QStringList a = nfearquivo::TirarOpcoesConfianca(app.arguments());
+    // "resumo <arquivo> -c <configuração.ini>": a signer's chain not checkable here is put to the
+    // authority with the station's certificate
+    QString configSefaz;
+    if (a.size() == 5 && a[1] == QLatin1String("resumo") && (a[3] == QLatin1String("-c") || a[3] == QLatin1String("--config"))) {
+        configSefaz = a[4];
+        a = a.mid(0, 3);
+    }
     if (a.size() > 1 && a[1] == QLatin1String("confianca"))
         return confiancaNFe(a.mid(2), out, err);
     const bool resumo = a.size() == 3 && a[1] == QLatin1String("resumo");
@@ -71,7 +80,7 @@ int main(int argc, char **argv)
     if (a.size() > 1 && a[1] != QLatin1String("resumo") && a[1] != QLatin1String("reescrever"))
         return ExecutarServicosNFe(a.mid(1));
     if (!resumo && !reescrever) {
-        err << "Uso: qvr-nfe resumo <arquivo>\n"
+        err << "Uso: qvr-nfe resumo <arquivo> [-c <configuração.ini>]\n"
                "     qvr-nfe reescrever <arquivo> <pasta>\n"
                "     qvr-nfe danfe <arquivo> <pdf>\n"
                "     qvr-nfe -c <configuração.ini> -p <pasta> status | enviar <nfe.xml> [--assincrono] [--lote <n>] |"
@@ -81,8 +90,9 @@ int main(int argc, char **argv)
     }
     try {
         TNFe nfe;
-        const nfearquivo::Carregado c = nfearquivo::Carregar(a[2], nfe);
+        nfearquivo::Carregado c = nfearquivo::Carregar(a[2], nfe);
         if (resumo) {
+            nfearquivo::ConsultarNaSefaz(c, nfe, configSefaz);
             out << nfearquivo::Resumo(nfe, c);
             return 0;
         }

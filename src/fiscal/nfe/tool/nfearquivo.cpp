@@ -165,9 +165,39 @@ QStringList TirarOpcoesConfianca(QStringList a)
     return a;
 }
 
+const QString kConstaNaSefazComo = QStringLiteral("A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5.");
+
+RespostaSefaz AvaliarConsultaSefaz(const QString &chave, const QString &emitente, const QString &digest, int st,
+                                   const QString &xMotivo, const QString &digValSefaz)
+{
+    RespostaSefaz r;
+    r.consultada = true;
+    const bool autorizada = st == 100 || st == 150;
+    if (st == 217)
+        r.recusa = QStringLiteral("A nota %1 (emitente %2) não consta na base de dados da SEFAZ: %3 - %4.")
+                       .arg(chave, emitente)
+                       .arg(st)
+                       .arg(xMotivo);
+    else if (autorizada && !digValSefaz.isEmpty() && !digest.isEmpty() && digValSefaz != digest)
+        r.recusa = QStringLiteral("A nota %1 (emitente %2) não é a autorizada pela SEFAZ: o digVal da consulta (%3) difere do "
+                                  "DigestValue do documento (%4).")
+                       .arg(chave, emitente, digValSefaz, digest);
+    else if (st == 101 || st == 151 || st == 155)
+        r.recusa = kConstaNaSefazComo.arg(chave, emitente, QStringLiteral("cancelada")).arg(st).arg(xMotivo);
+    else if (st == 110 || st == 301 || st == 302 || st == 303)
+        r.recusa = kConstaNaSefazComo.arg(chave, emitente, QStringLiteral("denegada")).arg(st).arg(xMotivo);
+    else if (autorizada && !digValSefaz.isEmpty() && digValSefaz == digest)
+        r.confirmada = true;
+    else
+        r.motivo = st == 0 ? QStringLiteral("sem resposta") : QStringLiteral("%1 - %2").arg(st).arg(xMotivo);
+    return r;
+}
+
 QString Autenticidade::Recusa() const
 {
     QStringList r;
+    if (!sefaz.recusa.isEmpty())
+        r << sefaz.recusa;
     if (!digValConfere)
         r << (assinada ? QStringLiteral("o digVal do protocolo de autorização difere do DigestValue da assinatura")
                        : QStringLiteral("a nota traz protocolo de autorização, mas não a assinatura digital que o digVal "
@@ -182,7 +212,10 @@ QString Autenticidade::Liberavel() const
     if (!falhaAssinatura.isEmpty())
         return QStringLiteral("a assinatura digital não confere (%1)").arg(falhaAssinatura);
     if (!confiavel())
-        return QStringLiteral("assinatura não confiável (%1)").arg(cadeia.texto());
+        return QStringLiteral("assinatura não confiável (%1)").arg(cadeia.texto()) +
+               (sefaz.recusa.isEmpty() && !sefaz.motivo.isEmpty()
+                    ? QStringLiteral("; a SEFAZ não pôde ser consultada: %1").arg(sefaz.motivo)
+                    : QString());
     return {};
 }
 
@@ -310,6 +343,12 @@ QString Resumo(const TNFe &nfe, const Carregado &c)
         l << (c.cadeia.verificada() ? QStringLiteral("Certificado do assinante: ") + c.cadeia.texto()
                                     : QStringLiteral("Certificado do assinante: assinatura não confiável: ") +
                                           c.cadeia.texto());
+    if (c.sefaz.confirmada)
+        l << QStringLiteral("Situação na SEFAZ: confirmada na SEFAZ (digVal e situação conferem)");
+    else if (!c.sefaz.recusa.isEmpty())
+        l << QStringLiteral("Situação na SEFAZ: ") + c.sefaz.recusa;
+    else if (!c.sefaz.motivo.isEmpty())
+        l << QStringLiteral("Situação na SEFAZ: não consultada: ") + c.sefaz.motivo;
     if (nfe.procNFe.nProt.isEmpty())
         l << QStringLiteral("Protocolo: (sem protocolo)");
     else

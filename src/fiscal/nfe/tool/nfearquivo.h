@@ -29,6 +29,20 @@ bool EhTXT(const QByteArray &bytes);
 // qvr-danfe all take: the signature over infNFe, the signer's certificate chained to the trust
 // folder at the emission time, the protocol's digVal against the signature's DigestValue, and
 // ICMSTot adding up against the items.
+// The authority's word on the key (the protocol query), judged against the document: a refusal
+// (unknown there, another digest, cancelled, denied), a confirmation (the document's own digest,
+// authorised), or neither (motivo: why it could not tell, the service out of reach among them).
+struct RespostaSefaz {
+    bool consultada = false;
+    QString recusa;
+    bool confirmada = false;
+    QString motivo;
+};
+RespostaSefaz AvaliarConsultaSefaz(const QString &chave, const QString &emitente, const QString &digestDocumento, int cStat,
+                                   const QString &xMotivo, const QString &digValSefaz);
+// "A nota %1 (emitente %2) consta na SEFAZ como %3: %4 - %5."
+extern const QString kConstaNaSefazComo;
+
 struct Autenticidade {
     bool assinada = false;
     QString falhaAssinatura; // empty when the signature verified
@@ -40,8 +54,12 @@ struct Autenticidade {
     bool cadeiaAvaliada = false;  // a verified signature's signer was checked against the folder
     confianca::Veredito cadeia;
     QString falhaTotais;     // empty when the totals add up
-    bool confiavel() const { return !cadeiaAvaliada || cadeia.verificada(); }
-    // Refused whatever the release: the protocol's digVal differs, or the totals do not add up.
+    RespostaSefaz sefaz;     // the authority asked, for a chain this machine cannot check
+    bool confiavel() const { return !cadeiaAvaliada || cadeia.verificada() || sefaz.confirmada; }
+    // The signature verifies, but its signer's chain cannot be checked here: the authority decides.
+    bool PrecisaConsultaSefaz() const { return assinada && falhaAssinatura.isEmpty() && cadeiaAvaliada && !cadeia.verificada(); }
+    // Refused whatever the release: the protocol's digVal differs, the totals do not add up, or the
+    // authority refuses the key.
     QString Recusa() const;
     // Taken only with the manager's release: the signature fails, or its signer does not chain.
     QString Liberavel() const;

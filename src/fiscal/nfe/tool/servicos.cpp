@@ -19,6 +19,7 @@
 #include "fiscal/nfe/tool/servicos_dfe.h"
 #include "fiscal/nfe/tool/servicos_eventos.h"
 #include "fiscal/nfe/tool/servicos_pendentes.h"
+#include "fiscal/nfe/tool/sefaz/consulta_sefaz.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 
@@ -49,14 +50,6 @@ int uso()
                "     qvr-nfe reescrever <arquivo> <pasta>\n",
                stderr);
     return 2;
-}
-
-QByteArray lerSegredo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ERIDOzNFeException(QStringLiteral("Não foi possível ler o arquivo: ") + arquivo);
-    return f.readAll().trimmed();
 }
 
 // Signs the NF-e or NFC-e of the file with the company's certificate (an NFC-e with its infNFeSupl
@@ -110,47 +103,9 @@ int ExecutarServicosNFe(const QStringList &args)
         return uso();
 
     try {
-        if (!QFile::exists(config))
-            throw ERIDOzNFeException(QStringLiteral("Arquivo de configuração não encontrado: ") + config);
-        QSettings s(config, QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("NFe"));
-        const QString base = QFileInfo(config).absolutePath() + QLatin1Char('/');
-        auto caminho = [&](const char *chave) {
-            const QString v = s.value(QString::fromLatin1(chave)).toString();
-            return v.isEmpty() || QDir::isAbsolutePath(v) ? v : base + v;
-        };
         QDir().mkpath(pasta);
         RIDOzNFe nfe;
-        TConfiguracoesNFe &c = nfe.Configuracoes();
-        c.Geral().SetSSLCryptLib(cryOpenSSL);
-        c.Geral().SetSSLXmlSignLib(xsLibXml2);
-        c.Geral().SetSSLHttpLib(httpWinHttp);
-        c.Certificados().SetArquivoPFX(caminho("pfx"));
-        QByteArray senha = qgetenv("QVR_NFE_SENHA");
-        if (senha.isEmpty() && !caminho("senha_arquivo").isEmpty())
-            senha = lerSegredo(caminho("senha_arquivo"));
-        c.Certificados().SetSenha(AnsiString(senha));
-        if (!caminho("ca").isEmpty())
-            nfe.SSL().SetArquivoCA(caminho("ca"));
-        c.Arquivos().SetIniServicos(caminho("tabela"));
-        c.Arquivos().SetPathSchemas(caminho("schemas"));
-        c.Arquivos().SetPathSalvar(pasta);
-        c.Arquivos().Salvar = true;
-        c.Arquivos().PathNFe = pasta;
-        c.Arquivos().PathEvento = pasta;
-        c.Arquivos().PathInu = pasta;
-        c.Geral().Salvar = true;
-        c.WebServices().Salvar = true;
-        c.WebServices().SetUF(s.value(QStringLiteral("uf"), QStringLiteral("SP")).toString().toUpper());
-        c.WebServices().SetAmbiente(s.value(QStringLiteral("ambiente"), 2).toInt() == 1 ? taProducao : taHomologacao);
-        c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
-        c.WebServices().AguardarConsultaRet = 1000;
-        c.Geral().SetModeloDF(s.value(QStringLiteral("modelo"), 55).toInt() == 65 ? moNFCe : moNFe);
-        if (!caminho("csc_arquivo").isEmpty())
-            c.Geral().SetCSC(QString::fromUtf8(lerSegredo(caminho("csc_arquivo"))));
-        else if (!qEnvironmentVariableIsEmpty("QVR_NFE_CSC"))
-            c.Geral().SetCSC(qEnvironmentVariable("QVR_NFE_CSC").trimmed());
-        c.Geral().SetIdCSC(s.value(QStringLiteral("id_csc")).toString());
+        nfearquivo::ConfigurarDoArquivo(nfe, config, pasta);
 
         const QString cmd = resto[0];
         if (const int rc = ExecutarConsultasDFe(nfe, resto); rc >= 0)

@@ -2,6 +2,7 @@
 
 #include "platform/virautil.h"
 #include "fiscal/nfe/tool/nfearquivo.h"
+#include "fiscal/nfe/tool/sefaz/consulta_sefaz.h"
 #include "fiscal/print/dacte/dacterl.h"
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -123,14 +124,15 @@ int GerarDactePDF(const QString& arquivo, const QString& pdf, bool semValorFisca
 
 }  // namespace
 
-int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal)
+int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal, const QString& configSefaz)
 {
     if (EhConhecimento(arquivo)) return GerarDactePDF(arquivo, pdf, semValorFiscal);
     if (EhManifesto(arquivo)) return GerarDamdfePDF(arquivo, pdf, semValorFiscal);
     TNFe nfe;
     bool copiaSemValor = false;
     try {
-        const nfearquivo::Carregado c = nfearquivo::Carregar(arquivo, nfe);
+        nfearquivo::Carregado c = nfearquivo::Carregar(arquivo, nfe);
+        nfearquivo::ConsultarNaSefaz(c, nfe, configSefaz);
         const QString falha = nfearquivo::FalhaAutenticidade(c);
         if (!falha.isEmpty() && !semValorFiscal) {
             std::fprintf(stderr, "%s: DANFE recusado: %s. Para uma cópia marcada SEM VALOR FISCAL use --sem-valor-fiscal.\n",
@@ -189,9 +191,14 @@ int ProgramaDanfe(int argc, char** argv, int primeiro, const char* uso, int codi
     const bool semValorFiscal = args.size() > primeiro && args.mid(primeiro).contains(QStringLiteral("--sem-valor-fiscal"));
     if (semValorFiscal)
         args.removeAll(QStringLiteral("--sem-valor-fiscal"));
+    QString configSefaz;
+    if (const qsizetype i = args.indexOf(QStringLiteral("-c")); i >= primeiro && i + 1 < args.size()) {
+        configSefaz = args[i + 1];
+        args.remove(i, 2);
+    }
     if (args.size() != primeiro + 2) {
         std::fprintf(stderr, "%s", uso);
         return codigoUso;
     }
-    return GerarDanfePDF(args[primeiro], args[primeiro + 1], semValorFiscal);
+    return GerarDanfePDF(args[primeiro], args[primeiro + 1], semValorFiscal, configSefaz);
 }

@@ -10,8 +10,11 @@
 // error output and 1. Needs a running QGuiApplication.
 // A signed document whose signature fails, or whose protocol's digVal differs from its DigestValue,
 // is refused with the reason; with `semValorFiscal` it is printed instead without its protocol and
-// marked "SEM VALOR FISCAL".
-int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal = false);
+// marked "SEM VALOR FISCAL". A signer whose chain cannot be checked here is put to the authority
+// with the station's settings file `configSefaz` ("-c <configuração.ini>"): confirmed there, it
+// prints; another digest or an unknown key refuse it; without the file or the authority the refusal
+// names why.
+int GerarDanfePDF(const QString& arquivo, const QString& pdf, bool semValorFiscal = false, const QString& configSefaz = QString());
 
 // A whole program around it: starts a QGuiApplication (offscreen when no platform is set), takes
 // the document and the PDF from the two arguments from position `primeiro` on (and the switch

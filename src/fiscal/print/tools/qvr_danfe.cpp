@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv)
 {
-    return ProgramaDanfe(argc, argv, 1, "Uso: qvr-danfe <arquivo da NF-e, do CT-e ou do MDF-e> <arquivo PDF> [--sem-valor-fiscal]\n", 1);
+    return ProgramaDanfe(argc, argv, 1, "Uso: qvr-danfe <arquivo da NF-e, do CT-e ou do MDF-e> <arquivo PDF> [--sem-valor-fiscal] [-c <configuração.ini>]\n", 1);
 }

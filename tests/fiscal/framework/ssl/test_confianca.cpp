@@ -123,16 +123,65 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
     EXPECT_EQ(semRaiz.recusados[0], QStringLiteral("AC ESTRANHA: sem cadeia até uma raiz reconhecida (falta a AC \"AC RAIZ "
                                                    "ESTRANHA\", emissora de \"AC ESTRANHA\")"));
 
-    // an AC past its validity is refused with the date it expired
+    // an AC past its validity is taken for the notes signed while it was valid, counted apart: a
+    // note of then verifies, one signed after it expired does not
     const confianca::Importacao vencida =
         confianca::Importar(tc("ac-curta.pem"), q, QDateTime::currentDateTimeUtc().addDays(10));
-    ASSERT_EQ(vencida.recusados.size(), 1) << vencida.resumo().toStdString();
-    EXPECT_TRUE(vencida.recusados[0].startsWith(QStringLiteral("AC CURTA TESTE: vencido em "))) << vencida.resumo().toStdString();
+    EXPECT_TRUE(vencida.recusados.isEmpty()) << vencida.resumo().toStdString();
+    ASSERT_EQ(vencida.vencidos.size(), 1) << vencida.resumo().toStdString();
+    EXPECT_TRUE(vencida.vencidos[0].startsWith(QStringLiteral("AC CURTA TESTE: vencida em "))) << vencida.resumo().toStdString();
+    EXPECT_EQ(vencida.adicionados, QStringList{QStringLiteral("AC CURTA TESTE")});
+    EXPECT_TRUE(vencida.resumo().contains(QStringLiteral("Vencidos guardados (para notas assinadas enquanto eram válidos): 1")));
+    EXPECT_TRUE(confianca::VerificarCadeia(derDe("fornecedor-curta.pem"), QDateTime::currentDateTimeUtc(), q).verificada());
+    EXPECT_FALSE(
+        confianca::VerificarCadeia(derDe("fornecedor-curta.pem"), QDateTime::currentDateTimeUtc().addDays(10), q).verificada());
+    // an AC that never chained is refused, expired or not
+    QTemporaryDir vazia2;
+    EXPECT_EQ(confianca::Importar(tc("ac-curta.pem"), pastaCom(vazia2, {}), QDateTime::currentDateTimeUtc().addDays(10))
+                  .recusados.size(),
+              1);
 
     // the folder is written by its owner only
     const QFileDevice::Permissions modo = QFileInfo(q.caminho).permissions();
     EXPECT_TRUE(modo & QFileDevice::WriteOwner);
     EXPECT_FALSE(modo & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+// Zips inside the bundle: one that cannot be read is passed over (the others' certificates still
+// enter), one that would expand past any bundle (a zip bomb) refuses the file from its directory.
+TEST(PastaConfianca, ZipsAninhadosIlegiveisPuladosEBombaRecusada)
+{
+    QTemporaryDir dir;
+    const confianca::Pasta p = pastaCom(dir, {});
+    QString erro;
+    const auto arquivo = [&](const QString& nome, const QByteArray& conteudo) {
+        QFile f(dir.filePath(nome));
+        f.open(QIODevice::WriteOnly);
+        f.write(conteudo);
+        return f.fileName();
+    };
+    const QString interno = dir.filePath(QStringLiteral("cadeia.zip"));
+    ASSERT_TRUE(UFuncoesGerais::CompactarArquivos(interno, {tc("raiz.pem"), tc("ac.der")}, &erro)) << erro.toStdString();
+    QStringList quebrados;
+    for (int i = 0; i < 20; ++i)
+        quebrados << arquivo(QStringLiteral("quebrado%1.zip").arg(i), QByteArray("PK\x03\x04 nao e um zip ") + QByteArray::number(i));
+    const QString externo = dir.filePath(QStringLiteral("pacote.zip"));
+    ASSERT_TRUE(UFuncoesGerais::CompactarArquivos(externo, quebrados + QStringList{interno}, &erro)) << erro.toStdString();
+    const confianca::Importacao r = confianca::Importar(externo, p);
+    EXPECT_EQ(r.adicionados, (QStringList{QStringLiteral("AC RAIZ TESTE"), QStringLiteral("AC EMISSORA TESTE")}))
+        << r.resumo().toStdString();
+
+    const QString zeros = arquivo(QStringLiteral("zeros.der"), QByteArray(4 * 1024 * 1024 - 1, '\0'));
+    const QString bomba = dir.filePath(QStringLiteral("bomba.zip"));
+    ASSERT_TRUE(UFuncoesGerais::CompactarArquivos(bomba, {zeros}, &erro)) << erro.toStdString();
+    const QString comBomba = dir.filePath(QStringLiteral("com-bomba.zip"));
+    ASSERT_TRUE(UFuncoesGerais::CompactarArquivos(comBomba, {bomba, tc("ac.der")}, &erro)) << erro.toStdString();
+    try {
+        confianca::Importar(comBomba, pastaCom(dir, {}));
+        ADD_FAILURE() << "importado";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("recusado"))) << e.Message().toStdString();
+    }
 }
 
 TEST(PastaConfianca, PacoteTlsSomaOSistemaEAsRaizesFixadas)

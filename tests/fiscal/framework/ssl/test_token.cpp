@@ -201,3 +201,48 @@ TEST_F(TokenA3, PinPedidoModuloAusenteEChaveForaDoToken)
 }
 
 } // namespace
+
+namespace {
+
+// The token pulled out mid-run (its store moved away) and put back: while it is out every signature
+// says to connect it; once back, the next signature opens its session again, on the object that
+// signed before and on a new one alike, without a restart.
+TEST_F(TokenA3, TokenRetiradoEDevolvidoSemReiniciar)
+{
+    const QString tokens = QDir(pasta->path()).filePath(QStringLiteral("tokens"));
+    const QString fora = QDir(pasta->path()).filePath(QStringLiteral("tokens-fora"));
+    const QByteArray nfe = nfeAmostra(2);
+    TDFeSSL mesmo;
+    doToken(mesmo);
+    mesmo.CarregarCertificado();
+    const auto assinar = [&](TDFeSSL &t, QByteArray *saida = nullptr) {
+        return mensagemDe([&] {
+            const QByteArray a = t.Assinar(AnsiString(nfe), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+            if (saida)
+                *saida = a;
+        });
+    };
+    const auto novo = [&](QByteArray *saida = nullptr) {
+        TDFeSSL t;
+        doToken(t);
+        return mensagemDe([&] {
+            t.CarregarCertificado();
+            const QByteArray a = t.Assinar(AnsiString(nfe), QStringLiteral("NFe"), QStringLiteral("infNFe")).bytes();
+            if (saida)
+                *saida = a;
+        });
+    };
+    const QString semErro = QStringLiteral("<nenhuma exceção>");
+    ASSERT_EQ(assinar(mesmo), semErro);
+    ASSERT_TRUE(QDir().rename(tokens, fora));
+    for (const QString &m : {assinar(mesmo), novo()})
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Conecte o token ou o cartão do certificado"))) << m.toStdString();
+    ASSERT_TRUE(QDir().rename(fora, tokens));
+    QByteArray a, b;
+    EXPECT_EQ(assinar(mesmo, &a), semErro);
+    EXPECT_EQ(novo(&b), semErro);
+    EXPECT_EQ(verificarComXmlsec(a, QStringLiteral("infNFe")), 0);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 
 #include <libxml/tree.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -65,3 +67,25 @@ TEST(XmlSeguro, ContextoVistoAntesEDepois)
 }
 
 } // namespace
+
+// A text node past libxml2's 10 MB stops the parse with the bound named in Portuguese, and nothing of
+// libxml2's own (its English message, a line of the document) reaches the terminal.
+TEST(XmlSeguro, TextoGrandeDemaisSemNadaNoTerminal)
+{
+    const std::string xml = "<MDFe><infMDFe><xNome>" + std::string(11 * 1024 * 1024, 'A') + "</xNome></infMDFe></MDFe>";
+    std::fflush(stderr);
+    FILE* captura = std::tmpfile();
+    ASSERT_NE(captura, nullptr);
+    const int antes = ::dup(2);
+    ::dup2(::fileno(captura), 2);
+    const TXmlSeguro r = LerXmlSeguro(xml.data(), int(xml.size()), "UTF-8");
+    std::fflush(stderr);
+    ::dup2(antes, 2);
+    ::close(antes);
+    std::fseek(captura, 0, SEEK_END);
+    const long escrito = std::ftell(captura);
+    std::fclose(captura);
+    EXPECT_EQ(escrito, 0);
+    EXPECT_EQ(r.doc, nullptr);
+    EXPECT_TRUE(r.limite.contains(QStringLiteral("mais de 10 MB"))) << r.limite.toStdString();
+}
