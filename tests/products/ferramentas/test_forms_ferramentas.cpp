@@ -103,7 +103,7 @@ TEST_F(FormsFerramentas, ManutencaoLePorPaginas)
     f.show();
     EXPECT_LT(f.Modelo()->rowCount(), 700);
     EXPECT_TRUE(f.Editar(650, QStringLiteral("custo"), QStringLiteral("3")));
-    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT custo::numeric(14,2) FROM produtos WHERE codigo = 650")),
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT custo::numeric(14,2)::text FROM produtos WHERE codigo = 650")),
               QStringLiteral("3.00"));
     EXPECT_EQ(f.Modelo()->Codigo(f.Grade()->currentIndex().row()), 650);
     while (f.Modelo()->canFetchMore({})) f.Modelo()->fetchMore({});
