@@ -4,13 +4,9 @@
 // compare-and-set against the value the grid shows; deletion through the registry's own rule.
 
 #include "products/estoque.h"
+#include "products/ferramentas/modelo_manutencao.h"
 #include "reports/grade.h"
 
-#include "products/ferramentas/manutencao.h"
-
-#include <QAbstractTableModel>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QWidget>
 
 class QDateEdit;
@@ -21,32 +17,7 @@ class QTableView;
 
 namespace ferramentas_ui {
 
-// The products' grid: the editable columns write at once.
-class ModeloManutencao : public QAbstractTableModel {
-public:
-    ModeloManutencao(UFuncoesProdutos::ServicoEstoque& servico, QObject* pai);
-    void Reabrir();
-    int rowCount(const QModelIndex& pai = {}) const override;
-    int columnCount(const QModelIndex& pai = {}) const override;
-    QVariant data(const QModelIndex& i, int papel = Qt::DisplayRole) const override;
-    QVariant headerData(int secao, Qt::Orientation o, int papel = Qt::DisplayRole) const override;
-    bool canFetchMore(const QModelIndex& pai) const override;
-    void fetchMore(const QModelIndex& pai) override;
-    Qt::ItemFlags flags(const QModelIndex& i) const override;
-    bool setData(const QModelIndex& i, const QVariant& v, int papel = Qt::EditRole) override;
-    qint64 Codigo(int linha) const;
-    // The row of the product, reading the pages up to it when it lies past those read; -1 for none.
-    int LinhaDoCodigo(qint64 codigo);
-    QSqlRecord record() const { return colunas_; }
-    QSqlRecord record(int linha) const;
-
-private:
-    void acrescentar(ferramentas::PaginaManutencao p, bool inteira);
-    UFuncoesProdutos::ServicoEstoque& servico_;
-    QSqlRecord colunas_;
-    std::vector<QSqlRecord> linhas_;
-    bool fim_ = false;
-};
+using ferramentas::ModeloManutencao;
 
 class TFrmManutencaoProdutos : public QWidget {
     Q_OBJECT
