@@ -5,8 +5,8 @@
 #include "invoicing/nfe/formulario_nfe.h"
 #include "platform/despejo.h"
 #include "platform/settings.h"
-#include "app/mesa_nfe_programa.h"
-#include "app/mesa_transporte_programa.h"
+#include "app/gerencia_nfe_programa.h"
+#include "app/gerencia_transporte_programa.h"
 #include "app/servicos_registros.h"
 #include "cash/funcoes_caixa.h"
 #include "shell/funcoes_sql.h"
@@ -340,8 +340,8 @@ int main(int argc, char** argv)
         shell::DefinirControleAcesso(acesso.get());
         programa::RegistrarFormularios([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                        [] { return UFuncoesCaixa::vTurno; });
-        programa::RegistrarMesaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
-        programa::RegistrarMesasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
+        programa::RegistrarGerenciaNFe([&banco] { return banco.Conexao(); }, configuradorFiscal.get());
+        programa::RegistrarGerenciasTransporte([&banco] { return banco.Conexao(); }, funcoes::NumeroEstacao(),
                                            &hostFiscal.impressaoCTe, &hostFiscal.impressaoMDFe,
                                            [&hostFiscal] { return hostFiscal.EscolherCertificado(); });
         fiscalconfig::LigarServicosFiscaisMenu();

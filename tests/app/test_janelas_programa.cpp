@@ -3,7 +3,7 @@
 // 1024x768 (the client area a maximised main window keeps there), lies inside the MDI area with its
 // confirm button reachable (at 1366x768, read whole without scrolling). PNGs go to QVR_CAPTURAS.
 #include "app/formularios_programa.h"
-#include "app/mesa_nfe_programa.h"
+#include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
@@ -112,7 +112,7 @@ struct Programa : ::testing::Test {
         shell::DefinirDMGerais(&dm);
         programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
         configurador = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm);
-        programa::RegistrarMesaNFe([] { return banco(); }, configurador.get());
+        programa::RegistrarGerenciaNFe([] { return banco(); }, configurador.get());
         janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
         // a long run on a loaded machine passes the idle minutes: the lock screen would wait for a key
         janela->ProtecaoTela()->Ativo = false;
@@ -274,8 +274,8 @@ TEST_F(Programa, TransportEntryFormsFitTheCountersScreenWithoutScrolling)
     janela->resize(clienteMaximizado({1366, 768}));
     janela->show();
     processa();
-    nfedesk::Trabalhador<transportdesk::MesaTransporte> trabalhador(
-        [] { return std::shared_ptr<transportdesk::MesaTransporte>(); });
+    nfedesk::Trabalhador<transportdesk::GerenciaTransporte> trabalhador(
+        [] { return std::shared_ptr<transportdesk::GerenciaTransporte>(); });
     const QRect area = janela->Area()->viewport()->rect();
     std::vector<std::pair<const char*, QWidget*>> formularios = {
         {"CT-e", new transportdesk::TFrmEmitirCTe(banco(), trabalhador)},

@@ -119,7 +119,7 @@ public:
     RespostaNFe ResponderFechamento(bool salvarParaDepois);
     // The form closes: empty items removed, the lease given back; the request for the desk
     // (transmit, or print a contingency note) when the generation asked for it.
-    std::optional<nfedesk::PedidoMesaNFe> Encerrar();
+    std::optional<nfedesk::PedidoGerenciaNFe> Encerrar();
 
     // --- the header ---
     QVariant Valor(const QString& coluna) const;

@@ -177,9 +177,9 @@ RespostaNFe NotaNFe::ResponderFechamento(bool salvarParaDepois)
     return RespostaNFe::Sim();
 }
 
-std::optional<nfedesk::PedidoMesaNFe> NotaNFe::Encerrar()
+std::optional<nfedesk::PedidoGerenciaNFe> NotaNFe::Encerrar()
 {
-    std::optional<nfedesk::PedidoMesaNFe> pedido;
+    std::optional<nfedesk::PedidoGerenciaNFe> pedido;
     try {
         if (m_numero)
             LimparItensVazios();
@@ -188,8 +188,8 @@ std::optional<nfedesk::PedidoMesaNFe> NotaNFe::Encerrar()
     }
     if (m_transmitir && m_numero) {
         const int forma = m_ctx.parametros.formaEmissao;
-        pedido = nfedesk::PedidoMesaNFe{forma == 3 || forma == 4 ? nfedesk::PedidoMesaNFe::Acao::ImprimirContingencia
-                                                                 : nfedesk::PedidoMesaNFe::Acao::Transmitir,
+        pedido = nfedesk::PedidoGerenciaNFe{forma == 3 || forma == 4 ? nfedesk::PedidoGerenciaNFe::Acao::ImprimirContingencia
+                                                                 : nfedesk::PedidoGerenciaNFe::Acao::Transmitir,
                                         m_numero, m_loja};
     }
     m_transmitir = false;

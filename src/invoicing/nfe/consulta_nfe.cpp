@@ -63,14 +63,14 @@ RespostaConsultaNFe UltimaConsulta(RIDOzNFe& nfe)
     return r;
 }
 
-ConsultaFeita ConsultaNFE(TransmissaoNFe& mesa, int numero, int tempoLimiteMs)
+ConsultaFeita ConsultaNFE(TransmissaoNFe& gerencia, int numero, int tempoLimiteMs)
 {
     ConsultaFeita f;
     try {
-        const TempoLimiteConsultaNFe tempo(mesa.Componente(), tempoLimiteMs);
-        mesa.Componente().WebServices().Consulta().Clear();
-        f.resultado = mesa.Consultar(numero);
-        f.resposta = UltimaConsulta(mesa.Componente());
+        const TempoLimiteConsultaNFe tempo(gerencia.Componente(), tempoLimiteMs);
+        gerencia.Componente().WebServices().Consulta().Clear();
+        f.resultado = gerencia.Consultar(numero);
+        f.resposta = UltimaConsulta(gerencia.Componente());
     } catch (const std::exception& e) {
         f.mensagem = funcoes::MensagemErroUsuario(e);
         f.resultado = ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, f.mensagem);

@@ -43,6 +43,6 @@ inline constexpr int kTempoConsultaLongaMs = 500000;
 
 // The consultation of the note (only "Gerada", authorised or cancelled rows are consulted; any other
 // is left without a call). `tempoLimiteMs` > 0 raises the component's time-out for this call only.
-ConsultaFeita ConsultaNFE(TransmissaoNFe& mesa, int numero, int tempoLimiteMs = 0);
+ConsultaFeita ConsultaNFE(TransmissaoNFe& gerencia, int numero, int tempoLimiteMs = 0);
 
 }  // namespace nfedesk

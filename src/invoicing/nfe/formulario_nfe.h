@@ -15,7 +15,7 @@
 
 namespace nfedesk {
 
-class MesaDoFormularioNFe;
+class GerenciaDoFormularioNFe;
 
 class FormularioNFe {
 public:
@@ -42,7 +42,7 @@ public:
         return false;
     }
     // The desk that hears the form (nullptr: none); not owned.
-    virtual void DefinirMesa(MesaDoFormularioNFe* mesa) { (void)mesa; }
+    virtual void DefinirGerencia(GerenciaDoFormularioNFe* gerencia) { (void)gerencia; }
 };
 
 // The generation of a stored note again before the desk transmits it ("Deseja gerar a nota
@@ -72,7 +72,7 @@ void RegistrarFormularioNFe(FormularioNFe* formulario);
 bool PodeAlterarNota(const LinhaNFe& linha);
 
 // A request of the entry form to the desk.
-struct PedidoMesaNFe {
+struct PedidoGerenciaNFe {
     enum class Acao { Transmitir, ImprimirContingencia };
     Acao acao = Acao::Transmitir;
     int numero = 0;
@@ -80,35 +80,35 @@ struct PedidoMesaNFe {
 };
 
 // The queue of the form's requests; each is taken once.
-class PedidosMesaNFe {
+class PedidosGerenciaNFe {
 public:
-    void Pedir(const PedidoMesaNFe& p) { m_fila.push_back(p); }
-    std::optional<PedidoMesaNFe> Tomar()
+    void Pedir(const PedidoGerenciaNFe& p) { m_fila.push_back(p); }
+    std::optional<PedidoGerenciaNFe> Tomar()
     {
         if (m_fila.empty())
             return std::nullopt;
-        PedidoMesaNFe p = m_fila.front();
+        PedidoGerenciaNFe p = m_fila.front();
         m_fila.pop_front();
         return p;
     }
     bool Vazia() const { return m_fila.empty(); }
 
 private:
-    std::deque<PedidoMesaNFe> m_fila;
+    std::deque<PedidoGerenciaNFe> m_fila;
 };
 
 // The desk as the form reaches it: after a save its list is refreshed and located on the note; when
 // the form closes the form's request (if any) is queued first, then the desk is told, and takes
 // each request once.
-class MesaDoFormularioNFe {
+class GerenciaDoFormularioNFe {
 public:
-    virtual ~MesaDoFormularioNFe() = default;
+    virtual ~GerenciaDoFormularioNFe() = default;
     virtual void NotaGravada(int numero) = 0;
     virtual void FormularioFechado(int numero) = 0;
-    PedidosMesaNFe& Pedidos() { return m_pedidos; }
+    PedidosGerenciaNFe& Pedidos() { return m_pedidos; }
 
 private:
-    PedidosMesaNFe m_pedidos;
+    PedidosGerenciaNFe m_pedidos;
 };
 
 }  // namespace nfedesk

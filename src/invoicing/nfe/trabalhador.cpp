@@ -8,7 +8,7 @@
 
 namespace nfedesk {
 
-TrabalhadorMesas::TrabalhadorMesas(const QString& nome)
+TrabalhadorGerencias::TrabalhadorGerencias(const QString& nome)
 {
     m_thread.setObjectName(nome);
     m_contexto = new QObject;
@@ -16,19 +16,19 @@ TrabalhadorMesas::TrabalhadorMesas(const QString& nome)
     m_thread.start();
 }
 
-TrabalhadorMesas::~TrabalhadorMesas()
+TrabalhadorGerencias::~TrabalhadorGerencias()
 {
     m_contexto->deleteLater();
     m_thread.quit();
     m_thread.wait();
 }
 
-void TrabalhadorMesas::NoFio(const std::function<void()>& noFio)
+void TrabalhadorGerencias::NoFio(const std::function<void()>& noFio)
 {
     QMetaObject::invokeMethod(m_contexto, noFio, Qt::BlockingQueuedConnection);
 }
 
-bool TrabalhadorMesas::Rodar(const std::function<void()>& noFio)
+bool TrabalhadorGerencias::Rodar(const std::function<void()>& noFio)
 {
     if (m_ocupado) return false;
     m_ocupado = true;

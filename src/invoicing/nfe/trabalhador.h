@@ -5,7 +5,7 @@
 // caller waits in an event loop, the windows painting and answering meanwhile. The questions to the
 // user are asked before a task is given; what it brings back is shown after. A task asked while one
 // runs is refused, so one request at a time leaves the desk (and the journal's lock keeps one per
-// document across stations). One mechanism for every desk: Trabalhador<Mesa> builds the desk it is
+// document across stations). One mechanism for every desk: Trabalhador<Gerencia> builds the desk it is
 // given the factory of.
 
 #include <QThread>
@@ -18,18 +18,18 @@ class QObject;
 
 namespace nfedesk {
 
-class TrabalhadorMesas {
+class TrabalhadorGerencias {
 public:
-    ~TrabalhadorMesas();
-    TrabalhadorMesas(const TrabalhadorMesas&) = delete;
-    TrabalhadorMesas& operator=(const TrabalhadorMesas&) = delete;
+    ~TrabalhadorGerencias();
+    TrabalhadorGerencias(const TrabalhadorGerencias&) = delete;
+    TrabalhadorGerencias& operator=(const TrabalhadorGerencias&) = delete;
 
     bool Ocupado() const { return m_ocupado; }
     // Told when a task starts (true) and ends (false), on the caller's thread: the waiting panel.
     std::function<void(bool)> aoMudar;
 
 protected:
-    explicit TrabalhadorMesas(const QString& nome);
+    explicit TrabalhadorGerencias(const QString& nome);
     // Runs `noFio` on the worker thread and waits for its end; false (nothing run) while another
     // task runs. What it raised is raised here.
     bool Rodar(const std::function<void()>& noFio);
@@ -42,41 +42,41 @@ private:
     bool m_ocupado = false;
 };
 
-template <class Mesa>
-class Trabalhador : public TrabalhadorMesas {
+template <class Gerencia>
+class Trabalhador : public TrabalhadorGerencias {
 public:
     // Builds the worker's desk; called on the worker thread, once, at the first task. Everything the
     // desk holds is freed through the pointer, on that thread.
-    using Fabrica = std::function<std::shared_ptr<Mesa>()>;
+    using Fabrica = std::function<std::shared_ptr<Gerencia>()>;
 
-    explicit Trabalhador(Fabrica fabrica, const QString& nome = QStringLiteral("mesa_trabalhador"))
-        : TrabalhadorMesas(nome), m_fabrica(std::move(fabrica))
+    explicit Trabalhador(Fabrica fabrica, const QString& nome = QStringLiteral("gerencia_trabalhador"))
+        : TrabalhadorGerencias(nome), m_fabrica(std::move(fabrica))
     {
     }
-    ~Trabalhador() { NoFio([this] { m_mesa.reset(); }); }
+    ~Trabalhador() { NoFio([this] { m_gerencia.reset(); }); }
 
     // Runs the task on the worker's desk and waits for its end. False (nothing run) while another
     // task runs. What the task raised is raised here.
-    bool Executar(const std::function<void(Mesa&)>& tarefa)
+    bool Executar(const std::function<void(Gerencia&)>& tarefa)
     {
         return Rodar([&] {
-            if (!m_mesa) m_mesa = m_fabrica();
-            tarefa(*m_mesa);
+            if (!m_gerencia) m_gerencia = m_fabrica();
+            tarefa(*m_gerencia);
         });
     }
 
     // The task's value, or nothing when refused.
     template <class T>
-    std::optional<T> Executar(const std::function<T(Mesa&)>& tarefa)
+    std::optional<T> Executar(const std::function<T(Gerencia&)>& tarefa)
     {
         std::optional<T> valor;
-        if (!Executar([&](Mesa& m) { valor = tarefa(m); })) return std::nullopt;
+        if (!Executar([&](Gerencia& m) { valor = tarefa(m); })) return std::nullopt;
         return valor;
     }
 
 private:
     Fabrica m_fabrica;
-    std::shared_ptr<Mesa> m_mesa;  // touched on the worker thread only
+    std::shared_ptr<Gerencia> m_gerencia;  // touched on the worker thread only
 };
 
 }  // namespace nfedesk

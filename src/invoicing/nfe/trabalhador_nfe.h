@@ -8,7 +8,7 @@ namespace nfedesk {
 
 class TrabalhadorNFe : public Trabalhador<TransmissaoNFe> {
 public:
-    explicit TrabalhadorNFe(Fabrica fabrica) : Trabalhador(std::move(fabrica), QStringLiteral("mesa_nfe_trabalhador")) {}
+    explicit TrabalhadorNFe(Fabrica fabrica) : Trabalhador(std::move(fabrica), QStringLiteral("gerencia_nfe_trabalhador")) {}
 };
 
 }  // namespace nfedesk

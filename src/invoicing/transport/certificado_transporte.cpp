@@ -1,7 +1,7 @@
 #include "invoicing/transport/certificado_transporte.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
-#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/gerencia_cte.h"
 #include "shell/funcoes_sql.h"
 
 namespace transportdesk {
@@ -49,9 +49,9 @@ CertificadoStatus CertificadoDoStatusCTe(QSqlDatabase db, int estacao, std::opti
     return r;
 }
 
-void DefinirCertificadoCTe(MesaTransporte& mesa, const QString& serie)
+void DefinirCertificadoCTe(GerenciaTransporte& gerencia, const QString& serie)
 {
-    if (auto* cte = dynamic_cast<MesaCTe*>(&mesa)) cte->Componente().Configuracoes().Certificados().SetNumeroSerie(serie);
+    if (auto* cte = dynamic_cast<GerenciaCTe*>(&gerencia)) cte->Componente().Configuracoes().Certificados().SetNumeroSerie(serie);
 }
 
 }  // namespace transportdesk

@@ -11,7 +11,7 @@
 
 namespace transportdesk {
 
-class MesaTransporte;
+class GerenciaTransporte;
 
 inline const QString kCertificadoAlterado = QStringLiteral("Numero do Certificado Foi Alterado nos Parametros!");
 inline const QString kCertificadoSemDireito =
@@ -35,7 +35,7 @@ CertificadoStatus CertificadoDoStatusCTe(QSqlDatabase db, int estacao, std::opti
                                         const std::function<void(const QString&)>& registrar);
 
 // The serial set on the desk's CT-e component (an MDF-e desk is left alone).
-void DefinirCertificadoCTe(MesaTransporte& mesa, const QString& serie);
+void DefinirCertificadoCTe(GerenciaTransporte& gerencia, const QString& serie);
 
 // The right that changes the parameter rows: the menu entry of "Parâmetros Gerais".
 inline const QString kDireitoParametros = QStringLiteral("ParmetrosGeraisNFe1");

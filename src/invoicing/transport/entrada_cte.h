@@ -3,7 +3,7 @@
 // table's sequence), fields written through bound statements, the three lists (referenced NF-e,
 // cargo units, value components) written a row at a time, the parties looked up by code, the
 // checks before "Salvar e Gerar" as a table of messages, and the buttons' states. The generation
-// itself is the desk's (MesaCTe::Gerar, on its worker); it is given here as a call.
+// itself is the desk's (GerenciaCTe::Gerar, on its worker); it is given here as a call.
 
 #include "invoicing/transport/entrada_transporte.h"
 

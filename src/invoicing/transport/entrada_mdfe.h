@@ -4,7 +4,7 @@
 // editors, each row checked by its table of messages (the first failing check shown) and written at
 // once, removals while editing, the document counters, the look-ups of a driver and a vehicle by
 // code, the checks before "Salvar e Gerar" as a table of messages by emitter kind, and the
-// buttons' states (entrada_transporte.h). The generation itself is the desk's (MesaMDFe::Gerar,
+// buttons' states (entrada_transporte.h). The generation itself is the desk's (GerenciaMDFe::Gerar,
 // on its worker); it is given here as a call.
 
 #include "invoicing/transport/entrada_transporte.h"

@@ -6,7 +6,7 @@
 // Gerar" (no second generation until "Alterar") and closing (a row being entered stays "Em
 // Digitação").
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QSqlDatabase>
 #include <QString>

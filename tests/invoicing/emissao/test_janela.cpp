@@ -85,7 +85,7 @@ TEST_F(EmissaoJanela, BotoesTeclasPaginasEFechamento)
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Termine de Preencher a nota e Clique em Salvar Para Gerar a NFe"));
     int fechou = -1;
-    f.aoFechar = [&](int numero, std::optional<nfedesk::PedidoMesaNFe> pedido) {
+    f.aoFechar = [&](int numero, std::optional<nfedesk::PedidoGerenciaNFe> pedido) {
         fechou = numero;
         EXPECT_FALSE(pedido);
     };
@@ -222,10 +222,10 @@ TEST_F(EmissaoJanela, NaturezaMostradaEhADaNotaAoReabrir)
 namespace {
 
 // The desk as the form reaches it: what it heard.
-class MesaEmissaoTeste : public nfedesk::MesaDoFormularioNFe {
+class GerenciaEmissaoTeste : public nfedesk::GerenciaDoFormularioNFe {
 public:
     std::vector<int> gravadas, fechadas;
-    std::vector<nfedesk::PedidoMesaNFe> tomados;
+    std::vector<nfedesk::PedidoGerenciaNFe> tomados;
     void NotaGravada(int numero) override { gravadas.push_back(numero); }
     void FormularioFechado(int numero) override
     {
@@ -235,15 +235,15 @@ public:
     }
 };
 
-TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
+TEST_F(EmissaoJanela, FormularioDaGerenciaDevolveOPedidoAoFechar)
 {
     platform::ScriptedMessageBox caixas;
     servicos.geracao = emissaotest::ServicosTeste::Geracao::Gerada;
-    MesaEmissaoTeste mesa;
+    GerenciaEmissaoTeste gerencia;
     std::vector<bool> barra;
     FormularioEmissaoNFe formulario([this] { return nota(1); }, [](QWidget* w) { w->show(); },
                                     [&barra](bool v) { barra.push_back(v); });
-    formulario.DefinirMesa(&mesa);
+    formulario.DefinirGerencia(&gerencia);
     ASSERT_TRUE(formulario.AbrirVazio());
     TFrmEmitirNFE* f = formulario.Aberto();
     ASSERT_NE(f, nullptr);
@@ -258,16 +258,16 @@ TEST_F(EmissaoJanela, FormularioDaMesaDevolveOPedidoAoFechar)
     f->Nota().AtualizaValores();
     f->Nota().DefinirPagamento(QStringLiteral("dinheiro"), Currency::fromInt(10));
     f->Botao(QStringLiteral("Salvar e Gerar - [F4]"))->click();
-    EXPECT_EQ(mesa.gravadas, std::vector<int>{numero});
+    EXPECT_EQ(gerencia.gravadas, std::vector<int>{numero});
     EXPECT_EQ(cabecalho(f->Nota(), QStringLiteral("status")).toString(), QStringLiteral("Gerada"));
     // the transmission wanted: the form closed itself, and closing it again hands nothing back twice
     EXPECT_FALSE(f->isVisible());
     f->close();
     QApplication::processEvents();
-    EXPECT_EQ(mesa.fechadas, std::vector<int>{numero});
-    ASSERT_EQ(mesa.tomados.size(), 1u);
-    EXPECT_EQ(mesa.tomados[0].acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
-    EXPECT_EQ(mesa.tomados[0].numero, numero);
+    EXPECT_EQ(gerencia.fechadas, std::vector<int>{numero});
+    ASSERT_EQ(gerencia.tomados.size(), 1u);
+    EXPECT_EQ(gerencia.tomados[0].acao, nfedesk::PedidoGerenciaNFe::Acao::Transmitir);
+    EXPECT_EQ(gerencia.tomados[0].numero, numero);
     EXPECT_EQ(barra, (std::vector<bool>{false, true}));
     // the desk's "Editar Nota" on a generated note: browsing, then "Alterar"
     ASSERT_TRUE(formulario.AbrirNota(numero, 1, true));

@@ -284,7 +284,7 @@ TEST_F(EmissaoNota, GeracaoGravaStatusEXmlJuntosOuNada)
     EXPECT_FALSE(n->PerguntaAoFechar());
     const auto pedido = n->Encerrar();
     ASSERT_TRUE(pedido);
-    EXPECT_EQ(pedido->acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
+    EXPECT_EQ(pedido->acao, nfedesk::PedidoGerenciaNFe::Acao::Transmitir);
     EXPECT_EQ(pedido->numero, n->Numero());
 
     // a contingency form asks for the print
@@ -292,7 +292,7 @@ TEST_F(EmissaoNota, GeracaoGravaStatusEXmlJuntosOuNada)
     auto c = pronta();
     ASSERT_TRUE(c->Salvar().Ok());
     EXPECT_EQ(cabecalho(*c, QStringLiteral("status")).toString(), QStringLiteral("FS-DA"));
-    EXPECT_EQ(c->Encerrar()->acao, nfedesk::PedidoMesaNFe::Acao::ImprimirContingencia);
+    EXPECT_EQ(c->Encerrar()->acao, nfedesk::PedidoGerenciaNFe::Acao::ImprimirContingencia);
 }
 
 TEST_F(EmissaoNota, FecharSalvaParaDepoisOuFicaAberta)

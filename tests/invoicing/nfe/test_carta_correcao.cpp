@@ -1,7 +1,7 @@
 // The desk's correction letters: sequences per store and note, the letters a consultation brought
 // stored once, the requests schema-valid and signed, the journal row of each letter closed with it.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -17,9 +17,9 @@ using comptest::errosAssinatura;
 using comptest::errosEsquema;
 using nfedesk::ResultadoNFe;
 
-const QString kCNPJMesaCCe = QStringLiteral("12345678000195");
+const QString kCNPJGerenciaCCe = QStringLiteral("12345678000195");
 
-class MesaNFeCartaCorrecao : public mesatest::Mesa {
+class GerenciaNFeCartaCorrecao : public gerenciatest::Gerencia {
 protected:
     QString sequencias(int numero, int loja)
     {
@@ -32,24 +32,24 @@ protected:
     }
 };
 
-TEST_F(MesaNFeCartaCorrecao, SequenciasPorLojaComAsDaConsulta)
+TEST_F(GerenciaNFeCartaCorrecao, SequenciasPorLojaComAsDaConsulta)
 {
     const QString chave = gerada(4060, 1, 41414141);
     gerada(4060, 2, 42424242, 7);
-    auto m1 = mesa(*nfe, 1);
-    auto m2 = mesa(*nfe, 2);
+    auto m1 = gerencia(*nfe, 1);
+    auto m2 = gerencia(*nfe, 2);
     ASSERT_EQ(m1.Transmitir(4060).tipo, ResultadoNFe::Tipo::Autorizada);
     ASSERT_EQ(m2.Transmitir(4060).tipo, ResultadoNFe::Tipo::Autorizada);
     aut->limparPedidos();
 
-    const ResultadoNFe curta = m1.EnviarCartaCorrecao(4060, QStringLiteral("12345678901234"), kCNPJMesaCCe, 35);
+    const ResultadoNFe curta = m1.EnviarCartaCorrecao(4060, QStringLiteral("12345678901234"), kCNPJGerenciaCCe, 35);
     EXPECT_EQ(curta.tipo, ResultadoNFe::Tipo::Recusada);
     EXPECT_EQ(curta.mensagem, QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
     EXPECT_TRUE(aut->pedidos().empty());
 
     for (int i = 1; i <= 2; ++i) {
         const ResultadoNFe r =
-            m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero %1 do endereco").arg(i), kCNPJMesaCCe, 35);
+            m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero %1 do endereco").arg(i), kCNPJGerenciaCCe, 35);
         ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
         EXPECT_EQ(r.cStat, 135);
     }
@@ -84,25 +84,25 @@ TEST_F(MesaNFeCartaCorrecao, SequenciasPorLojaComAsDaConsulta)
         EXPECT_EQ(m1.Consultar(4060).tipo, ResultadoNFe::Tipo::SemAlteracao);
     EXPECT_EQ(sequencias(4060, 1), QStringLiteral("1,2,3"));
     EXPECT_EQ(m1.ProximaSequenciaCCe(4060), 4);
-    ASSERT_EQ(m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero 4 do endereco"), kCNPJMesaCCe, 35).tipo,
+    ASSERT_EQ(m1.EnviarCartaCorrecao(4060, QStringLiteral("Correcao numero 4 do endereco"), kCNPJGerenciaCCe, 35).tipo,
               ResultadoNFe::Tipo::Corrigida);
     EXPECT_EQ(sequencias(4060, 1), QStringLiteral("1,2,3,4"));
 
     // the other store's note of the same number starts at 1
-    const ResultadoNFe outra = m2.EnviarCartaCorrecao(4060, QStringLiteral("Correcao da nota da loja 2"), kCNPJMesaCCe, 35);
+    const ResultadoNFe outra = m2.EnviarCartaCorrecao(4060, QStringLiteral("Correcao da nota da loja 2"), kCNPJGerenciaCCe, 35);
     ASSERT_EQ(outra.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(outra.mensagem);
     EXPECT_EQ(sequencias(4060, 2), QStringLiteral("1"));
     EXPECT_EQ(operacoes(QStringLiteral("cce"), nfedesk::kOperacaoGravada), 4);
     EXPECT_EQ(abertas(), 0);
 }
 
-TEST_F(MesaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
+TEST_F(GerenciaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
 {
     gerada(4061, 1, 43434343);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4061).tipo, ResultadoNFe::Tipo::Autorizada);
     m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
-    EXPECT_EQ(m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do endereco de entrega"), kCNPJMesaCCe, 35).tipo,
+    EXPECT_EQ(m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35).tipo,
               ResultadoNFe::Tipo::NaoGravada);
     m.Gravacao().AntesDeConfirmar = nullptr;
     EXPECT_EQ(sequencias(4061, 1), QString());
@@ -110,28 +110,28 @@ TEST_F(MesaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
 
     // the next letter settles the kept one first, without asking the authority, and takes sequence 2
     aut->limparPedidos();
-    const ResultadoNFe r = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJMesaCCe, 35);
+    const ResultadoNFe r = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
     EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1"));
     EXPECT_EQ(aut->pedidos().size(), 0u);
-    const ResultadoNFe r2 = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJMesaCCe, 35);
+    const ResultadoNFe r2 = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
     EXPECT_EQ(r2.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r2.mensagem);
     EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
     EXPECT_EQ(abertas(), 0);
 }
 
-TEST_F(MesaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
+TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
 {
     // Another station is recording the note's letter 1 (its transaction holds the store's letter
     // lock): this station's letter waits for it and goes out as 2, never as a second 1.
     gerada(4062, 1, 44444444);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4062).tipo, ResultadoNFe::Tipo::Autorizada);
     aut->limparPedidos();
     std::atomic<bool> pronta{false};
     std::thread outra([&pronta] {
-        QSqlDatabase c = qvrtest::openConnection(QStringLiteral("mesa_cce_outra"));
-        QSqlDatabase olhar = qvrtest::openConnection(QStringLiteral("mesa_cce_olhar"));
+        QSqlDatabase c = qvrtest::openConnection(QStringLiteral("gerencia_cce_outra"));
+        QSqlDatabase olhar = qvrtest::openConnection(QStringLiteral("gerencia_cce_olhar"));
         funcoes::EmTransacao(c, [&] {
             funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('correcao_nfe.pk'), 1)"), {}, c);
             funcoes::ExecuteSQL(QStringLiteral("INSERT INTO correcao_nfe (pk, loja, numero_nota, seq_evento, protocolo_cce, status) "
@@ -152,7 +152,7 @@ TEST_F(MesaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
     });
     while (!pronta)
         QThread::msleep(5);
-    const ResultadoNFe r = m.EnviarCartaCorrecao(4062, QStringLiteral("Correcao do endereco de entrega"), kCNPJMesaCCe, 35);
+    const ResultadoNFe r = m.EnviarCartaCorrecao(4062, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35);
     outra.join();
     ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
     EXPECT_EQ(sequencias(4062, 1), QStringLiteral("1,2"));

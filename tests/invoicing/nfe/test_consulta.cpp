@@ -3,7 +3,7 @@
 // the stock given back and listed among the events, rows of other statuses left without a call, the
 // component's time-out raised for the call only.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "invoicing/nfe/consulta_nfe.h"
 #include "invoicing/nfe/ui/frm_consulta_nfe.h"
@@ -18,14 +18,14 @@ using nfedesk::ConsultaFeita;
 using nfedesk::ConsultaNFE;
 using nfedesk::ResultadoNFe;
 
-class MesaNFeConsulta : public mesatest::Mesa {};
+class GerenciaNFeConsulta : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeConsulta, GeradaAutorizadaNaAutoridadeGravadaComEstoque)
+TEST_F(GerenciaNFeConsulta, GeradaAutorizadaNaAutoridadeGravadaComEstoque)
 {
     const QString chave = gerada(4201, 2, 42014201);
     gerada(4201, 1, 42024202);
     aut->registrarAutorizada(chave, cnpj, 55, serie, 4201, digest[chave]);
-    auto m = mesa(*nfe, 2);
+    auto m = gerencia(*nfe, 2);
     const int tempoAntes = nfe->Configuracoes().WebServices().TimeOut();
 
     const ConsultaFeita f = ConsultaNFE(m, 4201, nfedesk::kTempoConsultaLongaMs);
@@ -48,11 +48,11 @@ TEST_F(MesaNFeConsulta, GeradaAutorizadaNaAutoridadeGravadaComEstoque)
     EXPECT_EQ(movimentos(), 1);
 }
 
-TEST_F(MesaNFeConsulta, OutrosStatusSemChamadaEDesconhecidaComMotivo)
+TEST_F(GerenciaNFeConsulta, OutrosStatusSemChamadaEDesconhecidaComMotivo)
 {
     gerada(4203, 1, 42034203);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET status = 'Em Digitação' WHERE numero = 4203"), db);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     const ConsultaFeita f = ConsultaNFE(m, 4203);
     EXPECT_FALSE(f.atualizada);
     EXPECT_TRUE(aut->pedidos().empty());
@@ -67,10 +67,10 @@ TEST_F(MesaNFeConsulta, OutrosStatusSemChamadaEDesconhecidaComMotivo)
     EXPECT_EQ(movimentos(), 0);
 }
 
-TEST_F(MesaNFeConsulta, JanelaMostraCancelamentoTrazidoEEventos)
+TEST_F(GerenciaNFeConsulta, JanelaMostraCancelamentoTrazidoEEventos)
 {
     gerada(4205, 1, 42054205);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4205).tipo, ResultadoNFe::Tipo::Autorizada);
     const QString chave = coluna(4205, 1, QStringLiteral("chave_nfe")).toString();
     RIDOzNFe outra;

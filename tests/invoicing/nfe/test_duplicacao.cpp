@@ -2,7 +2,7 @@
 // next number; the authority's columns empty, every other column equal (listed from the catalog),
 // the source unchanged; two stations duplicating at once take two numbers.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "invoicing/nfe/duplicacao_nfe.h"
 
@@ -26,7 +26,7 @@ nfedesk::GeraSequenciaNFe geraSequenciaTeste(QSqlDatabase c)
     };
 }
 
-class MesaNFeDuplicacao : public mesatest::Mesa {
+class GerenciaNFeDuplicacao : public gerenciatest::Gerencia {
 protected:
     int contar(const QString &tabela, int numero, int loja)
     {
@@ -60,12 +60,12 @@ protected:
     }
 };
 
-TEST_F(MesaNFeDuplicacao, CopiaDaNotaCanceladaComOsFilhos)
+TEST_F(GerenciaNFeDuplicacao, CopiaDaNotaCanceladaComOsFilhos)
 {
     gerada(4081, 1, 61616161);
     gerada(4081, 2, 62626262, 7);
     gerada(4085, 1, 63636363);
-    auto m = mesa(*nfe, 1);
+    auto m = gerencia(*nfe, 1);
     ASSERT_EQ(m.Transmitir(4081).tipo, ResultadoNFe::Tipo::Autorizada);
     ASSERT_EQ(m.Cancelar(4081, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::Cancelada);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota3 (numero, loja, vencimento, valor) VALUES "
@@ -118,14 +118,14 @@ TEST_F(MesaNFeDuplicacao, CopiaDaNotaCanceladaComOsFilhos)
     EXPECT_EQ(coluna(4082, 2, QStringLiteral("nome_cliente")).toString(), QStringLiteral("CLIENTE"));
 }
 
-TEST_F(MesaNFeDuplicacao, DuasEstacoesDuasNumeracoes)
+TEST_F(GerenciaNFeDuplicacao, DuasEstacoesDuasNumeracoes)
 {
     gerada(4091, 1, 64646464);
     std::vector<int> numeros(2, 0);
     std::vector<std::thread> ts;
     for (int i = 0; i < 2; ++i)
         ts.emplace_back([i, &numeros] {
-            QSqlDatabase c = qvrtest::openConnection(QStringLiteral("mesa_dup_%1").arg(i));
+            QSqlDatabase c = qvrtest::openConnection(QStringLiteral("gerencia_dup_%1").arg(i));
             nfedesk::DuplicacaoNFe d(c, nfedesk::LojaNFe{1}, geraSequenciaTeste(c));
             numeros[i] = d.Duplicar(4091);
             c.close();

@@ -1,16 +1,16 @@
 // The trade bills of a note on credit: one per instalment in the order of their keys, " - 1" to
 // " - 3", the amounts in words kept; a note not on credit has none.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "invoicing/nfe/duplicata_nfe.h"
 #include "platform/report/modelo.h"
 
 namespace {
 
-class MesaNFeDuplicata : public mesatest::Mesa {};
+class GerenciaNFeDuplicata : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeDuplicata, UmaPorParcelaNaOrdemDasChaves)
+TEST_F(GerenciaNFeDuplicata, UmaPorParcelaNaOrdemDasChaves)
 {
     gerada(4111, 1, 81818181);
     gerada(4112, 1, 82828282);

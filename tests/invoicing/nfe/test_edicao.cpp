@@ -1,7 +1,7 @@
 // The desk and the entry form: a note another station is altering is not transmitted (nothing is
 // sent, no journal row), and the form's request handed back when it closes runs once.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/formulario_nfe.h"
@@ -15,7 +15,7 @@ namespace {
 
 using namespace nfedesk;
 
-class MesaNFeEdicao : public mesatest::Mesa {};
+class GerenciaNFeEdicao : public gerenciatest::Gerencia {};
 
 // The entry form as the desk sees it: records what it was asked.
 class FormularioEdicaoTeste : public FormularioNFe {
@@ -23,7 +23,7 @@ public:
     int vazios = 0;
     int notaAberta = 0;
     bool podeAlterar = false;
-    MesaDoFormularioNFe* mesa = nullptr;
+    GerenciaDoFormularioNFe* gerencia = nullptr;
     bool AbrirVazio() override { return ++vazios > 0; }
     bool AbrirNota(int numero, int, bool alterar) override
     {
@@ -31,16 +31,16 @@ public:
         podeAlterar = alterar;
         return true;
     }
-    void DefinirMesa(MesaDoFormularioNFe* m) override { mesa = m; }
+    void DefinirGerencia(GerenciaDoFormularioNFe* m) override { gerencia = m; }
 };
 
-TEST_F(MesaNFeEdicao, NotaEmAlteracaoNaoETransmitida)
+TEST_F(GerenciaNFeEdicao, NotaEmAlteracaoNaoETransmitida)
 {
     gerada(4301, 1, 43014301);
-    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("mesa_edicao_outra"));
+    QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("gerencia_edicao_outra"));
     auto lease = std::make_unique<EdicaoNFe>(outra, 5, QStringLiteral("JOSE"));
     ASSERT_TRUE(lease->Tomar(1, 4301));
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     const ResultadoNFe r = m.Transmitir(4301);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Recusada);
     EXPECT_EQ(r.mensagem, QStringLiteral("A nota 4301 está sendo alterada na estação 5 (usuário JOSE)."));
@@ -50,16 +50,16 @@ TEST_F(MesaNFeEdicao, NotaEmAlteracaoNaoETransmitida)
     EXPECT_EQ(m.Transmitir(4301).tipo, ResultadoNFe::Tipo::Autorizada);
 }
 
-TEST_F(MesaNFeEdicao, EmitirEditarEPedidoDevolvidoUmaVez)
+TEST_F(GerenciaNFeEdicao, EmitirEditarEPedidoDevolvidoUmaVez)
 {
     gerada(4302, 1, 43024302);
     FormularioEdicaoTeste form;
     RegistrarFormularioNFe(&form);
     platform::ScriptedMessageBox caixas;
     {
-        auto m = mesa(*nfe);
-        TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
-        ASSERT_EQ(form.mesa, &janela);
+        auto m = gerencia(*nfe);
+        TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, QStringLiteral("12345678000195"), 35});
+        ASSERT_EQ(form.gerencia, &janela);
         janela.BotaoEmitir()->click();
         EXPECT_EQ(form.vazios, 1);
         janela.Grade()->setCurrentCell(0, 0);
@@ -67,16 +67,16 @@ TEST_F(MesaNFeEdicao, EmitirEditarEPedidoDevolvidoUmaVez)
         EXPECT_EQ(form.notaAberta, 4302);
         EXPECT_TRUE(form.podeAlterar);
         // the form closes after a generation that asked to transmit
-        janela.Pedidos().Pedir(PedidoMesaNFe{PedidoMesaNFe::Acao::Transmitir, 4302, 1});
-        form.mesa->FormularioFechado(4302);
+        janela.Pedidos().Pedir(PedidoGerenciaNFe{PedidoGerenciaNFe::Acao::Transmitir, 4302, 1});
+        form.gerencia->FormularioFechado(4302);
         EXPECT_TRUE(janela.Pedidos().Vazia());
         EXPECT_EQ(coluna(4302, 1, QStringLiteral("status")).toString(), kStatusAutorizada);
         EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
         const int caixasAntes = caixas.count();
-        form.mesa->FormularioFechado(4302);
+        form.gerencia->FormularioFechado(4302);
         EXPECT_EQ(caixas.count(), caixasAntes);
     }
-    EXPECT_EQ(form.mesa, nullptr);
+    EXPECT_EQ(form.gerencia, nullptr);
     RegistrarFormularioNFe(nullptr);
 }
 

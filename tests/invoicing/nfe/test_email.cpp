@@ -1,7 +1,7 @@
 // "Enviar Por Email" at the SMTP stand-in: the authorised XML as "<key>-nfe.xml" and its DANFE as
 // PDF; a note without its XML is refused.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -12,9 +12,9 @@ namespace {
 
 using nfedesk::ResultadoNFe;
 
-class MesaNFeEmail : public mesatest::Mesa {};
+class GerenciaNFeEmail : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeEmail, XmlEDanfeAoCliente)
+TEST_F(GerenciaNFeEmail, XmlEDanfeAoCliente)
 {
     const QString chave = gerada(4101, 1, 71717171);
     gerada(4102, 1, 72727272);
@@ -22,12 +22,12 @@ TEST_F(MesaNFeEmail, XmlEDanfeAoCliente)
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO clientes (codigo, nome, email) VALUES (4101, 'CLIENTE', ' cliente@example.com ')"),
                         db);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET codigo_cliente = 4101 WHERE numero = 4101"), db);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4101).tipo, ResultadoNFe::Tipo::Autorizada);
     EXPECT_EQ(m.EmailDoCliente(4101), QStringLiteral("cliente@example.com"));
     EXPECT_EQ(m.EmailDoCliente(4102), QString());
 
-    mesatest::CorreioMesa correio;
+    gerenciatest::CorreioGerencia correio;
     auto& srv = correio.srv;
     TDFeMailSmtp mail(correio.conta);
     nfe->MAIL = &mail;

@@ -1,7 +1,7 @@
 // The desk's prints: three authorised notes to PDF (key and protocol read back by pdftotext, the key
 // by the barcode reader), none when one lacks its XML; a print error given back; the XML export byte for byte.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/print/apoio_danfe.h"
@@ -17,12 +17,12 @@ using apoiodanfe::barras;
 using apoiodanfe::textoPdf;
 using nfedesk::ResultadoNFe;
 
-class MesaNFeImpressao : public mesatest::Mesa {};
+class GerenciaNFeImpressao : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeImpressao, PdfsDasNotasEXmlExportado)
+TEST_F(GerenciaNFeImpressao, PdfsDasNotasEXmlExportado)
 {
     std::vector<QString> chaves;
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     for (int i = 0; i < 3; ++i) {
         chaves.push_back(gerada(4121 + i, 1, 91919191 + i));
         ASSERT_EQ(m.Transmitir(4121 + i).tipo, ResultadoNFe::Tipo::Autorizada);
@@ -68,10 +68,10 @@ TEST_F(MesaNFeImpressao, PdfsDasNotasEXmlExportado)
     EXPECT_EQ(m.ExportarXML({4125}, pastaXml).mensagem, QStringLiteral("É necessário selecionar Uma nota"));
 }
 
-TEST_F(MesaNFeImpressao, ErroDaImpressoraMostrado)
+TEST_F(GerenciaNFeImpressao, ErroDaImpressoraMostrado)
 {
     gerada(4131, 1, 93939393);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4131).tipo, ResultadoNFe::Tipo::Autorizada);
     comptest::ImpressaoGravada impressora;
     impressora.falhar = true;

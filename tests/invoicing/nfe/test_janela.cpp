@@ -2,7 +2,7 @@
 // buttons of the focused note, a transmission and the settling driven through the buttons, the
 // answers in the message host.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -33,16 +33,16 @@ namespace {
 
 using namespace nfedesk;
 
-class MesaNFeJanela : public mesatest::Mesa {};
+class GerenciaNFeJanela : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeJanela, ListaBotoesTransmissaoEPendencias)
+TEST_F(GerenciaNFeJanela, ListaBotoesTransmissaoEPendencias)
 {
     gerada(4151, 1, 95959595);
     auto d2 = pendenteAntiga(4152, 1, 96969696, 40);
 
     platform::ScriptedMessageBox caixas;
-    auto m = mesa(*nfe);
-    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, QStringLiteral("12345678000195"), 35});
+    auto m = gerencia(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, QStringLiteral("12345678000195"), 35});
     janela.SetPeriodo(QDate::currentDate().addDays(-15), QDate::currentDate());
     // it fits the counter's 1366 wide screen, "Resolver pendências" within it
     EXPECT_LE(janela.minimumSizeHint().width(), 1340);
@@ -87,7 +87,7 @@ public:
     int eventos = 0;
 };
 
-TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
+TEST_F(GerenciaNFeJanela, AcoesDaNotaPelosBotoes)
 {
     const QString chave = gerada(4161, 1, 41614161);
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja, emissao, status) VALUES (4162, 1, current_date, "
@@ -98,8 +98,8 @@ TEST_F(MesaNFeJanela, AcoesDaNotaPelosBotoes)
     ImpressaoComEventosJanela impressao;
     nfe->DANFE = &impressao;
     platform::ScriptedMessageBox caixas;
-    auto m = mesa(*nfe);
-    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosMesaNFe{1, cnpj, 35});
+    auto m = gerencia(*nfe);
+    TFrmGerenciarNFE janela(m, ListaNFe(db, LojaNFe{1}), ParametrosGerenciaNFe{1, cnpj, 35});
     janela.SetGeraSequencia([this](const QString &t, const QString &c, int l) { return TBancoDados::GeraSequencia(db, t, c, l); });
     const QString pasta = dir.filePath(QStringLiteral("exportadas"));
     QDir().mkpath(pasta);
@@ -201,7 +201,7 @@ namespace {
 
 // The correction-letter window from the desk's button: a short text refused, two letters sent and
 // printed, the note's letters listed, and one mailed to the SMTP stand-in with its XML.
-TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
+TEST_F(GerenciaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
 {
     const QString chave = gerada(4171, 1, 41714171);
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM clientes WHERE codigo = 4171; INSERT INTO clientes (codigo, nome, "
@@ -215,7 +215,7 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
     const QString pastaNFe = dir.filePath(QStringLiteral("nfe_cce"));
     TransmissaoNFe m(db, *diario, *nfe, LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")}, pastaNFe);
     ASSERT_EQ(m.Transmitir(4171).tipo, ResultadoNFe::Tipo::Autorizada);
-    ParametrosMesaNFe p{1, cnpj, 35};
+    ParametrosGerenciaNFe p{1, cnpj, 35};
     p.assunto = QStringLiteral("Carta de correcao");
     p.mensagem = QStringLiteral("Segue a carta.");
     p.copiaSuporte = QStringLiteral("suporte@example.com");
@@ -227,7 +227,7 @@ TEST_F(MesaNFeJanela, CartaDeCorrecaoListaEEnviaPorEmail)
                                                             : std::nullopt;
     });
 
-    mesatest::CorreioMesa correio;
+    gerenciatest::CorreioGerencia correio;
     auto& srv = correio.srv;
     TDFeMailSmtp mail(correio.conta);
 

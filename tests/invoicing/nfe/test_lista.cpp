@@ -1,7 +1,7 @@
 // The desk's list: the period's notes plus the pending ones of any date, the buttons and colours of
 // each situation.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include <cstdlib>
 
@@ -12,9 +12,9 @@ namespace {
 
 using namespace nfedesk;
 
-class MesaNFeLista : public mesatest::Mesa {};
+class GerenciaNFeLista : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeLista, PeriodoComAsPendenciasDeQualquerData)
+TEST_F(GerenciaNFeLista, PeriodoComAsPendenciasDeQualquerData)
 {
     gerada(4071, 1, 51515151);
     gerada(4073, 1, 53535353);
@@ -40,7 +40,7 @@ TEST_F(MesaNFeLista, PeriodoComAsPendenciasDeQualquerData)
     EXPECT_EQ(ListaNFe(db, LojaNFe{}).Periodo(QDate::currentDate().addDays(-15), QDate::currentDate()).size(), 3u);
 }
 
-TEST(MesaNFeBotoes, CadaSituacao)
+TEST(GerenciaNFeBotoes, CadaSituacao)
 {
     struct Caso {
         const char *status;
@@ -78,7 +78,7 @@ TEST(MesaNFeBotoes, CadaSituacao)
     }
 }
 
-TEST(MesaNFeCores, PeloStatus)
+TEST(GerenciaNFeCores, PeloStatus)
 {
     struct Caso {
         const char *status;
@@ -102,10 +102,10 @@ TEST(MesaNFeCores, PeloStatus)
 
 namespace {
 
-TEST(MesaNFeFormulario, PedidosTomadosUmaVezEAlteracao)
+TEST(GerenciaNFeFormulario, PedidosTomadosUmaVezEAlteracao)
 {
-    nfedesk::PedidosMesaNFe fila;
-    fila.Pedir({nfedesk::PedidoMesaNFe::Acao::Transmitir, 4201, 1});
+    nfedesk::PedidosGerenciaNFe fila;
+    fila.Pedir({nfedesk::PedidoGerenciaNFe::Acao::Transmitir, 4201, 1});
     const auto p = fila.Tomar();
     ASSERT_TRUE(p);
     EXPECT_EQ(p->numero, 4201);

@@ -22,7 +22,7 @@ void escreverMonitor(const QString &caminho, const QByteArray &conteudo)
     f.write(conteudo);
 }
 
-TEST(MesaNFeMonitor, UltimaLinhaERecusas)
+TEST(GerenciaNFeMonitor, UltimaLinhaERecusas)
 {
     QTemporaryDir dir;
     QStringList log;
@@ -79,7 +79,7 @@ TEST(MesaNFeMonitor, UltimaLinhaERecusas)
     EXPECT_TRUE(QFileInfo::exists(alvo));
 }
 
-TEST(MesaNFeMonitor, TimerParadoDuranteOComando)
+TEST(GerenciaNFeMonitor, TimerParadoDuranteOComando)
 {
     QTemporaryDir dir;
     bool ativoNoComando = true;

@@ -2,7 +2,7 @@
 // station whose request is out, each answer recorded once whatever path settles it; the voiding of
 // a range of the station's series.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include <QSqlError>
 
@@ -17,10 +17,10 @@ using nfedesk::ResultadoNFe;
 using nfedesk::TipoOperacao;
 using qvrtest::Roteiro;
 
-const QString kCNPJMesaOperacoes = QStringLiteral("12345678000195");
-const QString kJustificativaMesaOperacoes = QStringLiteral("Numeracao pulada por falha do sistema");
+const QString kCNPJGerenciaOperacoes = QStringLiteral("12345678000195");
+const QString kJustificativaGerenciaOperacoes = QStringLiteral("Numeracao pulada por falha do sistema");
 
-class MesaNFeOperacoes : public mesatest::Mesa {
+class GerenciaNFeOperacoes : public gerenciatest::Gerencia {
 protected:
     OperacaoNFe operacao(int loja, int numero, TipoOperacao tipo = TipoOperacao::Autorizacao)
     {
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(MesaNFeOperacoes, UmaLinhaAbertaPorLojaENumero)
+TEST_F(GerenciaNFeOperacoes, UmaLinhaAbertaPorLojaENumero)
 {
     auto d2 = outroDiario(2);
     OperacaoNFe a = operacao(1, 4001);
@@ -96,10 +96,10 @@ TEST_F(MesaNFeOperacoes, UmaLinhaAbertaPorLojaENumero)
     EXPECT_EQ(estadoDe(4001, QStringLiteral("autorizacao")), QStringLiteral("gravada,enviando,enviando"));
 }
 
-TEST_F(MesaNFeOperacoes, CadaRespostaGravadaUmaVez)
+TEST_F(GerenciaNFeOperacoes, CadaRespostaGravadaUmaVez)
 {
     const QString chave = gerada(4010, 1, 21212121);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     Roteiro rej;
     rej.servico = "autorizacao";
     rej.cStat = 228;
@@ -119,7 +119,7 @@ TEST_F(MesaNFeOperacoes, CadaRespostaGravadaUmaVez)
               chave);
 }
 
-TEST_F(MesaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
+TEST_F(GerenciaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
 {
     // a: the answer lost after the authority stored it; b: the recording fails with the answer kept;
     // c: the request never reached the authority; d: another station's request is out
@@ -127,7 +127,7 @@ TEST_F(MesaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
     const QString chaveB = gerada(4022, 1, 32323232);
     const QString chaveC = gerada(4023, 1, 34343434);
     gerada(4024, 1, 35353535);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
 
     Roteiro perdida;
     perdida.servico = "autorizacao";
@@ -158,7 +158,7 @@ TEST_F(MesaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
     // a station that did not send them settles them all, the held one named
     RIDOzNFe outra;
     configurar(outra, moNFe);
-    auto m2 = mesa(outra, 1, d2.get());
+    auto m2 = gerencia(outra, 1, d2.get());
     d2->Liberar(1, 4024);
     diario->Travar(1, 4024);
     EXPECT_EQ(aut->enviosDaChave(chaveA), 1);
@@ -199,10 +199,10 @@ TEST_F(MesaNFeOperacoes, PendenciasResolvidasComUmEnvioSo)
     EXPECT_EQ(abertas(), 1);
 }
 
-TEST_F(MesaNFeOperacoes, CancelamentoGravadoPelaRespostaGuardada)
+TEST_F(GerenciaNFeOperacoes, CancelamentoGravadoPelaRespostaGuardada)
 {
     gerada(4030, 1, 36363636);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4030).tipo, ResultadoNFe::Tipo::Autorizada);
     m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
     EXPECT_EQ(m.Cancelar(4030, QStringLiteral("Erro na emissao da nota")).tipo, ResultadoNFe::Tipo::NaoGravada);
@@ -221,26 +221,26 @@ TEST_F(MesaNFeOperacoes, CancelamentoGravadoPelaRespostaGuardada)
     EXPECT_EQ(estadoDe(4030, QStringLiteral("cancelamento")), nfedesk::kOperacaoGravada);
 }
 
-TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
+TEST_F(GerenciaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 {
     gerada(4041, 1, 37373737);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4041).tipo, ResultadoNFe::Tipo::Autorizada);
     gerada(4043, 1, 38383838);
     gerada(4043, 2, 39393939);
     aut->limparPedidos();
 
     // over a used number, over a pending one, or with a short justification: nothing sent
-    const ResultadoNFe usada = m.Inutilizar(4040, 4044, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    const ResultadoNFe usada = m.Inutilizar(4040, 4044, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(usada.tipo, ResultadoNFe::Tipo::Recusada);
     EXPECT_EQ(usada.mensagem, QStringLiteral("Um numero da faixa ja foi utilizado!\rVerfique se não existe nenhuma nota "
                                              "transmitida, inutilizada ou cancelada nesta faixa!"));
     auto d2 = outroDiario(2);
     OperacaoNFe fora = operacao(1, 4046);
     d2->Abrir(fora);
-    EXPECT_EQ(m.Inutilizar(4042, 4046, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes).tipo,
+    EXPECT_EQ(m.Inutilizar(4042, 4046, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes).tipo,
               ResultadoNFe::Tipo::Pendente);
-    EXPECT_EQ(m.Inutilizar(4042, 4045, QStringLiteral("12345678901234"), 7, kCNPJMesaOperacoes).tipo,
+    EXPECT_EQ(m.Inutilizar(4042, 4045, QStringLiteral("12345678901234"), 7, kCNPJGerenciaOperacoes).tipo,
               ResultadoNFe::Tipo::Recusada);
     EXPECT_TRUE(aut->pedidos().empty());
 
@@ -249,7 +249,7 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
     perdida.servico = "inutilizacao";
     perdida.tipo = Roteiro::Tipo::ResetDepois;
     aut->roteiro(perdida);
-    const ResultadoNFe r = m.Inutilizar(4042, 4045, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    const ResultadoNFe r = m.Inutilizar(4042, 4045, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(4043, 1, QStringLiteral("inutilizado")).toString(), QStringLiteral("N"));
     EXPECT_EQ(estadoDe(4042, QStringLiteral("inutilizacao")), nfedesk::kOperacaoEnviando);
@@ -275,7 +275,7 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 
     // a range accepted at once: its protocol written
     gerada(4051, 1, 40404040);
-    const ResultadoNFe ok = m.Inutilizar(4050, 4051, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    const ResultadoNFe ok = m.Inutilizar(4050, 4051, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(ok.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(ok.mensagem);
     EXPECT_EQ(ok.mensagem, QStringLiteral("Inutilizado com sucesso!"));
     EXPECT_EQ(ok.cStat, 102);
@@ -289,7 +289,7 @@ TEST_F(MesaNFeOperacoes, InutilizacaoNaSerieDaEstacao)
 
 namespace {
 
-TEST_F(MesaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
+TEST_F(GerenciaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
 {
     gerada(4061, 1, 41414141);
     // a station without its certificate file: the request is never signed nor sent
@@ -297,8 +297,8 @@ TEST_F(MesaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
     configurar(semCertificado, moNFe);
     semCertificado.Configuracoes().Certificados().SetArquivoPFX(QStringLiteral("/nao/existe/certificado.pfx"));
     aut->limparPedidos();
-    auto m = mesa(semCertificado);
-    const ResultadoNFe r = m.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    auto m = gerencia(semCertificado);
+    const ResultadoNFe r = m.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
     EXPECT_TRUE(aut->pedidos().empty());
     EXPECT_EQ(estadoDe(4060, QStringLiteral("inutilizacao")), nfedesk::kOperacaoNaoEnviada);
@@ -307,20 +307,20 @@ TEST_F(MesaNFeOperacoes, InutilizacaoQueNaoSaiFechaSuaLinha)
 
     // the range is free: voided at once with the certificate, and a second request of the same
     // range (answered 563) says it was asked before
-    auto ok = mesa(*nfe);
-    const ResultadoNFe feito = ok.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    auto ok = gerencia(*nfe);
+    const ResultadoNFe feito = ok.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     ASSERT_EQ(feito.tipo, ResultadoNFe::Tipo::Inutilizada) << qPrintable(feito.mensagem);
     EXPECT_EQ(feito.mensagem, QStringLiteral("Inutilizado com sucesso!"));
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET inutilizado = 'N' WHERE numero = 4061"), db);
-    const ResultadoNFe de_novo = ok.Inutilizar(4060, 4061, kJustificativaMesaOperacoes, 7, kCNPJMesaOperacoes);
+    const ResultadoNFe de_novo = ok.Inutilizar(4060, 4061, kJustificativaGerenciaOperacoes, 7, kCNPJGerenciaOperacoes);
     EXPECT_EQ(de_novo.cStat, 563) << qPrintable(de_novo.mensagem);
     EXPECT_EQ(de_novo.mensagem, nfedesk::kMensagemInutilizacaoJaPedida);
 }
 
-TEST_F(MesaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
+TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
 {
     gerada(4140, 1, 94949494);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4140).tipo, ResultadoNFe::Tipo::Autorizada);
     EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
     // another program cancels it at the authority

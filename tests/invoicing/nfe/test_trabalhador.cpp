@@ -2,7 +2,7 @@
 // component), the caller's event loop running while the authority is slow to answer, a second task
 // refused meanwhile, the desk's window behind its waiting panel; the answer recorded once.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include "invoicing/nfe/trabalhador_nfe.h"
 #include "invoicing/nfe/ui/frm_gerenciar_nfe.h"
@@ -23,36 +23,36 @@ using nfedesk::TransmissaoNFe;
 using qvrtest::Roteiro;
 
 // What the worker's desk holds, freed on the worker thread.
-struct MesaDoTrabalhadorTeste {
+struct GerenciaDoTrabalhadorTeste {
     std::unique_ptr<RIDOzNFe> nfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<TransmissaoNFe> mesa;
-    ~MesaDoTrabalhadorTeste()
+    std::unique_ptr<TransmissaoNFe> gerencia;
+    ~GerenciaDoTrabalhadorTeste()
     {
-        mesa.reset();
+        gerencia.reset();
         diario.reset();
-        for (const char *nome : {"mesa_nfe_trabalhador", "mesa_nfe_trabalhador_diario"}) {
+        for (const char *nome : {"gerencia_nfe_trabalhador", "gerencia_nfe_trabalhador_diario"}) {
             QSqlDatabase::database(QLatin1String(nome), false).close();
             QSqlDatabase::removeDatabase(QLatin1String(nome));
         }
     }
 };
 
-class MesaNFeTrabalhador : public mesatest::Mesa {
+class GerenciaNFeTrabalhador : public gerenciatest::Gerencia {
 protected:
     nfedesk::TrabalhadorNFe::Fabrica fabrica()
     {
         return [this] {
-            threadDaMesa = QThread::currentThread();
-            auto h = std::make_shared<MesaDoTrabalhadorTeste>();
+            threadDaGerencia = QThread::currentThread();
+            auto h = std::make_shared<GerenciaDoTrabalhadorTeste>();
             h->nfe = std::make_unique<RIDOzNFe>();
             configurar(*h->nfe, moNFe);
             h->diario = std::make_unique<nfedesk::DiarioOperacoes>(
-                qvrtest::openConnection(QStringLiteral("mesa_nfe_trabalhador_diario")), 1, QStringLiteral("TESTE"));
-            h->mesa = std::make_unique<TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("mesa_nfe_trabalhador")),
+                qvrtest::openConnection(QStringLiteral("gerencia_nfe_trabalhador_diario")), 1, QStringLiteral("TESTE"));
+            h->gerencia = std::make_unique<TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("gerencia_nfe_trabalhador")),
                                                        *h->diario, *h->nfe, nfedesk::LojaNFe{1},
                                                        UFuncoesProdutos::Sessao{QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-            return std::shared_ptr<TransmissaoNFe>(h, h->mesa.get());
+            return std::shared_ptr<TransmissaoNFe>(h, h->gerencia.get());
         };
     }
     void atrasarAutorizacao()
@@ -63,10 +63,10 @@ protected:
         lento.atraso = std::chrono::milliseconds(600);
         aut->roteiro(lento);
     }
-    QThread *threadDaMesa = nullptr;
+    QThread *threadDaGerencia = nullptr;
 };
 
-TEST_F(MesaNFeTrabalhador, ChamadaNoTrabalhadorComOLacoDoChamadorVivo)
+TEST_F(GerenciaNFeTrabalhador, ChamadaNoTrabalhadorComOLacoDoChamadorVivo)
 {
     const QString chave = gerada(4301, 1, 43014301);
     atrasarAutorizacao();
@@ -86,7 +86,7 @@ TEST_F(MesaNFeTrabalhador, ChamadaNoTrabalhadorComOLacoDoChamadorVivo)
     relogio.stop();
     ASSERT_TRUE(r);
     ASSERT_EQ(r->tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r->mensagem);
-    EXPECT_NE(threadDaMesa, QThread::currentThread());
+    EXPECT_NE(threadDaGerencia, QThread::currentThread());
     EXPECT_GT(voltas, 0);
     EXPECT_GT(recusadas, 0);
     EXPECT_EQ(estados, (std::vector<bool>{true, false}));
@@ -98,15 +98,15 @@ TEST_F(MesaNFeTrabalhador, ChamadaNoTrabalhadorComOLacoDoChamadorVivo)
     EXPECT_FALSE(t.Ocupado());
 }
 
-TEST_F(MesaNFeTrabalhador, JanelaTransmiteAtrasDoPainel)
+TEST_F(GerenciaNFeTrabalhador, JanelaTransmiteAtrasDoPainel)
 {
     const QString chave = gerada(4302, 1, 43024302);
     atrasarAutorizacao();
     platform::ScriptedMessageBox caixas;
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     nfedesk::TrabalhadorNFe t(fabrica());
     nfedesk::TFrmGerenciarNFE janela(m, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}),
-                                     nfedesk::ParametrosMesaNFe{1, cnpj, 35});
+                                     nfedesk::ParametrosGerenciaNFe{1, cnpj, 35});
     janela.SetTrabalhador(&t);
     // the panel follows the worker itself
     EXPECT_TRUE(static_cast<bool>(t.aoMudar));

@@ -2,7 +2,7 @@
 // real database: two stores holding the same note number, items of a CFOP that takes stock and of
 // one that does not.
 
-#include "mesa_fixture.h"
+#include "gerencia_fixture.h"
 
 #include <stdexcept>
 
@@ -13,13 +13,13 @@ using comptest::errosEsquema;
 using nfedesk::ResultadoNFe;
 using qvrtest::Roteiro;
 
-class MesaNFeTransmissao : public mesatest::Mesa {};
+class GerenciaNFeTransmissao : public gerenciatest::Gerencia {};
 
-TEST_F(MesaNFeTransmissao, AutorizaANotaDaLojaEscolhida)
+TEST_F(GerenciaNFeTransmissao, AutorizaANotaDaLojaEscolhida)
 {
     const QString chave1 = gerada(3001, 1, 11111111);
     gerada(3001, 2, 22222222);
-    auto m = mesa(*nfe, 1);
+    auto m = gerencia(*nfe, 1);
     const ResultadoNFe r = m.Transmitir(3001);
     ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r.mensagem);
     EXPECT_EQ(r.mensagem, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
@@ -36,10 +36,10 @@ TEST_F(MesaNFeTransmissao, AutorizaANotaDaLojaEscolhida)
     EXPECT_EQ(aut->enviosDaChave(chave1), 1);
 }
 
-TEST_F(MesaNFeTransmissao, DenegadaSemEstoqueERejeitadaSegueGerada)
+TEST_F(GerenciaNFeTransmissao, DenegadaSemEstoqueERejeitadaSegueGerada)
 {
     const QString chave = gerada(3002, 1, 33333333);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     Roteiro rej;
     rej.servico = "autorizacao";
     rej.tipo = Roteiro::Tipo::Rejeitar;
@@ -71,10 +71,10 @@ TEST_F(MesaNFeTransmissao, DenegadaSemEstoqueERejeitadaSegueGerada)
     EXPECT_EQ(m.Transmitir(3002).tipo, ResultadoNFe::Tipo::Recusada);
 }
 
-TEST_F(MesaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
+TEST_F(GerenciaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
 {
     const QString chave = gerada(3003, 1, 44444444);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     // the authority stores the batch, the answer never arrives, nor do the consultations' answers
     Roteiro perdida;
     perdida.servico = "autorizacao";
@@ -96,10 +96,10 @@ TEST_F(MesaNFeTransmissao, RespostaPerdidaResolvidaPelaConsulta)
     conferirAutorizada(3003, 1, chave);
 }
 
-TEST_F(MesaNFeTransmissao, GravacaoQueFalhaResolvidaPorOutraEstacao)
+TEST_F(GerenciaNFeTransmissao, GravacaoQueFalhaResolvidaPorOutraEstacao)
 {
     const QString chave = gerada(3004, 1, 55555555);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     m.Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda do banco"); };
     const ResultadoNFe r = m.Transmitir(3004);
     ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada) << qPrintable(r.mensagem);
@@ -112,17 +112,17 @@ TEST_F(MesaNFeTransmissao, GravacaoQueFalhaResolvidaPorOutraEstacao)
     // a second station sharing the journal folder presses "Transmitir"
     RIDOzNFe outra;
     configurar(outra, moNFe);
-    auto m2 = mesa(outra);
+    auto m2 = gerencia(outra);
     const ResultadoNFe s = m2.Transmitir(3004);
     ASSERT_EQ(s.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(s.mensagem);
     conferirAutorizada(3004, 1, chave);
 }
 
-TEST_F(MesaNFeTransmissao, AutorizadaNaAutoridadeNaoEhEnviada)
+TEST_F(GerenciaNFeTransmissao, AutorizadaNaAutoridadeNaoEhEnviada)
 {
     const QString chave = gerada(3005, 2, 66666666);
     aut->registrarAutorizada(chave, cnpj, 55, serie, 3005, digest[chave]);
-    auto m = mesa(*nfe, 2);
+    auto m = gerencia(*nfe, 2);
     const ResultadoNFe r = m.Transmitir(3005);
     ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(r.mensagem);
     EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
@@ -132,12 +132,12 @@ TEST_F(MesaNFeTransmissao, AutorizadaNaAutoridadeNaoEhEnviada)
     EXPECT_EQ(movimentos(), 1);
 }
 
-TEST_F(MesaNFeTransmissao, NotaSemCfopQueBaixaNaoSeDizBaixada)
+TEST_F(GerenciaNFeTransmissao, NotaSemCfopQueBaixaNaoSeDizBaixada)
 {
     // every item of a CFOP that moves no stock: authorised, and the row does not claim stock taken
     const QString chave = gerada(3006, 1, 77777777);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota2 SET cfop = 5949 WHERE numero = 3006"), db);
-    auto m = mesa(*nfe, 1);
+    auto m = gerencia(*nfe, 1);
     const ResultadoNFe r = m.Transmitir(3006);
     ASSERT_EQ(r.tipo, ResultadoNFe::Tipo::Autorizada) << qPrintable(r.mensagem);
     EXPECT_EQ(coluna(3006, 1, QStringLiteral("status")).toString(), nfedesk::kStatusAutorizada);
@@ -150,7 +150,7 @@ TEST_F(MesaNFeTransmissao, NotaSemCfopQueBaixaNaoSeDizBaixada)
     EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
 }
 
-TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
+TEST_F(GerenciaNFeTransmissao, RecusasAntesDoEnvio)
 {
     gerada(3006, 1, 77777777);
     funcoes::ExecuteSQL(QStringLiteral("UPDATE nota1 SET arquivo_gerado = NULL, nome_arquivo = 'x.xml' WHERE numero = 3006"), db);
@@ -168,7 +168,7 @@ TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
         {3008, 4, "Para Transmitir a NFe você tem que voltar o Sistema Para o modo de Envio normal"},
         {3009, 1, "Nota 3009 não encontrada."},
     };
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     for (const Caso &c : casos) {
         const ResultadoNFe r = m.Transmitir(c.numero, c.forma);
         EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Recusada) << c.numero;
@@ -178,13 +178,13 @@ TEST_F(MesaNFeTransmissao, RecusasAntesDoEnvio)
     EXPECT_EQ(movimentos(), 0);
 }
 
-TEST_F(MesaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
+TEST_F(GerenciaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
 {
     gerada(3010, 1, 12121212);
     gerada(3010, 2, 13131313, 7);
-    auto m = mesa(*nfe, 1);
+    auto m = gerencia(*nfe, 1);
     ASSERT_EQ(m.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
-    auto m2 = mesa(*nfe, 2);
+    auto m2 = gerencia(*nfe, 2);
     ASSERT_EQ(m2.Transmitir(3010).tipo, ResultadoNFe::Tipo::Autorizada);
     EXPECT_EQ(estoque(801), QStringLiteral("6.00"));
 
@@ -230,10 +230,10 @@ TEST_F(MesaNFeTransmissao, CancelamentoDevolveOEstoqueUmaVez)
     EXPECT_EQ(estoque(801), QStringLiteral("8.00"));
 }
 
-TEST_F(MesaNFeTransmissao, CancelamentoComRespostaPerdida)
+TEST_F(GerenciaNFeTransmissao, CancelamentoComRespostaPerdida)
 {
     gerada(3011, 1, 14141414);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(3011).tipo, ResultadoNFe::Tipo::Autorizada);
     Roteiro perdida;
     perdida.servico = "evento";
@@ -246,7 +246,7 @@ TEST_F(MesaNFeTransmissao, CancelamentoComRespostaPerdida)
     EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
 }
 
-TEST(MesaNFeSituacao, LidaDosTextosGuardados)
+TEST(GerenciaNFeSituacao, LidaDosTextosGuardados)
 {
     using nfedesk::Situacao;
     struct Caso {

@@ -364,7 +364,7 @@ TEST_F(ComponenteNFSe, BuscaTabelasDeBotoesECores)
     EXPECT_FALSE(CoresDaNotaServico(QStringLiteral("Autorizado")).has_value());
 }
 
-TEST_F(ComponenteNFSe, MesaDoSalvarAteATransmissao)
+TEST_F(ComponenteNFSe, GerenciaDoSalvarAteATransmissao)
 {
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
     platform::ScriptedMessageBox caixas;

@@ -165,9 +165,9 @@ protected:
     }
 
     // An invoice typed in the desk's entry and saved ("Gerado", its RPS document).
-    int digitada(nfse::TFrmGerenciarNFSE& mesa)
+    int digitada(nfse::TFrmGerenciarNFSE& gerencia)
     {
-        nfse::TFrmEmitirNFSE* e = mesa.AbrirEntrada();
+        nfse::TFrmEmitirNFSE* e = gerencia.AbrirEntrada();
         nfse::TEditorNotaServico& ed = e->Editor();
         const int n = ed.Nova();
         ed.Definir(QStringLiteral("codigo_estado_servico"), QStringLiteral("35"));
@@ -180,16 +180,16 @@ protected:
         ed.Totalizar();
         const nfse::TEditorNotaServico::Resultado r = ed.Salvar();
         EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
-        mesa.Listar();
+        gerencia.Listar();
         return n;
     }
 
-    void focar(nfse::TFrmGerenciarNFSE& mesa, int numero)
+    void focar(nfse::TFrmGerenciarNFSE& gerencia, int numero)
     {
-        for (int i = 0; i < mesa.grade->rowCount(); ++i)
-            if (mesa.grade->item(i, 0)->text() == QString::number(numero)) {
-                mesa.grade->setCurrentCell(-1, -1);
-                mesa.grade->setCurrentCell(i, 0);
+        for (int i = 0; i < gerencia.grade->rowCount(); ++i)
+            if (gerencia.grade->item(i, 0)->text() == QString::number(numero)) {
+                gerencia.grade->setCurrentCell(-1, -1);
+                gerencia.grade->setCurrentCell(i, 0);
                 return;
             }
         ADD_FAILURE() << "invoice " << numero << " not listed";
@@ -223,13 +223,13 @@ protected:
 
 TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
 {
-    nfse::TFrmGerenciarNFSE mesa(dbNacional(), kEstacaoNacional, QDate::currentDate());
-    const int numero = digitada(mesa);
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(gerencia);
     EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Gerado"));
-    focar(mesa, numero);
-    ASSERT_TRUE(mesa.transmitir->isEnabled());
+    focar(gerencia, numero);
+    ASSERT_TRUE(gerencia.transmitir->isEnabled());
     const int impressas = host.opcoesMostradas;
-    mesa.transmitir->click();
+    gerencia.transmitir->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Fiscal Transmitida com Sucesso"));
     EXPECT_EQ(host.opcoesMostradas, impressas + 1) << "printed once authorised";
 
@@ -247,7 +247,7 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
                               "<regEspTrib>3</regEspTrib>", "<fone>1932321000</fone>"})
         EXPECT_TRUE(dps.documento.contains(parte)) << parte << "\n" << dps.documento.constData();
     // The stored RPS document is the desk's own layout, untouched.
-    EXPECT_TRUE(lerArquivoNacional(nfse::ArquivoRpsDaNota(dbNacional(), mesa.Componente(), numero)).contains("urn:qvr:nfse:rps:1"));
+    EXPECT_TRUE(lerArquivoNacional(nfse::ArquivoRpsDaNota(dbNacional(), gerencia.Componente(), numero)).contains("urn:qvr:nfse:rps:1"));
 
     // Authorised: the key on the row, the NFS-e kept byte for byte, the journal closed.
     const QString k = chave(numero);
@@ -266,22 +266,22 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
     o.arquivoCA = QString::fromStdString(certsNacional().caCert);
     o.pastaSchemas = schemasNacional();
     nfse::nacional::ProvedorNacional consulta(o);
-    const nfse::RespostaNFSe porChave = consulta.ConsultarChave(mesa.Componente().Configuracoes(), k);
+    const nfse::RespostaNFSe porChave = consulta.ConsultarChave(gerencia.Componente().Configuracoes(), k);
     EXPECT_EQ(porChave.situacao, nfse::RespostaNFSe::Situacao::Autorizada);
     EXPECT_EQ(porChave.xml, nfse);
     EXPECT_EQ(porChave.numero, QStringLiteral("1"));
 
     // The desk's buttons of an authorised invoice; its PDF shows the NFS-e.
-    focar(mesa, numero);
-    EXPECT_FALSE(mesa.transmitir->isEnabled());
-    EXPECT_TRUE(mesa.imprimir->isEnabled());
-    EXPECT_TRUE(mesa.gerarPdf->isEnabled());
-    EXPECT_TRUE(mesa.enviarEmail->isEnabled());
-    mesa.gerarPdf->click();
+    focar(gerencia, numero);
+    EXPECT_FALSE(gerencia.transmitir->isEnabled());
+    EXPECT_TRUE(gerencia.imprimir->isEnabled());
+    EXPECT_TRUE(gerencia.gerarPdf->isEnabled());
+    EXPECT_TRUE(gerencia.enviarEmail->isEnabled());
+    gerencia.gerarPdf->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("PDF GErado Com Sucesso"));
     const QString texto = qvrtest::TextoDoPdf(lerArquivoNacional(QDir(documentos).filePath(QStringLiteral("RPS-1-%1.pdf").arg(numero))));
     EXPECT_TRUE(texto.simplified().contains(QStringLiteral("Chave de acesso: ") + k)) << qPrintable(texto);
-    mesa.imprimir->click();
+    gerencia.imprimir->click();
     EXPECT_EQ(host.opcoesMostradas, impressas + 2);
 
     // Mailed with its NFS-e beside the RPS and the PDF.
@@ -299,7 +299,7 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
                                                         {QStringLiteral("email_pass"), QStringLiteral("segredo")},
                                                         {QStringLiteral("email_ssl"), 1}}),
                            QString::fromStdString(certsNacional().caCert));
-        const nfse::ResultadoNFSe m = nfse::EnviarNotaServicoPorEmail(dbNacional(), mesa.Componente(), mail, numero,
+        const nfse::ResultadoNFSe m = nfse::EnviarNotaServicoPorEmail(dbNacional(), gerencia.Componente(), mail, numero,
                                                                      nfse::EmailDoTomador(dbNacional(), numero), QStringLiteral("NFS-e"),
                                                                      QStringLiteral("Segue a NFS-e."));
         EXPECT_TRUE(m.sucesso) << qPrintable(m.mensagem);
@@ -310,13 +310,13 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
     }
 
     // Sending it again sends nothing.
-    EXPECT_EQ(nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero).mensagem,
+    EXPECT_EQ(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero).mensagem,
               QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: A nota %1 já tem NFS-e autorizada.").arg(numero));
     EXPECT_EQ(servico->Contar("recepcao"), 1);
 
     // Cancelled by the event: signed, valid, the row "Cancelada"; a second cancellation is refused.
     caixas.answer(true);
-    mesa.cancelarNfse->click();
+    gerencia.cancelarNfse->click();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Nota Cancelada com Sucesso!"));
     ASSERT_EQ(servico->Contar("evento"), 1);
     const QByteArray pedido = servico->pedidos().back().documento;
@@ -328,7 +328,7 @@ TEST_F(NacionalNFSe, DigitadaAutorizadaImpressaCanceladaPorEvento)
     EXPECT_EQ(situacao(numero), QStringLiteral("Cancelada/1/1"));
     EXPECT_FALSE(lerArquivoNacional(QDir(documentos).filePath(QStringLiteral("Evento-%1-cancelamento.xml").arg(k))).isEmpty());
     sqlNacional(QStringLiteral("UPDATE notaservico SET status = 'Autorizado', status_rps = '0' WHERE numero = :pNum"), {{QStringLiteral(":pNum"), numero}});
-    const nfse::ResultadoNFSe segunda = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), mesa.Componente(), numero);
+    const nfse::ResultadoNFSe segunda = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
     EXPECT_FALSE(segunda.sucesso);
     EXPECT_TRUE(segunda.mensagem.startsWith(QStringLiteral("E0840"))) << qPrintable(segunda.mensagem);
     EXPECT_EQ(abertas(numero), 0);
@@ -347,20 +347,20 @@ TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
         {"reset before filing", T::ResetAntes, 2},
         {"HTTP 500, nothing filed", T::Http500, 2},
     };
-    nfse::TFrmGerenciarNFSE mesa(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
     int recepcoesAntes = 0;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        const int numero = digitada(mesa);
+        const int numero = digitada(gerencia);
         servico->Roteirizar({c.tipo, "recepcao"});
-        nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero);
+        nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
         EXPECT_FALSE(r.sucesso);
         EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não chegou"))) << qPrintable(r.mensagem);
         EXPECT_EQ(situacao(numero), QStringLiteral("Gerado/0/"));
         EXPECT_EQ(abertas(numero), 1) << "the request stays in sight";
 
         const int consultasAntes = servico->Contar("consulta-dps");
-        r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero);
+        r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
         EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
         EXPECT_EQ(servico->Contar("consulta-dps"), consultasAntes + 1) << "asked before anything is sent";
         EXPECT_EQ(servico->Contar("recepcao") - recepcoesAntes, c.recepcoes);
@@ -368,16 +368,16 @@ TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
         const QString k = chave(numero);
         ASSERT_EQ(k.size(), 50);
         EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
-        EXPECT_EQ(lerArquivoNacional(nfse::ArquivoNFSeDaChave(mesa.Componente().Configuracoes(), k)), servico->NFSe(k));
+        EXPECT_EQ(lerArquivoNacional(nfse::ArquivoNFSeDaChave(gerencia.Componente().Configuracoes(), k)), servico->NFSe(k));
         EXPECT_EQ(abertas(numero), 0);
     }
     // No service reachable while a request is open: nothing sent, the row still open.
-    const int numero = digitada(mesa);
+    const int numero = digitada(gerencia);
     servico->Roteirizar({T::PerderResposta, "recepcao"});
-    EXPECT_FALSE(nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero).sucesso);
+    EXPECT_FALSE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero).sucesso);
     const int recepcoes = servico->Contar("recepcao");
     servico->stop();
-    const nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero);
+    const nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("Nada foi enviado de novo"))) << qPrintable(r.mensagem);
     EXPECT_EQ(abertas(numero), 1);
     EXPECT_EQ(servico->Contar("recepcao"), recepcoes);
@@ -385,28 +385,28 @@ TEST_F(NacionalNFSe, RespostaPerdidaConsultadaAntesDeEnviarDeNovo)
 
 TEST_F(NacionalNFSe, RecusaDitaECancelamentoPerdidoConsultado)
 {
-    nfse::TFrmGerenciarNFSE mesa(dbNacional(), kEstacaoNacional, QDate::currentDate());
-    const int numero = digitada(mesa);
+    nfse::TFrmGerenciarNFSE gerencia(dbNacional(), kEstacaoNacional, QDate::currentDate());
+    const int numero = digitada(gerencia);
     servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::Recusar, "recepcao", QStringLiteral("E0312"),
                          QStringLiteral("Código de tributação nacional inexistente")});
-    nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero);
+    nfse::ResultadoNFSe r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
     EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: E0312 - Código de tributação nacional inexistente"));
     EXPECT_EQ(situacao(numero), QStringLiteral("Gerado/0/"));
     EXPECT_EQ(abertas(numero), 0);
     EXPECT_EQ(valorNacional(QStringLiteral("SELECT estado FROM nfse_operacoes WHERE numero = :pNum"), {{QStringLiteral(":pNum"), numero}}).toString(),
               QStringLiteral("recusada"));
     // Mended and sent again: no open request, so no question first.
-    r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), numero);
+    r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), numero);
     EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
     EXPECT_EQ(servico->Contar("consulta-dps"), 0);
 
     // A cancellation whose answer is lost: asked about, not sent again.
     servico->Roteirizar({qvrtest::RoteiroNacional::Tipo::PerderResposta, "evento"});
-    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), mesa.Componente(), numero);
+    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
     EXPECT_FALSE(r.sucesso);
     EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não chegou"))) << qPrintable(r.mensagem);
     EXPECT_EQ(situacao(numero).section(QLatin1Char('/'), 0, 0), QStringLiteral("Autorizado"));
-    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), mesa.Componente(), numero);
+    r = nfse::CancelarNotaServicoNaPrefeitura(dbNacional(), gerencia.Componente(), numero);
     EXPECT_TRUE(r.sucesso) << qPrintable(r.mensagem);
     EXPECT_EQ(servico->Contar("evento"), 1);
     EXPECT_EQ(servico->Contar("consulta-evento"), 1);
@@ -414,25 +414,25 @@ TEST_F(NacionalNFSe, RecusaDitaECancelamentoPerdidoConsultado)
 
     // Another station has the invoice's request out: nothing sent, said.
     {
-        const int travada = digitada(mesa);
+        const int travada = digitada(gerencia);
         const QString nome = QStringLiteral("nfse_nacional_outra_estacao");
         qvrtest::openConnection(nome);
         {
             QSqlDatabase outra = QSqlDatabase::database(nome);
             funcoes::ValorSQL(QStringLiteral("SELECT pg_advisory_lock(hashtext('nfse_operacoes'), :pNum)"), {{QStringLiteral(":pNum"), travada}}, outra);
-            r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), travada);
+            r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), travada);
             EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: A nota %1 está sendo transmitida por "
                                                  "outra estação.").arg(travada));
             EXPECT_EQ(servico->Contar("recepcao"), 2);
             outra.close();
         }
         QSqlDatabase::removeDatabase(nome);
-        EXPECT_TRUE(nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), travada).sucesso) << "free once the other session ends";
+        EXPECT_TRUE(nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), travada).sucesso) << "free once the other session ends";
     }
     // An emitter that is not the certificate's company: the service refuses it.
     sqlNacional(QStringLiteral("UPDATE parametros_nota SET emitente_cnpj = '11222333000181' WHERE estacao = 43"));
-    const int alheia = digitada(mesa);
-    r = nfse::TransmitirNotaServico(dbNacional(), mesa.Componente(), alheia);
+    const int alheia = digitada(gerencia);
+    r = nfse::TransmitirNotaServico(dbNacional(), gerencia.Componente(), alheia);
     EXPECT_EQ(r.mensagem, QStringLiteral("Ocorreu o Seguinte Erro na Transmissão da nota: E0010 - CNPJ do certificado difere do emitente da DPS"));
     EXPECT_EQ(servico->Contar("recepcao"), 4);
 

@@ -2,7 +2,7 @@
 // The transport desks' test rows: the station's parameter row of the test company (the certificate's
 // CNPJ), customers of each kind, and a CT-e and an MDF-e entered as the desks store them.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 #include "invoicing/transport/partes_transporte.h"
 
 #include "support/https/test_certs.h"

@@ -9,8 +9,8 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
-#include "invoicing/transport/mesa_mdfe.h"
-#include "invoicing/transport/ui/entrada_na_mesa.h"
+#include "invoicing/transport/gerencia_mdfe.h"
+#include "invoicing/transport/ui/entrada_na_gerencia.h"
 #include "invoicing/transport/ui/dlg_encerramento_mdfe.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
 #include "invoicing/transport/ui/frm_mdfe_encerrados.h"
@@ -44,24 +44,24 @@ using namespace transportdesk;
 
 namespace {
 
-struct MesaMDFeDoFio {
+struct GerenciaMDFeDoFio {
     std::unique_ptr<RIDOzMDFe> mdfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaMDFe> mesa;
+    std::unique_ptr<GerenciaMDFe> gerencia;
 };
 
 // The MDF-e desk on the worker's own connections (`nome` and its journal's).
-std::function<std::shared_ptr<MesaTransporte>()> mesaDoFio(const QString& nome)
+std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDoFio(const QString& nome)
 {
-    return [nome]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaMDFeDoFio>();
+    return [nome]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaMDFeDoFio>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
         mdfetest::configurar(*h->mdfe);
         QSqlDatabase fio = qvrtest::openConnection(nome);
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     };
 }
 
@@ -73,17 +73,17 @@ const qvrtest::TestCerts& certsJanelaMDFe()
 }
 
 // The MDF-e desk on the worker against the loopback authority of that address table.
-std::function<std::shared_ptr<MesaTransporte>()> mesaDaAutoridade(const QString& nome, const QString& tabela, const QString& pasta)
+std::function<std::shared_ptr<GerenciaTransporte>()> gerenciaDaAutoridade(const QString& nome, const QString& tabela, const QString& pasta)
 {
-    return [nome, tabela, pasta]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaMDFeDoFio>();
+    return [nome, tabela, pasta]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaMDFeDoFio>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
         transporttest::ConfigurarMDFe(*h->mdfe, certsJanelaMDFe(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(nome);
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(nome + QStringLiteral("_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     };
 }
 
@@ -106,10 +106,10 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
                                                "(33, 'RJ', 'RIO DE JANEIRO', '3304557', 'RIO DE JANEIRO') ON CONFLICT DO NOTHING"));
     transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
     transporttest::InserirMDFe(db, 42);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDaAutoridade(QStringLiteral("janela_mdfe_abertos_fio"), tabela,
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDaAutoridade(QStringLiteral("janela_mdfe_abertos_fio"), tabela,
                                                                       dir.filePath(QStringLiteral("Docs"))));
-    for (auto passo : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir}) {
-        const auto r = trabalhador.Executar<ResultadoTransporte>([passo](MesaTransporte& m) { return (m.*passo)(42); });
+    for (auto passo : {&GerenciaTransporte::Gerar, &GerenciaTransporte::Transmitir}) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([passo](GerenciaTransporte& m) { return (m.*passo)(42); });
         ASSERT_TRUE(r);
         ASSERT_TRUE(r->tipo == ResultadoTransporte::Tipo::Gerado || r->tipo == ResultadoTransporte::Tipo::Autorizado)
             << r->mensagem.toStdString();
@@ -188,8 +188,8 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
 
     // the desk's "Encerrar" asks the same: cancelled, nothing sent; answered, closed there
     transporttest::InserirMDFe(db, 43);
-    for (auto passo : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir})
-        ASSERT_TRUE(trabalhador.Executar<ResultadoTransporte>([passo](MesaTransporte& m) { return (m.*passo)(43); }));
+    for (auto passo : {&GerenciaTransporte::Gerar, &GerenciaTransporte::Transmitir})
+        ASSERT_TRUE(trabalhador.Executar<ResultadoTransporte>([passo](GerenciaTransporte& m) { return (m.*passo)(43); }));
     gerenciar.findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));
     gerenciar.Listar();
     for (int i = 0; i < int(gerenciar.Linhas().size()); ++i)
@@ -250,7 +250,7 @@ TEST(JanelasTransporte, EmissaoMDFePeloTecladoGeraUmaVez)
           "INSERT INTO veiculos (codigo) VALUES (7) ON CONFLICT DO NOTHING",
           "UPDATE veiculos SET placa = 'ABC-1234', tipo_carroceria = 'Fechada', tipo_rodado = 'Truck ' WHERE codigo = 7"})
         transporttest::Executar(db, QString::fromUtf8(sql));
-    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_fio")));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_fio")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirMDFe janela(db, trabalhador, true);
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
@@ -454,7 +454,7 @@ TEST(JanelasTransporte, PesquisasDaEmissaoMDFe)
           "INSERT INTO veiculos (codigo) VALUES (8) ON CONFLICT DO NOTHING",
           "UPDATE veiculos SET placa = 'DEF-5678', tipo_carroceria = 'Sider', tipo_rodado = 'CavaloMecanico' WHERE codigo = 8"})
         transporttest::Executar(db, QString::fromUtf8(sql));
-    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_pesquisas_fio")));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_pesquisas_fio")));
     platform::ScriptedMessageBox caixas;
     const QString chave =
         GerarChaveAcesso(35, TDateTime::encodeDate(2024, 12, 2), QStringLiteral("12345678000195"), 1, 5, 1, 10000007, 57);
@@ -596,7 +596,7 @@ TEST(JanelasTransporte, CaminhaoDeTerceiroComProprietario)
     transporttest::Executar(db, QStringLiteral("INSERT INTO cidades (codigo_estado, sigla_estado, nome_uf, codigo_cidade, nome_cidade) "
                                                "VALUES (35, 'SP', 'SAO PAULO', '3509502', 'CAMPINAS') ON CONFLICT DO NOTHING"));
     transporttest::InserirMDFe(db, 40);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_dono_fio")));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_dono_fio")));
     platform::ScriptedMessageBox caixas;
     TFrmEmitirMDFe janela(db, trabalhador, true);
     ASSERT_TRUE(janela.Abrir(40));
@@ -672,14 +672,14 @@ TEST(JanelasTransporte, EmissaoMDFeMaximizadaNaAreaDaJanelaPrincipal)
 {
     QSqlDatabase db = qvrtest::openConnection(QStringLiteral("janela_mdfe_mdi"));
     transporttest::PrepararBase(db);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador(mesaDoFio(QStringLiteral("janela_mdfe_mdi_fio")));
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador(gerenciaDoFio(QStringLiteral("janela_mdfe_mdi_fio")));
     platform::ScriptedMessageBox caixas;
     transporttest::JanelaPrincipalMdi principal;
     QMdiArea* area = principal.area;
     auto* gerenciar = new TFrmGerenciarTransporte(DescritorMDFe(), db, trabalhador);
     gerenciar->setAttribute(Qt::WA_DeleteOnClose);
     gerenciar->abrirEmissao = [gerenciar, db, &trabalhador](std::optional<int> n) {
-        AbrirEntradaDaMesa<TFrmEmitirMDFe>(gerenciar, [&] { return new TFrmEmitirMDFe(db, trabalhador, true); }, n);
+        AbrirEntradaDaGerencia<TFrmEmitirMDFe>(gerenciar, [&] { return new TFrmEmitirMDFe(db, trabalhador, true); }, n);
     };
     funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
     gerenciar->Listar();

@@ -10,13 +10,13 @@
 #include "fiscal/print/dacte/dacterl.h"
 #include "fiscal/print/vinculo/impressaodacte.h"
 #include "invoicing/transport/certificado_transporte.h"
-#include "invoicing/transport/impressao_mesa.h"
-#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/impressao_gerencia.h"
+#include "invoicing/transport/gerencia_cte.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
-#include "invoicing/transport/ui/entrada_na_mesa.h"
+#include "invoicing/transport/ui/entrada_na_gerencia.h"
 #include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_manifestacao_cte.h"
 #include "invoicing/transport/ui/frm_status_transporte.h"
@@ -70,10 +70,10 @@ void capturar(QWidget& w, const QString& nome)
 }
 
 // What the worker's desk holds, made and freed on the worker's thread.
-struct MesaDoFio {
+struct GerenciaDoFio {
     std::unique_ptr<RIDOzCTe> cte;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaCTe> mesa;
+    std::unique_ptr<GerenciaCTe> gerencia;
 };
 
 TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
@@ -88,19 +88,19 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
     transporttest::InserirCTe(db, 10);
     transporttest::InserirCTe(db, 11);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
         h->cte = std::make_unique<RIDOzCTe>();
         transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_cte_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_cte_fio_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
     // generated on the worker's desk
     for (int n : {10, 11}) {
-        const auto g = trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Gerar(n); });
+        const auto g = trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
         ASSERT_TRUE(g);
         ASSERT_EQ(g->tipo, ResultadoTransporte::Tipo::Gerado) << g->mensagem.toStdString();
     }
@@ -139,7 +139,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         EXPECT_TRUE(janela.Botao(QStringLiteral("Salvar PDF"))->isEnabled());
         janela.Botao(QStringLiteral("Salvar PDF"))->click();
         EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("PDF gravado em "))) << caixas.last().text.toStdString();
-        const auto pdf = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(10, saida.path()); });
+        const auto pdf = trabalhador.Executar<ResultadoTransporte>([&](GerenciaTransporte& m) { return m.SalvarPDF(10, saida.path()); });
         ASSERT_TRUE(pdf);
         ASSERT_EQ(pdf->tipo, ResultadoTransporte::Tipo::Exportado) << pdf->mensagem.toStdString();
         const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT chave_cte FROM cte WHERE numero = 10"), {}, db).toString();
@@ -147,7 +147,7 @@ TEST(JanelasTransporte, GerenciarCTeTransmiteEColoreAsLinhas)
         ASSERT_TRUE(QFile::exists(arquivoPdf)) << pdf->mensagem.toStdString();
         const ctetest::Saida texto = ctetest::executar(QStringLiteral("pdftotext"), {arquivoPdf, QStringLiteral("-")});
         EXPECT_TRUE(texto.texto.contains("CAMPINAS")) << texto.texto.left(400).constData();
-        const auto semXml = trabalhador.Executar<ResultadoTransporte>([&](MesaTransporte& m) { return m.SalvarPDF(11, saida.path()); });
+        const auto semXml = trabalhador.Executar<ResultadoTransporte>([&](GerenciaTransporte& m) { return m.SalvarPDF(11, saida.path()); });
         EXPECT_EQ(semXml->tipo, ResultadoTransporte::Tipo::Recusado);
         // "Imprimir DACTe": the row's authorised XML loaded into the main thread's component and
         // printed through its print hand-off: one job of the document, on the printer
@@ -337,18 +337,18 @@ TEST(JanelasTransporte, ManifestacaoCTeImportaERegistraODesacordo)
         transporttest::Executar(db, QString::fromLatin1(sql));
     transporttest::InserirCTe(db, 20);
     const QString pasta = dir.filePath(QStringLiteral("Docs"));
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
         h->cte = std::make_unique<RIDOzCTe>();
         transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_manif_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_manif_fio_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
-    for (auto acao : {&MesaTransporte::Gerar, &MesaTransporte::Transmitir}) {
-        const auto r = trabalhador.Executar<ResultadoTransporte>([acao](MesaTransporte& m) { return (m.*acao)(20); });
+    for (auto acao : {&GerenciaTransporte::Gerar, &GerenciaTransporte::Transmitir}) {
+        const auto r = trabalhador.Executar<ResultadoTransporte>([acao](GerenciaTransporte& m) { return (m.*acao)(20); });
         ASSERT_TRUE(r);
         ASSERT_TRUE(r->tipo == ResultadoTransporte::Tipo::Gerado || r->tipo == ResultadoTransporte::Tipo::Autorizado)
             << r->mensagem.toStdString();
@@ -429,15 +429,15 @@ TEST(JanelasTransporte, EmissaoCTePeloTecladoGeraUmaVez)
     qvrtest::AutoridadeFiscal aut(certsJanelas(), transporttest::RaizFontes() + QStringLiteral("/data/schemas/nfe-PL_009_V4"));
     aut.start();
     aut.escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
         h->cte = std::make_unique<RIDOzCTe>();
         transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, pasta);
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_fio_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
     platform::ScriptedMessageBox caixas;
     TFrmEmitirCTe janela(db, trabalhador);
@@ -681,16 +681,16 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
     transporttest::PrepararBase(db);
     transporttest::PrepararTabelasEntrada(db);
     transporttest::InserirCTe(db, 60);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
         h->cte = std::make_unique<RIDOzCTe>();
         transporttest::ConfigurarCTe(*h->cte, certsJanelas(), dir.filePath(QStringLiteral("VIRaServicosCTe.ini")),
                                      dir.filePath(QStringLiteral("Docs")));
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_emitir_mdi_fio_diario")),
                                                                1, QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
     platform::ScriptedMessageBox caixas;
     transporttest::JanelaPrincipalMdi principal;
@@ -698,7 +698,7 @@ TEST(JanelasTransporte, EmissaoCTeMaximizadaNaAreaDaJanelaPrincipal)
     auto* gerenciar = new TFrmGerenciarTransporte(DescritorCTe(), db, trabalhador);
     gerenciar->setAttribute(Qt::WA_DeleteOnClose);
     gerenciar->abrirEmissao = [gerenciar, db, &trabalhador](std::optional<int> n) {
-        AbrirEntradaDaMesa<TFrmEmitirCTe>(gerenciar, [&] { return new TFrmEmitirCTe(db, trabalhador); }, n);
+        AbrirEntradaDaGerencia<TFrmEmitirCTe>(gerenciar, [&] { return new TFrmEmitirCTe(db, trabalhador); }, n);
     };
     funcoes::MostrarNaAreaMdi(area, gerenciar)->showMaximized();
     gerenciar->findChildren<QDateEdit*>()[0]->setDate(QDate(2026, 12, 1));  // CT-e 60 listed first
@@ -804,8 +804,8 @@ TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
     const QString pfx = my + QStringLiteral("/empresa.pfx");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(certsJanelas().clientPfx), pfx));
     QFile::setPermissions(pfx, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([&]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([&]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoFio>();
         h->cte = std::make_unique<RIDOzCTe>();
         transporttest::ConfigurarCTe(*h->cte, certsJanelas(), tabela, dir.filePath(QStringLiteral("Docs")));
         // as the station's parameters leave it: the store, no serial
@@ -814,8 +814,8 @@ TEST(JanelasTransporte, StatusCTeEscolheOCertificadoUmaVez)
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_status_cert_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_status_cert_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaCTe>(fio, *h->diario, *h->cte, *LerEmitente(fio, transporttest::kEstacao));
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
     platform::ScriptedMessageBox caixas;
     int perguntas = 0;

@@ -36,8 +36,8 @@ std::optional<nfedesk::ResultadoNFe> ServicosGeracaoNFe::Consultar(int numero, i
     if (!m_ctx.diario || !m_ctx.nfe)
         return std::nullopt;
     try {
-        nfedesk::TransmissaoNFe mesa(m_ctx.db, *m_ctx.diario, *m_ctx.nfe, nfedesk::LojaNFe{loja}, m_ctx.sessao, m_ctx.pastaGerados);
-        return mesa.Consultar(numero);
+        nfedesk::TransmissaoNFe gerencia(m_ctx.db, *m_ctx.diario, *m_ctx.nfe, nfedesk::LojaNFe{loja}, m_ctx.sessao, m_ctx.pastaGerados);
+        return gerencia.Consultar(numero);
     } catch (const std::exception&) {
         // the authority out of reach: the note stays as it is
         return std::nullopt;

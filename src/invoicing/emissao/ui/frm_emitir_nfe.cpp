@@ -1253,19 +1253,19 @@ TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
     m_form = new TFrmEmitirNFE(m_criar());
     m_form->setAttribute(Qt::WA_DeleteOnClose);
     m_form->aoGravar = [this](int numero) {
-        if (m_mesa)
-            m_mesa->NotaGravada(numero);
+        if (m_gerencia)
+            m_gerencia->NotaGravada(numero);
     };
-    m_form->aoFechar = [this](int numero, std::optional<nfedesk::PedidoMesaNFe> pedido) {
+    m_form->aoFechar = [this](int numero, std::optional<nfedesk::PedidoGerenciaNFe> pedido) {
         // the closed form is on its way out: the next opening makes a new one
         m_form = nullptr;
         if (m_barraVisivel)
             m_barraVisivel(true);
-        if (!m_mesa)
+        if (!m_gerencia)
             return;
         if (pedido)
-            m_mesa->Pedidos().Pedir(*pedido);
-        m_mesa->FormularioFechado(numero);
+            m_gerencia->Pedidos().Pedir(*pedido);
+        m_gerencia->FormularioFechado(numero);
     };
     QObject::connect(m_form, &QObject::destroyed, [this, f = m_form] {
         if (m_form == f)

@@ -70,7 +70,7 @@ public:
     std::function<std::optional<QSqlRecord>(const shell::ConfigPesquisa&)> pesquisar;
     // The desk: its list refreshed and located after a save and on close; the request taken once.
     std::function<void(int numero)> aoGravar;
-    std::function<void(int numero, std::optional<nfedesk::PedidoMesaNFe> pedido)> aoFechar;
+    std::function<void(int numero, std::optional<nfedesk::PedidoGerenciaNFe> pedido)> aoFechar;
 
     // for the tests and the shell
     QPushButton* Botao(const QString& legenda) const;
@@ -178,7 +178,7 @@ public:
     bool GerarNFE(bool perguntar) override;
     // The command-file monitor's file: the form shown and the file imported and generated.
     bool ImportarXmlTxt(const QString& arquivo) override;
-    void DefinirMesa(nfedesk::MesaDoFormularioNFe* mesa) override { m_mesa = mesa; }
+    void DefinirGerencia(nfedesk::GerenciaDoFormularioNFe* gerencia) override { m_gerencia = gerencia; }
 
     TFrmEmitirNFE* Aberto() const { return m_form; }
 
@@ -188,7 +188,7 @@ private:
     std::function<void(QWidget*)> m_mostrar;
     std::function<void(bool)> m_barraVisivel;
     TFrmEmitirNFE* m_form = nullptr;
-    nfedesk::MesaDoFormularioNFe* m_mesa = nullptr;
+    nfedesk::GerenciaDoFormularioNFe* m_gerencia = nullptr;
 };
 
 }  // namespace nfeemissao

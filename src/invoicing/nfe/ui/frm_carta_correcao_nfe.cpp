@@ -18,9 +18,9 @@
 
 namespace nfedesk {
 
-TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& mesa, int numero, Enviar enviar, QString assunto,
+TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& gerencia, int numero, Enviar enviar, QString assunto,
                                            QString mensagem, QString copiaSuporte, QWidget* parent)
-    : QDialog(parent), m_mesa(mesa), m_numero(numero), m_enviar(std::move(enviar)), m_assunto(std::move(assunto)),
+    : QDialog(parent), m_gerencia(gerencia), m_numero(numero), m_enviar(std::move(enviar)), m_assunto(std::move(assunto)),
       m_mensagem(std::move(mensagem)), m_copia(std::move(copiaSuporte))
 {
     setObjectName(QStringLiteral("FrmCartaCorrecaoNfe"));
@@ -45,13 +45,13 @@ TFrmCartaCorrecaoNfe::TFrmCartaCorrecaoNfe(TransmissaoNFe& mesa, int numero, Env
 
     // the letters another program sent are stored by the note's consultation (the desk's
     // "Consultar"), never from an answer about another note
-    const NotaDaCarta n = m_mesa.DadosDaCarta(m_numero);
+    const NotaDaCarta n = m_gerencia.DadosDaCarta(m_numero);
     cpfCnpj->setText(n.cpfCnpj);
     razaoSocial->setText(n.razaoSocial);
     numeroNota->setText(QString::number(m_numero));
     chave->setText(n.chave);
     dataCorrecao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    sequencia->setText(QString::number(m_mesa.ProximaSequenciaCCe(m_numero)));
+    sequencia->setText(QString::number(m_gerencia.ProximaSequenciaCCe(m_numero)));
     paginas->setCurrentIndex(0);
     correcao->setFocus();
 }
@@ -116,7 +116,7 @@ QWidget* TFrmCartaCorrecaoNfe::paginaCorrecoes()
 
 void TFrmCartaCorrecaoNfe::MostrarCorrecoes()
 {
-    const auto cartas = m_mesa.CartasDaNota(m_numero);
+    const auto cartas = m_gerencia.CartasDaNota(m_numero);
     correcoes->setRowCount(static_cast<int>(cartas.size()));
     for (int r = 0; r < correcoes->rowCount(); ++r) {
         const CartaDaNota& c = cartas[static_cast<size_t>(r)];
@@ -150,9 +150,9 @@ void TFrmCartaCorrecaoNfe::TransmitirClick()
         return;
     }
     const int enviada = sequencia->text().toInt();
-    sequencia->setText(QString::number(m_mesa.ProximaSequenciaCCe(m_numero)));
+    sequencia->setText(QString::number(m_gerencia.ProximaSequenciaCCe(m_numero)));
     correcao->clear();
-    const ResultadoNFe impressa = m_mesa.ImprimirCartaCorrecao(m_numero, enviada, false);
+    const ResultadoNFe impressa = m_gerencia.ImprimirCartaCorrecao(m_numero, enviada, false);
     if (impressa.tipo != ResultadoNFe::Tipo::SemAlteracao && !impressa.mensagem.isEmpty())
         funcoes::Erro(impressa.mensagem);
 }
@@ -167,7 +167,7 @@ void TFrmCartaCorrecaoNfe::ImprimirClick(bool pdf)
         if (pasta.isEmpty()) return;
         if (m_definirPastaPDF) m_definirPastaPDF(pasta);
     }
-    const ResultadoNFe r = m_mesa.ImprimirCartaCorrecao(m_numero, seq, pdf);
+    const ResultadoNFe r = m_gerencia.ImprimirCartaCorrecao(m_numero, seq, pdf);
     if (r.mensagem.isEmpty()) return;
     if (r.tipo == ResultadoNFe::Tipo::SemAlteracao) funcoes::Alerta(r.mensagem);
     else if (r.tipo == ResultadoNFe::Tipo::Recusada) funcoes::Alerta(r.mensagem);
@@ -183,7 +183,7 @@ void TFrmCartaCorrecaoNfe::EnviarEmailClick()
     mensagemEmail->setText(QStringLiteral("Enviando CCe por Email..."));
     enviarEmail->setText(QStringLiteral("Enviando..."));
     enviarEmail->setEnabled(false);
-    const ResultadoNFe r = m_mesa.EnviarCartaPorEmail(m_numero, seq, para->trimmed(), m_assunto, m_mensagem, m_copia);
+    const ResultadoNFe r = m_gerencia.EnviarCartaPorEmail(m_numero, seq, para->trimmed(), m_assunto, m_mensagem, m_copia);
     enviarEmail->setText(QStringLiteral("Enviar Email"));
     enviarEmail->setEnabled(true);
     mensagemEmail->clear();

@@ -29,7 +29,7 @@ public:
     using PedirPasta = std::function<QString(const QString& legenda)>;
 
     // copiaSuporte: the support mailbox a mailed letter is copied to (empty: none).
-    TFrmCartaCorrecaoNfe(TransmissaoNFe& mesa, int numero, Enviar enviar, QString assunto, QString mensagem,
+    TFrmCartaCorrecaoNfe(TransmissaoNFe& gerencia, int numero, Enviar enviar, QString assunto, QString mensagem,
                          QString copiaSuporte = QString(), QWidget* parent = nullptr);
 
     void SetPedirTextoInicial(PedirTextoInicial f) { m_pedirTextoInicial = std::move(f); }
@@ -56,7 +56,7 @@ private:
     QWidget* paginaNova();
     QWidget* paginaCorrecoes();
     int seqFocada() const;
-    TransmissaoNFe& m_mesa;
+    TransmissaoNFe& m_gerencia;
     int m_numero;
     Enviar m_enviar;
     QString m_assunto, m_mensagem, m_copia;

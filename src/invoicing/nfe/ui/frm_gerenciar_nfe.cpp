@@ -35,11 +35,11 @@ namespace nfedesk {
 
 namespace {
 
-struct BotaoDaMesa {
+struct BotaoDaGerencia {
     BotaoNFe botao;
     const char* legenda;
 };
-constexpr BotaoDaMesa kBotoesDaMesa[] = {
+constexpr BotaoDaGerencia kBotoesDaGerencia[] = {
     {bTransmitir, "Transmitir"},
     {bConsultaSefaz, "Consulta Sefaz"},
     {bCancelar, "Cancelar NFE"},
@@ -52,18 +52,18 @@ constexpr BotaoDaMesa kBotoesDaMesa[] = {
     {bImprimirCancelamento, "Imprimir Cancelamento"},
 };
 
-struct AcaoDaMesa {
+struct AcaoDaGerencia {
     const char* legenda;
     void (TFrmGerenciarNFE::*acao)();
 };
 
-const QStringList kColunasDaMesa = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
+const QStringList kColunasDaGerencia = {QStringLiteral("Número"), QStringLiteral("Emissão"), QStringLiteral("Cliente"),
                                     QStringLiteral("Valor"),  QStringLiteral("Status"),  QStringLiteral("Pendência")};
 
 }  // namespace
 
-TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, ParametrosMesaNFe parametros, QWidget* parent)
-    : QWidget(parent), m_mesa(mesa), m_lista(std::move(lista)), m_parametros(std::move(parametros))
+TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, ParametrosGerenciaNFe parametros, QWidget* parent)
+    : QWidget(parent), m_gerencia(gerencia), m_lista(std::move(lista)), m_parametros(std::move(parametros))
 {
     setWindowTitle(QStringLiteral("Gerenciar NF-e"));
     m_pedirTextoInicial = [this](const QString& legenda, const QString& rotulo,
@@ -100,8 +100,8 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     raiz->addLayout(periodo);
 
     m_grade = new QTableWidget(this);
-    m_grade->setColumnCount(int(kColunasDaMesa.size()));
-    m_grade->setHorizontalHeaderLabels(kColunasDaMesa);
+    m_grade->setColumnCount(int(kColunasDaGerencia.size()));
+    m_grade->setHorizontalHeaderLabels(kColunasDaGerencia);
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grade->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,7 +124,7 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
         {bPreVisualizar, &TFrmGerenciarNFE::PreVisualizar}, {bSalvarPDF, &TFrmGerenciarNFE::SalvarPDF},
         {bExportarXML, &TFrmGerenciarNFE::ExportarXML},   {bImprimirCancelamento, &TFrmGerenciarNFE::ImprimirCancelamento},
     };
-    for (const BotaoDaMesa& b : kBotoesDaMesa) {
+    for (const BotaoDaGerencia& b : kBotoesDaGerencia) {
         auto* p = new QPushButton(QString::fromUtf8(b.legenda), this);
         const auto acao = acoes.at(b.botao);
         connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
@@ -144,13 +144,13 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     raiz->addLayout(botoes);
 
     auto* acoesNota = new QHBoxLayout;
-    const AcaoDaMesa acoesDaNota[] = {
+    const AcaoDaGerencia acoesDaNota[] = {
         {"Duplicar Nota", &TFrmGerenciarNFE::DuplicarNota},
         {"Enviar Por Email", &TFrmGerenciarNFE::EnviarPorEmail},
         {"Gerar Duplicata", &TFrmGerenciarNFE::GerarDuplicata},
         {"Excluir Nota", &TFrmGerenciarNFE::ExcluirNota},
     };
-    for (const AcaoDaMesa& a : acoesDaNota) {
+    for (const AcaoDaGerencia& a : acoesDaNota) {
         auto* p = new QPushButton(QString::fromUtf8(a.legenda), this);
         const auto acao = a.acao;
         connect(p, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
@@ -166,14 +166,14 @@ TFrmGerenciarNFE::TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, Paramet
     acoesNota->addStretch();
     raiz->addLayout(acoesNota);
     m_espera = new PainelEsperaNFe(this);
-    FormularioNFeAtual().DefinirMesa(this);
+    FormularioNFeAtual().DefinirGerencia(this);
     Recarregar();
 }
 
 TFrmGerenciarNFE::~TFrmGerenciarNFE()
 {
     SetTrabalhador(nullptr);
-    FormularioNFeAtual().DefinirMesa(nullptr);
+    FormularioNFeAtual().DefinirGerencia(nullptr);
 }
 
 void TFrmGerenciarNFE::Localizar(int numero)
@@ -218,8 +218,8 @@ void TFrmGerenciarNFE::FormularioFechado(int numero)
     // each request of the form runs once, on the note it names
     while (const auto p = Pedidos().Tomar()) {
         Localizar(p->numero);
-        if (p->acao == PedidoMesaNFe::Acao::ImprimirContingencia) {
-            Mostrar(m_mesa.ImprimirDanfe({p->numero}));
+        if (p->acao == PedidoGerenciaNFe::Acao::ImprimirContingencia) {
+            Mostrar(m_gerencia.ImprimirDanfe({p->numero}));
         } else {
             TransmitirNota(p->numero, p->loja, false);
         }
@@ -326,7 +326,7 @@ template <class T>
 std::optional<T> TFrmGerenciarNFE::Chamar(const std::function<T(TransmissaoNFe&)>& f)
 {
     if (!m_trabalhador)
-        return f(m_mesa);
+        return f(m_gerencia);
     if (m_trabalhador->Ocupado())
         return std::nullopt;
     // the panel shows while the worker runs it (aoMudar), also when it raises
@@ -453,7 +453,7 @@ void TFrmGerenciarNFE::Inutilizar()
         return;
     }
     const QString texto = *justificativa;
-    const ParametrosMesaNFe p = m_parametros;
+    const ParametrosGerenciaNFe p = m_parametros;
     ChamarEMostrar([de, ate, texto, p](TransmissaoNFe& m) { return m.Inutilizar(de, ate, texto, p.serie, p.cnpj); });
 }
 
@@ -462,9 +462,9 @@ void TFrmGerenciarNFE::CartaCorrecao()
     const int numero = NumeroAtual();
     if (!numero)
         return;
-    const ParametrosMesaNFe p = m_parametros;
+    const ParametrosGerenciaNFe p = m_parametros;
     TFrmCartaCorrecaoNfe janela(
-        m_mesa, numero,
+        m_gerencia, numero,
         [this, numero, p](const QString& texto) {
             return Chamar<ResultadoNFe>([numero, texto, p](TransmissaoNFe& m) {
                 return m.EnviarCartaCorrecao(numero, texto, p.cnpj, p.cUF);
@@ -482,13 +482,13 @@ void TFrmGerenciarNFE::CartaCorrecao()
 void TFrmGerenciarNFE::ImprimirDanfe()
 {
     if (const int numero = NumeroAtual())
-        Mostrar(m_mesa.ImprimirDanfe({numero}));
+        Mostrar(m_gerencia.ImprimirDanfe({numero}));
 }
 
 void TFrmGerenciarNFE::PreVisualizar()
 {
     if (const int numero = NumeroAtual())
-        Mostrar(m_mesa.PreVisualizarDanfe(numero));
+        Mostrar(m_gerencia.PreVisualizarDanfe(numero));
 }
 
 bool TFrmGerenciarNFE::EscolherPastaPDF()
@@ -504,7 +504,7 @@ bool TFrmGerenciarNFE::EscolherPastaPDF()
 void TFrmGerenciarNFE::SalvarPDF()
 {
     if (const int numero = NumeroAtual(); numero && EscolherPastaPDF())
-        Mostrar(m_mesa.SalvarPDF({numero}));
+        Mostrar(m_gerencia.SalvarPDF({numero}));
 }
 
 void TFrmGerenciarNFE::ExportarXML()
@@ -515,13 +515,13 @@ void TFrmGerenciarNFE::ExportarXML()
     const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
     if (pasta.isEmpty())
         return;
-    Mostrar(m_mesa.ExportarXML({numero}, pasta));
+    Mostrar(m_gerencia.ExportarXML({numero}, pasta));
 }
 
 void TFrmGerenciarNFE::ImprimirCancelamento()
 {
     if (const int numero = NumeroAtual())
-        Mostrar(m_mesa.ImprimirCancelamento(numero));
+        Mostrar(m_gerencia.ImprimirCancelamento(numero));
 }
 
 void TFrmGerenciarNFE::ImprimirCartaCorrecao(bool pdf)
@@ -529,7 +529,7 @@ void TFrmGerenciarNFE::ImprimirCartaCorrecao(bool pdf)
     const int numero = NumeroAtual();
     if (!numero)
         return;
-    const int ultima = m_mesa.ProximaSequenciaCCe(numero) - 1;
+    const int ultima = m_gerencia.ProximaSequenciaCCe(numero) - 1;
     if (ultima < 1) {
         funcoes::Alerta(QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
         return;
@@ -540,7 +540,7 @@ void TFrmGerenciarNFE::ImprimirCartaCorrecao(bool pdf)
         return;
     if (pdf && !EscolherPastaPDF())
         return;
-    Mostrar(m_mesa.ImprimirCartaCorrecao(numero, seq->trimmed().toInt(), pdf));
+    Mostrar(m_gerencia.ImprimirCartaCorrecao(numero, seq->trimmed().toInt(), pdf));
 }
 
 void TFrmGerenciarNFE::DuplicarNota()
@@ -570,7 +570,7 @@ void TFrmGerenciarNFE::EnviarPorEmail()
     if (!numero)
         return;
     const auto para = m_pedirTextoInicial(QStringLiteral("Enviar Email"), QStringLiteral("Email de destino"),
-                                          m_mesa.EmailDoCliente(numero));
+                                          m_gerencia.EmailDoCliente(numero));
     if (!para)
         return;
     QString assunto = m_parametros.assunto;
@@ -582,7 +582,7 @@ void TFrmGerenciarNFE::EnviarPorEmail()
         if (const auto t = m_pedirTexto(QStringLiteral("Enviar Email"), QStringLiteral("Mensagem do Email")))
             mensagem = *t;
     }
-    Mostrar(m_mesa.EnviarPorEmail(numero, *para, assunto, mensagem));
+    Mostrar(m_gerencia.EnviarPorEmail(numero, *para, assunto, mensagem));
 }
 
 void TFrmGerenciarNFE::GerarDuplicata()

@@ -29,7 +29,7 @@ class QTableWidget;
 namespace nfedesk {
 
 // The station's values the desk's operations need.
-struct ParametrosMesaNFe {
+struct ParametrosGerenciaNFe {
     int serie = 1;        // geral_serie
     QString cnpj;         // emitente_cnpj
     int cUF = 35;         // the code of emitente_uf
@@ -43,7 +43,7 @@ struct ParametrosMesaNFe {
 class PainelEsperaNFe;
 class TFrmConsultaNFe;
 
-class TFrmGerenciarNFE : public QWidget, public MesaDoFormularioNFe {
+class TFrmGerenciarNFE : public QWidget, public GerenciaDoFormularioNFe {
 public:
     // caption, prompt: the text typed, or empty when cancelled.
     using PedirTexto = std::function<std::optional<QString>(const QString& legenda, const QString& rotulo)>;
@@ -53,7 +53,7 @@ public:
     // caption: the folder chosen, or empty when cancelled (BrowseDialog).
     using PedirPasta = std::function<QString(const QString& legenda)>;
 
-    TFrmGerenciarNFE(TransmissaoNFe& mesa, ListaNFe lista, ParametrosMesaNFe parametros, QWidget* parent = nullptr);
+    TFrmGerenciarNFE(TransmissaoNFe& gerencia, ListaNFe lista, ParametrosGerenciaNFe parametros, QWidget* parent = nullptr);
     ~TFrmGerenciarNFE() override;
 
     void SetPedirTexto(PedirTexto f) { m_pedirTexto = std::move(f); }
@@ -134,9 +134,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    TransmissaoNFe& m_mesa;
+    TransmissaoNFe& m_gerencia;
     ListaNFe m_lista;
-    ParametrosMesaNFe m_parametros;
+    ParametrosGerenciaNFe m_parametros;
     PedirTexto m_pedirTexto;
     PedirTextoInicial m_pedirTextoInicial;
     PedirPasta m_pedirPasta;

@@ -3,7 +3,7 @@
 // closing event leaves (the manifest's first unloading municipality and today offered). The state
 // list narrows the municipalities; a municipality is typed or picked; Enter confirms, Esc cancels.
 
-#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/gerencia_mdfe.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 // "Consulta Sefaz" of a CT-e or MDF-e: the situation the authority holds (key, protocol, status,
 // message, reception) and the events registered for it, shown as the desk consulted them.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QDialog>
 

@@ -124,7 +124,7 @@ shell::ConfigPesquisa pesquisaClientes()
 
 }  // namespace
 
-TFrmEmitirCTe::TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+TFrmEmitirCTe::TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent)
     : QWidget(parent), m_entrada(db), m_trabalhador(trabalhador)
 {
     setWindowTitle(QStringLiteral("Emissão de CTe (Conhecimento de Transporte Eletrônico)"));
@@ -744,7 +744,7 @@ void TFrmEmitirCTe::PrepararListas()
     if (!m_ufEmitente) {
         // "Globalizado" is offered to emitters of SP, MG and RJ
         try {
-            m_ufEmitente = m_trabalhador.Executar<QString>([](MesaTransporte& m) { return m.Emitente().uf.trimmed().toUpper(); });
+            m_ufEmitente = m_trabalhador.Executar<QString>([](GerenciaTransporte& m) { return m.Emitente().uf.trimmed().toUpper(); });
         } catch (const std::exception&) {
         }
         if (!m_ufEmitente) m_ufEmitente = QString();
@@ -796,7 +796,7 @@ void TFrmEmitirCTe::Alterar()
 {
     if (!m_entrada.Botoes().alterar) return;
     const QString recusa = m_entrada.Alterar([this](int n) {
-        const auto r = m_trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Alterar(n); });
+        const auto r = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Alterar(n); });
         return r ? *r : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
     });
     if (!recusa.isEmpty()) funcoes::Alerta(recusa);
@@ -832,7 +832,7 @@ void TFrmEmitirCTe::SalvarEGerar()
             return;
         }
         r = m_entrada.SalvarEGerar([this](int n) {
-            const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Gerar(n); });
+            const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
             return g ? *g : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
         });
     } catch (const std::exception& e) {

@@ -7,7 +7,7 @@
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/entrada_cte.h"
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QSqlDatabase>
@@ -29,7 +29,7 @@ namespace transportdesk {
 
 class TFrmEmitirCTe : public QWidget {
 public:
-    TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
+    TFrmEmitirCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent = nullptr);
     ~TFrmEmitirCTe() override;
 
     // The management desk's double-click: an existing CT-e.
@@ -90,7 +90,7 @@ private:
     void Focar(const QString& campo, const char* aba);
 
     EntradaCTe m_entrada;
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     QTabWidget* m_paginas = nullptr;
     QPushButton* m_novo = nullptr;
     QPushButton* m_alterar = nullptr;

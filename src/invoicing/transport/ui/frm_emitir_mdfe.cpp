@@ -228,7 +228,7 @@ const QString kSalvar = QStringLiteral("Salvar e Gerar - [F4]");
 
 }  // namespace
 
-TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, bool transportadora, QWidget* parent)
+TFrmEmitirMDFe::TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, bool transportadora, QWidget* parent)
     : QWidget(parent), m_db(db), m_entrada(db, transportadora), m_trabalhador(trabalhador)
 {
     setWindowTitle(QStringLiteral("Emissão de MDF-e (Manifesto de documentos fiscais Eletrônico)"));
@@ -851,7 +851,7 @@ void TFrmEmitirMDFe::Alterar()
 {
     if (!m_entrada.Botoes().alterar) return;
     const QString recusa = m_entrada.Alterar([this](int n) {
-        const auto r = m_trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Alterar(n); });
+        const auto r = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Alterar(n); });
         return r ? *r : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
     });
     if (!recusa.isEmpty()) funcoes::Alerta(recusa);
@@ -872,7 +872,7 @@ void TFrmEmitirMDFe::SalvarEGerar()
         r = ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, erro);
     } else {
         r = m_entrada.SalvarEGerar([this](int n) {
-            const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](MesaTransporte& m) { return m.Gerar(n); });
+            const auto g = m_trabalhador.Executar<ResultadoTransporte>([n](GerenciaTransporte& m) { return m.Gerar(n); });
             return g ? *g : ResultadoTransporte::De(ResultadoTransporte::Tipo::Recusado, QStringLiteral("Aguarde a operação em andamento."));
         });
     }

@@ -8,7 +8,7 @@
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/entrada_mdfe.h"
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QSqlDatabase>
@@ -35,7 +35,7 @@ struct CampoJanelaMDFe;
 class TFrmEmitirMDFe : public QWidget {
 public:
     // `transportadora`: the station's MDFE_emitente_transportadora is 0 (CT-e listed).
-    TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, bool transportadora,
+    TFrmEmitirMDFe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, bool transportadora,
                    QWidget* parent = nullptr);
     ~TFrmEmitirMDFe() override;
 
@@ -96,7 +96,7 @@ private:
     QSqlDatabase m_db;
     std::optional<std::vector<std::pair<QString, int>>> m_estados;  // abbreviation, code; read on the first state field
     EntradaMDFe m_entrada;
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     QTabWidget* m_paginas = nullptr;
     QPushButton* m_novo = nullptr;
     QPushButton* m_alterar = nullptr;

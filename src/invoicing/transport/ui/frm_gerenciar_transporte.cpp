@@ -4,8 +4,8 @@
 #include "invoicing/transport/ui/dlg_encerramento_mdfe.h"
 #include "invoicing/transport/ui/frm_consulta_transporte.h"
 #include "invoicing/transport/ui/frm_mdfe_encerrados.h"
-#include "invoicing/transport/mesa_cte.h"
-#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/gerencia_cte.h"
+#include "invoicing/transport/gerencia_mdfe.h"
 #include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -28,7 +28,7 @@ namespace transportdesk {
 using Tipo = ResultadoTransporte::Tipo;
 
 TFrmGerenciarTransporte::TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db,
-                                                 nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+                                                 nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent)
     : QWidget(parent), m_d(d), m_db(std::move(db)), m_trabalhador(trabalhador)
 {
     setWindowTitle(d.documento == Documento::CTe ? QStringLiteral("Gerenciamento de Cte (Conhecimento de Transporte eletrônico)")
@@ -255,7 +255,7 @@ void TFrmGerenciarTransporte::AtualizarBotoes()
     if (m_email) m_email->setEnabled(a.email);
 }
 
-void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(MesaTransporte&)>& acao)
+void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(GerenciaTransporte&)>& acao)
 {
     std::optional<ResultadoTransporte> r;
     try {
@@ -276,12 +276,12 @@ void TFrmGerenciarTransporte::Executar(const std::function<ResultadoTransporte(M
 
 void TFrmGerenciarTransporte::Transmitir()
 {
-    if (const auto n = NumeroAtual()) Executar([n](MesaTransporte& m) { return m.Transmitir(*n); });
+    if (const auto n = NumeroAtual()) Executar([n](GerenciaTransporte& m) { return m.Transmitir(*n); });
 }
 
 void TFrmGerenciarTransporte::Alterar()
 {
-    if (const auto n = NumeroAtual()) Executar([n](MesaTransporte& m) { return m.Alterar(*n); });
+    if (const auto n = NumeroAtual()) Executar([n](GerenciaTransporte& m) { return m.Alterar(*n); });
 }
 
 void TFrmGerenciarTransporte::Cancelar()
@@ -295,7 +295,7 @@ void TFrmGerenciarTransporte::Cancelar()
         return;
     }
     const QString j = *justificativa;
-    Executar([n, j](MesaTransporte& m) { return m.Cancelar(*n, j); });
+    Executar([n, j](GerenciaTransporte& m) { return m.Cancelar(*n, j); });
 }
 
 void TFrmGerenciarTransporte::Encerrar()
@@ -311,7 +311,7 @@ void TFrmGerenciarTransporte::Encerrar()
     }
     const std::optional<LocalEncerramento> local = pedirEncerramento ? pedirEncerramento(*n, proposto) : proposto;
     if (!local) return;
-    Executar([n, local](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).Encerrar(*n, local); });
+    Executar([n, local](GerenciaTransporte& m) { return static_cast<GerenciaMDFe&>(m).Encerrar(*n, local); });
 }
 
 void TFrmGerenciarTransporte::ConsultarNaoEncerradas()
@@ -348,7 +348,7 @@ void TFrmGerenciarTransporte::Duplicar(int numero)
     if (!funcoes::Pergunta(QStringLiteral("Deseja duplicar o CTe selecionado?"))) return;
     std::optional<int> novo;
     try {
-        novo = m_trabalhador.Executar<int>([numero](MesaTransporte& m) { return static_cast<MesaCTe&>(m).Duplicar(numero); });
+        novo = m_trabalhador.Executar<int>([numero](GerenciaTransporte& m) { return static_cast<GerenciaCTe&>(m).Duplicar(numero); });
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
@@ -366,7 +366,7 @@ void TFrmGerenciarTransporte::Exportar()
     if (!n) return;
     const QString pasta = m_pedirPasta(QStringLiteral("Selecione A Pasta onde Deseja Salvar o XML"));
     if (pasta.isEmpty()) return;
-    Executar([n, pasta](MesaTransporte& m) { return m.Exportar(*n, pasta); });
+    Executar([n, pasta](GerenciaTransporte& m) { return m.Exportar(*n, pasta); });
 }
 
 void TFrmGerenciarTransporte::ConsultarSefaz()
@@ -375,7 +375,7 @@ void TFrmGerenciarTransporte::ConsultarSefaz()
     if (!n) return;
     std::optional<SituacaoConsultada> s;
     try {
-        s = m_trabalhador.Executar<SituacaoConsultada>([n](MesaTransporte& m) { return m.Consultar(*n); });
+        s = m_trabalhador.Executar<SituacaoConsultada>([n](GerenciaTransporte& m) { return m.Consultar(*n); });
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
@@ -395,7 +395,7 @@ void TFrmGerenciarTransporte::SalvarPDF()
         funcoes::Alerta(QStringLiteral("Favor selecione o local onde deseja salvar o PDF"));
         return;
     }
-    Executar([n, pasta](MesaTransporte& m) { return m.SalvarPDF(*n, pasta); });
+    Executar([n, pasta](GerenciaTransporte& m) { return m.SalvarPDF(*n, pasta); });
 }
 
 void TFrmGerenciarTransporte::Imprimir(bool previsualizar)
@@ -445,15 +445,15 @@ void TFrmGerenciarTransporte::EnviarPorEmail()
     if (parametrosEmail.alterarMensagem)
         if (const auto t = m_pedirTexto(titulo, QStringLiteral("Mensagem do Email"))) mensagem = *t;
     const QString destino = para->trimmed();
-    Executar([n, destino, assunto, mensagem](MesaTransporte& m) { return m.EnviarPorEmail(*n, destino, assunto, mensagem); });
+    Executar([n, destino, assunto, mensagem](GerenciaTransporte& m) { return m.EnviarPorEmail(*n, destino, assunto, mensagem); });
 }
 
 void TFrmGerenciarTransporte::ResolverPendencias()
 {
-    std::optional<std::vector<MesaTransporte::PendenciaResolvida>> r;
+    std::optional<std::vector<GerenciaTransporte::PendenciaResolvida>> r;
     try {
-        r = m_trabalhador.Executar<std::vector<MesaTransporte::PendenciaResolvida>>(
-            [](MesaTransporte& m) { return m.ResolverPendencias(); });
+        r = m_trabalhador.Executar<std::vector<GerenciaTransporte::PendenciaResolvida>>(
+            [](GerenciaTransporte& m) { return m.ResolverPendencias(); });
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;

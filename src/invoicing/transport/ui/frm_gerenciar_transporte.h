@@ -6,8 +6,8 @@
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/lista_transporte.h"
-#include "invoicing/transport/mesa_mdfe.h"
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_mdfe.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -30,7 +30,7 @@ class PainelEsperaNFe;
 
 namespace transportdesk {
 
-class MesaMDFe;
+class GerenciaMDFe;
 
 // The station's mail texts: email_assunto, email_mensagem, and whether the user may change them
 // (email_permitealterar_assunto / email_permitealterar_mensagem = 'S').
@@ -45,7 +45,7 @@ public:
     using PedirPasta = std::function<QString(const QString& legenda)>;
 
     // `db`: the list's connection (the main one); `trabalhador`: the desk's worker (not owned).
-    TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador,
+    TFrmGerenciarTransporte(const Descritor& d, QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador,
                             QWidget* parent = nullptr);
     // The worker's waiting hook given back (the worker may outlive the window).
     ~TFrmGerenciarTransporte() override;
@@ -77,7 +77,7 @@ public:
     // Opens the entry desk: empty for "Emitir" (a new document), the number for a double-click on
     // a row. Without it (the MDF-e entry is not built) "Emitir" is not shown.
     std::function<void(std::optional<int> numero)> abrirEmissao;
-    // The entry desk it opened and is still open (entrada_na_mesa.h), brought forward by the next opening.
+    // The entry desk it opened and is still open (entrada_na_gerencia.h), brought forward by the next opening.
     QPointer<QWidget> entradaAberta;
     // Prints the row's document on this thread (true: the preview): the program's print hand-off
     // (ImprimirCTe / ImprimirMDFe). Without it the print buttons stay off.
@@ -104,11 +104,11 @@ private:
     void AtualizarBotoes();
     std::optional<int> NumeroAtual() const;
     // Runs the desk's action on the worker and shows its message; the list again after.
-    void Executar(const std::function<ResultadoTransporte(MesaTransporte&)>& acao);
+    void Executar(const std::function<ResultadoTransporte(GerenciaTransporte&)>& acao);
 
     const Descritor& m_d;
     QSqlDatabase m_db;
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     PedirTexto m_pedirTexto;
     PedirPasta m_pedirPasta;
     QDateEdit* m_de = nullptr;

@@ -3,7 +3,7 @@
 #include "fiscal/framework/pcnconversao.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/manifestacao_cte.h"
-#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/gerencia_cte.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
@@ -45,7 +45,7 @@ const int kColunaDownload = 8;
 
 }  // namespace
 
-TFrmManifestacaoCTe::TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+TFrmManifestacaoCTe::TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent)
     : QWidget(parent), m_db(db), m_trabalhador(trabalhador)
 {
     setWindowTitle(QStringLiteral("Manifestação do Destinatário Cte"));
@@ -194,9 +194,9 @@ void TFrmManifestacaoCTe::Consultar()
     m_consultar->setEnabled(false);
     m_consultar->setText(QStringLiteral("Consultando..."));
     try {
-        const auto r = m_trabalhador.Executar<ResultadoConsultaCTe>([](MesaTransporte& m) {
+        const auto r = m_trabalhador.Executar<ResultadoConsultaCTe>([](GerenciaTransporte& m) {
             const EmitenteTransporte& e = m.Emitente();
-            return ConsultarCTe(m.Banco(), static_cast<MesaCTe&>(m).Componente(), UFtoCUF(e.uf), e.cnpj, QDate::currentDate(),
+            return ConsultarCTe(m.Banco(), static_cast<GerenciaCTe&>(m).Componente(), UFtoCUF(e.uf), e.cnpj, QDate::currentDate(),
                                 QDateTime::currentDateTime());
         });
         if (r) funcoes::Aviso(r->mensagem);
@@ -215,8 +215,8 @@ void TFrmManifestacaoCTe::ImportarXml()
     const QString arquivo = pedirArquivo ? pedirArquivo() : QString();
     if (arquivo.isEmpty()) return;
     try {
-        const auto chave = m_trabalhador.Executar<QString>([arquivo](MesaTransporte& m) {
-            return ImportarXmlCTe(m.Banco(), static_cast<MesaCTe&>(m).Componente(), arquivo, m.Emitente().cnpj, QDate::currentDate());
+        const auto chave = m_trabalhador.Executar<QString>([arquivo](GerenciaTransporte& m) {
+            return ImportarXmlCTe(m.Banco(), static_cast<GerenciaCTe&>(m).Componente(), arquivo, m.Emitente().cnpj, QDate::currentDate());
         });
         if (!chave) return;
     } catch (const EManifestacaoCTe& e) {
@@ -242,8 +242,8 @@ void TFrmManifestacaoCTe::Transmitir()
     m_transmitir->setEnabled(false);
     m_transmitir->setText(QStringLiteral("Transmitindo..."));
     try {
-        const auto linhas = m_trabalhador.Executar<QStringList>([=](MesaTransporte& m) {
-            return TransmitirManifestacaoCTe(m.Banco(), static_cast<MesaCTe&>(m).Componente(), pk, m.Emitente().cnpj, escolha,
+        const auto linhas = m_trabalhador.Executar<QStringList>([=](GerenciaTransporte& m) {
+            return TransmitirManifestacaoCTe(m.Banco(), static_cast<GerenciaCTe&>(m).Componente(), pk, m.Emitente().cnpj, escolha,
                                              justificativa, QDateTime::currentDateTime());
         });
         if (linhas) {
@@ -275,9 +275,9 @@ void TFrmManifestacaoCTe::BaixarXml(int pk, QPushButton* botao)
     const QString pasta = pedirPasta ? pedirPasta() : QString();
     if (!pasta.isEmpty()) {
         try {
-            m_trabalhador.Executar<bool>([=](MesaTransporte& m) {
+            m_trabalhador.Executar<bool>([=](GerenciaTransporte& m) {
                 const EmitenteTransporte& e = m.Emitente();
-                BaixarXmlCTe(static_cast<MesaCTe&>(m).Componente(), UFtoCUF(e.uf), e.cnpj, chave, pasta);
+                BaixarXmlCTe(static_cast<GerenciaCTe&>(m).Componente(), UFtoCUF(e.uf), e.cnpj, chave, pasta);
                 return true;
             });
         } catch (const std::exception& e) {

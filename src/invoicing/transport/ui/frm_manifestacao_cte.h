@@ -4,7 +4,7 @@
 // run on the CT-e desk's worker (its component and connection); the list reads the main connection.
 
 #include "invoicing/nfe/trabalhador.h"
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -22,7 +22,7 @@ namespace transportdesk {
 
 class TFrmManifestacaoCTe : public QWidget {
 public:
-    TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
+    TFrmManifestacaoCTe(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent = nullptr);
 
     void Listar();
     void Consultar();
@@ -47,7 +47,7 @@ private:
     int PkAtual() const;
 
     QSqlDatabase m_db;
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     QLineEdit* m_chave = nullptr;
     QLineEdit* m_numero = nullptr;
     QLineEdit* m_emitente = nullptr;

@@ -17,7 +17,7 @@ namespace transportdesk {
 
 using Tipo = ResultadoTransporte::Tipo;
 
-TFrmMDFeEncerrados::TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+TFrmMDFeEncerrados::TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent)
     : QDialog(parent), m_db(db), m_trabalhador(trabalhador)
 {
     setWindowTitle(QStringLiteral("Consulta MDFes não encerrados"));
@@ -65,7 +65,7 @@ void TFrmMDFeEncerrados::Consultar()
 {
     std::optional<ResultadoTransporte> r;
     try {
-        r = m_trabalhador.Executar<ResultadoTransporte>([](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).ListarNaoEncerrados(); });
+        r = m_trabalhador.Executar<ResultadoTransporte>([](GerenciaTransporte& m) { return static_cast<GerenciaMDFe&>(m).ListarNaoEncerrados(); });
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
@@ -113,7 +113,7 @@ void TFrmMDFeEncerrados::Encerrar(int linha)
     std::optional<ResultadoTransporte> r;
     try {
         r = m_trabalhador.Executar<ResultadoTransporte>(
-            [pk = n.pk, local](MesaTransporte& m) { return static_cast<MesaMDFe&>(m).EncerrarNaoEncerrado(pk, local); });
+            [pk = n.pk, local](GerenciaTransporte& m) { return static_cast<GerenciaMDFe&>(m).EncerrarNaoEncerrado(pk, local); });
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;

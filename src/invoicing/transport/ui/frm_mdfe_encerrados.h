@@ -5,7 +5,7 @@
 // asked. A key without its own authorised manifest here is refused before anything is asked.
 
 #include "invoicing/nfe/trabalhador.h"
-#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/gerencia_mdfe.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -22,7 +22,7 @@ namespace transportdesk {
 
 class TFrmMDFeEncerrados : public QDialog {
 public:
-    TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
+    TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent = nullptr);
     ~TFrmMDFeEncerrados() override;
 
     // Asks the authority (on the worker) and lists again; done once when the window is shown.
@@ -44,7 +44,7 @@ protected:
 
 private:
     QSqlDatabase m_db;
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     QTableWidget* m_grade = nullptr;
     QLabel* m_situacao = nullptr;
     QPushButton* m_consultar = nullptr;

@@ -9,7 +9,7 @@
 
 namespace transportdesk {
 
-TFrmStatusTransporte::TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent)
+TFrmStatusTransporte::TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent)
     : QWidget(parent), m_trabalhador(trabalhador)
 {
     setWindowTitle(d.documento == Documento::CTe ? QStringLiteral("Status do Serviço CTe") : QStringLiteral("Status do Serviço MDF-e"));
@@ -34,13 +34,13 @@ void TFrmStatusTransporte::Verificar()
             const CertificadoStatus c = certificado();
             if (c.alterado) {
                 const QString serie = c.serie;
-                m_trabalhador.Executar([serie](MesaTransporte& m) { DefinirCertificadoCTe(m, serie); });
+                m_trabalhador.Executar([serie](GerenciaTransporte& m) { DefinirCertificadoCTe(m, serie); });
                 funcoes::Aviso(c.mensagem);
             } else if (!c.mensagem.isEmpty()) {
                 funcoes::Alerta(c.mensagem);
             }
         }
-        const auto r = m_trabalhador.Executar<ResultadoTransporte>([](MesaTransporte& m) { return m.StatusServico(); });
+        const auto r = m_trabalhador.Executar<ResultadoTransporte>([](GerenciaTransporte& m) { return m.StatusServico(); });
         if (r) m_status->setText(r->mensagem);
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));

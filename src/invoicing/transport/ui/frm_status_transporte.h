@@ -5,7 +5,7 @@
 
 #include "invoicing/nfe/trabalhador.h"
 #include "invoicing/transport/certificado_transporte.h"
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QWidget>
 
@@ -18,7 +18,7 @@ namespace transportdesk {
 
 class TFrmStatusTransporte : public QWidget {
 public:
-    TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<MesaTransporte>& trabalhador, QWidget* parent = nullptr);
+    TFrmStatusTransporte(const Descritor& d, nfedesk::Trabalhador<GerenciaTransporte>& trabalhador, QWidget* parent = nullptr);
 
     void Verificar();
     // The CT-e's certificate before each check (a blank serial picked once and stored); the MDF-e
@@ -28,7 +28,7 @@ public:
     QPushButton* Botao() const { return m_botao; }
 
 private:
-    nfedesk::Trabalhador<MesaTransporte>& m_trabalhador;
+    nfedesk::Trabalhador<GerenciaTransporte>& m_trabalhador;
     QPushButton* m_botao = nullptr;
     QLabel* m_status = nullptr;
 };

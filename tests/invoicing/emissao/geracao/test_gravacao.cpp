@@ -77,7 +77,7 @@ TEST_F(Geracao, UmaParadaNaoGravaNada)
                       {QStringLiteral("pk_vendas2"), QStringLiteral("77001")}});
          }, "Quantidade final do contrato foi atingida"},
         {"falha do esquema", [this](int n) { item(n, {{QStringLiteral("un"), QStringLiteral("''")}}); }, "uCom"},
-        {"operação aberta na mesa", [this](int n) {
+        {"operação aberta na gerência", [this](int n) {
              item(n);
              nfedesk::DiarioOperacoes d(qvrtest::openConnection(QStringLiteral("geracao_diario")), 2, QStringLiteral("OUTRO"));
              nfedesk::OperacaoNFe op;
@@ -178,7 +178,7 @@ public:
     void SetUp() override
     {
         Geracao::SetUp();
-        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_mesa_diario")), 1,
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_gerencia_diario")), 1,
                                                             QStringLiteral("TESTE"));
     }
     nfegeracao::ServicosGeracaoNFe servicos()
@@ -341,11 +341,11 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
     nfegeracao::ServicosGeracaoNFe s = servicos();
     RegeracaoPelosServicos regeracao(s);
-    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    nfedesk::TransmissaoNFe gerencia(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
     platform::ScriptedMessageBox caixas;
-    nfedesk::ParametrosMesaNFe parametros;
+    nfedesk::ParametrosGerenciaNFe parametros;
     parametros.cnpj = r.chave.mid(6, 14);
-    nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+    nfedesk::TFrmGerenciarNFE janela(gerencia, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
     janela.SetRegeracao(&regeracao);
     janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
     janela.Localizar(396);
@@ -379,13 +379,13 @@ TEST_F(ValidacaoTransmissao, ODeskGeraDeNovoAntesDeTransmitirEUmaFalhaNaoEnviaNa
 }
 
 // The desk's worker of the test: its own connections, journal and component.
-struct MesaDoTrabalhadorGeracao {
+struct GerenciaDoTrabalhadorGeracao {
     std::unique_ptr<RIDOzNFe> nfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
-    ~MesaDoTrabalhadorGeracao()
+    std::unique_ptr<nfedesk::TransmissaoNFe> gerencia;
+    ~GerenciaDoTrabalhadorGeracao()
     {
-        mesa.reset();
+        gerencia.reset();
         diario.reset();
         for (const char* nome : {"geracao_trabalhador", "geracao_trabalhador_diario"}) {
             QSqlDatabase::database(QLatin1String(nome), false).close();
@@ -396,23 +396,23 @@ struct MesaDoTrabalhadorGeracao {
 
 // With a desk open, the form's consultation runs on the desk's worker (another thread, the
 // worker's component) and its answer is recorded there once, for the form's store.
-TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
+TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaGerencia)
 {
     const nfegeracao::ResultadoGeracaoNFe r = autorizadaNoMeioTempo(397);
     ASSERT_TRUE(r.gerada) << r.Mensagem().toStdString();
-    QThread* threadDaMesa = nullptr;
-    nfedesk::TrabalhadorNFe t([this, &threadDaMesa] {
-        threadDaMesa = QThread::currentThread();
-        auto h = std::make_shared<MesaDoTrabalhadorGeracao>();
+    QThread* threadDaGerencia = nullptr;
+    nfedesk::TrabalhadorNFe t([this, &threadDaGerencia] {
+        threadDaGerencia = QThread::currentThread();
+        auto h = std::make_shared<GerenciaDoTrabalhadorGeracao>();
         h->nfe = std::make_unique<RIDOzNFe>();
         configurar(*h->nfe, moNFe);
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador_diario")), 1,
                                                                QStringLiteral("TESTE"));
         // the desk of store 2: the form's store is the one consulted
-        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador")), *h->diario,
+        h->gerencia = std::make_unique<nfedesk::TransmissaoNFe>(qvrtest::openConnection(QStringLiteral("geracao_trabalhador")), *h->diario,
                                                             *h->nfe, nfedesk::LojaNFe{2},
                                                             UFuncoesProdutos::Sessao{QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
-        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->gerencia.get());
     });
     nfegeracao::ContextoServicosGeracaoNFe c;
     c.db = db;
@@ -420,8 +420,8 @@ TEST_F(ValidacaoTransmissao, AConsultaDoFormularioCorreNoTrabalhadorDaMesa)
     c.trabalhador = [&t] { return &t; };
     nfegeracao::ServicosGeracaoNFe s(std::move(c));
     EXPECT_FALSE(s.ValidaTransmissao(397, 1));
-    EXPECT_NE(threadDaMesa, nullptr);
-    EXPECT_NE(threadDaMesa, QThread::currentThread());
+    EXPECT_NE(threadDaGerencia, nullptr);
+    EXPECT_NE(threadDaGerencia, QThread::currentThread());
     EXPECT_EQ(coluna(397, 1, "status"), nfedesk::kStatusAutorizada);
     EXPECT_EQ(estoque801(), QStringLiteral("8.00"));
     EXPECT_EQ(coluna(397, 2, "status"), QStringLiteral("Gerada"));
@@ -471,12 +471,12 @@ TEST_F(ValidacaoTransmissao, OArquivoDoMonitorVaiNumEnvioDepoisDoSim)
     ci.cnpjEmitente = [cnpj = r.chave.mid(6, 14)] { return cnpj; };
     nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(ci));
 
-    nfedesk::TransmissaoNFe mesa(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
+    nfedesk::TransmissaoNFe gerencia(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("TFrmGerenciarNFE")});
     platform::ScriptedMessageBox caixas;
-    nfedesk::ParametrosMesaNFe parametros;
+    nfedesk::ParametrosGerenciaNFe parametros;
     parametros.cnpj = r.chave.mid(6, 14);
     {
-        nfedesk::TFrmGerenciarNFE janela(mesa, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
+        nfedesk::TFrmGerenciarNFE janela(gerencia, nfedesk::ListaNFe(db, nfedesk::LojaNFe{1}), parametros);
         janela.SetPeriodo(QDate(2026, 1, 1), QDate(2026, 1, 31));
         aut->limparPedidos();
         // what the program does with a command found
@@ -541,7 +541,7 @@ TEST_F(ValidacaoTransmissao, OSalvarDoFormularioGeraGravaEPerguntaDepois)
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Nota Fiscal Gerada Com Sucesso\nDeseja Transmitir esta NFe Agora?")});
     const auto pedido = n->Encerrar();
     ASSERT_TRUE(pedido);
-    EXPECT_EQ(pedido->acao, nfedesk::PedidoMesaNFe::Acao::Transmitir);
+    EXPECT_EQ(pedido->acao, nfedesk::PedidoGerenciaNFe::Acao::Transmitir);
 }
 
 }  // namespace geracaotest

@@ -69,7 +69,7 @@ TEST_F(ImportacaoJanela, BotoesDasImportacoes)
     EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Termine a nota em digitação")));
 }
 
-TEST_F(ImportacaoJanela, ArquivoDoMonitorPeloFormularioDaMesa)
+TEST_F(ImportacaoJanela, ArquivoDoMonitorPeloFormularioDaGerencia)
 {
     TNFe nfe;
     DocumentoImp(nfe, 3006);
@@ -79,8 +79,8 @@ TEST_F(ImportacaoJanela, ArquivoDoMonitorPeloFormularioDaMesa)
     nfeemissao::RegistrarImportacoesFormNFe(nfeimportacao::ImportacoesNFe(c));
     platform::ScriptedMessageBox caixas;
     nfeemissao::FormularioEmissaoNFe formulario([this] { return nota(); }, [](QWidget* w) { w->show(); }, nullptr);
-    nfedesk::FormularioNFe& mesa = formulario;
-    EXPECT_TRUE(mesa.ImportarXmlTxt(arquivo));
+    nfedesk::FormularioNFe& gerencia = formulario;
+    EXPECT_TRUE(gerencia.ImportarXmlTxt(arquivo));
     ASSERT_NE(formulario.Aberto(), nullptr);
     EXPECT_EQ(formulario.Aberto()->Nota().Numero(), 3006);
     EXPECT_EQ(formulario.Aberto()->Nota().Texto(QStringLiteral("status")), QStringLiteral("Gerada"));

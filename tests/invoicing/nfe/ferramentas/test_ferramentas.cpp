@@ -3,7 +3,7 @@
 // the duplicate fix (each refusal, then one recording with the stock once) and the profile rules
 // (one row, none when cancelled).
 
-#include "../mesa_fixture.h"
+#include "../gerencia_fixture.h"
 
 #include "invoicing/nfe/ferramentas/ajuste_duplicidade_nfe.h"
 #include "invoicing/nfe/ferramentas/numeracao_nfe.h"
@@ -22,7 +22,7 @@ namespace {
 
 using nfedesk::ResultadoNFe;
 
-class MesaNFeFerramentas : public mesatest::Mesa {
+class GerenciaNFeFerramentas : public gerenciatest::Gerencia {
 protected:
     QString escrever(const QString &nome, const QByteArray &conteudo)
     {
@@ -35,7 +35,7 @@ protected:
     int linhas(const QString &sql) { return funcoes::ValorSQL(sql, {}, db).toInt(); }
 };
 
-TEST_F(MesaNFeFerramentas, StatusDoServicoEJanela)
+TEST_F(GerenciaNFeFerramentas, StatusDoServicoEJanela)
 {
     EXPECT_TRUE(nfeferramentas::StatusServicoNFe(*nfe).startsWith(QStringLiteral("107 - ")));
 
@@ -59,7 +59,7 @@ TEST_F(MesaNFeFerramentas, StatusDoServicoEJanela)
     EXPECT_TRUE(falha.Botao()->isEnabled());
 }
 
-TEST_F(MesaNFeFerramentas, NumeracaoSoParaFrenteNomeandoOsPulados)
+TEST_F(GerenciaNFeFerramentas, NumeracaoSoParaFrenteNomeandoOsPulados)
 {
     funcoes::ExecuteSQL(QStringLiteral("INSERT INTO nota1 (numero, loja) VALUES (5, 1), (9, 1), (40, 2)"), db);
     EXPECT_EQ(nfeferramentas::ProximoNumeroNFe(db, 1), 10);
@@ -87,13 +87,13 @@ TEST_F(MesaNFeFerramentas, NumeracaoSoParaFrenteNomeandoOsPulados)
     EXPECT_EQ(nfeferramentas::ProximoNumeroNFe(db, 1), 13);
 }
 
-TEST_F(MesaNFeFerramentas, AjusteDeDuplicidadeConfereAntesDeGravarUmaVez)
+TEST_F(GerenciaNFeFerramentas, AjusteDeDuplicidadeConfereAntesDeGravarUmaVez)
 {
     // the authority authorised 4401, the station lost the answer: the row is "Gerada" again and the
     // authorised XML is the file at hand
     gerada(4401, 1, 44014401);
     gerada(4402, 1, 44024402);
-    auto m = mesa(*nfe);
+    auto m = gerencia(*nfe);
     ASSERT_EQ(m.Transmitir(4401).tipo, ResultadoNFe::Tipo::Autorizada);
     const QByteArray autorizado = coluna(4401, 1, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
     const QString chave = coluna(4401, 1, QStringLiteral("chave_nfe")).toString();
@@ -192,7 +192,7 @@ TEST_F(MesaNFeFerramentas, AjusteDeDuplicidadeConfereAntesDeGravarUmaVez)
     EXPECT_EQ(caixas.count(), 0);
 }
 
-TEST_F(MesaNFeFerramentas, RegrasUmaLinhaENenhumaAoCancelar)
+TEST_F(GerenciaNFeFerramentas, RegrasUmaLinhaENenhumaAoCancelar)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM regras_nfe"), db);
     const int perfil = funcoes::ValorSQL(QStringLiteral("INSERT INTO configuracao_cfop (cfop, descricao_cfop, cst_icms, cst_ipi, "

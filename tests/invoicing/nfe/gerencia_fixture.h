@@ -20,13 +20,13 @@
 #include <map>
 #include <memory>
 
-namespace mesatest {
+namespace gerenciatest {
 
 // The SMTP stand-in over TLS with the run's test certificates, started, and the store's account on it.
-struct CorreioMesa {
+struct CorreioGerencia {
     qvrtest::SmtpStandin srv;
     platform::ContaSmtp conta;
-    CorreioMesa() : srv(opcoes())
+    CorreioGerencia() : srv(opcoes())
     {
         srv.start();
         conta.servidor = QStringLiteral("127.0.0.1");
@@ -47,14 +47,14 @@ struct CorreioMesa {
 using comptest::errosAssinatura;
 using comptest::errosEsquema;
 
-class Mesa : public comptest::Componente {
+class Gerencia : public comptest::Componente {
 protected:
     void SetUp() override
     {
         Componente::SetUp();
         configurar(*nfe, moNFe);
-        db = qvrtest::openConnection(QStringLiteral("mesa_nfe"));
-        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_nfe_diario")), 1,
+        db = qvrtest::openConnection(QStringLiteral("gerencia_nfe"));
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("gerencia_nfe_diario")), 1,
                                                             QStringLiteral("TESTE"));
         for (const char *sql : {"DELETE FROM nfe_operacoes", "DELETE FROM correcao_nfe", "DELETE FROM nota_volumes", "DELETE FROM nota4",
                                 "DELETE FROM nota3", "DELETE FROM nota2", "DELETE FROM nota1", "DELETE FROM produtos_estoque",
@@ -98,7 +98,7 @@ protected:
         return chave;
     }
 
-    nfedesk::TransmissaoNFe mesa(RIDOzNFe &c, int loja = 1, nfedesk::DiarioOperacoes *d = nullptr)
+    nfedesk::TransmissaoNFe gerencia(RIDOzNFe &c, int loja = 1, nfedesk::DiarioOperacoes *d = nullptr)
     {
         return nfedesk::TransmissaoNFe(db, d ? *d : *diario, c, nfedesk::LojaNFe{loja},
                                        {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")});
@@ -107,7 +107,7 @@ protected:
     std::unique_ptr<nfedesk::DiarioOperacoes> outroDiario(int estacao)
     {
         return std::make_unique<nfedesk::DiarioOperacoes>(
-            qvrtest::openConnection(QStringLiteral("mesa_nfe_diario_%1").arg(estacao)), estacao, QStringLiteral("OUTRO"));
+            qvrtest::openConnection(QStringLiteral("gerencia_nfe_diario_%1").arg(estacao)), estacao, QStringLiteral("OUTRO"));
     }
     // A note of the store issued `dias` ago whose authorisation another station's journal holds open.
     std::unique_ptr<nfedesk::DiarioOperacoes> pendenteAntiga(int numero, int loja, int codigo, int dias)
@@ -173,4 +173,4 @@ protected:
     int serie = 1;
 };
 
-} // namespace mesatest
+} // namespace gerenciatest

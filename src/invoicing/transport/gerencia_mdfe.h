@@ -4,7 +4,7 @@
 // its cancellation and its closing (at the first unloading municipality). Each event opens its
 // journal row before it leaves; an answer other than 135 or 155 is shown, and changes nothing.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QDate>
 
@@ -39,9 +39,9 @@ struct NaoEncerrado {
 // The listed keys not closed yet, in the order they were listed.
 std::vector<NaoEncerrado> LerNaoEncerrados(QSqlDatabase db);
 
-class MesaMDFe : public MesaTransporte {
+class GerenciaMDFe : public GerenciaTransporte {
 public:
-    MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente);
+    GerenciaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente);
 
     // "Cancelar MDFe" with the justification typed (15 characters at least).
     ResultadoTransporte Cancelar(int numero, const QString& justificativa) override;

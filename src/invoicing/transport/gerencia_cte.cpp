@@ -1,4 +1,4 @@
-#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/gerencia_cte.h"
 
 #include "platform/virautil.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
@@ -93,7 +93,7 @@ private:
     RIDOzCTe& m_c;
 };
 
-TextosMesa textosCTe()
+TextosGerencia textosCTe()
 {
     return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: "), QStringLiteral("Ocorreu o seguinte erro Ao Gerar Cte "),
             QStringLiteral("CTe Gerado com Sucesso!"), QStringLiteral("CTE Transmitido com Sucesso"),
@@ -103,12 +103,12 @@ TextosMesa textosCTe()
 
 }  // namespace
 
-MesaCTe::MesaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente)
-    : MesaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente), textosCTe()), m_cte(cte)
+GerenciaCTe::GerenciaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente)
+    : GerenciaTransporte(db, diario, DescritorCTe(), std::make_unique<AdaptadorCTe>(cte), std::move(emitente), textosCTe()), m_cte(cte)
 {
 }
 
-ResultadoTransporte MesaCTe::Cancelar(int numero, const QString& justificativa)
+ResultadoTransporte GerenciaCTe::Cancelar(int numero, const QString& justificativa)
 {
     using Tipo = ResultadoTransporte::Tipo;
     if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
@@ -165,9 +165,9 @@ ResultadoTransporte MesaCTe::Cancelar(int numero, const QString& justificativa)
     return res;
 }
 
-std::optional<ResultadoTransporte> MesaCTe::ResolverEvento(const nfedesk::OperacaoNFe& op)
+std::optional<ResultadoTransporte> GerenciaCTe::ResolverEvento(const nfedesk::OperacaoNFe& op)
 {
-    if (op.tipo != nfedesk::TipoOperacao::Cancelamento) return MesaTransporte::ResolverEvento(op);
+    if (op.tipo != nfedesk::TipoOperacao::Cancelamento) return GerenciaTransporte::ResolverEvento(op);
     return ResolverEventoConsultando(op, [&] {
         TCTeConsulta& q = m_cte.WebServices().Consulta();
         q.CTeChave = op.chave;
@@ -176,7 +176,7 @@ std::optional<ResultadoTransporte> MesaCTe::ResolverEvento(const nfedesk::Operac
     });
 }
 
-int MesaCTe::Duplicar(int numero)
+int GerenciaCTe::Duplicar(int numero)
 {
     // every column but the number and what belongs to the source's own life with the authority
     static const QStringList kFora = {QStringLiteral("numero"), QStringLiteral("chave_cte"), QStringLiteral("status"),

@@ -9,9 +9,9 @@
 #include "fiscal/print/damdfe/damdferl.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"
 #include "invoicing/transport/entrada_mdfe.h"
-#include "invoicing/transport/impressao_mesa.h"
+#include "invoicing/transport/impressao_gerencia.h"
 #include "invoicing/transport/lista_transporte.h"
-#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/gerencia_mdfe.h"
 #include "invoicing/transport/ui/frm_gerenciar_transporte.h"
 #include "platform/messagebox.h"
 #include "platform/printers.h"
@@ -40,11 +40,11 @@ namespace {
 const qvrtest::TestCerts& certsMDFe()
 {
     static const std::string d =
-        (QDir::tempPath() + QStringLiteral("/qvr-mesa-mdfe-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+        (QDir::tempPath() + QStringLiteral("/qvr-gerencia-mdfe-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
     return qvrtest::testCerts(d);
 }
 
-class MesaMDFeTeste : public ::testing::Test {
+class GerenciaMDFeTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,20 +54,20 @@ protected:
         tabela = dir.filePath(QStringLiteral("VIRaServicosMDFe.ini"));
         aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosMDFe.ini"), tabela);
         transporttest::ConfigurarMDFe(mdfe, certsMDFe(), tabela, dir.filePath(QStringLiteral("Docs")));
-        db = qvrtest::openConnection(QStringLiteral("mesa_mdfe"));
+        db = qvrtest::openConnection(QStringLiteral("gerencia_mdfe"));
         transporttest::PrepararBase(db);
-        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_mdfe_diario")), 1,
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("gerencia_mdfe_diario")), 1,
                                                             QStringLiteral("TESTE"));
-        mesa = std::make_unique<MesaMDFe>(db, *diario, mdfe, *LerEmitente(db, transporttest::kEstacao));
+        gerencia = std::make_unique<GerenciaMDFe>(db, *diario, mdfe, *LerEmitente(db, transporttest::kEstacao));
     }
     void TearDown() override { aut->stop(); }
 
     void autorizado(int numero)
     {
         transporttest::InserirMDFe(db, numero);
-        const ResultadoTransporte g = mesa->Gerar(numero);
+        const ResultadoTransporte g = gerencia->Gerar(numero);
         ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
-        const ResultadoTransporte t = mesa->Transmitir(numero);
+        const ResultadoTransporte t = gerencia->Transmitir(numero);
         ASSERT_EQ(t.tipo, Tipo::Autorizado) << t.mensagem.toStdString();
     }
     QVariant coluna(int numero, const QString& c)
@@ -85,10 +85,10 @@ protected:
     RIDOzMDFe mdfe;
     QSqlDatabase db;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaMDFe> mesa;
+    std::unique_ptr<GerenciaMDFe> gerencia;
 };
 
-TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
+TEST_F(GerenciaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
 {
     autorizado(20);
     EXPECT_EQ(coluna(20, QStringLiteral("status")).toString(), QStringLiteral("Autorizado o uso do MDF-e"));
@@ -99,7 +99,7 @@ TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_EQ(abertas(), 0);
     EXPECT_FALSE(coluna(20, QStringLiteral("recibo_mdfe")).toString().isEmpty());
 
-    const ResultadoTransporte e = mesa->Encerrar(20);
+    const ResultadoTransporte e = gerencia->Encerrar(20);
     ASSERT_EQ(e.tipo, Tipo::Encerrado) << e.mensagem.toStdString();
     EXPECT_EQ(e.mensagem, QStringLiteral("MDFe Encerrado com Sucesso"));
     EXPECT_EQ(coluna(20, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
@@ -110,7 +110,7 @@ TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_FALSE(coluna(20, QStringLiteral("protocolo_encerramento_mdfe")).toString().isEmpty());
     EXPECT_EQ(abertas(), 0);
     // the situation lists the registered closing
-    const SituacaoConsultada s = mesa->Consultar(20);
+    const SituacaoConsultada s = gerencia->Consultar(20);
     EXPECT_EQ(s.recusa, QString());
     ASSERT_EQ(s.eventos.size(), 1) << s.motivo.toStdString();
     EXPECT_TRUE(s.eventos[0].startsWith(QStringLiteral("110112"))) << s.eventos[0].toStdString();
@@ -128,37 +128,37 @@ TEST_F(MesaMDFeTeste, TransmitidoEmLoteDeUmEEncerrado)
     EXPECT_TRUE(acoes.salvarPdf);
     EXPECT_FALSE(acoes.transmitir);
     // a closed manifest is neither closed again nor cancelled
-    EXPECT_EQ(mesa->Encerrar(20).tipo, Tipo::Recusado);
-    EXPECT_EQ(mesa->Cancelar(20, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Encerrar(20).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Cancelar(20, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
 }
 
-TEST_F(MesaMDFeTeste, CanceladoComJustificativaDeQuinze)
+TEST_F(GerenciaMDFeTeste, CanceladoComJustificativaDeQuinze)
 {
     autorizado(21);
-    EXPECT_EQ(mesa->Cancelar(21, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
-    EXPECT_EQ(mesa->Cancelar(21, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
-    const ResultadoTransporte c = mesa->Cancelar(21, QStringLiteral("123456789012345"));
+    EXPECT_EQ(gerencia->Cancelar(21, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(gerencia->Cancelar(21, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    const ResultadoTransporte c = gerencia->Cancelar(21, QStringLiteral("123456789012345"));
     ASSERT_EQ(c.tipo, Tipo::Cancelado) << c.mensagem.toStdString();
     EXPECT_EQ(coluna(21, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(coluna(21, QStringLiteral("status")).toString(), QStringLiteral("MDFe - Cancelado"));
     EXPECT_FALSE(coluna(21, QStringLiteral("protocolo_cancelamento_mdfe")).toString().isEmpty());
     EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 21).situacao, Situacao::Cancelado);
-    EXPECT_EQ(mesa->Encerrar(21).tipo, Tipo::Recusado);
-    EXPECT_EQ(mesa->Transmitir(21).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Encerrar(21).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Transmitir(21).tipo, Tipo::Recusado);
 }
 
-TEST_F(MesaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
+TEST_F(GerenciaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 {
     transporttest::InserirMDFe(db, 22);
-    EXPECT_EQ(mesa->Encerrar(22).tipo, Tipo::Recusado);  // being entered
-    ASSERT_EQ(mesa->Gerar(22).tipo, Tipo::Gerado);
-    EXPECT_EQ(mesa->Encerrar(22).tipo, Tipo::Recusado);  // generated, never sent
-    EXPECT_EQ(mesa->Cancelar(22, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Encerrar(22).tipo, Tipo::Recusado);  // being entered
+    ASSERT_EQ(gerencia->Gerar(22).tipo, Tipo::Gerado);
+    EXPECT_EQ(gerencia->Encerrar(22).tipo, Tipo::Recusado);  // generated, never sent
+    EXPECT_EQ(gerencia->Cancelar(22, QStringLiteral("Manifesto emitido com dados incorretos")).tipo, Tipo::Recusado);
     EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
     // an empty cargo type is refused by the generation, the row left being entered
     transporttest::InserirMDFe(db, 23);
     transporttest::Executar(db, QStringLiteral("UPDATE mdfe SET tipo_carga = '' WHERE numero = 23"));
-    EXPECT_EQ(mesa->Gerar(23).mensagem, QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"));
+    EXPECT_EQ(gerencia->Gerar(23).mensagem, QStringLiteral("Informe o tipo de carga do produto predominante, verifique!"));
     EXPECT_EQ(LerLinhaTransporte(db, DescritorMDFe(), 23).situacao, Situacao::EmDigitacao);
 }
 
@@ -166,13 +166,13 @@ TEST_F(MesaMDFeTeste, EventosRecusadosEmLinhasNaoAutorizadas)
 
 namespace {
 
-TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
+TEST_F(GerenciaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
 {
     autorizado(24);
     transporttest::Executar(db, QStringLiteral("DELETE FROM mdfe_nao_encerrados"));
-    const ResultadoTransporte a = mesa->ListarNaoEncerrados();
+    const ResultadoTransporte a = gerencia->ListarNaoEncerrados();
     EXPECT_EQ(a.cStat, 111) << a.mensagem.toStdString();
-    mesa->ListarNaoEncerrados();
+    gerencia->ListarNaoEncerrados();
     const QString chave = coluna(24, QStringLiteral("chave_mdfe")).toString();
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM mdfe_nao_encerrados WHERE chave_mdfe = :pC"),
                                 {{QStringLiteral(":pC"), chave}}, db)
@@ -184,7 +184,7 @@ TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT numero FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
                   .toInt(),
               24);
-    const ResultadoTransporte e = mesa->EncerrarNaoEncerrado(pk);
+    const ResultadoTransporte e = gerencia->EncerrarNaoEncerrado(pk);
     ASSERT_EQ(e.tipo, Tipo::Encerrado) << e.mensagem.toStdString();
     EXPECT_EQ(coluna(24, QStringLiteral("encerrado")).toString(), QStringLiteral("S"));
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT encerrado FROM mdfe_nao_encerrados WHERE pk = :pPk"), {{QStringLiteral(":pPk"), pk}}, db)
@@ -196,7 +196,7 @@ TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
                                         {}, db)
                           .toInt();
     aut->limparPedidos();
-    EXPECT_EQ(mesa->EncerrarNaoEncerrado(outro).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->EncerrarNaoEncerrado(outro).tipo, Tipo::Recusado);
     EXPECT_EQ(aut->pedidosDe("mdfe-evento"), 0);
 }
 
@@ -204,7 +204,7 @@ TEST_F(MesaMDFeTeste, NaoEncerradosListadosUmaVezEEncerradosPeloProprio)
 
 // "Imprimir MDFe" and its preview through the program's print hand-off: the authorised XML loaded
 // into a component linked to the DAMDFE, one job on the printer; a row without XML is refused.
-TEST_F(MesaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
+TEST_F(GerenciaMDFeTeste, ImpressoPeloVinculoERecusadoSemXml)
 {
     autorizado(20);
     transporttest::InserirMDFe(db, 21);
@@ -272,7 +272,7 @@ static qvrtest::SmtpStandinOptions opcoesEmail()
 // "Enviar o MDF-e por email": the authorised manifest's stored bytes and its DAMDFE reach the mail
 // server; a row without its authorised XML, a bad address and an account without server are refused
 // before anything is sent; the server's refusals come back with their reason, never as success.
-TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
+TEST_F(GerenciaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
 {
     autorizado(20);
     transporttest::InserirMDFe(db, 21);
@@ -281,11 +281,11 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
     const QString para = QStringLiteral("cliente@example.com");
 
     // no account: nothing goes
-    const ResultadoTransporte semConta = mesa->EnviarPorEmail(20, para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
+    const ResultadoTransporte semConta = gerencia->EnviarPorEmail(20, para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
     EXPECT_EQ(semConta.tipo, Tipo::Recusado);
     EXPECT_TRUE(semConta.mensagem.contains(QStringLiteral("servidor SMTP"))) << semConta.mensagem.toStdString();
     transporttest::ContaEmailDaEstacao(db, srv.port());
-    mesa->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsMDFe().caCert));
+    gerencia->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsMDFe().caCert));
     struct Recusa {
         int numero;
         QString para, mensagem;
@@ -299,14 +299,14 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
     };
     for (const Recusa& r : recusas) {
         SCOPED_TRACE(r.para.toStdString());
-        const ResultadoTransporte x = mesa->EnviarPorEmail(r.numero, r.para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
+        const ResultadoTransporte x = gerencia->EnviarPorEmail(r.numero, r.para, QStringLiteral("MDF-e"), QStringLiteral("Segue."));
         EXPECT_EQ(x.tipo, Tipo::Recusado);
         EXPECT_EQ(x.mensagem, r.mensagem);
     }
     EXPECT_TRUE(srv.messages().empty());
 
     const ResultadoTransporte r =
-        mesa->EnviarPorEmail(20, QStringLiteral(" cliente@example.com "), QStringLiteral("Manifesto 20"), QStringLiteral("Segue o manifesto."));
+        gerencia->EnviarPorEmail(20, QStringLiteral(" cliente@example.com "), QStringLiteral("Manifesto 20"), QStringLiteral("Segue o manifesto."));
     ASSERT_EQ(r.tipo, Tipo::Enviado) << r.mensagem.toStdString();
     EXPECT_EQ(r.mensagem, kEmailEnviado);
     ASSERT_EQ(srv.messages().size(), 1u);
@@ -333,7 +333,7 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
     dados.refuseDataCode = 554;
     for (const qvrtest::SmtpScript& script : {login, dados}) {
         srv.setScript(script);
-        const ResultadoTransporte f = mesa->EnviarPorEmail(20, para, QStringLiteral("x"), QStringLiteral("y"));
+        const ResultadoTransporte f = gerencia->EnviarPorEmail(20, para, QStringLiteral("x"), QStringLiteral("y"));
         EXPECT_EQ(f.tipo, Tipo::Rejeitado);
         EXPECT_TRUE(f.mensagem.startsWith(kEmailNaoEnviado)) << f.mensagem.toStdString();
         EXPECT_FALSE(f.mensagem.contains(QStringLiteral("segredo")));
@@ -345,10 +345,10 @@ TEST_F(MesaMDFeTeste, EnviadoPorEmailComXmlEDamdfe)
 
 namespace {
 // What the window's worker holds, made and freed on the worker's thread.
-struct MesaMDFeDoFio {
+struct GerenciaMDFeDoFio {
     std::unique_ptr<RIDOzMDFe> mdfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaMDFe> mesa;
+    std::unique_ptr<GerenciaMDFe> gerencia;
 };
 void capturar(QWidget& w, const QString& nome)
 {
@@ -363,7 +363,7 @@ void capturar(QWidget& w, const QString& nome)
 // authorised XML before any question; the address asked, the subject asked when the station lets
 // the user change it (the parameter kept when cancelled), the message likewise under its own flag;
 // sent on the desk's worker; the answer, success or the server's refusal, in a box.
-TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
+TEST_F(GerenciaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
 {
     autorizado(20);
     transporttest::InserirMDFe(db, 21);
@@ -371,16 +371,16 @@ TEST_F(MesaMDFeTeste, JanelaEnviaPorEmailPeloTrabalhador)
     srv.start();
     transporttest::ContaEmailDaEstacao(db, srv.port());
     const QString ca = QString::fromStdString(certsMDFe().caCert);
-    nfedesk::Trabalhador<MesaTransporte> trabalhador([ca]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaMDFeDoFio>();
+    nfedesk::Trabalhador<GerenciaTransporte> trabalhador([ca]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaMDFeDoFio>();
         h->mdfe = std::make_unique<RIDOzMDFe>();
         mdfetest::configurar(*h->mdfe);
         QSqlDatabase fio = qvrtest::openConnection(QStringLiteral("janela_mdfe_fio"));
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("janela_mdfe_fio_diario")), 1,
                                                                QStringLiteral("TESTE"));
-        h->mesa = std::make_unique<MesaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
-        h->mesa->contaEmail = transporttest::ContaEmailLida(fio, ca);
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia = std::make_unique<GerenciaMDFe>(fio, *h->diario, *h->mdfe, *LerEmitente(fio, transporttest::kEstacao));
+        h->gerencia->contaEmail = transporttest::ContaEmailLida(fio, ca);
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     });
     platform::ScriptedMessageBox caixas;
     TFrmGerenciarTransporte janela(DescritorMDFe(), db, trabalhador);
@@ -555,10 +555,10 @@ TEST(EntradaMDFe, NovoEListasChecadasPorTabela)
 // trailers with their owner's data, removals only while editing, the document counters the fill
 // writes, the checks before the generation in their order for each emitter kind, and the
 // generation through the desk once, again only after "Alterar"; closing keeps a row "Em Digitação".
-TEST_F(MesaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
+TEST_F(GerenciaMDFeTeste, EntradaListasChecagensEGeracaoUmaVez)
 {
-    const auto reabrir = [this](int n) { return mesa->Alterar(n); };
-    const auto gerar = [this](int n) { return mesa->Gerar(n); };
+    const auto reabrir = [this](int n) { return gerencia->Alterar(n); };
+    const auto gerar = [this](int n) { return gerencia->Gerar(n); };
     transporttest::Executar(db, QStringLiteral("DELETE FROM transportadoras WHERE codigo BETWEEN 901 AND 903"));
     transporttest::Executar(db, QStringLiteral("INSERT INTO transportadoras (codigo, nome, cpf, cnpj) VALUES "
                                                "(901, 'JOSE CONDUTOR', '111.444.777-35', ''), (902, 'TRANSPORTES SEM CPF', ' ', "
@@ -801,7 +801,7 @@ namespace {
 // "Valor Total" and "Peso (KG)" come from the documents carried when this database issued them (a
 // CT-e's cargo value and its units in KG, an NF-e's total), recomputed as documents are added and
 // removed; a document of another issuer leaves them as typed.
-TEST_F(MesaMDFeTeste, TotaisTiradosDosDocumentos)
+TEST_F(GerenciaMDFeTeste, TotaisTiradosDosDocumentos)
 {
     const auto chave = [](int n) {
         return GerarChaveAcesso(35, TDateTime::encodeDate(2026, 12, 2), QStringLiteral("12345678000195"), 1, n, 1, 20000000 + n, 57);

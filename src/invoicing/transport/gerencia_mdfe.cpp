@@ -1,4 +1,4 @@
-#include "invoicing/transport/mesa_mdfe.h"
+#include "invoicing/transport/gerencia_mdfe.h"
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
@@ -108,7 +108,7 @@ private:
     RIDOzMDFe& m_c;
 };
 
-TextosMesa textosMDFe()
+TextosGerencia textosMDFe()
 {
     return {QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do MDFE: "), QStringLiteral("Erro Ao Gerar Mdfe "),
             QStringLiteral("MDFe Gerado com Sucesso!"), QStringLiteral("MDFe Transmitido com Sucesso"),
@@ -171,24 +171,24 @@ std::vector<NaoEncerrado> LerNaoEncerrados(QSqlDatabase db)
     return r;
 }
 
-MesaMDFe::MesaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
-    : MesaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
+GerenciaMDFe::GerenciaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzMDFe& mdfe, EmitenteTransporte emitente)
+    : GerenciaTransporte(db, diario, DescritorMDFe(), std::make_unique<AdaptadorMDFe>(mdfe), std::move(emitente), textosMDFe()),
       m_mdfe(mdfe)
 {
 }
 
-ResultadoTransporte MesaMDFe::Cancelar(int numero, const QString& justificativa)
+ResultadoTransporte GerenciaMDFe::Cancelar(int numero, const QString& justificativa)
 {
     if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
     return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed(), numero);
 }
 
-ResultadoTransporte MesaMDFe::Encerrar(int numero, const std::optional<LocalEncerramento>& local)
+ResultadoTransporte GerenciaMDFe::Encerrar(int numero, const std::optional<LocalEncerramento>& local)
 {
     return EnviarEvento(numero, TipoOperacao::Encerramento, QString(), numero, local);
 }
 
-ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
+ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
 {
     TMDFeConsNaoEnc& ne = m_mdfe.WebServices().ConsMDFeNaoEnc();
     ne.CNPJCPF = SemCaracteres(m_emitente.cnpj, QStringLiteral("./-")).trimmed();
@@ -222,7 +222,7 @@ ResultadoTransporte MesaMDFe::ListarNaoEncerrados()
                                    ne.cStat);
 }
 
-ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk, const std::optional<LocalEncerramento>& local)
+ResultadoTransporte GerenciaMDFe::EncerrarNaoEncerrado(int pk, const std::optional<LocalEncerramento>& local)
 {
     const QString chave = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(chave_mdfe, '') FROM mdfe_nao_encerrados WHERE pk = :pPk"),
                                             {{QStringLiteral(":pPk"), pk}}, m_db)
@@ -243,7 +243,7 @@ ResultadoTransporte MesaMDFe::EncerrarNaoEncerrado(int pk, const std::optional<L
     return r;
 }
 
-ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote,
+ResultadoTransporte GerenciaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const QString& justificativa, qint64 lote,
                                            const std::optional<LocalEncerramento>& local)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
@@ -320,9 +320,9 @@ ResultadoTransporte MesaMDFe::EnviarEvento(int numero, TipoOperacao tipo, const 
     return ConcluirEvento(op, r);
 }
 
-std::optional<ResultadoTransporte> MesaMDFe::ResolverEvento(const OperacaoNFe& op)
+std::optional<ResultadoTransporte> GerenciaMDFe::ResolverEvento(const OperacaoNFe& op)
 {
-    if (op.tipo != TipoOperacao::Cancelamento && op.tipo != TipoOperacao::Encerramento) return MesaTransporte::ResolverEvento(op);
+    if (op.tipo != TipoOperacao::Cancelamento && op.tipo != TipoOperacao::Encerramento) return GerenciaTransporte::ResolverEvento(op);
     return ResolverEventoConsultando(op, [&] {
         m_mdfe.Consultar(op.chave, true);
         return m_mdfe.WebServices().Consulta().ProcEvento(QLatin1String(codigoEvento(op.tipo)), op.seqEvento > 0 ? op.seqEvento : 1);

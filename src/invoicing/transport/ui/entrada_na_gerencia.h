@@ -18,7 +18,7 @@
 namespace transportdesk {
 
 // Shows the entry beside its management desk: in the desk's MDI area, maximised, when it has one.
-inline void MostrarEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, QWidget* entrada)
+inline void MostrarEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, QWidget* entrada)
 {
     QMdiSubWindow* janela = funcoes::JanelaMdiDe(gerenciar);
     if (QMdiArea* area = janela ? janela->mdiArea() : nullptr) {
@@ -33,10 +33,10 @@ inline void MostrarEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, QWidget* en
 // `criar` makes the entry (TFrmEmitirCTe, TFrmEmitirMDFe); `numero`: a stored document to load.
 // Answers the entry shown, or nullptr when the document could not be opened.
 template <class Entrada, class Criar>
-QWidget* AbrirEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, Criar&& criar, std::optional<int> numero)
+QWidget* AbrirEntradaDaGerencia(TFrmGerenciarTransporte* gerenciar, Criar&& criar, std::optional<int> numero)
 {
     if (QWidget* aberta = gerenciar->entradaAberta; aberta && !aberta->isHidden()) {
-        MostrarEntradaDaMesa(gerenciar, aberta);
+        MostrarEntradaDaGerencia(gerenciar, aberta);
         return aberta;
     }
     Entrada* entrada = criar();
@@ -55,7 +55,7 @@ QWidget* AbrirEntradaDaMesa(TFrmGerenciarTransporte* gerenciar, Criar&& criar, s
         return nullptr;
     }
     gerenciar->entradaAberta = entrada;
-    MostrarEntradaDaMesa(gerenciar, entrada);
+    MostrarEntradaDaGerencia(gerenciar, entrada);
     return entrada;
 }
 

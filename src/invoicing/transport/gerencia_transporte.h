@@ -144,19 +144,19 @@ public:
 };
 
 // The messages a desk shows.
-struct TextosMesa {
+struct TextosGerencia {
     QString erroTransmissao;  // "Ocorreu o Seguinte Erro na Transmissão do CTE: "
     QString erroGeracao;      // "Ocorreu o seguinte erro Ao Gerar Cte "
     QString gerado, transmitido, denegado, jaTransmitido;
 };
 
-class MesaTransporte {
+class GerenciaTransporte {
 public:
     // `diario`: the journal on its own connection; `componente`: over a configured component
     // (fiscalconfig::ConfigurarCTe / ConfigurarMDFe).
-    MesaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosMesa textos);
-    virtual ~MesaTransporte();
+    GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
+                   std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos);
+    virtual ~GerenciaTransporte();
 
     ResultadoTransporte Gerar(int numero);
     ResultadoTransporte Alterar(int numero);
@@ -241,7 +241,7 @@ protected:
     const Descritor& m_d;
     std::unique_ptr<ComponenteTransporte> m_doc;
     EmitenteTransporte m_emitente;
-    TextosMesa m_textos;
+    TextosGerencia m_textos;
     GravacaoTransporte m_gravacao;
 
 private:

@@ -16,7 +16,7 @@ namespace programa {
 // `dacte`/`damdfe`: the main thread's components linked to their prints, for "Imprimir" and the
 // previews (nullptr: the print buttons stay off); `escolherCertificado`: the station's certificate
 // picker, offered by the CT-e status check while the parameters hold no certificate serial.
-void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte = nullptr,
+void RegistrarGerenciasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte = nullptr,
                               TImpressaoDAMDFe* damdfe = nullptr, std::function<QString()> escolherCertificado = {});
 
 }  // namespace programa

@@ -15,7 +15,7 @@ class TConfiguradorFiscal;
 
 namespace programa {
 
-void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador);
+void RegistrarGerenciaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador);
 
 // The command-file monitor's timer switched on (the configuration's MONITORAR_IMPORTACAO_NFE): each
 // command found opens the desk and the entry form and imports the file it names.

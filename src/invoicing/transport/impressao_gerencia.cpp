@@ -1,4 +1,4 @@
-#include "invoicing/transport/impressao_mesa.h"
+#include "invoicing/transport/impressao_gerencia.h"
 
 #include "fiscal/print/vinculo/impressaodacte.h"
 #include "fiscal/print/vinculo/impressaodamdfe.h"

@@ -4,15 +4,15 @@
 // protocol), the cancellation event of an authorised CT-e (journalled before it leaves, an answer
 // other than 135 or 136 shown and changing nothing), and the duplicate of a row.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 class RIDOzCTe;
 
 namespace transportdesk {
 
-class MesaCTe : public MesaTransporte {
+class GerenciaCTe : public GerenciaTransporte {
 public:
-    MesaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente);
+    GerenciaCTe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RIDOzCTe& cte, EmitenteTransporte emitente);
 
     // The row copied under a new number, without status, code, key, protocols, XML, file name or
     // the cancelled mark, with its notes, components and units. The new number.

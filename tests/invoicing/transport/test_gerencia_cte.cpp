@@ -9,7 +9,7 @@
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "invoicing/transport/preenchimento_cte.h"
 #include "invoicing/transport/lista_transporte.h"
-#include "invoicing/transport/mesa_cte.h"
+#include "invoicing/transport/gerencia_cte.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
 #include "support/smtp/smtp_standin.h"
@@ -30,11 +30,11 @@ namespace {
 const qvrtest::TestCerts& certsCTe()
 {
     static const std::string d =
-        (QDir::tempPath() + QStringLiteral("/qvr-mesa-cte-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
+        (QDir::tempPath() + QStringLiteral("/qvr-gerencia-cte-certs-%1").arg(QCoreApplication::applicationPid())).toStdString();
     return qvrtest::testCerts(d);
 }
 
-class MesaCTeTeste : public ::testing::Test {
+class GerenciaCTeTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -44,11 +44,11 @@ protected:
         tabela = dir.filePath(QStringLiteral("VIRaServicosCTe.ini"));
         aut->escreverTabela(transporttest::RaizFontes() + QStringLiteral("/data/endpoints/VIRaServicosCTe.ini"), tabela);
         transporttest::ConfigurarCTe(cte, certsCTe(), tabela, dir.filePath(QStringLiteral("Docs")));
-        db = qvrtest::openConnection(QStringLiteral("mesa_cte"));
+        db = qvrtest::openConnection(QStringLiteral("gerencia_cte"));
         transporttest::PrepararBase(db);
-        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("mesa_cte_diario")), 1,
+        diario = std::make_unique<nfedesk::DiarioOperacoes>(qvrtest::openConnection(QStringLiteral("gerencia_cte_diario")), 1,
                                                             QStringLiteral("TESTE"));
-        mesa = std::make_unique<MesaCTe>(db, *diario, cte, *LerEmitente(db, transporttest::kEstacao));
+        gerencia = std::make_unique<GerenciaCTe>(db, *diario, cte, *LerEmitente(db, transporttest::kEstacao));
     }
     void TearDown() override { aut->stop(); }
 
@@ -56,7 +56,7 @@ protected:
     QByteArray gerado(int numero)
     {
         transporttest::InserirCTe(db, numero);
-        const ResultadoTransporte r = mesa->Gerar(numero);
+        const ResultadoTransporte r = gerencia->Gerar(numero);
         EXPECT_EQ(r.tipo, Tipo::Gerado) << r.mensagem.toStdString();
         return coluna(numero, QStringLiteral("arquivo_gerado")).toString().toUtf8();
     }
@@ -84,10 +84,10 @@ protected:
     RIDOzCTe cte;
     QSqlDatabase db;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaCTe> mesa;
+    std::unique_ptr<GerenciaCTe> gerencia;
 };
 
-TEST_F(MesaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
+TEST_F(GerenciaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
 {
     const QByteArray xml = gerado(10);
     EXPECT_EQ(xml, cte.Conhecimentos()[0].XMLAssinado());
@@ -96,17 +96,17 @@ TEST_F(MesaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
     EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), kStatusGerado);
     EXPECT_EQ(coluna(10, QStringLiteral("chave_cte")).toString(), cte.Conhecimentos()[0].NumID());
     // no second "Salvar e Gerar" until "Alterar"
-    const ResultadoTransporte outra = mesa->Gerar(10);
+    const ResultadoTransporte outra = gerencia->Gerar(10);
     EXPECT_EQ(outra.tipo, Tipo::Recusado);
     EXPECT_EQ(outra.mensagem, QStringLiteral("Este CT-e já foi gerado: use Alterar para gerá-lo de novo."));
     EXPECT_EQ(coluna(10, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);
-    EXPECT_EQ(mesa->Alterar(10).tipo, Tipo::SemAlteracao);
-    EXPECT_EQ(mesa->Gerar(10).tipo, Tipo::Gerado);
+    EXPECT_EQ(gerencia->Alterar(10).tipo, Tipo::SemAlteracao);
+    EXPECT_EQ(gerencia->Gerar(10).tipo, Tipo::Gerado);
     EXPECT_NE(coluna(10, QStringLiteral("arquivo_gerado")).toString().toUtf8(), xml);  // a new code, a new key
     // a missing datum of the sender leaves the row being entered
     transporttest::InserirCTe(db, 11);
     transporttest::Executar(db, QStringLiteral("UPDATE clientes SET bairro = '' WHERE codigo = 1"));
-    const ResultadoTransporte falta = mesa->Gerar(11);
+    const ResultadoTransporte falta = gerencia->Gerar(11);
     EXPECT_EQ(falta.mensagem, QStringLiteral("Bairro do cliente não foi informado, verifique!"));
     EXPECT_EQ(coluna(11, QStringLiteral("COALESCE(arquivo_gerado, '')")).toString(), QString());
 }
@@ -116,10 +116,10 @@ TEST_F(MesaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
 // signed and authorised by the authority. A key that is short, has a wrong check digit, is another
 // emitter's or of a CT-e not authorised here, and a complement without value, are refused before
 // any request.
-TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
+TEST_F(GerenciaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
 {
     gerado(10);
-    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(10).tipo, Tipo::Autorizado);
     const QString chave = coluna(10, QStringLiteral("chave_cte")).toString();
     ASSERT_EQ(chave.size(), 44);
     const auto referenciar = [&](int numero, int tipo, const QString& ch, const QString& total, const QString& altera) {
@@ -141,9 +141,9 @@ TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
         SCOPED_TRACE(d.numero);
         transporttest::InserirCTe(db, d.numero);
         referenciar(d.numero, d.tipo, chave, QStringLiteral("250.00"), QString::fromLatin1(d.altera));
-        const ResultadoTransporte g = mesa->Gerar(d.numero);
+        const ResultadoTransporte g = gerencia->Gerar(d.numero);
         ASSERT_EQ(g.tipo, Tipo::Gerado) << g.mensagem.toStdString();
-        const ResultadoTransporte t = mesa->Transmitir(d.numero);
+        const ResultadoTransporte t = gerencia->Transmitir(d.numero);
         ASSERT_EQ(t.tipo, Tipo::Autorizado) << t.mensagem.toStdString();
         const QByteArray proc = coluna(d.numero, QStringLiteral("arquivo_transmitido")).toString().toUtf8();
         EXPECT_EQ(ctetest::errosEsquema(proc, QStringLiteral("procCTe_v4.00.xsd")), QString());
@@ -156,7 +156,7 @@ TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
     }
 
     transporttest::InserirCTe(db, 11);
-    ASSERT_EQ(mesa->Gerar(11).tipo, Tipo::Gerado);  // generated, never authorised
+    ASSERT_EQ(gerencia->Gerar(11).tipo, Tipo::Gerado);  // generated, never authorised
     const QString gerada = coluna(11, QStringLiteral("chave_cte")).toString();
     QString digito = chave;
     digito[43] = QChar(u'0' + (digito[43].digitValue() + 1) % 10);
@@ -177,7 +177,7 @@ TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         referenciar(14, c.tipo, c.chave, c.total, QStringLiteral("N"));
-        const ResultadoTransporte r = mesa->Gerar(14);
+        const ResultadoTransporte r = gerencia->Gerar(14);
         EXPECT_EQ(r.tipo, Tipo::Recusado);
         EXPECT_TRUE(r.mensagem.startsWith(c.recusa)) << r.mensagem.toStdString();
         EXPECT_TRUE(coluna(14, QStringLiteral("arquivo_gerado")).toString().isEmpty());
@@ -185,11 +185,11 @@ TEST_F(MesaCTeTeste, ComplementoESubstitutoDeUmCTeAutorizado)
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), pedidos);
 }
 
-TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
+TEST_F(GerenciaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
 {
     const QByteArray xml = gerado(10);
     const QString chave = coluna(10, QStringLiteral("chave_cte")).toString();
-    const ResultadoTransporte r = mesa->Transmitir(10);
+    const ResultadoTransporte r = gerencia->Transmitir(10);
     ASSERT_EQ(r.tipo, Tipo::Autorizado) << r.mensagem.toStdString();
     EXPECT_EQ(r.mensagem, QStringLiteral("CTE Transmitido com Sucesso"));
     // the stored bytes, not signed again (the message carries them without their declaration)
@@ -206,23 +206,23 @@ TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
     EXPECT_EQ(abertas(), 0);
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
     // again: refused by the row's state, nothing sent
-    EXPECT_EQ(mesa->Transmitir(10).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Transmitir(10).tipo, Tipo::Recusado);
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
 
     // export byte for byte; a never-sent CT-e has no XML to export
     QTemporaryDir saida;
-    EXPECT_EQ(mesa->Exportar(10, saida.path()).tipo, Tipo::Exportado);
+    EXPECT_EQ(gerencia->Exportar(10, saida.path()).tipo, Tipo::Exportado);
     QFile f(QDir(saida.path()).filePath(QStringLiteral("CTe_10.xml")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), proc);
     gerado(12);
-    EXPECT_EQ(mesa->SalvarPDF(12, saida.path()).tipo, Tipo::Recusado);
-    const ResultadoTransporte vazio = mesa->Exportar(12, saida.path());
+    EXPECT_EQ(gerencia->SalvarPDF(12, saida.path()).tipo, Tipo::Recusado);
+    const ResultadoTransporte vazio = gerencia->Exportar(12, saida.path());
     EXPECT_EQ(vazio.tipo, Tipo::Recusado);
     EXPECT_FALSE(QFile::exists(QDir(saida.path()).filePath(QStringLiteral("CTe_12.xml"))));
 
     // the duplicate carries nothing of the source's life with the authority
-    const int novo = mesa->Duplicar(10);
+    const int novo = gerencia->Duplicar(10);
     EXPECT_GT(novo, 0);
     EXPECT_NE(novo, 10);
     EXPECT_NE(novo, 12);
@@ -235,15 +235,15 @@ TEST_F(MesaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
                                 {{QStringLiteral(":pN"), novo}}, db)
                   .toInt(),
               3);
-    EXPECT_EQ(mesa->Gerar(novo).tipo, Tipo::Gerado);
+    EXPECT_EQ(gerencia->Gerar(novo).tipo, Tipo::Gerado);
 }
 
 // The same mailing on a CT-e: the stored bytes as "<key>-cte.xml" with its DACTE; a generated,
 // never authorised CT-e is refused.
-TEST_F(MesaCTeTeste, EnviadoPorEmailComXmlEDacte)
+TEST_F(GerenciaCTeTeste, EnviadoPorEmailComXmlEDacte)
 {
     gerado(10);
-    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(10).tipo, Tipo::Autorizado);
     gerado(11);
     qvrtest::SmtpStandinOptions o;
     o.certFile = certsCTe().serverCert;
@@ -251,12 +251,12 @@ TEST_F(MesaCTeTeste, EnviadoPorEmailComXmlEDacte)
     qvrtest::SmtpStandin srv(o);
     srv.start();
     transporttest::ContaEmailDaEstacao(db, srv.port());
-    mesa->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsCTe().caCert));
+    gerencia->contaEmail = transporttest::ContaEmailLida(db, QString::fromStdString(certsCTe().caCert));
     const QString para = QStringLiteral("tomador@example.com");
-    const ResultadoTransporte semXml = mesa->EnviarPorEmail(11, para, QStringLiteral("CT-e"), QStringLiteral("Segue."));
+    const ResultadoTransporte semXml = gerencia->EnviarPorEmail(11, para, QStringLiteral("CT-e"), QStringLiteral("Segue."));
     EXPECT_EQ(semXml.tipo, Tipo::Recusado);
     EXPECT_EQ(semXml.mensagem, QStringLiteral("Este CT-e não tem XML autorizado: só um CT-e autorizado pode ser enviado por email."));
-    const ResultadoTransporte r = mesa->EnviarPorEmail(10, para, QStringLiteral("CT-e 10"), QStringLiteral("Segue o conhecimento."));
+    const ResultadoTransporte r = gerencia->EnviarPorEmail(10, para, QStringLiteral("CT-e 10"), QStringLiteral("Segue o conhecimento."));
     ASSERT_EQ(r.tipo, Tipo::Enviado) << r.mensagem.toStdString();
     ASSERT_EQ(srv.messages().size(), 1u);
     const qvrtest::SmtpMessage m = srv.messages()[0];
@@ -269,11 +269,11 @@ TEST_F(MesaCTeTeste, EnviadoPorEmailComXmlEDacte)
     srv.stop();
 }
 
-TEST_F(MesaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)
+TEST_F(GerenciaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)
 {
     gerado(10);
     rejeitar(230, QStringLiteral("Rejeicao: IE do emitente nao cadastrada"));
-    const ResultadoTransporte r = mesa->Transmitir(10);
+    const ResultadoTransporte r = gerencia->Transmitir(10);
     EXPECT_EQ(r.tipo, Tipo::Rejeitado);
     EXPECT_EQ(r.cStat, 230);
     EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("Ocorreu o Seguinte Erro na Transmissão do CTE: ")));
@@ -281,30 +281,30 @@ TEST_F(MesaCTeTeste, RejeicaoDeixaGeradoEDenegacaoGrava)
     EXPECT_EQ(coluna(10, QStringLiteral("COALESCE(arquivo_transmitido, '')")).toString(), QString());
     EXPECT_EQ(abertas(), 0);
     // sendable again
-    EXPECT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    EXPECT_EQ(gerencia->Transmitir(10).tipo, Tipo::Autorizado);
 
     gerado(11);
     rejeitar(301, QStringLiteral("Uso Denegado: Irregularidade fiscal do emitente"));
-    const ResultadoTransporte d = mesa->Transmitir(11);
+    const ResultadoTransporte d = gerencia->Transmitir(11);
     EXPECT_EQ(d.tipo, Tipo::Denegado);
     EXPECT_EQ(d.mensagem, QStringLiteral("CTE Denegado, Este CTE não poderá ser impresso  nem Cancelado"));
     EXPECT_EQ(coluna(11, QStringLiteral("cstat")).toInt(), 301);
     EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 11).situacao, Situacao::Denegado);
-    EXPECT_EQ(mesa->Transmitir(11).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Transmitir(11).tipo, Tipo::Recusado);
 }
 
-TEST_F(MesaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
+TEST_F(GerenciaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
 {
     // the recording fails: the answer stays in the journal and is recorded without a request
     gerado(10);
-    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
-    const ResultadoTransporte r = mesa->Transmitir(10);
+    gerencia->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    const ResultadoTransporte r = gerencia->Transmitir(10);
     EXPECT_EQ(r.tipo, Tipo::NaoGravado);
     EXPECT_EQ(coluna(10, QStringLiteral("status")).toString(), kStatusGerado);
     EXPECT_EQ(abertas(), 1);
-    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    gerencia->Gravacao().AntesDeConfirmar = nullptr;
     aut->limparPedidos();
-    const auto resolvidas = mesa->ResolverPendencias();
+    const auto resolvidas = gerencia->ResolverPendencias();
     ASSERT_EQ(resolvidas.size(), 1u);
     EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::Autorizado) << resolvidas[0].resultado.mensagem.toStdString();
     EXPECT_TRUE(aut->pedidos().empty());
@@ -318,41 +318,41 @@ TEST_F(MesaCTeTeste, RespostasPerdidasResolvidasComUmPedidoSo)
     perdida.servico = "cte-recepcao";
     aut->roteiro(perdida);
     aut->limparPedidos();
-    const ResultadoTransporte p = mesa->Transmitir(11);
+    const ResultadoTransporte p = gerencia->Transmitir(11);
     EXPECT_EQ(p.tipo, Tipo::Autorizado) << p.mensagem.toStdString();
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
     EXPECT_EQ(coluna(11, QStringLiteral("cstat")).toInt(), 100);
 
     // another station's "Transmitir" while this one holds the number
     gerado(12);
-    nfedesk::DiarioOperacoes outro(qvrtest::openConnection(QStringLiteral("mesa_cte_diario_2")), 2, QStringLiteral("OUTRO"));
+    nfedesk::DiarioOperacoes outro(qvrtest::openConnection(QStringLiteral("gerencia_cte_diario_2")), 2, QStringLiteral("OUTRO"));
     nfedesk::OperacaoNFe op;
     op.modelo = 57;
     op.numero = 12;
     outro.Abrir(op);
-    const ResultadoTransporte ocupada = mesa->Transmitir(12);
+    const ResultadoTransporte ocupada = gerencia->Transmitir(12);
     EXPECT_EQ(ocupada.tipo, Tipo::Pendente);
     EXPECT_EQ(ocupada.mensagem, QStringLiteral("O CT-e 12 está sendo processado na estação 2."));
-    const auto listadas = mesa->ResolverPendencias();
+    const auto listadas = gerencia->ResolverPendencias();
     ASSERT_EQ(listadas.size(), 1u);
     EXPECT_EQ(listadas[0].resultado.tipo, Tipo::Pendente);
     // the other station gone without an answer: its row is settled by consultation (217: never sent)
     outro.Liberar(1, 12, 57);
-    const auto livres = mesa->ResolverPendencias();
+    const auto livres = gerencia->ResolverPendencias();
     ASSERT_EQ(livres.size(), 1u);
     EXPECT_EQ(livres[0].resultado.tipo, Tipo::SemAlteracao);
     EXPECT_EQ(abertas(), 0);
     aut->limparPedidos();
-    EXPECT_EQ(mesa->Transmitir(12).tipo, Tipo::Autorizado);
+    EXPECT_EQ(gerencia->Transmitir(12).tipo, Tipo::Autorizado);
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 1);
 }
 
-TEST_F(MesaCTeTeste, JaAutorizadoNaSefazGravaSemEnviar)
+TEST_F(GerenciaCTeTeste, JaAutorizadoNaSefazGravaSemEnviar)
 {
     gerado(10);
     const Conhecimento& k = cte.Conhecimentos()[0];
     aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
-    const ResultadoTransporte r = mesa->Transmitir(10);
+    const ResultadoTransporte r = gerencia->Transmitir(10);
     EXPECT_EQ(r.tipo, Tipo::Atualizado) << r.mensagem.toStdString();
     EXPECT_EQ(r.mensagem, QStringLiteral("Este CTE já Havia Sido Transmitido, Dados Atualizados Com sucesso!"));
     EXPECT_EQ(aut->pedidosDe("cte-recepcao"), 0);
@@ -363,14 +363,14 @@ TEST_F(MesaCTeTeste, JaAutorizadoNaSefazGravaSemEnviar)
 
 namespace {
 
-TEST_F(MesaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
+TEST_F(GerenciaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
 {
     gerado(10);
-    ASSERT_EQ(mesa->Transmitir(10).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(10).tipo, Tipo::Autorizado);
     gerado(11);
-    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
-    ASSERT_EQ(mesa->Transmitir(11).tipo, Tipo::NaoGravado);
-    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    gerencia->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    ASSERT_EQ(gerencia->Transmitir(11).tipo, Tipo::NaoGravado);
+    gerencia->Gravacao().AntesDeConfirmar = nullptr;
     transporttest::InserirCTe(db, 12);
     const QDate dia(2026, 12, 2);
     const auto lista = ListarTransporte(db, DescritorCTe(), dia, dia);
@@ -405,14 +405,14 @@ TEST_F(MesaCTeTeste, ListaDoPeriodoComPendentesDeQualquerData)
 
 namespace {
 
-TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
+TEST_F(GerenciaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
 {
     transporttest::InserirCTe(db, 13);
-    EXPECT_EQ(mesa->Consultar(13).recusa, kSemXmlTransporte);  // never generated: only the number and key
+    EXPECT_EQ(gerencia->Consultar(13).recusa, kSemXmlTransporte);  // never generated: only the number and key
     gerado(10);
     const Conhecimento& k = cte.Conhecimentos()[0];
     aut->cte().registrarAutorizada(k.NumID(), k.CTe().signature.DigestValue);
-    const SituacaoConsultada s = mesa->Consultar(10);
+    const SituacaoConsultada s = gerencia->Consultar(10);
     EXPECT_EQ(s.recusa, QString());
     EXPECT_EQ(s.cStat, 100);
     EXPECT_EQ(s.motivo, QStringLiteral("Autorizado o uso do CT-e"));
@@ -421,7 +421,7 @@ TEST_F(MesaCTeTeste, ConsultaSefazGravaUmaVezOQueAindaNaoHavia)
     EXPECT_EQ(coluna(10, QStringLiteral("cstat")).toInt(), 100);
     const QString transmitido = coluna(10, QStringLiteral("arquivo_transmitido")).toString();
     // an authorised row already holding its XML is not written again
-    const SituacaoConsultada outra = mesa->Consultar(10);
+    const SituacaoConsultada outra = gerencia->Consultar(10);
     EXPECT_EQ(outra.cStat, 100);
     EXPECT_EQ(outra.mensagem, QString());
     EXPECT_EQ(coluna(10, QStringLiteral("arquivo_transmitido")).toString(), transmitido);
@@ -433,14 +433,14 @@ namespace {
 
 // The cancellation of a CT-e: only an authorised one, a justification of 15 characters, the answer
 // recorded once through the journal; any other answer shown, the row as it was.
-TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
+TEST_F(GerenciaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
 {
     gerado(30);
-    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido errado")).tipo, Tipo::Recusado);  // generated, never sent
+    EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("Conhecimento emitido errado")).tipo, Tipo::Recusado);  // generated, never sent
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
-    ASSERT_EQ(mesa->Transmitir(30).tipo, Tipo::Autorizado);
-    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
-    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    ASSERT_EQ(gerencia->Transmitir(30).tipo, Tipo::Autorizado);
+    EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
+    EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
 
     // another answer: shown, nothing changed, the journal row closed
@@ -450,7 +450,7 @@ TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     r.cStat = 220;
     r.xMotivo = QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao");
     aut->roteiro(r);
-    const ResultadoTransporte rej = mesa->Cancelar(30, QStringLiteral("123456789012345"));
+    const ResultadoTransporte rej = gerencia->Cancelar(30, QStringLiteral("123456789012345"));
     EXPECT_EQ(rej.tipo, Tipo::Rejeitado);
     EXPECT_EQ(rej.cStat, 220);
     EXPECT_EQ(rej.mensagem,
@@ -460,13 +460,13 @@ TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     EXPECT_EQ(abertas(), 0);
 
     // accepted, its recording made to fail: kept in the journal, recorded later without a request
-    mesa->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
-    const ResultadoTransporte falha = mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado"));
+    gerencia->Gravacao().AntesDeConfirmar = [] { throw std::runtime_error("queda simulada"); };
+    const ResultadoTransporte falha = gerencia->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado"));
     EXPECT_EQ(falha.tipo, Tipo::NaoGravado) << falha.mensagem.toStdString();
     EXPECT_EQ(abertas(), 1);
-    mesa->Gravacao().AntesDeConfirmar = nullptr;
+    gerencia->Gravacao().AntesDeConfirmar = nullptr;
     aut->limparPedidos();
-    const auto resolvidas = mesa->ResolverPendencias();
+    const auto resolvidas = gerencia->ResolverPendencias();
     ASSERT_EQ(resolvidas.size(), 1u);
     EXPECT_EQ(resolvidas[0].resultado.tipo, Tipo::Cancelado) << resolvidas[0].resultado.mensagem.toStdString();
     EXPECT_EQ(resolvidas[0].resultado.mensagem, QStringLiteral("Cte Cancelado com Sucesso"));
@@ -481,19 +481,19 @@ TEST_F(MesaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     EXPECT_EQ(LerLinhaTransporte(db, DescritorCTe(), 30).situacao, Situacao::Cancelado);
     EXPECT_EQ(aut->cte().eventos(coluna(30, QStringLiteral("chave_cte")).toString()), 1);
     // a cancelled CT-e is neither cancelled again nor sent
-    EXPECT_EQ(mesa->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado")).tipo, Tipo::Recusado);
-    EXPECT_EQ(mesa->Transmitir(30).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("Conhecimento emitido com valor errado")).tipo, Tipo::Recusado);
+    EXPECT_EQ(gerencia->Transmitir(30).tipo, Tipo::Recusado);
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
 
     // the answer lost after the authority registered it: one request, settled by the query
     gerado(31);
-    ASSERT_EQ(mesa->Transmitir(31).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(31).tipo, Tipo::Autorizado);
     qvrtest::Roteiro perdida;
     perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
     perdida.servico = "cte-evento";
     aut->roteiro(perdida);
     aut->limparPedidos();
-    const ResultadoTransporte p = mesa->Cancelar(31, QStringLiteral("Conhecimento emitido em duplicidade"));
+    const ResultadoTransporte p = gerencia->Cancelar(31, QStringLiteral("Conhecimento emitido em duplicidade"));
     EXPECT_EQ(p.tipo, Tipo::Cancelado) << p.mensagem.toStdString();
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 1);
     EXPECT_EQ(coluna(31, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
@@ -507,7 +507,7 @@ namespace {
 
 // The CT-e recipient's list: the distribution read from the stored NSU (an event-only page ends the
 // loop, 137 keeps the moment, 656 shown), a file imported once, and the taker's disagreement event.
-TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
+TEST_F(GerenciaCTeTeste, ManifestacaoDoDestinatarioCTe)
 {
     const QString cnpj = QStringLiteral("12.345.678/0001-95");
     const QDate hoje(2026, 12, 10);
@@ -521,9 +521,9 @@ TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
                                  {{QStringLiteral(":pC"), chave}}, db);
     };
     gerado(40);
-    ASSERT_EQ(mesa->Transmitir(40).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(40).tipo, Tipo::Autorizado);
     gerado(41);
-    ASSERT_EQ(mesa->Transmitir(41).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(41).tipo, Tipo::Autorizado);
     const QString chave40 = coluna(40, QStringLiteral("chave_cte")).toString(), chave41 = coluna(41, QStringLiteral("chave_cte")).toString();
 
     // the first query from an empty NSU: the full procCTe read, its value and model kept
@@ -544,7 +544,7 @@ TEST_F(MesaCTeTeste, ManifestacaoDoDestinatarioCTe)
     EXPECT_EQ(campo(chave41, QStringLiteral("razao_social")).toString(), QStringLiteral("TRANSPORTES TESTE LTDA"));
 
     // a page of events only: the NSU moves, the loop ends, the cancelled CT-e marked
-    ASSERT_EQ(mesa->Cancelar(41, QStringLiteral("Conhecimento emitido em duplicidade")).tipo, Tipo::Cancelado);
+    ASSERT_EQ(gerencia->Cancelar(41, QStringLiteral("Conhecimento emitido em duplicidade")).tipo, Tipo::Cancelado);
     aut->cte().publicar("procEventoCTe_v4.00.xsd", coluna(41, QStringLiteral("arquivo_cancelado")).toString().toUtf8());
     aut->limparPedidos();
     const ResultadoConsultaCTe b = ConsultarCTe(db, cte, 35, cnpj, hoje, agora);
@@ -641,7 +641,7 @@ namespace {
 
 // The CT-e entry: numbers drawn on two connections, the checks in their order as data, the parties,
 // "Globalizado", the endorsement, and no second "Salvar e Gerar" before "Alterar".
-TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
+TEST_F(GerenciaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
 {
     const QDate hoje(2026, 12, 2);
     EntradaCTe a(db);
@@ -723,8 +723,8 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
     ASSERT_TRUE(e.Abrir(50));
     EXPECT_TRUE(e.Botoes().alterar);
     EXPECT_FALSE(e.Botoes().salvar);
-    const auto gerar = [&](int n) { return mesa->Gerar(n); };
-    const auto reabrir = [&](int n) { return mesa->Alterar(n); };
+    const auto gerar = [&](int n) { return gerencia->Gerar(n); };
+    const auto reabrir = [&](int n) { return gerencia->Alterar(n); };
     EXPECT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Recusado);  // not being edited
     EXPECT_EQ(e.Alterar(reabrir), QString());
     const ResultadoTransporte g = e.SalvarEGerar(gerar);
@@ -739,7 +739,7 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
     EXPECT_EQ(e.Alterar(reabrir), QString());
     EXPECT_EQ(coluna(50, QStringLiteral("status")).toString(), kStatusEmDigitacao);
     ASSERT_EQ(e.SalvarEGerar(gerar).tipo, Tipo::Gerado);
-    ASSERT_EQ(mesa->Transmitir(50).tipo, Tipo::Autorizado);
+    ASSERT_EQ(gerencia->Transmitir(50).tipo, Tipo::Autorizado);
     EntradaCTe enviado(db);
     ASSERT_TRUE(enviado.Abrir(50));
     EXPECT_FALSE(enviado.Botoes().alterar);
@@ -749,7 +749,7 @@ TEST_F(MesaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
 // The rest of the entry: lists stored as their item, the tax situation as its code, CFOP and its
 // nature, the places of the service with their municipalities, several fields at once, the lists'
 // rows for their grids and the parties emptied.
-TEST_F(MesaCTeTeste, EntradaDoCTeListasLocaisECfop)
+TEST_F(GerenciaCTeTeste, EntradaDoCTeListasLocaisECfop)
 {
     transporttest::PrepararTabelasEntrada(db);
     EntradaCTe e(db);

@@ -3,7 +3,7 @@
 // XML loaded into a component linked to its print (the main thread's, as the program links them) and
 // printed through that link. The print runs on the caller's thread: the windows' thread.
 
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include <QSqlDatabase>
 

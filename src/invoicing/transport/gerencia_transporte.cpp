@@ -1,4 +1,4 @@
-#include "invoicing/transport/mesa_transporte.h"
+#include "invoicing/transport/gerencia_transporte.h"
 
 #include "fiscal/framework/component/dfe.h"
 #include "fiscal/mail/dfemailsmtp.h"
@@ -57,16 +57,16 @@ bool PodeEnviarPorEmail(const Descritor& d, const LinhaTransporte& l, QString* r
     return false;
 }
 
-MesaTransporte::MesaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
-                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosMesa textos)
+GerenciaTransporte::GerenciaTransporte(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, const Descritor& d,
+                               std::unique_ptr<ComponenteTransporte> componente, EmitenteTransporte emitente, TextosGerencia textos)
     : m_db(db), m_diario(diario), m_d(d), m_doc(std::move(componente)), m_emitente(std::move(emitente)),
       m_textos(std::move(textos)), m_gravacao(db, d)
 {
 }
 
-MesaTransporte::~MesaTransporte() = default;
+GerenciaTransporte::~GerenciaTransporte() = default;
 
-ResultadoTransporte MesaTransporte::Gerar(int numero)
+ResultadoTransporte GerenciaTransporte::Gerar(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("%1 %2 não encontrado.").arg(Sigla()).arg(numero));
@@ -90,7 +90,7 @@ ResultadoTransporte MesaTransporte::Gerar(int numero)
     return ResultadoTransporte::De(Tipo::Gerado, m_textos.gerado);
 }
 
-ResultadoTransporte MesaTransporte::Alterar(int numero)
+ResultadoTransporte GerenciaTransporte::Alterar(int numero)
 {
     try {
         m_gravacao.Reabrir(numero);
@@ -100,7 +100,7 @@ ResultadoTransporte MesaTransporte::Alterar(int numero)
     return ResultadoTransporte::De(Tipo::SemAlteracao, QString());
 }
 
-QString MesaTransporte::Carregar(const LinhaTransporte& l)
+QString GerenciaTransporte::Carregar(const LinhaTransporte& l)
 {
     m_doc->Limpar();
     if (l.gerado.isEmpty() || !m_doc->Carregar(l.gerado)) {
@@ -110,7 +110,7 @@ QString MesaTransporte::Carregar(const LinhaTransporte& l)
     return QString();
 }
 
-ResultadoTransporte MesaTransporte::GravarCarregado(int numero, Tipo tipo)
+ResultadoTransporte GerenciaTransporte::GravarCarregado(int numero, Tipo tipo)
 {
     const RespostaTransporte r = m_doc->Resposta();
     bool mudou = false;
@@ -128,7 +128,7 @@ ResultadoTransporte MesaTransporte::GravarCarregado(int numero, Tipo tipo)
     return ResultadoTransporte::De(Tipo::Autorizado, m_textos.transmitido, r.cStat);
 }
 
-bool MesaTransporte::ConsultarCarregado(int numero, ResultadoTransporte& res)
+bool GerenciaTransporte::ConsultarCarregado(int numero, ResultadoTransporte& res)
 {
     try {
         m_doc->Consultar();
@@ -140,7 +140,7 @@ bool MesaTransporte::ConsultarCarregado(int numero, ResultadoTransporte& res)
     return true;
 }
 
-std::optional<ResultadoTransporte> MesaTransporte::ResolverEvento(const OperacaoNFe& op)
+std::optional<ResultadoTransporte> GerenciaTransporte::ResolverEvento(const OperacaoNFe& op)
 {
     return ResultadoTransporte::De(Tipo::Pendente, QStringLiteral("%1 %2 tem uma operação pendente (%3).")
                                                        .arg(m_d.documento == Documento::CTe ? QStringLiteral("O CT-e")
@@ -149,7 +149,7 @@ std::optional<ResultadoTransporte> MesaTransporte::ResolverEvento(const Operacao
                                                        .arg(nfedesk::LegendaOperacao(op.tipo)));
 }
 
-std::optional<ResultadoTransporte> MesaTransporte::Resolver(const OperacaoNFe& op)
+std::optional<ResultadoTransporte> GerenciaTransporte::Resolver(const OperacaoNFe& op)
 {
     if (op.tipo != TipoOperacao::Autorizacao) return ResolverEvento(op);
     // the answer the journal kept is the authority's own: recorded without a request
@@ -191,7 +191,7 @@ bool eventoAceito(int cStat) { return cStat == 135 || cStat == 136 || cStat == 1
 
 }  // namespace
 
-ResultadoTransporte MesaTransporte::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
+ResultadoTransporte GerenciaTransporte::GravarEvento(int numero, TipoOperacao tipo, const QString& protocolo, const QByteArray& xml)
 {
     const bool cancela = tipo == TipoOperacao::Cancelamento;
     const bool cte = m_d.documento == Documento::CTe;
@@ -209,7 +209,7 @@ ResultadoTransporte MesaTransporte::GravarEvento(int numero, TipoOperacao tipo, 
                                    135);
 }
 
-ResultadoTransporte MesaTransporte::ConcluirEvento(const OperacaoNFe& op, const RespostaEvento& r)
+ResultadoTransporte GerenciaTransporte::ConcluirEvento(const OperacaoNFe& op, const RespostaEvento& r)
 {
     if (eventoAceito(r.cStat) && !r.proc.isEmpty()) {
         GuardarResposta(op, r.cStat, r.xMotivo, r.proc);
@@ -231,7 +231,7 @@ ResultadoTransporte MesaTransporte::ConcluirEvento(const OperacaoNFe& op, const 
                                                        .arg(r.erro, Sigla()));
 }
 
-std::optional<ResultadoTransporte> MesaTransporte::ResolverEventoConsultando(const OperacaoNFe& op,
+std::optional<ResultadoTransporte> GerenciaTransporte::ResolverEventoConsultando(const OperacaoNFe& op,
                                                                              const std::function<QByteArray()>& registrado)
 {
     // the accepted event the journal kept is recorded without a request
@@ -252,13 +252,13 @@ std::optional<ResultadoTransporte> MesaTransporte::ResolverEventoConsultando(con
     return std::nullopt;
 }
 
-std::optional<ResultadoTransporte> MesaTransporte::ResolverAntes(int numero)
+std::optional<ResultadoTransporte> GerenciaTransporte::ResolverAntes(int numero)
 {
     if (const auto aberta = m_diario.Aberta(kLojaTransporte, numero, m_d.modelo)) return Resolver(*aberta);
     return std::nullopt;
 }
 
-void MesaTransporte::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)
+void GerenciaTransporte::GuardarResposta(const OperacaoNFe& op, int cStat, const QString& motivo, const QByteArray& resposta)
 {
     try {
         m_diario.Responder(op, cStat, motivo, resposta);
@@ -267,7 +267,7 @@ void MesaTransporte::GuardarResposta(const OperacaoNFe& op, int cStat, const QSt
     }
 }
 
-std::optional<ResultadoTransporte> MesaTransporte::AbrirOperacao(OperacaoNFe& op)
+std::optional<ResultadoTransporte> GerenciaTransporte::AbrirOperacao(OperacaoNFe& op)
 {
     try {
         m_diario.Abrir(op);
@@ -279,7 +279,7 @@ std::optional<ResultadoTransporte> MesaTransporte::AbrirOperacao(OperacaoNFe& op
     return std::nullopt;
 }
 
-ResultadoTransporte MesaTransporte::Transmitir(int numero)
+ResultadoTransporte GerenciaTransporte::Transmitir(int numero)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("%1 %2 não encontrado.").arg(Sigla()).arg(numero));
@@ -335,7 +335,7 @@ ResultadoTransporte MesaTransporte::Transmitir(int numero)
                                                              .arg(Sigla()));
 }
 
-std::vector<MesaTransporte::PendenciaResolvida> MesaTransporte::ResolverPendencias()
+std::vector<GerenciaTransporte::PendenciaResolvida> GerenciaTransporte::ResolverPendencias()
 {
     std::vector<PendenciaResolvida> out;
     for (const OperacaoNFe& op : m_diario.Abertas(std::nullopt, m_d.modelo)) {
@@ -359,7 +359,7 @@ std::vector<MesaTransporte::PendenciaResolvida> MesaTransporte::ResolverPendenci
     return out;
 }
 
-SituacaoConsultada MesaTransporte::Consultar(int numero)
+SituacaoConsultada GerenciaTransporte::Consultar(int numero)
 {
     SituacaoConsultada s;
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
@@ -380,7 +380,7 @@ SituacaoConsultada MesaTransporte::Consultar(int numero)
     return s;
 }
 
-ResultadoTransporte MesaTransporte::StatusServico()
+ResultadoTransporte GerenciaTransporte::StatusServico()
 {
     try {
         const auto [cStat, msg] = m_doc->StatusServico();
@@ -390,7 +390,7 @@ ResultadoTransporte MesaTransporte::StatusServico()
     }
 }
 
-ResultadoTransporte MesaTransporte::SalvarPDF(int numero, const QString& pasta)
+ResultadoTransporte GerenciaTransporte::SalvarPDF(int numero, const QString& pasta)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.transmitido.isEmpty()) return ResultadoTransporte::De(Tipo::Recusado, kSemXmlTransporte);
@@ -406,7 +406,7 @@ ResultadoTransporte MesaTransporte::SalvarPDF(int numero, const QString& pasta)
     }
 }
 
-ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
+ResultadoTransporte GerenciaTransporte::Exportar(int numero, const QString& pasta)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.transmitido.isEmpty())
@@ -417,7 +417,7 @@ ResultadoTransporte MesaTransporte::Exportar(int numero, const QString& pasta)
     return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("XML Gerado Com Sucesso!"));
 }
 
-ResultadoTransporte MesaTransporte::EnviarPorEmail(int numero, const QString& para, const QString& assunto,
+ResultadoTransporte GerenciaTransporte::EnviarPorEmail(int numero, const QString& para, const QString& assunto,
                                                    const QString& mensagem)
 {
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);

@@ -1,4 +1,4 @@
-#include "app/mesa_nfe_programa.h"
+#include "app/gerencia_nfe_programa.h"
 
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/envioxml/atualizacao_nfce.h"
@@ -49,15 +49,15 @@ namespace programa {
 namespace {
 
 // What one opening of the desk owns; freed with its window.
-struct MesaAberta {
+struct GerenciaAberta {
     QString nomeConexao;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
+    std::unique_ptr<nfedesk::TransmissaoNFe> gerencia;
     std::unique_ptr<nfedesk::TrabalhadorNFe> trabalhador;
-    ~MesaAberta()
+    ~GerenciaAberta()
     {
         trabalhador.reset();
-        mesa.reset();
+        gerencia.reset();
         diario.reset();
         QSqlDatabase::removeDatabase(nomeConexao);
     }
@@ -65,22 +65,22 @@ struct MesaAberta {
 
 // The desk open now (the last opened while several are), whose worker the entry form's
 // consultations use.
-std::weak_ptr<MesaAberta>& mesaAbertaAgora()
+std::weak_ptr<GerenciaAberta>& gerenciaAbertaAgora()
 {
-    static std::weak_ptr<MesaAberta> m;
+    static std::weak_ptr<GerenciaAberta> m;
     return m;
 }
 
 // The worker's desk: its connections (cloned from the main one's settings on the worker thread),
 // its journal and its component, freed on that thread.
-struct MesaDoTrabalhadorPrograma {
+struct GerenciaDoTrabalhadorPrograma {
     QString nomeConexao, nomeDiario;
     std::unique_ptr<RIDOzNFe> nfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<nfedesk::TransmissaoNFe> mesa;
-    ~MesaDoTrabalhadorPrograma()
+    std::unique_ptr<nfedesk::TransmissaoNFe> gerencia;
+    ~GerenciaDoTrabalhadorPrograma()
     {
-        mesa.reset();
+        gerencia.reset();
         diario.reset();
         nfe.reset();
         for (const QString& n : {nomeConexao, nomeDiario}) {
@@ -97,9 +97,9 @@ nfedesk::TrabalhadorNFe::Fabrica fabricaTrabalhadorNFe(const QString& conexaoPri
         const auto c = fiscalconfig::ConfiguracaoAtual();
         if (!c)
             throw std::runtime_error("a configuração fiscal desta estação ainda não foi carregada.");
-        auto h = std::make_shared<MesaDoTrabalhadorPrograma>();
-        h->nomeConexao = QStringLiteral("mesa_nfe_trabalhador_") + sufixo;
-        h->nomeDiario = QStringLiteral("mesa_nfe_trabalhador_diario_") + sufixo;
+        auto h = std::make_shared<GerenciaDoTrabalhadorPrograma>();
+        h->nomeConexao = QStringLiteral("gerencia_nfe_trabalhador_") + sufixo;
+        h->nomeDiario = QStringLiteral("gerencia_nfe_trabalhador_diario_") + sufixo;
         QSqlDatabase db = QSqlDatabase::cloneDatabase(conexaoPrincipal, h->nomeConexao);
         QSqlDatabase diario = QSqlDatabase::cloneDatabase(conexaoPrincipal, h->nomeDiario);
         if (!db.open() || !diario.open())
@@ -109,10 +109,10 @@ nfedesk::TrabalhadorNFe::Fabrica fabricaTrabalhadorNFe(const QString& conexaoPri
         h->nfe = std::make_unique<RIDOzNFe>();
         fiscalconfig::AplicarNFe(*c, c->nfe, *h->nfe);
         h->diario = std::make_unique<nfedesk::DiarioOperacoes>(diario, estacao, usuario);
-        h->mesa = std::make_unique<nfedesk::TransmissaoNFe>(
+        h->gerencia = std::make_unique<nfedesk::TransmissaoNFe>(
             db, *h->diario, *h->nfe, loja, UFuncoesProdutos::Sessao{usuario, idUsuario, QStringLiteral("TFrmGerenciarNFE")},
             c->nfe.pathNFe);
-        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->mesa.get());
+        return std::shared_ptr<nfedesk::TransmissaoNFe>(h, h->gerencia.get());
     };
 }
 
@@ -181,7 +181,7 @@ nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase
     ctx.sessao = UFuncoesProdutos::Sessao{uc ? uc->Atual().login : QString(), uc ? uc->Atual().id : 0, QStringLiteral("TFrmEmitirNFE")};
     ctx.pastaGerados = atual.nfe.pathNFe;
     ctx.trabalhador = []() -> nfedesk::TrabalhadorNFe* {
-        const std::shared_ptr<MesaAberta> m = mesaAbertaAgora().lock();
+        const std::shared_ptr<GerenciaAberta> m = gerenciaAbertaAgora().lock();
         return m ? m->trabalhador.get() : nullptr;
     };
     ctx.perguntar = [](const QString& titulo, const QString& texto) {
@@ -194,14 +194,14 @@ nfegeracao::ServicosGeracaoNFe* servicosGeracao(const std::function<QSqlDatabase
 // The connection and configuration of the last registration: the one-instance objects below (the
 // entry form, the desk's regeneration) read them when used, so a registration made again (a new
 // configuration) never leaves them on the earlier one.
-struct RegistroMesaNFe {
+struct RegistroGerenciaNFe {
     std::function<QSqlDatabase()> conexao;
     fiscalconfig::TConfiguradorFiscal* configurador = nullptr;
 };
 
-RegistroMesaNFe& registroMesaNFe()
+RegistroGerenciaNFe& registroGerenciaNFe()
 {
-    static RegistroMesaNFe r;
+    static RegistroGerenciaNFe r;
     return r;
 }
 
@@ -210,11 +210,11 @@ class RegeracaoPrograma : public nfedesk::RegeracaoNFe {
 public:
     bool Disponivel() const override
     {
-        return servicosGeracao(registroMesaNFe().conexao, registroMesaNFe().configurador) != nullptr;
+        return servicosGeracao(registroGerenciaNFe().conexao, registroGerenciaNFe().configurador) != nullptr;
     }
     QString Regerar(int loja, int numero) override
     {
-        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(registroMesaNFe().conexao, registroMesaNFe().configurador);
+        nfegeracao::ServicosGeracaoNFe* s = servicosGeracao(registroGerenciaNFe().conexao, registroGerenciaNFe().configurador);
         if (!s)
             return QStringLiteral("Componente da NF-e não configurado.");
         const nfegeracao::ResultadoGeracaoNFe r = s->Regerar(loja, numero);
@@ -402,9 +402,9 @@ void RegistrarFerramentasNFe(const std::function<QSqlDatabase()>& conexao)
 
 }  // namespace
 
-void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
+void RegistrarGerenciaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConfiguradorFiscal* configurador)
 {
-    registroMesaNFe() = RegistroMesaNFe{conexao, configurador};
+    registroGerenciaNFe() = RegistroGerenciaNFe{conexao, configurador};
     // the XML mailing windows, the promotion, and the monthly run's NFC-e refresh
     envioxml::RegistrarFormulariosEnvioXml(conexao, [] {
         shell::TFrmMenu* menu = janelaPrincipalNFe();
@@ -426,7 +426,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
     // the entry form the desk opens: one instance, a maximised child of the main window, the main
     // toolbar hidden meanwhile
     static nfeemissao::FormularioEmissaoNFe formulario(
-        [] { return criarNotaEmissao(registroMesaNFe().conexao, registroMesaNFe().configurador); },
+        [] { return criarNotaEmissao(registroGerenciaNFe().conexao, registroGerenciaNFe().configurador); },
         [](QWidget* form) {
             shell::TFrmMenu* menu = janelaPrincipalNFe();
             if (menu && menu->Area()) {
@@ -459,7 +459,7 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         QSqlDatabase db = conexao();
         shell::TDMGerais* dm = shell::DMGerais();
         const int loja = dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Inteiro(QStringLiteral("loja")) : 1;
-        nfedesk::ParametrosMesaNFe p;
+        nfedesk::ParametrosGerenciaNFe p;
         if (dm && !dm->ParametrosNFE().Vazio()) {
             p.serie = dm->ParametrosNFE().Inteiro(QStringLiteral("geral_serie"));
             p.cnpj = dm->ParametrosNFE().Texto(QStringLiteral("emitente_cnpj"));
@@ -473,8 +473,8 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         p.logo = fiscalconfig::EstacaoFiscal().vCaminhoLogo;
         // the support mailbox a mailed correction letter is copied to (none when not set)
         p.copiaSuporte = platform::Settings::value(QStringLiteral("Email"), QStringLiteral("CopiaSuporte")).toString().trimmed();
-        auto aberta = std::make_shared<MesaAberta>();
-        aberta->nomeConexao = QStringLiteral("mesa_nfe_diario_%1").arg(aberturas.fetchAndAddRelaxed(1));
+        auto aberta = std::make_shared<GerenciaAberta>();
+        aberta->nomeConexao = QStringLiteral("gerencia_nfe_diario_%1").arg(aberturas.fetchAndAddRelaxed(1));
         QSqlDatabase diario = QSqlDatabase::cloneDatabase(db, aberta->nomeConexao);
         diario.open();
         const platform::ControleAcesso* uc = shell::vUserControl();
@@ -482,16 +482,16 @@ void RegistrarMesaNFe(std::function<QSqlDatabase()> conexao, fiscalconfig::TConf
         const int idUsuario = uc ? uc->Atual().id : 0;
         aberta->diario = std::make_unique<nfedesk::DiarioOperacoes>(diario, configurador->Atual().estacao, usuario);
         const nfedesk::LojaNFe lojaNFe{loja > 0 ? loja : 1};
-        aberta->mesa = std::make_unique<nfedesk::TransmissaoNFe>(
+        aberta->gerencia = std::make_unique<nfedesk::TransmissaoNFe>(
             db, *aberta->diario, configurador->NFe(), lojaNFe,
             UFuncoesProdutos::Sessao{usuario, idUsuario, QStringLiteral("TFrmGerenciarNFE")},
             configurador->Atual().nfe.pathNFe);
         aberta->trabalhador = std::make_unique<nfedesk::TrabalhadorNFe>(fabricaTrabalhadorNFe(
             db.connectionName(), QString::number(aberturas.loadRelaxed()), configurador->Atual().estacao, usuario, idUsuario,
             lojaNFe));
-        auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->mesa, nfedesk::ListaNFe(db, lojaNFe), p);
+        auto* janela = new nfedesk::TFrmGerenciarNFE(*aberta->gerencia, nfedesk::ListaNFe(db, lojaNFe), p);
         janela->SetTrabalhador(aberta->trabalhador.get());
-        mesaAbertaAgora() = aberta;
+        gerenciaAbertaAgora() = aberta;
         static RegeracaoPrograma regeracao;
         janela->SetRegeracao(&regeracao);
         janela->SetDefinirPastaPDF([configurador](const QString& pasta) { configurador->DANFe().SetPathPDF(pasta); });

@@ -1,13 +1,13 @@
-#include "app/mesa_transporte_programa.h"
+#include "app/gerencia_transporte_programa.h"
 
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "invoicing/transport/certificado_transporte.h"
-#include "invoicing/transport/impressao_mesa.h"
-#include "invoicing/transport/mesa_cte.h"
-#include "invoicing/transport/mesa_mdfe.h"
-#include "invoicing/transport/ui/entrada_na_mesa.h"
+#include "invoicing/transport/impressao_gerencia.h"
+#include "invoicing/transport/gerencia_cte.h"
+#include "invoicing/transport/gerencia_mdfe.h"
+#include "invoicing/transport/ui/entrada_na_gerencia.h"
 #include "invoicing/transport/ui/frm_altera_num_transporte.h"
 #include "invoicing/transport/ui/frm_emitir_cte.h"
 #include "invoicing/transport/ui/frm_emitir_mdfe.h"
@@ -28,18 +28,18 @@ namespace programa {
 
 namespace {
 
-using transportdesk::MesaTransporte;
+using transportdesk::GerenciaTransporte;
 
 // What a worker's desk holds, freed on the worker's thread with its connections.
-struct MesaDoTrabalhadorTransporte {
+struct GerenciaDoTrabalhadorTransporte {
     QString nomeConexao, nomeDiario;
     std::unique_ptr<RIDOzCTe> cte;
     std::unique_ptr<RIDOzMDFe> mdfe;
     std::unique_ptr<nfedesk::DiarioOperacoes> diario;
-    std::unique_ptr<MesaTransporte> mesa;
-    ~MesaDoTrabalhadorTransporte()
+    std::unique_ptr<GerenciaTransporte> gerencia;
+    ~GerenciaDoTrabalhadorTransporte()
     {
-        mesa.reset();
+        gerencia.reset();
         diario.reset();
         cte.reset();
         mdfe.reset();
@@ -50,13 +50,13 @@ struct MesaDoTrabalhadorTransporte {
     }
 };
 
-nfedesk::Trabalhador<MesaTransporte>::Fabrica fabricaTransporte(transportdesk::Documento doc, const QString& principal,
+nfedesk::Trabalhador<GerenciaTransporte>::Fabrica fabricaTransporte(transportdesk::Documento doc, const QString& principal,
                                                                  const QString& sufixo, int estacao, const QString& usuario)
 {
-    return [=]() -> std::shared_ptr<MesaTransporte> {
-        auto h = std::make_shared<MesaDoTrabalhadorTransporte>();
-        h->nomeConexao = QStringLiteral("mesa_transporte_") + sufixo;
-        h->nomeDiario = QStringLiteral("mesa_transporte_diario_") + sufixo;
+    return [=]() -> std::shared_ptr<GerenciaTransporte> {
+        auto h = std::make_shared<GerenciaDoTrabalhadorTransporte>();
+        h->nomeConexao = QStringLiteral("gerencia_transporte_") + sufixo;
+        h->nomeDiario = QStringLiteral("gerencia_transporte_diario_") + sufixo;
         QSqlDatabase db = QSqlDatabase::cloneDatabase(principal, h->nomeConexao);
         QSqlDatabase diario = QSqlDatabase::cloneDatabase(principal, h->nomeDiario);
         if (!db.open() || !diario.open())
@@ -72,28 +72,28 @@ nfedesk::Trabalhador<MesaTransporte>::Fabrica fabricaTransporte(transportdesk::D
         if (doc == transportdesk::Documento::CTe) {
             h->cte = std::make_unique<RIDOzCTe>();
             fiscalconfig::ConfigurarCTe(*h->cte);
-            h->mesa = std::make_unique<transportdesk::MesaCTe>(db, *h->diario, *h->cte, *emitente);
+            h->gerencia = std::make_unique<transportdesk::GerenciaCTe>(db, *h->diario, *h->cte, *emitente);
         } else {
             h->mdfe = std::make_unique<RIDOzMDFe>();
             fiscalconfig::ConfigurarMDFe(*h->mdfe);
-            h->mesa = std::make_unique<transportdesk::MesaMDFe>(db, *h->diario, *h->mdfe, *emitente);
+            h->gerencia = std::make_unique<transportdesk::GerenciaMDFe>(db, *h->diario, *h->mdfe, *emitente);
         }
         // the station's account, read anew for each message
-        h->mesa->contaEmail = [](TDFeMailSmtp& mail) { fiscalconfig::ConfigurarMail(mail); };
-        return std::shared_ptr<MesaTransporte>(h, h->mesa.get());
+        h->gerencia->contaEmail = [](TDFeMailSmtp& mail) { fiscalconfig::ConfigurarMail(mail); };
+        return std::shared_ptr<GerenciaTransporte>(h, h->gerencia.get());
     };
 }
 
 // A worker of its own for each window opened, freed with it.
-std::shared_ptr<nfedesk::Trabalhador<MesaTransporte>> trabalhadorTransporte(const transportdesk::Descritor& d, QSqlDatabase db,
+std::shared_ptr<nfedesk::Trabalhador<GerenciaTransporte>> trabalhadorTransporte(const transportdesk::Descritor& d, QSqlDatabase db,
                                                                              int estacao)
 {
     static QAtomicInt aberturas;
     const platform::ControleAcesso* uc = shell::vUserControl();
     const QString usuario = uc ? uc->Atual().login : QString();
-    return std::make_shared<nfedesk::Trabalhador<MesaTransporte>>(
+    return std::make_shared<nfedesk::Trabalhador<GerenciaTransporte>>(
         fabricaTransporte(d.documento, db.connectionName(), QString::number(aberturas.fetchAndAddRelaxed(1)), estacao, usuario),
-        QStringLiteral("mesa_transporte_trabalhador"));
+        QStringLiteral("gerencia_transporte_trabalhador"));
 }
 
 void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d, std::function<QSqlDatabase()> conexao,
@@ -107,12 +107,12 @@ void registrarGerenciar(const QString& classe, const transportdesk::Descritor& d
         // "Emitir" and a double-click open the entry desk on the same worker; it lists again when it changes
         if (d.documento == transportdesk::Documento::CTe)
             janela->abrirEmissao = [janela, db, trabalhador](std::optional<int> numero) {
-                transportdesk::AbrirEntradaDaMesa<transportdesk::TFrmEmitirCTe>(
+                transportdesk::AbrirEntradaDaGerencia<transportdesk::TFrmEmitirCTe>(
                     janela, [&] { return new transportdesk::TFrmEmitirCTe(db, *trabalhador); }, numero);
             };
         else
             janela->abrirEmissao = [janela, db, trabalhador, estacao](std::optional<int> numero) {
-                transportdesk::AbrirEntradaDaMesa<transportdesk::TFrmEmitirMDFe>(
+                transportdesk::AbrirEntradaDaGerencia<transportdesk::TFrmEmitirMDFe>(
                     janela,
                     [&] {
                         const auto emitente = transportdesk::LerEmitente(db, estacao);
@@ -182,7 +182,7 @@ void registrarNumeracao(const QString& classe, const transportdesk::Descritor& d
 
 }  // namespace
 
-void RegistrarMesasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe,
+void RegistrarGerenciasTransporte(std::function<QSqlDatabase()> conexao, int estacao, TImpressaoDACTe* dacte, TImpressaoDAMDFe* damdfe,
                               std::function<QString()> escolherCertificado)
 {
     registrarGerenciar(QStringLiteral("TFrmGerenciarCte"), transportdesk::DescritorCTe(), conexao, estacao, dacte, damdfe);
