@@ -12,7 +12,7 @@
 // them passes 150 ms. --so opens only the entries whose component or class contains the text.
 #include "apoio/apoio_bench.h"
 #include "app/formularios_programa.h"
-#include "app/mesa_nfe_programa.h"
+#include "app/gerencia_nfe_programa.h"
 #include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "platform/acesso/controle_acesso.h"
@@ -217,7 +217,7 @@ int main(int argc, char** argv)
         dm.DataModuleCreate(db, 1);
         programa::RegistrarFormularios([db] { return db; }, 1, [] { return 1; });
         fiscalconfig::TConfiguradorFiscal configurador(dm);
-        programa::RegistrarMesaNFe([db] { return db; }, &configurador);
+        programa::RegistrarGerenciaNFe([db] { return db; }, &configurador);
         {
             shell::TFrmMenu janela(uc, &dm);
             janela.ProtecaoTela()->Ativo = false;
