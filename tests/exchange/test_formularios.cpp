@@ -45,6 +45,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/esperas.h"
 
 using namespace exchange;
@@ -418,6 +420,30 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
 }
 
+// A large catalogue opens on one page of names; a code typed finds a product past it.
+TEST_F(Formularios, TransferenciaAbreNumaPagina)
+{
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) select g, 'ITEM ' || (2000 - g), "
+                              "'UN', 1, 1, 2 from generate_series(1001, 1250) g"),
+               bancoForms());
+    TFrmTransfereProdutos f(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
+                            QStringLiteral("11.111.111/0001-11"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    ASSERT_EQ(f.produtos->rowCount(), kPaginaTransferencia);
+    // the first names in order; the last ones are past the page
+    QStringList nomes;
+    for (int i = 0; i < f.produtos->rowCount(); ++i) nomes << f.produtos->item(i, 1)->text();
+    EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("ITEM 750")));
+    EXPECT_FALSE(nomes.contains(QStringLiteral("ITEM 999")));
+    QTest::keyClicks(f.ChavePesquisa, QStringLiteral("1001"));
+    QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.produtos->item(0, 1)->text(), QStringLiteral("ITEM 999"));
+    ExecuteSQL(QStringLiteral("delete from produtos where codigo between 1001 and 1250"), bancoForms());
+}
+
 TEST_F(Formularios, SmsTeclasEMarcas)
 {
     ExecuteSQL(QStringLiteral("delete from smsenviados; delete from receber; delete from clientes"), bancoForms());
@@ -639,6 +665,28 @@ TEST_F(Formularios, ImportacaoEExportacaoPelaJanela)
     EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Linha 3: a coluna un aceita até 4 caracteres")));
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("1 linha(s) gravada(s), 1 não gravada(s)")));
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 9801"), {}, db).toString(), QStringLiteral("CANETA"));
+    // a sheet that writes nothing (headings only; rows without their code) is told as such, never
+    // as a success, with what was skipped and refused
+    struct Vazia {
+        const char* conteudo;
+        const char* contagem;
+    } vazias[] = {{"codigo;nome;un\r\n", "0 linha(s) gravada(s), 0 pulada(s) sem código, 0 recusada(s)"},
+                  {"codigo;nome;un\r\n;caneta;un\r\n;lapis;un\r\n", "0 linha(s) gravada(s), 2 pulada(s) sem código, 0 recusada(s)"},
+                  {"codigo;nome;un\r\n9802;lapis;unidade\r\n", "0 linha(s) gravada(s), 0 pulada(s) sem código, 1 recusada(s)"}};
+    for (const Vazia& v : vazias) {
+        SCOPED_TRACE(v.conteudo);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        csv.write(v.conteudo);
+        csv.close();
+        caixas.clear();
+        f.ConfirmarClick();
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("Sucesso"))) << caixas.last().text.toStdString();
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Nenhuma linha foi importada: ")));
+        EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8(v.contagem))) << caixas.last().text.toStdString();
+        EXPECT_NE(caixas.last().kind, platform::MessageKind::Information);
+    }
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 9802"), {}, db).toInt(), 0);
     // the text format is not offered
     f.rbTexto->setChecked(true);
     caixas.clear();

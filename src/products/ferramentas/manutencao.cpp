@@ -250,11 +250,41 @@ QString TituloHistoricoEstoque(const QDate& inicio, const QDate& fim)
            QStringLiteral(" á ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+std::shared_ptr<report::VisaoDados> HistoricoEstoque(QSqlDatabase db, std::optional<QDate> inicio,
+                                                     std::optional<QDate> fim, std::optional<qint64> produto)
+{
+    const ConsultaHistorico c = SqlHistoricoEstoque(inicio, fim, produto);
+    QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q, c.sql, c.parametros);
+    return report::VisaoDados::daConsulta(q);
+}
+
 QString NomeProdutoAtivo(QSqlDatabase db, qint64 codigo)
 {
     const QVariant v = funcoes::ValorSQL(
         QStringLiteral("select nome from produtos where codigo = :nCod and ativo = true"), {{QStringLiteral(":nCod"), codigo}}, db);
     return v.isValid() ? v.toString() : QString();
+}
+
+PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos, qint64 depoisDe, int limite,
+                                     std::optional<qint64> ate)
+{
+    QSqlQuery q(db);
+    funcoes::Parametros p{{QStringLiteral(":pDepois"), depoisDe}};
+    QString sql = QStringLiteral("select ") + campos.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from produtos where codigo > :pDepois");
+    if (ate) {
+        sql += QStringLiteral(" and codigo <= :pAte");
+        p.push_back({QStringLiteral(":pAte"), *ate});
+    }
+    sql += QStringLiteral(" order by codigo");
+    if (limite > 0 && !ate) sql += QStringLiteral(" limit %1").arg(limite);
+    funcoes::Executa(q, sql, p);
+    PaginaManutencao r;
+    r.colunas = q.record();
+    while (q.next()) r.linhas.push_back(q.record());
+    return r;
 }
 
 }  // namespace ferramentas

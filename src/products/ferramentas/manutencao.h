@@ -6,14 +6,18 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "products/precos.h"
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -50,6 +54,16 @@ struct ResultadoCelula {
     std::vector<std::pair<QString, QVariant>> gravados;
 };
 
+// One page of the grid's rows by code: the `campos` of the products after `depoisDe`, at most `limite`
+// (none when 0), or, with `ate`, every one up to that code. `colunas` names the fields even when no
+// row came. A catalogue of any size opens with its first page; the grid reads on as it scrolls.
+struct PaginaManutencao {
+    QSqlRecord colunas;
+    std::vector<QSqlRecord> linhas;
+};
+PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos, qint64 depoisDe, int limite,
+                                     std::optional<qint64> ate = std::nullopt);
+
 // One cell of the grid. `valor` is the text typed (blank counts as 0 in the numeric columns);
 // `estoqueVisto` the stock the grid showed, for the compare-and-set of "Estoque". Raises
 // UFuncoesProdutos::EEstoqueAlterado when the stock moved meanwhile (nothing written) and
@@ -65,6 +79,9 @@ struct ConsultaHistorico {
 };
 ConsultaHistorico SqlHistoricoEstoque(std::optional<QDate> inicio, std::optional<QDate> fim,
                                       std::optional<qint64> produto);
+// The history's rows by that query.
+std::shared_ptr<report::VisaoDados> HistoricoEstoque(QSqlDatabase db, std::optional<QDate> inicio,
+                                                     std::optional<QDate> fim, std::optional<qint64> produto);
 // The title of the history's print.
 QString TituloHistoricoEstoque(const QDate& inicio, const QDate& fim);
 // The active product's name (empty when there is none).

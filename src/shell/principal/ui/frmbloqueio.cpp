@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmbloqueio.h"
+#include "shell/ui/janela_mdi.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
@@ -7,6 +8,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -99,6 +101,8 @@ QWidget* JanelaParaBloqueio(QWidget* principal)
 TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTelaBloqueioSuspender"));
+    // its keys are its own: Alt+F4 and Ctrl+F4 are swallowed, Esc is a release's cancel
+    funcoes::ManterTeclasDeFechar(this);
     setFocusPolicy(Qt::StrongFocus);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setStyleSheet(QStringLiteral("QLabel{color:white;}"));
@@ -296,13 +300,10 @@ void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
 
 int ExibirTelaBloqueio(TFrmTelaBloqueioSuspender& f)
 {
-    // Modal before it shows: a dialog already on screen when exec() makes it modal is never entered
-    // as the modal window, and the windows under the lock would go on taking clicks and keys.
-    f.setWindowModality(Qt::ApplicationModal);
-    f.showFullScreen();
-    f.raise();
-    f.activateWindow();
-    return f.exec();
+    // The application's modal window from the moment it is up, taking the keys typed as it opens
+    // (the manager's login typed right behind the key that asked the release).
+    f.setWindowState(f.windowState() | Qt::WindowFullScreen);
+    return funcoes::ExecutarModalDigitado(f, true);
 }
 
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
