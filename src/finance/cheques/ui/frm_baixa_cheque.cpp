@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -50,8 +51,18 @@ TFrmBaixaCheque::TFrmBaixaCheque(QSqlDatabase db, std::function<QDate()> hoje, Q
     v->addLayout(topo);
     v->addWidget(grade);
     v->addWidget(origem);
-    connect(de, &QDateEdit::dateChanged, this, &TFrmBaixaCheque::Carregar);
-    connect(ate, &QDateEdit::dateChanged, this, &TFrmBaixaCheque::Carregar);
+    // Each digit typed moves the date through days that are no period yet (the start past the
+    // end, or the end typed after it): the list follows every whole period, and an inverted one is
+    // told when the focus leaves the two dates.
+    for (QDateEdit* d : {de, ate}) {
+        connect(d, &QDateEdit::dateChanged, this, [this] {
+            if (de->date() <= ate->date()) Carregar();
+        });
+        connect(d, &QDateEdit::editingFinished, this, [this] {
+            const QWidget* foco = QApplication::focusWidget();
+            if (de->date() > ate->date() && foco != de && foco != ate) Carregar();
+        });
+    }
     connect(grade, &QTableWidget::currentCellChanged, this, [this] { linhaMudou(); });
     connect(baixa, &QPushButton::clicked, this, &TFrmBaixaCheque::BaixaClick);
     connect(estornar, &QPushButton::clicked, this, &TFrmBaixaCheque::EstornoClick);
