@@ -2,6 +2,7 @@
 // reverse, stock enough or short, line present or absent, a pair held twice) each compared with a
 // snapshot of the whole database; a failure between two items leaves nothing; two connections on
 // one lot queue; a posted loss is not deleted; a second line of one pair is refused.
+#include "pharmacy/livro/itens_livro.h"
 #include "pharmacy/livro/lancamento_livro.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
@@ -346,3 +347,36 @@ TEST(LivroControlados, UmaLinhaPorParDeRegistroELote)
 }
 
 }  // namespace
+
+// An item is added or deleted only while its movement is unposted: a movement posted by another
+// station meanwhile refuses both and keeps its items as they were.
+TEST(LivroControlados, ItensSoEmMovimentoAberto)
+{
+    limpar();
+    const int entrada = movimento(Movimento::Entrada, "N", {{"1000", "L1", "2"}});
+    const std::vector<farmacia::ValorItem> item = {{QStringLiteral("codigo_barra"), 789, false},
+                                                   {QStringLiteral("nrm"), QStringLiteral("1000"), false},
+                                                   {QStringLiteral("lote"), QStringLiteral("L2"), false},
+                                                   {QStringLiteral("quantidade"), QStringLiteral("3.5"), true}};
+    farmacia::IncluirItem(conexao(), Movimento::Entrada, entrada, item);
+    const auto itens = farmacia::ItensDoMovimento(conexao(), Movimento::Entrada, {QStringLiteral("lote"), QStringLiteral("quantidade")},
+                                                  entrada);
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[1].valores[0].toString(), QStringLiteral("L2"));
+    EXPECT_EQ(itens[1].valores[1].toString(), QStringLiteral("3.5"));
+
+    sql(QStringLiteral("UPDATE entrada1_sngpc SET lancado = 'S'"));
+    for (const bool incluir : {true, false}) {
+        try {
+            if (incluir) farmacia::IncluirItem(conexao(), Movimento::Entrada, entrada, item);
+            else farmacia::ExcluirItem(conexao(), Movimento::Entrada, entrada, itens[0].pk);
+            ADD_FAILURE() << (incluir ? "incluído" : "excluído");
+        } catch (const farmacia::ERecusaLivro& e) {
+            EXPECT_EQ(e.Message(), farmacia::kMsgAlteradoOutraEstacao);
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM entrada2_sngpc WHERE lancamento = :l"), {{QStringLiteral(":l"), entrada}}).toInt(), 2);
+    sql(QStringLiteral("UPDATE entrada1_sngpc SET lancado = 'N'"));
+    farmacia::ExcluirItem(conexao(), Movimento::Entrada, entrada, itens[0].pk);
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(lote, ',') FROM entrada2_sngpc")).toString(), QStringLiteral("L2"));
+}

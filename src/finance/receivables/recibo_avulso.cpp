@@ -2,7 +2,10 @@
 
 #include "platform/report/mascara.h"
 #include "platform/report/modelo.h"
+#include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
+
+#include <QSqlQuery>
 
 namespace ContasReceber {
 
@@ -58,6 +61,25 @@ std::unique_ptr<report::Relatorio> RelatorioReciboAvulso(const DadosReciboAvulso
     b.campo(QStringLiteral("endereco_empresa"), QRectF(mm(5), mm(y + 26), mm(190), mm(6)),
             QStringLiteral("'Endereço: ' + Param.pEnderecoEmp + '  Cidade: ' + Param.pCidadeEmp + ' - ' + Param.pEstadoEmp"), normal);
     return r;
+}
+
+std::optional<QString> NomeClienteRecibo(QSqlDatabase db, qlonglong codigo)
+{
+    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
+                                            {{QStringLiteral(":nCod"), codigo}}, db);
+    if (!nome.isValid()) return std::nullopt;
+    return nome.toString();
+}
+
+void ClienteDoRecibo(QSqlDatabase db, qlonglong codigo, DadosReciboAvulso& d)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, nome, endereco FROM clientes WHERE codigo = :pCod"),
+                     {{QStringLiteral(":pCod"), codigo > 0 ? codigo : 0}});
+    if (q.next()) {
+        d.nomeCliente = q.value(1).toString().trimmed();
+        d.enderecoCliente = q.value(2).toString().trimmed();
+    }
 }
 
 }  // namespace ContasReceber

@@ -6,9 +6,11 @@
 #include "platform/report/relatorio.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace ContasReceber {
 
@@ -27,5 +29,10 @@ struct DadosReciboAvulso {
 
 // The receipt's parameters (Pcabecalho, PEmpresa, pValor, pValorExte, ...) and its lines.
 std::unique_ptr<report::Relatorio> RelatorioReciboAvulso(const DadosReciboAvulso& d);
+
+// The typed customer's name, or nothing when no customer has that code.
+std::optional<QString> NomeClienteRecibo(QSqlDatabase db, qlonglong codigo);
+// The customer's name and address into the receipt (left empty without one).
+void ClienteDoRecibo(QSqlDatabase db, qlonglong codigo, DadosReciboAvulso& d);
 
 }  // namespace ContasReceber

@@ -138,4 +138,25 @@ ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho
     return r;
 }
 
+std::vector<QVariantList> ConferenciasPendentes(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, codigo_cliente, nome_cliente, data_emissao, valor, data_pagamento, "
+                                       "valor_pago FROM importacao_boletos WHERE conferido = false ORDER BY codigo"));
+    std::vector<QVariantList> r;
+    while (q.next()) {
+        QVariantList l;
+        for (int c = 0; c < 7; ++c) l << q.value(c);
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
+void MarcarConferido(QSqlDatabase db, int codigo)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE importacao_boletos SET conferido = true WHERE codigo = :pCod"),
+                        {{QStringLiteral(":pCod"), codigo}}, db);
+}
+
 }  // namespace Boletos

@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -50,5 +51,11 @@ inline constexpr int kConferenciaMaxLinhas = 100000;
 // The import. EConferenciaBoleto for a missing file, a file past the bounds or a bad line ("Linha N:
 // ..."), nothing stored.
 ResultadoConferencia ImportarConferencia(QSqlDatabase db, const QString& caminho);
+
+// The imported lines not yet checked, by code: codigo, codigo_cliente, nome_cliente, data_emissao,
+// valor, data_pagamento, valor_pago (amounts at full precision).
+std::vector<QVariantList> ConferenciasPendentes(QSqlDatabase db);
+// The line is checked and leaves the pending list.
+void MarcarConferido(QSqlDatabase db, int codigo);
 
 }  // namespace Boletos

@@ -254,4 +254,16 @@ ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p)
     return r;
 }
 
+std::vector<ContaCriacao> ContasDaCriacao(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, n_conta, digito_agencia, nome_conta, nome_banco, numero_agencia FROM contas "
+                                       "ORDER BY codigo"));
+    std::vector<ContaCriacao> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                     q.value(5).toString()});
+    return r;
+}
+
 }  // namespace Boletos

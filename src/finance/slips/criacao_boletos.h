@@ -72,4 +72,11 @@ QString PerguntaOutroCliente(const PedidoCriacao& p);
 // slip or changed since it was listed.
 ResultadoCriacao CriarBoletos(QSqlDatabase db, const PedidoCriacao& p);
 
+// The bank accounts a slip is drawn on, by code, as the creation window offers them.
+struct ContaCriacao {
+    int codigo = 0;
+    QString numero, digitoAgencia, nome, banco, agencia;
+};
+std::vector<ContaCriacao> ContasDaCriacao(QSqlDatabase db);
+
 }  // namespace Boletos

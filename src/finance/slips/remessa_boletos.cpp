@@ -611,4 +611,24 @@ void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QD
     });
 }
 
+std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral(
+                            "SELECT b.lancamento, b.codigo_conta, c.nome_banco, b.sacado_nome, COALESCE(b.numero_venda, 0), "
+                            "CASE WHEN COALESCE(b.gerar_um_boleto, false) AND COALESCE(b.numero_venda, 0) <= 0 THEN "
+                            "b.vencimento ELSE min(r.vencimento) END, sum(r.valor), string_agg(DISTINCT r.nosso_numero::text, ', '), "
+                            "COALESCE(b.remessa_gerada, 'N'), COALESCE(b.numero_remessa, 0) FROM boletos b JOIN contas c "
+                            "ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento WHERE "
+                            "b.excluido = false GROUP BY b.lancamento, c.nome_banco ORDER BY b.lancamento"));
+    std::vector<QVariantList> r;
+    while (q.next()) {
+        QVariantList l;
+        for (int c = 0; c < 10; ++c) l << q.value(c);
+        r.push_back(std::move(l));
+    }
+    return r;
+}
+
 }  // namespace Boletos

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -125,5 +126,11 @@ QString PerguntaExclusaoVenda(QSqlDatabase db, int boleto);
 // Deletes the slip (excluido, with the note of who and when) and frees its receivables for a new
 // slip; refused when deleted since.
 void ExcluirBoleto(QSqlDatabase db, int boleto, const QString& usuario, const QDateTime& agora);
+
+// The slips not deleted, by number, as the generation window lists them: lancamento, codigo_conta,
+// nome_banco, sacado_nome, numero_venda, vencimento (the slip's own for one slip of several titles
+// outside a sale, else its titles' first), the titles' sum, their nosso números, remessa_gerada,
+// numero_remessa (amounts at full precision).
+std::vector<QVariantList> BoletosDaGeracao(QSqlDatabase db);
 
 }  // namespace Boletos

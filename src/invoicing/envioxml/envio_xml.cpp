@@ -589,4 +589,23 @@ ResultadoEnvio EnviarXmlsTransporte(const ContextoEnvio& c, DocumentoTransporte 
     return r;
 }
 
+std::vector<QSqlRecord> LinhasEnvio(QSqlDatabase db, ListaEnvio tipo, const FiltroEnvio& f)
+{
+    QSqlQuery q(db);
+    switch (tipo) {
+    case ListaEnvio::NFe: ListaNFe(q, f); break;
+    case ListaEnvio::SAT: ListaSAT(q, f); break;
+    case ListaEnvio::NFCe: ListaNFCe(q, f); break;
+    case ListaEnvio::CTe: ListaTransporte(q, DocumentoTransporte::CTe, f); break;
+    case ListaEnvio::MDFe: ListaTransporte(q, DocumentoTransporte::MDFe, f); break;
+    }
+    std::vector<QSqlRecord> r;
+    while (q.next()) {
+        QSqlRecord linha = q.record();
+        if (tipo == ListaEnvio::NFCe && !PassaStatusNFCe(f.status, linha.value(QStringLiteral("status")).toString())) continue;
+        r.push_back(std::move(linha));
+    }
+    return r;
+}
+
 }  // namespace envioxml

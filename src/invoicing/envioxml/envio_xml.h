@@ -11,10 +11,12 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QSqlQuery;
 
@@ -126,6 +128,10 @@ inline const QString kErroZipTransporte = QStringLiteral("Erro ao Compactar Xmls
 // too) by their code, cancelled ones by their mark, never by the status text; a customer of a CT-e is
 // any of its parties (an MDF-e names none: the customer is not applied).
 void ListaTransporte(QSqlQuery& q, DocumentoTransporte d, const FiltroEnvio& f);
+
+// The rows a form's list shows, each read whole; the NFC-e rows already through the status filter.
+enum class ListaEnvio { NFe, SAT, NFCe, CTe, MDFe };
+std::vector<QSqlRecord> LinhasEnvio(QSqlDatabase db, ListaEnvio tipo, const FiltroEnvio& f);
 // The files: "CTe/Transmitidos/<P>/CTe-<numero>.xml", "CTe/Cancelados/<P>/CTeCancelado-<numero>.xml";
 // the MDF-e's under "MDFe/..." with "MDFe-" and "MDFeCancelado-".
 UFuncoesGerais::PlanoArquivosXml PlanoEnvioTransporte(DocumentoTransporte d);

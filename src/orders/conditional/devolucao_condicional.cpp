@@ -251,4 +251,25 @@ std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int clien
     return v;
 }
 
+std::optional<QString> NomeClienteDevolucao(QSqlDatabase db, const QString& codigo)
+{
+    const auto c = sqlv::Q(db, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {codigo});
+    if (c.vazio()) return std::nullopt;
+    return sqlv::Txt(c.linhas[0][0]);
+}
+
+std::vector<LinhaDevolucao> LinhasDaDevolucao(QSqlDatabase db, int numero)
+{
+    const auto r = sqlv::Q(db,
+                           QStringLiteral("SELECT pk, codigo_produto, nome_produto, COALESCE(valor_un, 0), COALESCE(qtd, 0), "
+                                          "COALESCE(qtd_vendida, 0), COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE "
+                                          "numero = $1::integer ORDER BY pk"),
+                           {QString::number(numero)});
+    std::vector<LinhaDevolucao> linhas;
+    for (const auto& l : r.linhas)
+        linhas.push_back({sqlv::Int(l[0]), sqlv::Txt(l[1]), sqlv::Txt(l[2]), sqlv::Moeda(l[3]), sqlv::Dec(l[4]), sqlv::Dec(l[5]),
+                          sqlv::Dec(l[6])});
+    return linhas;
+}
+
 }  // namespace orders::condicionais

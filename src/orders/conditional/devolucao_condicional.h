@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orders::condicionais {
@@ -49,5 +50,17 @@ struct CondicionalCliente {
 };
 // The posted conditionals of a customer: "T" all, "E" open, "F" finished (one definition).
 std::vector<CondicionalCliente> CondicionaisDoCliente(QSqlDatabase db, int cliente, const QString& filtro);
+
+// The customer's name, or nothing when no customer has that code.
+std::optional<QString> NomeClienteDevolucao(QSqlDatabase db, const QString& codigo);
+
+// A conditional's product lines as the return desk lists them, by line.
+struct LinhaDevolucao {
+    int pk = 0;
+    QString codigo, nome;
+    Currency valorUn;
+    Decimal qtd, qtdVendida, qtdDevolvida;
+};
+std::vector<LinhaDevolucao> LinhasDaDevolucao(QSqlDatabase db, int numero);
 
 }  // namespace orders::condicionais

@@ -1,6 +1,5 @@
 #include "orders/ui/frm_devolucao_condicional.h"
 
-#include "sales/posting/sql_venda.h"
 #include "shell/mensagens.h"
 
 #include <QButtonGroup>
@@ -138,14 +137,14 @@ void FrmDevolucaoCondicionalPorProduto::CarregarLista()
     condicionais_.clear();
     const QString texto = codigoCliente->text().trimmed();
     if (texto.isEmpty()) return;
-    const auto c = sqlv::Q(db_, QStringLiteral("SELECT nome FROM clientes WHERE codigo = $1::integer"), {texto});
-    if (c.vazio()) {
+    const std::optional<QString> nome = NomeClienteDevolucao(db_, texto);
+    if (!nome) {
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         nomeCliente->clear();
         codigoCliente->setFocus();
         return;
     }
-    nomeCliente->setText(sqlv::Txt(c.linhas[0][0]));
+    nomeCliente->setText(*nome);
     condicionais_ = CondicionaisDoCliente(db_, texto.toInt(), letraFiltro());
     for (const CondicionalCliente& x : condicionais_)
         linhaTabela(lista, {QString::number(x.numero), x.emissao.toString(QStringLiteral("dd/MM/yyyy")), x.tipo,
@@ -175,19 +174,12 @@ void FrmDevolucaoCondicionalPorProduto::carregarProdutos()
     produtos->setRowCount(0);
     devolvidos->setRowCount(0);
     pksDevolvidos_.clear();
-    const QString n = QString::number(condicionais_[size_t(atual_)].numero);
-    const auto r = sqlv::Q(db_,
-                           QStringLiteral("SELECT pk, codigo_produto, nome_produto, COALESCE(valor_un, 0), COALESCE(qtd, 0), "
-                                          "COALESCE(qtd_vendida, 0), COALESCE(qtd_devolvida, 0) FROM condicional2 WHERE "
-                                          "numero = $1::integer ORDER BY pk"),
-                           {n});
-    for (const auto& l : r.linhas) {
-        linhaTabela(produtos, {sqlv::Txt(l[1]), sqlv::Txt(l[2]), sqlv::Moeda(l[3]).toStringBR(2, true),
-                               qtdDevolucao(sqlv::Dec(l[4])), qtdDevolucao(sqlv::Dec(l[5])), qtdDevolucao(sqlv::Dec(l[6]))});
-        if (sqlv::Dec(l[6]) > Decimal()) {
-            linhaTabela(devolvidos, {sqlv::Txt(l[1]), sqlv::Txt(l[2]), qtdDevolucao(sqlv::Dec(l[6])),
-                                     (sqlv::Moeda(l[3]) * sqlv::Dec(l[6])).toStringBR(2, true)});
-            pksDevolvidos_.push_back(sqlv::Int(l[0]));
+    for (const LinhaDevolucao& l : LinhasDaDevolucao(db_, condicionais_[size_t(atual_)].numero)) {
+        linhaTabela(produtos, {l.codigo, l.nome, l.valorUn.toStringBR(2, true), qtdDevolucao(l.qtd), qtdDevolucao(l.qtdVendida),
+                               qtdDevolucao(l.qtdDevolvida)});
+        if (l.qtdDevolvida > Decimal()) {
+            linhaTabela(devolvidos, {l.codigo, l.nome, qtdDevolucao(l.qtdDevolvida), (l.valorUn * l.qtdDevolvida).toStringBR(2, true)});
+            pksDevolvidos_.push_back(l.pk);
         }
     }
 }

@@ -295,4 +295,14 @@ QString RecusaLinhaInventario(QSqlDatabase db, const QString& nrm, const QString
     return QStringLiteral("O lote %1 do medicamento de registro %2 já está no inventário!").arg(lote, nrm);
 }
 
+std::optional<ProdutoInventario> ProdutoParaInventario(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo, nrm, nome, apresentacao, un, classe_terapeutica FROM produtos "
+                                       "WHERE codigo = :nCod AND ativo = true"),
+                     {{QStringLiteral(":nCod"), codigo}});
+    if (!q.next()) return std::nullopt;
+    return ProdutoInventario{q.value(1), q.value(2), q.value(3), q.value(4), q.value(5)};
+}
+
 }  // namespace farmacia

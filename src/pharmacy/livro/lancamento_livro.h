@@ -14,6 +14,7 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -89,5 +90,11 @@ QStringList ParesRepetidos(QSqlDatabase db);
 // The inventory registry refuses a second line of a pair; `pkProprio` is the line being edited
 // (0 for a new one). Returns the refusal text, or empty.
 QString RecusaLinhaInventario(QSqlDatabase db, const QString& nrm, const QString& lote, int pkProprio);
+
+// The identification an active product's code brings into an inventory line.
+struct ProdutoInventario {
+    QVariant nrm, nome, apresentacao, un, classeTerapeutica;
+};
+std::optional<ProdutoInventario> ProdutoParaInventario(QSqlDatabase db, qint64 codigo);
 
 }  // namespace farmacia

@@ -3,6 +3,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace farmacia {
 
@@ -93,6 +94,46 @@ int NovoMovimento(QSqlDatabase db, Movimento tipo, const QStringList& datasDeHoj
                                        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING lancamento")
                                              .arg(tabela(tipo), cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
     return funcoes::ValorSQL(sql, {{QStringLiteral(":pHoje"), hoje}}, db).toInt();
+}
+
+namespace {
+
+const char* const kConsultas[] = {
+    "SELECT lancamento AS \"LANÇAMENTO\", numeronotafiscal AS \"Nº_NOTA\", datanotafiscal AS data_nota, cnpj, "
+    "dta_recebe AS data_rec, CASE lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\" "
+    "FROM entrada1_sngpc WHERE datanotafiscal BETWEEN :pDe AND :pAte ORDER BY datanotafiscal, lancamento",
+    "SELECT v.lancamento AS \"LANÇAMENTO\", tr.receita, v.numero_receita, v.data_prescricao AS \"DATA_PRESCRIÇÃO\", "
+    "v.nome_prescritor AS prescritor, v.nro_reg_profissional AS \"Nº_REG_PROF\", v.conselho_profissional, v.uf_conselho, "
+    "CASE v.uso_medicamento WHEN 1 THEN 'HUMANO' WHEN 2 THEN 'ANIMAL' END AS uso_medicamento, "
+    "v.nome_comprador AS comprador, td.documento AS doc_comprador, v.nro_doc_comprador AS \"Nº_DOC_COMPRADOR\", "
+    "v.orgao_exp_docto, v.uf_emissao_docto, v.data_venda, "
+    "CASE v.lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\", v.paciente, v.idade, "
+    "CASE v.unidade_idade WHEN 1 THEN 'ANOS' WHEN 2 THEN 'MESES' END AS unidade_idade, "
+    "CASE v.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMININO' END AS sexo, v.cid10 "
+    "FROM vendas1_sngpc v JOIN tipo_receita tr ON tr.valor = v.tipo_receita JOIN tipo_documento td ON td.valor = v.tipo_doc_comprador "
+    "WHERE v.data_venda BETWEEN :pDe AND :pAte ORDER BY v.data_venda, v.lancamento",
+    "SELECT DISTINCT p.lancamento AS \"LANÇAMENTO\", p.nrm, i.descricao, p.lote, p.qtd, p.data_perda AS data, t.perda, "
+    "CASE p.lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\" "
+    "FROM perdas p JOIN inventario i ON i.nrm = p.nrm JOIN tipo_perda t ON t.valor = p.motivo_perda "
+    "WHERE p.data_perda BETWEEN :pDe AND :pAte ORDER BY 6, 1",
+};
+
+}  // namespace
+
+ConsultaMovimentos ConsultarMovimentos(QSqlDatabase db, Movimento tipo, const QDate& de, const QDate& ate)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QString::fromUtf8(kConsultas[static_cast<int>(tipo)]),
+                     {{QStringLiteral(":pDe"), de}, {QStringLiteral(":pAte"), ate}});
+    ConsultaMovimentos r;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) r.colunas << rec.fieldName(c);
+    while (q.next()) {
+        QVariantList l;
+        for (int c = 0; c < rec.count(); ++c) l << q.value(c);
+        r.linhas.push_back(std::move(l));
+    }
+    return r;
 }
 
 }  // namespace farmacia

@@ -40,4 +40,12 @@ int LancamentoDaNota(QSqlDatabase db, qint64 numeroNota);
 int NovoMovimento(QSqlDatabase db, Movimento tipo, const QStringList& datasDeHoje, const QDate& hoje,
                   const QStringList& identificam);
 
+// The movements of a kind dated in the period, as the movement query shows them: column names
+// (posted state as "LANÇADO") and rows.
+struct ConsultaMovimentos {
+    QStringList colunas;
+    std::vector<QVariantList> linhas;
+};
+ConsultaMovimentos ConsultarMovimentos(QSqlDatabase db, Movimento tipo, const QDate& de, const QDate& ate);
+
 }  // namespace farmacia

@@ -1,5 +1,6 @@
 #include "pharmacy/ui/cabecalho_saida.h"
 
+#include "pharmacy/livro/saida_livro.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -14,7 +15,6 @@
 #include <QShortcut>
 #include <QSqlRecord>
 #include <QStyle>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace farmacia::ui {
@@ -133,11 +133,8 @@ CabecalhoSaida::CabecalhoSaida(QSqlDatabase db, int lancamento, QDate hoje, QWid
         grupos[grupo]->addRow(QString::fromUtf8(c.rotulo), w);
     }
     auto lista = [this](const QString& col) { return static_cast<QComboBox*>(campos_.at(col)); };
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT receita, valor FROM tipo_receita ORDER BY codigo"));
-    while (q.next()) lista(QStringLiteral("tipo_receita"))->addItem(q.value(0).toString(), q.value(1));
-    funcoes::Executa(q, QStringLiteral("SELECT documento, valor FROM tipo_documento ORDER BY valor"));
-    while (q.next()) lista(QStringLiteral("tipo_doc_comprador"))->addItem(q.value(0).toString(), q.value(1));
+    for (const auto& [texto, valor] : TiposDeReceita(db_)) lista(QStringLiteral("tipo_receita"))->addItem(texto, valor);
+    for (const auto& [texto, valor] : TiposDeDocumento(db_)) lista(QStringLiteral("tipo_doc_comprador"))->addItem(texto, valor);
     for (const QString& uf : kUFs) {
         lista(QStringLiteral("uf_conselho"))->addItem(uf, uf);
         lista(QStringLiteral("uf_emissao_docto"))->addItem(uf, uf);
@@ -177,13 +174,10 @@ CabecalhoSaida::CabecalhoSaida(QSqlDatabase db, int lancamento, QDate hoje, QWid
     if (lancamento_ > 0) {
         QStringList cols;
         for (const CampoSaida& c : kCampos) cols << QString::fromLatin1(c.coluna);
-        funcoes::Executa(q, QStringLiteral("SELECT COALESCE(lancado, 'N'), %1 FROM vendas1_sngpc WHERE lancamento = :pL")
-                                .arg(cols.join(QStringLiteral(", "))),
-                         {{QStringLiteral(":pL"), lancamento_}});
-        if (q.next()) {
-            lancado_ = q.value(0).toString() == QLatin1String("S");
+        if (const auto gravado = LerCabecalhoSaida(db_, lancamento_, cols)) {
+            lancado_ = gravado->lancado;
             for (int i = 0; i < cols.size(); ++i) {
-                const QVariant val = q.value(i + 1);
+                const QVariant& val = gravado->valores[i];
                 const QString t = val.isNull() ? QString()
                                   : ehData(cols[i]) ? val.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                                                     : val.toString();
@@ -296,17 +290,11 @@ void CabecalhoSaida::ProcurarPrescritor()
     const QString texto = Texto(QStringLiteral("nro_reg_profissional")).trimmed();
     if (texto.isEmpty()) return;
     const qint64 codigo = texto.toLongLong();
-    QSqlQuery q(db_);
-    for (const char* col : {"crm", "rms"}) {
-        funcoes::Executa(q, QStringLiteral("SELECT nome, %1, uf FROM medicos WHERE %1 = :nCod ORDER BY codigo LIMIT 1")
-                                .arg(QLatin1String(col)),
-                         {{QStringLiteral(":nCod"), codigo}});
-        if (q.next()) {
-            Definir(QStringLiteral("nome_prescritor"), q.value(0).toString());
-            Definir(QStringLiteral("nro_reg_profissional"), q.value(1).toString());
-            Definir(QStringLiteral("uf_conselho"), q.value(2).toString().trimmed().toUpper());
-            return;
-        }
+    if (const auto p = PrescritorDoRegistro(db_, codigo)) {
+        Definir(QStringLiteral("nome_prescritor"), p->nome);
+        Definir(QStringLiteral("nro_reg_profissional"), p->registro);
+        Definir(QStringLiteral("uf_conselho"), p->uf.trimmed().toUpper());
+        return;
     }
     Definir(QStringLiteral("nro_reg_profissional"), QString());
     Definir(QStringLiteral("nome_prescritor"), QString());
@@ -327,9 +315,7 @@ bool CabecalhoSaida::Salvar()
     if (Texto(QStringLiteral("tipo_receita")).toInt() == 5 && Texto(QStringLiteral("uso_medicamento")) == QLatin1String("1"))
         for (const auto& [coluna, mensagem] : kPaciente)
             if (Texto(QLatin1String(coluna)).trimmed().isEmpty()) return recusar(coluna, mensagem);
-    QStringList cols, marcas, sets;
-    funcoes::Parametros p;
-    int i = 0;
+    std::vector<std::pair<QString, QVariant>> valores;
     for (const CampoSaida& c : kCampos) {
         const QString col = QString::fromLatin1(c.coluna);
         const QString t = Texto(col).trimmed();
@@ -355,26 +341,14 @@ bool CabecalhoSaida::Salvar()
                 v = t;
             }
         }
-        const QString m = QStringLiteral(":p%1").arg(i++);
-        cols << col;
-        marcas << m;
-        sets << col + QStringLiteral(" = ") + m;
-        p.push_back({m, v});
+        valores.emplace_back(col, v);
     }
     try {
         if (lancamento_ <= 0) {
-            lancamento_ = funcoes::ValorSQL(QStringLiteral("INSERT INTO vendas1_sngpc (%1, lancado) VALUES (%2, 'N') RETURNING lancamento")
-                                                .arg(cols.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                                            p, db_)
-                              .toInt();
+            lancamento_ = NovoCabecalhoSaida(db_, valores);
             return true;
         }
-        p.push_back({QStringLiteral(":pL"), lancamento_});
-        QSqlQuery q(db_);
-        funcoes::Executa(q, QStringLiteral("UPDATE vendas1_sngpc SET %1 WHERE lancamento = :pL AND COALESCE(lancado, 'N') = 'N'")
-                                .arg(sets.join(QStringLiteral(", "))),
-                         p);
-        if (q.numRowsAffected() != 1) {
+        if (!RegravarCabecalhoSaida(db_, lancamento_, valores)) {
             funcoes::Alerta(QStringLiteral("Esta venda foi alterada por outra estação; abra-a novamente."));
             return false;
         }

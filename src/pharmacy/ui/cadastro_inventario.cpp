@@ -3,10 +3,7 @@
 #include "pharmacy/livro/lancamento_livro.h"
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
-
-#include <QSqlQuery>
 
 namespace farmacia::ui {
 
@@ -17,16 +14,13 @@ namespace {
 // The product's identification into the line; false when the code finds no active product.
 bool trazerProduto(ControladorRegistro& c, const QString& codigo)
 {
-    QSqlQuery q(c.Banco());
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, nrm, nome, apresentacao, un, classe_terapeutica FROM produtos "
-                                       "WHERE codigo = :nCod AND ativo = true"),
-                     {{QStringLiteral(":nCod"), codigo.toLongLong()}});
-    if (!q.next()) return false;
-    c.SetValor(QStringLiteral("nrm"), q.value(1));
-    c.SetValor(QStringLiteral("descricao"), q.value(2).toString().left(60));
-    c.SetValor(QStringLiteral("apresentacao"), q.value(3));
-    c.SetValor(QStringLiteral("classe_terapeutica"), q.value(5));
-    const QString un = q.value(4).toString().trimmed().toUpper();
+    const auto p = ProdutoParaInventario(c.Banco(), codigo.toLongLong());
+    if (!p) return false;
+    c.SetValor(QStringLiteral("nrm"), p->nrm);
+    c.SetValor(QStringLiteral("descricao"), p->nome.toString().left(60));
+    c.SetValor(QStringLiteral("apresentacao"), p->apresentacao);
+    c.SetValor(QStringLiteral("classe_terapeutica"), p->classeTerapeutica);
+    const QString un = p->un.toString().trimmed().toUpper();
     if (un == QLatin1String("CX")) c.SetValor(QStringLiteral("un"), 1);
     else if (un == QLatin1String("FR")) c.SetValor(QStringLiteral("un"), 2);
     return true;

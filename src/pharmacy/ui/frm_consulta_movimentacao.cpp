@@ -1,5 +1,6 @@
 #include "pharmacy/ui/frm_consulta_movimentacao.h"
 
+#include "pharmacy/livro/lista_livro.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
 #include "reports/grade.h"
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,25 +28,6 @@ namespace {
 
 enum Escolha { kEntradas, kSaidas, kPerdas };
 
-const char* const kConsultas[] = {
-    "SELECT lancamento AS \"LANÇAMENTO\", numeronotafiscal AS \"Nº_NOTA\", datanotafiscal AS data_nota, cnpj, "
-    "dta_recebe AS data_rec, CASE lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\" "
-    "FROM entrada1_sngpc WHERE datanotafiscal BETWEEN :pDe AND :pAte ORDER BY datanotafiscal, lancamento",
-    "SELECT v.lancamento AS \"LANÇAMENTO\", tr.receita, v.numero_receita, v.data_prescricao AS \"DATA_PRESCRIÇÃO\", "
-    "v.nome_prescritor AS prescritor, v.nro_reg_profissional AS \"Nº_REG_PROF\", v.conselho_profissional, v.uf_conselho, "
-    "CASE v.uso_medicamento WHEN 1 THEN 'HUMANO' WHEN 2 THEN 'ANIMAL' END AS uso_medicamento, "
-    "v.nome_comprador AS comprador, td.documento AS doc_comprador, v.nro_doc_comprador AS \"Nº_DOC_COMPRADOR\", "
-    "v.orgao_exp_docto, v.uf_emissao_docto, v.data_venda, "
-    "CASE v.lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\", v.paciente, v.idade, "
-    "CASE v.unidade_idade WHEN 1 THEN 'ANOS' WHEN 2 THEN 'MESES' END AS unidade_idade, "
-    "CASE v.sexo WHEN 1 THEN 'MASCULINO' WHEN 2 THEN 'FEMININO' END AS sexo, v.cid10 "
-    "FROM vendas1_sngpc v JOIN tipo_receita tr ON tr.valor = v.tipo_receita JOIN tipo_documento td ON td.valor = v.tipo_doc_comprador "
-    "WHERE v.data_venda BETWEEN :pDe AND :pAte ORDER BY v.data_venda, v.lancamento",
-    "SELECT DISTINCT p.lancamento AS \"LANÇAMENTO\", p.nrm, i.descricao, p.lote, p.qtd, p.data_perda AS data, t.perda, "
-    "CASE p.lancado WHEN 'S' THEN 'SIM' WHEN 'N' THEN 'NÃO' END AS \"LANÇADO\" "
-    "FROM perdas p JOIN inventario i ON i.nrm = p.nrm JOIN tipo_perda t ON t.valor = p.motivo_perda "
-    "WHERE p.data_perda BETWEEN :pDe AND :pAte ORDER BY 6, 1",
-};
 
 const char* const kListas[] = {"TFrmManutencaoEntradasMedicamentos", "TFrmManutencaoSaidaMedicamentos", "TFrmManutencaoPerdas"};
 
@@ -143,30 +123,29 @@ void TFrmConsulltaMovimentacao::Consultar()
         return;
     }
     try {
-        QSqlQuery q(db_);
-        funcoes::Executa(q, QString::fromUtf8(kConsultas[std::max(0, escolha_->checkedId())]),
-                         {{QStringLiteral(":pDe"), de_->date()}, {QStringLiteral(":pAte"), ate_->date()}});
-        const QSqlRecord r = q.record();
+        const ConsultaMovimentos m = ConsultarMovimentos(db_, static_cast<Movimento>(std::max(0, escolha_->checkedId())),
+                                                         de_->date(), ate_->date());
+        const int ncol = static_cast<int>(m.colunas.size());
         grade_->clear();
         grade_->setRowCount(0);
-        grade_->setColumnCount(r.count());
+        grade_->setColumnCount(ncol);
         QStringList legendas;
         int colLancado = -1;
-        for (int c = 0; c < r.count(); ++c) {
-            legendas << legendaColuna(r.fieldName(c));
-            if (r.fieldName(c).toUpper() == QStringLiteral("LANÇADO")) colLancado = c;
+        for (int c = 0; c < ncol; ++c) {
+            legendas << legendaColuna(m.colunas[c]);
+            if (m.colunas[c].toUpper() == QStringLiteral("LANÇADO")) colLancado = c;
         }
         grade_->setHorizontalHeaderLabels(legendas);
         QFont negrito = grade_->font();
         negrito.setBold(true);
         auto dados = std::make_shared<report::VisaoDados>(legendas);
-        while (q.next()) {
+        for (const QVariantList& l : m.linhas) {
             const int linha = grade_->rowCount();
             grade_->insertRow(linha);
-            const QString lancado = colLancado >= 0 ? q.value(colLancado).toString() : QString();
+            const QString lancado = colLancado >= 0 ? l[colLancado].toString() : QString();
             QVector<QVariant> valores;
-            for (int c = 0; c < r.count(); ++c) {
-                const QString t = textoValor(q.value(c));
+            for (int c = 0; c < ncol; ++c) {
+                const QString t = textoValor(l[c]);
                 valores << t;
                 auto* it = new QTableWidgetItem(t);
                 if (lancado == QStringLiteral("SIM") || lancado == QStringLiteral("NÃO")) {

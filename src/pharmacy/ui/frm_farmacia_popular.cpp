@@ -1,7 +1,6 @@
 #include "pharmacy/ui/frm_farmacia_popular.h"
 
 #include "pharmacy/farmaciapopular/estorno_fp.h"
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QColor>
@@ -13,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,19 +24,10 @@ ContextoFP ContextoFPDaEstacao(QSqlDatabase db, int estacao, int loja)
     c.estacao = estacao;
     c.loja = loja;
     c.cliente = [db, estacao, loja] {
-        const QString modo =
-            funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(farmaciapopular_modo, '') FROM parametros_nota "
-                                             "WHERE estacao = :pE AND loja = :pL"),
-                              {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":pL"), loja}}, db)
-                .toString();
-        return std::make_unique<popular::ClienteFP>(popular::EnderecoDoModo(modo));
+        return std::make_unique<popular::ClienteFP>(popular::EnderecoDoModo(popular::ModoFPDaEstacao(db, estacao, loja)));
     };
     c.imprimir = [db, estacao](const QStringList& linhas, const QString& titulo) {
-        const QString porta = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(porta, '') FROM parametros_venda "
-                                                               "WHERE estacao = :pE"),
-                                                {{QStringLiteral(":pE"), estacao}}, db)
-                                  .toString();
-        return popular::ImprimirCupomVinculado(linhas, porta, titulo);
+        return popular::ImprimirCupomVinculado(linhas, popular::PortaCupomDaEstacao(db, estacao), titulo);
     };
     return c;
 }
@@ -91,24 +80,20 @@ ListaTransacoesFP::ListaTransacoesFP(QWidget* parent) : QWidget(parent)
     v->addWidget(g);
 }
 
-void ListaTransacoesFP::Carregar(QSqlDatabase db, const QString& sql,
-                                 const std::vector<std::pair<QString, QVariant>>& parametros)
+void ListaTransacoesFP::Carregar(const std::vector<popular::TransacaoFP>& transacoes)
 {
     grade_->setRowCount(0);
-    QSqlQuery q(db);
-    funcoes::Executa(q, sql, parametros);
     QFont negrito = grade_->font();
     negrito.setBold(true);
-    while (q.next()) {
+    for (const popular::TransacaoFP& t : transacoes) {
         const int r = grade_->rowCount();
         grade_->insertRow(r);
-        const bool estornada = q.value(2).toString() == QLatin1String("S");
-        const QStringList textos = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                    q.value(3).toDate().toString(QStringLiteral("dd/MM/yyyy")), q.value(4).toString(),
-                                    q.value(5).toString()};
+        const bool estornada = t.estornada == QLatin1String("S");
+        const QStringList textos = {t.numeroCupom, t.autorizada, t.estornada, t.emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                                    t.cpfPaciente, t.numeroAutorizacao};
         for (int c = 0; c < textos.size(); ++c) {
             auto* it = new QTableWidgetItem(textos[c]);
-            if (c == 0) it->setData(Qt::UserRole, q.value(6).toInt());
+            if (c == 0) it->setData(Qt::UserRole, t.pk);
             it->setFont(negrito);
             it->setBackground(estornada ? QColor(0xFF, 0x80, 0x80) : QColor(0xC0, 0xDC, 0xC0));
             it->setForeground(estornada ? Qt::white : Qt::black);
@@ -123,13 +108,6 @@ int ListaTransacoesFP::PkAtual() const
     const QTableWidgetItem* it = grade_->currentRow() >= 0 ? grade_->item(grade_->currentRow(), 0) : nullptr;
     return it ? it->data(Qt::UserRole).toInt() : 0;
 }
-
-namespace {
-
-const QString kColunasFP = QStringLiteral(
-    "SELECT numero_cupom, autorizada, estornada, data_emissao, cpf_paciente, numero_autorizacao, pk FROM farmacia_popular ");
-
-}  // namespace
 
 TFrmEstornoFP::TFrmEstornoFP(ContextoFP contexto, QWidget* parent) : QWidget(parent), c_(std::move(contexto))
 {
@@ -165,9 +143,7 @@ TFrmEstornoFP::TFrmEstornoFP(ContextoFP contexto, QWidget* parent) : QWidget(par
 void TFrmEstornoFP::Carregar()
 {
     try {
-        lista_->Carregar(c_.db,
-                         kColunasFP + QStringLiteral("WHERE data_emissao BETWEEN :pDe AND :pAte ORDER BY data_emissao DESC, pk DESC"),
-                         {{QStringLiteral(":pDe"), de_->date()}, {QStringLiteral(":pAte"), ate_->date()}});
+        lista_->Carregar(popular::TransacoesFP(c_.db, std::pair{de_->date(), ate_->date()}));
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
@@ -203,7 +179,7 @@ TFrmReimprimeCupomFP::TFrmReimprimeCupomFP(ContextoFP contexto, QWidget* parent)
     escFechaFP(this);
     resize(720, 400);
     try {
-        lista_->Carregar(c_.db, kColunasFP + QStringLiteral("ORDER BY data_emissao DESC, pk DESC"), {});
+        lista_->Carregar(popular::TransacoesFP(c_.db, std::nullopt));
     } catch (const std::exception& e) {
         funcoes::Erro(QString::fromUtf8(e.what()));
     }
@@ -216,11 +192,7 @@ bool TFrmReimprimeCupomFP::Reimprimir()
     bool ok = false;
     comBotaoOcupado(imprimir_, QStringLiteral("Imprimindo Aguarde..."), [&] {
         try {
-            const QString cupom = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(cupom_vinculado, '') FROM farmacia_popular "
-                                                                   "WHERE pk = :pPK"),
-                                                    {{QStringLiteral(":pPK"), pk}}, c_.db)
-                                      .toString();
-            ok = c_.imprimir(popular::LinhasCupomVinculado(cupom), windowTitle());
+            ok = c_.imprimir(popular::LinhasCupomVinculado(popular::CupomVinculadoFP(c_.db, pk)), windowTitle());
         } catch (const std::exception& e) {
             funcoes::Erro(QString::fromUtf8(e.what()));
         }

@@ -4,6 +4,7 @@
 // ("Reimpressão de Cupom Vinculado"). The work is the farmaciapopular room's.
 
 #include "pharmacy/farmaciapopular/cliente_fp.h"
+#include "pharmacy/farmaciapopular/transacoes_fp.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -38,7 +39,7 @@ class ListaTransacoesFP : public QWidget {
 public:
     explicit ListaTransacoesFP(QWidget* parent = nullptr);
     QTableWidget* Grade() const { return grade_; }
-    void Carregar(QSqlDatabase db, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
+    void Carregar(const std::vector<popular::TransacaoFP>& transacoes);
     int PkAtual() const;
 
 private:

@@ -1,13 +1,12 @@
 #include "pharmacy/ui/itens_movimento.h"
 
-#include "shell/funcoes_sql.h"
+#include "pharmacy/livro/itens_livro.h"
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -23,16 +22,13 @@ void entradaAoDigitar(ItensMovimento& f, const QString& coluna)
     if (coluna != QLatin1String("codigo_barra")) return;
     const QString codigo = f.Texto(coluna).trimmed();
     if (codigo.isEmpty()) return;
-    QSqlQuery q(f.Banco());
-    funcoes::Executa(q, QStringLiteral("SELECT codigo_barra, nrm, descricao, classe_terapeutica, apresentacao, un FROM inventario "
-                                       "WHERE codigo_barra = :nCod ORDER BY pk LIMIT 1"),
-                     {{QStringLiteral(":nCod"), codigo.toLongLong()}});
-    if (!q.next()) return;
-    f.Definir(QStringLiteral("nrm"), q.value(1).toString());
-    f.Definir(QStringLiteral("nome_produto"), q.value(2).toString());
-    f.Definir(QStringLiteral("classe_terapeutica"), q.value(3).toString());
-    f.Definir(QStringLiteral("apresentacao"), q.value(4).toString());
-    f.Definir(QStringLiteral("un"), q.value(5).toString());
+    const auto l = LinhaInventarioDoCodigo(f.Banco(), codigo.toLongLong());
+    if (!l) return;
+    f.Definir(QStringLiteral("nrm"), l->nrm);
+    f.Definir(QStringLiteral("nome_produto"), l->descricao);
+    f.Definir(QStringLiteral("classe_terapeutica"), l->classeTerapeutica);
+    f.Definir(QStringLiteral("apresentacao"), l->apresentacao);
+    f.Definir(QStringLiteral("un"), l->un);
 }
 
 // The sale item's lot: the stock line of the registry number and lot brings its identification; a
@@ -42,20 +38,17 @@ void saidaAoDigitar(ItensMovimento& f, const QString& coluna)
     const QString nrm = f.Texto(QStringLiteral("nrm")).trimmed();
     const QString lote = f.Texto(QStringLiteral("lote")).trimmed();
     if (coluna == QLatin1String("lote") && !lote.isEmpty()) {
-        QSqlQuery q(f.Banco());
-        funcoes::Executa(q, QStringLiteral("SELECT descricao, apresentacao, un, classe_terapeutica FROM inventario "
-                                           "WHERE nrm = :nN AND lote = :nL"),
-                         {{QStringLiteral(":nN"), nrm}, {QStringLiteral(":nL"), lote}});
-        if (!q.next()) {
+        const auto l = LinhaInventarioDoLote(f.Banco(), nrm, lote);
+        if (!l) {
             funcoes::Aviso(QStringLiteral("O lote não foi encontrado !"));
             f.Definir(QStringLiteral("lote"), QString());
             f.Focar(QStringLiteral("lote"));
             return;
         }
-        f.Definir(QStringLiteral("descricao"), q.value(0).toString());
-        f.Definir(QStringLiteral("apresentacao"), q.value(1).toString());
-        f.Definir(QStringLiteral("un"), q.value(2).toString());
-        if (q.value(3).toInt() == 1 && f.Texto(QStringLiteral("uso_prolongado")).isEmpty())
+        f.Definir(QStringLiteral("descricao"), l->descricao);
+        f.Definir(QStringLiteral("apresentacao"), l->apresentacao);
+        f.Definir(QStringLiteral("un"), l->un);
+        if (l->classeTerapeutica == 1 && f.Texto(QStringLiteral("uso_prolongado")).isEmpty())
             f.Definir(QStringLiteral("uso_prolongado"), QStringLiteral("N"));
     }
     if (coluna == QLatin1String("qtd") || coluna == QLatin1String("lote")) {
@@ -63,10 +56,7 @@ void saidaAoDigitar(ItensMovimento& f, const QString& coluna)
         if (t.isEmpty() || lote.isEmpty()) return;
         bool ok = false;
         const Decimal qtd = Decimal::fromString(t, &ok);
-        const Decimal estoque = Decimal::fromString(
-            funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM inventario WHERE nrm = :nN AND lote = :nL"),
-                              {{QStringLiteral(":nN"), nrm}, {QStringLiteral(":nL"), lote}}, f.Banco())
-                .toString());
+        const Decimal estoque = EstoqueDoLote(f.Banco(), nrm, lote);
         if (ok && qtd > estoque) {
             funcoes::Alerta(QStringLiteral("Quantidade maior que a do inventario, impossivel prosseguir!"));
             f.Definir(QStringLiteral("qtd"), QString());
@@ -174,21 +164,17 @@ void ItensMovimento::carregar()
     grade_->setRowCount(0);
     QStringList cols;
     for (const CI& c : d_.colunas) cols << c.coluna;
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT pk, %1 FROM %2 WHERE lancamento = :pL ORDER BY pk")
-                            .arg(cols.join(QStringLiteral(", ")), QString::fromLatin1(Descricao(d_.tipo).tabelaItens)),
-                     {{QStringLiteral(":pL"), lancamento_}});
-    while (q.next()) {
+    for (const ItemGravado& item : ItensDoMovimento(db_, d_.tipo, cols, lancamento_)) {
         const int r = grade_->rowCount();
         grade_->insertRow(r);
         for (int c = 0; c < int(d_.colunas.size()); ++c) {
-            const QVariant v = q.value(c + 1);
+            const QVariant& v = item.valores[c];
             auto* it = new QTableWidgetItem(v.isNull() ? QString()
                                             : d_.colunas[size_t(c)].tipo == CI::Data
                                                 ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                                                 : v.toString());
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            if (c == 0) it->setData(Qt::UserRole, q.value(0).toInt());
+            if (c == 0) it->setData(Qt::UserRole, item.pk);
             grade_->setItem(r, c, it);
         }
     }
@@ -274,8 +260,7 @@ bool ItensMovimento::Salvar()
         Focar(c.coluna);
         return false;
     }
-    QStringList cols{QStringLiteral("lancamento")}, marcas{QStringLiteral(":p0")};
-    funcoes::Parametros p{{QStringLiteral(":p0"), lancamento_}};
+    std::vector<ValorItem> valores;
     for (size_t i = 0; i < d_.colunas.size(); ++i) {
         const CI& c = d_.colunas[i];
         QString t = Texto(c.coluna).trimmed();
@@ -305,23 +290,10 @@ bool ItensMovimento::Salvar()
             Focar(c.coluna);
             return false;
         }
-        const QString marca = QStringLiteral(":p%1").arg(i + 1);
-        cols << c.coluna;
-        marcas << (c.tipo == CI::Numero ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(marca) : marca);
-        p.push_back({marca, v});
+        valores.push_back({c.coluna, v, c.tipo == CI::Numero});
     }
     try {
-        funcoes::EmTransacao(db_, [&] {
-            // the movement is still unposted, held against a posting meanwhile
-            const QVariant l = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(lancado, 'N') FROM %1 WHERE lancamento = :pL FOR UPDATE")
-                                                     .arg(QString::fromLatin1(Descricao(d_.tipo).tabela)),
-                                                 {{QStringLiteral(":pL"), lancamento_}}, db_);
-            if (l.toString() != QLatin1String("N")) throw ERecusaLivro(kMsgAlteradoOutraEstacao);
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(QString::fromLatin1(Descricao(d_.tipo).tabelaItens), cols.join(QStringLiteral(", ")),
-                                         marcas.join(QStringLiteral(", "))),
-                                p, db_);
-        });
+        IncluirItem(db_, d_.tipo, lancamento_, valores);
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
         lancado_ = true;
@@ -352,15 +324,7 @@ bool ItensMovimento::Excluir()
     }
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return false;
     try {
-        funcoes::EmTransacao(db_, [&] {
-            const QVariant l = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(lancado, 'N') FROM %1 WHERE lancamento = :pL FOR UPDATE")
-                                                     .arg(QString::fromLatin1(Descricao(d_.tipo).tabela)),
-                                                 {{QStringLiteral(":pL"), lancamento_}}, db_);
-            if (l.toString() != QLatin1String("N")) throw ERecusaLivro(kMsgAlteradoOutraEstacao);
-            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE pk = :pPK AND lancamento = :pL")
-                                    .arg(QString::fromLatin1(Descricao(d_.tipo).tabelaItens)),
-                                {{QStringLiteral(":pPK"), pk}, {QStringLiteral(":pL"), lancamento_}}, db_);
-        });
+        ExcluirItem(db_, d_.tipo, lancamento_, pk);
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
         lancado_ = true;

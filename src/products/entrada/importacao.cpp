@@ -10,6 +10,7 @@
 #include "products/cadastro.h"
 #include "products/entrada/calculos.h"
 #include "products/entrada/lancamento.h"
+#include "products/pesquisa_venda.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
@@ -964,6 +965,21 @@ std::vector<ResultadoImportacao> ImportarArquivo(QSqlDatabase db, RIDOzNFe& comp
             if (!a.isEmpty()) feitos.back().aviso += (feitos.back().aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + a;
     }
     return feitos;
+}
+
+std::optional<ProdutoVinculo> ProdutoParaVinculo(QSqlDatabase db, const QString& texto)
+{
+    if (texto.trimmed().isEmpty()) return std::nullopt;
+    UFuncoesGerais::EtiquetaBalanca semEtiqueta;
+    semEtiqueta.tamanhoCodigoBarras = 0;  // a scale label names no product here
+    const auto r = UFuncoesGerais::PesquisarProdutos(db, texto.trimmed(), semEtiqueta, false);
+    if (!r.produto) return std::nullopt;
+    const auto p = pgdireto::Executa(
+        db, QStringLiteral("SELECT codigo, nome, un FROM produtos WHERE codigo = $1::bigint AND ativo = true"),
+        {QString::number(r.produto->codigo)});
+    if (p.vazio()) return std::nullopt;
+    return ProdutoVinculo{p.linhas[0][0]->toLongLong(), p.linhas[0][1].value_or(QString()),
+                          p.linhas[0][2].value_or(QString())};
 }
 
 }  // namespace Entrada

@@ -147,4 +147,11 @@ std::vector<qint64> ProdutosDaEntrada(QSqlDatabase db, int numero);
 // The CST text of an item ("0" + the two digits) when the code is one of the listed ones; else empty.
 QString TextoCst(const QString& codigo, const QStringList& lista);
 
+// A registry product the typed text names (code, reference or barcode), active: its code and name.
+struct ProdutoVinculo {
+    qint64 codigo = 0;
+    QString nome, un;
+};
+std::optional<ProdutoVinculo> ProdutoParaVinculo(QSqlDatabase db, const QString& texto);
+
 }  // namespace Entrada

@@ -172,4 +172,6 @@ bool GarantirParametrosPonto(QSqlDatabase db)
                .afetadas > 0;
 }
 
+QString ConsultaParametrosPonto() { return QStringLiteral("SELECT * FROM PARAMETROS_PONTO LIMIT 1"); }
+
 }  // namespace ponto

@@ -22,5 +22,7 @@ registries::RegistroDeclaracao CadastroPontoDaClasse(const QString& classe);
 
 // The settings row of the clock, made when there is none (tolerance "0"); true when one was made.
 bool GarantirParametrosPonto(QSqlDatabase db);
+// The statement the settings window's parameter set opens with: the clock's one settings row.
+QString ConsultaParametrosPonto();
 
 }  // namespace ponto

@@ -580,7 +580,7 @@ TFrmParametrosPonto::TFrmParametrosPonto(QSqlDatabase db, shell::ConjuntoParamet
 
     // A table without its row gets one (tolerance "0"), and the set is read again.
     if (GarantirParametrosPonto(db) || conjunto_.Vazio())
-        conjunto_.AbrirCom(db, QStringLiteral("SELECT * FROM PARAMETROS_PONTO LIMIT 1"), {});
+        conjunto_.AbrirCom(db, ConsultaParametrosPonto(), {});
     minutos->setText(conjunto_.Texto(QStringLiteral("minutos_carencia")));
     bloquear->setChecked(conjunto_.Logico(QStringLiteral("bloquear")));
     minutosBloquear->setText(conjunto_.Texto(QStringLiteral("tempo_carencia_bloquear")));

@@ -1,13 +1,12 @@
 #include "cash/recebimento/ui/frm_venda_titulo.h"
 
+#include "cash/recebimento/venda_titulo.h"
 #include "platform/currency.h"
-#include "shell/funcoes_sql.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,24 +29,24 @@ QString textoVenda(const QVariant& v, bool valor)
     return v.toString();
 }
 
-QTableWidget* gradeVenda(QSqlDatabase db, const QString& sql, int numero, std::initializer_list<ColunaVenda> colunas,
+QTableWidget* gradeVenda(QSqlDatabase db, ParteVenda parte, int numero, std::initializer_list<ColunaVenda> colunas,
                          QWidget* parent)
 {
     auto* g = new QTableWidget(parent);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setColumnCount(static_cast<int>(colunas.size()));
-    QStringList titulos;
-    for (const auto& c : colunas) titulos << QString::fromUtf8(c.titulo);
+    QStringList titulos, nomes;
+    for (const auto& c : colunas) {
+        titulos << QString::fromUtf8(c.titulo);
+        nomes << QString::fromLatin1(c.coluna);
+    }
     g->setHorizontalHeaderLabels(titulos);
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, sql, {{QStringLiteral(":nNum"), numero}});
-    while (q.next()) {
+    for (const QVariantList& linha : LinhasVendaTitulo(db, parte, numero, nomes)) {
         const int r = g->rowCount();
         g->insertRow(r);
         int c = 0;
         for (const auto& col : colunas) {
-            auto* item = new QTableWidgetItem(textoVenda(q.value(QString::fromLatin1(col.coluna)), col.valor));
+            auto* item = new QTableWidgetItem(textoVenda(linha[c], col.valor));
             if (col.valor) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->setItem(r, c++, item);
         }
@@ -69,28 +68,23 @@ TFrmRecebimentoConta4::TFrmRecebimentoConta4(QSqlDatabase db, int numero, QWidge
     f->addRow(QStringLiteral("Desconto"), desconto);
     f->addRow(QStringLiteral("Total"), total);
     f->addRow(QStringLiteral("Vendedor"), vendedor);
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, QStringLiteral("SELECT emissao, sub_total, desconto, total, codigo_vendedor, nome_vendedor FROM "
-                                       "vendas1 WHERE numero = :nNum"),
-                     {{QStringLiteral(":nNum"), numero}});
-    if (q.next()) {
-        emissao->setText(textoVenda(q.value(0), false));
-        sub_total->setText(textoVenda(q.value(1), true));
-        desconto->setText(textoVenda(q.value(2), true));
-        total->setText(textoVenda(q.value(3), true));
-        vendedor->setText(q.value(4).toString() + QStringLiteral(" - ") + q.value(5).toString());
+    if (const auto v = CabecalhoVendaTitulo(db, numero)) {
+        emissao->setText(textoVenda(v->at(0), false));
+        sub_total->setText(textoVenda(v->at(1), true));
+        desconto->setText(textoVenda(v->at(2), true));
+        total->setText(textoVenda(v->at(3), true));
+        vendedor->setText(v->at(4).toString() + QStringLiteral(" - ") + v->at(5).toString());
     }
     auto* abas = new QTabWidget(this);
-    produtos = gradeVenda(db, QStringLiteral("SELECT * FROM vendas2 WHERE numero = :nNum ORDER BY pk"), numero,
+    produtos = gradeVenda(db, ParteVenda::Produtos, numero,
                           {{"codigo_produto", "Código", false}, {"nome_produto", "Produto", false}, {"un", "UN", false},
                            {"valor_un", "Valor UN", true}, {"qtd", "QTD", true}, {"valor_total", "Valor Total", true}},
                           abas);
-    servicos = gradeVenda(db, QStringLiteral("SELECT * FROM vendas6 WHERE numero = :nNum ORDER BY numero, pk"), numero,
+    servicos = gradeVenda(db, ParteVenda::Servicos, numero,
                           {{"codigo_servico", "Código", false}, {"servico", "Serviço", false}, {"valor", "Valor UN", true},
                            {"qtd", "QTD", true}},
                           abas);
-    parcelamento = gradeVenda(db, QStringLiteral("SELECT * FROM vendas3 WHERE numero = :nNum ORDER BY pk"), numero,
+    parcelamento = gradeVenda(db, ParteVenda::Parcelas, numero,
                               {{"vencimento", "Vencimento", false}, {"valor", "Valor", true}}, abas);
     abas->addTab(produtos, QStringLiteral("Produtos"));
     abas->addTab(servicos, QStringLiteral("Servicos"));

@@ -247,4 +247,33 @@ std::unique_ptr<report::Relatorio> RelatorioCartaCobranca(std::shared_ptr<report
     return r;
 }
 
+namespace {
+
+QStringList listaCobranca(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p = {})
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, sql, p);
+    QStringList r{QString()};
+    while (q.next()) r << q.value(0).toString().trimmed();
+    return r;
+}
+
+}  // namespace
+
+QStringList EstadosCobranca(QSqlDatabase db)
+{
+    return listaCobranca(db, QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades ORDER BY sigla_estado"));
+}
+
+QStringList BairrosCobranca(QSqlDatabase db)
+{
+    return listaCobranca(db, QStringLiteral("SELECT DISTINCT bairro FROM clientes WHERE COALESCE(bairro, '') <> '' ORDER BY bairro"));
+}
+
+QStringList CidadesCobranca(QSqlDatabase db, const QString& uf)
+{
+    return listaCobranca(db, QStringLiteral("SELECT nome_cidade FROM cidades WHERE sigla_estado = :pUF ORDER BY nome_cidade"),
+                         {{QStringLiteral(":pUF"), uf}});
+}
+
 }  // namespace ContasReceber

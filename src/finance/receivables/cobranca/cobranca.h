@@ -73,4 +73,10 @@ std::shared_ptr<report::VisaoDados> ClientesCartaCobranca(QSqlDatabase db, const
 std::unique_ptr<report::Relatorio> RelatorioCartaCobranca(std::shared_ptr<report::VisaoDados> clientes, const EmitenteAviso& e,
                                                           const QDate& hoje, const QDate& de, const QDate& ate);
 
+// The filter lists of the collection report, each led by an empty choice: the states, the
+// districts customers live in, and a state's cities.
+QStringList EstadosCobranca(QSqlDatabase db);
+QStringList BairrosCobranca(QSqlDatabase db);
+QStringList CidadesCobranca(QSqlDatabase db, const QString& uf);
+
 }  // namespace ContasReceber

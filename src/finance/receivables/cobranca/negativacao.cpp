@@ -89,4 +89,12 @@ std::unique_ptr<report::Relatorio> RelatorioNegativacao(std::shared_ptr<report::
     return r;
 }
 
+std::optional<QString> NomeClienteNegativacao(QSqlDatabase db, qlonglong codigo)
+{
+    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
+                                            {{QStringLiteral(":nCod"), codigo}}, db);
+    if (!nome.isValid()) return std::nullopt;
+    return nome.toString();
+}
+
 }  // namespace ContasReceber

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 
 #include <memory>
+#include <optional>
 
 namespace ContasReceber {
 
@@ -20,5 +21,8 @@ Currency TotalNegativacao(const report::VisaoDados& linhas);
 
 // The form: the associate (company code / name), the debtor, the documents and the total.
 std::unique_ptr<report::Relatorio> RelatorioNegativacao(std::shared_ptr<report::VisaoDados> linhas, const QString& associado);
+
+// The typed customer's name, or nothing when no customer has that code.
+std::optional<QString> NomeClienteNegativacao(QSqlDatabase db, qlonglong codigo);
 
 }  // namespace ContasReceber

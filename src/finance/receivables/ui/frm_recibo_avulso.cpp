@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace ContasReceber {
@@ -69,15 +68,14 @@ void TFrmReciboAvulso::CodigoAlterado()
     nome_cliente->clear();
     const QString texto = codigo_cliente->text().trimmed();
     if (texto.isEmpty()) return;
-    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
-                                            {{QStringLiteral(":nCod"), texto.toLongLong()}}, db_);
-    if (!nome.isValid()) {
+    const std::optional<QString> nome = NomeClienteRecibo(db_, texto.toLongLong());
+    if (!nome) {
         codigo_cliente->clear();
         funcoes::Alerta(QStringLiteral("Código não Encontrado!"));
         codigo_cliente->setFocus();
         return;
     }
-    nome_cliente->setText(nome.toString());
+    nome_cliente->setText(*nome);
 }
 
 void TFrmReciboAvulso::PesquisarCliente()
@@ -103,13 +101,7 @@ void TFrmReciboAvulso::ImprimirClick()
     }
     DadosReciboAvulso d;
     const qlonglong codigo = codigo_cliente->text().trimmed().toLongLong();
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, nome, endereco FROM clientes WHERE codigo = :pCod"),
-                     {{QStringLiteral(":pCod"), codigo > 0 ? codigo : 0}});
-    if (q.next()) {
-        d.nomeCliente = q.value(1).toString().trimmed();
-        d.enderecoCliente = q.value(2).toString().trimmed();
-    }
+    ClienteDoRecibo(db_, codigo, d);
     d.valor = valor->Valor();
     d.referente = referente->text().trimmed().toUpper();
     d.cidade = cidade->text().trimmed();

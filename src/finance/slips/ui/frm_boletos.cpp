@@ -23,7 +23,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -40,17 +39,18 @@ QString moedaDosBoletos(Currency c) { return c.toStringBR(2, true); }
 
 // A query's rows into a read-only grid, the first column's value kept as the row's key. Dates as
 // dd/MM/yyyy; the money columns (by index) as amounts with the decimal comma, to the right.
-void preencherGradeBoletos(QTableWidget* grade, QSqlQuery& q, const QStringList& titulos, const QList<int>& moeda = {})
+void preencherGradeBoletos(QTableWidget* grade, const std::vector<QVariantList>& linhas, const QStringList& titulos,
+                           const QList<int>& moeda = {})
 {
     grade->clear();
     grade->setColumnCount(static_cast<int>(titulos.size()));
     grade->setHorizontalHeaderLabels(titulos);
     grade->setRowCount(0);
-    while (q.next()) {
+    for (const QVariantList& valores : linhas) {
         const int linha = grade->rowCount();
         grade->insertRow(linha);
         for (int c = 0; c < titulos.size(); ++c) {
-            const QVariant v = q.value(c);
+            const QVariant v = valores.value(c);
             QString texto = v.toString();
             const bool dinheiro = moeda.contains(c) && !v.isNull();
             if (v.typeId() == QMetaType::QDate) texto = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -121,16 +121,7 @@ void TFrmGerarBoletos::IncluirBoletosClick()
 
 void TFrmGerarBoletos::Recarregar()
 {
-    QSqlQuery q(db_);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, QStringLiteral(
-                            "SELECT b.lancamento, b.codigo_conta, c.nome_banco, b.sacado_nome, COALESCE(b.numero_venda, 0), "
-                            "CASE WHEN COALESCE(b.gerar_um_boleto, false) AND COALESCE(b.numero_venda, 0) <= 0 THEN "
-                            "b.vencimento ELSE min(r.vencimento) END, sum(r.valor), string_agg(DISTINCT r.nosso_numero::text, ', '), "
-                            "COALESCE(b.remessa_gerada, 'N'), COALESCE(b.numero_remessa, 0) FROM boletos b JOIN contas c "
-                            "ON c.codigo = b.codigo_conta JOIN receber r ON r.boleto_referencia = b.lancamento WHERE "
-                            "b.excluido = false GROUP BY b.lancamento, c.nome_banco ORDER BY b.lancamento"));
-    preencherGradeBoletos(grade, q,
+    preencherGradeBoletos(grade, BoletosDaGeracao(db_),
                           {QStringLiteral("Nº Boleto"), QStringLiteral("Conta"), QStringLiteral("Banco"),
                            QStringLiteral("Cliente"), QStringLiteral("Venda"), QStringLiteral("Vencimento"),
                            QStringLiteral("Valor"), QStringLiteral("Nosso Número"), QStringLiteral("Remessa Gerada"),
@@ -352,13 +343,8 @@ void TFrmLerArquivoRetornoBoletos::RecarregarContas()
         const QSignalBlocker calado(banco);
         banco->clear();
         banco->addItem(QString(), 0);
-        QSqlQuery q(db_);
-        funcoes::Executa(q, QStringLiteral("SELECT codigo, nome_conta, numero_agencia, n_conta FROM contas ORDER BY codigo"));
-        while (q.next())
-            banco->addItem(QStringLiteral("%1 - %2 - Ag. %3 - C/C %4")
-                               .arg(q.value(0).toInt())
-                               .arg(q.value(1).toString(), q.value(2).toString(), q.value(3).toString()),
-                           q.value(0).toInt());
+        for (const ContaCriacao& c : ContasDaCriacao(db_))
+            banco->addItem(QStringLiteral("%1 - %2 - Ag. %3 - C/C %4").arg(c.codigo).arg(c.nome, c.agencia, c.numero), c.codigo);
         banco->setCurrentIndex(std::max(0, banco->findData(escolhida)));
     }
     // The chosen account was removed meanwhile: nothing stays set up for it.
@@ -489,11 +475,7 @@ TFrmImportaArqBoletos::TFrmImportaArqBoletos(QSqlDatabase db, QWidget* parent) :
 
 void TFrmImportaArqBoletos::Recarregar()
 {
-    QSqlQuery q(db_);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, codigo_cliente, nome_cliente, data_emissao, valor, data_pagamento, "
-                                       "valor_pago FROM importacao_boletos WHERE conferido = false ORDER BY codigo"));
-    preencherGradeBoletos(grade, q,
+    preencherGradeBoletos(grade, ConferenciasPendentes(db_),
                           {QStringLiteral("Nº"), QStringLiteral("Código"), QStringLiteral("Cliente"),
                            QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Data de Pagamento"),
                            QStringLiteral("Valor Pago")},
@@ -524,8 +506,7 @@ void TFrmImportaArqBoletos::ConferidoClick()
 {
     const int l = grade->currentRow();
     if (l < 0 || !grade->item(l, 0)) return;
-    funcoes::ExecuteSQL(QStringLiteral("UPDATE importacao_boletos SET conferido = true WHERE codigo = :pCod"),
-                        {{QStringLiteral(":pCod"), grade->item(l, 0)->text().toInt()}}, db_);
+    MarcarConferido(db_, grade->item(l, 0)->text().toInt());
     Recarregar();
 }
 

@@ -1,5 +1,6 @@
 #include "finance/slips/ui/frm_criacao_boletos.h"
 
+#include "finance/slips/criacao_boletos.h"
 #include "finance/slips/remessa_boletos.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
@@ -21,7 +22,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -67,11 +67,9 @@ void preencherContasBoleto(QComboBox* conta, QSqlDatabase db)
         m->appendRow(itens);
     };
     linha(0, {QString(), QString(), QString(), QString()}, QString());
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT codigo, n_conta, digito_agencia, nome_conta, nome_banco FROM contas ORDER BY codigo"));
-    while (q.next()) {
-        const QStringList campos{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()};
-        linha(q.value(0).toInt(), campos,
+    for (const ContaCriacao& c : ContasDaCriacao(db)) {
+        const QStringList campos{c.numero, c.digitoAgencia, c.nome, c.banco};
+        linha(c.codigo, campos,
               QStringLiteral("Nº Conta %1 - Digito AG. %2 - %3 - %4").arg(campos[0], campos[1], campos[2], campos[3]));
     }
     auto* v = new QTableView(conta);

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -81,6 +80,17 @@ const Tipo& tipo(TipoEnvio t)
 
 bool transporte(TipoEnvio t) { return t == TipoEnvio::CTe || t == TipoEnvio::MDFe; }
 DocumentoTransporte documento(TipoEnvio t) { return t == TipoEnvio::CTe ? DocumentoTransporte::CTe : DocumentoTransporte::MDFe; }
+ListaEnvio listaDoTipo(TipoEnvio t)
+{
+    switch (t) {
+    case TipoEnvio::NFe: return ListaEnvio::NFe;
+    case TipoEnvio::SAT: return ListaEnvio::SAT;
+    case TipoEnvio::CTe: return ListaEnvio::CTe;
+    case TipoEnvio::MDFe: return ListaEnvio::MDFe;
+    case TipoEnvio::NFCe: break;
+    }
+    return ListaEnvio::NFCe;
+}
 
 QString dataBR(const QVariant& v) { return v.toDate().toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -323,14 +333,7 @@ void FrmEnviaXmls::Recarregar()
     linhas_.clear();
     try {
         const FiltroEnvio f = Filtro();
-        QSqlQuery q(ctx_.db);
-        if (tipo_ == TipoEnvio::NFe) ListaNFe(q, f);
-        else if (tipo_ == TipoEnvio::SAT) ListaSAT(q, f);
-        else if (transporte(tipo_)) ListaTransporte(q, documento(tipo_), f);
-        else ListaNFCe(q, f);
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            if (tipo_ == TipoEnvio::NFCe && !PassaStatusNFCe(f.status, r.value(QStringLiteral("status")).toString())) continue;
+        for (const QSqlRecord& r : LinhasEnvio(ctx_.db, listaDoTipo(tipo_), f)) {
             const int i = lista->rowCount();
             lista->insertRow(i);
             preencher(i, r);

@@ -1,8 +1,6 @@
 #include "products/entrada/ui/frmentradaprodutos4.h"
 
-#include "platform/pg/pgdireto.h"
 #include "products/entrada/ui/acoes_entrada.h"
-#include "products/pesquisa_venda.h"
 #include "shell/mensagens.h"
 
 #include <QApplication>
@@ -43,21 +41,6 @@ public:
 };
 
 }  // namespace
-
-std::optional<ProdutoVinculo> ProdutoParaVinculo(QSqlDatabase db, const QString& texto)
-{
-    if (texto.trimmed().isEmpty()) return std::nullopt;
-    UFuncoesGerais::EtiquetaBalanca semEtiqueta;
-    semEtiqueta.tamanhoCodigoBarras = 0;  // a scale label names no product here
-    const auto r = UFuncoesGerais::PesquisarProdutos(db, texto.trimmed(), semEtiqueta, false);
-    if (!r.produto) return std::nullopt;
-    const auto p = pgdireto::Executa(
-        db, QStringLiteral("SELECT codigo, nome, un FROM produtos WHERE codigo = $1::bigint AND ativo = true"),
-        {QString::number(r.produto->codigo)});
-    if (p.vazio()) return std::nullopt;
-    return ProdutoVinculo{p.linhas[0][0]->toLongLong(), p.linhas[0][1].value_or(QString()),
-                          p.linhas[0][2].value_or(QString())};
-}
 
 TFrmEntradaProdutos4::TFrmEntradaProdutos4(QSqlDatabase db, int numero, std::vector<ItemRevisao> itens,
                                            const QString& fornecedor, bool converterUnidade, const QDate& hoje,

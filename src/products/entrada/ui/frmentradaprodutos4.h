@@ -27,12 +27,6 @@ namespace Entrada {
 
 extern const QString kSelecioneCodigoInterno;  // "Você precisa Selecionar o Codigo interno do Produto"
 
-// A registry product the typed text names (code, reference or barcode), active: its code and name.
-struct ProdutoVinculo {
-    qint64 codigo = 0;
-    QString nome, un;
-};
-std::optional<ProdutoVinculo> ProdutoParaVinculo(QSqlDatabase db, const QString& texto);
 
 class TFrmEntradaProdutos4 : public QDialog {
     Q_OBJECT

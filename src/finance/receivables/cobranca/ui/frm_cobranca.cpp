@@ -17,24 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ContasReceber {
-
-namespace {
-
-QStringList listaCobranca(QSqlDatabase db, const QString& sql, const funcoes::Parametros& p = {})
-{
-    QSqlQuery q(db);
-    funcoes::Executa(q, sql, p);
-    QStringList r{QString()};
-    while (q.next()) r << q.value(0).toString().trimmed();
-    return r;
-}
-
-}  // namespace
 
 void ModeloCobranca::definir(std::vector<ClienteCobranca> lista)
 {
@@ -104,8 +90,8 @@ TFrmRelatorioContasAReceberCobranca::TFrmRelatorioContasAReceberCobranca(QSqlDat
     estado = new QComboBox(this);
     cidade = new QComboBox(this);
     bairro = new QComboBox(this);
-    estado->addItems(listaCobranca(db_, QStringLiteral("SELECT DISTINCT sigla_estado FROM cidades ORDER BY sigla_estado")));
-    bairro->addItems(listaCobranca(db_, QStringLiteral("SELECT DISTINCT bairro FROM clientes WHERE COALESCE(bairro, '') <> '' ORDER BY bairro")));
+    estado->addItems(EstadosCobranca(db_));
+    bairro->addItems(BairrosCobranca(db_));
     cidade->setEnabled(false);
     exibirTelefone = new QCheckBox(QStringLiteral("Exibir Telefone ?"), this);
     exibirTelefone->setChecked(true);
@@ -177,8 +163,7 @@ void TFrmRelatorioContasAReceberCobranca::EstadoAlterado()
     const QString uf = estado->currentText().trimmed();
     cidade->setEnabled(!uf.isEmpty());
     if (uf.isEmpty()) return;
-    cidade->addItems(listaCobranca(db_, QStringLiteral("SELECT nome_cidade FROM cidades WHERE sigla_estado = :pUF ORDER BY nome_cidade"),
-                                   {{QStringLiteral(":pUF"), uf}}));
+    cidade->addItems(CidadesCobranca(db_, uf));
 }
 
 void TFrmRelatorioContasAReceberCobranca::ConfirmarClick()

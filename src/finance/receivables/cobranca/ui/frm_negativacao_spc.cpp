@@ -51,15 +51,14 @@ void TFrmNegativacaoSPC::CodigoAlterado()
     cliente->clear();
     const QString texto = codigo->text().trimmed();
     if (texto.isEmpty()) return;
-    const QVariant nome = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
-                                            {{QStringLiteral(":nCod"), texto.toLongLong()}}, db_);
-    if (!nome.isValid()) {
+    const std::optional<QString> nome = NomeClienteNegativacao(db_, texto.toLongLong());
+    if (!nome) {
         codigo->clear();
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         codigo->setFocus();
         return;
     }
-    cliente->setText(nome.toString());
+    cliente->setText(*nome);
 }
 
 void TFrmNegativacaoSPC::PesquisarCliente()

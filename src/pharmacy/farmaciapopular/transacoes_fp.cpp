@@ -1,0 +1,50 @@
+#include "pharmacy/farmaciapopular/transacoes_fp.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace farmacia::popular {
+
+QString ModoFPDaEstacao(QSqlDatabase db, int estacao, int loja)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(farmaciapopular_modo, '') FROM parametros_nota "
+                                            "WHERE estacao = :pE AND loja = :pL"),
+                             {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":pL"), loja}}, db)
+        .toString();
+}
+
+QString PortaCupomDaEstacao(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(porta, '') FROM parametros_venda WHERE estacao = :pE"),
+                             {{QStringLiteral(":pE"), estacao}}, db)
+        .toString();
+}
+
+std::vector<TransacaoFP> TransacoesFP(QSqlDatabase db, std::optional<std::pair<QDate, QDate>> periodo)
+{
+    QString sql = QStringLiteral(
+        "SELECT numero_cupom, autorizada, estornada, data_emissao, cpf_paciente, numero_autorizacao, pk FROM farmacia_popular ");
+    funcoes::Parametros p;
+    if (periodo) {
+        sql += QStringLiteral("WHERE data_emissao BETWEEN :pDe AND :pAte ");
+        p = {{QStringLiteral(":pDe"), periodo->first}, {QStringLiteral(":pAte"), periodo->second}};
+    }
+    sql += QStringLiteral("ORDER BY data_emissao DESC, pk DESC");
+    QSqlQuery q(db);
+    funcoes::Executa(q, sql, p);
+    std::vector<TransacaoFP> r;
+    while (q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDate(),
+                     q.value(4).toString(), q.value(5).toString(), q.value(6).toInt()});
+    return r;
+}
+
+QString CupomVinculadoFP(QSqlDatabase db, int pk)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(cupom_vinculado, '') FROM farmacia_popular WHERE pk = :pPK"),
+                             {{QStringLiteral(":pPK"), pk}}, db)
+        .toString();
+}
+
+}  // namespace farmacia::popular

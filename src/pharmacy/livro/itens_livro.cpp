@@ -1,0 +1,95 @@
+#include "pharmacy/livro/itens_livro.h"
+
+#include "shell/funcoes_sql.h"
+
+#include <QSqlQuery>
+
+namespace farmacia {
+
+namespace {
+
+// The movement is still unposted, held against a posting meanwhile.
+void prenderAberto(QSqlDatabase db, Movimento tipo, int lancamento)
+{
+    const QVariant l = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(lancado, 'N') FROM %1 WHERE lancamento = :pL FOR UPDATE")
+                                             .arg(QString::fromLatin1(Descricao(tipo).tabela)),
+                                         {{QStringLiteral(":pL"), lancamento}}, db);
+    if (l.toString() != QLatin1String("N")) throw ERecusaLivro(kMsgAlteradoOutraEstacao);
+}
+
+}  // namespace
+
+std::optional<LinhaDoCodigo> LinhaInventarioDoCodigo(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT codigo_barra, nrm, descricao, classe_terapeutica, apresentacao, un FROM inventario "
+                                       "WHERE codigo_barra = :nCod ORDER BY pk LIMIT 1"),
+                     {{QStringLiteral(":nCod"), codigo}});
+    if (!q.next()) return std::nullopt;
+    return LinhaDoCodigo{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString(),
+                         q.value(5).toString()};
+}
+
+std::optional<LinhaDoLote> LinhaInventarioDoLote(QSqlDatabase db, const QString& nrm, const QString& lote)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT descricao, apresentacao, un, classe_terapeutica FROM inventario "
+                                       "WHERE nrm = :nN AND lote = :nL"),
+                     {{QStringLiteral(":nN"), nrm}, {QStringLiteral(":nL"), lote}});
+    if (!q.next()) return std::nullopt;
+    return LinhaDoLote{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt()};
+}
+
+Decimal EstoqueDoLote(QSqlDatabase db, const QString& nrm, const QString& lote)
+{
+    return Decimal::fromString(
+        funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(SUM(quantidade), 0) FROM inventario WHERE nrm = :nN AND lote = :nL"),
+                          {{QStringLiteral(":nN"), nrm}, {QStringLiteral(":nL"), lote}}, db)
+            .toString());
+}
+
+std::vector<ItemGravado> ItensDoMovimento(QSqlDatabase db, Movimento tipo, const QStringList& colunas, int lancamento)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT pk, %1 FROM %2 WHERE lancamento = :pL ORDER BY pk")
+                            .arg(colunas.join(QStringLiteral(", ")), QString::fromLatin1(Descricao(tipo).tabelaItens)),
+                     {{QStringLiteral(":pL"), lancamento}});
+    std::vector<ItemGravado> r;
+    while (q.next()) {
+        ItemGravado i{q.value(0).toInt(), {}};
+        for (int c = 0; c < colunas.size(); ++c) i.valores << q.value(c + 1);
+        r.push_back(std::move(i));
+    }
+    return r;
+}
+
+void IncluirItem(QSqlDatabase db, Movimento tipo, int lancamento, const std::vector<ValorItem>& valores)
+{
+    QStringList cols{QStringLiteral("lancamento")}, marcas{QStringLiteral(":p0")};
+    funcoes::Parametros p{{QStringLiteral(":p0"), lancamento}};
+    for (size_t i = 0; i < valores.size(); ++i) {
+        const QString marca = QStringLiteral(":p%1").arg(i + 1);
+        cols << valores[i].coluna;
+        marcas << (valores[i].numerico ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(marca) : marca);
+        p.push_back({marca, valores[i].valor});
+    }
+    funcoes::EmTransacao(db, [&] {
+        prenderAberto(db, tipo, lancamento);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(QString::fromLatin1(Descricao(tipo).tabelaItens), cols.join(QStringLiteral(", ")),
+                                     marcas.join(QStringLiteral(", "))),
+                            p, db);
+    });
+}
+
+void ExcluirItem(QSqlDatabase db, Movimento tipo, int lancamento, int pk)
+{
+    funcoes::EmTransacao(db, [&] {
+        prenderAberto(db, tipo, lancamento);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE pk = :pPK AND lancamento = :pL")
+                                .arg(QString::fromLatin1(Descricao(tipo).tabelaItens)),
+                            {{QStringLiteral(":pPK"), pk}, {QStringLiteral(":pL"), lancamento}}, db);
+    });
+}
+
+}  // namespace farmacia
