@@ -5,11 +5,19 @@
 
 #include <QtGlobal>
 
+#include <initializer_list>
+#include <vector>
+
 namespace qvrbench {
 
 inline bool Curto() { return qEnvironmentVariableIsSet("QVR_BENCH_CURTO"); }
 // `normal`, or `curto` in the short run.
 inline int Curto(int normal, int curto) { return Curto() ? curto : normal; }
+// The sizes a bench walks, or the short run's.
+inline std::vector<int> Curto(std::initializer_list<int> normal, std::initializer_list<int> curto)
+{
+    return Curto() ? std::vector<int>(curto) : std::vector<int>(normal);
+}
 // The exit status of a bench that judged its aims: 0 when they were met, or in the short run.
 inline int StatusDasMetas(bool metasCumpridas, int seNao) { return metasCumpridas || Curto() ? 0 : seNao; }
 

@@ -2,6 +2,7 @@
 // its fixture, and every return fixture of the bank grown to about 20 MB and read in MB/s beside two
 // floors of the same run: the plain split of its lines, and a bare slicing of each line into the
 // fields a reader keeps (the aim: 100 MB/s, within 3x the slicing).
+#include "apoio/curto.h"
 #include "apoio/fatiamento_cnab.h"
 #include "banking/core/boleto.h"
 
@@ -94,7 +95,7 @@ double boletosPorSegundo(const Banco &banco)
 {
     RIDOzBoleto b;
     configurar(b, banco);
-    const int n = 20000;
+    const int n = qvrbench::Curto(20000, 200);
     for (int i = 0; i < n; ++i) {
         RIDOzTitulo &t = *b.CriarTituloNaLista();
         t.setCarteira(banco.carteira);
@@ -136,7 +137,7 @@ QByteArray ampliar(const QByteArray &original, qint64 alvo)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 alvo = 20LL * 1024 * 1024;
+    const qint64 alvo = qvrbench::Curto() ? 256LL * 1024 : 20LL * 1024 * 1024;
     // bench_banking_bancos [pasta...]: only the fixture folders named
     const QStringList escolhidos = app.arguments().mid(1);
     for (const Banco &banco : bancosDosFixtures()) {
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
             // Five rounds, each a read and the slicing floor right after it: on a shared machine the
             // load drifts, and a floor taken beside each read sees the same load; the medians are
             // shown (the first read of the process also pays for the fresh heap's pages).
-            constexpr int rodadas = 5;
+            const int rodadas = qvrbench::Curto(5, 1);
             QList<double> tempos, fatias;
             int titulos = 0;
             qint64 fatiado = 0;

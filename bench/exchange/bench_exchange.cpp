@@ -114,7 +114,7 @@ int main(int argc, char** argv)
         QSqlDatabase central = qvrbench::Conectar(QStringLiteral("central"), nomeCentral);
         preparar(local, central);
         exchange::HostExportacao h;
-        exchange::ExportarDia(local, central, kCnpj, kDia, h);  // creates the tables
+        exchange::CriarTabelasFaltantes(central, false, h);  // the consolidated tables, before the timed run
         const double chao = piso(local, central);
         QElapsedTimer t;
         t.start();

@@ -6,6 +6,7 @@
 //   fiscal_cte_bench [segundos por medida, padrão 0.3] [rodadas, padrão 9]
 //   fiscal_cte_bench --perfil escrita|leitura [chaves] [segundos]  one operation in a loop, for a profiler
 
+#include "apoio/curto.h"
 #include "apoio/escrita_leitura.h"
 #include "fiscal/cte/fixtures/cte_fixtures.h"
 #include "fiscal/framework/ssl/dfessl.h"
@@ -47,7 +48,7 @@ int main(int argc, char **argv)
 
     qvrbench::ImprimirCabecalho("ciclo ms");
     qvrbench::Rodadas r50;
-    for (int chaves : {50, 990}) {
+    for (int chaves : qvrbench::Curto({50, 990}, {50})) {
         Doc d(chaves, ctefix::montarChaves, configurar);
         TCTeW &w = d.w;
         const qvrbench::Rodadas r = qvrbench::Medir(d, rodadas, segundos);

@@ -5,6 +5,7 @@
 //   fiscal_mdfe_bench [segundos por medida, padrão 0.3] [rodadas, padrão 9]
 //   fiscal_mdfe_bench --perfil escrita|leitura [chaves] [segundos]  one operation in a loop, for a profiler
 
+#include "apoio/curto.h"
 #include "apoio/escrita_leitura.h"
 #include "fiscal/mdfe/fixtures/mdfe_fixtures.h"
 #include "fiscal/transport/mdfe/xml/pmdfemdfer.h"
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
     qvrbench::ArgumentosDasRodadas(args, segundos, rodadas);
     qvrbench::ImprimirCabecalho(nullptr);
     qvrbench::Rodadas r50;
-    for (int chaves : {50, 5000}) {
+    for (int chaves : qvrbench::Curto({50, 5000}, {50})) {
         Doc d(chaves, mdfefix::montarChaves, configurar);
         const qvrbench::Rodadas r = qvrbench::Medir(d, rodadas, segundos);
         qvrbench::ImprimirLinha(chaves, r);

@@ -8,6 +8,7 @@
 //   fiscal_nfe_bench --gravar <pasta>   every fixture and layout, unsigned (with the empty signature
 //                                       element) and signed, plus ca.pem, for xmllint and xmlsec1
 
+#include "apoio/curto.h"
 #include "apoio/tempo_cpu.h"
 #include "fiscal/framework/ssl/dfessl.h"
 #include "platform/virautil.h"
@@ -171,7 +172,7 @@ void medirLeitura(double segundos)
     std::printf("%-6s %12s %12s %12s %8s %10s %12s %10s\n", "itens", "leituras/s", "escritas/s", "parse/s", "razão",
                 "checagem", "µs por item", "ms");
     double usPorItem50 = 0;
-    for (int itens : {5, 50, 990}) {
+    for (int itens : qvrbench::Curto({5, 50, 990}, {5})) {
         TNFe nfe;
         TNFeW w(&nfe);
         prepararItens(nfe, w, itens);
@@ -246,7 +247,7 @@ int main(int argc, char **argv)
     std::printf("%-6s %12s %12s %8s %10s %12s %14s\n", "itens", "escritas/s", "parse/s", "razão", "MB/s",
                 "µs por item", "ciclo ms");
     double usPorItem50 = 0;
-    for (int itens : {5, 50, 990}) {
+    for (int itens : qvrbench::Curto({5, 50, 990}, {5})) {
         TNFe nfe;
         TNFeW w(&nfe);
         prepararItens(nfe, w, itens);

@@ -8,6 +8,7 @@
 // `--perfil-nfce`: the receipt's PDF alone in a loop, for a profiler.
 // `--gravar <pasta>`: writes the PDF of every fixture in every layout, the event and voiding prints
 // and the receipts into the folder, for checks by hand.
+#include "apoio/curto.h"
 #include "fiscal/print/apoio_danfe.h"
 #include "fiscal/print/dacte/apoio_dacte.h"
 #include "fiscal/print/damdfe/apoio_damdfe.h"
@@ -236,7 +237,7 @@ int main(int argc, char** argv)
                 nfceDoc, nfcePiso, nfceImagem, nfceLayout, nfceDoc / nfceImagem, nfcePiso / nfceImagem);
 
     RIDOzNFeDANFeRL d;
-    for (int itens : {30, 990}) {
+    for (int itens : qvrbench::Curto({30, 990}, {30})) {
         auto n = comItens(itens);
         const report::Documento doc = report::gerar(*d.MontarRelatorio(*n, 10));
         const int vezes = itens == 30 ? 20 : 3;

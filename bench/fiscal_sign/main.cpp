@@ -180,7 +180,7 @@ int main(int argc, char **argv)
 
     bool ok = true;
     double usPorItem50 = 0, usPorItem990 = 0;
-    for (int itens : {5, 50, 990}) {
+    for (int itens : qvrbench::Curto({5, 50, 990}, {5})) {
         const AnsiString doc(ssltest::nfeAmostra(itens));
         const AnsiString assinado = ssl.Assinar(doc, QStringLiteral("NFe"), QStringLiteral("infNFe"));
         QString msg;

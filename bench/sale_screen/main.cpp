@@ -167,7 +167,7 @@ int main(int argc, char** argv)
         std::printf("1º item %.2f ms, 200º item %.2f ms: razão %.2f (meta <= 1.2)\n", m1, m200, m1 > 0 ? m200 / m1 : 0);
 
         // The posting alone, then a 10-item cash sale by the commands.
-        std::vector<double> lancamentos, vendas, dialogos;
+        std::vector<double> lancamentos, vendas, dialogos, pagamentos;
         UFuncoesVendas::PedidoLancamento pedido;
         pedido.estacao = 1;
         pedido.numeroCaixa = 1;
@@ -195,7 +195,10 @@ int main(int argc, char** argv)
                 p.Confirmar();
                 dialogos.push_back(ms(d));
             };
+            QElapsedTimer pg;
+            pg.start();
             const auto res = PagamentoVenda::PagtosClick(venda, c);
+            pagamentos.push_back(ms(pg));
             vendas.push_back(ms(t));
             if (!res.lancado) throw std::runtime_error(res.mensagem.toStdString());
         }
@@ -203,7 +206,12 @@ int main(int argc, char** argv)
         std::printf("lançamento de 10 itens: p50 %.2f ms  p95 %.2f ms\n", percentil(lancamentos, 0.5), lp95);
         std::printf("venda de 10 itens pelos comandos: p50 %.2f ms  p95 %.2f ms  (meta <= %.2f ms)\n",
                     percentil(vendas, 0.5), percentil(vendas, 0.95), lp95 + 10 * p95 + 150);
-        std::printf("pagamento, do estado aberto à confirmação: p95 %.2f ms (meta < 100 ms)\n",
+        // The payment as the cashier waits for it: from the command (the open state read) through the
+        // confirmation to the sale posted, beside the posting alone of the same ten items (its floor);
+        // what the dialog itself does between opening and confirming is printed apart.
+        std::printf("pagamento, do comando à venda lançada: p50 %.2f ms  p95 %.2f ms; lançamento sozinho p95 %.2f ms; "
+                    "acima dele %.2f ms (meta < 100 ms); no diálogo, do estado aberto à confirmação p95 %.3f ms\n",
+                    percentil(pagamentos, 0.5), percentil(pagamentos, 0.95), lp95, percentil(pagamentos, 0.95) - lp95,
                     percentil(dialogos, 0.95));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "erro: %s\n", e.what());

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kLinhas = 100000;
+const int kLinhas = qvrbench::Curto(100000, 1000);
 constexpr int kColunas = 12;
 
 class Modelo : public QAbstractTableModel {

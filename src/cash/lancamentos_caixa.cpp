@@ -79,7 +79,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
 {
     const int estacao = funcoes::NumeroEstacao();
     const bool sangria = d.operacao == u'G';
-    // An advance is money held for a document still to be sold: its amounts per kind, no total, no account.
+    // An advance is money held for a document still to be sold: its amounts per kind, no account.
     const bool adiantamento = d.operacao == u'A';
     int lancamento = 0;
     const BloqueioCaixa bloqueio(db, BloqueioCaixa::Registro, d.numeroCaixa, true);
@@ -93,7 +93,7 @@ int LancarMovimento(QSqlDatabase db, const DadosMovimento& d)
                               // as the SQL layer writes a time: to the millisecond
                               {QStringLiteral(":pHora"), RelogioNegocio::Agora().time().toString(QStringLiteral("hh:mm:ss.zzz"))},
                               {QStringLiteral(":pOperacao"), QString(d.operacao)},
-                              {QStringLiteral(":pTotal"), adiantamento ? Currency().toString(2) : d.total.toString(2)},
+                              {QStringLiteral(":pTotal"), d.total.toString(2)},
                               {QStringLiteral(":pHistorico"), d.historico.left(45).toUpper()},
                               {QStringLiteral(":pCodigoConta"), adiantamento ? QVariant(QMetaType(QMetaType::Int))
                                                                              : inteiroOuNulo(d.codigoConta)},

@@ -30,7 +30,7 @@ struct DadosAbertura {
 int LancarAbertura(QSqlDatabase db, const DadosAbertura& dados);
 
 struct DadosMovimento {
-    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance (amounts per kind; total 0, no account)
+    QChar operacao;  // 'G' withdrawal, 'U' supply, 'A' advance (amounts per kind, no account; its total when given)
     int numeroCaixa = 0;
     int turno = 1;
     QDate data;
@@ -40,7 +40,7 @@ struct DadosMovimento {
     QString codigoConta, nomeConta;  // expense (withdrawal) or income (supply) account; an advance has none
     int codigoUsuario = 0;
     QString nomeUsuario;
-    int codigoCliente = 0;  // whose money it is (a guest's advance); 0: nobody's
+    int codigoCliente = 0;  // whose money it is (a guest's advance, an order's); 0: nobody's
     QString nomeCliente;
 };
 

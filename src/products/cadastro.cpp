@@ -110,9 +110,14 @@ qint64 GeraCodigoProduto(QSqlDatabase db)
     if (funcoes::ProfundidadeTransacao(db) == 0)
         throw ECadastro(QStringLiteral("O código do produto é gerado dentro da gravação."));
     pgdireto::Executa(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('qvr.produtos.codigo'))"));
+    // the shop's numbering starts where its first code is (101, 1001…): a free number below it is
+    // no gap, so the first free one from there on, and below it only when all above are taken
     const pgdireto::Resultado r = pgdireto::Executa(
-        db, QStringLiteral("SELECT MIN(n.numero) FROM numeros AS n WHERE n.numero < 99999 AND NOT EXISTS "
-                           "(SELECT 1 FROM produtos AS p WHERE p.codigo = n.numero)"));
+        db, QStringLiteral("WITH inicio AS (SELECT COALESCE(MIN(codigo), 1) AS c FROM produtos WHERE codigo BETWEEN 1 AND 99998) "
+                           "SELECT COALESCE((SELECT MIN(n.numero) FROM numeros AS n WHERE n.numero < 99999 AND "
+                           "n.numero >= (SELECT c FROM inicio) AND NOT EXISTS (SELECT 1 FROM produtos AS p WHERE p.codigo = n.numero)), "
+                           "(SELECT MIN(n.numero) FROM numeros AS n WHERE n.numero < 99999 AND NOT EXISTS "
+                           "(SELECT 1 FROM produtos AS p WHERE p.codigo = n.numero)))"));
     if (r.vazio() || !r.linhas[0][0])
         throw ECadastro(QStringLiteral("Não há código de produto livre abaixo de 99999: informe o código."));
     return r.linhas[0][0]->toLongLong();

@@ -63,7 +63,7 @@ TEST(EmailFechamento, AsTheServerReceivedIt)
     ASSERT_EQ(servidor->messages().size(), 1u);
     const auto m = servidor->messages()[0];
     EXPECT_EQ(m.rcptTo, std::vector<std::string>{"gerente@example.com"});
-    EXPECT_EQ(m.data.find("gerente@example.com"), std::string::npos);
+    EXPECT_EQ(qvrtest::headerOf(m.data, "To"), "<gerente@example.com>");  // named in the header, not in the envelope alone
     EXPECT_EQ(qvrtest::headerOf(m.data, "Subject"), "Assunto: Fechamento do Caixa 1 Data: 09/03/2026");
     EXPECT_EQ(QByteArray::fromStdString(qvrtest::htmlPartOf(m.data)), golden());
     ASSERT_EQ(caixas.count(), 1);

@@ -436,7 +436,7 @@ TEST(Lancamentos, APostingInsideACallersTransactionHoldsNoLockAfterIt)
     EXPECT_EQ(valor(s("SELECT COUNT(*) FROM caimov1 WHERE numero = :n"), {{s(":n"), n}}).toInt(), 2);
 }
 
-TEST(Lancamentos, AnAdvanceKeepsItsAmountsPerKindWithNoTotalNorAccountInsideTheCallersTransaction)
+TEST(Lancamentos, AnAdvanceKeepsItsAmountsPerKindItsTotalAndCustomerWithNoAccountInsideTheCallersTransaction)
 {
     limpar();
     const int n = registro(kHoje, 1, "N", 1, "10");
@@ -446,18 +446,21 @@ TEST(Lancamentos, AnAdvanceKeepsItsAmountsPerKindWithNoTotalNorAccountInsideTheC
     m.data = kHoje;
     m.valores[0] = R("30");
     m.valores[3] = R("12.5");
-    m.total = R("42.5");  // an advance never adds to the register's total
+    m.total = R("42.5");  // shown in the register's list; the closing counts the amounts per kind
+    m.codigoCliente = 7;
+    m.nomeCliente = s("ANA");
     m.codigoConta = s("3");
     m.nomeConta = s("GAS");
     int l = 0;
     funcoes::EmTransacao(conexao(), [&] { l = LancarMovimento(conexao(), m); });
     const funcoes::Parametros k{{s(":l"), l}};
     EXPECT_EQ(valor(s("SELECT operacao || '|' || dinheiro || '|' || cartao || '|' || total || '|' || "
-                      "COALESCE(codigo_receita::text, '-') || COALESCE(nome_receita, '-') FROM caimov1 "
+                      "COALESCE(codigo_receita::text, '-') || COALESCE(nome_receita, '-') || '|' || codigo_cliente || "
+                      "nome_cliente FROM caimov1 "
                       "WHERE lancamento = :l"),
                     k)
                   .toString(),
-              s("A|30.00|12.50|0.00|--"));
+              s("A|30.00|12.50|42.50|--|7ANA"));
     // the register closed by another connection before the caller's transaction: nothing written
     funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S' WHERE numero = :n"), {{s(":n"), n}}, conexao());
     EXPECT_THROW(funcoes::EmTransacao(conexao(), [&] { LancarMovimento(conexao(), m); }), ECaixa);

@@ -493,6 +493,8 @@ TEST_F(Formularios, SintegraPelasTeclas)
                               "VALUES (9201, '2026-11-14', 'N', 10.00, 10)"),
                {}, db);
     const QVariantMap emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                                  {QStringLiteral("emitente_ie"), QStringLiteral("123.456.789")},
+                                  {QStringLiteral("emitente_uf"), QStringLiteral("SP")},
                                   {QStringLiteral("emitente_telefone"), QStringLiteral("(11) 3333-4444")}};
     TFrmSintegra f(db, [emitente] { return emitente; });
     f.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1028,8 +1028,9 @@ protected:
                        "INSERT INTO clientes (codigo, nome, pessoa, cpf, cnpj, contribuinte_icms, ie, nome_estado) VALUES "
                        "(9101, 'MERCADO', 'J', '', '22.333.444/0001-55', 1, '111.222.333.444', 'SP'),"
                        "(9102, 'MARIA', 'F', '123.456.789-09', '', 9, '', 'RJ') ON CONFLICT (codigo) DO NOTHING;"
-                       "INSERT INTO produtos (codigo, nome, un, codigo_ean) VALUES "
-                       "(7891234567895, 'CAFE 500G', 'PC', ''), (15, 'ACUCAR', 'KG', 'SEM GTIN'), (16, 'SAL', 'KG', '7890000000017') "
+                       "INSERT INTO produtos (codigo, nome, un, codigo_ean, ncm) VALUES "
+                       "(7891234567895, 'CAFE 500G', 'PC', '', '09012100'), (15, 'ACUCAR', 'KG', 'SEM GTIN', '17019900'), "
+                       "(16, 'SAL', 'KG', '7890000000017', '25010020') "
                        "ON CONFLICT (codigo) DO NOTHING"),
                    {}, db);
         // an entry of 100,00 with items of two CFOPs (60 + 30 of goods): 66,67 and 33,33
@@ -1109,17 +1110,22 @@ TEST_F(SintegraGeracao, RegistrosDoPeriodo)
     EXPECT_EQ(p.Inscricao, QStringLiteral("ISENTO"));
     EXPECT_EQ(p.Aliquota, dec("12"));
 
-    // items: the refused invoice's are left out; quantities exact; a product once in 75 and 88EAN
-    ASSERT_EQ(s.Registros54.Count(), 4);
-    EXPECT_EQ(s.Registros54[1].NumeroItem, 2);
-    EXPECT_EQ(s.Registros54[1].Quantidade, dec("1.2345"));
-    EXPECT_EQ(s.Registros54[3].NumeroItem, 1);
+    // items: the purchase's three first, then the invoices' (the refused invoice's left out);
+    // quantities exact; a product once in 75 and 88EAN, with its NCM
+    ASSERT_EQ(s.Registros54.Count(), 3 + 4);
+    EXPECT_EQ(s.Registros54[0].Numero, QStringLiteral("555"));
+    EXPECT_EQ(s.Registros54[2].NumeroItem, 3);
+    EXPECT_EQ(s.Registros54[2].Valor, dec("30"));
+    EXPECT_EQ(s.Registros54[4].NumeroItem, 2);
+    EXPECT_EQ(s.Registros54[4].Quantidade, dec("1.2345"));
+    EXPECT_EQ(s.Registros54[6].NumeroItem, 1);
     ASSERT_EQ(s.Registros75.Count(), 3);
     EXPECT_EQ(s.Registros75[1].AliquotaICMS, dec("18"));  // the first item of the code met
+    EXPECT_EQ(s.Registros75[0].NCM, QStringLiteral("17019900"));
     ASSERT_EQ(s.Registros88Ean.Count(), 2);
-    EXPECT_EQ(s.Registros88Ean[0].CodigoBarras, QStringLiteral("7891234567895"));
-    EXPECT_EQ(s.Registros88Ean[1].Codigo, 16);
-    EXPECT_EQ(s.Registros88Ean[1].CodigoBarras, QStringLiteral("7890000000017"));
+    EXPECT_EQ(s.Registros88Ean[0].Codigo, 16);
+    EXPECT_EQ(s.Registros88Ean[0].CodigoBarras, QStringLiteral("7890000000017"));
+    EXPECT_EQ(s.Registros88Ean[1].CodigoBarras, QStringLiteral("7891234567895"));
 
     // one 61 per day of NFC-e, its numbers' range and its sales not cancelled
     ASSERT_EQ(s.Registros61.Count(), 2);
@@ -1144,7 +1150,7 @@ TEST_F(SintegraGeracao, ArquivoEEscolhas)
     EXPECT_EQ(arquivo, QDir(tmp.path()).filePath(QStringLiteral("ArquivoSintegra_02122026.txt")));
     const QStringList l = linhasDe(arquivo);
     EXPECT_EQ(l[0].right(1), QStringLiteral("2"));
-    EXPECT_EQ(l.size(), 2 + 5 + 4 + 2 + 3 + 2 + 2);
+    EXPECT_EQ(l.size(), 2 + 5 + 7 + 2 + 3 + 2 + 2);
 
     // without products: no 54, 75 nor 88EAN; without entries and exits: no 50
     RIDOzSintegra s;
@@ -1156,6 +1162,205 @@ TEST_F(SintegraGeracao, ArquivoEEscolhas)
     exchange::PreencherSintegra(db, emitente, o, s, erros);
     EXPECT_EQ(s.Registros50.Count(), 0);
     EXPECT_EQ(s.Registros61.Count(), 2);
+}
+
+// A reader of the published layout (Convênio ICMS 57/95, fixed positions), written apart from the
+// writer: the file read back must stand on its own.
+struct Lido {
+    QMap<QString, int> contagem;         // lines per record type
+    QMap<QString, int> totais90;         // what the 90 lines declare per type
+    qint64 centavos50 = 0;               // the 50s' accounting values
+    QStringList chaves50Itens;           // "cnpj|modelo|serie|numero|cfop" of each purchase/sale 50 of model 01/55
+    QMultiMap<QString, int> itens54;     // the same key → item number of each 54
+    QMap<QString, QString> ncm75;        // product code → NCM
+};
+
+Lido lerSintegra(const QString& arquivo)
+{
+    Lido r;
+    const auto campo = [](const QString& l, int de, int ate) { return l.mid(de - 1, ate - de + 1); };
+    for (const QString& l : linhasDe(arquivo)) {
+        EXPECT_EQ(l.size(), 126) << l.toStdString();
+        const QString tipo = l.left(2);
+        r.contagem[tipo] += 1;
+        if (tipo == QLatin1String("50")) {
+            r.centavos50 += campo(l, 57, 69).toLongLong();
+            const QString modelo = campo(l, 41, 42);
+            if (modelo == QLatin1String("01") || modelo == QLatin1String("55"))
+                r.chaves50Itens << QStringList{campo(l, 3, 16), modelo, campo(l, 43, 45), campo(l, 46, 51), campo(l, 52, 55)}.join('|');
+        } else if (tipo == QLatin1String("54")) {
+            r.itens54.insert(QStringList{campo(l, 3, 16), campo(l, 17, 18), campo(l, 19, 21), campo(l, 22, 27), campo(l, 28, 31)}.join('|'),
+                             campo(l, 35, 37).toInt());
+        } else if (tipo == QLatin1String("75")) {
+            r.ncm75.insert(campo(l, 19, 32).trimmed(), campo(l, 33, 40).trimmed());
+        } else if (tipo == QLatin1String("90")) {
+            for (int p = 31; p + 9 <= 125; p += 10) {
+                const QString t = campo(l, p, p + 1);
+                if (t.trimmed().isEmpty()) break;
+                r.totais90[t] = campo(l, p + 2, p + 9).toInt();
+            }
+        }
+    }
+    return r;
+}
+
+class SintegraArquivoLido : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db = qvrtest::openConnection(QStringLiteral("sintegra")); }
+    void SetUp() override
+    {
+        ExecuteSQL(QStringLiteral("DELETE FROM entrad2; DELETE FROM entrad1; DELETE FROM nota2; DELETE FROM nota1; "
+                                  "DELETE FROM vendas2; DELETE FROM vendas1"),
+                   {}, db);
+        ExecuteSQL(QStringLiteral(
+                       "INSERT INTO fornecedores (codigo, nome, cnpj, inscricao, estado) VALUES "
+                       "(9301, 'DISTRIBUIDORA', '33.444.555/0001-66', '444.555.666.777', 'MG') ON CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO clientes (codigo, nome, pessoa, cpf, cnpj, contribuinte_icms, ie, nome_estado) VALUES "
+                       "(9301, 'PADARIA', 'J', '', '44.555.666/0001-77', 1, '555.666.777.888', 'SP') ON CONFLICT (codigo) DO NOTHING;"
+                       "INSERT INTO produtos (codigo, nome, un, codigo_ean, ncm) VALUES "
+                       "(9301, 'FARINHA', 'KG', '', '11010010'), (9302, 'OLEO', 'UN', '', '15079011'), "
+                       "(9303, 'FERMENTO', 'PC', '', '21021090'), (9304, 'AVULSO', 'UN', '', NULL) ON CONFLICT (codigo) DO NOTHING"),
+                   {}, db);
+        emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
+                    {QStringLiteral("emitente_ie"), QStringLiteral("123.456.789")},
+                    {QStringLiteral("emitente_razaosocial"), QStringLiteral("LOJA")},
+                    {QStringLiteral("emitente_cidade"), QStringLiteral("SAO PAULO")},
+                    {QStringLiteral("emitente_uf"), QStringLiteral("SP")},
+                    {QStringLiteral("emitente_telefone"), QStringLiteral("(11) 3333-4444")},
+                    {QStringLiteral("responsavel"), QStringLiteral("JOSE")}};
+        o.de = QDate(2026, 11, 1);
+        o.ate = QDate(2026, 11, 30);
+        o.pasta = tmp.path();
+        o.hoje = QDate(2026, 12, 2);
+    }
+    static inline QSqlDatabase db;
+    QTemporaryDir tmp;
+    QVariantMap emitente;
+    exchange::OpcoesSintegra o;
+};
+
+// a purchase of model 55 with three items at two rates
+const char* const kCompra55 =
+    "INSERT INTO entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) VALUES "
+    "(9301, '2026-11-04', 7001, 9301, 1, '55', 150.00);"
+    "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, cfop, cst_icms, icms, base_icms, valor_icms, custo_total) VALUES "
+    "(9301, 9301, 'FARINHA', 'KG', 10, 1102, '000', 18, 50, 9, 50), (9301, 9302, 'OLEO', 'UN', 5, 1102, '000', 18, 40, 7.20, 40),"
+    "(9301, 9303, 'FERMENTO', 'PC', 2.5, 1102, '000', 12, 60, 7.20, 60);";
+// a purchase on a model 01 paper invoice, one item
+const char* const kCompra01 =
+    "INSERT INTO entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) VALUES "
+    "(9302, '2026-11-05', 88, 9301, 1, '01', 20.00);"
+    "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, cfop, icms, base_icms, valor_icms, custo_total) VALUES "
+    "(9302, 9301, NULL, NULL, 4, 1102, 18, 20, 3.60, 20);";
+// a purchase on an electricity bill (model 06): its 50 only
+const char* const kCompra06 =
+    "INSERT INTO entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) VALUES "
+    "(9303, '2026-11-06', 4321, 9301, 1, '06', 75.50);"
+    "INSERT INTO entrad2 (numero, codigo_produto, qtd, cfop, icms, base_icms, valor_icms, custo_total) VALUES "
+    "(9303, 9301, 1, 1253, 0, 0, 0, 75.50);";
+// an authorised sale of model 55, two items
+const char* const kVenda55 =
+    "INSERT INTO nota1 (numero, emissao, codigo_cliente, serie, modelo, valor_nota, cstat, status) VALUES "
+    "(9301, '2026-11-10', 9301, 1, '55', 33.00, 100, 'Autorizado o uso da NF-e');"
+    "INSERT INTO nota2 (numero, codigo_produto, nome_produto, un, cfop, cst_icms, icms, base_icms, valor_icms, qtd, valor_total, "
+    "desconto, base_subs, valor_ipi) VALUES (9301, 9301, 'FARINHA', 'KG', 5102, '000', 18, 25, 4.50, 5, 25, 0, 0, 0),"
+    "(9301, 9303, 'FERMENTO', 'PC', 5102, '000', 18, 8, 1.44, 1, 8, 0, 0, 0);";
+// a day of NFC-e
+const char* const kNfceDia =
+    "INSERT INTO vendas1 (numero, emissao, np, total, numero_cfe) VALUES "
+    "(9301, '2026-11-14', 'N', 12.00, 40), (9302, '2026-11-14', 'N', 8.00, 41);";
+// a purchase of a product with no NCM
+const char* const kSemNcm =
+    "INSERT INTO entrad1 (numero, emissao, documento, codigo_fornecedor, serie, modelo, total) VALUES "
+    "(9304, '2026-11-07', 7002, 9301, 2, '55', 9.90);"
+    "INSERT INTO entrad2 (numero, codigo_produto, nome_produto, un, qtd, cfop, icms, base_icms, valor_icms, custo_total) VALUES "
+    "(9304, 9304, 'AVULSO', 'UN', 1, 1102, 18, 9.90, 1.78, 9.90);";
+
+TEST_F(SintegraArquivoLido, CompraComItensEProdutosComNcm)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<const char*> linhas;
+        int n50, n54, n75, n61;
+        qint64 centavos50;
+        std::map<QString, QString> ncm;  // what each 75 must carry
+        int semNcm;                      // gaps listed for products without NCM
+    };
+    const std::map<QString, QString> todos = {{"9301", "11010010"}, {"9302", "15079011"}, {"9303", "21021090"}};
+    const std::vector<Caso> casos = {
+        {"compra 55 com três itens", {kCompra55}, 2, 3, 3, 0, 15000, todos, 0},
+        {"compra modelo 01", {kCompra01}, 1, 1, 1, 0, 2000, {{"9301", "11010010"}}, 0},
+        {"conta de energia: só o 50", {kCompra06}, 1, 0, 0, 0, 7550, {}, 0},
+        {"venda 55", {kVenda55}, 1, 2, 2, 0, 3300, {{"9301", "11010010"}, {"9303", "21021090"}}, 0},
+        {"dia de NFC-e", {kNfceDia}, 0, 0, 0, 1, 0, {}, 0},
+        {"produto sem NCM", {kSemNcm}, 1, 1, 1, 0, 990, {{"9304", ""}}, 1},
+        {"o mês inteiro", {kCompra55, kCompra01, kCompra06, kVenda55, kNfceDia, kSemNcm}, 2 + 1 + 1 + 1 + 1, 3 + 1 + 2 + 1, 4, 1,
+         15000 + 2000 + 7550 + 3300 + 990, {{"9301", "11010010"}, {"9302", "15079011"}, {"9303", "21021090"}, {"9304", ""}}, 1},
+    };
+    for (const Caso& c : casos) {
+        SetUp();
+        for (const char* sql : c.linhas) ExecuteSQL(QString::fromUtf8(sql), {}, db);
+        QStringList erros;
+        const QString arquivo = exchange::GerarSintegra(db, emitente, o, erros);
+        const Lido l = lerSintegra(arquivo);
+        EXPECT_EQ(l.contagem.value("50"), c.n50) << c.nome;
+        EXPECT_EQ(l.contagem.value("54"), c.n54) << c.nome;
+        EXPECT_EQ(l.contagem.value("75"), c.n75) << c.nome;
+        EXPECT_EQ(l.contagem.value("61"), c.n61) << c.nome;
+        EXPECT_EQ(l.centavos50, c.centavos50) << c.nome;
+        // the trailer declares what the file holds
+        for (const char* t : {"50", "54", "75", "61"}) EXPECT_EQ(l.totais90.value(t), l.contagem.value(t)) << c.nome << " " << t;
+        int linhas = 0;
+        for (int n : l.contagem) linhas += n;
+        EXPECT_EQ(l.totais90.value("99"), linhas) << c.nome;
+        // every 50 of a 01/55 document is followed by its items, numbered from 1
+        for (const QString& chave : l.chaves50Itens) {
+            QList<int> itens = l.itens54.values(chave);
+            std::sort(itens.begin(), itens.end());
+            EXPECT_FALSE(itens.isEmpty()) << c.nome << ": 50 sem 54 " << chave.toStdString();
+            if (!itens.isEmpty()) EXPECT_EQ(itens.first(), 1) << c.nome << " " << chave.toStdString();
+        }
+        EXPECT_EQ(l.ncm75.size(), int(c.ncm.size())) << c.nome;
+        for (const auto& [codigo, ncm] : c.ncm) EXPECT_EQ(l.ncm75.value(codigo, "?"), ncm) << c.nome << " " << codigo.toStdString();
+        EXPECT_EQ(erros.filter(QStringLiteral("NCM")).size(), c.semNcm) << c.nome << ": " << erros.join(" / ").toStdString();
+    }
+}
+
+TEST_F(SintegraArquivoLido, EmitenteSemIdentidadeRecusado)
+{
+    struct Caso {
+        const char* coluna;
+        const char* valor;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"emitente_cnpj", "", "CNPJ do Emitente não informado"},
+        {"emitente_cnpj", "00.000.000/0000-00", "CNPJ do Emitente não informado"},
+        {"emitente_ie", "", "Inscrição Estadual do Emitente não informada"},
+        {"emitente_uf", " ", "UF do Emitente não informada"},
+    };
+    for (const Caso& c : casos) {
+        QVariantMap e = emitente;
+        e[QString::fromLatin1(c.coluna)] = QString::fromLatin1(c.valor);
+        QStringList erros;
+        try {
+            exchange::GerarSintegra(db, e, o, erros);
+            ADD_FAILURE() << c.coluna << " '" << c.valor << "' aceito";
+        } catch (const Exception& x) {
+            EXPECT_TRUE(x.Message().startsWith(QString::fromUtf8(c.mensagem))) << x.Message().toStdString();
+        }
+        EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty()) << c.coluna;
+    }
+    // the station's row as it is when the file is made, not as it was at login
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao = 931;"
+                              "INSERT INTO parametros_nota (estacao, loja, emitente_cnpj, emitente_ie, emitente_uf) "
+                              "VALUES (931, 1, '', '', '')"),
+               {}, db);
+    EXPECT_EQ(exchange::LerEmitenteSintegra(db, 931).value(QStringLiteral("emitente_cnpj")).toString(), QString());
+    ExecuteSQL(QStringLiteral("UPDATE parametros_nota SET emitente_cnpj = '12.345.678/0001-90' WHERE estacao = 931"), {}, db);
+    EXPECT_EQ(exchange::LerEmitenteSintegra(db, 931).value(QStringLiteral("emitente_cnpj")).toString(),
+              QStringLiteral("12.345.678/0001-90"));
+    EXPECT_TRUE(exchange::LerEmitenteSintegra(db, 932).isEmpty());
 }
 
 }  // namespace sintegra_teste

@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/printers.h"
 #include "platform/rawprinter.h"
+#include "platform/report/saida.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
@@ -207,6 +208,58 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClick(&f, Qt::Key_P, Qt::AltModifier);
     EXPECT_TRUE(f.Pagar());
     EXPECT_FALSE(f.isVisible());
+}
+
+// A waiter's order by the keyboard: F2 pressed in the quantity's cell takes that quantity and opens
+// a new line (never the same cell again); the table is taken as soon as it has an item, before a
+// waiter is chosen; "Nº Pessoas" gives the amount per person.
+TEST_F(TelaMesas, F2DepoisDaQuantidadeAbreOutraLinha)
+{
+    orders::ui::FrmMesa2::Servicos s;
+    s.agora = [] { return kAgoraTela; };
+    orders::ui::FrmMesa2 f(Banco(), 1, 5, s);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    QTest::keyClick(&f, Qt::Key_F2);
+    const auto linha = [&](const char* codigo, const char* qtd) {
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QString::fromLatin1(codigo));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(Esperar([&] { return f.grade->currentColumn() == 4 && !f.grade->item(f.grade->currentRow(), 1)->text().isEmpty(); }));
+        f.grade->editItem(f.grade->item(f.grade->currentRow(), 4));
+        editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QString::fromLatin1(qtd));
+        QTest::keyClick(editor, Qt::Key_F2);  // the waiter's next item, the quantity not confirmed by Enter
+    };
+    linha("101", "3");
+    ASSERT_TRUE(Esperar([&] { return f.grade->rowCount() == 2; }));
+    linha("102", "2");
+    ASSERT_TRUE(Esperar([&] { return f.grade->rowCount() == 3; }));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd::numeric(14,2) || ':' || valor_total, ',' ORDER BY pk) "
+                                   "FROM mesa2 WHERE numero_mesa = 5 AND codigo_produto IS NOT NULL")),
+              QStringLiteral("101:3.00:30.00,102:2.00:20.00"));
+    EXPECT_EQ(f.grade->currentRow(), 2);
+    // taken before any waiter
+    EXPECT_EQ(Texto(QStringLiteral("SELECT status || ':' || COALESCE(codigo_vendedor, 0) FROM mesa1 WHERE numero = 5")),
+              QStringLiteral("1:0"));
+    // split in two
+    f.numeroPessoas->setValue(2);
+    emit f.numeroPessoas->editingFinished();
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_pessoas || ':' || total || ':' || total_dividido FROM mesa1 WHERE numero = 5")),
+              QStringLiteral("2:50.00:25.00"));
+    EXPECT_TRUE(f.porPessoa->text().endsWith(QStringLiteral("25,00"))) << f.porPessoa->text().toStdString();
+    // the bill shown as the other prints are, with its share per person
+    report::HostSaidaRoteiro saida;
+    f.visualizarConta->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const QString textos = saida.visualizados[0].textos().join(u'\n');
+    EXPECT_TRUE(textos.contains(QStringLiteral("Fechamento da mesa 5"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Total Por Pessoa ->"))) << textos.toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("25,00"))) << textos.toStdString();
 }
 
 // The refresh of a line written through its cell runs once its editor has let go; when the next line

@@ -53,7 +53,7 @@ protected:
         PrepararBase();
         UFuncoesCaixa::RelogioNegocio::DefinirFonte([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); });
         Executar(QStringLiteral(
-            "DELETE FROM veiculos; DELETE FROM parametros_os;"
+            "DELETE FROM veiculos; DELETE FROM parametros_os; DELETE FROM caimov1; DELETE FROM caixa;"
             "INSERT INTO parametros_os (estacao, incluir_mecanico, qtd_dias_validade_precos) VALUES (1, 'N', 7);"
             "UPDATE produtos SET preco_vista = 5, preco_prazo = 6, custo = 3 WHERE codigo = 101"));
         const orders::Rascunho t = TabelasOrdemServico(1);
@@ -62,6 +62,11 @@ protected:
     }
     platform::ScriptedMessageBox caixas;
 };
+
+void abrirCaixa()
+{
+    Executar(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) VALUES ('2026-03-10', 1, 'N', 1, 0)"));
+}
 
 SessaoOs sessaoTela()
 {
@@ -84,6 +89,7 @@ void digitarNaCelula(const QString& texto)
 // deletes a second line after Yes; Shift+F3 keeps the notes; Alt+F posts with the advance asked.
 TEST_F(TelasOs, EntradaPorTeclas)
 {
+    abrirCaixa();
     FrmInclusaoOS f(Banco(), sessaoTela());
     int perguntas = 0;
     f.adiantamento = [&](Currency, Currency) -> std::optional<std::pair<Currency, Currency>> {
@@ -183,6 +189,64 @@ TEST_F(TelasOs, KmRecusadoEDepoisGuardado)
     f.Carregar();
     EXPECT_EQ(caixas.last().text, QStringLiteral("Veiculo não encontrado!\rDeseja Continuar?"));
     EXPECT_EQ(f.km->text(), QStringLiteral("1200"));
+}
+
+// The plate found fills km and model; passing by an empty "Frota" (twice) keeps them.
+TEST_F(TelasOs, FrotaVaziaMantemPlacaKmEModelo)
+{
+    Executar(QStringLiteral("UPDATE parametros_os SET incluir_mecanico = 'S';"
+                            "INSERT INTO veiculos (codigo, placa, km, modelo) VALUES (41, 'ABC1234', 5000, 'GOL')"));
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.placa_veiculo->setFocus();
+    QTest::keyClicks(f.placa_veiculo, QStringLiteral("ABC1234"));
+    QTest::keyClick(f.placa_veiculo, Qt::Key_Tab);
+    QTRY_COMPARE(f.modelo->text(), QStringLiteral("GOL"));
+    for (int vez = 0; vez < 2; ++vez) {
+        f.frota->setFocus();
+        QTest::keyClick(f.frota, Qt::Key_X);
+        QTest::keyClick(f.frota, Qt::Key_Backspace);
+        QTest::keyClick(f.frota, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT placa_veiculo || '|' || km::text || '|' || modelo || '|' || codigo_veiculo || '|' || "
+                                   "COALESCE(frota, '-') FROM ") +
+                    f.Edicao().Tabela(kCabecalho)),
+              QStringLiteral("ABC1234|5000.00|GOL|41|-"));
+    EXPECT_EQ(f.placa_veiculo->text(), QStringLiteral("ABC1234"));
+    EXPECT_EQ(f.modelo->text(), QStringLiteral("GOL"));
+    EXPECT_FALSE(f.km->text().isEmpty());
+}
+
+// With the register closed the user is told before any advance is typed, and the order goes
+// without one.
+TEST_F(TelasOs, CaixaFechadoDitoAntesDoAdiantamento)
+{
+    FrmInclusaoOS f(Banco(), sessaoTela());
+    int perguntas = 0;
+    f.adiantamento = [&](Currency, Currency) -> std::optional<std::pair<Currency, Currency>> {
+        ++perguntas;
+        return std::make_pair(Currency::fromString(QStringLiteral("50")), Currency());
+    };
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QApplication::setActiveWindow(&f);
+    f.AbrirOrdem(0);
+    f.Edicao().DefinirVendedor(QStringLiteral("1"));
+    f.Edicao().DefinirCliente(QStringLiteral("1"));
+    f.Carregar();
+    caixas.clear();
+    caixas.answer(true);  // "Confirma a Ordem de Serviço?"
+    f.produtos->setFocus();
+    QTest::keyClick(&f, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(perguntas, 0);
+    ASSERT_GE(caixas.count(), 2);
+    EXPECT_EQ(caixas.shown().at(0).text, UFuncoesCaixa::kCaixaNaoAberto);
+    EXPECT_EQ(caixas.shown().at(1).text, QStringLiteral("Confirma a Ordem de Serviço?"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(dinheiro, 0) || '|' || COALESCE(cartao, 0) FROM os1")), QStringLiteral("0.00|0.00"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM caimov1")), 0);
 }
 
 // Alt+F without a customer names it and puts the cursor there; nothing is posted.

@@ -157,9 +157,9 @@ TEST_F(OrdemServico, AdiantamentoVaiAoCaixaAbertoComoMovimentoA)
         const char* cartao;
         bool caixaAberto;
         bool ok;
-        const char* movimento;  // "dinheiro|cartao|total" or "" for none
+        const char* movimento;  // "dinheiro|cartao|total|customer" or "" for none
     };
-    for (const Caso& c : {Caso{"0", "0", false, true, ""}, Caso{"30", "12.5", true, true, "30.00|12.50|0.00"},
+    for (const Caso& c : {Caso{"0", "0", false, true, ""}, Caso{"30", "12.5", true, true, "30.00|12.50|42.50|1 CONSUMIDOR"},
                           Caso{"0", "20", false, false, ""}}) {
         Executar(QStringLiteral("DELETE FROM caimov1; DELETE FROM os1; UPDATE caixa SET fechado = '%1'")
                      .arg(c.caixaAberto ? QStringLiteral("N") : QStringLiteral("S")));
@@ -168,7 +168,8 @@ TEST_F(OrdemServico, AdiantamentoVaiAoCaixaAbertoComoMovimentoA)
         const auto antes = qvrtest::Retratar(Banco());
         const ResultadoOs r = Lancar(Banco(), sessao(), ConfigOs::Ler(Banco(), 1));
         EXPECT_EQ(r.ok, c.ok) << c.dinheiro << "/" << c.cartao;
-        EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao || '|' || total, ','), '') FROM "
+        EXPECT_EQ(Texto(QStringLiteral("SELECT COALESCE(string_agg(dinheiro || '|' || cartao || '|' || total || '|' || "
+                                       "codigo_cliente || ' ' || nome_cliente, ','), '') FROM "
                                        "caimov1 WHERE operacao = 'A' AND numero = %1")
                             .arg(caixa)),
                   QString::fromLatin1(c.movimento));
@@ -246,6 +247,9 @@ TEST_F(OrdemServico, VeiculoPerguntadoAntesEUmaPlacaCadastradaNoMeioNaoDuplica)
         ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
         EXPECT_EQ(caixas.shown().at(0).text, QStringLiteral("Este veículo não está cadastrado!\rDeseja Cadastrar este Veiculo?"));
         EXPECT_EQ(Contar(QStringLiteral("SELECT count(*) FROM veiculos WHERE upper(placa) = 'ABC1234'")), c.veiculos);
+        // the order points at the vehicle registered (or found) by its posting
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COALESCE(o.codigo_veiculo, 0) FROM os1 o WHERE o.numero = %1").arg(r.numero)),
+                  c.veiculos ? Contar(QStringLiteral("SELECT codigo FROM veiculos WHERE upper(placa) = 'ABC1234'")) : 0);
     }
     // the walk-in customer: no look-up, no question
     Executar(QStringLiteral("DELETE FROM veiculos"));

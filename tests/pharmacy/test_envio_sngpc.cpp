@@ -102,28 +102,30 @@ TEST_F(Envio, OPrefixoDeSucessoDecideORegistro)
 TEST_F(Envio, CadeiaDePeriodosDepoisDoInventario)
 {
     inventarioEnviado();
-    auto p = ProporPeriodo(conexao());
+    auto p = ProporPeriodo(conexao(), QDate(2026, 12, 20));
     ASSERT_TRUE(p);
-    EXPECT_EQ(p->de, QDate(2026, 12, 6));
+    EXPECT_EQ(p->de, QDate(2026, 12, 5));
     EXPECT_EQ(p->ate, QDate(2026, 12, 11));
     ClienteSNGPC c = cliente();
-    ResultadoEnvio r = EnviarMovimento(conexao(), c, destino(), std::nullopt);
+    DestinoEnvio d = destino();
+    d.hoje = QDate(2026, 12, 20);
+    ResultadoEnvio r = EnviarMovimento(conexao(), c, d, std::nullopt);
     ASSERT_TRUE(r.enviado) << r.registro.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(r.arquivoZip).fileName(), QStringLiteral("sngpc_061226a111226.zip"));
+    EXPECT_EQ(QFileInfo(r.arquivoZip).fileName(), QStringLiteral("sngpc_051226a111226.zip"));
     EXPECT_EQ(valor(QStringLiteral("SELECT proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(),
               QDate(2026, 12, 19));
     EXPECT_EQ(valor(QStringLiteral("SELECT hash FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toString(), r.hash);
     EXPECT_EQ(r.hash, MD5Arquivo(r.arquivoZip));
-    p = ProporPeriodo(conexao());
+    p = ProporPeriodo(conexao(), QDate(2026, 12, 20));
     EXPECT_EQ(p->de, QDate(2026, 12, 12));
     EXPECT_EQ(p->ate, QDate(2026, 12, 18));
     // what the service took: the zip as written, the user without blanks, the password revealed
     const auto recebidos = servico.recebidos();
     ASSERT_EQ(recebidos.size(), 1u);
-    EXPECT_EQ(recebidos[0].entrada, QStringLiteral("sngpc_061226a111226.xml"));
+    EXPECT_EQ(recebidos[0].entrada, QStringLiteral("sngpc_051226a111226.xml"));
     EXPECT_EQ(recebidos[0].email, QStringLiteral("farmaceutico@exemplo.com.br"));
     EXPECT_EQ(recebidos[0].senha, kSenha);
-    EXPECT_EQ(r.registro.first(), QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\sngpc_061226a111226.xml"));
+    EXPECT_EQ(r.registro.first(), QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados/sngpc_051226a111226.xml"));
     EXPECT_EQ(r.registro.at(2), QStringLiteral("Usuário e Senha: Usuário validado com sucesso"));
     EXPECT_EQ(r.registro.at(3), QStringLiteral("Hash do arquivo: ") + r.hash);
     for (const QString& linha : r.registro) EXPECT_FALSE(linha.contains(kSenha));
@@ -162,7 +164,7 @@ TEST_F(Envio, ServicoForaDoArNadaEscrito)
     ClienteSNGPC c = cliente();
     const ResultadoEnvio r = EnviarMovimento(conexao(), c, destino(), std::nullopt);
     EXPECT_FALSE(r.enviado);
-    EXPECT_EQ(r.aviso, QStringLiteral("ATENÇÃO!! Problema ao conectar com o serviço Ainvisa"));
+    EXPECT_EQ(r.aviso, QStringLiteral("ATENÇÃO!! Problema ao conectar com o serviço Anvisa"));
     const ResultadoEnvio i = ConfirmarInventario(conexao(), c, destino(), QDate(2026, 12, 5));
     EXPECT_FALSE(i.enviado);
     EXPECT_EQ(i.aviso, r.aviso);
@@ -202,11 +204,100 @@ TEST_F(Envio, DuasEstacoesDoisPeriodos)
         });
     for (auto& t : estacoes) t.join();
     std::sort(periodos.begin(), periodos.end(), [](const Periodo& a, const Periodo& b) { return a.de < b.de; });
-    EXPECT_EQ(periodos[0].de, QDate(2026, 12, 6));
+    EXPECT_EQ(periodos[0].de, QDate(2026, 12, 5));
     EXPECT_EQ(periodos[0].ate, QDate(2026, 12, 11));
     EXPECT_EQ(periodos[1].de, QDate(2026, 12, 12));
     EXPECT_EQ(periodos[1].ate, QDate(2026, 12, 18));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 3);
+}
+
+// The period proposed from the log, as a table: {last message's end or inventory day, today}
+// → De/Até, and the message sent for it. The proposal never skips the day after the last message nor ends after
+// today; a typed end after today is refused; the inventory's message carries the inventory's day.
+TEST_F(Envio, PeriodoPropostoPelaTabela)
+{
+    struct Caso {
+        const char* nome;
+        QDate ultimaMensagem;  // the end of the last movement message (null: none)
+        QDate inventario;      // the inventory's day (null: none)
+        QDate hoje;
+        QDate de, ate;
+    };
+    const Caso casos[] = {
+        {"semana depois da mensagem", QDate(2026, 12, 12), {}, QDate(2026, 12, 29), QDate(2026, 12, 13), QDate(2026, 12, 19)},
+        {"mensagem de ontem", QDate(2026, 12, 28), {}, QDate(2026, 12, 29), QDate(2026, 12, 29), QDate(2026, 12, 29)},
+        {"semana ainda aberta", QDate(2026, 12, 24), {}, QDate(2026, 12, 29), QDate(2026, 12, 25), QDate(2026, 12, 29)},
+        {"inventário de hoje", {}, QDate(2026, 12, 29), QDate(2026, 12, 29), QDate(2026, 12, 29), QDate(2026, 12, 29)},
+        {"inventário há dez dias", {}, QDate(2026, 12, 19), QDate(2026, 12, 29), QDate(2026, 12, 19), QDate(2026, 12, 25)},
+        {"mensagem depois do inventário", QDate(2026, 12, 25), QDate(2026, 12, 19), QDate(2026, 12, 29), QDate(2026, 12, 26),
+         QDate(2026, 12, 29)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        sql(QStringLiteral("DELETE FROM log_transmissao_sngpc"));
+        if (c.inventario.isValid())
+            sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, inventario) "
+                               "VALUES (:d, :d, :p, 'HI', 'S')"),
+                {{QStringLiteral(":d"), c.inventario}, {QStringLiteral(":p"), c.inventario.addDays(7)}});
+        if (c.ultimaMensagem.isValid())
+            sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash) VALUES (:d, :a, :p, 'HM')"),
+                {{QStringLiteral(":d"), c.ultimaMensagem.addDays(-6)},
+                 {QStringLiteral(":a"), c.ultimaMensagem},
+                 {QStringLiteral(":p"), c.ultimaMensagem.addDays(8)}});
+        const auto p = ProporPeriodo(conexao(), c.hoje);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->de, c.de);
+        EXPECT_EQ(p->ate, c.ate);
+        DestinoEnvio d = destino();
+        d.hoje = c.hoje;
+        ClienteSNGPC cl = cliente();
+        const ResultadoEnvio r = EnviarMovimento(conexao(), cl, d, std::nullopt);
+        ASSERT_TRUE(r.enviado) << r.registro.join(QLatin1Char('\n')).toStdString();
+        QFile xml(r.arquivoXml);
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        const QByteArray texto = xml.readAll();
+        EXPECT_TRUE(texto.contains("<dataFim>" + c.ate.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "</dataFim>"))
+            << texto.left(600).toStdString();
+        EXPECT_TRUE(texto.contains("<dataInicio>" + c.de.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "</dataInicio>"))
+            << texto.left(600).toStdString();
+    }
+    // a typed end after today is refused before anything is sent
+    DestinoEnvio d = destino();
+    d.hoje = QDate(2026, 12, 29);
+    ClienteSNGPC cl = cliente();
+    const int antes = servico.operacoes().size();
+    try {
+        EnviarMovimento(conexao(), cl, d, Periodo{QDate(2026, 12, 29), QDate(2027, 1, 4)});
+        ADD_FAILURE() << "fim no futuro aceito";
+    } catch (const ERecusaEnvio& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Período incorreto!"))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(servico.operacoes().size(), antes);
+}
+
+TEST_F(Envio, InventarioComODiaEmQueFoiAberto)
+{
+    // opened on 20/12 by the main window, counted, confirmed on 23/12
+    sql(QStringLiteral("INSERT INTO log_transmissao_sngpc (de, ate, proxima_data_transmissao, hash, mensagem, inventario) "
+                       "VALUES ('2026-12-20', '2026-12-20', '2026-12-27', 'ABERTO', 'INVENTARIO ABERTO PARA LANÇAMENTOS', 'S')"));
+    ClienteSNGPC c = cliente();
+    const ResultadoEnvio r = ConfirmarInventario(conexao(), c, destino(), QDate(2026, 12, 23));
+    ASSERT_TRUE(r.enviado);
+    QFile xml(r.arquivoXml);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray texto = xml.readAll();
+    EXPECT_FALSE(texto.contains("2026-12-23")) << texto.left(600).toStdString();
+    EXPECT_TRUE(texto.contains("2026-12-20")) << texto.left(600).toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT de FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(), QDate(2026, 12, 20));
+    // the movements from the inventory's day on come next
+    const auto p = ProporPeriodo(conexao(), QDate(2026, 12, 23));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->de, QDate(2026, 12, 20));
+    EXPECT_EQ(p->ate, QDate(2026, 12, 23));
+    // lines counted on a day of their own: that day is the inventory's
+    sql(QStringLiteral("UPDATE inventario SET data_inventario = '2026-12-21'"));
+    EXPECT_EQ(DiaDoInventario(conexao(), QDate(2026, 12, 23)), QDate(2026, 12, 21));
+    EXPECT_EQ(DiaDoInventario(conexao(), QDate(2026, 12, 20)), QDate(2026, 12, 20));
 }
 
 // A movement row of the week 06/12 to 11/12 sent with hash H1.
@@ -308,7 +399,8 @@ TEST_F(Envio, ReenvioDoPeriodoEDoInventario)
 
     r = Reenviar(conexao(), cl, destino(), inv, QDate(2026, 12, 20));
     ASSERT_TRUE(r.enviado);
-    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial201226.xml"));
+    // the inventory sent again keeps its own day, not the day of the resend
+    EXPECT_EQ(QFileInfo(r.arquivoXml).fileName(), QStringLiteral("sngpc_inventario_inicial051226.xml"));
     EXPECT_EQ(valor(QStringLiteral("SELECT aceito || validacao_exeutada || data_validacao FROM log_transmissao_sngpc WHERE pk = %1")
                         .arg(inv)).toString(),
               QStringLiteral("NS2026-12-20"));
@@ -338,7 +430,7 @@ TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)
         AceitarInventario(conexao(), destino(), inv, QStringLiteral("errada"));
         ADD_FAILURE();
     } catch (const ERecusaEnvio& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Senha incorreta, Operação Cancelada!"));
     }
     EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexao())), QStringList());
     AceitarInventario(conexao(), destino(), inv, QStringLiteral("inv-1"));

@@ -110,8 +110,16 @@ TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
     QPointer<TFrmGeraSngpc> f = new TFrmGeraSngpc(contexto());
     f->show();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório"));
-    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 6));
+    EXPECT_EQ(f->De()->date(), QDate(2026, 12, 5));
     EXPECT_EQ(f->Ate()->date(), QDate(2026, 12, 11));
+    // an end after today is refused by the window before anything is sent
+    f->Ate()->setDate(QDate(2026, 12, 25));
+    botao(f, QStringLiteral("&Confirmar"))->click();
+    processa();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Período incorreto!"))) << caixas.last().text.toStdString();
+    EXPECT_TRUE(servico.recebidos().empty());
+    f->Ate()->setDate(QDate(2026, 12, 11));
     // refused by the service: the pane says it, a box too, the window stays, nothing written
     servico.setRespostaEnvio(QStringLiteral("Hash já recebido anteriormente"));
     botao(f, QStringLiteral("&Confirmar"))->click();
@@ -127,6 +135,24 @@ TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1")).toDate(),
               QDate(2026, 12, 19));
+}
+
+// "Confirmar Inventário" shows the open inventory's lines that will be sent (those with stock).
+TEST_F(JanelasSngpc, ConfirmarInventarioListaAsLinhas)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, descricao, lote, validade, quantidade, classe_terapeutica, un) VALUES "
+                       "('1004701250013', 'CLONAZEPAM 2MG', 'L1', '2027-06-30', 10, 1, 1), "
+                       "('1004701250014', 'DIAZEPAM 10MG', 'L2', '2027-01-31', 0, 1, 1), "
+                       "('1004701250015', 'ZOLPIDEM 10MG', 'L3', '2027-03-31', 4.5, 1, 1)"));
+    QPointer<TFrmGerainventario> f = new TFrmGerainventario(contexto());
+    f->show();
+    QTableWidget* g = f->Linhas();
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 1)->text(), QStringLiteral("CLONAZEPAM 2MG"));
+    EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("30/06/2027"));
+    EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("1004701250015"));
+    EXPECT_EQ(g->item(1, 4)->text(), QStringLiteral("4,50"));
+    f->close();
 }
 
 TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
@@ -155,7 +181,7 @@ TEST_F(JanelasSngpc, MonitorColoreDizOInventarioNoSiteEAceitaComASenha)
     caixas.answer(true);
     senha = QStringLiteral("errada");
     f->AceitarInventario();
-    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Senha incorreta, Operação Cancelada!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT inventario_confirmado FROM parametros_nota WHERE estacao = 93")).toString(),
               QStringLiteral("N"));
     caixas.answer(true);
@@ -275,6 +301,31 @@ protected:
     static QDate hoje() { return QDate(2026, 12, 10); }
     platform::ScriptedMessageBox caixas;
 };
+
+// F2 pressed again on a blank entry opens no second header; what is typed goes to the cell being
+// edited, and the entry once identified lets F2 open the next.
+TEST_F(Listas, F2NumaEntradaEmBrancoNaoAbreOutra)
+{
+    auto* f = new ListaMovimentos(conexao(), ListaEntradas(), hoje);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QTableWidget* g = f->Grade();
+    QTest::keyClick(g, Qt::Key_F2);
+    ASSERT_EQ(g->rowCount(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(g->rowCount(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM entrada1_sngpc")).toInt(), 1);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g);
+    QTest::keyClicks(editor, QStringLiteral("11222333000181"));
+    QTest::keyClick(editor, Qt::Key_F2);  // the typed CNPJ kept, then a new entry
+    EXPECT_EQ(valor(QStringLiteral("SELECT cnpj FROM entrada1_sngpc ORDER BY lancamento LIMIT 1")).toString(),
+              QStringLiteral("11222333000181"));
+    EXPECT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM entrada1_sngpc")).toInt(), 2);
+    f->close();
+}
 
 TEST_F(Listas, EntradaIncluidaDigitadaLancadaEEstornada)
 {

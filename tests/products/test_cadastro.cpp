@@ -78,6 +78,17 @@ TEST_F(Cadastro, CodigoLivreMaisBaixoELacunas)
     EXPECT_THROW(GravarProduto(s, ParametrosCadastro(), g), ECadastro);
 }
 
+// A shop numbering from 101: the next code is 107, not 1; a gap inside its numbering is reused.
+TEST_F(Cadastro, CodigoSegueANumeracaoDaLoja)
+{
+    ServicoEstoque s(bancoCadastro(), sessaoCadastro());
+    for (int c : {101, 102, 103, 104, 105, 106}) produto(c);
+    produto(7891234567895);  // a bar code as code is no part of the numbering
+    EXPECT_EQ(GravarProduto(s, ParametrosCadastro(), inclusao("NOVO")).codigo, 107);
+    ExecuteSQL(QStringLiteral("DELETE FROM produtos WHERE codigo = 103"), bancoCadastro());
+    EXPECT_EQ(GravarProduto(s, ParametrosCadastro(), inclusao("OUTRO")).codigo, 103);
+}
+
 TEST_F(Cadastro, DuasEstacoesIncluemAoMesmoTempo)
 {
     std::vector<qint64> codigos(4, 0);

@@ -15,6 +15,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
@@ -302,6 +303,29 @@ TEST_F(Formularios, ConsultaDePrecoEPesquisa)
 }
 
 }  // namespace
+
+// A pharmacy station registers a controlled medicine: the form follows the station's segment.
+TEST_F(Formularios, CamposDaFarmaciaPeloRamoDaEstacao)
+{
+    platform::ScriptedMessageBox caixas;
+    const char* campos[] = {"controlado", "nrm", "classe_terapeutica", "fp"};
+    const char* rotulos[] = {"Controlado?", "Nº Reg. Medicamento", "Classe Terapêutica", "Farmacia Popular ?"};
+    for (int ramo : {4, 1}) {
+        SCOPED_TRACE(ramo);
+        platform::Settings::setValue(QStringLiteral("Geral"), QStringLiteral("RamoAtividade"), ramo);
+        TFrmCadastroProdutos f(bancoForms(), {QStringLiteral("ANA"), 1, QStringLiteral("Cadastro de produtos")}, 1);
+        f.show();
+        tecla(f.ChavePesquisa, Qt::Key_F2);
+        for (const char* c : campos) EXPECT_EQ(f.Campo(QString::fromLatin1(c))->isVisibleTo(&f), ramo == 4) << c;
+        QStringList vistos;
+        for (const QLabel* l : f.findChildren<QLabel*>())
+            if (l->isVisibleTo(&f)) vistos << l->text();
+        for (const QAbstractButton* b : f.findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(&f)) vistos << b->text();
+        for (const char* r : rotulos) EXPECT_EQ(vistos.contains(QString::fromUtf8(r)), ramo == 4) << r;
+        tecla(&f, Qt::Key_Escape);
+    }
+}
 
 // The shell opens the product forms by the class names of its menu.
 TEST_F(Formularios, AbertosPeloMenu)

@@ -1,6 +1,8 @@
 // The month of one employee computed in memory: tables of days in, generated rows and result out.
 #include "timeclock/apuracao/calculo.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -135,16 +137,83 @@ TEST(PontoCalculo, SemanaAnterior)
     EXPECT_EQ(texto(ApurarMes(com).geradas).mid(0, 2),
               (QStringList{QStringLiteral("04/01 R 08:00:00-16:00:00 ** D.S.R. **"),
                            QStringLiteral("01/01 R 08:00:00-16:00:00 Feriado: CONFRATERNIZACAO")}));
-    // A weekday of December with no row and no reason: January's first Sunday earns nothing.
+    // A weekday of December with no row and no reason: January's first Sunday earns nothing, the
+    // January holiday is still paid.
     EntradaMes sem = mes(2026, 1, {jan1, dez30});
     sem.feriados = com.feriados;
-    EXPECT_EQ(texto(ApurarMes(sem).geradas).first(), QStringLiteral("11/01 R 08:00:00-16:00:00 ** D.S.R. **"));
+    EXPECT_EQ(texto(ApurarMes(sem).geradas).mid(0, 2),
+              (QStringList{QStringLiteral("01/01 R 08:00:00-16:00:00 Feriado: CONFRATERNIZACAO"),
+                           QStringLiteral("11/01 R 08:00:00-16:00:00 ** D.S.R. **")}));
     // The same weekday on vacation is written, dated in December.
     EntradaMes ferias = sem;
     ferias.ferias = {{dez30, dez30}};
     EXPECT_EQ(texto(ApurarMes(ferias).geradas).mid(0, 3),
               (QStringList{QStringLiteral("30/12 E 08:00:00-16:00:00 Ferias!"), QStringLiteral("04/01 R 08:00:00-16:00:00 ** D.S.R. **"),
                            QStringLiteral("01/01 R 08:00:00-16:00:00 Feriado: CONFRATERNIZACAO")}));
+}
+
+// December 2026 opens on a Tuesday: Monday 30/11 is the trailing week. Vacation, leave and
+// holidays of December are credited whatever 30/11 holds; every vacation day has its row.
+TEST(PontoCalculo, FeriasNoComecoDoMesDepoisDeUmaFalta)
+{
+    const auto dez = [](int d) { return QDate(2026, 12, d); };
+    const QDate nov30(2026, 11, 30);
+    const auto dia = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM")); };
+    // the rows a vacation from `de` to `ate` must give: weekdays Ferias (Friday an hour short,
+    // Saturday its own load), Sundays the weekly rest
+    const auto ferias = [&](const QDate& de, const QDate& ate) {
+        QStringList r;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) {
+            if (d.dayOfWeek() == Qt::Sunday) r << dia(d) + QStringLiteral(" R 08:00:00-16:00:00 ** D.S.R. **");
+            else
+                r << dia(d) + QStringLiteral(" E 08:00:00-%1 Ferias!")
+                                  .arg(d.dayOfWeek() == Qt::Saturday ? QStringLiteral("12:00:00")
+                                       : d.dayOfWeek() == Qt::Friday ? QStringLiteral("15:00:00")
+                                                                     : QStringLiteral("16:00:00"));
+        }
+        return r;
+    };
+    const auto dsrs = [&](std::initializer_list<int> dias) {
+        QStringList r;
+        for (int d : dias) r << dia(dez(d)) + QStringLiteral(" R 08:00:00-16:00:00 ** D.S.R. **");
+        return r;
+    };
+    const auto semPonto = [&](const QDate& de, const QDate& ate) {
+        QList<QDate> r;
+        for (QDate d = de; d <= ate; d = d.addDays(1)) r << d;
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        bool faltaAnterior;
+        QDate feriasDe, feriasAte;
+        QDate feriado;
+        QStringList geradas;
+    };
+    const Caso casos[] = {
+        {"falta em 30/11, férias desde o dia 1", true, dez(1), dez(30), {}, ferias(dez(1), dez(30))},
+        {"sem falta, férias desde o dia 1", false, dez(1), dez(30), {}, ferias(dez(1), dez(30))},
+        {"falta em 30/11, férias desde o dia 15", true, dez(15), dez(31), {}, dsrs({13}) + ferias(dez(15), dez(31))},
+        {"falta em 30/11, feriado na semana", true, {}, {}, dez(3),
+         dsrs({13, 20, 27}) << QStringLiteral("03/12 R 08:00:00-16:00:00 Feriado: FERIADO MUNICIPA")},
+        {"falta em 30/11, feriado nas férias", true, dez(1), dez(30), dez(8),
+         ferias(dez(1), dez(30)).filter(QRegularExpression(QStringLiteral("^(?!08/12)")))
+             << QStringLiteral("08/12 R 08:00:00-16:00:00 Feriado: FERIADO MUNICIPA")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QDate> faltas;
+        if (c.faltaAnterior) faltas << nov30;
+        if (c.feriasDe.isValid()) faltas << semPonto(c.feriasDe, c.feriasAte);
+        if (c.feriado.isValid()) faltas << c.feriado;
+        EntradaMes e = mes(2026, 12, faltas);
+        if (c.feriasDe.isValid()) e.ferias = {{c.feriasDe, c.feriasAte}};
+        if (c.feriado.isValid()) e.feriados = {{c.feriado, QStringLiteral("FERIADO MUNICIPAL")}};
+        QStringList geradas = texto(ApurarMes(e).geradas), esperadas = c.geradas;
+        geradas.sort();
+        esperadas.sort();
+        EXPECT_EQ(geradas.join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+    }
 }
 
 TEST(PontoCalculo, ResultadoESaldo)

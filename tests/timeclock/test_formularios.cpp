@@ -22,7 +22,9 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace apoio_ponto;
 
@@ -182,6 +184,22 @@ TEST_F(PontoFormularios, RegistrosEParametros)
     funcionario(971, QStringLiteral("IVO FERIAS"));
     sql(QStringLiteral("insert into justificativa (nome) values ('CONSULTA MEDICA')"));
     for (const QString& c : ponto::ClassesCadastrosPonto()) EXPECT_TRUE(abrir<registries::FormRegistro>(c)) << c.toStdString();
+    // the employee's code sits at its caption, the search button beside it, however wide the window
+    for (const char* c : {"TFrmCadastroFerias", "TFrmCadastroFolgas"}) {
+        auto* f = qobject_cast<registries::FormRegistro*>(shell::FormAberto(QString::fromLatin1(c)));
+        ASSERT_TRUE(f) << c;
+        f->resize(1200, 700);
+        f->show();
+        for (QTabWidget* t : f->findChildren<QTabWidget*>()) t->setCurrentIndex(t->count() - 1);
+        QApplication::processEvents();
+        auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("codigo_funcionario"));
+        ASSERT_TRUE(codigo) << c;
+        capturar(f, QString::fromLatin1(c));
+        EXPECT_LE(codigo->geometry().left(), 2) << c;
+        auto* botao = codigo->parentWidget()->findChild<QToolButton*>();
+        ASSERT_TRUE(botao) << c;
+        EXPECT_LE(botao->geometry().left() - codigo->geometry().right(), 12) << c;
+    }
 
     registries::ControladorRegistro ferias(ponto::CadastroFerias(), banco());
     ferias.Abrir();

@@ -217,8 +217,8 @@ QString RIDOzBancoBrasilSICOOB::CampoLivreBBSICOOB(const RIDOzTitulo &t) const
 {
     const QString convenio = OnlyNumber(Cedente().Convenio);
     if (convenio.size() != 10)
-        throw Exception(QStringLiteral("%1: o convênio \"%2\" do %3 pelo SICOOB deve ter 10 dígitos")
-                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), Cedente().Convenio, NomeNasMensagens()));
+        throw Exception(QStringLiteral("%1: o convênio \"%2\" do Banco do Brasil pelo SICOOB deve ter 10 dígitos")
+                            .arg(IdentificarTitulo(&t, Boleto().ListadeBoletos().IndexOf(&t)), Cedente().Convenio));
     return QStringLiteral("000000") + convenio + t.NossoNumero() + t.Carteira().leftJustified(2, u'0').left(2);
 }
 

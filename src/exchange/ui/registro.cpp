@@ -8,6 +8,7 @@
 #include "exchange/ui/frm_plano_fundo.h"
 #include "exchange/ui/frm_relatorios_excel.h"
 #include "exchange/ui/frm_sms.h"
+#include "exchange/sintegra/geracao/geracao_sintegra.h"
 #include "exchange/ui/frm_sintegra.h"
 #include "exchange/ui/frm_transfere_produtos.h"
 #include "platform/acesso/controle_acesso.h"
@@ -170,11 +171,9 @@ void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, st
     });
     r.Registrar(QStringLiteral("TFrmBalancoSemestral"), [conexao] { return shell::Aberta{new exchange::TFrmBalancoSemestral(conexao()), true}; });
     r.Registrar(QStringLiteral("TFrmRelatoriosExcel"), [conexao] { return shell::Aberta{new exchange::TFrmRelatoriosExcel(conexao()), true}; });
-    r.Registrar(QStringLiteral("TFrmSintegra"), [conexao] {
-        return shell::Aberta{new exchange::TFrmSintegra(conexao(), [] {
-                                 shell::TDMGerais* dm = shell::DMGerais();
-                                 return dm && !dm->ParametrosNFE().Vazio() ? dm->ParametrosNFE().Registro() : QVariantMap();
-                             }),
+    r.Registrar(QStringLiteral("TFrmSintegra"), [conexao, estacao] {
+        QSqlDatabase db = conexao();
+        return shell::Aberta{new exchange::TFrmSintegra(db, [db, estacao] { return exchange::LerEmitenteSintegra(db, estacao); }),
                              true};
     });
     r.Registrar(QStringLiteral("TFrmSMS"), [conexao, estacao] {

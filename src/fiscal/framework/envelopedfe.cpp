@@ -185,3 +185,26 @@ QList<QByteArray> CortarDocumentos(const QByteArray &AXML, const QList<TElemento
     }
     return docs;
 }
+
+QString ConteudoDaTag(const QByteArray &AXML, const char *ATag)
+{
+    const QByteArray abre = QByteArray("<") + ATag + ">";
+    const QByteArray fecha = QByteArray("</") + ATag + ">";
+    const qsizetype a = AXML.indexOf(abre);
+    const qsizetype f = a < 0 ? -1 : AXML.indexOf(fecha, a);
+    return f < 0 ? QString() : QString::fromUtf8(AXML.mid(a + abre.size(), f - a - abre.size())).trimmed();
+}
+
+QByteArray ProcEventoRegistrado(const QList<QByteArray> &AProcEventos, const QByteArray &AElementoEvento,
+                                const QString &ATpEvento, int ANSeq, const QString &ADigest)
+{
+    for (const QByteArray &p : AProcEventos) {
+        const QByteArray evento = ExtrairElemento(p, AElementoEvento);
+        if (ConteudoDaTag(evento, "tpEvento") != ATpEvento || ConteudoDaTag(evento, "nSeqEvento").toInt() != ANSeq)
+            continue;
+        if (!ADigest.isEmpty() && ConteudoDaTag(evento, "DigestValue") != ADigest)
+            continue;
+        return p;
+    }
+    return QByteArray();
+}

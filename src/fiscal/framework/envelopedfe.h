@@ -95,6 +95,17 @@ struct TElementoExterno {
 // text's XML declaration, when it has one, is put before each. Stops at the first element left open.
 QList<QByteArray> CortarDocumentos(const QByteArray &AXML, const QList<TElementoExterno> &ATipos);
 
+// The trimmed text between the first "<tag>" and the "</tag>" after it, read without a parse; empty
+// when either is missing. For the component's own signed bytes and the authority's answers, one value
+// per tag name.
+QString ConteudoDaTag(const QByteArray &AXML, const char *ATag);
+
+// The first registered event envelope of `AProcEventos` whose event element `AElementoEvento`
+// ("eventoCTe") is of that type and sequence and, when `ADigest` is given, carries exactly that
+// DigestValue (a case-different one is another signature); empty when none.
+QByteArray ProcEventoRegistrado(const QList<QByteArray> &AProcEventos, const QByteArray &AElementoEvento,
+                                const QString &ATpEvento, int ANSeq, const QString &ADigest);
+
 // Puts `AGrupo` (a whole element, named `ATagGrupo`) right after the first "</ATagDepois>" of signed
 // bytes, dropping an earlier copy of that group; the text is returned unchanged when the tag is absent.
 QByteArray InserirGrupoSuplementar(const QByteArray &AXMLAssinado, const QByteArray &ATagDepois,

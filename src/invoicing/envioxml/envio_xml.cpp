@@ -284,9 +284,10 @@ PlanoArquivosXml PlanoExportacaoNFe()
 {
     const CondicaoXml nome{QStringLiteral("nome_arquivo"), CondicaoXml::Preenchida, {}};
     PlanoArquivosXml p;
-    p.regras = {regra({diferente("cancela", "S"), nome}, {}, QStringLiteral("NFeTransmitida-{nome_arquivo}.xml"),
+    // the stored name is the authorised file's own ("…-nfe.xml"): it brings its extension
+    p.regras = {regra({diferente("cancela", "S"), nome}, {}, QStringLiteral("NFeTransmitida-{nome_arquivo}"),
                       "arquivo_transmitido"),
-                regra({igual("cancela", "S"), nome}, {}, QStringLiteral("NFeCancelada-{nome_arquivo}.xml"), "arquivo_cancelado",
+                regra({igual("cancela", "S"), nome}, {}, QStringLiteral("NFeCancelada-{nome_arquivo}"), "arquivo_cancelado",
                       true)};
     return p;
 }

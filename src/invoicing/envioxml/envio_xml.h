@@ -34,7 +34,7 @@ inline const QString kErroZipNFCe =
     QStringLiteral("Erro ao compactar xmls, verifique se os xmls estão na pasta de armazenamento.");
 inline const QString kSatLogAusente = QStringLiteral("Verifique se o Caminho Sat Logs está configurado nos Parametros!");
 inline const QString kProblemaEnvio = QStringLiteral("Ocorreu Algum Problema Durante o Envio dos E-mails!");
-inline const QString kArquivosGerados = QStringLiteral("Arquivos Gerados co Sucesso");
+inline const QString kArquivosGerados = QStringLiteral("Arquivos Gerados com Sucesso");
 inline const QString kInutilizadaSemConsulta = QStringLiteral("Impossível consultar NFCe inutilizadas.");
 
 // What a form reads of the station's parameter row.

@@ -1,7 +1,7 @@
 #include "invoicing/transport/mesa_mdfe.h"
 
 #include "fiscal/framework/dfeutil.h"
-#include "fiscal/transport/mdfe/component/mdfetexto.h"
+#include "fiscal/framework/envelopedfe.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/transport/preenchimento_mdfe.h"
@@ -86,8 +86,8 @@ public:
         for (const QByteArray& proc : q.ProcEventos) {
             const QByteArray r = proc.mid(proc.indexOf("<retEventoMDFe"));
             s.eventos << QStringLiteral("%1 - %2 - Protocolo %3 - %4")
-                             .arg(mdfetexto::Conteudo(r, "tpEvento"), mdfetexto::Conteudo(r, "xEvento"), mdfetexto::Conteudo(r, "nProt"),
-                                  mdfetexto::Conteudo(r, "dhRegEvento"));
+                             .arg(ConteudoDaTag(r, "tpEvento"), ConteudoDaTag(r, "xEvento"), ConteudoDaTag(r, "nProt"),
+                                  ConteudoDaTag(r, "dhRegEvento"));
         }
         return s;
     }

@@ -1,7 +1,9 @@
 #include "orders/comum/origem_venda.h"
 
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/janela_mdi.h"
 
+#include <QMdiSubWindow>
 #include <QVariant>
 #include <QWidget>
 
@@ -15,7 +17,12 @@ void PrepararTelaVenda(QWidget* tela, const OrigemVenda& origem)
     tela->setProperty("tipoMesa", origem.tipoMesa);
     tela->setProperty("codigo_agenda", origem.codigoAgenda);
     tela->setProperty("numeroOrdemServico", origem.numeroOrdemServico);
-    if (origem.numeroMesa <= 0) tela->setWindowFlag(Qt::FramelessWindowHint, true);
+    if (origem.numeroMesa <= 0) {
+        tela->setWindowFlag(Qt::FramelessWindowHint, true);
+        // the document's lines need the screen's whole width: it opens filling the area
+        tela->setWindowState(tela->windowState() | Qt::WindowMaximized);
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(tela)) s->showMaximized();
+    }
 }
 
 AbridorVenda& AbridorDaVenda()

@@ -1,6 +1,7 @@
 #include "orders/service/edicao_os.h"
 
 #include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
 #include "orders/budgets/finalizacao_orcamento.h"
 #include "sales/rascunho/edicao_rascunho.h"
 #include "sales/rascunho/situacao_cliente.h"
@@ -568,6 +569,11 @@ bool EdicaoOs::definirVeiculo(const QString& coluna, const QString& texto)
 {
     const bool porPlaca = coluna == QLatin1String("placa");
     const QString valor = texto.trimmed().toUpper();
+    if (valor.isEmpty() && !porPlaca) {
+        // passing by an empty fleet code names no vehicle: the plate, km and model stay as typed
+        GravarCabecalho(QStringLiteral("frota"), std::nullopt);
+        return true;
+    }
     if (valor.isEmpty()) {
         for (const char* c : {"placa_veiculo", "km", "frota", "modelo"}) GravarCabecalho(QString::fromLatin1(c), std::nullopt);
         GravarCabecalho(QStringLiteral("codigo_veiculo"), QStringLiteral("0"));
@@ -765,7 +771,9 @@ EdicaoOs::Fim EdicaoOs::Finalizar(const PerguntaAdiantamento& adiantamento, cons
     const Currency d0 = Currency::fromString(valor("dinheiro")), c0 = Currency::fromString(valor("cartao"));
     std::pair<Currency, Currency> adiant{Currency(), Currency()};
     if (adiantamento) {
-        if (const auto a = adiantamento(d0, c0)) adiant = *a;
+        // the closed register is told before any advance is typed: the order goes without one
+        if (!UFuncoesCaixa::StatusCaixaOk(false, true, db_)) adiant = Nova() ? adiant : std::pair{d0, c0};
+        else if (const auto a = adiantamento(d0, c0)) adiant = *a;
     } else {
         adiant = {d0, c0};
     }

@@ -76,6 +76,10 @@ void lancarAdiantamento(QSqlDatabase db, const CabecalhoTrabalho& c)
     m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
     m.valores[0] = c.dinheiro;
     m.valores[3] = c.cartao;
+    // the register's list tells whose order the money is for, and how much
+    m.total = c.dinheiro + c.cartao;
+    m.codigoCliente = c.veiculo.codigoCliente;
+    m.nomeCliente = c.veiculo.nomeCliente;
     UFuncoesCaixa::LancarMovimento(db, m);
 }
 
@@ -163,7 +167,11 @@ ResultadoOs Lancar(QSqlDatabase db, const SessaoOs& s, const ConfigOs& cfg)
                 inserirAnexos(db, t, res.numero);
                 if (comVeiculo) {
                     passo(s, "veiculo");
-                    registries::GravaVeiculo(veiculo, cab->veiculo, registries::OrigemVeiculo::OrdemServico, db);
+                    const int codigo = registries::GravaVeiculo(veiculo, cab->veiculo, registries::OrigemVeiculo::OrdemServico, db);
+                    // the order points at the vehicle it registered or found, for its history and the sale
+                    if (codigo > 0)
+                        sqlv::Q(db, QStringLiteral("UPDATE os1 SET codigo_veiculo = $1::integer WHERE numero = $2::integer"),
+                                {sqlv::N(codigo), sqlv::N(res.numero)});
                 }
                 passo(s, "limpeza");
                 t.Limpar(db);

@@ -100,6 +100,11 @@ bool QuadroOs::MudarSituacao(int numero, int situacao)
     return false;
 }
 
+bool TrabalhaComVisitas(QSqlDatabase db)
+{
+    return !sqlv::Q(db, QStringLiteral("SELECT 1 FROM parametros_os WHERE trabalhar_visitas_clientes = 'S' LIMIT 1")).vazio();
+}
+
 bool ExportarParaVenda(QSqlDatabase db, int numero)
 {
     if (numero <= 0) {

@@ -73,5 +73,7 @@ private:
 // "Exportar para Venda": a number, the station's open register, then the sale screen opened for
 // the order (its show handler pulls it). False when refused.
 bool ExportarParaVenda(QSqlDatabase db, int numero);
+// Whether some station works with customer visits (the board's "Ficha de Visitas").
+bool TrabalhaComVisitas(QSqlDatabase db);
 
 }  // namespace orders::servico

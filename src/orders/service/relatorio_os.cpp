@@ -77,8 +77,9 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
     const ConfigOs cfg = ConfigOs::Ler(db, estacao);
     const auto servicos = Visao(db, QStringLiteral("SELECT * FROM os3 WHERE numero = :pNum ORDER BY pk"), numero);
     const auto veiculos = Visao(db,
-                                QStringLiteral("SELECT v.*, o1.numero FROM veiculos v JOIN os1 o1 ON v.placa = "
-                                               "o1.placa_veiculo WHERE o1.numero = :pNum"),
+                                QStringLiteral("SELECT v.*, o1.numero FROM veiculos v JOIN os1 o1 ON CASE WHEN "
+                                               "COALESCE(o1.codigo_veiculo, 0) > 0 THEN v.codigo = o1.codigo_veiculo "
+                                               "ELSE v.placa = o1.placa_veiculo END WHERE o1.numero = :pNum LIMIT 1"),
                                 numero);
     const VisaoDados& h = *doc.cabecalho;
     const QVariant chave = h.valor(0, QStringLiteral("numero"));
@@ -146,10 +147,11 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
                                                                   {"Marca", "marca"},   {"Modelo", "modelo"}, {"Frota", "frota"},
                                                                   {"Renavam", "renavam"}, {"Chassi", "chassi"},
                                                                   {"Combustível", "combustivel"}};
+        // the caption's box fits its longest word ("Combustível") in the band's font
         for (size_t i = 0; i < cv.size(); ++i) {
             const double x = 40.0 * double(i % 5), y = 7.0 * double(i / 5);
-            veiculo.texto(QStringLiteral("LegVeiculo%1").arg(i), QRectF(mm(x), mm(y), mm(16), mm(4)), U(cv[i].first), f8);
-            veiculo.campo(QStringLiteral("DtVeiculo%1").arg(i), QRectF(mm(x + 16), mm(y), mm(24), mm(4)), U(cv[i].second), f8);
+            veiculo.texto(QStringLiteral("LegVeiculo%1").arg(i), QRectF(mm(x), mm(y), mm(19), mm(4)), U(cv[i].first), f8);
+            veiculo.campo(QStringLiteral("DtVeiculo%1").arg(i), QRectF(mm(x + 19), mm(y), mm(21), mm(4)), U(cv[i].second), f8);
         }
         Banda& obs = faixa(*r, QStringLiteral("BandObservacoes"), 20, linhaUnica(chave));
         obs.texto(QStringLiteral("LegObservacoes"), QRectF(0, 0, mm(200), mm(4.5)), U("Observações"), n9);
@@ -200,7 +202,7 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
         linhasServicos.linha(QStringLiteral("VLine39"), QPointF(mm(150), 0), QPointF(mm(150), mm(linhaTexto + 0.5)), 0.5);
     }
 
-    Banda& fim = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandTotais"), mm(44));
+    Banda& fim = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandTotais"), mm(49));
     fim.texto(QStringLiteral("LegTotalizadores"), QRectF(0, mm(1), mm(60), mm(4.5)), QStringLiteral("Totalizadores"), n9);
     // money in its own format: a sum joined to a caption would print as a bare number ("130")
     const auto total = [&](const char* coluna) {
@@ -212,10 +214,20 @@ std::unique_ptr<Relatorio> MontarRelatorioOs(QSqlDatabase db, int estacao, int n
               QStringLiteral("Total a Vista: ") + total("total_vista"), n9, Alinhamento::Direita);
     fim.texto(QStringLiteral("DtTotalPrazo"), QRectF(mm(100), mm(6), mm(100), mm(4.5)),
               QStringLiteral("Total a Prazo: ") + total("total_prazo"), n9, Alinhamento::Direita);
+    // the money the customer left: what the sale of the order will take off
+    const auto moeda = [&](const char* coluna) {
+        const QVariant v = h.valor(0, U(coluna));
+        const QString t = v.isNull() ? QString() : v.canConvert<Decimal>() ? v.value<Decimal>().toString(2) : v.toString();
+        return Currency::fromString(t.isEmpty() ? QStringLiteral("0") : t);
+    };
+    const Currency adiantado = moeda("dinheiro") + moeda("cartao");
+    if (adiantado > Currency())
+        fim.texto(QStringLiteral("DtAdiantamento"), QRectF(mm(100), mm(11), mm(100), mm(4.5)),
+                  QStringLiteral("Adiantamento: ") + orders::slip::Valor(adiantado), n9, Alinhamento::Direita);
     for (int i = 0; i < 6; ++i)
-        fim.campo(QStringLiteral("DtMensagem%1").arg(i + 1), QRectF(0, mm(12 + 4.5 * i), mm(200), mm(4.5)),
+        fim.campo(QStringLiteral("DtMensagem%1").arg(i + 1), QRectF(0, mm(17 + 4.5 * i), mm(200), mm(4.5)),
                   QStringLiteral("Param.pmsg%1").arg(i + 1), f8);
-    fim.campo(QStringLiteral("Rodape"), QRectF(0, mm(40), mm(200), mm(3.5)), QStringLiteral("Param.pRodape"), f8,
+    fim.campo(QStringLiteral("Rodape"), QRectF(0, mm(45), mm(200), mm(3.5)), QStringLiteral("Param.pRodape"), f8,
               Alinhamento::Centro);
     if (!resumida) {
         Banda& assinatura = r->adicionarBanda(PapelBanda::Resumo, QStringLiteral("BandAssinatura"), mm(12));

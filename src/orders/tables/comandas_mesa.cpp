@@ -215,48 +215,75 @@ ResultadoImpressao ImprimirMesa(QSqlDatabase db, int estacao, int mesa, const QD
     return res;
 }
 
-Escritas ComprovanteFechamento(const DadosFechamento& d, const QDateTime& agora)
+QStringList LinhasFechamento(const DadosFechamento& d, const QDateTime& agora)
 {
     using slip::Valor;
-    Escritas e;
-    e.push_back(QByteArray("\x1B\x40", 2));
-    e.push_back(slip::Tracos());
-    e.push_back(Ln(Cn(d.empresa.nomeFantasia, 48)));
-    e.push_back(Ln(Cn(d.empresa.logradouro + QLatin1Char(',') + d.empresa.numero, 48)));
-    e.push_back(Ln(Cn(d.empresa.telefone, 48)));
-    e.push_back(slip::Vazia());
-    e.push_back(Ln(Cn(QStringLiteral("Fechamento da mesa %1").arg(d.mesa), 48)));
-    e.push_back(Ln(L(QStringLiteral("Vendedor : %1 - %2").arg(d.codigoVendedor).arg(d.nomeVendedor.trimmed()), 48)));
-    e.push_back(Ln(L(QStringLiteral("Data: ") + DataComanda(agora), 20) + R(QStringLiteral("Hora: ") + HoraComanda(agora), 28)));
-    e.push_back(slip::Vazia());
-    e.push_back(Ln(Cn(QStringLiteral("Produtos"), 48)));
-    e.push_back(slip::Tracos());
+    const QString tracos(slip::kLargura, QLatin1Char('-'));
+    QStringList e;
+    e.push_back(tracos);
+    e.push_back(Cn(d.empresa.nomeFantasia, 48));
+    e.push_back(Cn(d.empresa.logradouro + QLatin1Char(',') + d.empresa.numero, 48));
+    e.push_back(Cn(d.empresa.telefone, 48));
+    e.push_back(QString());
+    e.push_back(Cn(QStringLiteral("Fechamento da mesa %1").arg(d.mesa), 48));
+    e.push_back(L(QStringLiteral("Vendedor : %1 - %2").arg(d.codigoVendedor).arg(d.nomeVendedor.trimmed()), 48));
+    e.push_back(L(QStringLiteral("Data: ") + DataComanda(agora), 20) + R(QStringLiteral("Hora: ") + HoraComanda(agora), 28));
+    e.push_back(QString());
+    e.push_back(Cn(QStringLiteral("Produtos"), 48));
+    e.push_back(tracos);
     for (const LinhaFechamento& i : d.itens) {
-        e.push_back(Ln(L(QString::number(i.codigo), 13) + QStringLiteral(" - ") + L(i.nome.trimmed(), 32)));
-        e.push_back(Ln(R(Valor(i.valorUn.toCurrency()), 14) + QStringLiteral(" x ") + R(slip::Qtd(i.qtd), 9) +
-                       QStringLiteral(" = ") + R(Valor(i.valorTotal), 10)));
+        e.push_back(L(QString::number(i.codigo), 13) + QStringLiteral(" - ") + L(i.nome.trimmed(), 32));
+        e.push_back(R(Valor(i.valorUn.toCurrency()), 14) + QStringLiteral(" x ") + R(slip::Qtd(i.qtd), 9) +
+                       QStringLiteral(" = ") + R(Valor(i.valorTotal), 10));
     }
-    e.push_back(slip::Tracos());
+    e.push_back(tracos);
     const Currency servico =
         d.comissao > Currency() ? (Decimal::fromCurrency(d.subTotal) * Decimal::fromCurrency(d.comissao) / 100).toCurrency()
                                 : Currency();
-    e.push_back(Ln(QStringLiteral("Sub Total -------->") + R(Valor(d.subTotal), 29)));
-    e.push_back(Ln(QStringLiteral("Comissao  -------->") +
+    e.push_back(QStringLiteral("Sub Total -------->") + R(Valor(d.subTotal), 29));
+    e.push_back(QStringLiteral("Comissao  -------->") +
                    R(d.comissao.toStringBR(2) + QStringLiteral(" % ") + Valor(d.subTotal) + QStringLiteral(" = ") +
                          Valor(servico),
-                     29)));
+                     29));
     if (d.adiantamentos > Currency())
-        e.push_back(Ln(QStringLiteral("Adiantamentos ---->") + R(QStringLiteral("- ") + Valor(d.adiantamentos), 29)));
-    e.push_back(Ln(QStringLiteral("Total ------------>") + R(Valor(d.total), 29)));
+        e.push_back(QStringLiteral("Adiantamentos ---->") + R(QStringLiteral("- ") + Valor(d.adiantamentos), 29));
+    e.push_back(QStringLiteral("Total ------------>") + R(Valor(d.total), 29));
     if (d.pessoas > 1)
-        e.push_back(Ln(QStringLiteral("Total Por Pessoa ->") +
+        e.push_back(QStringLiteral("Total Por Pessoa ->") +
                        R(Valor(d.total) + QStringLiteral("/%1 = ").arg(d.pessoas) +
                              Valor((Decimal::fromCurrency(d.total) / d.pessoas).toCurrency()),
-                         29)));
-    e.push_back(slip::Tracos());
+                         29));
+    e.push_back(tracos);
+    return e;
+}
+
+Escritas ComprovanteFechamento(const DadosFechamento& d, const QDateTime& agora)
+{
+    Escritas e;
+    e.push_back(QByteArray("\x1B\x40", 2));
+    for (const QString& l : LinhasFechamento(d, agora)) e.push_back(Ln(l));
     Vazias(e, d.linhasPular);
     e.push_back(QByteArray("\x1B\x6D", 2));
     return e;
+}
+
+std::unique_ptr<report::Relatorio> RelatorioFechamento(const DadosFechamento& d, const QDateTime& agora)
+{
+    using namespace report;
+    const auto mm = [](double v) { return v * 96.0 / 25.4; };
+    auto linhas = std::make_shared<VisaoDados>(QStringList{QStringLiteral("linha")});
+    for (const QString& l : LinhasFechamento(d, agora)) linhas->adicionar({l});
+    auto r = std::make_unique<Relatorio>();
+    r->titulo = QStringLiteral("Fechamento Mesa %1").arg(d.mesa);
+    r->papel = Papel::bobina(80);
+    r->setDados(linhas);
+    // the slip's own columns: a fixed-pitch font as narrow as the roll's 48 characters
+    Fonte f;
+    f.familia = QStringLiteral("Courier New");
+    f.pontos = 7;
+    Banda& b = r->adicionarBanda(PapelBanda::Detalhe, QStringLiteral("Linhas"), mm(3.2));
+    b.campo(QStringLiteral("Linha"), QRectF(0, 0, mm(72), mm(3.2)), QStringLiteral("linha"), f);
+    return r;
 }
 
 DadosFechamento LerFechamento(QSqlDatabase db, int mesa, int linhasPular)

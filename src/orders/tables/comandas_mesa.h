@@ -8,11 +8,13 @@
 #include "cash/comprovantes.h"
 #include "platform/currency.h"
 #include "platform/decimal.h"
+#include "platform/report/relatorio.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace orders::mesas {
@@ -74,6 +76,10 @@ struct DadosFechamento {
 // The closing bill: the service line is the service amount itself, and the advances have their
 // own line when there are any.
 UFuncoesCaixa::Escritas ComprovanteFechamento(const DadosFechamento& d, const QDateTime& agora);
+// The bill's lines as the slip prints them, and the same bill as a page for the preview, PDF and
+// printers of the report engine.
+QStringList LinhasFechamento(const DadosFechamento& d, const QDateTime& agora);
+std::unique_ptr<report::Relatorio> RelatorioFechamento(const DadosFechamento& d, const QDateTime& agora);
 DadosFechamento LerFechamento(QSqlDatabase db, int mesa, int linhasPular);
 
 }  // namespace orders::mesas

@@ -51,13 +51,25 @@ CabecalhoMesa LerLinhaCabecalho(const std::vector<Valor>& l)
     return c;
 }
 
-// The items' sum (s) and the advances' (a) of table $1, as every write of the header takes them.
+// The items' sum (s), the advances' (a) and the count of items (n) of table $1, as every write of
+// the header takes them.
 QString SqlSomasMesa()
 {
     return QStringLiteral(
         "SELECT COALESCE((SELECT SUM(COALESCE(valor_total, 0)) FROM mesa2 WHERE numero_mesa = $1::integer AND NOT "
         "COALESCE(excluido, false)), 0) AS s, COALESCE((SELECT SUM(COALESCE(valor, 0)) FROM mesa3 WHERE numero_mesa = "
-        "$1::integer), 0) AS a");
+        "$1::integer), 0) AS a, (SELECT count(*) FROM mesa2 WHERE numero_mesa = $1::integer AND codigo_produto IS NOT NULL "
+        "AND NOT COALESCE(excluido, false)) AS n");
+}
+
+// The amount due from a sum, a service percentage and the advances, and its share per person.
+QString SqlTotal(const QString& comissao)
+{
+    return QStringLiteral("(t.s + CASE WHEN %1 > 0 THEN ROUND(t.s * %1 / 100, 4) ELSE 0 END - t.a)").arg(comissao);
+}
+QString SqlPorPessoa(const QString& comissao, const QString& pessoas)
+{
+    return QStringLiteral("ROUND(%1 / GREATEST(%2, 1), 2)").arg(SqlTotal(comissao), pessoas);
 }
 
 // The header's row lock, the table as it is under it.
@@ -73,8 +85,11 @@ CabecalhoMesa TravarMesa(QSqlDatabase db, int numero)
 
 QString SqlTotaisMesa()
 {
-    return QStringLiteral("UPDATE mesa1 m SET sub_total = t.s, total = t.s + CASE WHEN COALESCE(m.comissao, 0) > 0 THEN "
-                          "ROUND(t.s * m.comissao / 100, 4) ELSE 0 END - t.a FROM (") +
+    // a table with items is taken, whoever serves it: it never shows free on the map
+    const QString comissao = QStringLiteral("COALESCE(m.comissao, 0)");
+    return QStringLiteral("UPDATE mesa1 m SET sub_total = t.s, total = ") + SqlTotal(comissao) +
+           QStringLiteral(", total_dividido = ") + SqlPorPessoa(comissao, QStringLiteral("COALESCE(m.total_pessoas, 0)")) +
+           QStringLiteral(", status = CASE WHEN COALESCE(m.status, 0) = 0 AND t.n > 0 THEN 1 ELSE m.status END FROM (") +
            SqlSomasMesa() + QStringLiteral(") t WHERE m.numero = $1::integer RETURNING ") + kColunasMesa1;
 }
 
@@ -178,8 +193,9 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
             "UPDATE mesa1 m SET codigo_vendedor = NULLIF($2::integer, 0), nome_vendedor = $3, comissao = $4::numeric, "
             "total_pessoas = GREATEST($5::integer, 0), obs_mesa = $6, status = $7::integer, data = CASE WHEN "
             "COALESCE(m.status, 0) <> $7::integer THEN $8::date ELSE m.data END, hora = CASE WHEN COALESCE(m.status, 0) "
-            "<> $7::integer THEN $9::time ELSE m.hora END, sub_total = t.s, total = t.s + CASE WHEN $4::numeric > 0 THEN "
-            "ROUND(t.s * $4::numeric / 100, 4) ELSE 0 END - t.a FROM (") + SqlSomasMesa() +
+            "<> $7::integer THEN $9::time ELSE m.hora END, sub_total = t.s, total = ") + SqlTotal(QStringLiteral("$4::numeric")) +
+            QStringLiteral(", total_dividido = ") + SqlPorPessoa(QStringLiteral("$4::numeric"), QStringLiteral("$5::integer")) +
+            QStringLiteral(" FROM (") + SqlSomasMesa() +
             QStringLiteral(") t WHERE m.numero = $1::integer AND m.xmin::text = $10 RETURNING ") +
             kColunasMesa1,
         {N(lido.numero), N(novo.codigoVendedor), novo.codigoVendedor > 0 ? Valor(novo.nomeVendedor) : std::nullopt,
@@ -196,6 +212,14 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
         *atual = *c;
     }
     return false;
+}
+
+std::vector<std::pair<int, QString>> Garcons(QSqlDatabase db)
+{
+    std::vector<std::pair<int, QString>> r;
+    for (const auto& l : QMesa(db, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
+        r.emplace_back(I(l[0]), T(l[1]));
+    return r;
 }
 
 Currency ComissaoVendedor(QSqlDatabase db, int codigo)

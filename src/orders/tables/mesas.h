@@ -80,6 +80,8 @@ bool GravarCabecalho(QSqlDatabase db, const CabecalhoMesa& lido, const Cabecalho
 
 // The waiter's service percentage (vendedores.comissao).
 Currency ComissaoVendedor(QSqlDatabase db, int codigo);
+// The waiters to choose from: (code, name) by name.
+std::vector<std::pair<int, QString>> Garcons(QSqlDatabase db);
 
 // The statement that recomputes table $1's totals from its items and advances, returning the header:
 // sent after the header's lock, so its snapshot holds every committed item.

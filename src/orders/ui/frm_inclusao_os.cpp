@@ -12,6 +12,7 @@
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/mensagens.h"
 #include "shell/principal/ferramentas/cartao_cliente.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -795,6 +798,15 @@ void FrmInclusaoOS::Finalizar()
 
 bool FrmInclusaoOS::tecla(QKeyEvent* e)
 {
+    // Ctrl+Tab goes to the next window, not to the next page of the grids
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        if (QMdiSubWindow* s = funcoes::JanelaMdiDe(this); s && s->mdiArea()) {
+            if (e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier)) s->mdiArea()->activatePreviousSubWindow();
+            else s->mdiArea()->activateNextSubWindow();
+            return true;
+        }
+        return false;
+    }
     if (e->key() == Qt::Key_F3 && (e->modifiers() & Qt::ShiftModifier)) {
         Observacoes();
         return true;

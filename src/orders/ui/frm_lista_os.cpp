@@ -3,7 +3,6 @@
 #include "orders/service/tabelas_os.h"
 #include "orders/ui/dialogos_os.h"
 #include "orders/ui/frm_inclusao_os.h"
-#include "sales/posting/sql_venda.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/formularios.h"
 
@@ -38,9 +37,7 @@ FrmListaOS::FrmListaOS(QSqlDatabase db, int estacao, QWidget* parent) : QWidget(
     manutencao->setObjectName(QStringLiteral("BtnManutencaoDeOS"));
     fichaVisita = new QPushButton(QStringLiteral("Ficha de Visitas"), this);
     fichaVisita->setObjectName(QStringLiteral("btnFichaVisita"));
-    const auto visitas = UFuncoesVendas::sql::Q(
-        db, QStringLiteral("SELECT 1 FROM parametros_os WHERE trabalhar_visitas_clientes = 'S' LIMIT 1"));
-    fichaVisita->setVisible(!visitas.vazio());
+    fichaVisita->setVisible(servico::TrabalhaComVisitas(db));
     barra->addWidget(novaOs);
     barra->addWidget(manutencao);
     barra->addWidget(fichaVisita);
@@ -190,7 +187,8 @@ void FrmListaOS::AbrirOs(int numero)
         const auto* f = qobject_cast<FrmInclusaoOS*>(w);
         const int aberta = f ? f->vNumOsCarregada() : 0;
         if (aberta != numero) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
-        w->raise();
+        // shown again and brought to the front, wherever another window left it
+        shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QString());
         return;
     }
     shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QStringLiteral("Acompanhamento de Ordem de Serviço"),

@@ -5,10 +5,11 @@
 #include "orders/tables/comandas_mesa.h"
 #include "orders/ui/grade_rascunho.h"
 #include "orders/ui/refresco_grade.h"
-#include "platform/pg/pgdireto.h"
+#include "platform/report/saida.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/mensagens.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -75,8 +76,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     codigoVendedor = new QComboBox(this);
     codigoVendedor->setObjectName(QStringLiteral("codigo_vendedor"));
     codigoVendedor->addItem(QString(), 0);
-    for (const auto& l : pgdireto::Executa(db_, QStringLiteral("SELECT codigo, nome FROM vendedores ORDER BY nome")).linhas)
-        codigoVendedor->addItem(l[1].value_or(QString()), l[0].value_or(QString()).toInt());
+    for (const auto& [codigo, nome] : orders::mesas::Garcons(db_)) codigoVendedor->addItem(nome, codigo);
     form->addRow(QStringLiteral("Garçom"), codigoVendedor);
     status = new QComboBox(this);
     status->setObjectName(QStringLiteral("status"));
@@ -97,7 +97,12 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     total = new QLabel(this);
     total->setObjectName(QStringLiteral("total"));
     total->setFont(f);
-    topo->addWidget(total);
+    auto* valores = new QVBoxLayout;
+    valores->addWidget(total);
+    porPessoa = new QLabel(this);
+    porPessoa->setObjectName(QStringLiteral("total_dividido"));
+    valores->addWidget(porPessoa);
+    topo->addLayout(valores);
     raiz->addLayout(topo);
 
     auto* botoes = new QHBoxLayout;
@@ -109,6 +114,7 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
         return b;
     };
     fecharConta = botao("fechar_conta", "[Ctrl+F] Fechar Conta");
+    visualizarConta = botao("visualizar_conta", "Visualizar Conta");
     imprimirDepto = botao("imprimir_depto", "[Ctrl+P] - Imp. Depto");
     pagtos = botao("Pagtos", "[Alt + P] - Pagto");
     incluir = botao("incluir", "[F2] - Incluir");
@@ -125,9 +131,11 @@ FrmMesa2::FrmMesa2(QSqlDatabase db, int estacao, int numero, Servicos servicos, 
     grade->horizontalHeaderItem(cCodigo)->setToolTip(DicaPesquisa());
     raiz->addWidget(grade, 1);
     refresco_ = new RefrescoAdiado({grade});
+    previa_ = new PreviaTeclas(this, [this](QKeyEvent* e) { return tecla(e); });
     resize(900, 560);
 
     connect(fecharConta, &QPushButton::clicked, this, &FrmMesa2::FecharConta);
+    connect(visualizarConta, &QPushButton::clicked, this, &FrmMesa2::VisualizarConta);
     connect(imprimirDepto, &QPushButton::clicked, this, &FrmMesa2::ImprimirDepartamento);
     connect(pagtos, &QPushButton::clicked, this, &FrmMesa2::Pagamento);
     connect(incluir, &QPushButton::clicked, this, &FrmMesa2::Incluir);
@@ -194,6 +202,8 @@ void FrmMesa2::mostrarCabecalho()
     comissao->setText(cab_.comissao.toStringBR(0));
     obs->setText(cab_.obs);
     total->setText(Dinheiro(cab_.total));
+    porPessoa->setText(cab_.totalPessoas > 1 ? QStringLiteral("Por pessoa (%1): ").arg(cab_.totalPessoas) + Dinheiro(cab_.totalDividido)
+                                             : QString());
     mostrando_ = false;
 }
 
@@ -384,6 +394,24 @@ void FrmMesa2::FecharConta()
         gravarCabecalho([](orders::mesas::CabecalhoMesa& c) { c.status = orders::mesas::kAguardandoPagamento; });
 }
 
+// The bill on the screen, to a PDF or to any printer, as the other prints offer.
+void FrmMesa2::VisualizarConta()
+{
+    confirmarEdicao();
+    refresco_->Agora();
+    itens_->RemoverVazias();
+    const auto d = orders::mesas::LerFechamento(db_, numero_, 0);
+    if (d.itens.empty()) {
+        funcoes::Aviso(orders::mesas::kMsgAdicioneProdutos);
+        return;
+    }
+    const auto r = orders::mesas::RelatorioFechamento(d, s_.agora());
+    report::ConfiguracaoSaida saida;
+    saida.tituloPreview = r->titulo;
+    const report::ResultadoSaida res = report::executar(*r, saida);
+    if (!res.erro.isEmpty()) funcoes::Erro(res.erro);
+}
+
 void FrmMesa2::Pagamento()
 {
     itens_->RemoverVazias();
@@ -423,16 +451,38 @@ void FrmMesa2::Adiantamento()
     mostrarCabecalho();
 }
 
+// The window's keys come before the grid's: F2 in a cell being edited would otherwise reopen that
+// cell (the grid's own edit key), and the next code typed would land in the line before.
+bool FrmMesa2::tecla(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = m == Qt::ControlModifier, alt = m == Qt::AltModifier, nada = m == Qt::NoModifier;
+    std::function<void()> acao;
+    if (nada && e->key() == Qt::Key_F2) acao = [this] { Incluir(); };
+    else if (nada && e->key() == Qt::Key_F3) acao = [this] { Excluir(); };
+    else if (nada && e->key() == Qt::Key_F6) acao = [this] { PesquisarProduto(); };
+    else if (ctrl && e->key() == Qt::Key_P) acao = [this] { ImprimirDepartamento(); };
+    else if (ctrl && e->key() == Qt::Key_F) acao = [this] { FecharConta(); };
+    else if (alt && e->key() == Qt::Key_P) acao = [this] { Pagamento(); };
+    if (!acao) return false;
+    confirmarEdicao();
+    acao();
+    return true;
+}
+
+// What the cell being edited holds is taken before a command: leaving the editor commits it.
+void FrmMesa2::confirmarEdicao()
+{
+    if (QWidget* editor = grade->indexWidget(grade->currentIndex())) {
+        QMetaObject::invokeMethod(grade, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grade, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+}
+
 void FrmMesa2::keyPressEvent(QKeyEvent* e)
 {
-    const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
-    if (e->key() == Qt::Key_F2) return Incluir();
-    if (e->key() == Qt::Key_F3) return Excluir();
-    if (e->key() == Qt::Key_F6) return PesquisarProduto();
-    if (ctrl && e->key() == Qt::Key_P) return ImprimirDepartamento();
-    if (ctrl && e->key() == Qt::Key_F) return FecharConta();
-    if (alt && e->key() == Qt::Key_P) return Pagamento();
-    QDialog::keyPressEvent(e);
+    if (!tecla(e)) QDialog::keyPressEvent(e);
 }
 
 void FrmMesa2::reject()

@@ -2,7 +2,7 @@
 // The order of one restaurant table, shown modally by the map: the header (waiter, state, people,
 // service percentage, notes, amount due) written at once over the version it was read with, the
 // items typed by code in the grid (F2 a new line, F3 cancels one), Ctrl+P the department tickets,
-// Ctrl+F the closing bill, Alt+P hands the table to payment, "Adiantamento" an advance. Esc closes by
+// Ctrl+F the closing bill ("Visualizar Conta" its preview and PDF), Alt+P hands the table to payment, "Adiantamento" an advance. Esc closes by
 // the closing rule (a table with items needs its waiter).
 
 #include "orders/tables/itens_mesa.h"
@@ -25,6 +25,7 @@ class QTableWidget;
 
 namespace orders::ui {
 
+class PreviaTeclas;
 class RefrescoAdiado;
 
 class FrmMesa2 : public QDialog {
@@ -52,6 +53,7 @@ public:
     void PesquisarProduto();
     void ImprimirDepartamento();
     void FecharConta();
+    void VisualizarConta();
     void Pagamento();
     void Adiantamento();
 
@@ -62,8 +64,10 @@ public:
     QLineEdit* comissao = nullptr;
     QLineEdit* obs = nullptr;
     QLabel* total = nullptr;
+    QLabel* porPessoa = nullptr;  // the amount due per person, when the table is split
     QTableWidget* grade = nullptr;
     QPushButton* fecharConta = nullptr;
+    QPushButton* visualizarConta = nullptr;
     QPushButton* imprimirDepto = nullptr;
     QPushButton* pagtos = nullptr;
     QPushButton* incluir = nullptr;
@@ -83,6 +87,8 @@ private:
     void abrir();
     void celulaEditada(int linha, int coluna);
     int pkDaLinha(int linha) const;
+    bool tecla(QKeyEvent* e);
+    void confirmarEdicao();
 
     QSqlDatabase db_;
     int estacao_;
@@ -91,6 +97,7 @@ private:
     orders::mesas::CabecalhoMesa cab_;
     std::unique_ptr<orders::mesas::ItensMesa> itens_;
     RefrescoAdiado* refresco_ = nullptr;
+    PreviaTeclas* previa_ = nullptr;
     bool pagar_ = false;
     bool mostrando_ = false;
     bool aberta_ = false;  // the opening rule ran

@@ -10,7 +10,7 @@
 
 namespace farmacia::sngpc {
 
-const QString kMsgProblemaConexao = QStringLiteral("ATENÇÃO!! Problema ao conectar com o serviço Ainvisa");
+const QString kMsgProblemaConexao = QStringLiteral("ATENÇÃO!! Problema ao conectar com o serviço Anvisa");
 
 namespace {
 

@@ -18,7 +18,7 @@ public:
     using Exception::Exception;
 };
 
-// "ATENÇÃO!! Problema ao conectar com o serviço Ainvisa"
+// "ATENÇÃO!! Problema ao conectar com o serviço Anvisa"
 extern const QString kMsgProblemaConexao;
 
 struct EnderecoSNGPC {

@@ -49,23 +49,91 @@ QString pastaDe(const DestinoEnvio& d) { return d.pasta.isEmpty() ? PastaEnviado
 
 }  // namespace
 
-std::optional<Periodo> ProporPeriodo(QSqlDatabase db)
+std::optional<Periodo> ProporPeriodo(QSqlDatabase db, QDate hoje)
+{
+    if (!hoje.isValid()) hoje = QDate::currentDate();
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT inventario, de, ate FROM log_transmissao_sngpc ORDER BY pk DESC LIMIT 1"));
+    if (!q.next()) return std::nullopt;
+    const bool inventario = q.value(0).toString() == QLatin1String("S");
+    const QDate de = inventario ? q.value(1).toDate() : q.value(2).toDate().addDays(1);
+    if (!de.isValid()) return std::nullopt;
+    return Periodo{de, std::min(de.addDays(6), hoje)};
+}
+
+QDate DiaDoInventario(QSqlDatabase db, const QDate& hoje)
+{
+    // the day the lines were counted, else the day the inventory was opened
+    const QDate contado = funcoes::ValorSQL(QStringLiteral("SELECT MAX(data_inventario) FROM inventario WHERE quantidade > 0 "
+                                                           "AND data_inventario <= :pHoje"),
+                                            {{QStringLiteral(":pHoje"), hoje}}, db)
+                              .toDate();
+    if (contado.isValid()) return contado;
+    const QDate aberto = funcoes::ValorSQL(QStringLiteral("SELECT de FROM log_transmissao_sngpc WHERE inventario = 'S' "
+                                                          "ORDER BY pk DESC LIMIT 1"),
+                                           {}, db)
+                             .toDate();
+    return aberto.isValid() && aberto <= hoje ? aberto : hoje;
+}
+
+std::vector<LinhaInventario> LinhasDoInventario(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT inventario, proxima_data_transmissao FROM log_transmissao_sngpc "
-                                       "ORDER BY pk DESC LIMIT 1"));
-    if (!q.next() || q.value(1).isNull()) return std::nullopt;
-    const QDate proxima = q.value(1).toDate();
-    const bool inventario = q.value(0).toString() == QLatin1String("S");
-    return Periodo{proxima.addDays(inventario ? -6 : -7), proxima.addDays(-1)};
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q, QStringLiteral("SELECT nrm, descricao, lote, validade, quantidade FROM inventario WHERE quantidade > 0 "
+                                       "ORDER BY pk"));
+    std::vector<LinhaInventario> r;
+    while (q.next())
+        r.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDate(),
+                     Decimal::fromString(q.value(4).toString())});
+    return r;
+}
+
+QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& d)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(sngpc_ambiente, '') FROM parametros_nota "
+                                            "WHERE estacao = :pE AND loja = :pL"),
+                             {{QStringLiteral(":pE"), d.estacao}, {QStringLiteral(":pL"), d.loja}}, db)
+        .toString();
+}
+
+std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT pk, hash, de, ate, data_envio, data_validacao, proxima_data_transmissao, "
+                                    "validacao_exeutada, aceito, mensagem, inventario FROM log_transmissao_sngpc%1 ORDER BY pk")
+                         .arg(pk > 0 ? QStringLiteral(" WHERE pk = :pPK") : QString()),
+                     pk > 0 ? funcoes::Parametros{{QStringLiteral(":pPK"), pk}} : funcoes::Parametros{});
+    std::vector<LinhaTransmissao> r;
+    while (q.next()) {
+        LinhaTransmissao l;
+        l.pk = q.value(0).toInt();
+        l.hash = q.value(1).toString();
+        l.de = q.value(2).toDate();
+        l.ate = q.value(3).toDate();
+        l.envio = q.value(4).toDateTime();
+        l.validacao = q.value(5).toDate();
+        l.proxima = q.value(6).toDate();
+        l.executada = q.value(7).toString();
+        l.aceito = q.value(8).toString();
+        l.mensagem = q.value(9).toString();
+        l.inventario = q.value(10).toString() == QLatin1String("S");
+        r.push_back(std::move(l));
+    }
+    return r;
 }
 
 ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,
                                std::optional<Periodo> periodo)
 {
+    const QDate hoje = destino.hoje.isValid() ? destino.hoje : QDate::currentDate();
     if (periodo && (!periodo->de.isValid() || !periodo->ate.isValid())) throw ERecusaEnvio(QStringLiteral("Período incorreto!"));
+    if (periodo && periodo->ate > hoje)
+        throw ERecusaEnvio(QStringLiteral("Período incorreto! A data final não pode ser posterior a hoje (%1).")
+                               .arg(hoje.toString(QStringLiteral("dd/MM/yyyy"))));
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
-    if (!periodo) periodo = ProporPeriodo(db);
+    if (!periodo) periodo = ProporPeriodo(db, hoje);
     if (!periodo) throw ERecusaEnvio(QStringLiteral("Nenhuma transmissão registrada: confirme o inventário antes de enviar o SNGPC."));
     ResultadoEnvio r;
     r.periodo = *periodo;
@@ -74,7 +142,7 @@ ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const Des
     const ArquivosMensagem a = Gravar(m, pastaDe(destino));
     r.arquivoXml = a.xml;
     r.arquivoZip = a.zip;
-    r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase + QStringLiteral(".xml")
+    r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados/") + m.nomeBase + QStringLiteral(".xml")
                << QString();
     try {
         r.hash = MD5Arquivo(a.zip);
@@ -94,14 +162,15 @@ ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const
 {
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
     ResultadoEnvio r;
-    r.periodo = {hoje, hoje};
+    const QDate dia = DiaDoInventario(db, hoje);
+    r.periodo = {dia, dia};
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
-    const Mensagem m = MontarInventario(db, emitente, hoje);
+    const Mensagem m = MontarInventario(db, emitente, dia);
     try {
         const ArquivosMensagem a = Gravar(m, pastaDe(destino));
         r.arquivoXml = a.xml;
         r.arquivoZip = a.zip;
-        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase +
+        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados/") + m.nomeBase +
                           QStringLiteral(".xml")
                    << QString();
         // the inventory is identified by its XML's hash, shown in lower case
@@ -115,7 +184,7 @@ ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const
     }
     if (r.enviado) {
         funcoes::EmTransacao(db, [&] {
-            registrarLog(db, r.periodo, hoje.addDays(7), r.hash, true);
+            registrarLog(db, r.periodo, dia.addDays(7), r.hash, true);
             QSqlQuery q(db);
             funcoes::Executa(q, QStringLiteral("UPDATE parametros_nota SET situacao_inventario = 'S' WHERE estacao = :pE AND loja = :pL"),
                              {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}});

@@ -8,11 +8,15 @@
 
 #include "pharmacy/sngpc/cliente_sngpc.h"
 
+#include "platform/decimal.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace farmacia::sngpc {
 
@@ -27,9 +31,15 @@ struct Periodo {
     QDate ate;
 };
 
-// The period after the last logged one: after an inventory its next date - 6 to its next date - 1,
-// after a period its next date - 7 to its next date - 1. None when nothing is logged.
-std::optional<Periodo> ProporPeriodo(QSqlDatabase db);
+// The period after the last logged one: from the inventory's day (the movements of that day come
+// after the count), or from the day after the last period's end; a week at most, and never past
+// `hoje` (today when null): a period not yet over would be reported before its movements exist.
+// None when nothing is logged.
+std::optional<Periodo> ProporPeriodo(QSqlDatabase db, QDate hoje = QDate());
+
+// The day of the inventory being confirmed: the day its lines were counted (their latest
+// data_inventario up to `hoje`), else the day the last inventory was opened, else `hoje`.
+QDate DiaDoInventario(QSqlDatabase db, const QDate& hoje);
 
 struct ResultadoEnvio {
     bool enviado = false;   // the service took the file and the log row is written
@@ -46,16 +56,40 @@ struct DestinoEnvio {
     int estacao = 1;
     int loja = 1;
     QString pasta;  // sending folder (empty: arquivos_Enviados of the data folder)
+    QDate hoje;     // the day of the sending (null: today)
 };
 
 // The movement message of the period (nullopt: the proposal, taken under the lock). ERecusaEnvio
-// ("Período incorreto!", an unconfigured address) before anything is sent; a message the schema set
+// ("Período incorreto!", an end after today, an unconfigured address) before anything is sent; a message the schema set
 // refuses throws EMensagemSNGPC naming the movement, nothing sent.
 ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino,
                                std::optional<Periodo> periodo);
 
-// The initial inventory of the day (the lines with stock).
+// The initial inventory (the lines with stock), dated the inventory's day (DiaDoInventario).
 ResultadoEnvio ConfirmarInventario(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnvio& destino, const QDate& hoje);
+
+// The open inventory's lines that its message carries (those with stock), in their order.
+struct LinhaInventario {
+    QString nrm, descricao, lote;
+    QDate validade;
+    Decimal quantidade;
+};
+std::vector<LinhaInventario> LinhasDoInventario(QSqlDatabase db);
+
+// The station's environment of the service (parametros_nota.sngpc_ambiente).
+QString AmbienteSNGPC(QSqlDatabase db, const DestinoEnvio& destino);
+
+// The transmission log's rows in key order (one row when pk > 0).
+struct LinhaTransmissao {
+    int pk = 0;
+    QString hash;
+    QDate de, ate;
+    QDateTime envio;
+    QDate validacao, proxima;
+    QString executada, aceito, mensagem;
+    bool inventario = false;
+};
+std::vector<LinhaTransmissao> ListarTransmissoes(QSqlDatabase db, int pk = 0);
 
 // The advisory-lock class of the sendings (key: the store).
 inline constexpr int kFilaEnvioSNGPC = 0x51565003;

@@ -11,7 +11,7 @@
 
 namespace farmacia::sngpc {
 
-const QString kMsgInventarioNoSite = QStringLiteral("O inventário tem que ser verificado diretamente no site da ainvisa!");
+const QString kMsgInventarioNoSite = QStringLiteral("O inventário tem que ser verificado diretamente no site da Anvisa!");
 const QString kMsgErroConsulta = QStringLiteral("Ocorreu um erro inesperado, Contate o seu programador!");
 const QString kMsgAceito = QStringLiteral("ARQUIVO ACEITO COM SUCESSO!");
 
@@ -133,14 +133,16 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
     if (l.hash == kAbertura) throw ERecusaEnvio(QStringLiteral("A abertura do inventário não é uma transmissão."));
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);
-    const Mensagem m = l.inventario ? MontarInventario(db, emitente, hoje) : MontarMovimento(db, emitente, l.de, l.ate);
+    // an inventory sent again keeps its own day
+    const Mensagem m = l.inventario ? MontarInventario(db, emitente, l.de.isValid() ? l.de : hoje)
+                                    : MontarMovimento(db, emitente, l.de, l.ate);
     ResultadoEnvio r;
     r.periodo = {l.de, l.ate};
     try {
         const ArquivosMensagem a = Gravar(m, destino.pasta.isEmpty() ? PastaEnviados() : destino.pasta);
         r.arquivoXml = a.xml;
         r.arquivoZip = a.zip;
-        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados\\") + m.nomeBase +
+        r.registro << QStringLiteral("Arquivo Gerado e salvo na pasta - arquivos_Enviados/") + m.nomeBase +
                           QStringLiteral(".xml")
                    << QString();
         r.hash = MD5Base64Arquivo(a.zip);
@@ -192,7 +194,7 @@ void AceitarInventario(QSqlDatabase db, const DestinoEnvio& destino, int pk, con
         QStringLiteral("SELECT COALESCE(senha_inventario, '') FROM parametros_nota WHERE estacao = :pE AND loja = :pL"),
         {{QStringLiteral(":pE"), destino.estacao}, {QStringLiteral(":pL"), destino.loja}}, db);
     if (!shell::ConfereSenhaSngpc(senhaDigitada, armazenada.toString()))
-        throw ERecusaEnvio(QStringLiteral("Senha ncorreta, Operação Cancelada!"));
+        throw ERecusaEnvio(QStringLiteral("Senha incorreta, Operação Cancelada!"));
     funcoes::EmTransacao(db, [&] {
         QSqlQuery q(db);
         funcoes::Executa(q, QStringLiteral("SELECT inventario, aceito, hash FROM log_transmissao_sngpc WHERE pk = :pPK FOR UPDATE"),

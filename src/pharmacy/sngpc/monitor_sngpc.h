@@ -14,7 +14,7 @@
 
 namespace farmacia::sngpc {
 
-extern const QString kMsgInventarioNoSite;  // "O inventário tem que ser verificado diretamente no site da ainvisa!"
+extern const QString kMsgInventarioNoSite;  // "O inventário tem que ser verificado diretamente no site da Anvisa!"
 extern const QString kMsgErroConsulta;      // "Ocorreu um erro inesperado, Contate o seu programador!"
 extern const QString kMsgAceito;            // "ARQUIVO ACEITO COM SUCESSO!"
 inline constexpr int kTamanhoMensagem = 1000;  // log_transmissao_sngpc.mensagem

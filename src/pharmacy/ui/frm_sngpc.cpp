@@ -2,7 +2,6 @@
 
 #include "pharmacy/sngpc/cliente_sngpc.h"
 #include "pharmacy/sngpc/monitor_sngpc.h"
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 
@@ -19,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,16 +29,16 @@ using sngpc::ResultadoEnvio;
 FabricaClienteSNGPC ClienteSNGPCDaEstacao()
 {
     return [](QSqlDatabase db, const sngpc::DestinoEnvio& d) {
-        const QString ambiente =
-            funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(sngpc_ambiente, '') FROM parametros_nota "
-                                             "WHERE estacao = :pE AND loja = :pL"),
-                              {{QStringLiteral(":pE"), d.estacao}, {QStringLiteral(":pL"), d.loja}}, db)
-                .toString();
-        return std::make_unique<sngpc::ClienteSNGPC>(sngpc::EnderecoDoAmbiente(ambiente));
+        return std::make_unique<sngpc::ClienteSNGPC>(sngpc::EnderecoDoAmbiente(sngpc::AmbienteSNGPC(db, d)));
     };
 }
 
 namespace {
+
+QString dataLog(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 QPlainTextEdit* painelRegistro()
 {
@@ -109,7 +107,7 @@ TFrmGeraSngpc::TFrmGeraSngpc(ContextoSNGPC contexto, QWidget* parent) : QWidget(
     escFecha(this);
     resize(560, 380);
     try {
-        if (const auto p = sngpc::ProporPeriodo(c_.db)) {
+        if (const auto p = sngpc::ProporPeriodo(c_.db, c_.hoje())) {
             de_->setDate(p->de);
             ate_->setDate(p->ate);
         }
@@ -123,7 +121,9 @@ bool TFrmGeraSngpc::Confirmar()
     auto cliente = clienteOuAviso(c_);
     if (!cliente) return false;
     try {
-        const ResultadoEnvio r = sngpc::EnviarMovimento(c_.db, *cliente, c_.destino, sngpc::Periodo{de_->date(), ate_->date()});
+        sngpc::DestinoEnvio destino = c_.destino;
+        destino.hoje = c_.hoje();
+        const ResultadoEnvio r = sngpc::EnviarMovimento(c_.db, *cliente, destino, sngpc::Periodo{de_->date(), ate_->date()});
         mostrarRegistro(registro_, r);
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
         return r.enviado;
@@ -138,6 +138,25 @@ TFrmGerainventario::TFrmGerainventario(ContextoSNGPC contexto, QWidget* parent) 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Enviar SNGPC Inventário"));
     auto* v = new QVBoxLayout(this);
+    // what will be sent: the open inventory's lines with stock
+    linhas_ = new QTableWidget(0, 5);
+    linhas_->setObjectName(QStringLiteral("linhasInventario"));
+    linhas_->setHorizontalHeaderLabels({QStringLiteral("Nº Reg. Medicamento"), QStringLiteral("Descrição"), QStringLiteral("Lote"),
+                                        QStringLiteral("Validade"), QStringLiteral("Quantidade")});
+    linhas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    linhas_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    linhas_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    try {
+        for (const sngpc::LinhaInventario& l : sngpc::LinhasDoInventario(c_.db)) {
+            const int r = linhas_->rowCount();
+            linhas_->insertRow(r);
+            const QStringList textos = {l.nrm, l.descricao, l.lote, dataLog(l.validade), l.quantidade.toStringBR(2)};
+            for (int c = 0; c < textos.size(); ++c) linhas_->setItem(r, c, new QTableWidgetItem(textos[c]));
+        }
+    } catch (const std::exception& e) {
+        funcoes::Erro(QString::fromUtf8(e.what()));
+    }
+    v->addWidget(linhas_, 2);
     registro_ = painelRegistro();
     v->addWidget(registro_, 1);
     auto* botoes = new QHBoxLayout;
@@ -148,7 +167,7 @@ TFrmGerainventario::TFrmGerainventario(ContextoSNGPC contexto, QWidget* parent) 
     botoes->addWidget(cancelar);
     v->addLayout(botoes);
     connect(confirmar, &QPushButton::clicked, this, [this] {
-        if (funcoes::Pergunta(QStringLiteral("Deseja realmente confirmar o inventário e encaminhar para a Ainvisa?")))
+        if (funcoes::Pergunta(QStringLiteral("Deseja realmente confirmar o inventário e encaminhar para a Anvisa?")))
             Confirmar();
     });
     connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
@@ -182,19 +201,12 @@ QString simNaoLog(const QString& v)
     return v;
 }
 
-QString dataLog(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 // The detail of a row, read-only.
 void detalheTransmissao(QSqlDatabase db, int pk, QWidget* pai)
 {
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("SELECT hash, de, ate, data_envio, data_validacao, proxima_data_transmissao, "
-                                       "validacao_exeutada, aceito, mensagem FROM log_transmissao_sngpc WHERE pk = :pPK"),
-                     {{QStringLiteral(":pPK"), pk}});
-    if (!q.next()) return;
+    const std::vector<sngpc::LinhaTransmissao> v = sngpc::ListarTransmissoes(db, pk);
+    if (v.empty()) return;
+    const sngpc::LinhaTransmissao& t = v.front();
     QDialog d(pai);
     d.setWindowTitle(QStringLiteral("Status Transmissão SNGPC"));
     auto* f = new QFormLayout(&d);
@@ -203,15 +215,15 @@ void detalheTransmissao(QSqlDatabase db, int pk, QWidget* pai)
         e->setReadOnly(true);
         f->addRow(rotulo, e);
     };
-    linha(QStringLiteral("HashIdentificação"), q.value(0).toString());
-    linha(QStringLiteral("Data Inicial"), dataLog(q.value(1)));
-    linha(QStringLiteral("Data Fim"), dataLog(q.value(2)));
-    linha(QStringLiteral("Data Envio"), q.value(3).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    linha(QStringLiteral("Data Validação"), dataLog(q.value(4)));
-    linha(QStringLiteral("Proxima Transmissão"), dataLog(q.value(5)));
-    linha(QStringLiteral("Validação Executada?"), simNaoLog(q.value(6).toString()));
-    linha(QStringLiteral("Aceito?"), simNaoLog(q.value(7).toString()));
-    auto* m = new QPlainTextEdit(q.value(8).toString());
+    linha(QStringLiteral("HashIdentificação"), t.hash);
+    linha(QStringLiteral("Data Inicial"), dataLog(t.de));
+    linha(QStringLiteral("Data Fim"), dataLog(t.ate));
+    linha(QStringLiteral("Data Envio"), t.envio.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    linha(QStringLiteral("Data Validação"), dataLog(t.validacao));
+    linha(QStringLiteral("Proxima Transmissão"), dataLog(t.proxima));
+    linha(QStringLiteral("Validação Executada?"), simNaoLog(t.executada));
+    linha(QStringLiteral("Aceito?"), simNaoLog(t.aceito));
+    auto* m = new QPlainTextEdit(t.mensagem);
     m->setReadOnly(true);
     f->addRow(m);
     funcoes::ExecutarModal(d);
@@ -272,21 +284,17 @@ TFrmStatusTransmissao::TFrmStatusTransmissao(ContextoSNGPC contexto, QWidget* pa
 void TFrmStatusTransmissao::Carregar()
 {
     grade_->setRowCount(0);
-    QSqlQuery q(c_.db);
-    funcoes::Executa(q, QStringLiteral("SELECT pk, hash, de, ate, data_validacao, validacao_exeutada, aceito, "
-                                       "proxima_data_transmissao FROM log_transmissao_sngpc ORDER BY pk"));
     QFont negrito = grade_->font();
     negrito.setBold(true);
-    while (q.next()) {
+    for (const sngpc::LinhaTransmissao& t : sngpc::ListarTransmissoes(c_.db)) {
         const int r = grade_->rowCount();
         grade_->insertRow(r);
-        const QString aceito = q.value(6).toString();
-        const QStringList textos = {q.value(1).toString(),         dataLog(q.value(2)), dataLog(q.value(3)),
-                                    dataLog(q.value(4)),           simNaoLog(q.value(5).toString()),
-                                    simNaoLog(aceito),             dataLog(q.value(7))};
+        const QString aceito = t.aceito;
+        const QStringList textos = {t.hash,           dataLog(t.de), dataLog(t.ate), dataLog(t.validacao), simNaoLog(t.executada),
+                                    simNaoLog(aceito), dataLog(t.proxima)};
         for (int c = 0; c < nColunas; ++c) {
             auto* it = new QTableWidgetItem(textos[c]);
-            if (c == cHash) it->setData(Qt::UserRole, q.value(0).toInt());
+            if (c == cHash) it->setData(Qt::UserRole, t.pk);
             if (aceito == QLatin1String("S") || aceito == QLatin1String("N")) {
                 it->setBackground(aceito == QLatin1String("S") ? QColor(192, 220, 192) : QColor(255, 202, 202));
                 it->setForeground(Qt::black);
@@ -321,9 +329,8 @@ void TFrmStatusTransmissao::Consultar()
     if (pk <= 0) return;
     const int linha = grade_->currentRow();
     try {
-        const QVariant inventario = funcoes::ValorSQL(
-            QStringLiteral("SELECT inventario FROM log_transmissao_sngpc WHERE pk = :pPK"), {{QStringLiteral(":pPK"), pk}}, c_.db);
-        if (inventario.toString() != QLatin1String("N")) {
+        const std::vector<sngpc::LinhaTransmissao> linhas = sngpc::ListarTransmissoes(c_.db, pk);
+        if (linhas.empty() || linhas.front().inventario) {
             funcoes::Alerta(sngpc::kMsgInventarioNoSite);
             return;
         }
@@ -371,7 +378,7 @@ void TFrmStatusTransmissao::AceitarInventario()
     const int pk = pkAtual();
     if (pk <= 0) return;
     const int linha = grade_->currentRow();
-    if (!funcoes::Pergunta(QStringLiteral("Marcar o inventário desta transmissão como aceito pela Ainvisa?"))) return;
+    if (!funcoes::Pergunta(QStringLiteral("Marcar o inventário desta transmissão como aceito pela Anvisa?"))) return;
     const QString senha = c_.senha ? c_.senha() : QString();
     if (senha.isEmpty()) return;
     try {

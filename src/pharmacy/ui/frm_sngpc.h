@@ -57,10 +57,12 @@ class TFrmGerainventario : public QWidget {
 public:
     explicit TFrmGerainventario(ContextoSNGPC contexto, QWidget* parent = nullptr);
     QPlainTextEdit* Registro() const { return registro_; }
+    QTableWidget* Linhas() const { return linhas_; }  // the open inventory's lines to be sent
     bool Confirmar();  // after the question; true when sent
 
 private:
     ContextoSNGPC c_;
+    QTableWidget* linhas_ = nullptr;
     QPlainTextEdit* registro_;
 };
 

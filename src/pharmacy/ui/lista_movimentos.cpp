@@ -1,5 +1,6 @@
 #include "pharmacy/ui/lista_movimentos.h"
 
+#include "pharmacy/livro/lista_livro.h"
 #include "pharmacy/ui/cabecalho_saida.h"
 #include "pharmacy/ui/itens_movimento.h"
 #include "shell/funcoes_sql.h"
@@ -7,6 +8,7 @@
 #include "shell/ui/modal.h"
 #include "shell/mensagens.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QColor>
 #include <QFont>
@@ -15,7 +17,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -255,16 +256,8 @@ void ListaMovimentos::pesquisarMedicamento()
     const auto m = shell::ExecutarPesquisa(db_, c, this);
     if (!m) return;
     try {
-        QSqlQuery q(db_);
-        funcoes::Executa(q,
-                         QStringLiteral("UPDATE %1 SET nrm = :pN, lote = :pLo, un = :pU WHERE lancamento = :pL AND "
-                                        "COALESCE(lancado, 'N') = 'N'")
-                             .arg(QString::fromLatin1(Descricao(d_.tipo).tabela)),
-                         {{QStringLiteral(":pN"), m->value(QStringLiteral("nrm"))},
-                          {QStringLiteral(":pLo"), m->value(QStringLiteral("lote"))},
-                          {QStringLiteral(":pU"), m->value(QStringLiteral("un"))},
-                          {QStringLiteral(":pL"), lancamento}});
-        if (q.numRowsAffected() != 1) {
+        if (!DefinirMedicamento(db_, d_.tipo, lancamento, m->value(QStringLiteral("nrm")), m->value(QStringLiteral("lote")),
+                                m->value(QStringLiteral("un")))) {
             funcoes::Alerta(kMsgAlteradoOutraEstacao);
             irPara(lancamento);
             return;
@@ -284,9 +277,7 @@ void ListaMovimentos::pesquisarMedicamento()
 
 void ListaMovimentos::IrParaNota(qint64 numeroNota)
 {
-    const int l = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MIN(lancamento), 0) FROM entrada1_sngpc WHERE numeronotafiscal = :pN"),
-                                    {{QStringLiteral(":pN"), numeroNota}}, db_)
-                      .toInt();
+    const int l = LancamentoDaNota(db_, numeroNota);
     if (l <= 0) return;
     somente_ = 0;
     irPara(l);
@@ -310,21 +301,15 @@ void ListaMovimentos::irPara(int lancamento)
     QStringList colunas;
     for (const C& c : d_.colunas) colunas << c.coluna;
     try {
-        QSqlQuery q(db_);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT COALESCE(m.lancado, 'N'), %1 FROM %2 m WHERE (:pS = 0 OR m.lancamento = :pS) "
-                                        "ORDER BY m.lancamento")
-                             .arg(colunas.join(QStringLiteral(", ")), QString::fromLatin1(Descricao(d_.tipo).tabela)),
-                         {{QStringLiteral(":pS"), somente_}});
         QFont negrito = grade_->font();
         negrito.setBold(true);
         int alvo = -1;
-        while (q.next()) {
+        for (const LinhaListaLivro& linha : LinhasDaLista(db_, d_.tipo, colunas, somente_)) {
             const int r = grade_->rowCount();
             grade_->insertRow(r);
-            const bool lancado = q.value(0).toString() == QLatin1String("S");
+            const bool lancado = linha.lancado;
             for (int c = 0; c < int(d_.colunas.size()); ++c) {
-                auto* it = new QTableWidgetItem(textoCelula(q.value(c + 1), d_.colunas[size_t(c)].tipo));
+                auto* it = new QTableWidgetItem(textoCelula(linha.valores.value(c), d_.colunas[size_t(c)].tipo));
                 it->setFont(negrito);
                 it->setForeground(Qt::black);
                 it->setBackground(lancado ? QColor(0xC0, 0xDC, 0xC0) : QColor(0xFF, 0xCA, 0xCA));
@@ -334,7 +319,7 @@ void ListaMovimentos::irPara(int lancamento)
                 it->setFlags(f);
                 grade_->setItem(r, c, it);
             }
-            if (q.value(1).toInt() == lancamento) alvo = r;
+            if (linha.valores.value(0).toInt() == lancamento) alvo = r;
         }
         if (grade_->rowCount() > 0) grade_->setCurrentCell(alvo >= 0 ? alvo : grade_->rowCount() - 1, 0);
     } catch (const std::exception& e) {
@@ -395,11 +380,7 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
         }
     }
     try {
-        QSqlQuery q(db_);
-        funcoes::Executa(q, QStringLiteral("UPDATE %1 SET %2 = :pV WHERE lancamento = :pL AND COALESCE(lancado, 'N') = 'N'")
-                                .arg(QString::fromLatin1(Descricao(d_.tipo).tabela), c.coluna),
-                         {{QStringLiteral(":pV"), v}, {QStringLiteral(":pL"), lancamento}});
-        if (q.numRowsAffected() != 1) {
+        if (!GravarCelula(db_, d_.tipo, c.coluna, v, lancamento)) {
             funcoes::Alerta(kMsgAlteradoOutraEstacao);
             irPara(lancamento);
         }
@@ -416,20 +397,18 @@ void ListaMovimentos::Incluir()
         return;
     }
     if (!d_.incluiNaLista) return;
-    QStringList cols, vals;
-    funcoes::Parametros p;
-    for (const QString& c : d_.datasDeHoje) {
-        cols << c;
-        vals << QStringLiteral(":pHoje");
+    // what the cell being typed holds is written first: the new line's check reads it
+    if (QWidget* editor = grade_->indexWidget(grade_->currentIndex())) {
+        QMetaObject::invokeMethod(grade_, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+        QMetaObject::invokeMethod(grade_, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     }
-    p.push_back({QStringLiteral(":pHoje"), hoje_()});
+    // a movement is known by what is typed in it: one still blank is taken again
+    QStringList identificam;
+    for (const C& c : d_.colunas)
+        if (c.editavel && c.tipo != C::Data && funcoes::IdentificadorValido(c.coluna)) identificam << c.coluna;
     try {
-        const QString tabela = QString::fromLatin1(Descricao(d_.tipo).tabela);
-        const QString sql = cols.isEmpty()
-                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING lancamento").arg(tabela)
-                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING lancamento")
-                                      .arg(tabela, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
-        const int l = funcoes::ValorSQL(sql, p, db_).toInt();
+        const int l = NovoMovimento(db_, d_.tipo, d_.datasDeHoje, hoje_(), identificam);
         irPara(l);
         if (grade_->rowCount() > 0 && d_.colunas.size() > 1) {
             grade_->setFocus();

@@ -5,11 +5,13 @@
 #include "products/foto.h"
 #include "products/grade.h"
 #include "products/kits.h"
+#include "products/paginas_cadastro.h"
 #include "products/pesquisa.h"
 #include "products/precos.h"
 #include "shell/ui/grafico.h"
 #include "products/ui/servicos.h"
 #include "shell/funcoes_sql.h"
+#include "shell/principal/menu/menu.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/largura_campo.h"
@@ -33,7 +35,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -184,9 +185,7 @@ public:
     QWidget* createEditor(QWidget* pai, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* c = new QComboBox(pai);
-        QSqlQuery q(m_db);
-        funcoes::Executa(q, QStringLiteral("SELECT nome FROM nome_tabela_preco ORDER BY nome"), {});
-        while (q.next()) c->addItem(q.value(0).toString());
+        c->addItems(paginas_cadastro::NomesTabelasPreco(m_db));
         return c;
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override
@@ -229,16 +228,12 @@ void TFrmCadastroProdutos::carregarTabelaPreco()
     ModeloTabelaPreco->removeRows(0, ModeloTabelaPreco->rowCount());
     const qint64 codigo = CodigoAtual();
     if (codigo != 0) {
-        QSqlQuery q(m_db);
-        funcoes::Executa(q, QStringLiteral("SELECT pk, tabela, preco, qtd FROM tabela_preco_produtos WHERE codigo_produto = :c "
-                                           "ORDER BY pk"),
-                         {{":c", codigo}});
-        while (q.next()) {
+        for (const paginas_cadastro::PrecoTabela& p : paginas_cadastro::PrecosDasTabelas(m_db, codigo)) {
             QList<QStandardItem*> linha;
-            linha << new QStandardItem(q.value(1).toString());
-            linha[0]->setData(q.value(0), Qt::UserRole + 1);
-            for (int c : {2, 3})
-                linha << new QStandardItem(q.value(c).isNull() ? QString() : texto(Decimal::fromString(q.value(c).toString())));
+            linha << new QStandardItem(p.tabela);
+            linha[0]->setData(p.pk, Qt::UserRole + 1);
+            for (const QVariant& v : {p.preco, p.qtd})
+                linha << new QStandardItem(v.isNull() ? QString() : texto(Decimal::fromString(v.toString())));
             ModeloTabelaPreco->appendRow(linha);
         }
         // the row where a new price is typed
@@ -352,9 +347,7 @@ void TFrmCadastroProdutos::montar()
     Paginas->addTab(paginaGrade(), QStringLiteral("Grade"));
     ListaFornecedor = novaLista(
         this, {QStringLiteral("codigo_fornecedor"), QStringLiteral("codigo_produto_fornecedor")},
-        QStringLiteral("SELECT pk, codigo_fornecedor, nome_fornecedor, codigo_produto_fornecedor FROM produto_fornecedor "
-                       "WHERE codigo_produto = :nCOD"),
-        QStringLiteral("produto_fornecedor"), QStringLiteral("pk"), [this](Lista& l) {
+        paginas_cadastro::Lista::Fornecedores, [this](Lista& l) {
             const QString cod = l.editores[QStringLiteral("codigo_fornecedor")]->text();
             const std::optional<QString> nome = complementos::NomeFornecedor(m_db, cod);
             if (!nome) {
@@ -377,9 +370,7 @@ void TFrmCadastroProdutos::montar()
     ListaConversao = novaLista(
         this, {QStringLiteral("un_entrada"), QStringLiteral("qtd_entrada"), QStringLiteral("un"), QStringLiteral("qtd"),
                QStringLiteral("operacao")},
-        QStringLiteral("SELECT chave, un_entrada, qtd_entrada, un, qtd, operacao FROM produtos_conversao_un "
-                       "WHERE codigo_produto = :nCOD"),
-        QStringLiteral("produtos_conversao_un"), QStringLiteral("chave"), [this](Lista& l) {
+        paginas_cadastro::Lista::Conversoes, [this](Lista& l) {
             complementos::Conversao c;
             c.produto = CodigoAtual();
             c.unEntrada = l.editores[QStringLiteral("un_entrada")]->text().trimmed().toUpper();
@@ -625,7 +616,8 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
             }
             Definir(QStringLiteral("nome_fornecedor"), nome->left(45));
         });
-    DefinirRamoAtividade(1);
+    // the pharmacy's fields follow the station's segment, as its menus and sale screen do
+    DefinirRamoAtividade(shell::RamoAtividade());
     m_foto = new QLabel(p);
     m_foto->setObjectName(QStringLiteral("imagem"));
     m_foto->setFixedSize(206, 166);
@@ -721,14 +713,9 @@ QWidget* TFrmCadastroProdutos::paginaCadastro()
     });
     cxPageControl2->addTab(paginaTabelaPreco(), QStringLiteral("Tabela de Preços"));
     cxPageControl2->addTab(kit, QStringLiteral("Produtos Kit"));
-    ListaHistorico = novaLista(cxPageControl2, {},
-                               QStringLiteral("SELECT lancamento, data, qtd_antiga, qtd_nova, motivo, nome_usuario, cupom, "
-                                              "justificativa FROM produtos_estoque WHERE codigo_produto = :nCOD"),
-                               QString(), QStringLiteral("lancamento"), nullptr);
+    ListaHistorico = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Historico, nullptr);
     cxPageControl2->addTab(ListaHistorico->pagina, QStringLiteral("Histórico"));
-    ListaGaleria = novaLista(cxPageControl2, {},
-                             QStringLiteral("SELECT codigo, codigo_imagem, data FROM produtos_imagens WHERE codigo_produto = :nCOD"),
-                             QStringLiteral("produtos_imagens"), QStringLiteral("codigo"), [this](Lista&) {
+    ListaGaleria = novaLista(cxPageControl2, {}, paginas_cadastro::Lista::Galeria, [this](Lista&) {
                                  const QString arq = produtos_ui::servicos().escolherArquivo(
                                      this, QStringLiteral("JPEG/JPG (*.jpg *.jpeg);;PNG (*.png)"));
                                  if (arq.isEmpty()) return QString();
@@ -866,16 +853,16 @@ QWidget* TFrmCadastroProdutos::paginaLote()
     return p;
 }
 
-TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const QStringList& editores, const QString& sql,
-                                                             const QString& tabela, const QString& chave,
-                                                             std::function<QString(Lista&)> gravar)
+TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const QStringList& editores,
+                                                             paginas_cadastro::Lista tipo, std::function<QString(Lista&)> gravar)
 {
     auto lista = std::make_unique<Lista>();
     Lista* l = lista.get();
     l->pagina = new QWidget(pai);
-    l->sql = sql;
-    l->tabela = tabela;
-    l->chave = chave;
+    l->tipo = tipo;
+    l->sql = paginas_cadastro::ConsultaDaLista(tipo);
+    l->chave = paginas_cadastro::ChaveDaLista(tipo);
+    const QString tabela = paginas_cadastro::TabelaDaLista(tipo);
     auto* v = new QVBoxLayout(l->pagina);
     auto* topo = new QHBoxLayout;
     for (const QString& e : editores) {
@@ -911,8 +898,7 @@ TFrmCadastroProdutos::Lista* TFrmCadastroProdutos::novaLista(QWidget* pai, const
             const int linha = linhaAExcluir(l->grade, QStringLiteral("Nenhum registro selecionado para exclusão!"),
                                                QStringLiteral("Deseja realmente excluir o registro selecionado?"));
             if (linha < 0) return;
-            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE %2 = :k").arg(l->tabela, l->chave),
-                                {{":k", l->modelo->Valor(linha, l->chave)}}, m_db);
+            paginas_cadastro::ExcluirDaLista(m_db, l->tipo, l->modelo->Valor(linha, l->chave));
             recarregarPaginas();
         });
     }
@@ -1034,14 +1020,13 @@ bool TFrmCadastroProdutos::EmEdicao() const { return salvar->isEnabled(); }
 
 void TFrmCadastroProdutos::Carregar(qint64 codigo)
 {
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT * FROM produtos WHERE codigo = :c"), {{":c", codigo}});
+    const std::optional<QSqlRecord> linha = paginas_cadastro::LerProduto(m_db, codigo);
     m_carregado.clear();
     m_imagem.clear();
     m_imagemMudou = false;
-    if (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) m_carregado.insert(r.fieldName(i).toLower(), q.value(i));
+    if (linha) {
+        const QSqlRecord& r = *linha;
+        for (int i = 0; i < r.count(); ++i) m_carregado.insert(r.fieldName(i).toLower(), r.value(i));
         m_imagem = m_carregado.value(QStringLiteral("imagem")).toByteArray();
     }
     for (const auto& [coluna, w] : m_campos) Definir(coluna, m_carregado.value(coluna));
@@ -1082,32 +1067,22 @@ void TFrmCadastroProdutos::recarregarPaginas()
         ModeloKit->Limpar();
         return;
     }
-    ModeloGrade->Pesquisar(consulta(
-        QStringLiteral("SELECT pg.pk, pg.codigo_tamanho, pg.qtd, pg.codigo_cor, pg.codigo_barras, (SELECT nome FROM cores "
-                       "WHERE codigo = pg.codigo_cor) AS nome FROM produto_grade pg WHERE pg.codigo_produto = :nCOD"),
-        codigo));
-    ModeloLote->Pesquisar(consulta(QStringLiteral("SELECT pk, lote, validade, qtd FROM produto_lote WHERE codigo_produto = :nCOD"),
-                                   codigo));
+    using paginas_cadastro::ConsultaDaLista;
+    ModeloGrade->Pesquisar(consulta(ConsultaDaLista(paginas_cadastro::Lista::Grade), codigo));
+    ModeloLote->Pesquisar(consulta(ConsultaDaLista(paginas_cadastro::Lista::Lotes), codigo));
     AjustarModoArma();
-    ModeloKit->Pesquisar(consulta(
-        QStringLiteral("SELECT pk, codigo_produto_kit, nome_produto_kit, custo, custo_total, qtd, ml, preco_vista, "
-                       "preco_vista_total, juros, preco_prazo, preco_prazo_total FROM produtos_kit WHERE codigo_produto = :nCOD"),
-        codigo));
+    ModeloKit->Pesquisar(consulta(ConsultaDaLista(paginas_cadastro::Lista::Kit), codigo));
     if (tamanho->count() == 0) {
-        QSqlQuery t(m_db);
-        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome FROM tamanhos ORDER BY codigo"));
         tamanho->addItem(QString(), QVariant());
-        while (t.next()) tamanho->addItem(t.value(1).toString(), t.value(0));
+        for (const paginas_cadastro::Opcao& t : paginas_cadastro::Tamanhos(m_db)) tamanho->addItem(t.nome, t.codigo);
         // The colours with their pictures (a colour without a readable picture shows its name only).
-        funcoes::Executa(t, QStringLiteral("SELECT codigo, nome, imagem FROM cores ORDER BY codigo"));
         cor->addItem(QString(), QVariant());
         cor->setIconSize(QSize(24, 16));
-        while (t.next()) {
+        for (const paginas_cadastro::Opcao& c : paginas_cadastro::Cores(m_db)) {
             QPixmap imagem;
-            const QByteArray bytes = t.value(2).toByteArray();
-            if (!bytes.isEmpty()) imagem.loadFromData(bytes);
-            if (imagem.isNull()) cor->addItem(t.value(1).toString(), t.value(0));
-            else cor->addItem(QIcon(imagem), t.value(1).toString(), t.value(0));
+            if (!c.imagem.isEmpty()) imagem.loadFromData(c.imagem);
+            if (imagem.isNull()) cor->addItem(c.nome, c.codigo);
+            else cor->addItem(QIcon(imagem), c.nome, c.codigo);
         }
     }
 }
@@ -1525,13 +1500,7 @@ void TFrmCadastroProdutos::SalvarLote()
     if (l.pk != 0)
         grade::AlterarLote(m_db, l);
     else
-        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, validade, qtd) VALUES (:c, :l, :v, "
-                                           "CAST(:q AS NUMERIC))"),
-                            {{":c", l.produto},
-                             {":l", l.lote},
-                             {":v", l.validade ? QVariant(*l.validade) : QVariant(QMetaType(QMetaType::QDate))},
-                             {":q", l.qtd.toShortString()}},
-                            m_db);
+        paginas_cadastro::IncluirLote(m_db, l);
     Controle_Alterado_incluido_Delete = true;
     alternaLinha(m_edLote, false);
     recarregarPaginas();

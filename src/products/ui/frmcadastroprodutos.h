@@ -6,6 +6,7 @@
 #include "products/cadastro.h"
 #include "products/estoque.h"
 #include "products/modelo.h"
+#include "products/paginas_cadastro.h"
 
 #include <QSqlDatabase>
 #include <QVariantMap>
@@ -94,9 +95,9 @@ public:
         std::map<QString, QLineEdit*> editores;
         QPushButton* salvar = nullptr;
         QPushButton* excluir = nullptr;
+        paginas_cadastro::Lista tipo = paginas_cadastro::Lista::Historico;
         QString sql;      // the rows of the product (:nCOD)
-        QString tabela;   // where a row is deleted, by its key
-        QString chave;
+        QString chave;    // the key a row is found (and deleted) by
     };
     Lista* ListaFornecedor = nullptr;
     Lista* ListaConversao = nullptr;
@@ -180,6 +181,6 @@ private:
     std::vector<pesquisa::Coluna> m_colunas;
     std::vector<std::unique_ptr<Lista>> m_listas;
     class QEventLoop* m_laco = nullptr;  // the modal run's loop
-    Lista* novaLista(QWidget* pai, const QStringList& editores, const QString& sql, const QString& tabela,
-                     const QString& chave, std::function<QString(Lista&)> gravar);
+    Lista* novaLista(QWidget* pai, const QStringList& editores, paginas_cadastro::Lista tipo,
+                     std::function<QString(Lista&)> gravar);
 };

@@ -396,6 +396,9 @@ QWidget* FormRegistro::criarEditor(const CampoDeclarado& campo, QWidget* pai)
             v->nome->setReadOnly(true);
             v->nome->setObjectName(campo.colunaNome);
             h->addWidget(v->nome, 3);
+        } else {
+            // a code sized to its digits stays beside its caption; the row's spare width goes after it
+            h->addStretch(1);
         }
         connect(v->linha, &QLineEdit::editingFinished, this, [this, col] { confirmar(col); });
         connect(v->botao, &QToolButton::clicked, this, [this, col] { pesquisarCampo(col); });

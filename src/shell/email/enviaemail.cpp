@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -136,7 +137,11 @@ void thEmailPadrao::EnviaEmail()
     m.remetente = pEmailEmitente.trimmed();
     m.nomeRemetente = pNomeEmitente;
     m.assunto = pAssunto;
-    m.html = pMensagem;
+    // the typed message is plain text; only a body written as HTML goes labelled so
+    static const QRegularExpression marcacao(QStringLiteral("<\\s*(html|body|p|br|div|table|span|b|i|a)\\b[^>]*>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (marcacao.match(pMensagem).hasMatch()) m.html = pMensagem;
+    else m.texto = pMensagem;
     m.anexos = pAnexos;
     const QStringList todos = platform::SepararDestinatarios(pEmailDestinatario);
     const qsizetype lote = pLote > 0 ? pLote : std::max<qsizetype>(1, todos.size());
@@ -144,11 +149,14 @@ void thEmailPadrao::EnviaEmail()
     QStringList recusados;
     int enviados = 0;
     for (qsizetype i = 0; i == 0 || i < todos.size(); i += lote) {
-        m.destinatarios = todos.mid(i, lote);
+        // a message to named people carries them in its To: header (clients and filters drop one
+        // without it); a batch to customers keeps them blind to each other
+        if (pLote > 0) m.destinatarios = todos.mid(i, lote);
+        else m.para = todos.mid(i, lote);
         r = platform::EnviarEmailSmtp(conta, m);
         if (!r.ok) break;
         recusados += r.recusados;
-        enviados += int(m.destinatarios.size() - r.recusados.size());
+        enviados += int(m.destinatarios.size() + m.para.size() - r.recusados.size());
     }
     if (r.ok) {
         if (pLote > 0) UFuncoesMensagens::Aviso(TextoResultadoLotes(enviados, pIgnorados, recusados));

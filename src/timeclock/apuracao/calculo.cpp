@@ -133,28 +133,39 @@ private:
             if (sabado(d) || domingo(d)) break;
             if (comLinha.contains(d)) continue;
             if (feriado(d)) {
-                feriadosSemana_ << d;
+                feriadosAnterior_ << d;
                 continue;
             }
-            if (!verificaFerias(d) && !verificaFolga(d) && !verificaInss(d)) direito_ = false;
+            if (!verificaFerias(d) && !verificaFolga(d) && !verificaInss(d)) direitoAnterior_ = false;
         }
+    }
+
+    bool afastado(const QDate& d) const
+    {
+        for (const QList<Afastamento>* l : {&e_.ferias, &e_.inss})
+            for (const Afastamento& a : *l)
+                if (d >= a.inicio && d <= a.fim) return true;
+        return false;
     }
 
     void dia(const QDate& d)
     {
         if (domingo(d)) {
-            if (direito_) {
-                gerar(d, exigir(e_.funcionario.cargaDiaria, "carga_horario_diaria"), QStringLiteral("** D.S.R. **"),
-                      QStringLiteral("R"));
-                for (const QDate& f : feriadosSemana_)
-                    gerar(f, exigir(e_.funcionario.cargaDiaria, "carga_horario_diaria"),
-                          (QStringLiteral("Feriado: ") + feriado(f)->descricao.trimmed()).left(25), QStringLiteral("R"));
-            }
+            // an absence at the end of the month before costs its own days' holidays and this
+            // Sunday, never the vacation, leave or holidays of this month; a Sunday of vacation or
+            // leave is rest whatever the week held
+            const Hora carga = exigir(e_.funcionario.cargaDiaria, "carga_horario_diaria");
+            if ((direito_ && direitoAnterior_) || afastado(d)) gerar(d, carga, QStringLiteral("** D.S.R. **"), QStringLiteral("R"));
+            QList<QDate> creditados;
+            if (direito_ && direitoAnterior_) creditados << feriadosAnterior_;
+            if (direito_) creditados << feriadosSemana_;
+            for (const QDate& f : creditados)
+                gerar(f, carga, (QStringLiteral("Feriado: ") + feriado(f)->descricao.trimmed()).left(25), QStringLiteral("R"));
             feriadosSemana_.clear();
-            direito_ = true;
+            feriadosAnterior_.clear();
+            direito_ = direitoAnterior_ = true;
             return;
         }
-        if (!direito_) return;
         if (trabalhados_.contains(d)) {
             verificaFolga(d);
             return;
@@ -194,8 +205,10 @@ private:
     const EntradaMes& e_;
     const QString nome_;
     QSet<QDate> trabalhados_;
-    bool direito_ = true;
+    bool direito_ = true;          // no unjustified absence this month in the week so far
+    bool direitoAnterior_ = true;  // none in the days of the month before that open the first week
     QList<QDate> feriadosSemana_;
+    QList<QDate> feriadosAnterior_;
     QList<LinhaHoras> geradas_;
 };
 

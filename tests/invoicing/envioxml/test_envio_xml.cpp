@@ -161,6 +161,14 @@ TEST_F(EnvioXml, NFeAllStatusesArchiveBothStoredXmls)
     EXPECT_EQ(membrosZip(r2.arquivo), QStringList{QStringLiteral("fora-nfe.xml")});
     EXPECT_FALSE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("fora-nfe.xml"))));
     EXPECT_TRUE(QFile::exists(QDir(programa.path()).filePath(QStringLiteral("Envio/NFe/gerados/202612/fora-nfe.xml"))));
+    // "Exportar Xmls": each stored name once with its own extension, and the closing text spelt right
+    QTemporaryDir pasta;
+    f.loja = nfedesk::LojaNFe{1};
+    caixas.clear();
+    ExportarXmlsNFe(ctx, f, pasta.path());
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Arquivos Gerados com Sucesso"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("NFeCancelada-3527-nfe.xml"), QStringLiteral("NFeTransmitida-3526-nfe.xml")}));
 }
 
 TEST_F(EnvioXml, NFeMissingFilesAskBeforeAnythingIsMailed)
@@ -456,6 +464,13 @@ TEST_F(EnvioXml, SATSendThroughTheDispatchAndItsButton)
     const std::string dados = servidor.s.messages().at(0).data;
     EXPECT_NE(dados.find("ArquivosSAT_De_"), std::string::npos);
     EXPECT_NE(dados.find("RelatorioVendas_De_"), std::string::npos);
+    // the accountant is named in the header, not in the envelope alone; the typed text is plain text
+    const QString cabecalhos = QString::fromStdString(dados.substr(0, dados.find("\r\n\r\n"))).toLower();
+    ASSERT_EQ(servidor.s.messages().at(0).rcptTo.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(servidor.s.messages().at(0).rcptTo[0]).toLower(), QStringLiteral("contador@escritorio.com"));
+    EXPECT_TRUE(cabecalhos.contains(QStringLiteral("\r\nto: <contador@escritorio.com>"))) << dados.substr(0, 600);
+    EXPECT_NE(dados.find("Content-Type: text/plain; charset=\"UTF-8\""), std::string::npos) << dados.substr(0, 900);
+    EXPECT_EQ(dados.find("Content-Type: text/html"), std::string::npos);
     EXPECT_TRUE(w->enviar->isEnabled());
     EXPECT_EQ(caixas.last().text, QStringLiteral("Email enviado com sucesso!"));
     w->close();
@@ -485,6 +500,7 @@ TEST_F(EnvioXml, SATSendThroughTheDispatchAndItsButton)
     ASSERT_TRUE(servidor.s.waitForMessages(2, std::chrono::seconds(10)));
     const auto m = servidor.s.messages().back();
     EXPECT_EQ(m.rcptTo, (std::vector<std::string>{"a@example.com", "b@example.com", "c@example.com"}));
+    EXPECT_EQ(m.data.find("<a@example.com>"), std::string::npos) << m.data.substr(0, 400);  // the customers stay blind to each other
     EXPECT_TRUE(p->enviar->isEnabled());
     EXPECT_EQ(caixas.last().text, UFuncoesGerais::TextoResultadoLotes(3, 0, {}));
     p->close();

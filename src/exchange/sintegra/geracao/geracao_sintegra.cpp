@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace exchange {
 
@@ -73,13 +74,28 @@ const QString kSaidas = QStringLiteral("SELECT n.numero, n.emissao, CASE WHEN c.
                    "c.nome_estado, n.serie, n.modelo, n.valor_nota, i.cfop, COALESCE(i.icms, 0), n.status "
                    "ORDER BY n.emissao, n.numero, i.cfop, 11");
 
+// The items of both kinds of document share one row shape: party, model, series, number, CFOP, CST,
+// product, description, quantity, value, discount, ICMS base, ST base, IPI, rate, unit, bar code,
+// the product's NCM and the key that numbers the items of one document.
 const QString kItens = QStringLiteral("SELECT CASE WHEN c.pessoa = 'F' THEN c.cpf ELSE c.cnpj END, n.modelo, n.serie, n.numero, "
                    "i.cfop, i.cst_icms, i.codigo_produto, i.nome_produto, i.qtd, i.valor_total, i.desconto, "
-                   "i.base_icms, i.base_subs, i.valor_ipi, i.icms, i.un, p.codigo_ean "
+                   "i.base_icms, i.base_subs, i.valor_ipi, i.icms, i.un, p.codigo_ean, p.ncm, n.numero "
                    "FROM nota1 n JOIN clientes c ON c.codigo = n.codigo_cliente "
                    "JOIN nota2 i ON i.numero = n.numero JOIN produtos p ON p.codigo = i.codigo_produto "
                    "WHERE n.emissao BETWEEN :de AND :ate AND n.cstat = 100 "
                    "ORDER BY n.emissao, n.numero, i.pk");
+
+// Purchases on a model 01 or 55 invoice carry their items in the file as the sales do.
+const QString kItensEntradas = QStringLiteral("SELECT f.cnpj, e.modelo, e.serie, e.documento, "
+                   "i.cfop, i.cst_icms, i.codigo_produto, COALESCE(NULLIF(TRIM(i.nome_produto), ''), p.nome), i.qtd, "
+                   "i.custo_total, i.desconto, i.base_icms, i.base_subs, i.valor_ipi, COALESCE(i.icms, 0), "
+                   "COALESCE(NULLIF(TRIM(i.un), ''), p.un), p.codigo_ean, p.ncm, e.numero "
+                   "FROM entrad1 e JOIN fornecedores f ON f.codigo = e.codigo_fornecedor "
+                   "JOIN entrad2 i ON i.numero = e.numero LEFT JOIN produtos p ON p.codigo = i.codigo_produto "
+                   "WHERE e.emissao BETWEEN :de AND :ate AND TRIM(e.modelo) IN ('1', '01', '55') "
+                   "ORDER BY e.emissao, e.documento, e.numero, i.pk");
+
+const QString kEmitente = QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY loja LIMIT 1");
 
 const QString kNfce = QStringLiteral("SELECT emissao, MIN(numero_cfe), MAX(numero_cfe), "
                    "COALESCE(SUM(total) FILTER (WHERE COALESCE(xml_cancelado, '') = ''), 0) "
@@ -118,6 +134,20 @@ void registro10e11(const QVariantMap& e, const OpcoesSintegra& o, RIDOzSintegra&
         erros << QStringLiteral("Telefone do Emitente não informado: Ir no menu Configurações->Parametros Gerais e informar");
     if (a.Responsavel.trimmed().isEmpty())
         erros << QStringLiteral("Responsavel não informado: Ir no menu Configurações->Parametros Gerais e informar");
+}
+
+// A file without the company's identity is refused by the authority's validator and, worse, would be
+// delivered under nobody's name: say which field to fill instead.
+void conferirEmitente(const sintegra::TRegistro10& r)
+{
+    const auto vazio = [](const QString& v) {
+        const QString t = v.trimmed();
+        return t.isEmpty() || t.count(QLatin1Char('0')) == t.size();
+    };
+    const QString onde = QStringLiteral(": Ir no menu Configurações->Parametros Gerais e informar");
+    if (vazio(r.CNPJ)) throw Exception(QStringLiteral("CNPJ do Emitente não informado") + onde);
+    if (r.Inscricao.trimmed().isEmpty()) throw Exception(QStringLiteral("Inscrição Estadual do Emitente não informada") + onde);
+    if (r.Estado.trimmed().isEmpty()) throw Exception(QStringLiteral("UF do Emitente não informada") + onde);
 }
 
 // One row per document, CFOP and rate, in document order; the document's own values repeated.
@@ -227,21 +257,21 @@ void registros50Saidas(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& 
     fecharDocumento(grupos, true, s);
 }
 
-void registros54(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s)
+void registros54(QSqlDatabase db, const QString& sql, const OpcoesSintegra& o, RIDOzSintegra& s, QStringList& erros)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, kItens, periodo(o));
+    funcoes::Executa(q, sql, periodo(o));
     qint64 anterior = -1;
     int item = 0;
     while (q.next()) {
-        const qint64 numero = q.value(3).toLongLong();
-        item = numero == anterior ? item + 1 : 1;
-        anterior = numero;
+        const qint64 documento = q.value(18).toLongLong();
+        item = documento == anterior ? item + 1 : 1;
+        anterior = documento;
         sintegra::TRegistro54 r;
         r.CPFCNPJ = q.value(0).toString();
-        r.Modelo = q.value(1).toString();
+        r.Modelo = q.value(1).toString().trimmed();
         r.Serie = q.value(2).toString();
         r.Numero = q.value(3).toString();
         r.CFOP = q.value(4).toString();
@@ -259,16 +289,21 @@ void registros54(QSqlDatabase db, const OpcoesSintegra& o, RIDOzSintegra& s)
         r.Aliquota = dec(q.value(14));
         const QString unidade = q.value(15).toString();
         const QString ean = q.value(16).toString().trimmed();
+        const QString ncm = sem(q.value(17).toString(), ". -").trimmed();
         s.Registros54.Add(r);
 
         sintegra::TRegistro75 p;
         p.Codigo = r.Codigo;
+        p.NCM = ncm;
         p.AliquotaICMS = r.Aliquota;
         p.DataInicial = s.Registro10.DataInicial;
         p.DataFinal = s.Registro10.DataFinal;
         p.Descricao = r.Descricao;
         p.Unidade = unidade;
+        const int antes = s.Registros75.Count();
         s.Registros75.Add(p);
+        if (s.Registros75.Count() > antes && ncm.isEmpty())
+            erros << QStringLiteral("Registro75: produto nº:") + r.Codigo + QStringLiteral("ERRO: NCM  NÃO infoRMADO");
 
         QString barras;
         if (r.Codigo.size() == 13) barras = r.Codigo;
@@ -312,9 +347,21 @@ QStringList ConsultasSintegra(const OpcoesSintegra& o)
     QStringList r;
     if (o.entradas) r << kEntradas;
     if (o.saidas) r << kSaidas;
-    if (o.produtos) r << kItens;
+    if (o.produtos) r << kItensEntradas << kItens;
     r << kNfce;
     return r;
+}
+
+QVariantMap LerEmitenteSintegra(QSqlDatabase db, int estacao)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, kEmitente, {{QStringLiteral(":pEst"), estacao}});
+    QVariantMap m;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), r.value(i));
+    }
+    return m;
 }
 
 QString PastaSintegra()
@@ -338,9 +385,13 @@ void PreencherSintegra(QSqlDatabase db, const QVariantMap& emitente, const Opcoe
     s.Informa88EAN = true;
     s.Informa88SME = s.Informa88SMS = s.Informa88C = s.InformaSapiMG = false;
     registro10e11(emitente, o, s, erros);
+    conferirEmitente(s.Registro10);
     if (o.entradas) registros50Entradas(db, o, s, erros);
     if (o.saidas) registros50Saidas(db, o, s, erros);
-    if (o.produtos) registros54(db, o, s);
+    if (o.produtos) {
+        registros54(db, kItensEntradas, o, s, erros);
+        registros54(db, kItens, o, s, erros);
+    }
     registros61(db, o, s);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The Sintegra file of a period from the shop's own rows: the emitter of the station's NF-e
-// parameters (records 10 and 11), goods-receipt entries and authorised invoices (50), the invoices'
-// items with their products (54, 75, 88EAN) and the NFC-e sales of each day (61).
+// parameters (records 10 and 11, refused without CNPJ, IE or UF), goods-receipt entries and
+// authorised invoices (50), the items of model 01/55 purchases and of the invoices with their
+// products and NCM (54, 75, 88EAN) and the NFC-e sales of each day (61).
 
 #include "exchange/sintegra/registros.h"
 
@@ -16,7 +17,7 @@ struct OpcoesSintegra {
     QDate de, ate;
     bool entradas = true;     // entries become 50 records
     bool saidas = true;       // authorised invoices become 50 records
-    bool produtos = true;     // the invoices' items: 54, with their 75 and 88EAN (a 54 needs its 75)
+    bool produtos = true;     // the documents' items: 54, with their 75 and 88EAN (a 54 needs its 75)
     bool retificacao = false; // the file rectifies one already delivered
     sintegra::TVersaoValidador versao = sintegra::TVersaoValidador::vv523;
     QString pasta;            // the folder of the file (PastaSintegra() by default)
@@ -25,6 +26,10 @@ struct OpcoesSintegra {
 
 // The statements the generation reads the period with (:de and :ate bound), in the order it runs them.
 QStringList ConsultasSintegra(const OpcoesSintegra& opcoes);
+
+// The station's NF-e parameters row (column → value) as it stands now: the emitter of records 10 and
+// 11 is read when the file is made, never the copy taken at login. Empty when the station has none.
+QVariantMap LerEmitenteSintegra(QSqlDatabase db, int estacao);
 
 // "Sintegra" in the data folder.
 QString PastaSintegra();

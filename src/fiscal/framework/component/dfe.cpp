@@ -397,3 +397,22 @@ TDateTime DataHoraTimeZoneModoDeteccao(RIDOzDFe &AComponente)
     const int destino = sinal * (m.captured(2).toInt() * 3600 + m.captured(3).toInt() * 60);
     return TDateTime::fromQDateTime(agora).addSecs(destino - agora.offsetFromUtc());
 }
+
+QString RIDOzDFe::NomeArqSchemaDoServico(const QString &NomeServico, double VersaoServico)
+{
+    const QString base = NomeServicoToNomeSchema(NomeServico);
+    if (base.isEmpty())
+        return QString();
+    double v = VersaoServico;
+    QString arq;
+    AchaArquivoSchema(base, v, arq);
+    return arq;
+}
+
+QString RIDOzDFe::NomeArqSchemaVersao(const QString &NomeSchema, double VersaoServico)
+{
+    if (VersaoServico == 0)
+        return QString();
+    return Configuracoes().Arquivos().PathSchemas() + NomeSchema + QStringLiteral("_v")
+        + QString::number(VersaoServico, 'f', 2) + QStringLiteral(".xsd");
+}

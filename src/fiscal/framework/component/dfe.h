@@ -54,6 +54,11 @@ public:
     virtual QString VersaoSchemaDoubleToString(double AVersao);
     virtual double VersaoSchemaStringToDouble(const QString &AVersao);
     virtual void AchaArquivoSchema(const QString &NomeSchema, double &Versao, QString &ArqSchema);
+    // The schema file of a service (its schema by NomeServicoToNomeSchema, found by AchaArquivoSchema);
+    // empty when the service has none.
+    QString NomeArqSchemaDoServico(const QString &NomeServico, double VersaoServico);
+    // "<schemas folder><nome>_v<n.nn>.xsd"; empty for version 0.
+    QString NomeArqSchemaVersao(const QString &NomeSchema, double VersaoServico);
     virtual QString GetNomeModeloDFe() { return QString(); }
     virtual QString GetNameSpaceURI() { return QString(); }
     virtual void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,

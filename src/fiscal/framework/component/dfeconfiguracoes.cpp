@@ -827,3 +827,35 @@ void TConfiguracoes::LerIni(const TMemIniFile &AIni)
     Arquivos().LerIni(AIni);
     RespTec().LerIni(AIni);
 }
+
+void TArquivosConfDocumento::Assign(const TArquivosConf &AOrigem)
+{
+    TArquivosConf::Assign(AOrigem);
+    if (const auto *o = dynamic_cast<const TArquivosConfDocumento *>(&AOrigem)) {
+        NormatizarMunicipios = o->NormatizarMunicipios;
+        PathEvento = o->PathEvento;
+        PathArquivoMunicipios = o->PathArquivoMunicipios;
+    }
+}
+
+QString TArquivosConfDocumento::GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ, const QString &IE,
+                                              const TDateTime &Data)
+{
+    QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, Data);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    if (AdicionarLiteral) {
+        const QString descricao = TpEventoToDescStr(tipoEvento);
+        if (!descricao.isEmpty())
+            dir += descricao + QLatin1Char('/');
+    }
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString TArquivosConfDocumento::GetPathPendentes()
+{
+    const QString pasta = PathSalvar() + QStringLiteral("pendentes");
+    QDir().mkpath(pasta);
+    return pasta + QLatin1Char('/');
+}

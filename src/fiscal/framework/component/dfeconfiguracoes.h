@@ -261,6 +261,24 @@ private:
     bool FSepararPorDia = false;
 };
 
+// The file group of a transport document kind (CT-e, MDF-e): the event folder, the municipality
+// options of its writer, and the send journal's folder.
+class TArquivosConfDocumento : public TArquivosConf {
+public:
+    using TArquivosConf::TArquivosConf;
+    void Assign(const TArquivosConf &AOrigem) override;
+
+    bool NormatizarMunicipios = false;
+    QString PathEvento;
+    QString PathArquivoMunicipios;
+
+    // Folder of the event files of a type, created when missing.
+    QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString(),
+                          const TDateTime &Data = TDateTime());
+    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
+    QString GetPathPendentes();
+};
+
 // ---------------------------------------------------------------------------------------------------
 
 class TRespTecConf : public TDFeConfGrupo {

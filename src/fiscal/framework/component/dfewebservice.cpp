@@ -2,10 +2,13 @@
 
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/gerador.h"
+#include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/ssl/http_reqresp.h"
+#include "platform/ansistring.h"
 #include "platform/messagebox.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -306,4 +309,34 @@ bool TDFeWebService::Executar()
     }
     FinalizarServico();
     return resultado;
+}
+
+QString TDFeWebService::ExtrairResultado(const QString &AElemento) const
+{
+    // "<name" or "<prefix:name", then ">" or a blank
+    const QRegularExpression abre(QStringLiteral("<([A-Za-z0-9_.-]+:)?%1[ >]").arg(QRegularExpression::escape(AElemento)),
+                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = abre.match(FPRetornoWS);
+    if (!m.hasMatch())
+        return QString();
+    const qsizetype gt = FPRetornoWS.indexOf(QLatin1Char('>'), m.capturedStart());
+    const QString fecha = QStringLiteral("</") + m.captured(1) + AElemento + QLatin1Char('>');
+    const qsizetype f = FPRetornoWS.indexOf(fecha, gt, Qt::CaseInsensitive);
+    if (gt < 0 || f < 0)
+        return QString();
+    // the payload arrives as UTF-8 bytes, one per character
+    QString s = AnsiString::fromRawChars(FPRetornoWS.mid(gt + 1, f - gt - 1)).toText().trimmed();
+    if (!s.startsWith(QLatin1Char('<')) && s.contains(QLatin1String("&lt;"))) {
+        QString decodificado;
+        DecodificarEntidadesXML(s, decodificado);
+        s = decodificado;
+    }
+    return s;
+}
+
+void TDFeWebService::AjustarAguardaConsultaRet(int ATMed)
+{
+    TWebServicesConf &ws = FPConfiguracoes.WebServices();
+    if (ws.AjustaAguardaConsultaRet)
+        ws.AguardarConsultaRet = ATMed > 0 ? static_cast<unsigned>(ATMed) * 1000U : 0U;
 }

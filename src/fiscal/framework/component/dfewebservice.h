@@ -78,6 +78,13 @@ protected:
     virtual QString GerarUFSoap();
     virtual QString GerarPrefixoArquivo();
 
+    // The content of the answer's result element `AElemento` (any prefix, letter case ignored), its
+    // character references decoded when the payload came escaped; empty when absent.
+    QString ExtrairResultado(const QString &AElemento) const;
+
+    // The wait before a receipt query follows the authority's mean time (seconds), when set to.
+    void AjustarAguardaConsultaRet(int ATMed);
+
     // "<name> não implementado para: <class>"
     [[noreturn]] void NaoImplementado(const QString &AOperacao) const;
 

@@ -635,3 +635,36 @@ void TDiarioEnvio::Fechar(const QString &AChave)
             QFile::remove(FPasta + nome);
     Destravar(AChave);
 }
+
+bool TDiarioEnvio::AssentarConsulta(const QString &AChave, int ACStat, bool AAutorizado, const QByteArray &AEnvelope)
+{
+    if (ACStat == 217) {
+        AtualizarEstado(AChave, kEstadoNaoRecebido);
+        return false;
+    }
+    if (AAutorizado) {
+        GravarProcessado(AChave, AEnvelope);
+        return true;
+    }
+    return false;
+}
+
+TDiarioEnvio &TDiariosComponente::Documentos(const QString &APastaPendentes)
+{
+    if (!FDocumentos || FPastaDocumentos != APastaPendentes) {
+        FDocumentos = std::make_unique<TDiarioEnvio>(APastaPendentes, FSufixo);
+        FPastaDocumentos = APastaPendentes;
+    }
+    return *FDocumentos;
+}
+
+TDiarioEnvio &TDiariosComponente::Eventos(const QString &APastaPendentes)
+{
+    const QString pasta = APastaPendentes + QStringLiteral("eventos/");
+    if (!FEventos || FPastaEventos != pasta) {
+        QDir().mkpath(pasta);
+        FEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
+        FPastaEventos = pasta;
+    }
+    return *FEventos;
+}

@@ -78,6 +78,9 @@ public:
     void AbandonarGrupo();
     void AtualizarEstado(const QString &AChave, const QString &AEstado, const QString &ARecibo = QString());
     void GravarProcessado(const QString &AChave, const QByteArray &ANFeProc);
+    // What a query of the key settles: unknown to the authority (217) marks the entry; a document the
+    // query found authorised (`AAutorizado`) is kept as processed with its envelope, and true.
+    bool AssentarConsulta(const QString &AChave, int ACStat, bool AAutorizado, const QByteArray &AEnvelope);
 
     bool Ler(const QString &AChave, TEntradaDiario &AEntrada) const;
     QByteArray XMLEnviado(const QString &AChave) const;
@@ -162,3 +165,17 @@ struct TChaveTravada {
 };
 
 QString DigestParaNome(const QString &ADigest);
+
+// The two journals of a document component: its documents' (files named "<key><sufixo>") under the
+// pending folder, and its events' in "eventos/" below it; each opened again when the folder changes.
+class TDiariosComponente {
+public:
+    explicit TDiariosComponente(const QString &ASufixoDocumento) : FSufixo(ASufixoDocumento) {}
+    TDiarioEnvio &Documentos(const QString &APastaPendentes);
+    TDiarioEnvio &Eventos(const QString &APastaPendentes);
+
+private:
+    QString FSufixo;
+    std::unique_ptr<TDiarioEnvio> FDocumentos, FEventos;
+    QString FPastaDocumentos, FPastaEventos;
+};

@@ -6,6 +6,8 @@
 #include "fiscal/framework/codificacaoxml.h"
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/framework/xmlseguro.h"
+#include "platform/exception.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -52,6 +54,55 @@ void GravarArquivo(const QString &caminho, const QByteArray &bytes);
 // from the signature's DigestValue); empty when neither.
 QString FalhaAutenticidade(const QString &falhaAssinatura, bool digValConfere);
 
+// A stored document as read: its bytes kept as they came, and a signed one verified as read.
+struct Carregado {
+    QByteArray bytes;     // the file as read: a received document is kept as it came
+    QStringList alertas;  // one per element the model does not hold (its values are only in `bytes`)
+    bool envelopado = false;
+    // A signed document is verified as read: its signature over the signed group, and the protocol's
+    // digVal against the signature's DigestValue.
+    bool assinada = false;
+    QString falhaAssinatura; // empty when the signature verified
+    bool comProtocolo = false;
+    bool digValConfere = true;
+    QString cnpjAssinante; // the signer's CNPJ (or CPF) digits and name, of a verified signature
+    QString nomeAssinante;
+};
+
+// Reads the file (within `tamanhoMaximo` bytes, the setting `configuracao`) with `Leitor` into `doc`
+// (left as it was on failure), verifying a signed one over `grupo` of its element `raiz(lido)`;
+// `proc` is the document's protocol values. Raises Exception naming what is wrong.
+template <class Leitor, class Documento, class Proc, class Raiz>
+Carregado CarregarDocumento(const QString &caminho, qint64 tamanhoMaximo, const QString &configuracao, Documento &doc,
+                            Proc Documento::*proc, Raiz raiz, const QString &grupo)
+{
+    const QByteArray bytes = LerArquivo(caminho, tamanhoMaximo, configuracao);
+    Documento lido;
+    Leitor leitor(&lido);
+    if (!leitor.LerXml(bytes))
+        throw Exception(leitor.Erro());
+    Carregado c;
+    c.bytes = bytes;
+    c.envelopado = leitor.Envelopado();
+    c.alertas = leitor.Alertas();
+    const Proc &p = lido.*proc;
+    c.assinada = !lido.signature.SignatureValue.isEmpty();
+    c.comProtocolo = !p.nProt.isEmpty();
+    if (c.assinada) {
+        const QByteArray elemento = raiz(lido);
+        const Verificacao v =
+            VerificarAssinatura(ElementoNoEscopo(CodificacaoXML::NormalizarUTF8(c.bytes), elemento.constData()), grupo);
+        c.falhaAssinatura = v.falha;
+        c.cnpjAssinante = v.cnpjAssinante;
+        c.nomeAssinante = v.nomeAssinante;
+        c.digValConfere = !c.comProtocolo || p.digVal.trimmed() == lido.signature.DigestValue.trimmed();
+    } else {
+        c.digValConfere = !c.comProtocolo || p.digVal.isEmpty();
+    }
+    doc.Assign(lido);
+    return c;
+}
+
 // What the summary of a stored document says of its signature and protocol, and the alerts of its
 // reading: one line each.
 struct EstadoLido {
@@ -65,6 +116,22 @@ struct EstadoLido {
     QStringList alertas;
 };
 QStringList LinhasDoEstado(const EstadoLido &e);
+// The lines of a document read with its protocol values `p` and signature `s`.
+template <class Proc, class Assinatura>
+QStringList LinhasDoEstado(const Carregado &c, const Proc &p, const Assinatura &s)
+{
+    EstadoLido e;
+    e.assinada = c.assinada;
+    e.falhaAssinatura = c.falhaAssinatura;
+    e.nProt = p.nProt;
+    e.cStat = p.cStat;
+    e.xMotivo = p.xMotivo;
+    e.digValConfere = c.digValConfere;
+    e.digVal = p.digVal;
+    e.digestValue = s.DigestValue;
+    e.alertas = c.alertas;
+    return LinhasDoEstado(e);
+}
 
 // A writer `w` set to write a document read again: accents and spaces kept, and the offset for the
 // dates read without one (those with one are written back as that moment).

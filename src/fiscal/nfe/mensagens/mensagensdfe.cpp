@@ -218,3 +218,27 @@ bool TretEnvNFe::LerXml()
         return false;
     }
 }
+
+void TValoresStatusServico::LimparStatus(TpcnTipoAmbiente ATpAmb, int ACUF)
+{
+    *this = TValoresStatusServico();
+    tpAmb = ATpAmb;
+    cUF = ACUF;
+}
+
+void TValoresStatusServico::LerStatus(const QString &ARetWS, const QString &ATagGrupoMsg)
+{
+    TRetConsStatServ r{ATagGrupoMsg};
+    r.Leitor().SetArquivo(ARetWS);
+    r.LerXml();
+    versao = r.versao;
+    tpAmb = r.tpAmb;
+    verAplic = r.verAplic;
+    cStat = r.cStat;
+    xMotivo = r.xMotivo;
+    cUF = r.cUF;
+    dhRecbto = r.dhRecbto;
+    TMed = r.tMed;
+    dhRetorno = r.dhRetorno;
+    xObs = r.xObs;
+}

@@ -10,6 +10,7 @@
 #include "fiscal/framework/gerador.h"
 #include "fiscal/framework/leitor.h"
 #include "fiscal/framework/pcnconversao.h"
+#include "fiscal/nfe/mensagens/statusservico.h"
 #include "platform/datetime.h"
 
 #include <QString>

@@ -17,7 +17,7 @@ public:
     QLineEdit* Senha() const { return senha_; }
     // OK's comparison, without the message: true when the password matches.
     bool Conferir();
-    static inline const QString kSenhaIncorreta = QStringLiteral("Senha ncorreta, Operação Cancelada!");
+    static inline const QString kSenhaIncorreta = QStringLiteral("Senha incorreta, Operação Cancelada!");
 
 private:
     QString armazenada_;

@@ -1,14 +1,11 @@
 #pragma once
 
-// The document list of the CT-e component: each item holds a TCTe and its XML, signs it (the QR-code
-// supplement goes into the signed bytes, infCte untouched), validates its modal block and then the
-// document against the schemas of its own model, checks its signature, names and saves its file,
-// and hands it to the mailer and the print component.
-//
-// The XML texts are UTF-8 bytes: the bytes signed are the bytes sent and saved. A document loaded
-// with its authorisation protocol keeps the bytes it came with: it is never generated nor signed
-// again (its old signature would no longer cover it).
+// The document list of the CT-e component over the framework's document frame (documentodfe.h): each
+// item holds a TCTe (model 57, 67 or 64) and declares its names, its fields, the schemas of its own
+// model and its modal block, and the DACTE as its print. Each document of a text ends at the close of
+// its own outer element (CTe, CTeOS, GTVe or their envelopes), whatever kinds are mixed.
 
+#include "fiscal/framework/component/documentodfe.h"
 #include "fiscal/transport/cte/model/cteexception.h"
 #include "fiscal/transport/cte/model/pctecte.h"
 
@@ -22,54 +19,28 @@
 
 class RIDOzCTe;
 
-class Conhecimento {
+class Conhecimento : public TDocumentoDFe {
 public:
     explicit Conhecimento(RIDOzCTe &AOwner);
-    ~Conhecimento();
-    Conhecimento(const Conhecimento &) = delete;
-    Conhecimento &operator=(const Conhecimento &) = delete;
+    ~Conhecimento() override;
 
     cte::TCTe &CTe() { return *FCTe; }
     const cte::TCTe &CTe() const { return *FCTe; }
 
-    const QByteArray &XMLOriginal() const { return FXMLOriginal; }
-    // Stores the text as UTF-8 (a text without an UTF-8 declaration gets one); a signed text is also
-    // the signed XML, any other empties it.
-    void SetXMLOriginal(const QByteArray &AXML);
-    // The signed XML; signs first when not yet signed.
-    const QByteArray &XMLAssinado();
-    bool EstaAssinado() const { return !FXMLAssinado.isEmpty(); }
-    // Loaded with its protocol: its bytes are the document.
-    bool Protegido() const { return FProtegido; }
-
-    QString NomeArq;
     QString NomeArqPDF;
-    QString Alertas;
-    QString ErroValidacao;
-    QString ErroValidacaoCompleto;
 
-    QString NumID() const; // the 44 digits of infCte's Id
     int cStat() const { return FCTe->procCTe.cStat; }
     QString Msg() const { return FCTe->procCTe.xMotivo; }
     bool Confirmado() const;
     bool Processado() const;
     bool Cancelado() const;
 
-    QByteArray GerarXML();
-    void Assinar();
-    void Validar();
-    bool VerificarAssinatura();
+    QByteArray GerarXML() override;
     // Reads a document (bare or in its envelope); false with the reason in ErroValidacao.
     bool LerXML(const QByteArray &AXML);
-    bool GravarXML(const QString &NomeArquivo = QString(), const QString &PathArquivo = QString());
-    bool GravarStream(QIODevice &AStream);
-    QString CalcularNomeArquivo() const;
-    QString CalcularPathArquivo();
-    QString CalcularNomeArquivoCompleto(QString NomeArquivo = QString(), QString PathArquivo = QString());
+    QString CalcularPathArquivo() override;
     // Whether the key in infCte's Id encodes the identification's fields (the check digit aside).
     bool ValidarConcatChave() const;
-    void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem, bool EnviaPDF,
-                     const QStringList &sCC = {}, const QStringList &Anexos = {}, const QStringList &sReplyTo = {});
     void Imprimir();
     void ImprimirPDF();
 
@@ -80,51 +51,42 @@ public:
     bool AnexarProtocolo(const QByteArray &AProtCTe);
 
     // The element of the document's own model ("CTe", "CTeOS", "GTVe") by ide.modelo.
-    QString ElementoDocumento() const;
+    QString ElementoDocumento() const override;
+
+protected:
+    QString IdDocumento() const override { return FCTe->infCTe.Id; }
+    int NumeroDocumento() const override { return FCTe->ide.nCT; }
+    QString CNPJEmitente() const override { return FCTe->Emit.CNPJ; }
+    TSignature &Assinatura() override { return FCTe->signature; }
+    void LimparQRCode() override { FCTe->infCTeSupl.qrCodCTe.clear(); }
+    QString GerarQRCode() override;
+    bool SalvarAoAssinar() override;
+    bool ValidaModal() const override;
+    QByteArray BlocoModal(const QString &ADocumento) const override;
+    QString SchemaModal(const QString &ADocumento) override;
+    QString SchemaDocumento() override;
+    bool TemImpressao() const override;
+    QString PastaPDF() const override;
+    void ImprimirPDFDocumento() override { ImprimirPDF(); }
+    void LancarExcecao(const QString &AMensagem) const override;
 
 private:
-    void RecusarSeProtegido(const QString &AOperacao) const;
-    [[noreturn]] void FalharValidacao(const QString &AInicio, const QString &AErro);
-
     RIDOzCTe &FOwner;
     std::unique_ptr<cte::TCTe> FCTe;
-    QByteArray FXMLOriginal;
-    QByteArray FXMLAssinado;
-    bool FProtegido = false;
 };
 
-class TConhecimentos {
+class TConhecimentos : public TListaDFe<Conhecimento, RIDOzCTe, ERIDOzCTeException> {
 public:
     explicit TConhecimentos(RIDOzCTe &AOwner);
-    ~TConhecimentos();
-    TConhecimentos(const TConhecimentos &) = delete;
-    TConhecimentos &operator=(const TConhecimentos &) = delete;
+    ~TConhecimentos() override;
 
-    Conhecimento &Add();
-    Conhecimento &Insert(int Index);
-    Conhecimento &Items(int Index) { return *FItens.at(static_cast<size_t>(Index)); }
-    Conhecimento &operator[](int Index) { return Items(Index); }
-    int Count() const { return static_cast<int>(FItens.size()); }
-    void Clear() { FItens.clear(); }
-    // The first document of that key; nullptr when none.
-    Conhecimento *PorChave(const QString &AChave);
-
-    void Assinar();
-    void Validar();
-    bool VerificarAssinatura(QString &Erros);
-    // Each document of the text ends at the close of its own outer element (CTe, CTeOS, GTVe or
-    // their envelopes), whatever kinds are mixed.
-    bool LoadFromString(const QByteArray &AXMLString, bool AGerarCTe = false);
     bool LoadFromStream(QIODevice &AStream, bool AGerarCTe = false);
-    bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarCTe = false);
     bool GravarXML(const QString &PathNomeArquivo = QString());
     void VerificarDACTE() const;
     void Imprimir();
     void ImprimirPDF();
     void ImprimirPDF(QIODevice &AStream);
 
-private:
-    void Preparar(Conhecimento &C);
-    RIDOzCTe &FOwner;
-    std::vector<std::unique_ptr<Conhecimento>> FItens;
+protected:
+    void Preparar(Conhecimento &C) override;
 };

@@ -21,15 +21,12 @@ void TGeralConfCTe::Assign(const TGeralConf &AOrigem)
 
 void TArquivosConfCTe::Assign(const TArquivosConf &AOrigem)
 {
-    TArquivosConf::Assign(AOrigem);
+    TArquivosConfDocumento::Assign(AOrigem);
     if (const auto *o = dynamic_cast<const TArquivosConfCTe *>(&AOrigem)) {
         EmissaoPathCTe = o->EmissaoPathCTe;
         SalvarApenasCTeProcessados = o->SalvarApenasCTeProcessados;
-        NormatizarMunicipios = o->NormatizarMunicipios;
         PathCTe = o->PathCTe;
         PathInu = o->PathInu;
-        PathEvento = o->PathEvento;
-        PathArquivoMunicipios = o->PathArquivoMunicipios;
     }
 }
 
@@ -51,28 +48,6 @@ QString TArquivosConfCTe::GetPathCTe(const TDateTime &Data, const QString &CNPJ,
 QString TArquivosConfCTe::GetPathInu(const QString &CNPJ, const QString &IE)
 {
     return GetPath(PathInu, QStringLiteral("Inu"), CNPJ, IE, TDateTime::now());
-}
-
-QString TArquivosConfCTe::GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ, const QString &IE,
-                                        const TDateTime &Data)
-{
-    QString dir = GetPath(PathEvento, QStringLiteral("Evento"), CNPJ, IE, Data);
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    if (AdicionarLiteral) {
-        const QString descricao = TpEventoToDescStr(tipoEvento);
-        if (!descricao.isEmpty())
-            dir += descricao + QLatin1Char('/');
-    }
-    QDir().mkpath(dir);
-    return dir;
-}
-
-QString TArquivosConfCTe::GetPathPendentes()
-{
-    const QString pasta = PathSalvar() + QStringLiteral("pendentes");
-    QDir().mkpath(pasta);
-    return pasta + QLatin1Char('/');
 }
 
 TConfiguracoesCTe::TConfiguracoesCTe(RIDOzDFe *AOwner) : TConfiguracoes(AOwner)

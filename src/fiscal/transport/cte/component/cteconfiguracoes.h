@@ -23,18 +23,15 @@ private:
     int FModeloDFCodigo = 57;
 };
 
-class TArquivosConfCTe : public TArquivosConf {
+class TArquivosConfCTe : public TArquivosConfDocumento {
 public:
-    using TArquivosConf::TArquivosConf;
+    using TArquivosConfDocumento::TArquivosConfDocumento;
     void Assign(const TArquivosConf &AOrigem) override;
 
     bool EmissaoPathCTe = false;
     bool SalvarApenasCTeProcessados = false;
-    bool NormatizarMunicipios = false;
     QString PathCTe;
     QString PathInu;
-    QString PathEvento;
-    QString PathArquivoMunicipios;
 
     // Folder of a document (model 0: the component's own model; 57, 64, 67 by name; any other
     // value: no literal folder, the model folder by the component).
@@ -42,11 +39,6 @@ public:
                        const QString &IE = QString(), int Modelo = 0);
     // Always dated by the current date.
     QString GetPathInu(const QString &CNPJ = QString(), const QString &IE = QString());
-    // Folder of the event files of a type, created when missing.
-    QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString(),
-                          const TDateTime &Data = TDateTime());
-    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
-    QString GetPathPendentes();
 };
 
 class TConfiguracoesCTe : public TConfiguracoes {

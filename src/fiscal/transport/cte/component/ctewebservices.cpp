@@ -23,15 +23,6 @@ QString dataBR(const TDateTime &d)
     return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QString conteudoTag(const QByteArray &x, const char *tag)
-{
-    const QByteArray abre = QByteArray("<") + tag + ">";
-    const QByteArray fecha = QByteArray("</") + tag + ">";
-    const qsizetype a = x.indexOf(abre);
-    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
-    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
-}
-
 TModeloCTe modeloDaChave(const QString &chave)
 {
     const QString m = chave.mid(20, 2);
@@ -41,33 +32,13 @@ TModeloCTe modeloDaChave(const QString &chave)
 } // namespace
 
 TCTeWebService::TCTeWebService(RIDOzCTe &AOwner)
-    : TDFeWebService(AOwner), FPCTe(AOwner), FPConfiguracoesCTe(AOwner.Configuracoes())
+    : TDFeWebServiceDocumento(AOwner, AOwner.Configuracoes(), QStringLiteral("cteCabecMsg"), QStringLiteral("cteDadosMsg"))
 {
-    FPHeaderElement = QStringLiteral("cteCabecMsg");
-    FPBodyElement = QStringLiteral("cteDadosMsg");
-}
-
-void TCTeWebService::Clear()
-{
-    TDFeWebService::Clear();
-    FPStatus = stCTeIdle;
-    FPDFeOwner.SSL().SetUseCertificateHTTP(true);
-}
-
-void TCTeWebService::InicializarServico()
-{
-    TDFeWebService::InicializarServico();
-    FPCTe.SetStatus(FPStatus);
-}
-
-void TCTeWebService::FinalizarServico()
-{
-    FPCTe.SetStatus(stCTeIdle);
 }
 
 void TCTeWebService::DefinirCabecalho()
 {
-    FPHeaderElement = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400 ? QString() : QStringLiteral("cteCabecMsg");
+    FPHeaderElement = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400 ? QString() : QStringLiteral("cteCabecMsg");
 }
 
 void TCTeWebService::DefinirURL()
@@ -75,7 +46,7 @@ void TCTeWebService::DefinirURL()
     FPVersaoServico.clear();
     FPURL.clear();
     double versao = 0;
-    FPCTe.LerServicoDeParams(FPLayout, versao, FPURL);
+    FPComponente.LerServicoDeParams(FPLayout, versao, FPURL);
     FPVersaoServico = QString::number(versao, 'f', 2);
 }
 
@@ -84,7 +55,7 @@ void TCTeWebService::Enderecar(const QString &AModelo, const QString &AUF, doubl
     double versao = AVersao;
     FPVersaoServico.clear();
     FPURL.clear();
-    static_cast<RIDOzDFe &>(FPCTe).LerServicoDeParams(AModelo, AUF, FPConfiguracoes.WebServices().Ambiente(),
+    static_cast<RIDOzDFe &>(FPComponente).LerServicoDeParams(AModelo, AUF, FPConfiguracoes.WebServices().Ambiente(),
                                                       LayOutToServico(FPLayout), versao, FPURL);
     if (FPURL.isEmpty())
         throw ERIDOzCTeException(QStringLiteral("Serviço \"%1\" não encontrado na tabela de endereços para %2_%3")
@@ -92,61 +63,15 @@ void TCTeWebService::Enderecar(const QString &AModelo, const QString &AUF, doubl
     FPVersaoServico = QString::number(versao, 'f', 2);
 }
 
-void TCTeWebService::Definir(TStatusVIRaCTe AStatus, TLayOutCTe ALayout, const char *AArqEnv, const char *AArqResp)
-{
-    FPStatus = AStatus;
-    FPLayout = ALayout;
-    FPArqEnv = QString::fromLatin1(AArqEnv);
-    FPArqResp = QString::fromLatin1(AArqResp);
-}
-
 QString TCTeWebService::Digitos(const QString &s) { return VIRaUtil::OnlyNumber(s); }
 
 QString TCTeWebService::SecaoDoEstado(int ACUF)
 {
-    switch (FPConfiguracoesCTe.Geral().FormaEmissao()) {
+    switch (FPConfiguracoesDoc.Geral().FormaEmissao()) {
     case teSVCRS: return QStringLiteral("SVC-RS");
     case teSVCSP: return QStringLiteral("SVC-SP");
     default: return CodigoParaUF(ACUF);
     }
-}
-
-QString TCTeWebService::GerarVersaoDadosSoap()
-{
-    if (FPVersaoServico.isEmpty())
-        FPVersaoServico = FPCTe.LerVersaoDeParams(FPLayout);
-    return QStringLiteral("<versaoDados>") + FPVersaoServico + QStringLiteral("</versaoDados>");
-}
-
-QString TCTeWebService::ExtrairResultado(const QString &AElemento) const
-{
-    const QString &r = FPRetornoWS;
-    const QString alvo = AElemento.toLower();
-    const QString baixo = r.toLower();
-    qsizetype p = 0;
-    while ((p = baixo.indexOf(alvo, p)) >= 0) {
-        // the name begins after "<" or "prefix:" and ends at ">" or a blank
-        const qsizetype ini = baixo.lastIndexOf(QLatin1Char('<'), p);
-        const QString antes = ini < 0 ? QString() : baixo.mid(ini + 1, p - ini - 1);
-        const QChar depois = p + alvo.size() < baixo.size() ? baixo[p + alvo.size()] : QChar();
-        if (ini >= 0 && !antes.startsWith(QLatin1Char('/')) && (antes.isEmpty() || antes.endsWith(QLatin1Char(':')))
-            && (depois == QLatin1Char('>') || depois == QLatin1Char(' '))) {
-            const qsizetype gt = r.indexOf(QLatin1Char('>'), p);
-            const qsizetype f = baixo.indexOf(QStringLiteral("</") + antes + alvo + QLatin1Char('>'), gt);
-            if (gt < 0 || f < 0)
-                return QString();
-            // the payload arrives as UTF-8 bytes, one per character
-            QString s = AnsiString::fromRawChars(r.mid(gt + 1, f - gt - 1)).toText().trimmed();
-            if (!s.startsWith(QLatin1Char('<')) && s.contains(QLatin1String("&lt;"))) {
-                QString decodificado;
-                DecodificarEntidadesXML(s, decodificado);
-                s = decodificado;
-            }
-            return s;
-        }
-        p += alvo.size();
-    }
-    return QString();
 }
 
 // --- status ------------------------------------------------------------------------------------------
@@ -155,16 +80,7 @@ void TCTeStatusServico::Clear()
 {
     TCTeWebService::Clear();
     Definir(stCTeStatusServico, LayCTeStatusServico, "ped-sta", "sta");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = TDateTime();
-    TMed = 0;
-    dhRetorno = TDateTime();
-    xObs.clear();
-    tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    cUF = FPConfiguracoes.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoes.WebServices().Ambiente(), FPConfiguracoes.WebServices().UFCodigo());
 }
 
 void TCTeStatusServico::DefinirURL()
@@ -176,15 +92,15 @@ void TCTeStatusServico::DefinirURL()
 
 void TCTeStatusServico::DefinirServicoEAction()
 {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    const bool v4 = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400;
     FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeStatusServicoV4") : QStringLiteral("CteStatusServico"));
     FPSoapAction = FPServico + QStringLiteral("/cteStatusServicoCT");
 }
 
 void TCTeStatusServico::DefinirDadosMsg()
 {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
-    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'),
+    const bool v4 = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400;
+    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
                          v4 ? QStringLiteral("CTe") : QStringLiteral("Cte"), v4);
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
@@ -198,23 +114,9 @@ bool TCTeStatusServico::TratarResposta()
     FPRetWS = ExtrairResultado(QStringLiteral("cteStatusServicoCTResult"));
     FPRetWS.replace(QStringLiteral("retConsStatServCte"), QStringLiteral("retConsStatServCTe"));
     VerificarSemResposta();
-    TRetConsStatServ r{QStringLiteral("CTe")};
-    r.Leitor().SetArquivo(FPRetWS);
-    r.LerXml();
-    versao = r.versao;
-    tpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    dhRecbto = r.dhRecbto;
-    TMed = r.tMed;
-    dhRetorno = r.dhRetorno;
-    xObs = r.xObs;
+    LerStatus(FPRetWS, QStringLiteral("CTe"));
     FPMsg = xMotivo + QStringLiteral("\r\n") + xObs;
-    TWebServicesConf &ws = FPConfiguracoes.WebServices();
-    if (ws.AjustaAguardaConsultaRet)
-        ws.AguardarConsultaRet = TMed > 0 ? static_cast<unsigned>(TMed) * 1000U : 0U;
+    AjustarAguardaConsultaRet(TMed);
     return cStat == 107 || cStat == 113;
 }
 
@@ -254,18 +156,18 @@ void TCTeRecepcao::Clear()
 
 int TCTeRecepcao::Modelo() const
 {
-    auto &lista = const_cast<RIDOzCTe &>(FPCTe).Conhecimentos();
-    return lista.Count() > 0 ? lista[0].CTe().ide.modelo : const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().ModeloDFCodigo();
+    auto &lista = const_cast<RIDOzCTe &>(FPComponente).Conhecimentos();
+    return lista.Count() > 0 ? lista[0].CTe().ide.modelo : const_cast<TConfiguracoesCTe &>(FPConfiguracoesDoc).Geral().ModeloDFCodigo();
 }
 
 bool TCTeRecepcao::EmLote() const
 {
-    return !Sincrono && const_cast<TConfiguracoesCTe &>(FPConfiguracoesCTe).Geral().VersaoDF < TVersaoCTe::ve400 && Modelo() == 57;
+    return !Sincrono && const_cast<TConfiguracoesCTe &>(FPConfiguracoesDoc).Geral().VersaoDF < TVersaoCTe::ve400 && Modelo() == 57;
 }
 
 void TCTeRecepcao::DefinirURL()
 {
-    TConhecimentos &lista = FPCTe.Conhecimentos();
+    TConhecimentos &lista = FPComponente.Conhecimentos();
     if (lista.Count() > 0 && lista[0].CTe().ide.tpAmb != FPConfiguracoes.WebServices().Ambiente())
         throw ERIDOzCTeException(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
                                                 "(Configuracoes.WebServices.Ambiente)"));
@@ -278,7 +180,7 @@ void TCTeRecepcao::DefinirURL()
     }
     cUF = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
     const TModeloCTe m = modelo == 67 ? moCTeOS : modelo == 64 ? moGTVe : moCTe;
-    Enderecar(ModeloCTeToPrefixo(m), SecaoDoEstado(cUF), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+    Enderecar(ModeloCTeToPrefixo(m), SecaoDoEstado(cUF), VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeRecepcao::DefinirServicoEAction()
@@ -305,13 +207,13 @@ void TCTeRecepcao::DefinirServicoEAction()
 
 void TCTeRecepcao::DefinirDadosMsg()
 {
-    TConhecimentos &lista = FPCTe.Conhecimentos();
+    TConhecimentos &lista = FPComponente.Conhecimentos();
     if (EmLote()) {
         // one batch of at most 50, each document's signed element as it is
         if (lista.Count() < 1 || lista.Count() > 50)
             throw ERIDOzCTeException(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 50 CT-e) excedido. Quantidade atual: %1")
                                          .arg(lista.Count()));
-        QByteArray lote = "<enviCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\"" + FPVersaoServico.toLatin1()
+        QByteArray lote = "<enviCTe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\"" + FPVersaoServico.toLatin1()
             + "\"><idLote>" + VIRaUtil::OnlyNumber(Lote).toLatin1() + "</idLote>";
         for (int i = 0; i < lista.Count(); ++i)
             lote += ExtrairElemento(lista[i].XMLAssinado(), "CTe");
@@ -344,12 +246,12 @@ bool TCTeRecepcao::TratarResposta()
         FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoLoteResult"));
         VerificarSemResposta();
         const QByteArray r = FPRetWS.toUtf8();
-        cStat = conteudoTag(r, "cStat").toInt();
-        xMotivo = conteudoTag(r, "xMotivo");
-        verAplic = conteudoTag(r, "verAplic");
-        cUF = conteudoTag(r, "cUF").toInt();
-        Recibo = VIRaUtil::OnlyNumber(conteudoTag(r, "nRec"));
-        TMed = conteudoTag(r, "tMed").toInt();
+        cStat = ConteudoDaTag(r, "cStat").toInt();
+        xMotivo = ConteudoDaTag(r, "xMotivo");
+        verAplic = ConteudoDaTag(r, "verAplic");
+        cUF = ConteudoDaTag(r, "cUF").toInt();
+        Recibo = VIRaUtil::OnlyNumber(ConteudoDaTag(r, "nRec"));
+        TMed = ConteudoDaTag(r, "tMed").toInt();
         FPMsg = xMotivo;
         return cStat == 103;
     }
@@ -363,17 +265,17 @@ bool TCTeRecepcao::TratarResposta()
     const qsizetype v = r.indexOf("versao=\"");
     versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
-    verAplic = conteudoTag(r, "verAplic");
-    cUF = conteudoTag(r, "cUF").toInt();
+    tpAmb = StrToTpAmb(ok, ConteudoDaTag(r, "tpAmb"));
+    verAplic = ConteudoDaTag(r, "verAplic");
+    cUF = ConteudoDaTag(r, "cUF").toInt();
     XMLprotCTe = ExtrairElemento(r, "protCTe");
-    const int cStatProt = conteudoTag(XMLprotCTe, "cStat").toInt();
+    const int cStatProt = ConteudoDaTag(XMLprotCTe, "cStat").toInt();
     // the answer's own status comes first; the protocol's follows it
-    cStat = cStatProt > 0 ? cStatProt : conteudoTag(r, "cStat").toInt();
-    xMotivo = cStatProt > 0 ? conteudoTag(XMLprotCTe, "xMotivo") : conteudoTag(r, "xMotivo");
-    Protocolo = conteudoTag(XMLprotCTe, "nProt");
+    cStat = cStatProt > 0 ? cStatProt : ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? ConteudoDaTag(XMLprotCTe, "xMotivo") : ConteudoDaTag(r, "xMotivo");
+    Protocolo = ConteudoDaTag(XMLprotCTe, "nProt");
     FPMsg = xMotivo;
-    TConhecimentos &lista = FPCTe.Conhecimentos();
+    TConhecimentos &lista = FPComponente.Conhecimentos();
     if (!XMLprotCTe.isEmpty() && lista.Count() > 0)
         lista[0].AnexarProtocolo(XMLprotCTe);
     return RIDOzCTe::cStatProcessado(cStat);
@@ -406,16 +308,7 @@ void TCTeConsulta::Clear()
 
 QByteArray TCTeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
 {
-    for (const QByteArray &p : ProcEventos) {
-        const QByteArray evento = ExtrairElemento(p, "eventoCTe");
-        if (conteudoTag(evento, "tpEvento") != ATpEvento || conteudoTag(evento, "nSeqEvento").toInt() != ANSeq)
-            continue;
-        // the digest compared exactly: a case-different one is another signature
-        if (!ADigest.isEmpty() && conteudoTag(evento, "DigestValue") != ADigest)
-            continue;
-        return p;
-    }
-    return QByteArray();
+    return ProcEventoRegistrado(ProcEventos, "eventoCTe", ATpEvento, ANSeq, ADigest);
 }
 
 void TCTeConsulta::DefinirURL()
@@ -427,19 +320,19 @@ void TCTeConsulta::DefinirURL()
     FPLayout = LayCTeConsulta;
     cUF = CTeChave.left(2).toInt();
     Enderecar(ModeloCTeToPrefixo(modeloDaChave(CTeChave)), SecaoDoEstado(cUF),
-              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+              VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeConsulta::DefinirServicoEAction()
 {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    const bool v4 = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400;
     FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeConsultaV4") : QStringLiteral("CteConsulta"));
     FPSoapAction = FPServico + QStringLiteral("/cteConsultaCT");
 }
 
 void TCTeConsulta::DefinirDadosMsg()
 {
-    FPDadosMsg = QStringLiteral("<consSitCTe xmlns=\"") + FPCTe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+    FPDadosMsg = QStringLiteral("<consSitCTe xmlns=\"") + FPComponente.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
         + FPVersaoServico + QStringLiteral("\"><tpAmb>") + TpAmbToStr(FPConfiguracoes.WebServices().Ambiente())
         + QStringLiteral("</tpAmb><xServ>CONSULTAR</xServ><chCTe>") + CTeChave + QStringLiteral("</chCTe></consSitCTe>");
 }
@@ -452,16 +345,16 @@ bool TCTeConsulta::TratarResposta()
     const qsizetype v = r.indexOf("versao=\"");
     versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, conteudoTag(r, "tpAmb"));
-    verAplic = conteudoTag(r, "verAplic");
-    cStat = conteudoTag(r, "cStat").toInt();
-    XMotivo = conteudoTag(r, "xMotivo");
-    cUF = conteudoTag(r, "cUF").toInt();
+    tpAmb = StrToTpAmb(ok, ConteudoDaTag(r, "tpAmb"));
+    verAplic = ConteudoDaTag(r, "verAplic");
+    cStat = ConteudoDaTag(r, "cStat").toInt();
+    XMotivo = ConteudoDaTag(r, "xMotivo");
+    cUF = ConteudoDaTag(r, "cUF").toInt();
     XMLprotCTe = ExtrairElemento(r, "protCTe");
     if (!XMLprotCTe.isEmpty()) {
-        Protocolo = conteudoTag(XMLprotCTe, "nProt");
-        digVal = conteudoTag(XMLprotCTe, "digVal");
-        DhRecbto = conteudoTag(XMLprotCTe, "dhRecbto");
+        Protocolo = ConteudoDaTag(XMLprotCTe, "nProt");
+        digVal = ConteudoDaTag(XMLprotCTe, "digVal");
+        DhRecbto = ConteudoDaTag(XMLprotCTe, "dhRecbto");
     }
     // each registered event: the procEventoCTe just around each eventoCTe (the answer wraps each one in
     // a group of its own)
@@ -472,9 +365,9 @@ bool TCTeConsulta::TratarResposta()
             ProcEventos.append(r.mid(ini, fim + 16 - ini));
     }
     FPMsg = XMotivo;
-    if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(CTeChave); k && !XMLprotCTe.isEmpty()) {
+    if (Conhecimento *k = FPComponente.Conhecimentos().PorChave(CTeChave); k && !XMLprotCTe.isEmpty()) {
         Anexado = k->AnexarProtocolo(XMLprotCTe);
-        if (!Anexado && RIDOzCTe::cStatProcessado(conteudoTag(XMLprotCTe, "cStat").toInt()))
+        if (!Anexado && RIDOzCTe::cStatProcessado(ConteudoDaTag(XMLprotCTe, "cStat").toInt()))
             FPMsg += QStringLiteral("\r\nO protocolo não confere com o DigestValue do documento carregado.");
     }
     return RIDOzCTe::cStatProcessado(cStat) || RIDOzCTe::cStatCancelado(cStat);
@@ -519,10 +412,10 @@ void TCTeEnvEvento::Clear()
 
 void TCTeEnvEvento::Preparar()
 {
-    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    cte::TEventoCTe &ev = FPComponente.EventoCTe();
     if (Indice < 0 || Indice >= ev.Evento.Count())
         throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
-    const QString versao = QString::number(VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF), 'f', 2);
+    const QString versao = QString::number(VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF), 'f', 2);
     ev.Versao = versao;
     ev.idLote = idLote;
     ev.TimeZoneConf() = FPConfiguracoes.WebServices().TimeZoneConf();
@@ -542,19 +435,19 @@ void TCTeEnvEvento::Preparar()
     } catch (const std::exception &e) {
         throw ERIDOzCTeException(QStringLiteral("Falha ao assinar o Envio de Evento \r\n") + QString::fromUtf8(e.what()));
     }
-    Digest = conteudoTag(XMLAssinado, "DigestValue");
+    Digest = ConteudoDaTag(XMLAssinado, "DigestValue");
     const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoCTe");
     const double v = versao.toDouble();
     const TLayOutCTe layout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
     QString erro;
     // the envelope first, then its detail against the schema of its own kind
-    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + evento), FPCTe.GerarNomeArqSchema(layout, v), erro))
+    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + evento), FPComponente.GerarNomeArqSchema(layout, v), erro))
         throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ") + erro);
     const QByteArray elemento = cte::ElementoDoEventoCTe(inf.tpEvento).toLatin1();
     QByteArray detalhe = elemento.isEmpty() ? QByteArray() : ExtrairElemento(evento, elemento.constData());
     if (!detalhe.isEmpty())
-        detalhe.insert(1 + elemento.size(), " xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\"");
-    const QString arq = FPCTe.GerarNomeArqSchemaEvento(cte::EsquemaDoEventoCTe(inf.tpEvento), v);
+        detalhe.insert(1 + elemento.size(), " xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\"");
+    const QString arq = FPComponente.GerarNomeArqSchemaEvento(cte::EsquemaDoEventoCTe(inf.tpEvento), v);
     if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracaoXml + detalhe), arq, erro))
         throw ERIDOzCTeException(QStringLiteral("Falha na validação dos dados do Evento: ")
                                  + (detalhe.isEmpty() ? QStringLiteral("evento %1 sem detalhe a validar").arg(inf.TipoEvento())
@@ -564,7 +457,7 @@ void TCTeEnvEvento::Preparar()
 
 void TCTeEnvEvento::DefinirURL()
 {
-    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    cte::TEventoCTe &ev = FPComponente.EventoCTe();
     if (Indice < 0 || Indice >= ev.Evento.Count())
         throw ERIDOzCTeException(QStringLiteral("ERRO: Nenhum Evento adicionado ao Lote"));
     const cte::TInfEvento &inf = ev.Evento.Items(Indice)->InfEvento;
@@ -578,12 +471,12 @@ void TCTeEnvEvento::DefinirURL()
     FPLayout = eventoDoEstado(inf.tpEvento) ? LayCTeEvento : LayCTeEventoAN;
     const QString chave = VIRaUtil::OnlyNumber(inf.chCTe);
     Enderecar(ModeloCTeToPrefixo(modeloDaChave(chave)), SecaoDoEstado(chave.left(2).toInt()),
-              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+              VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeEnvEvento::DefinirServicoEAction()
 {
-    const bool v4 = FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400;
+    const bool v4 = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400;
     FPServico = GetUrlWsd() + (v4 ? QStringLiteral("CTeRecepcaoEventoV4") : QStringLiteral("CteRecepcaoEvento"));
     FPSoapAction = FPServico + QStringLiteral("/cteRecepcaoEvento");
 }
@@ -598,7 +491,7 @@ void TCTeEnvEvento::DefinirDadosMsg()
 
 void TCTeEnvEvento::Guardar()
 {
-    cte::TEventoCTe &ev = FPCTe.EventoCTe();
+    cte::TEventoCTe &ev = FPComponente.EventoCTe();
     if (Indice < 0 || Indice >= ev.Evento.Count())
         return;
     cte::TInfEventoCollectionItem &item = *ev.Evento.Items(Indice);
@@ -627,15 +520,15 @@ void TCTeEnvEvento::Guardar()
     if (cStat != 135 && cStat != 136)
         return;
     if (ProcEventoCTe.isEmpty())
-        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\" versao=\""
+        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\""
             + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoCTe") + XMLRetorno
             + "</procEventoCTe>";
     item.RetInfEvento.XML = QString::fromUtf8(ProcEventoCTe);
     if (FPConfiguracoes.Arquivos().Salvar) {
-        const QString pasta = FPConfiguracoesCTe.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
+        const QString pasta = FPConfiguracoesDoc.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
                                                                         VIRaUtil::OnlyNumber(inf.detEvento.IE));
         const QString nome = VIRaUtil::OnlyNumber(Id) + QStringLiteral("-procEventoCTe.xml");
-        if (FPCTe.Gravar(nome, QString::fromUtf8(kDeclaracaoXml + ProcEventoCTe), pasta)) {
+        if (FPComponente.Gravar(nome, QString::fromUtf8(kDeclaracaoXml + ProcEventoCTe), pasta)) {
             NomeArquivo = QDir(pasta).filePath(nome);
             item.RetInfEvento.NomeArquivo = NomeArquivo;
         }
@@ -647,8 +540,8 @@ bool TCTeEnvEvento::TratarResposta()
     FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoEventoResult"));
     VerificarSemResposta();
     XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoCTe");
-    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
-    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
+    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
     nProt.clear();
     ProcEventoCTe.clear();
     Guardar();
@@ -660,8 +553,8 @@ void TCTeEnvEvento::Assentar(const QByteArray &AProcEvento)
 {
     ProcEventoCTe = AProcEvento;
     XMLRetorno = ExtrairElemento(AProcEvento, "retEventoCTe");
-    cStat = conteudoTag(XMLRetorno, "cStat").toInt();
-    xMotivo = conteudoTag(XMLRetorno, "xMotivo");
+    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
+    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
     Guardar();
 }
 
@@ -696,7 +589,7 @@ void TCTeDistribuicaoDFe::DefinirURL()
 {
     FPHeaderElement.clear();
     FPLayout = LayCTeDistDFeInt;
-    Enderecar(FPCTe.GetNomeModeloDFe(), QStringLiteral("AN"), 1.00);
+    Enderecar(FPComponente.GetNomeModeloDFe(), QStringLiteral("AN"), 1.00);
 }
 
 void TCTeDistribuicaoDFe::DefinirServicoEAction()
@@ -708,7 +601,7 @@ void TCTeDistribuicaoDFe::DefinirServicoEAction()
 void TCTeDistribuicaoDFe::DefinirDadosMsg()
 {
     TDistDFeInt pedido(FPVersaoServico, true, QStringLiteral("chCTe"), QStringLiteral("consChCTe"),
-                       QStringLiteral("cteDadosMsg"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+                       QStringLiteral("cteDadosMsg"), QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
     pedido.cUFAutor = cUFAutor != 0 ? cUFAutor : FPConfiguracoes.WebServices().UFCodigo();
@@ -728,7 +621,7 @@ void TCTeDistribuicaoDFe::Guardar(Documento &d)
     static const QRegularExpression id(QStringLiteral("^ID[0-9]{52,53}$"));
     QString nome;
     if (d.schema.startsWith(QLatin1String("procCTe")) || d.schema.startsWith(QLatin1String("procGTVe"))) {
-        const QString k = conteudoTag(ExtrairElemento(d.XML, "protCTe"), "chCTe");
+        const QString k = ConteudoDaTag(ExtrairElemento(d.XML, "protCTe"), "chCTe");
         if (!chave.match(k).hasMatch()) {
             d.Erro = QStringLiteral("Documento do NSU %1 recusado: chave \"%2\" inválida para nome de arquivo")
                          .arg(d.NSU, k.left(60));
@@ -749,7 +642,7 @@ void TCTeDistribuicaoDFe::Guardar(Documento &d)
     }
     const QString pasta = FPConfiguracoes.Arquivos().GetPathDownload();
     ListaArqs.append(nome);
-    if (FPConfiguracoes.Arquivos().Salvar && FPCTe.Gravar(nome, QString::fromUtf8(d.XML), pasta))
+    if (FPConfiguracoes.Arquivos().Salvar && FPComponente.Gravar(nome, QString::fromUtf8(d.XML), pasta))
         d.Arquivo = QDir(pasta).filePath(nome);
 }
 
@@ -758,10 +651,10 @@ bool TCTeDistribuicaoDFe::TratarResposta()
     FPRetWS = ExtrairResultado(QStringLiteral("cteDistDFeInteresseResult"));
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
-    cStat = conteudoTag(r, "cStat").toInt();
-    xMotivo = conteudoTag(r, "xMotivo");
-    ultNSURetorno = conteudoTag(r, "ultNSU");
-    maxNSU = conteudoTag(r, "maxNSU");
+    cStat = ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = ConteudoDaTag(r, "xMotivo");
+    ultNSURetorno = ConteudoDaTag(r, "ultNSU");
+    maxNSU = ConteudoDaTag(r, "maxNSU");
     // one damaged or oversized item never stops the others
     for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS)) {
         Documento d{z.NSU, z.schema, z.XML, z.Erro, QString()};
@@ -815,7 +708,7 @@ bool TCTeRetRecepcao::Executar()
         if (i < ws.Tentativas())
             QThread::msleep(intervalo);
     }
-    FPCTe.SetStatus(stCTeIdle);
+    FPComponente.SetStatus(stCTeIdle);
     return cStat == 104 && FConfirmado;
 }
 
@@ -823,9 +716,9 @@ void TCTeRetRecepcao::DefinirURL()
 {
     DefinirCabecalho();
     FPLayout = LayCTeRetRecepcao;
-    TConhecimentos &lista = FPCTe.Conhecimentos();
+    TConhecimentos &lista = FPComponente.Conhecimentos();
     const int cuf = lista.Count() > 0 ? lista[0].CTe().ide.cUF : FPConfiguracoes.WebServices().UFCodigo();
-    Enderecar(FPCTe.GetNomeModeloDFe(), SecaoDoEstado(cuf), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+    Enderecar(FPComponente.GetNomeModeloDFe(), SecaoDoEstado(cuf), VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeRetRecepcao::DefinirServicoEAction()
@@ -836,7 +729,7 @@ void TCTeRetRecepcao::DefinirServicoEAction()
 
 void TCTeRetRecepcao::DefinirDadosMsg()
 {
-    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("CTe"), QStringLiteral("xmlns=\"") + FPCTe.GetNameSpaceURI() + QLatin1Char('"'));
+    TConsReciDFe pedido(FPVersaoServico, QStringLiteral("CTe"), QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
     pedido.nRec = VIRaUtil::OnlyNumber(Recibo);
@@ -850,21 +743,21 @@ bool TCTeRetRecepcao::TratarResposta()
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
     const QByteArray semProtocolos = r.left(std::max<qsizetype>(0, r.indexOf("<protCTe")));
-    cStat = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "cStat").toInt();
-    xMotivo = conteudoTag(semProtocolos.isEmpty() ? r : semProtocolos, "xMotivo");
+    cStat = ConteudoDaTag(semProtocolos.isEmpty() ? r : semProtocolos, "cStat").toInt();
+    xMotivo = ConteudoDaTag(semProtocolos.isEmpty() ? r : semProtocolos, "xMotivo");
     FPMsg = xMotivo;
     if (cStat != 104)
         return cStat == 105;
     // each protocol to the document of its key
     for (qsizetype p = r.indexOf("<protCTe"); p >= 0; p = r.indexOf("<protCTe", p + 1)) {
         const QByteArray prot = ExtrairElemento(r, "protCTe", p);
-        const QString chave = conteudoTag(prot, "chCTe");
+        const QString chave = ConteudoDaTag(prot, "chCTe");
         if (Protocolo.isEmpty()) {
-            Protocolo = conteudoTag(prot, "nProt");
+            Protocolo = ConteudoDaTag(prot, "nProt");
             ChaveCTe = chave;
-            FPMsg = conteudoTag(prot, "xMotivo");
+            FPMsg = ConteudoDaTag(prot, "xMotivo");
         }
-        if (Conhecimento *k = FPCTe.Conhecimentos().PorChave(chave)) {
+        if (Conhecimento *k = FPComponente.Conhecimentos().PorChave(chave)) {
             k->AnexarProtocolo(prot);
             FConfirmado = FConfirmado || k->Confirmado();
         }
@@ -927,7 +820,7 @@ void TCTeConsultaCadastro::DefinirURL()
         UF = FPConfiguracoes.WebServices().UF();
     DefinirCabecalho();
     FPLayout = LayCTeCadastro;
-    Enderecar(FPCTe.GetNomeModeloDFe(), UF.toUpper(), VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+    Enderecar(FPComponente.GetNomeModeloDFe(), UF.toUpper(), VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeConsultaCadastro::DefinirServicoEAction()
@@ -1009,14 +902,14 @@ void TCTeInutilizacao::SetJustificativa(const QString &v)
 void TCTeInutilizacao::DefinirURL()
 {
     // refused before anything else: the service does not exist from 4.00 on
-    if (FPConfiguracoesCTe.Geral().VersaoDF >= TVersaoCTe::ve400)
+    if (FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400)
         throw ERIDOzCTeException(QStringLiteral("A partir da versão 4.00 o serviço de Inutilizadação foi descontinuado."));
     if (Modelo != 57 && Modelo != 67)
         throw ERIDOzCTeException(QStringLiteral("Modelo Inválido: %1").arg(Modelo));
     DefinirCabecalho();
     FPLayout = LayCTeInutilizacao;
     Enderecar(ModeloCTeToPrefixo(Modelo == 67 ? moCTeOS : moCTe), FPConfiguracoes.WebServices().UF(),
-              VersaoCTeToDbl(FPConfiguracoesCTe.Geral().VersaoDF));
+              VersaoCTeToDbl(FPConfiguracoesDoc.Geral().VersaoDF));
 }
 
 void TCTeInutilizacao::DefinirServicoEAction()
@@ -1036,7 +929,7 @@ void TCTeInutilizacao::DefinirDadosMsg()
         + QString::number(Modelo) + QString::number(Serie).rightJustified(3, QLatin1Char('0'))
         + QString::number(NumeroInicial).rightJustified(9, QLatin1Char('0'))
         + QString::number(NumeroFinal).rightJustified(9, QLatin1Char('0'));
-    const QString xml = QStringLiteral("<inutCTe xmlns=\"") + FPCTe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+    const QString xml = QStringLiteral("<inutCTe xmlns=\"") + FPComponente.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
         + FPVersaoServico + QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\"><tpAmb>")
         + TpAmbToStr(FPConfiguracoes.WebServices().Ambiente()) + QStringLiteral("</tpAmb><xServ>INUTILIZAR</xServ><cUF>")
         + QString::number(cUF) + QStringLiteral("</cUF><ano>") + QString::number(ano).rightJustified(2, QLatin1Char('0'))
@@ -1061,25 +954,25 @@ bool TCTeInutilizacao::TratarResposta()
     const QByteArray r = FPRetWS.toUtf8();
     const qsizetype v = r.indexOf("versao=\"");
     versao = v < 0 ? QString() : QString::fromUtf8(r.mid(v + 8, r.indexOf('"', v + 8) - v - 8));
-    verAplic = conteudoTag(r, "verAplic");
-    cStat = conteudoTag(r, "cStat").toInt();
-    xMotivo = conteudoTag(r, "xMotivo");
-    cUF = conteudoTag(r, "cUF").toInt();
-    dhRecbto = conteudoTag(r, "dhRecbto");
-    Protocolo = conteudoTag(r, "nProt");
+    verAplic = ConteudoDaTag(r, "verAplic");
+    cStat = ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = ConteudoDaTag(r, "xMotivo");
+    cUF = ConteudoDaTag(r, "cUF").toInt();
+    dhRecbto = ConteudoDaTag(r, "dhRecbto");
+    Protocolo = ConteudoDaTag(r, "nProt");
     FPMsg = xMotivo;
     if (cStat == 102 || cStat == 682) {
         XML_procInutCTe = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><procInutCTe versao=\"" + FPVersaoServico.toLatin1()
-            + "\" xmlns=\"" + FPCTe.GetNameSpaceURI().toLatin1() + "\">" + FPDadosMsg.toUtf8()
+            + "\" xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\">" + FPDadosMsg.toUtf8()
             + ExtrairElemento(r, "retInutCTe") + "</procInutCTe>";
-        TArquivosConfCTe &a = FPConfiguracoesCTe.Arquivos();
+        TArquivosConfCTe &a = FPConfiguracoesDoc.Arquivos();
         const QString pasta = a.GetPathInu(a.SepararPorCNPJ ? VIRaUtil::OnlyNumber(CNPJ) : QString());
         const QString nome = GerarPrefixoArquivo() + QStringLiteral("-procInutCTe.xml");
         NomeArquivo = QDir(pasta).filePath(nome);
         // the range voided before: its accepted file stays as it is
         const bool guardar = cStat == 102 || !QFile::exists(NomeArquivo);
         if (a.Salvar && guardar)
-            FPCTe.Gravar(nome, QString::fromUtf8(XML_procInutCTe), pasta);
+            FPComponente.Gravar(nome, QString::fromUtf8(XML_procInutCTe), pasta);
     }
     return cStat == 102;
 }

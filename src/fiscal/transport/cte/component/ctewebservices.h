@@ -4,7 +4,8 @@
 // table, SOAP header only before layout 4.00, "cteDadosMsg" body) and the service status. The facade
 // TWebServicesCTe owns one instance of each service.
 
-#include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/framework/component/dfewebservicedoc.h"
+#include "fiscal/nfe/mensagens/statusservico.h"
 #include "fiscal/nfe/mensagens/conscad.h"
 #include "fiscal/transport/cte/component/eventos/pcteeventocte.h"
 #include "fiscal/transport/cte/model/pcteconversaocte.h"
@@ -17,23 +18,14 @@
 class RIDOzCTe;
 class TConfiguracoesCTe;
 
-class TCTeWebService : public TDFeWebService {
+class TCTeWebService : public TDFeWebServiceDocumento<RIDOzCTe, TConfiguracoesCTe, TStatusVIRaCTe, stCTeIdle,
+                                                      TLayOutCTe, LayCTeStatusServico> {
 public:
     explicit TCTeWebService(RIDOzCTe &AOwner);
     QString ClassName() const override { return QStringLiteral("TCTeWebService"); }
-    void Clear() override;
-
-    TStatusVIRaCTe Status() const { return FPStatus; }
-    TLayOutCTe Layout() const { return FPLayout; }
 
 protected:
-    void InicializarServico() override;
     void DefinirURL() override;
-    QString GerarVersaoDadosSoap() override;
-    void FinalizarServico() override;
-    // The content of the answer's result element `AElemento` (any prefix, letter case ignored),
-    // its character references decoded when the payload came escaped; empty when absent.
-    QString ExtrairResultado(const QString &AElemento) const;
     // Layout 4.00 carries no SOAP header.
     void DefinirCabecalho();
     // The address of FPLayout's service in the table's section of the model prefix and state given
@@ -41,34 +33,15 @@ protected:
     void Enderecar(const QString &AModelo, const QString &AUF, double AVersao);
     // The section of a state: the contingency authority's under SVC, else the state's own.
     QString SecaoDoEstado(int ACUF);
-    // What each service's Clear sets first: its status and layout, the prefixes of its request and
-    // answer files.
-    void Definir(TStatusVIRaCTe AStatus, TLayOutCTe ALayout, const char *AArqEnv, const char *AArqResp);
     // The digits of a text (file names taken from received or typed texts).
     static QString Digitos(const QString &s);
-
-    RIDOzCTe &FPCTe;
-    TConfiguracoesCTe &FPConfiguracoesCTe;
-    TStatusVIRaCTe FPStatus = stCTeIdle;
-    TLayOutCTe FPLayout = LayCTeStatusServico;
 };
 
-class TCTeStatusServico : public TCTeWebService {
+class TCTeStatusServico : public TCTeWebService, public TValoresStatusServico {
 public:
     using TCTeWebService::TCTeWebService;
     QString ClassName() const override { return QStringLiteral("TCTeStatusServico"); }
     void Clear() override;
-
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    TDateTime dhRecbto;
-    int TMed = 0;
-    TDateTime dhRetorno;
-    QString xObs;
 
 protected:
     void DefinirURL() override;

@@ -13,15 +13,6 @@
 
 namespace {
 
-QString conteudoDe(const QByteArray &x, const char *tag)
-{
-    const QByteArray abre = QByteArray("<") + tag + ">";
-    const QByteArray fecha = QByteArray("</") + tag + ">";
-    const qsizetype a = x.indexOf(abre);
-    const qsizetype f = a < 0 ? -1 : x.indexOf(fecha, a);
-    return f < 0 ? QString() : QString::fromUtf8(x.mid(a + abre.size(), f - a - abre.size())).trimmed();
-}
-
 // The key a 539 names ("[chCTe:...]"), digits only.
 QString chaveNomeada(const QString &xMotivo)
 {
@@ -33,23 +24,12 @@ QString chaveNomeada(const QString &xMotivo)
 
 TDiarioEnvio &RIDOzCTe::Diario()
 {
-    const QString pasta = Configuracoes().Arquivos().GetPathPendentes();
-    if (!FDiario || FPastaDiario != pasta) {
-        FDiario = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-cte.xml"));
-        FPastaDiario = pasta;
-    }
-    return *FDiario;
+    return FDiarios.Documentos(Configuracoes().Arquivos().GetPathPendentes());
 }
 
 TDiarioEnvio &RIDOzCTe::DiarioEventos()
 {
-    const QString pasta = Configuracoes().Arquivos().GetPathPendentes() + QStringLiteral("eventos/");
-    if (!FDiarioEventos || FPastaDiarioEventos != pasta) {
-        QDir().mkpath(pasta);
-        FDiarioEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
-        FPastaDiarioEventos = pasta;
-    }
-    return *FDiarioEventos;
+    return FDiarios.Eventos(Configuracoes().Arquivos().GetPathPendentes());
 }
 
 bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
@@ -57,16 +37,8 @@ bool RIDOzCTe::ConsultarChave(Conhecimento &AItem, const QString &AChave)
     TCTeConsulta &q = WebServices().Consulta();
     q.CTeChave = AChave;
     q.Executar();
-    TDiarioEnvio &d = Diario();
-    if (q.cStat == 217) {
-        d.AtualizarEstado(AChave, kEstadoNaoRecebido);
-        return false;
-    }
-    if (q.Anexado && AItem.NumID() == AChave && AItem.Processado()) {
-        d.GravarProcessado(AChave, AItem.XMLOriginal());
-        return true;
-    }
-    return false;
+    return Diario().AssentarConsulta(AChave, q.cStat, q.Anexado && AItem.NumID() == AChave && AItem.Processado(),
+                                     AItem.XMLOriginal());
 }
 
 TEntradaDiario RIDOzCTe::EntradaDe(Conhecimento &AItem, const QString &ALote)
@@ -76,7 +48,7 @@ TEntradaDiario RIDOzCTe::EntradaDe(Conhecimento &AItem, const QString &ALote)
     e.Lote = VIRaUtil::OnlyNumber(ALote);
     e.Hora = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     e.Estado = kEstadoEnviando;
-    e.Digest = conteudoDe(AItem.XMLAssinado(), "DigestValue");
+    e.Digest = ConteudoDaTag(AItem.XMLAssinado(), "DigestValue");
     e.CNPJ = VIRaUtil::OnlyNumber(AItem.CTe().Emit.CNPJ);
     e.Modelo = AItem.CTe().ide.modelo;
     e.Serie = AItem.CTe().ide.serie;

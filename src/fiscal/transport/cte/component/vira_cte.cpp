@@ -199,29 +199,17 @@ TSchemaCTe RIDOzCTe::IdentificaSchemaModal(const QString &AXML)
 
 QString RIDOzCTe::GerarNomeArqSchema(TLayOutCTe ALayOut, double VersaoServico)
 {
-    const QString base = NomeServicoToNomeSchema(LayOutToServico(ALayOut));
-    if (base.isEmpty())
-        return QString();
-    double v = VersaoServico;
-    QString arq;
-    AchaArquivoSchema(base, v, arq);
-    return arq;
+    return NomeArqSchemaDoServico(LayOutToServico(ALayOut), VersaoServico);
 }
 
 QString RIDOzCTe::GerarNomeArqSchemaModal(const QString &AXML, double VersaoServico)
 {
-    if (VersaoServico == 0)
-        return QString();
-    return Configuracoes().Arquivos().PathSchemas() + SchemaCTeToStr(IdentificaSchemaModal(AXML))
-        + QStringLiteral("_v") + QString::number(VersaoServico, 'f', 2) + QStringLiteral(".xsd");
+    return NomeArqSchemaVersao(SchemaCTeToStr(IdentificaSchemaModal(AXML)), VersaoServico);
 }
 
 QString RIDOzCTe::GerarNomeArqSchemaEvento(TSchemaCTe ASchemaEventoCTe, double VersaoServico)
 {
-    if (VersaoServico == 0)
-        return QString();
-    return Configuracoes().Arquivos().PathSchemas() + SchemaCTeToStr(ASchemaEventoCTe) + QStringLiteral("_v")
-        + QString::number(VersaoServico, 'f', 2) + QStringLiteral(".xsd");
+    return NomeArqSchemaVersao(SchemaCTeToStr(ASchemaEventoCTe), VersaoServico);
 }
 
 void RIDOzCTe::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,

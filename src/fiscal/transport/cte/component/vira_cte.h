@@ -139,10 +139,7 @@ private:
     // Fills what an event leaves to the component: sequence, environment, author, key, protocol.
     void CompletarEvento(cte::TInfEvento &AInf);
 
-    std::unique_ptr<TDiarioEnvio> FDiario;
-    QString FPastaDiario;
-    std::unique_ptr<TDiarioEnvio> FDiarioEventos;
-    QString FPastaDiarioEventos;
+    TDiariosComponente FDiarios{QStringLiteral("-cte.xml")};
     std::unique_ptr<cte::TEventoCTe> FEventoCTe;
     std::unique_ptr<TConhecimentos> FConhecimentos;
     std::unique_ptr<TWebServicesCTe> FWebServices;

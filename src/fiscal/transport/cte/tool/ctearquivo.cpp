@@ -32,39 +32,12 @@ QByteArray raizDoDocumento(const TCTe &c)
                                                                                 : QByteArrayLiteral("CTe");
 }
 
-void verificarAutenticidade(const TCTe &cte, Carregado &c)
-{
-    c.assinada = !cte.signature.SignatureValue.isEmpty();
-    c.comProtocolo = !cte.procCTe.nProt.isEmpty();
-    if (!c.assinada) {
-        c.digValConfere = !c.comProtocolo || cte.procCTe.digVal.isEmpty();
-        return;
-    }
-    const dfearquivo::Verificacao v = dfearquivo::VerificarAssinatura(
-        ElementoNoEscopo(CodificacaoXML::NormalizarUTF8(c.bytes), raizDoDocumento(cte).constData()),
-        QStringLiteral("infCte"));
-    c.falhaAssinatura = v.falha;
-    c.cnpjAssinante = v.cnpjAssinante;
-    c.nomeAssinante = v.nomeAssinante;
-    c.digValConfere = !c.comProtocolo || cte.procCTe.digVal.trimmed() == cte.signature.DigestValue.trimmed();
-}
-
 } // namespace
 
 Carregado Carregar(const QString &caminho, TCTe &cte, qint64 tamanhoMaximo)
 {
-    const QByteArray bytes = dfearquivo::LerArquivo(caminho, tamanhoMaximo, QStringLiteral("CTe/TamanhoMaximoArquivo"));
-    TCTe lido;
-    TCTeR leitor(&lido);
-    if (!leitor.LerXml(bytes))
-        throw Exception(leitor.Erro());
-    Carregado c;
-    c.bytes = bytes;
-    c.envelopado = leitor.Envelopado();
-    c.alertas = leitor.Alertas();
-    verificarAutenticidade(lido, c);
-    cte.Assign(lido);
-    return c;
+    return dfearquivo::CarregarDocumento<TCTeR>(caminho, tamanhoMaximo, QStringLiteral("CTe/TamanhoMaximoArquivo"), cte,
+                                                &TCTe::procCTe, raizDoDocumento, QStringLiteral("infCte"));
 }
 
 QString FalhaAutenticidade(const Carregado &c)
@@ -111,17 +84,7 @@ QString Resumo(const TCTe &cte, const Carregado &c)
     }
     if (cte.ide.modelo != 64)
         l << QStringLiteral("Valor da prestação (vTPrest): ") + cte.vPrest.vTPrest.toString(2);
-    dfearquivo::EstadoLido e;
-    e.assinada = c.assinada;
-    e.falhaAssinatura = c.falhaAssinatura;
-    e.nProt = cte.procCTe.nProt;
-    e.cStat = cte.procCTe.cStat;
-    e.xMotivo = cte.procCTe.xMotivo;
-    e.digValConfere = c.digValConfere;
-    e.digVal = cte.procCTe.digVal;
-    e.digestValue = cte.signature.DigestValue;
-    e.alertas = c.alertas;
-    l << dfearquivo::LinhasDoEstado(e);
+    l << dfearquivo::LinhasDoEstado(c, cte.procCTe, cte.signature);
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

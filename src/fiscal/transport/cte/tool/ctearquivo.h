@@ -2,6 +2,7 @@
 // Loading a stored CT-e, CT-e OS or GTV-e file (bare or enveloped) into the model, its summary, and
 // writing it again: the work of the program qvr-cte, kept apart so tests call it too.
 
+#include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/cte/model/pctecte.h"
 
 #include <QByteArray>
@@ -10,19 +11,7 @@
 
 namespace ctearquivo {
 
-struct Carregado {
-    QByteArray bytes;     // the file as read: a received document is kept as it came
-    QStringList alertas;  // one per element the model does not hold (its values are only in `bytes`)
-    bool envelopado = false;
-    // A signed document is verified as read: its signature over infCte, and the protocol's digVal
-    // against the signature's DigestValue.
-    bool assinada = false;
-    QString falhaAssinatura; // empty when the signature verified
-    bool comProtocolo = false;
-    bool digValConfere = true;
-    QString cnpjAssinante; // the signer's CNPJ (or CPF) digits and name, of a verified signature
-    QString nomeAssinante;
-};
+using Carregado = dfearquivo::Carregado;
 
 // The largest file read (the setting "CTe/TamanhoMaximoArquivo", in bytes; 16 MiB by default).
 qint64 TamanhoMaximoArquivo();

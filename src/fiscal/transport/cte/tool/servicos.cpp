@@ -20,50 +20,30 @@
 
 #include "fiscal/transport/cte/tool/servicos.h"
 
+#include "fiscal/framework/component/ferramentadfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
-#include "platform/exception.h"
 #include "platform/virautil.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-
-#include <cstdio>
 
 namespace {
 
-void escrever(const QString &t)
-{
-    std::fputs(t.toLocal8Bit().constData(), stdout);
-    std::fputs("\n", stdout);
-}
+using ferramentadfe::Escrever;
+using ferramentadfe::Gravar;
 
-int uso()
-{
-    std::fputs("Uso: qvr-cte -c <configuração.ini> -p <pasta> status\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> assinar <cte.xml>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> enviar <cte.xml>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> consultar <chave>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> pendentes\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>\n"
-               "     qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>\n"
-               "     qvr-cte resumo <arquivo>\n"
-               "     qvr-cte reescrever <arquivo> <pasta>\n",
-               stderr);
-    return 2;
-}
-
-QByteArray lerSegredo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ERIDOzCTeException(QStringLiteral("Não foi possível ler o arquivo: ") + arquivo);
-    return f.readAll().trimmed();
-}
+const char *const kUso =
+    "Uso: qvr-cte -c <configuração.ini> -p <pasta> status\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> assinar <cte.xml>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> enviar <cte.xml>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> consultar <chave>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> evento cce <chave> <sequência> <grupo> <campo> <valor>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> pendentes\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> inutilizar <CNPJ> <ano> <série> <inicial> <final> <justificativa>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> distribuicao <CNPJ ou CPF> <último NSU>\n"
+    "     qvr-cte -c <configuração.ini> -p <pasta> cadastro <UF> <CNPJ>\n"
+    "     qvr-cte resumo <arquivo>\n"
+    "     qvr-cte reescrever <arquivo> <pasta>\n";
 
 TModeloCTe modeloDoCodigo(int codigo)
 {
@@ -82,19 +62,9 @@ int assinar(RIDOzCTe &cte, const QString &arquivo, const QString &pasta)
     k.Assinar();
     k.Validar();
     const QString destino = pasta + QLatin1Char('/') + QFileInfo(arquivo).completeBaseName() + QStringLiteral("-assinado.xml");
-    QFile o(destino);
-    const QByteArray xml = k.XMLAssinado();
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(xml) < 0 || !o.flush())
-        throw ERIDOzCTeException(QStringLiteral("Não foi possível gravar o arquivo: ") + destino);
-    escrever(QStringLiteral("Chave: %1\nArquivo: %2").arg(k.NumID(), destino));
+    Gravar(destino, k.XMLAssinado());
+    Escrever(QStringLiteral("Chave: %1\nArquivo: %2").arg(k.NumID(), destino));
     return 0;
-}
-
-void gravar(const QString &destino, const QByteArray &xml)
-{
-    QFile o(destino);
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(xml) < 0 || !o.flush())
-        throw ERIDOzCTeException(QStringLiteral("Não foi possível gravar o arquivo: ") + destino);
 }
 
 bool argumentosValidos(const QStringList &r)
@@ -127,13 +97,7 @@ int enviar(RIDOzCTe &cte, const QString &arquivo, const QString &pasta)
     Conhecimento &k = cte.Conhecimentos()[0];
     cte.Configuracoes().Geral().SetModeloDF(modeloDoCodigo(k.CTe().ide.modelo));
     cte.Enviar(QStringLiteral("1"));
-    const QString destino = pasta + QLatin1Char('/') + k.NumID() + QStringLiteral("-cte.xml");
-    gravar(destino, k.XMLOriginal());
-    cte.FecharPendente(k.NumID());
-    escrever(QStringLiteral("%1 - %2\nChave: %3\nProtocolo: %4\nArquivo: %5")
-                 .arg(k.cStat())
-                 .arg(k.Msg(), k.NumID(), k.CTe().procCTe.nProt, destino));
-    return 0;
+    return ferramentadfe::ConcluirEnvio(cte, k, k.CTe().procCTe.nProt, pasta, QStringLiteral("-cte.xml"));
 }
 
 // Sends one event of the key; the protocol and the issuer come from the query of the key.
@@ -166,12 +130,8 @@ int evento(RIDOzCTe &cte, const QStringList &r, const QString &pasta)
     }
     cte.EnviarEvento(1);
     TCTeEnvEvento &env = cte.WebServices().EnvEvento();
-    const QString id = VIRaUtil::OnlyNumber(env.Id);
-    const QString destino = pasta + QLatin1Char('/') + id + QStringLiteral("-procEventoCTe.xml");
-    gravar(destino, env.ProcEventoCTe);
-    cte.DiarioEventos().Fechar(id);
-    escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(env.cStat).arg(env.xMotivo, env.nProt, destino));
-    return 0;
+    return ferramentadfe::ConcluirEvento(env, env.ProcEventoCTe, cte.DiarioEventos(), pasta,
+                                         QStringLiteral("-procEventoCTe.xml"));
 }
 
 // The journal's open entries: documents and events whose outcome a later send settles.
@@ -180,131 +140,86 @@ int pendentes(RIDOzCTe &cte)
     int n = 0;
     for (TDiarioEnvio *d : {&cte.Diario(), &cte.DiarioEventos()})
         for (const TEntradaDiario &e : d->Pendentes()) {
-            escrever(QStringLiteral("%1 %2 %3").arg(e.Chave, e.Estado, e.Hora));
+            Escrever(QStringLiteral("%1 %2 %3").arg(e.Chave, e.Estado, e.Hora));
             ++n;
         }
-    escrever(QStringLiteral("%1 pendente(s)").arg(n));
+    Escrever(QStringLiteral("%1 pendente(s)").arg(n));
     return 0;
+}
+
+int executar(const ferramentadfe::Chamada &ch)
+{
+    const QString &cmd = ch.Comando();
+    const QStringList &resto = ch.Resto;
+    const QString &pasta = ch.Pasta;
+    RIDOzCTe cte;
+    ferramentadfe::Configurar(cte, ch);
+    TConfiguracoesCTe &c = cte.Configuracoes();
+    c.Arquivos().PathCTe = pasta;
+    c.Arquivos().PathEvento = pasta;
+    c.Arquivos().PathInu = pasta;
+    c.Geral().SetModeloDF(modeloDoCodigo(ch.Config.value(QStringLiteral("modelo"), 57).toInt()));
+
+    bool ok = false;
+    if (cmd == QLatin1String("status"))
+        return ferramentadfe::StatusServico(cte.WebServices().StatusServico());
+    if (cmd == QLatin1String("enviar"))
+        return enviar(cte, resto[1], pasta);
+    if (cmd == QLatin1String("consultar")) {
+        TCTeConsulta &q = cte.WebServices().Consulta();
+        q.CTeChave = resto[1];
+        const bool ok = q.Executar();
+        Escrever(QStringLiteral("%1 - %2\nProtocolo: %3").arg(q.cStat).arg(q.XMotivo, q.Protocolo));
+        for (const QByteArray &p : q.ProcEventos) {
+            const qsizetype i = p.indexOf("Id=\"ID");
+            Escrever(QStringLiteral("Evento: ") + VIRaUtil::OnlyNumber(QString::fromUtf8(p.mid(i + 4, 60))).left(55));
+        }
+        return ok ? 0 : 1;
+    }
+    if (cmd == QLatin1String("evento"))
+        return evento(cte, resto, pasta);
+    if (cmd == QLatin1String("pendentes"))
+        return pendentes(cte);
+    if (cmd == QLatin1String("inutilizar")) {
+        c.Geral().VersaoDF = StrToVersaoCTe(ok, ch.Config.value(QStringLiteral("versao"), QStringLiteral("4.00")).toString());
+        TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
+        i.CNPJ = resto[1];
+        i.Ano = resto[2].toInt();
+        i.Serie = resto[3].toInt();
+        i.NumeroInicial = resto[4].toInt();
+        i.NumeroFinal = resto[5].toInt();
+        i.Modelo = c.Geral().ModeloDFCodigo();
+        i.SetJustificativa(resto[6]);
+        const bool feito = i.Executar();
+        Escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(i.cStat).arg(i.xMotivo, i.Protocolo, i.NomeArquivo));
+        return feito ? 0 : 1;
+    }
+    if (cmd == QLatin1String("distribuicao")) {
+        TCTeDistribuicaoDFe &d = cte.WebServices().DistribuicaoDFe();
+        d.CNPJCPF = resto[1];
+        d.ultNSU = resto[2];
+        const bool feito = d.Executar();
+        Escrever(QStringLiteral("%1 - %2\nÚltimo NSU: %3").arg(d.cStat).arg(d.xMotivo, d.ultNSURetorno));
+        for (const TCTeDistribuicaoDFe::Documento &doc : d.Documentos)
+            Escrever(doc.Erro.isEmpty() ? QStringLiteral("NSU %1: %2").arg(doc.NSU, doc.Arquivo.isEmpty() ? doc.schema : doc.Arquivo)
+                                        : doc.Erro);
+        return feito ? 0 : 1;
+    }
+    if (cmd == QLatin1String("cadastro")) {
+        TCTeConsultaCadastro &k = cte.WebServices().ConsultaCadastro();
+        k.UF = resto[1].toUpper();
+        k.SetCNPJ(resto[2]);
+        const bool feito = k.Executar();
+        Escrever(QStringLiteral("%1 - %2").arg(k.cStat).arg(k.xMotivo));
+        return feito ? 0 : 1;
+    }
+    return assinar(cte, resto[1], pasta);
 }
 
 } // namespace
 
 int ExecutarServicosCTe(const QStringList &args)
 {
-    QString config, pasta;
-    QStringList resto;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if ((a == QLatin1String("-c") || a == QLatin1String("--config")) && i + 1 < args.size())
-            config = args[++i];
-        else if ((a == QLatin1String("-p") || a == QLatin1String("--pasta")) && i + 1 < args.size())
-            pasta = args[++i];
-        else
-            resto << a;
-    }
-    if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty() || !argumentosValidos(resto))
-        return uso();
-    const QString cmd = resto[0];
-
-    try {
-        if (!QFile::exists(config))
-            throw ERIDOzCTeException(QStringLiteral("Arquivo de configuração não encontrado: ") + config);
-        QSettings s(config, QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("CTe"));
-        const QString base = QFileInfo(config).absolutePath() + QLatin1Char('/');
-        auto caminho = [&](const char *chave) {
-            const QString v = s.value(QString::fromLatin1(chave)).toString();
-            return v.isEmpty() || QDir::isAbsolutePath(v) ? v : base + v;
-        };
-        if (!QDir().mkpath(pasta))
-            throw ERIDOzCTeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
-        RIDOzCTe cte;
-        TConfiguracoesCTe &c = cte.Configuracoes();
-        c.Geral().SetSSLCryptLib(cryOpenSSL);
-        c.Geral().SetSSLXmlSignLib(xsLibXml2);
-        c.Geral().SetSSLHttpLib(httpWinHttp);
-        c.Certificados().SetArquivoPFX(caminho("pfx"));
-        QByteArray senha = qgetenv("QVR_CTE_SENHA");
-        if (senha.isEmpty() && !caminho("senha_arquivo").isEmpty())
-            senha = lerSegredo(caminho("senha_arquivo"));
-        c.Certificados().SetSenha(AnsiString(senha));
-        if (!caminho("ca").isEmpty())
-            cte.SSL().SetArquivoCA(caminho("ca"));
-        if (!caminho("tabela").isEmpty())
-            c.Arquivos().SetIniServicos(caminho("tabela"));
-        c.Arquivos().SetPathSchemas(caminho("schemas"));
-        c.Arquivos().SetPathSalvar(pasta);
-        c.Arquivos().PathCTe = pasta;
-        c.Arquivos().PathEvento = pasta;
-        c.Arquivos().PathInu = pasta;
-        c.Arquivos().Salvar = true;
-        c.Geral().Salvar = true;
-        c.WebServices().Salvar = true;
-        c.WebServices().SetUF(s.value(QStringLiteral("uf"), QStringLiteral("SP")).toString().toUpper());
-        c.WebServices().SetAmbiente(s.value(QStringLiteral("ambiente"), 2).toInt() == 1 ? taProducao : taHomologacao);
-        c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
-        c.Geral().SetModeloDF(modeloDoCodigo(s.value(QStringLiteral("modelo"), 57).toInt()));
-
-        bool ok = false;
-        if (cmd == QLatin1String("status")) {
-            TCTeStatusServico &st = cte.WebServices().StatusServico();
-            const bool ok = st.Executar();
-            escrever(QStringLiteral("%1 - %2").arg(st.cStat).arg(st.xMotivo));
-            return ok ? 0 : 1;
-        }
-        if (cmd == QLatin1String("enviar"))
-            return enviar(cte, resto[1], pasta);
-        if (cmd == QLatin1String("consultar")) {
-            TCTeConsulta &q = cte.WebServices().Consulta();
-            q.CTeChave = resto[1];
-            const bool ok = q.Executar();
-            escrever(QStringLiteral("%1 - %2\nProtocolo: %3").arg(q.cStat).arg(q.XMotivo, q.Protocolo));
-            for (const QByteArray &p : q.ProcEventos) {
-                const qsizetype i = p.indexOf("Id=\"ID");
-                escrever(QStringLiteral("Evento: ") + VIRaUtil::OnlyNumber(QString::fromUtf8(p.mid(i + 4, 60))).left(55));
-            }
-            return ok ? 0 : 1;
-        }
-        if (cmd == QLatin1String("evento"))
-            return evento(cte, resto, pasta);
-        if (cmd == QLatin1String("pendentes"))
-            return pendentes(cte);
-        if (cmd == QLatin1String("inutilizar")) {
-            c.Geral().VersaoDF = StrToVersaoCTe(ok, s.value(QStringLiteral("versao"), QStringLiteral("4.00")).toString());
-            TCTeInutilizacao &i = cte.WebServices().Inutilizacao();
-            i.CNPJ = resto[1];
-            i.Ano = resto[2].toInt();
-            i.Serie = resto[3].toInt();
-            i.NumeroInicial = resto[4].toInt();
-            i.NumeroFinal = resto[5].toInt();
-            i.Modelo = c.Geral().ModeloDFCodigo();
-            i.SetJustificativa(resto[6]);
-            const bool feito = i.Executar();
-            escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(i.cStat).arg(i.xMotivo, i.Protocolo, i.NomeArquivo));
-            return feito ? 0 : 1;
-        }
-        if (cmd == QLatin1String("distribuicao")) {
-            TCTeDistribuicaoDFe &d = cte.WebServices().DistribuicaoDFe();
-            d.CNPJCPF = resto[1];
-            d.ultNSU = resto[2];
-            const bool feito = d.Executar();
-            escrever(QStringLiteral("%1 - %2\nÚltimo NSU: %3").arg(d.cStat).arg(d.xMotivo, d.ultNSURetorno));
-            for (const TCTeDistribuicaoDFe::Documento &doc : d.Documentos)
-                escrever(doc.Erro.isEmpty() ? QStringLiteral("NSU %1: %2").arg(doc.NSU, doc.Arquivo.isEmpty() ? doc.schema : doc.Arquivo)
-                                            : doc.Erro);
-            return feito ? 0 : 1;
-        }
-        if (cmd == QLatin1String("cadastro")) {
-            TCTeConsultaCadastro &k = cte.WebServices().ConsultaCadastro();
-            k.UF = resto[1].toUpper();
-            k.SetCNPJ(resto[2]);
-            const bool feito = k.Executar();
-            escrever(QStringLiteral("%1 - %2").arg(k.cStat).arg(k.xMotivo));
-            return feito ? 0 : 1;
-        }
-        return assinar(cte, resto[1], pasta);
-    } catch (const Exception &e) {
-        std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
-        return 1;
-    }
+    return ferramentadfe::Executar(
+        args, {QStringLiteral("CTe"), QByteArrayLiteral("QVR_CTE_SENHA"), kUso, argumentosValidos, executar});
 }

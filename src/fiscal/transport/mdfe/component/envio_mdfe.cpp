@@ -4,7 +4,6 @@
 
 #include "fiscal/framework/component/envioevento.h"
 #include "fiscal/framework/envelopedfe.h"
-#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "platform/virautil.h"
 
 #include <QDateTime>
@@ -23,23 +22,12 @@ QString agoraUTC()
 
 TDiarioEnvio &RIDOzMDFe::Diario()
 {
-    const QString pasta = Configuracoes().Arquivos().GetPathPendentes();
-    if (!FDiario || FPastaDiario != pasta) {
-        FDiario = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-mdfe.xml"));
-        FPastaDiario = pasta;
-    }
-    return *FDiario;
+    return FDiarios.Documentos(Configuracoes().Arquivos().GetPathPendentes());
 }
 
 TDiarioEnvio &RIDOzMDFe::DiarioEventos()
 {
-    const QString pasta = Configuracoes().Arquivos().GetPathPendentes() + QStringLiteral("eventos/");
-    if (!FDiarioEventos || FPastaDiarioEventos != pasta) {
-        QDir().mkpath(pasta);
-        FDiarioEventos = std::make_unique<TDiarioEnvio>(pasta, QStringLiteral("-evento.xml"));
-        FPastaDiarioEventos = pasta;
-    }
-    return *FDiarioEventos;
+    return FDiarios.Eventos(Configuracoes().Arquivos().GetPathPendentes());
 }
 
 bool RIDOzMDFe::ConsultarChave(Manifesto &AItem, const QString &AChave)
@@ -48,16 +36,8 @@ bool RIDOzMDFe::ConsultarChave(Manifesto &AItem, const QString &AChave)
     q.MDFeChave = AChave;
     q.ExtrairEventos = false;
     q.Executar();
-    TDiarioEnvio &d = Diario();
-    if (q.cStat == 217) {
-        d.AtualizarEstado(AChave, kEstadoNaoRecebido);
-        return false;
-    }
-    if (q.Anexado && AItem.NumID() == AChave && AItem.Confirmado()) {
-        d.GravarProcessado(AChave, AItem.XMLOriginal());
-        return true;
-    }
-    return false;
+    return Diario().AssentarConsulta(AChave, q.cStat, q.Anexado && AItem.NumID() == AChave && AItem.Confirmado(),
+                                     AItem.XMLOriginal());
 }
 
 bool RIDOzMDFe::ConsultarRecibo(Manifesto &AItem, const QString &AChave, const QString &ARecibo)
@@ -119,7 +99,7 @@ bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
     minha.Lote = VIRaUtil::OnlyNumber(ALote);
     minha.Hora = agoraUTC();
     minha.Estado = kEstadoEnviando;
-    minha.Digest = mdfetexto::Conteudo(m.XMLAssinado(), "DigestValue");
+    minha.Digest = ConteudoDaTag(m.XMLAssinado(), "DigestValue");
     minha.CNPJ = VIRaUtil::OnlyNumber(m.MDFe().Emit.CNPJCPF);
     minha.Modelo = 58;
     minha.Serie = m.MDFe().Ide.serie;
@@ -226,9 +206,9 @@ bool RIDOzMDFe::AssentarEvento(const QString &AId, const QString &AChave, const 
     TMDFeEnvEvento &e = WebServices().EnvEvento();
     e.ProcEventoMDFe = proc;
     e.XMLRetorno = ExtrairElemento(proc, "retEventoMDFe");
-    e.cStat = mdfetexto::Conteudo(e.XMLRetorno, "cStat").toInt();
-    e.xMotivo = mdfetexto::Conteudo(e.XMLRetorno, "xMotivo");
-    e.nProt = mdfetexto::Conteudo(e.XMLRetorno, "nProt");
+    e.cStat = ConteudoDaTag(e.XMLRetorno, "cStat").toInt();
+    e.xMotivo = ConteudoDaTag(e.XMLRetorno, "xMotivo");
+    e.nProt = ConteudoDaTag(e.XMLRetorno, "nProt");
     DiarioEventos().GravarProcEvento(AId, proc);
     return true;
 }

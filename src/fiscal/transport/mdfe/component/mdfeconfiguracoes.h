@@ -14,26 +14,18 @@ public:
     mdfe::TVersaoMDFe VersaoDF = mdfe::ve300;
 };
 
-class TArquivosConfMDFe : public TArquivosConf {
+class TArquivosConfMDFe : public TArquivosConfDocumento {
 public:
-    using TArquivosConf::TArquivosConf;
+    using TArquivosConfDocumento::TArquivosConfDocumento;
     void Assign(const TArquivosConf &AOrigem) override;
 
     bool EmissaoPathMDFe = false;
     bool SalvarApenasMDFeProcessados = false;
-    bool NormatizarMunicipios = false;
     QString PathMDFe;
-    QString PathEvento;
-    QString PathArquivoMunicipios;
 
     // Folder of a manifest's files, created when missing.
     QString GetPathMDFe(const TDateTime &Data = TDateTime(), const QString &CNPJ = QString(),
                         const QString &IE = QString());
-    // Folder of the event files of a type, created when missing.
-    QString GetPathEvento(TpcnTpEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString(),
-                          const TDateTime &Data = TDateTime());
-    // The send journal's folder ("pendentes" under PathSalvar), created when missing.
-    QString GetPathPendentes();
 };
 
 class TConfiguracoesMDFe : public TConfiguracoes {

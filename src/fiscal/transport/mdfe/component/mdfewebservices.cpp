@@ -5,7 +5,6 @@
 #include "fiscal/framework/pcnauxiliar.h"
 #include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
-#include "fiscal/transport/mdfe/component/mdfetexto.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
 #include "fiscal/transport/mdfe/xml/pmdfeconsultas.h"
@@ -45,28 +44,8 @@ const QByteArray kDeclaracao = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 } // namespace
 
 TMDFeWebService::TMDFeWebService(RIDOzMDFe &AOwner)
-    : TDFeWebService(AOwner), FPMDFe(AOwner), FPConfiguracoesMDFe(AOwner.Configuracoes())
+    : TDFeWebServiceDocumento(AOwner, AOwner.Configuracoes(), QStringLiteral("mdfeCabecMsg"), QStringLiteral("mdfeDadosMsg"))
 {
-    FPHeaderElement = QStringLiteral("mdfeCabecMsg");
-    FPBodyElement = QStringLiteral("mdfeDadosMsg");
-}
-
-void TMDFeWebService::Clear()
-{
-    TDFeWebService::Clear();
-    FPStatus = stMDFeIdle;
-    FPDFeOwner.SSL().SetUseCertificateHTTP(true);
-}
-
-void TMDFeWebService::InicializarServico()
-{
-    TDFeWebService::InicializarServico();
-    FPMDFe.SetStatus(FPStatus);
-}
-
-void TMDFeWebService::FinalizarServico()
-{
-    FPMDFe.SetStatus(stMDFeIdle);
 }
 
 void TMDFeWebService::DefinirURL()
@@ -74,15 +53,8 @@ void TMDFeWebService::DefinirURL()
     FPVersaoServico.clear();
     FPURL.clear();
     double versao = 0;
-    FPMDFe.LerServicoDeParams(FPLayout, versao, FPURL);
+    FPComponente.LerServicoDeParams(FPLayout, versao, FPURL);
     FPVersaoServico = QString::number(versao, 'f', 2);
-}
-
-QString TMDFeWebService::GerarVersaoDadosSoap()
-{
-    if (FPVersaoServico.isEmpty())
-        FPVersaoServico = FPMDFe.LerVersaoDeParams(FPLayout);
-    return QStringLiteral("<versaoDados>") + FPVersaoServico + QStringLiteral("</versaoDados>");
 }
 
 void TMDFeWebService::Servico(const char *AServico, const char *AOperacao)
@@ -94,10 +66,7 @@ void TMDFeWebService::Servico(const char *AServico, const char *AOperacao)
 void TMDFeWebService::Definir(TStatusVIRaMDFe AStatus, TLayOutMDFe ALayout, const char *AArqEnv, const char *AArqResp,
                               const char *ANome)
 {
-    FPStatus = AStatus;
-    FPLayout = ALayout;
-    FPArqEnv = QString::fromLatin1(AArqEnv);
-    FPArqResp = QString::fromLatin1(AArqResp);
+    TDFeWebServiceDocumento::Definir(AStatus, ALayout, AArqEnv, AArqResp);
     FPNome = QString::fromUtf8(ANome);
 }
 
@@ -106,45 +75,13 @@ QString TMDFeWebService::GerarMsgErro(const std::exception &)
     return QStringLiteral("WebService ") + FPNome + QStringLiteral(":\r\n- Inativo ou Inoperante tente novamente.");
 }
 
-QString TMDFeWebService::Resultado(const char *AElemento) const
-{
-    // "<name" or "<prefix:name", then ">" or a blank
-    const QRegularExpression abre(QStringLiteral("<([A-Za-z0-9_.-]+:)?%1[ >]").arg(QLatin1String(AElemento)),
-                                  QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = abre.match(FPRetornoWS);
-    if (!m.hasMatch())
-        return QString();
-    const qsizetype gt = FPRetornoWS.indexOf(QLatin1Char('>'), m.capturedStart());
-    const QString fecha = QStringLiteral("</") + m.captured(1) + QLatin1String(AElemento) + QLatin1Char('>');
-    const qsizetype f = FPRetornoWS.indexOf(fecha, gt, Qt::CaseInsensitive);
-    if (gt < 0 || f < 0)
-        return QString();
-    // the payload arrives as UTF-8 bytes, one per character
-    QString s = AnsiString::fromRawChars(FPRetornoWS.mid(gt + 1, f - gt - 1)).toText().trimmed();
-    if (!s.startsWith(QLatin1Char('<')) && s.contains(QLatin1String("&lt;"))) {
-        QString decodificado;
-        DecodificarEntidadesXML(s, decodificado);
-        s = decodificado;
-    }
-    return s;
-}
-
 // --- status ------------------------------------------------------------------------------------------
 
 void TMDFeStatusServico::Clear()
 {
     TMDFeWebService::Clear();
     Definir(stMDFeStatusServico, LayMDFeStatusServico, "ped-sta", "sta", "Consulta Status serviço");
-    versao.clear();
-    verAplic.clear();
-    cStat = 0;
-    xMotivo.clear();
-    dhRecbto = TDateTime();
-    TMed = 0;
-    dhRetorno = TDateTime();
-    xObs.clear();
-    tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    cUF = FPConfiguracoes.WebServices().UFCodigo();
+    LimparStatus(FPConfiguracoes.WebServices().Ambiente(), FPConfiguracoes.WebServices().UFCodigo());
 }
 
 void TMDFeStatusServico::DefinirServicoEAction()
@@ -154,7 +91,7 @@ void TMDFeStatusServico::DefinirServicoEAction()
 
 void TMDFeStatusServico::DefinirDadosMsg()
 {
-    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'),
+    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
                          QStringLiteral("MDFe"), false);
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
@@ -165,25 +102,11 @@ void TMDFeStatusServico::DefinirDadosMsg()
 
 bool TMDFeStatusServico::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeStatusServicoMDFResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeStatusServicoMDFResult"));
     VerificarSemResposta();
-    TRetConsStatServ r{QStringLiteral("MDFe")};
-    r.Leitor().SetArquivo(FPRetWS);
-    r.LerXml();
-    versao = r.versao;
-    tpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    dhRecbto = r.dhRecbto;
-    TMed = r.tMed;
-    dhRetorno = r.dhRetorno;
-    xObs = r.xObs;
+    LerStatus(FPRetWS, QStringLiteral("MDFe"));
     FPMsg = xMotivo + (xObs.isEmpty() ? QString() : QStringLiteral("\r\n") + xObs);
-    TWebServicesConf &ws = FPConfiguracoes.WebServices();
-    if (ws.AjustaAguardaConsultaRet)
-        ws.AguardarConsultaRet = TMed > 0 ? static_cast<unsigned>(TMed) * 1000U : 0U;
+    AjustarAguardaConsultaRet(TMed);
     return cStat == 107;
 }
 
@@ -207,7 +130,7 @@ void TMDFeRecepcao::Clear()
 
 void TMDFeRecepcao::DefinirURL()
 {
-    TManifestos &lista = FPMDFe.Manifestos();
+    TManifestos &lista = FPComponente.Manifestos();
     // refused before any request: the schema of either mode holds one manifest
     if (lista.Count() != 1)
         throw ERIDOzMDFeException(
@@ -230,7 +153,7 @@ void TMDFeRecepcao::DefinirServicoEAction()
 
 void TMDFeRecepcao::DefinirDadosMsg()
 {
-    Manifesto &m = FPMDFe.Manifestos()[0];
+    Manifesto &m = FPComponente.Manifestos()[0];
     const QByteArray manifesto = ExtrairElemento(m.XMLAssinado(), "MDFe");
     if (Sincrono) {
         const QByteArray dados = CompactarGzip(manifesto).toBase64();
@@ -243,31 +166,31 @@ void TMDFeRecepcao::DefinirDadosMsg()
     }
     const QString lote = VIRaUtil::OnlyNumber(Lote).isEmpty() ? QStringLiteral("1") : VIRaUtil::OnlyNumber(Lote);
     // the signed bytes as they are, one per character as the transport sends them
-    FPDadosMsg = QStringLiteral("<enviMDFe xmlns=\"") + FPMDFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
+    FPDadosMsg = QStringLiteral("<enviMDFe xmlns=\"") + FPComponente.GetNameSpaceURI() + QStringLiteral("\" versao=\"")
         + FPVersaoServico + QStringLiteral("\"><idLote>") + lote + QStringLiteral("</idLote>")
         + QString::fromUtf8(manifesto) + QStringLiteral("</enviMDFe>");
 }
 
 bool TMDFeRecepcao::TratarResposta()
 {
-    FPRetWS = Resultado(Sincrono ? "mdfeRecepcaoResult" : "mdfeRecepcaoLoteResult");
+    FPRetWS = ExtrairResultado(Sincrono ? QStringLiteral("mdfeRecepcaoResult") : QStringLiteral("mdfeRecepcaoLoteResult"));
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
     versao = versaoDe(r);
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
-    verAplic = mdfetexto::Conteudo(r, "verAplic");
-    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
-    Recibo = mdfetexto::Conteudo(r, "nRec");
-    TMed = mdfetexto::Conteudo(r, "tMed").toInt();
+    tpAmb = StrToTpAmb(ok, ConteudoDaTag(r, "tpAmb"));
+    verAplic = ConteudoDaTag(r, "verAplic");
+    cUF = ConteudoDaTag(r, "cUF").toInt();
+    Recibo = ConteudoDaTag(r, "nRec");
+    TMed = ConteudoDaTag(r, "tMed").toInt();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
-    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
-    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
-    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
-    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+    const int cStatProt = ConteudoDaTag(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? ConteudoDaTag(XMLprotMDFe, "xMotivo") : ConteudoDaTag(r, "xMotivo");
+    Protocolo = ConteudoDaTag(XMLprotMDFe, "nProt");
     FPMsg = xMotivo;
     if (!XMLprotMDFe.isEmpty())
-        FPMDFe.Manifestos()[0].AnexarProtocolo(XMLprotMDFe);
+        FPComponente.Manifestos()[0].AnexarProtocolo(XMLprotMDFe);
     return Sincrono ? RIDOzMDFe::cStatProcessado(cStat) : cStat == 103;
 }
 
@@ -311,7 +234,7 @@ void TMDFeRetRecepcao::DefinirServicoEAction()
 void TMDFeRetRecepcao::DefinirDadosMsg()
 {
     TConsReciDFe pedido(FPVersaoServico, QStringLiteral("MDFe"),
-                        QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'));
+                        QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
     pedido.nRec = Recibo;
@@ -321,17 +244,17 @@ void TMDFeRetRecepcao::DefinirDadosMsg()
 
 bool TMDFeRetRecepcao::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeRetRecepcaoResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeRetRecepcaoResult"));
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
-    const int cStatProt = mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt();
-    cStat = cStatProt > 0 ? cStatProt : mdfetexto::Conteudo(r, "cStat").toInt();
-    xMotivo = cStatProt > 0 ? mdfetexto::Conteudo(XMLprotMDFe, "xMotivo") : mdfetexto::Conteudo(r, "xMotivo");
-    Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
+    const int cStatProt = ConteudoDaTag(XMLprotMDFe, "cStat").toInt();
+    cStat = cStatProt > 0 ? cStatProt : ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = cStatProt > 0 ? ConteudoDaTag(XMLprotMDFe, "xMotivo") : ConteudoDaTag(r, "xMotivo");
+    Protocolo = ConteudoDaTag(XMLprotMDFe, "nProt");
     FPMsg = xMotivo;
     if (!XMLprotMDFe.isEmpty())
-        if (Manifesto *m = FPMDFe.Manifestos().PorChave(mdfetexto::Conteudo(XMLprotMDFe, "chMDFe")))
+        if (Manifesto *m = FPComponente.Manifestos().PorChave(ConteudoDaTag(XMLprotMDFe, "chMDFe")))
             m->AnexarProtocolo(XMLprotMDFe);
     return RIDOzMDFe::cStatProcessado(cStat);
 }
@@ -383,16 +306,7 @@ void TMDFeConsulta::DefinirDadosMsg()
 
 QByteArray TMDFeConsulta::ProcEvento(const QString &ATpEvento, int ANSeq, const QString &ADigest) const
 {
-    for (const QByteArray &p : ProcEventos) {
-        const QByteArray evento = ExtrairElemento(p, "eventoMDFe");
-        if (mdfetexto::Conteudo(evento, "tpEvento") != ATpEvento || mdfetexto::Conteudo(evento, "nSeqEvento").toInt() != ANSeq)
-            continue;
-        // the digest compared exactly: a case-different one is another signature
-        if (!ADigest.isEmpty() && mdfetexto::Conteudo(evento, "DigestValue") != ADigest)
-            continue;
-        return p;
-    }
-    return QByteArray();
+    return ProcEventoRegistrado(ProcEventos, "eventoMDFe", ATpEvento, ANSeq, ADigest);
 }
 
 void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
@@ -401,8 +315,8 @@ void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
     const QByteArray evento = ExtrairElemento(AProc, "eventoMDFe");
     const qsizetype p = evento.indexOf("Id=\"");
     const QString id = p < 0 ? QString() : QString::fromUtf8(evento.mid(p + 4, evento.indexOf('"', p + 4) - p - 4));
-    const QString cnpj = mdfetexto::Conteudo(evento, "CNPJ");
-    const QString cpf = mdfetexto::Conteudo(evento, "CPF");
+    const QString cnpj = ConteudoDaTag(evento, "CNPJ");
+    const QString cpf = ConteudoDaTag(evento, "CPF");
     static const QRegularExpression idValido(QStringLiteral("^ID[0-9]{52,53}$"));
     static const QRegularExpression cnpjValido(QStringLiteral("^[0-9]{14}$"));
     static const QRegularExpression cpfValido(QStringLiteral("^[0-9]{11}$"));
@@ -415,8 +329,8 @@ void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
         return;
     }
     bool ok = false;
-    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, mdfetexto::Conteudo(evento, "tpEvento"));
-    TArquivosConfMDFe &a = FPConfiguracoesMDFe.Arquivos();
+    const TpcnTpEvento tipo = StrToTpEventoMDFe(ok, ConteudoDaTag(evento, "tpEvento"));
+    TArquivosConfMDFe &a = FPConfiguracoesDoc.Arquivos();
     const bool separar = a.SepararPorCNPJ;
     a.SepararPorCNPJ = true;
     QString pasta;
@@ -428,26 +342,26 @@ void TMDFeConsulta::GravarEvento(const QByteArray &AProc)
     }
     a.SepararPorCNPJ = separar;
     const QString nome = pasta + id.mid(2) + QStringLiteral("-procEventoMDFe.xml");
-    if (FPMDFe.Gravar(nome, QString::fromLatin1(kDeclaracao + AProc)))
+    if (FPComponente.Gravar(nome, QString::fromLatin1(kDeclaracao + AProc)))
         ArquivosEventos.append(nome);
 }
 
 bool TMDFeConsulta::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeConsultaMDFResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeConsultaMDFResult"));
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
     versao = versaoDe(r);
     bool ok = false;
-    tpAmb = StrToTpAmb(ok, mdfetexto::Conteudo(r, "tpAmb"));
-    verAplic = mdfetexto::Conteudo(r, "verAplic");
-    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
-    XMotivo = mdfetexto::Conteudo(r, "xMotivo");
-    cUF = mdfetexto::Conteudo(r, "cUF").toInt();
+    tpAmb = StrToTpAmb(ok, ConteudoDaTag(r, "tpAmb"));
+    verAplic = ConteudoDaTag(r, "verAplic");
+    cStat = ConteudoDaTag(r, "cStat").toInt();
+    XMotivo = ConteudoDaTag(r, "xMotivo");
+    cUF = ConteudoDaTag(r, "cUF").toInt();
     XMLprotMDFe = ExtrairElemento(r, "protMDFe");
     if (!XMLprotMDFe.isEmpty()) {
-        Protocolo = mdfetexto::Conteudo(XMLprotMDFe, "nProt");
-        digVal = mdfetexto::Conteudo(XMLprotMDFe, "digVal");
+        Protocolo = ConteudoDaTag(XMLprotMDFe, "nProt");
+        digVal = ConteudoDaTag(XMLprotMDFe, "digVal");
     }
     // each procEventoMDFe of the answer comes inside a wrapper of the same name: the one with the namespace
     for (qsizetype p = r.indexOf("<procEventoMDFe xmlns="); p >= 0; p = r.indexOf("<procEventoMDFe xmlns=", p + 1)) {
@@ -459,9 +373,9 @@ bool TMDFeConsulta::TratarResposta()
             GravarEvento(proc);
     }
     FPMsg = XMotivo;
-    if (Manifesto *m = FPMDFe.Manifestos().PorChave(MDFeChave); m && !XMLprotMDFe.isEmpty()) {
+    if (Manifesto *m = FPComponente.Manifestos().PorChave(MDFeChave); m && !XMLprotMDFe.isEmpty()) {
         Anexado = m->Protegido() && m->MDFe().procMDFe.nProt == Protocolo ? true : m->AnexarProtocolo(XMLprotMDFe);
-        if (!Anexado && RIDOzMDFe::cStatProcessado(mdfetexto::Conteudo(XMLprotMDFe, "cStat").toInt()))
+        if (!Anexado && RIDOzMDFe::cStatProcessado(ConteudoDaTag(XMLprotMDFe, "cStat").toInt()))
             FPMsg += QStringLiteral("\r\nO protocolo não confere com o DigestValue do manifesto carregado.");
     }
     if (!EventosRecusados.isEmpty())
@@ -484,12 +398,12 @@ void TMDFeEnvEvento::Clear()
 
 void TMDFeEnvEvento::Preparar()
 {
-    TEventoMDFe &ev = FPMDFe.EventoMDFe();
+    TEventoMDFe &ev = FPComponente.EventoMDFe();
     if (ev.Evento.Count() != 1)
         throw ERIDOzMDFeException(QStringLiteral("ERRO: Conjunto de Eventos transmitidos (máximo de 1) excedido. Quantidade atual: %1")
                                       .arg(ev.Evento.Count()));
     if (FPVersaoServico.isEmpty())
-        FPVersaoServico = FPMDFe.LerVersaoDeParams(LayMDFeEvento);
+        FPVersaoServico = FPComponente.LerVersaoDeParams(LayMDFeEvento);
     ev.Versao = FPVersaoServico;
     ev.idLote = idLote;
     ev.TimeZoneConf() = FPConfiguracoes.WebServices().TimeZoneConf();
@@ -503,12 +417,12 @@ void TMDFeEnvEvento::Preparar()
                       .Assinar(AnsiString(ev.Gerador().ArquivoFormatoXML().toUtf8()), QStringLiteral("eventoMDFe"),
                                QStringLiteral("infEvento"))
                       .bytes();
-    Digest = mdfetexto::Conteudo(XMLAssinado, "DigestValue");
+    Digest = ConteudoDaTag(XMLAssinado, "DigestValue");
     const QByteArray evento = ExtrairElemento(XMLAssinado, "eventoMDFe");
     const double versao = FPVersaoServico.toDouble();
     QString erro;
     // the envelope first, then its detail against the schema of its own kind
-    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + evento), FPMDFe.GerarNomeArqSchema(LayMDFeEvento, versao), erro))
+    if (!FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + evento), FPComponente.GerarNomeArqSchema(LayMDFeEvento, versao), erro))
         throw ERIDOzMDFeException(QStringLiteral("Falha na validação dos dados do Evento: ") + Id + QStringLiteral("\r\n") + erro);
     const QByteArray det = ExtrairElemento(evento, "detEvento");
     const qsizetype a = det.indexOf('>') + 1;
@@ -518,8 +432,8 @@ void TMDFeEnvEvento::Preparar()
     const qsizetype espaco = detalhe.indexOf(' ');
     const qsizetype corte = espaco > 0 && espaco < fimNome ? espaco : fimNome;
     if (corte > 0)
-        detalhe.insert(corte, " xmlns=\"" + FPMDFe.GetNameSpaceURI().toLatin1() + "\"");
-    const QString arq = FPMDFe.GerarNomeArqSchemaEvento(esquemaDoEvento(inf.tpEvento), versao);
+        detalhe.insert(corte, " xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\"");
+    const QString arq = FPComponente.GerarNomeArqSchemaEvento(esquemaDoEvento(inf.tpEvento), versao);
     if (detalhe.isEmpty() || !FPDFeOwner.SSL().Validar(AnsiString(kDeclaracao + detalhe), arq, erro))
         throw ERIDOzMDFeException(QStringLiteral("Falha na validação do detalhe do Evento: ") + Id + QStringLiteral("\r\n") + erro);
     FPreparado = true;
@@ -546,22 +460,22 @@ void TMDFeEnvEvento::DefinirDadosMsg()
 
 bool TMDFeEnvEvento::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeRecepcaoEventoResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeRecepcaoEventoResult"));
     VerificarSemResposta();
     XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoMDFe");
-    cStat = mdfetexto::Conteudo(XMLRetorno, "cStat").toInt();
-    xMotivo = mdfetexto::Conteudo(XMLRetorno, "xMotivo");
-    nProt = mdfetexto::Conteudo(XMLRetorno, "nProt");
+    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
+    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    nProt = ConteudoDaTag(XMLRetorno, "nProt");
     FPMsg = xMotivo;
     TRetEventoMDFe r;
     r.Leitor().SetArquivo(QString::fromUtf8(XMLRetorno));
     r.LerXml();
-    TEventoMDFe &ev = FPMDFe.EventoMDFe();
+    TEventoMDFe &ev = FPComponente.EventoMDFe();
     if (ev.Evento.Count() > 0 && r.retEvento.Count() > 0)
         ev.Evento.Items(0)->RetInfEvento.Assign(r.retEvento.Items(0)->RetInfEvento);
     const bool aceito = cStat == 135 || cStat == 136;
     if (aceito)
-        ProcEventoMDFe = "<procEventoMDFe xmlns=\"" + FPMDFe.GetNameSpaceURI().toLatin1() + "\" versao=\""
+        ProcEventoMDFe = "<procEventoMDFe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\""
             + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoMDFe") + XMLRetorno
             + "</procEventoMDFe>";
     return aceito;
@@ -597,7 +511,7 @@ void TMDFeConsNaoEnc::DefinirDadosMsg()
 
 bool TMDFeConsNaoEnc::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeConsNaoEncResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeConsNaoEncResult"));
     VerificarSemResposta();
     TRetConsMDFeNaoEnc r;
     r.Leitor().SetArquivo(FPRetWS);
@@ -639,7 +553,7 @@ void TMDFeDistDFeInt::DefinirServicoEAction()
 void TMDFeDistDFeInt::DefinirDadosMsg()
 {
     TDistDFeInt pedido(FPVersaoServico, false, QStringLiteral("chMDFe"), QStringLiteral("consChMDFe"), QString(),
-                       QStringLiteral("xmlns=\"") + FPMDFe.GetNameSpaceURI() + QLatin1Char('"'));
+                       QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
     AjustarOpcoes(pedido.Gerador().Opcoes());
     pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
     pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
@@ -654,13 +568,13 @@ void TMDFeDistDFeInt::DefinirDadosMsg()
 
 bool TMDFeDistDFeInt::TratarResposta()
 {
-    FPRetWS = Resultado("mdfeDistDFeInteresseResult");
+    FPRetWS = ExtrairResultado(QStringLiteral("mdfeDistDFeInteresseResult"));
     VerificarSemResposta();
     const QByteArray r = FPRetWS.toUtf8();
-    cStat = mdfetexto::Conteudo(r, "cStat").toInt();
-    xMotivo = mdfetexto::Conteudo(r, "xMotivo");
-    ultNSURetorno = mdfetexto::Conteudo(r, "ultNSU");
-    maxNSU = mdfetexto::Conteudo(r, "maxNSU");
+    cStat = ConteudoDaTag(r, "cStat").toInt();
+    xMotivo = ConteudoDaTag(r, "xMotivo");
+    ultNSURetorno = ConteudoDaTag(r, "ultNSU");
+    maxNSU = ConteudoDaTag(r, "maxNSU");
     for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS))
         Documentos.append({z.NSU, z.schema, z.XML, z.Erro});
     FPMsg = xMotivo;

@@ -5,7 +5,8 @@
 // schema holds) and the synchronous one, the receipt query, the situation of a key, the event and
 // the not-closed query. The facade TWebServicesMDFe owns one instance of each.
 
-#include "fiscal/framework/component/dfewebservice.h"
+#include "fiscal/framework/component/dfewebservicedoc.h"
+#include "fiscal/nfe/mensagens/statusservico.h"
 #include "fiscal/transport/mdfe/model/pmdfeconversaomdfe.h"
 #include "fiscal/transport/mdfe/xml/pmdfeeventomdfe.h"
 
@@ -16,23 +17,15 @@
 class RIDOzMDFe;
 class TConfiguracoesMDFe;
 
-class TMDFeWebService : public TDFeWebService {
+class TMDFeWebService
+    : public TDFeWebServiceDocumento<RIDOzMDFe, TConfiguracoesMDFe, mdfe::TStatusVIRaMDFe, mdfe::stMDFeIdle,
+                                     mdfe::TLayOutMDFe, mdfe::LayMDFeStatusServico> {
 public:
     explicit TMDFeWebService(RIDOzMDFe &AOwner);
     QString ClassName() const override { return QStringLiteral("TMDFeWebService"); }
-    void Clear() override;
-
-    mdfe::TStatusVIRaMDFe Status() const { return FPStatus; }
-    mdfe::TLayOutMDFe Layout() const { return FPLayout; }
 
 protected:
-    void InicializarServico() override;
     void DefinirURL() override;
-    QString GerarVersaoDadosSoap() override;
-    void FinalizarServico() override;
-    // The payload inside the answer's result element (any prefix), its character references decoded
-    // when it came escaped; empty when absent.
-    QString Resultado(const char *AElemento) const;
     // The service path and its action: GetUrlWsd() + AServico, "/" + AOperacao.
     void Servico(const char *AServico, const char *AOperacao);
     // What each service's Clear sets: its status and layout, the prefixes of the files of its request
@@ -41,29 +34,14 @@ protected:
                  const char *ANome);
     QString GerarMsgErro(const std::exception &E) override;
 
-    RIDOzMDFe &FPMDFe;
-    TConfiguracoesMDFe &FPConfiguracoesMDFe;
-    mdfe::TStatusVIRaMDFe FPStatus = mdfe::stMDFeIdle;
-    mdfe::TLayOutMDFe FPLayout = mdfe::LayMDFeStatusServico;
     QString FPNome;
 };
 
-class TMDFeStatusServico : public TMDFeWebService {
+class TMDFeStatusServico : public TMDFeWebService, public TValoresStatusServico {
 public:
     using TMDFeWebService::TMDFeWebService;
     QString ClassName() const override { return QStringLiteral("TMDFeStatusServico"); }
     void Clear() override;
-
-    QString versao;
-    TpcnTipoAmbiente tpAmb = taHomologacao;
-    QString verAplic;
-    int cStat = 0;
-    QString xMotivo;
-    int cUF = 0;
-    TDateTime dhRecbto;
-    int TMed = 0;
-    TDateTime dhRetorno;
-    QString xObs;
 
 protected:
     void DefinirServicoEAction() override;

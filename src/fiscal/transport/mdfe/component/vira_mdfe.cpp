@@ -126,29 +126,17 @@ TSchemaMDFe RIDOzMDFe::IdentificaSchemaModal(const QString &AXML)
 
 QString RIDOzMDFe::GerarNomeArqSchema(TLayOutMDFe ALayOut, double VersaoServico)
 {
-    const QString base = NomeServicoToNomeSchema(LayOutToServico(ALayOut));
-    if (base.isEmpty())
-        return QString();
-    double v = VersaoServico;
-    QString arq;
-    AchaArquivoSchema(base, v, arq);
-    return arq;
+    return NomeArqSchemaDoServico(LayOutToServico(ALayOut), VersaoServico);
 }
 
 QString RIDOzMDFe::GerarNomeArqSchemaModal(const QString &AXML, double VersaoServico)
 {
-    if (VersaoServico == 0)
-        return QString();
-    return Configuracoes().Arquivos().PathSchemas() + SchemaMDFeToStr(IdentificaSchemaModal(AXML))
-        + QStringLiteral("_v") + QString::number(VersaoServico, 'f', 2) + QStringLiteral(".xsd");
+    return NomeArqSchemaVersao(SchemaMDFeToStr(IdentificaSchemaModal(AXML)), VersaoServico);
 }
 
 QString RIDOzMDFe::GerarNomeArqSchemaEvento(TSchemaMDFe ASchemaEventoMDFe, double VersaoServico)
 {
-    if (VersaoServico == 0)
-        return QString();
-    return Configuracoes().Arquivos().PathSchemas() + SchemaMDFeToStr(ASchemaEventoMDFe) + QStringLiteral("_v")
-        + QString::number(VersaoServico, 'f', 2) + QStringLiteral(".xsd");
+    return NomeArqSchemaVersao(SchemaMDFeToStr(ASchemaEventoMDFe), VersaoServico);
 }
 
 void RIDOzMDFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList &sMensagem,

@@ -104,8 +104,7 @@ private:
     bool AssentarEvento(const QString &AId, const QString &AChave, const QString &ATpEvento, int ANSeq,
                         const QString &ADigest);
 
-    std::unique_ptr<TDiarioEnvio> FDiario, FDiarioEventos;
-    QString FPastaDiario, FPastaDiarioEventos;
+    TDiariosComponente FDiarios{QStringLiteral("-mdfe.xml")};
     std::unique_ptr<TManifestos> FManifestos;
     std::unique_ptr<mdfe::TEventoMDFe> FEventoMDFe;
     std::unique_ptr<TWebServicesMDFe> FWebServices;

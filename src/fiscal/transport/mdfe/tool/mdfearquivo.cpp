@@ -26,27 +26,9 @@ qint64 TamanhoMaximoArquivo()
 
 Carregado Carregar(const QString &caminho, TMDFe &mdfe, qint64 tamanhoMaximo)
 {
-    const QByteArray bytes = dfearquivo::LerArquivo(caminho, tamanhoMaximo, QStringLiteral("MDFe/TamanhoMaximoArquivo"));
-    TMDFe lido;
-    TMDFeR leitor(&lido);
-    if (!leitor.LerXml(bytes))
-        throw Exception(leitor.Erro());
-    Carregado c;
-    c.bytes = bytes;
-    c.envelopado = leitor.Envelopado();
-    c.alertas = leitor.Alertas();
-    c.assinada = !lido.signature.SignatureValue.isEmpty();
-    c.comProtocolo = !lido.procMDFe.nProt.isEmpty();
-    if (c.assinada) {
-        const dfearquivo::Verificacao v = dfearquivo::VerificarAssinatura(
-            ElementoNoEscopo(CodificacaoXML::NormalizarUTF8(c.bytes), "MDFe"), QStringLiteral("infMDFe"));
-        c.falhaAssinatura = v.falha;
-        c.digValConfere = !c.comProtocolo || lido.procMDFe.digVal.trimmed() == lido.signature.DigestValue.trimmed();
-    } else {
-        c.digValConfere = !c.comProtocolo || lido.procMDFe.digVal.isEmpty();
-    }
-    mdfe.Assign(lido);
-    return c;
+    return dfearquivo::CarregarDocumento<TMDFeR>(
+        caminho, tamanhoMaximo, QStringLiteral("MDFe/TamanhoMaximoArquivo"), mdfe, &TMDFe::procMDFe,
+        [](const TMDFe &) { return QByteArrayLiteral("MDFe"); }, QStringLiteral("infMDFe"));
 }
 
 QString FalhaAutenticidade(const Carregado &c)
@@ -82,17 +64,7 @@ QString Resumo(const TMDFe &m, const Carregado &c)
     l << QStringLiteral("Emitente: ") + m.Emit.CNPJCPF + QStringLiteral(" - ") + m.Emit.xNome;
     l << QStringLiteral("Documentos: %1 em %2 município(s) de descarga").arg(documentos(m)).arg(m.infDoc.infMunDescarga.Count());
     l << QStringLiteral("Valor da carga (vCarga): ") + m.tot.vCarga.toString(2);
-    dfearquivo::EstadoLido e;
-    e.assinada = c.assinada;
-    e.falhaAssinatura = c.falhaAssinatura;
-    e.nProt = m.procMDFe.nProt;
-    e.cStat = m.procMDFe.cStat;
-    e.xMotivo = m.procMDFe.xMotivo;
-    e.digValConfere = c.digValConfere;
-    e.digVal = m.procMDFe.digVal;
-    e.digestValue = m.signature.DigestValue;
-    e.alertas = c.alertas;
-    l << dfearquivo::LinhasDoEstado(e);
+    l << dfearquivo::LinhasDoEstado(c, m.procMDFe, m.signature);
     return l.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -3,6 +3,7 @@
 // the work of the program qvr-mdfe, kept apart so tests call it too. The bytes read are kept as they
 // came, and a signed manifest is verified as read.
 
+#include "fiscal/framework/ssl/dfearquivo.h"
 #include "fiscal/transport/mdfe/model/pmdfemdfe.h"
 
 #include <QByteArray>
@@ -11,17 +12,7 @@
 
 namespace mdfearquivo {
 
-struct Carregado {
-    QByteArray bytes;     // the file as read: a received manifest is kept as it came
-    QStringList alertas;  // one per element the model does not hold (its values are only in `bytes`)
-    bool envelopado = false;
-    // A signed manifest is verified as read: its signature over infMDFe, and the protocol's digVal
-    // against the signature's DigestValue.
-    bool assinada = false;
-    QString falhaAssinatura; // empty when the signature verified
-    bool comProtocolo = false;
-    bool digValConfere = true;
-};
+using Carregado = dfearquivo::Carregado;
 
 // The largest file read (the setting "MDFe/TamanhoMaximoArquivo", in bytes; 32 MiB by default).
 qint64 TamanhoMaximoArquivo();

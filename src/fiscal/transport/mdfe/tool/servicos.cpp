@@ -17,57 +17,27 @@
 
 #include "fiscal/transport/mdfe/tool/servicos.h"
 
+#include "fiscal/framework/component/ferramentadfe.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
-#include "platform/exception.h"
 #include "platform/virautil.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-
-#include <cstdio>
 
 using namespace mdfe;
 
 namespace {
 
-void escrever(const QString &t)
-{
-    std::fputs(t.toLocal8Bit().constData(), stdout);
-    std::fputs("\n", stdout);
-}
+using ferramentadfe::Escrever;
 
-int uso()
-{
-    std::fputs("Uso: qvr-mdfe -c <configuração.ini> -p <pasta> status\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> enviar <mdfe.xml> [--sincrono]\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> recibo <número do recibo>\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> consultar <chave>\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> evento encerramento <chave> <cUF> <cMun>\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> evento condutor <chave> <nome> <CPF>\n"
-               "     qvr-mdfe -c <configuração.ini> -p <pasta> nao-encerrados <CNPJ ou CPF>\n"
-               "     qvr-mdfe resumo <arquivo>\n"
-               "     qvr-mdfe reescrever <arquivo> <pasta>\n",
-               stderr);
-    return 2;
-}
-
-QByteArray lerSegredo(const QString &arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ERIDOzMDFeException(QStringLiteral("Não foi possível ler o arquivo: ") + arquivo);
-    return f.readAll().trimmed();
-}
-
-void gravar(const QString &destino, const QByteArray &xml)
-{
-    QFile o(destino);
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(xml) < 0 || !o.flush())
-        throw ERIDOzMDFeException(QStringLiteral("Não foi possível gravar o arquivo: ") + destino);
-}
+const char *const kUso =
+    "Uso: qvr-mdfe -c <configuração.ini> -p <pasta> status\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> enviar <mdfe.xml> [--sincrono]\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> recibo <número do recibo>\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> consultar <chave>\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> evento cancelamento <chave> <justificativa>\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> evento encerramento <chave> <cUF> <cMun>\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> evento condutor <chave> <nome> <CPF>\n"
+    "     qvr-mdfe -c <configuração.ini> -p <pasta> nao-encerrados <CNPJ ou CPF>\n"
+    "     qvr-mdfe resumo <arquivo>\n"
+    "     qvr-mdfe reescrever <arquivo> <pasta>\n";
 
 bool argumentosValidos(const QStringList &r)
 {
@@ -96,13 +66,7 @@ int enviar(RIDOzMDFe &mdfe, const QString &arquivo, bool sincrono, const QString
         throw ERIDOzMDFeException(QStringLiteral("O arquivo deve conter um MDF-e: ") + arquivo);
     Manifesto &m = mdfe.Manifestos()[0];
     mdfe.Enviar(QStringLiteral("1"), sincrono);
-    const QString destino = pasta + QLatin1Char('/') + m.NumID() + QStringLiteral("-mdfe.xml");
-    gravar(destino, m.XMLOriginal());
-    mdfe.FecharPendente(m.NumID());
-    escrever(QStringLiteral("%1 - %2\nChave: %3\nProtocolo: %4\nArquivo: %5")
-                 .arg(m.cStat())
-                 .arg(m.Msg(), m.NumID(), m.MDFe().procMDFe.nProt, destino));
-    return 0;
+    return ferramentadfe::ConcluirEnvio(mdfe, m, m.MDFe().procMDFe.nProt, pasta, QStringLiteral("-mdfe.xml"));
 }
 
 int evento(RIDOzMDFe &mdfe, const QStringList &r, const QString &pasta)
@@ -138,112 +102,63 @@ int evento(RIDOzMDFe &mdfe, const QStringList &r, const QString &pasta)
     }
     mdfe.EnviarEvento(1);
     TMDFeEnvEvento &env = mdfe.WebServices().EnvEvento();
-    const QString id = VIRaUtil::OnlyNumber(env.Id);
-    const QString destino = pasta + QLatin1Char('/') + id + QStringLiteral("-procEventoMDFe.xml");
-    gravar(destino, env.ProcEventoMDFe);
-    mdfe.DiarioEventos().Fechar(id);
-    escrever(QStringLiteral("%1 - %2\nProtocolo: %3\nArquivo: %4").arg(env.cStat).arg(env.xMotivo, env.nProt, destino));
-    return 0;
+    return ferramentadfe::ConcluirEvento(env, env.ProcEventoMDFe, mdfe.DiarioEventos(), pasta,
+                                         QStringLiteral("-procEventoMDFe.xml"));
+}
+
+int executar(const ferramentadfe::Chamada &ch)
+{
+    const QString &cmd = ch.Comando();
+    const QStringList &resto = ch.Resto;
+    const QString &pasta = ch.Pasta;
+    RIDOzMDFe mdfe;
+    ferramentadfe::Configurar(mdfe, ch);
+    TConfiguracoesMDFe &c = mdfe.Configuracoes();
+    c.Arquivos().PathMDFe = pasta;
+    c.Arquivos().PathEvento = pasta;
+
+    if (cmd == QLatin1String("status"))
+        return ferramentadfe::StatusServico(mdfe.WebServices().StatusServico());
+    if (cmd == QLatin1String("enviar"))
+        return enviar(mdfe, resto[1], resto.size() == 3, pasta);
+    if (cmd == QLatin1String("recibo")) {
+        TMDFeRetRecepcao &r = mdfe.WebServices().Retorno();
+        r.Recibo = VIRaUtil::OnlyNumber(resto[1]);
+        const bool ok = r.Executar();
+        Escrever(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
+        if (!r.XMLprotMDFe.isEmpty())
+            Escrever(QString::fromUtf8(r.XMLprotMDFe));
+        return ok ? 0 : 1;
+    }
+    if (cmd == QLatin1String("consultar")) {
+        TMDFeConsulta &q = mdfe.WebServices().Consulta();
+        mdfe.Configuracoes().Arquivos().PathEvento = pasta;
+        q.MDFeChave = resto[1];
+        q.ExtrairEventos = true;
+        const bool ok = q.Executar();
+        Escrever(QStringLiteral("%1 - %2\nProtocolo: %3").arg(q.cStat).arg(q.XMotivo, q.Protocolo));
+        for (const QString &a : q.ArquivosEventos)
+            Escrever(QStringLiteral("Evento: ") + a);
+        for (const QString &e : q.EventosRecusados)
+            Escrever(e);
+        return ok ? 0 : 1;
+    }
+    if (cmd == QLatin1String("nao-encerrados")) {
+        TMDFeConsNaoEnc &n = mdfe.WebServices().ConsMDFeNaoEnc();
+        n.CNPJCPF = resto[1];
+        const bool ok = n.Executar();
+        Escrever(QStringLiteral("%1 - %2").arg(n.cStat).arg(n.xMotivo));
+        for (int i = 0; i < n.Chaves.size(); ++i)
+            Escrever(n.Chaves[i] + QStringLiteral(" ") + n.Protocolos.value(i));
+        return ok ? 0 : 1;
+    }
+    return evento(mdfe, resto, pasta);
 }
 
 } // namespace
 
 int ExecutarServicosMDFe(const QStringList &args)
 {
-    QString config, pasta;
-    QStringList resto;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if ((a == QLatin1String("-c") || a == QLatin1String("--config")) && i + 1 < args.size())
-            config = args[++i];
-        else if ((a == QLatin1String("-p") || a == QLatin1String("--pasta")) && i + 1 < args.size())
-            pasta = args[++i];
-        else
-            resto << a;
-    }
-    if (config.isEmpty() || pasta.isEmpty() || resto.isEmpty() || !argumentosValidos(resto))
-        return uso();
-    const QString cmd = resto[0];
-
-    try {
-        if (!QFile::exists(config))
-            throw ERIDOzMDFeException(QStringLiteral("Arquivo de configuração não encontrado: ") + config);
-        QSettings s(config, QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("MDFe"));
-        const QString base = QFileInfo(config).absolutePath() + QLatin1Char('/');
-        auto caminho = [&](const char *chave) {
-            const QString v = s.value(QString::fromLatin1(chave)).toString();
-            return v.isEmpty() || QDir::isAbsolutePath(v) ? v : base + v;
-        };
-        if (!QDir().mkpath(pasta))
-            throw ERIDOzMDFeException(QStringLiteral("Não foi possível criar a pasta: ") + pasta);
-        RIDOzMDFe mdfe;
-        TConfiguracoesMDFe &c = mdfe.Configuracoes();
-        c.Geral().SetSSLCryptLib(cryOpenSSL);
-        c.Geral().SetSSLXmlSignLib(xsLibXml2);
-        c.Geral().SetSSLHttpLib(httpWinHttp);
-        c.Certificados().SetArquivoPFX(caminho("pfx"));
-        QByteArray senha = qgetenv("QVR_MDFE_SENHA");
-        if (senha.isEmpty() && !caminho("senha_arquivo").isEmpty())
-            senha = lerSegredo(caminho("senha_arquivo"));
-        c.Certificados().SetSenha(AnsiString(senha));
-        if (!caminho("ca").isEmpty())
-            mdfe.SSL().SetArquivoCA(caminho("ca"));
-        if (!caminho("tabela").isEmpty())
-            c.Arquivos().SetIniServicos(caminho("tabela"));
-        c.Arquivos().SetPathSchemas(caminho("schemas"));
-        c.Arquivos().SetPathSalvar(pasta);
-        c.Arquivos().PathMDFe = pasta;
-        c.Arquivos().PathEvento = pasta;
-        c.Arquivos().Salvar = true;
-        c.Geral().Salvar = true;
-        c.WebServices().Salvar = true;
-        c.WebServices().SetUF(s.value(QStringLiteral("uf"), QStringLiteral("SP")).toString().toUpper());
-        c.WebServices().SetAmbiente(s.value(QStringLiteral("ambiente"), 2).toInt() == 1 ? taProducao : taHomologacao);
-        c.WebServices().SetTimeOut(s.value(QStringLiteral("timeout"), 15000).toInt());
-
-        if (cmd == QLatin1String("status")) {
-            TMDFeStatusServico &st = mdfe.WebServices().StatusServico();
-            const bool ok = st.Executar();
-            escrever(QStringLiteral("%1 - %2").arg(st.cStat).arg(st.xMotivo));
-            return ok ? 0 : 1;
-        }
-        if (cmd == QLatin1String("enviar"))
-            return enviar(mdfe, resto[1], resto.size() == 3, pasta);
-        if (cmd == QLatin1String("recibo")) {
-            TMDFeRetRecepcao &r = mdfe.WebServices().Retorno();
-            r.Recibo = VIRaUtil::OnlyNumber(resto[1]);
-            const bool ok = r.Executar();
-            escrever(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo));
-            if (!r.XMLprotMDFe.isEmpty())
-                escrever(QString::fromUtf8(r.XMLprotMDFe));
-            return ok ? 0 : 1;
-        }
-        if (cmd == QLatin1String("consultar")) {
-            TMDFeConsulta &q = mdfe.WebServices().Consulta();
-            mdfe.Configuracoes().Arquivos().PathEvento = pasta;
-            q.MDFeChave = resto[1];
-            q.ExtrairEventos = true;
-            const bool ok = q.Executar();
-            escrever(QStringLiteral("%1 - %2\nProtocolo: %3").arg(q.cStat).arg(q.XMotivo, q.Protocolo));
-            for (const QString &a : q.ArquivosEventos)
-                escrever(QStringLiteral("Evento: ") + a);
-            for (const QString &e : q.EventosRecusados)
-                escrever(e);
-            return ok ? 0 : 1;
-        }
-        if (cmd == QLatin1String("nao-encerrados")) {
-            TMDFeConsNaoEnc &n = mdfe.WebServices().ConsMDFeNaoEnc();
-            n.CNPJCPF = resto[1];
-            const bool ok = n.Executar();
-            escrever(QStringLiteral("%1 - %2").arg(n.cStat).arg(n.xMotivo));
-            for (int i = 0; i < n.Chaves.size(); ++i)
-                escrever(n.Chaves[i] + QStringLiteral(" ") + n.Protocolos.value(i));
-            return ok ? 0 : 1;
-        }
-        return evento(mdfe, resto, pasta);
-    } catch (const Exception &e) {
-        std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());
-        return 1;
-    }
+    return ferramentadfe::Executar(
+        args, {QStringLiteral("MDFe"), QByteArrayLiteral("QVR_MDFE_SENHA"), kUso, argumentosValidos, executar});
 }
