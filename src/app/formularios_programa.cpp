@@ -48,6 +48,7 @@
 #include "orders/ui/frm_mesas.h"
 #include "registries/vendas/parametros.h"
 #include "orders/ui/frm_relatorio_condicional.h"
+#include "orders/conditional/devolucao_condicional.h"
 #include "pharmacy/ui/registro_farmacia.h"
 #include "platform/acesso/controle_acesso.h"
 #include "platform/exception.h"
@@ -129,6 +130,16 @@ void MenuPrincipalCaixa::MostrarForm(QWidget* form)
 {
     form->setAttribute(Qt::WA_DeleteOnClose);
     funcoes::MostrarNaAreaMdi(menu_->Area(), form);
+}
+
+void RegistrarComandosPrograma(shell::TFrmMenu& janela)
+{
+    janela.comandos[QStringLiteral("DevoluoDeCondicional1")] = [] {
+        orders::condicionais::DevolucaoDesativada([] {
+            shell::AbrirForm(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), shell::vUserControl(),
+                             QStringLiteral("Devolução de Condicional - Produtos"));
+        });
+    };
 }
 
 void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> conexao)

@@ -30,6 +30,10 @@ private:
 // The cash register's entries of the main menu: the register's own and the receipt of accounts.
 void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QSqlDatabase()> conexao);
 
+// The main window's commands that open a form of the program in their own way (the older entry of
+// conditional returns, which points to the return by product).
+void RegistrarComandosPrograma(shell::TFrmMenu& janela);
+
 // The forms opened by class name: registries, products and the shell's tools. turno: the register's
 // shift when a form opens.
 void RegistrarFormularios(std::function<QSqlDatabase()> conexao, int estacao, std::function<int()> turno);

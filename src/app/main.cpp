@@ -9,7 +9,6 @@
 #include "app/mesa_transporte_programa.h"
 #include "app/servicos_registros.h"
 #include "cash/funcoes_caixa.h"
-#include "orders/conditional/devolucao_condicional.h"
 #include "shell/funcoes_sql.h"
 #include "shell/ui/modal.h"
 #include "cash/totalizacao_fundo.h"
@@ -349,13 +348,7 @@ int main(int argc, char** argv)
         dfessl::SetPedirPINToken(&PedirPINToken);
         shell::DefinirZerarEstoque(&UFuncoesProdutos::ZerarEstoque);
         janela = std::make_unique<shell::TFrmMenu>(*acesso, dmGerais.get());
-        // The older entry of conditional returns only points to the return by product.
-        janela->comandos[QStringLiteral("DevoluoDeCondicional1")] = [&] {
-            orders::condicionais::DevolucaoDesativada([&] {
-                shell::AbrirForm(QStringLiteral("TFrmDevolucaoCondicionalPorProduto"), acesso.get(),
-                                 QStringLiteral("Devolução de Condicional - Produtos"));
-            });
-        };
+        programa::RegistrarComandosPrograma(*janela);
         hostMenu = std::make_unique<HostMenuCaixa>(banco);
         hostMenu->janela = janela.get();
         janela->host = hostMenu.get();

@@ -34,6 +34,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,12 +109,14 @@ struct Programa : ::testing::Test {
         shell::DefinirControleAcesso(&uc);
         UFuncoesCaixa::DataModuleCreate(banco());
         dm.DataModuleCreate(banco(), 1);
+        shell::DefinirDMGerais(&dm);
         programa::RegistrarFormularios([] { return banco(); }, 1, [] { return 1; });
         configurador = std::make_unique<fiscalconfig::TConfiguradorFiscal>(dm);
         programa::RegistrarMesaNFe([] { return banco(); }, configurador.get());
         janela = std::make_unique<shell::TFrmMenu>(uc, &dm);
         // a long run on a loaded machine passes the idle minutes: the lock screen would wait for a key
         janela->ProtecaoTela()->Ativo = false;
+        programa::RegistrarComandosPrograma(*janela);
         caixa = std::make_unique<programa::MenuPrincipalCaixa>(janela.get());
         programa::RegistrarMenuCaixaPrograma(*caixa, [] { return banco(); });
         // modal dialogs opened by a form are closed at once
@@ -122,10 +126,15 @@ struct Programa : ::testing::Test {
     {
         funcoes::gExecutarModal = nullptr;
         for (QMdiSubWindow* s : janela->Area()->subWindowList()) s->close();
+        // and the windows of their own an entry opened, so the next test opens them anew
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != janela.get() && w->isVisible()) w->close();
         processa();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         janela->PermiteFecharSemPerguntar = true;
         janela.reset();
         configurador.reset();
+        shell::DefinirDMGerais(nullptr);
         shell::DefinirControleAcesso(nullptr);
         uc.Logoff();
     }
@@ -155,7 +164,8 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
         if (m.classes.isEmpty()) continue;
         // windows of lists read side by side open wide enough to read them
         if (m.classes.front() == QLatin1String("TFrmDevolucaoCondicionalPorProduto")) largas << m.componente;
-        const bool caixa = janela->comandos.count(m.componente) && m.pai == QLatin1String("Caixa1");
+        const bool caixa = janela->comandos.count(m.componente) &&
+                           (m.pai == QLatin1String("Caixa1") || m.componente == QLatin1String("DevoluoDeCondicional1"));
         if (caixa || (!janela->comandos.count(m.componente) && shell::Formularios().Tem(m.classes.front())))
             entradas << m.componente;
     }
@@ -175,6 +185,8 @@ TEST_F(Programa, ChildWindowsFitTheAreaWithTheirConfirmButtonReachable)
                                                    "VALUES (current_date, 1, 'N', 1, 0)"),
                                     banco());
             caixas.clear();
+            // the older conditional return asks whether to open the return by product
+            if (largas.contains(e)) caixas.answer(true);
             janela->Executar(e);
             processa();
             for (QMdiSubWindow* s : janela->Area()->subWindowList()) {
@@ -290,3 +302,132 @@ TEST_F(Programa, TransportEntryFormsFitTheCountersScreenWithoutScrolling)
     }
 }
 
+
+namespace {
+
+// The windows an entry showed: its child windows and the windows of their own it opened.
+std::vector<QWidget*> janelasAbertas(shell::TFrmMenu& janela, const QSet<QWidget*>& antes)
+{
+    std::vector<QWidget*> r;
+    for (QMdiSubWindow* s : janela.Area()->subWindowList())
+        if (s->isVisible()) r.push_back(s);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &janela && w->isVisible() && !antes.contains(w) && !qobject_cast<QMenu*>(w)) r.push_back(w);
+    return r;
+}
+
+// Where the keys of a window go: its focused control, else the form.
+QWidget* alvoDasTeclas(QWidget* w)
+{
+    QWidget* alvo = w->focusWidget();
+    if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && !alvo)
+        if (auto* r = qobject_cast<QScrollArea*>(s->widget())) alvo = r->widget();
+    return alvo ? alvo : w;
+}
+
+}  // namespace
+
+// Every entry of the menu that opens a window, at 1366x768: the window is no taller or wider than
+// the screen less the title bar, shows something, and closes by Esc and again (opened anew) by
+// Ctrl+F4, whatever control has the focus.
+TEST_F(Programa, EveryWindowOfTheMenuClosesByEscAndCtrlF4AndFitsTheScreen)
+{
+    QStringList entradas;
+    for (const shell::LinhaMenu& m : shell::MenuPrincipal()) {
+        if (m.classes.isEmpty()) continue;
+        const bool comando = janela->comandos.count(m.componente) > 0;
+        if ((comando && (m.pai == QLatin1String("Caixa1") || m.componente == QLatin1String("DevoluoDeCondicional1"))) ||
+            (!comando && shell::Formularios().Tem(m.classes.front())))
+            entradas << m.componente;
+    }
+    ASSERT_GE(entradas.size(), 150);
+    const QSize tela = clienteMaximizado({1366, 768});
+    janela->resize(tela);
+    janela->show();
+    processa();
+    QStringList semFechar, grandes, vazias, semJanela;
+    auto medir = [&](QWidget* w, const QString& nome) {
+        QSize tamanho = w->frameGeometry().size();
+        if (auto* s = qobject_cast<QMdiSubWindow*>(w))
+            if (auto* r = qobject_cast<QScrollArea*>(s->widget()); r && r->widget())
+                tamanho = r->widget()->minimumSizeHint().expandedTo(r->widget()->minimumSize());
+        const QSize limite = qobject_cast<QMdiSubWindow*>(w) ? janela->Area()->viewport()->size() : tela;
+        if (tamanho.height() > limite.height() || tamanho.width() > limite.width())
+            grandes << nome + QStringLiteral(" %1x%2").arg(tamanho.width()).arg(tamanho.height());
+        if (w->height() < 80) vazias << nome + QStringLiteral(" %1x%2").arg(w->width()).arg(w->height());
+    };
+    bool teclando = false;
+    QString entrada;
+    auto fechar = [&](QWidget* w, const QString& nome, int tecla) {
+        QPointer<QWidget> p(w);
+        const Qt::KeyboardModifiers m = tecla == Qt::Key_F4 ? Qt::ControlModifier : Qt::NoModifier;
+        teclando = true;
+        QTest::keyClick(alvoDasTeclas(w), Qt::Key(tecla), m);
+        teclando = false;
+        processa();
+        // the keys a window's own Part binds: the calculator's Esc is its "C"; the sale screen's
+        // Ctrl+F4 is the discount on the last item (Esc and Alt+F4 close it)
+        if (p && p->isVisible() && ((entrada == QLatin1String("Calculadora1") && tecla == Qt::Key_Escape) ||
+                                    (entrada == QLatin1String("InclusoDeVendas1") && tecla == Qt::Key_F4))) {
+            QTest::keyClick(alvoDasTeclas(w), tecla == Qt::Key_F4 ? Qt::Key_Escape : Qt::Key_F4,
+                            tecla == Qt::Key_F4 ? Qt::NoModifier : Qt::ControlModifier);
+            processa();
+        }
+        if (p && p->isVisible()) {
+            semFechar << nome + (tecla == Qt::Key_F4 ? QStringLiteral(" Ctrl+F4") : QStringLiteral(" Esc"));
+            p->close();
+            processa();
+        }
+    };
+    int teclaAtual = 0;
+    // a dialog an entry runs is shown, measured and closed by the key as a window is; one the key
+    // itself opened (the sale screen's Ctrl+F4 discount) is only cancelled
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        if (teclando) return int(QDialog::Rejected);
+        d.show();
+        processa();
+        const QString nome = entrada + QStringLiteral(" (") + d.windowTitle() + u')';
+        if (teclaAtual == Qt::Key_Escape) medir(&d, nome);
+        fechar(&d, nome, teclaAtual);
+        if (d.isVisible()) d.reject();
+        return d.result();
+    };
+    for (const QString& e : entradas) {
+        entrada = e;
+        for (const int tecla : {int(Qt::Key_Escape), int(Qt::Key_F4)}) {
+            teclaAtual = tecla;
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM caixa"), banco());
+            if (e != QLatin1String("AberturaDeCaixa1"))
+                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
+                                                   "VALUES (current_date, 1, 'N', 1, 0)"),
+                                    banco());
+            // what an earlier entry left open of its own (a tool kept as a single window) goes first
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != janela.get() && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+            processa();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            caixas.clear();
+            // a question of the entry before its window (a notice, "abrir a nova tela?") is answered yes
+            for (int i = 0; i < 4; ++i) caixas.answer(true);
+            QSet<QWidget*> antes;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible()) antes.insert(w);
+            janela->Executar(e);
+            processa();
+            const std::vector<QWidget*> abertas = janelasAbertas(*janela, antes);
+            if (abertas.empty()) {
+                if (tecla == Qt::Key_Escape) semJanela << e;
+                break;
+            }
+            for (QWidget* w : abertas) {
+                const QString nome = e + QStringLiteral(" (") + w->windowTitle() + u')';
+                if (tecla == Qt::Key_Escape) medir(w, nome);
+                fechar(w, nome, tecla);
+            }
+        }
+    }
+    EXPECT_TRUE(semFechar.isEmpty()) << semFechar.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(grandes.isEmpty()) << grandes.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(vazias.isEmpty()) << vazias.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(semJanela.isEmpty()) << semJanela.join(QStringLiteral("\n")).toStdString();
+}

@@ -265,6 +265,55 @@ TEST_F(Formas, ANewUsersDayFromTheMenu)
     EXPECT_EQ(FrmFechamentoCaixa->DescricaoOutros->text(), s("Vale"));
 }
 
+// The drawer is counted, not confirmed: the counted field starts empty, the difference to the
+// register's cash shows as it is typed and is told before closing; the register keeps its figure.
+TEST_F(Formas, TheClosingAsksTheCountedCashAndShowsTheDifference)
+{
+    platform::ScriptedMessageBox caixas;
+    const int n = abrir("100");
+    ASSERT_GT(n, 0);
+    funcoes::ExecuteSQL(s("INSERT INTO vendas1 (emissao, tipo, lancado, numero_caixa, estacao, total, dinheiro, troco) "
+                          "VALUES (:d, 'V', 'S', :n, 1, 59.80, 100, 40.20)"),
+                        {{s(":d"), kHoje}, {s(":n"), n}}, conexao());
+    menu.clicar(kMenuFechamento);
+    ASSERT_NE(FrmFechamentoCaixa, nullptr);
+    TFrmFechamentoCaixa* f = FrmFechamentoCaixa;
+    EXPECT_EQ(f->campos.at(s("dinheiro"))->Valor(), R("159.80"));
+    EXPECT_TRUE(f->contado->text().isEmpty());
+    EXPECT_EQ(f->diferenca->text(), s("Conte o dinheiro da gaveta e informe-o acima."));
+    // confirmed without counting: asked, "Não" closes nothing
+    caixas.clear();
+    caixas.answer(false);
+    f->confirmar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, s("O dinheiro contado na gaveta não foi informado. Deseja fechar o caixa sem conferir?"));
+    EXPECT_FALSE(caixas.last().defaultYes);
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("N"));
+    // a short drawer: the difference shown as typed and told before closing
+    f->contado->setFocus();
+    QTest::keyClicks(f->contado, s("134,90"));
+    EXPECT_EQ(f->diferenca->text(), s("-24,90 (falta na gaveta)"));
+    caixas.clear();
+    caixas.answer(false);
+    f->confirmar->click();
+    ASSERT_EQ(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.startsWith(s("O dinheiro contado (134,90) difere do dinheiro do caixa (159,80): faltam 24,90.")))
+        << caixas.last().text.toStdString();
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("N"));
+    // the drawer agrees: only the closing's own question
+    f->contado->selectAll();
+    QTest::keyClicks(f->contado, s("159,80"));
+    EXPECT_EQ(f->diferenca->text(), s("0,00 (confere com o dinheiro do caixa)"));
+    caixas.clear();
+    caixas.answer(true);
+    f->confirmar->click();
+    processa();
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.shown().front().text, s("Deseja realmente fechar o caixa?"));
+    EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));
+    EXPECT_EQ(Moeda(valor(s("SELECT dinheiro FROM caixa WHERE numero = :n"), {{s(":n"), n}})), R("159.80"));
+}
+
 TEST_F(Formas, AMovementSinceTheTotalsWereShownIsShownAgain)
 {
     platform::ScriptedMessageBox caixas;
@@ -334,6 +383,7 @@ TEST_F(Formas, AClosingNotPrintedIsSaidSo)
         const auto antes = vales().size();
         menu.clicar(kMenuFechamento);
         ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
+        digita(FrmFechamentoCaixaSimples->contado, "80");  // the drawer counted
         FrmFechamentoCaixaSimples->confirmar->click();
         processa();
         QStringList textos;
@@ -357,6 +407,9 @@ TEST_F(Formas, TheSimpleClosingAndAClearedReopening)
     EXPECT_EQ(FrmFechamentoCaixa, nullptr);
     ASSERT_NE(FrmFechamentoCaixaSimples, nullptr);
     EXPECT_EQ(FrmFechamentoCaixaSimples->campos.at(s("fechamento"))->Valor(), R("80"));
+    EXPECT_TRUE(FrmFechamentoCaixaSimples->contado->text().isEmpty());
+    digita(FrmFechamentoCaixaSimples->contado, "80");
+    EXPECT_EQ(FrmFechamentoCaixaSimples->diferenca->text(), s("0,00 (confere com o dinheiro do caixa)"));
     FrmFechamentoCaixaSimples->confirmar->click();
     processa();
     EXPECT_EQ(valor(s("SELECT fechado FROM caixa WHERE numero = :n"), {{s(":n"), n}}).toString(), s("S"));

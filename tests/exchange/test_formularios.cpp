@@ -639,6 +639,28 @@ TEST_F(Formularios, ImportacaoEExportacaoPelaJanela)
     EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Linha 3: a coluna un aceita até 4 caracteres")));
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("1 linha(s) gravada(s), 1 não gravada(s)")));
     EXPECT_EQ(ValorSQL(QStringLiteral("SELECT nome FROM produtos WHERE codigo = 9801"), {}, db).toString(), QStringLiteral("CANETA"));
+    // a sheet that writes nothing (headings only; rows without their code) is told as such, never
+    // as a success, with what was skipped and refused
+    struct Vazia {
+        const char* conteudo;
+        const char* contagem;
+    } vazias[] = {{"codigo;nome;un\r\n", "0 linha(s) gravada(s), 0 pulada(s) sem código, 0 recusada(s)"},
+                  {"codigo;nome;un\r\n;caneta;un\r\n;lapis;un\r\n", "0 linha(s) gravada(s), 2 pulada(s) sem código, 0 recusada(s)"},
+                  {"codigo;nome;un\r\n9802;lapis;unidade\r\n", "0 linha(s) gravada(s), 0 pulada(s) sem código, 1 recusada(s)"}};
+    for (const Vazia& v : vazias) {
+        SCOPED_TRACE(v.conteudo);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        csv.write(v.conteudo);
+        csv.close();
+        caixas.clear();
+        f.ConfirmarClick();
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_FALSE(caixas.last().text.contains(QStringLiteral("Sucesso"))) << caixas.last().text.toStdString();
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Nenhuma linha foi importada: ")));
+        EXPECT_TRUE(caixas.last().text.contains(QString::fromUtf8(v.contagem))) << caixas.last().text.toStdString();
+        EXPECT_NE(caixas.last().kind, platform::MessageKind::Information);
+    }
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT count(*) FROM produtos WHERE codigo = 9802"), {}, db).toInt(), 0);
     // the text format is not offered
     f.rbTexto->setChecked(true);
     caixas.clear();

@@ -3,12 +3,20 @@
 // type the values checked where they are written and at the save.
 #include "orders/apoio_orders.h"
 #include "orders/service/otica_os.h"
+#include "orders/service/impressao_otica.h"
+#include "orders/ui/formularios_os.h"
+#include "platform/report/modelo.h"
+#include "platform/report/relatorio.h"
+#include "registries/ui/formregistro.h"
+#include "shell/principal/acesso/formularios.h"
 #include "orders/service/visitas_os.h"
 #include "orders/ui/frm_visitas.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -368,6 +376,77 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     EXPECT_EQ(f.Fase(), orders::servico::FaseFicha::Ociosa);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
+}
+
+// The optician types the whole prescription in the order's window, as its pages show it: both
+// eyes far and near, the additional information and the mounting; the row holds each figure in its
+// column, the A4 print shows them with the seller and the doctor.
+TEST_F(Otica, ReceitaDigitadaNaJanelaGravadaEImpressa)
+{
+    Executar(QStringLiteral("INSERT INTO medicos (codigo, nome, crm, uf) VALUES (951, 'DRA VISTA', 5555, 'SP') ON CONFLICT (codigo) "
+                            "DO UPDATE SET nome = 'DRA VISTA'; INSERT INTO laboratorio (codigo, nome) VALUES (951, 'LAB LENTES') "
+                            "ON CONFLICT (codigo) DO UPDATE SET nome = 'LAB LENTES'"));
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    std::unique_ptr<QWidget> janela(shell::Formularios().Criar(QStringLiteral("TFrmCadastroOs")).widget);
+    auto* f = qobject_cast<registries::FormRegistro*>(janela.get());
+    ASSERT_NE(f, nullptr);
+    f->resize(1300, 680);
+    f->show();
+    QApplication::setActiveWindow(f);
+    const auto tecla = [&](int k) {
+        QWidget* alvo = QApplication::focusWidget();
+        if (!alvo || !f->isAncestorOf(alvo)) alvo = f;
+        QTest::keyClick(alvo, Qt::Key(k));
+        QApplication::processEvents();
+    };
+    const auto digitar = [&](const char* coluna, const char* texto) {
+        QWidget* e = f->Editor(QString::fromLatin1(coluna));
+        ASSERT_NE(e, nullptr) << coluna;
+        auto* le = qobject_cast<QLineEdit*>(e);
+        if (!le) le = e->findChild<QLineEdit*>(QString::fromLatin1(coluna));
+        ASSERT_NE(le, nullptr) << coluna;
+        le->setFocus();
+        le->setText(QString::fromUtf8(texto));
+        emit le->editingFinished();
+    };
+    tecla(Qt::Key_F2);
+    const std::pair<const char*, const char*> campos[] = {
+        {"codigo_cliente", "1"},          {"codigo_vendedor", "1"},        {"codigo_medico", "951"},
+        {"data_receita", "02/03/2026"},   {"longe_od", "+1,50"},           {"longe_cilindrico_od", "-0,25"},
+        {"eixo_longe_od", "90"},          {"longe_dnp_od", "31,5"},        {"longe_oe", "+1,25"},
+        {"longe_cilindrico_oe", "-0,50"}, {"eixo_longe_oe", "85"},         {"longe_dnp_oe", "32"},
+        {"longe_dp", "63"},               {"perto_od", "+2,50"},           {"perto_cilindrico_od", "-0,75"},
+        {"eixo_perto_od", "95"},          {"perto_dnp_od", "30"},          {"perto_oe", "+2,25"},
+        {"perto_cilindrico_oe", "-1"},    {"eixo_perto_oe", "80"},         {"perto_dnp_oe", "30,5"},
+        {"perto_dp", "60"},               {"altura_od", "18"},             {"altura_oe", "18,5"},
+        {"adicao", "2,25"},               {"codigo_laboratorio", "951"},   {"ponte", "18"},
+        {"ponte_aro", "20"},              {"aro_vertical", "40"},          {"aro_horizontal", "52"},
+        {"diagonal_maior", "55,5"},       {"diagonal_inversa", "54"},      {"descentralizacao", "2"},
+        {"codigo_produtos", "101"}};
+    for (const auto& [coluna, texto] : campos) digitar(coluna, texto);
+    auto* lente = qobject_cast<QComboBox*>(f->Editor(QStringLiteral("id_tipo_lente")));
+    ASSERT_NE(lente, nullptr);
+    const int multifocal = lente->findText(QStringLiteral("MULTIFOCAL"));
+    ASSERT_GE(multifocal, 0);
+    lente->setCurrentIndex(multifocal);
+    emit lente->activated(multifocal);
+    EXPECT_EQ(f->Controlador().Texto(QStringLiteral("nome_medico")), QStringLiteral("DRA VISTA"));
+    EXPECT_EQ(f->Controlador().Texto(QStringLiteral("nome_vendedor")), QStringLiteral("JOAO"));
+    tecla(Qt::Key_F7);
+    ASSERT_EQ(f->Controlador().EstadoAtual(), registries::Estado::Navegando) << caixas.last().text.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral(
+                  "SELECT concat_ws('|', codigo_medico, nome_medico, data_receita, longe_od, longe_cilindrico_od, eixo_longe_od, "
+                  "longe_dnp_od, longe_oe, longe_cilindrico_oe, eixo_longe_oe, longe_dnp_oe, longe_dp, perto_od, perto_cilindrico_od, "
+                  "eixo_perto_od, perto_dnp_od, perto_oe, perto_cilindrico_oe, eixo_perto_oe, perto_dnp_oe, perto_dp, altura_od, "
+                  "altura_oe, adicao, id_tipo_lente, codigo_laboratorio, nome_laboratorio, ponte, ponte_aro, aro_vertical, "
+                  "aro_horizontal, diagonal_maior, diagonal_inversa, descentralizacao, codigo_vendedor, nome_vendedor) FROM os")),
+              QStringLiteral("951|DRA VISTA|2026-03-02|+1,50|-0.25|90|31.50|+1,25|-0.50|85|32.00|63|+2,50|-0.75|95|30.00|+2,25|"
+                             "-1.00|80|30.50|60|18.00|18.50|2.25|3|951|LAB LENTES|18.00|20.00|40.00|52.00|55.50|54.00|2.00|1|JOAO"));
+    const int codigo = Texto(QStringLiteral("SELECT codigo FROM os")).toInt();
+    const QStringList textos = report::gerar(*MontarRelatorioOtica(Banco(), LerOtica(Banco(), codigo), QDateTime())).textos();
+    for (const char* t : {"1 - JOAO", "951 - DRA VISTA", "+1,50", "-0,25", "31,5", "+2,25", "-1,00", "18,5", "2,25",
+                          "3 - MULTIFOCAL", "951 - LAB LENTES", "55,5"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t << "\n" << textos.join(u'|').toStdString();
 }
 
 }  // namespace teste_otica_os

@@ -143,6 +143,8 @@ TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
     v.IncluirProduto(QStringLiteral("7890000000017"));
     ASSERT_EQ(v.Itens().size(), 2u);
     ASSERT_TRUE(v.Itens()[0].fp);
+    v.AlterarPosologia(0, Decimal::fromInt(1));
+    v.AlterarPosologia(1, Decimal::fromInt(2));
     ASSERT_TRUE(v.SelecionarMedico(9401));
     // a prescription over 180 days old: said, nothing sent
     v.DefinirDataPrescricao(kHojeFP.addDays(-181));
@@ -267,6 +269,7 @@ TEST_F(VendaFP, SolicitacaoRecusadaNaoGuardaNada)
     EXPECT_FALSE(SolicitarFPVenda(v, contexto()));  // no prescription date: both date messages
     EXPECT_EQ(caixas.count(), 2);
     v.IncluirProduto(QStringLiteral("7891234567895"));
+    v.AlterarPosologia(0, Decimal::fromInt(1));
     ASSERT_TRUE(v.SelecionarMedico(9401));
     sqlFP(QStringLiteral("UPDATE parametros_nota SET farmaciapopular_usuario = 'outro' WHERE estacao = 94"));
     EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
@@ -281,6 +284,7 @@ TEST_F(VendaFP, PagamentoConfirmaDepoisDoLancamento)
     platform::ScriptedMessageBox caixas;
     TelaVenda::VendaAberta& v = abrir();
     v.IncluirProduto(QStringLiteral("7891234567895"));
+    v.AlterarPosologia(0, Decimal::fromInt(1));
     ASSERT_TRUE(v.SelecionarMedico(9401));
     v.DefinirDataPrescricao(kHojeFP.addDays(-10));
     ASSERT_TRUE(SolicitarFPVenda(v, contexto()));
@@ -317,6 +321,7 @@ TEST_F(VendaFP, PagamentoConfirmaDepoisDoLancamento)
     // the next one: the confirmation fails, the sale stays posted and the cashier is told
     v.Parametros().ramoAtividade = 4;  // the next sale reads its parameters again; the test's segment is set by hand
     v.IncluirProduto(QStringLiteral("7891234567895"));
+    v.AlterarPosologia(0, Decimal::fromInt(1));
     ASSERT_TRUE(v.SelecionarMedico(9401));
     v.DefinirDataPrescricao(kHojeFP.addDays(-10));
     ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
@@ -326,6 +331,68 @@ TEST_F(VendaFP, PagamentoConfirmaDepoisDoLancamento)
     EXPECT_EQ(numeros.size(), 2);
     EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi possivel cOncluir a Venda problemas no Farmacia Popular"));
     EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM vendas1 WHERE numero = %1").arg(r2.numero)), QStringLiteral("1"));
+}
+
+// The request is checked before it is sent: no doctor and no prescribed dosage are told, each by
+// name, and nothing reaches the service. With the service stopped during the sale the cashier reads
+// in Portuguese what happened and what to do, and finishes the sale: the programme's items sold
+// outside it at the normal price, or taken out of the sale.
+TEST_F(VendaFP, PedidoConferidoAntesEServicoForaDoArNaoPrendeAVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    v.IncluirProduto(QStringLiteral("7891234567895"));
+    v.DefinirDataPrescricao(kHojeFP.addDays(-10));
+    EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.shown().front().text,
+              QStringLiteral("Informe o médico da receita (com o CRM) para vender pelo Programa Farmácia Popular.\r"
+                             "Informe a quantidade prescrita na receita (posologia) do produto LOSARTANA."));
+    EXPECT_TRUE(servico.chamadas().empty());
+    ASSERT_TRUE(v.SelecionarMedico(9401));
+    v.AlterarPosologia(0, Decimal::fromInt(1));
+
+    struct Caso {
+        const char* nome;
+        std::vector<bool> respostas;  // sell outside the programme?; take the items out?
+        size_t itens;
+        const char* linhas;           // fp|valor_total of the station's rows
+    } casos[] = {{"vendido fora do programa", {true}, 1, "-|30.00"}, {"retirado da venda", {false, true}, 0, ""}};
+    servico.stop();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        while (!v.Itens().empty()) v.ExcluirItemSemPerguntar(0);
+        v.IncluirProduto(QStringLiteral("7891234567895"));
+        v.AlterarPosologia(0, Decimal::fromInt(1));
+        ASSERT_TRUE(v.Itens()[0].fp);
+        sqlFP(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 94"));
+        caixas.clear();
+        for (bool r : c.respostas) caixas.answer(r);
+        EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+        ASSERT_GE(caixas.count(), 2);
+        const QString aviso = caixas.shown().front().text;
+        EXPECT_TRUE(aviso.startsWith(QStringLiteral("O serviço do Programa Farmácia Popular não respondeu (servidor 127.0.0.1)."))) << aviso.toStdString();
+        EXPECT_TRUE(aviso.contains(QStringLiteral("venda-os fora do programa")));
+        EXPECT_FALSE(aviso.contains(QStringLiteral("Erro")));
+        EXPECT_EQ(caixas.shown()[1].text, QStringLiteral("Deseja vender fora do Programa Farmácia Popular, pelo preço normal, os "
+                                                         "produtos do programa que não foram autorizados?"));
+        EXPECT_FALSE(caixas.shown()[1].defaultYes);
+        ASSERT_EQ(v.Itens().size(), c.itens);
+        EXPECT_EQ(textoFP(QStringLiteral("SELECT COALESCE(string_agg(COALESCE(fp, '-') || '|' || valor_total::numeric(14,2), ';'), '') "
+                                         "FROM tmpvendas2_94")),
+                  QString::fromLatin1(c.linhas));
+        // nothing of the programme holds the sale at the payment any more
+        TelaVenda::DadosPagamento d;
+        d.ramoAtividade = 4;
+        d.itens = 1;
+        d.subTotal = Currency::fromInt(1);
+        d.codigoCliente = d.codigoVendedor = QStringLiteral("9401");
+        for (const auto& it : v.Itens()) d.farmaciaPopular.push_back({it.fp, it.autorizacao});
+        EXPECT_FALSE(TelaVenda::VerificaPagamento(d));
+        EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM logexclusoesvenda WHERE estacao = 94")),
+                  c.itens ? QStringLiteral("0") : QStringLiteral("1"));
+        if (c.itens) EXPECT_EQ(v.Cabecalho().totais.subTotal, Currency::fromString(QStringLiteral("30.00")));
+    }
 }
 
 }  // namespace

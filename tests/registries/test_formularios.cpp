@@ -10,6 +10,7 @@
 #include "registries/ui/formcliente.h"
 #include "registries/ui/modelo_grade.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
 #include <QColor>
@@ -17,6 +18,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
@@ -78,6 +82,32 @@ protected:
     }
 };
 
+
+// Ctrl and Alt with a function key are the window's: Ctrl+F4 in a registry held by a child window
+// closes it (the pattern's own F4 alters), from the search key, the grid or the search column.
+TEST_F(Formularios, CtrlF4FechaAJanelaDoCadastro)
+{
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
+    for (const int onde : {0, 1, 2}) {
+        SCOPED_TRACE(onde);
+        auto* f = qobject_cast<FormRegistro*>(CriarFormulario(QStringLiteral("TFrmCadastroMedico"), db()));
+        ASSERT_TRUE(f);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> janela = funcoes::MostrarNaAreaMdi(&area, f);
+        QApplication::processEvents();
+        QWidget* alvo = onde == 0   ? static_cast<QWidget*>(f->ChavePesquisa())
+                        : onde == 1 ? static_cast<QWidget*>(f->findChild<QTableView*>())
+                                    : static_cast<QWidget*>(f->CampoPesquisa());
+        ASSERT_TRUE(alvo);
+        alvo->setFocus();
+        QTest::keyClick(alvo, Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+        EXPECT_EQ(mensagens(), QStringList());
+    }
+}
 
 TEST_F(Formularios, PatternKeysAndGuards)
 {

@@ -199,9 +199,10 @@ TEST(FerramentaRelatorio, RelatorioDoCaixa)
     ASSERT_EQ(s.codigo, 0) << s.erro.toStdString();
     const QString pdf = dir.filePath(QStringLiteral("TFrmRelatorioVendas.pdf"));
     const QString texto = programa(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
-    // the posted sales of the period not cancelled, less their returned items
+    // the posted sales of the period not cancelled, each at its header's total (a return's posting
+    // takes what it refunds off it, so the report takes nothing off again)
     const Decimal total = decimalSQL(QStringLiteral(
-        "SELECT SUM(COALESCE(v.total, 0) - (SELECT COALESCE(SUM(i.valor_total), 0) FROM vendas2 i WHERE i.numero = v.numero AND i.devolvido = 'S')) "
+        "SELECT SUM(COALESCE(v.total, 0)) "
         "FROM vendas1 v WHERE v.lancado = 'S' AND v.xml_cancelado IS NULL AND v.emissao BETWEEN '2026-01-01' AND '2026-03-01'"));
     EXPECT_GT(total, Decimal());
     for (const QString& t : {QStringLiteral("Relatório De Vendas"), QStringLiteral("Sub-Total"), report::formatarNumero(total, QStringLiteral("#,##0.00"))})

@@ -285,17 +285,20 @@ Declaracao Vendas()
     VarianteDecl v;
     v.papel = report::Papel::a4(true);
     // Posted sales only, whatever their fiscal mode. The returned items' value is their line value,
-    // which the posting stores net of the line's discount. The first eight columns are the sheet's.
+    // which the posting stores net of the line's discount. A return's posting already takes what it
+    // refunds (and the instalments it settles) off the sale's total, so the total is the header's as
+    // it stands: taking the returned value off again counted each return twice and left the report
+    // below the closing. The first eight columns are the sheet's.
     v.consultas = {ConsultaDecl{
         QStringLiteral("vendas"),
         QStringLiteral(
             "SELECT v.numero, v.nome_vendedor, v.codigo_cliente, v.nome_cliente, (SELECT c.cpf FROM clientes c WHERE c.codigo = "
             "v.codigo_cliente) AS cpf, v.emissao, COALESCE(v.descricao, 'À VISTA') AS descricao, COALESCE(v.total, 0) - "
-            "COALESCE(v.vale_compra, 0) - d.devolucao AS valor, v.np, CAST(CASE WHEN v.tipo = 'V' THEN 'A Vista' WHEN v.tipo = "
+            "COALESCE(v.vale_compra, 0) AS valor, v.np, CAST(CASE WHEN v.tipo = 'V' THEN 'A Vista' WHEN v.tipo = "
             "'P' AND v.boleto = 'S' THEN 'Prazo-Boleto' WHEN v.tipo = 'P' AND v.boleto = 'N' THEN 'Prazo-Carnê' END AS "
             "VARCHAR(20)) AS tipo, v.hora, v.documento, to_char(v.emissao, 'DD/MM/YYYY') || ' ' || COALESCE(to_char(v.hora, "
             "'HH24:MI:SS'), '') AS emissao_hora, COALESCE(v.sub_total, 0) AS sub_total, COALESCE(v.desconto, 0) AS desconto, "
-            "COALESCE(v.total, 0) - d.devolucao AS total, COALESCE(p.prazo_medio, 0) AS prazo_medio, CASE WHEN v.tipo = 'V' THEN "
+            "COALESCE(v.total, 0) AS total, COALESCE(p.prazo_medio, 0) AS prazo_medio, CASE WHEN v.tipo = 'V' THEN "
             "0 WHEN v.tipo = 'P' THEN COALESCE(v.total, 0) - COALESCE(p.parcelas, 0) END AS diferenca, v.codigo_vendedor, "
             "d.devolucao FROM vendas1 v CROSS JOIN LATERAL (SELECT COALESCE(SUM(v2.valor_total), 0) AS devolucao FROM vendas2 v2 "
             "WHERE v2.numero = v.numero AND v2.devolvido = 'S') d LEFT JOIN LATERAL (SELECT ROUND(SUM(v3.vencimento - "

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace UFuncoesCaixa {
 
 TFrmFechamentoCaixa* FrmFechamentoCaixa = nullptr;
@@ -114,6 +116,50 @@ std::optional<TotaisCaixa> fechar(FormCaixa* form, QSqlDatabase db, const Regist
     return linha;
 }
 
+// The drawer's count beside the figure the totals give: the field starts empty, so the cashier
+// counts instead of confirming a figure; the difference shows as it is typed.
+CampoValor* campoContado(QWidget* dono, QVBoxLayout* coluna, QLabel*& diferenca)
+{
+    auto* g = new QGroupBox(QStringLiteral("Conferência da gaveta"), dono);
+    auto* f = new QFormLayout(g);
+    auto* contado = new CampoValor(QStringLiteral("dinheiro_contado"), g);
+    contado->DefinirRotulo(QStringLiteral("Dinheiro contado"));
+    contado->clear();
+    diferenca = new QLabel(g);
+    diferenca->setObjectName(QStringLiteral("diferenca_gaveta"));
+    diferenca->setWordWrap(true);
+    f->addRow(QStringLiteral("Dinheiro contado"), contado);
+    f->addRow(QStringLiteral("Diferença"), diferenca);
+    coluna->addWidget(g);
+    return contado;
+}
+
+QString textoDiferenca(const CampoValor* contado, Currency esperado)
+{
+    if (contado->text().trimmed().isEmpty()) return QStringLiteral("Conte o dinheiro da gaveta e informe-o acima.");
+    if (!contado->Valido()) return contado->MensagemInvalido();
+    const Currency d = contado->Valor() - esperado;
+    if (d.isZero()) return QStringLiteral("0,00 (confere com o dinheiro do caixa)");
+    return d.toStringBR(2, true) + (d < Currency() ? QStringLiteral(" (falta na gaveta)") : QStringLiteral(" (sobra na gaveta)"));
+}
+
+// Before the closing: the count is asked when not typed, and a difference is told; either goes on
+// only on "Sim" (No is the default). The closing keeps the totals' figure as ever.
+bool conferirGaveta(CampoValor* contado, Currency esperado)
+{
+    if (contado->text().trimmed().isEmpty())
+        return funcoes::perguntaNao(
+            QStringLiteral("O dinheiro contado na gaveta não foi informado. Deseja fechar o caixa sem conferir?"));
+    if (!funcoes::ConferirValores({contado})) return false;
+    const Currency d = contado->Valor() - esperado;
+    if (d.isZero()) return true;
+    return funcoes::perguntaNao(QStringLiteral("O dinheiro contado (%1) difere do dinheiro do caixa (%2): %3 %4.\r"
+                                               "Deseja fechar o caixa com essa diferença?")
+                                    .arg(contado->Valor().toStringBR(2, true), esperado.toStringBR(2, true),
+                                         d < Currency() ? QStringLiteral("faltam") : QStringLiteral("sobram"),
+                                         d.abs().toStringBR(2, true)));
+}
+
 }  // namespace
 
 TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
@@ -158,6 +204,7 @@ TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
            {"Receb Crédito Utilizado", "receb_credito_compra_utilizado"},
            {"Total Crédito Gerado", "credito_compra_gerado"}, {"Total Crédito Utilizado", "credito_compra_utilizado"}},
           campos);
+    contado = campoContado(this, c[2], diferenca);
     fecharColunas(c);
     legendaOutrosVendas = rotulos[QStringLiteral("venda_outros")];
     legendaOutrosReceb = rotulos[QStringLiteral("receb_outros")];
@@ -172,6 +219,8 @@ TFrmFechamentoCaixa::TFrmFechamentoCaixa(QSqlDatabase db, QWidget* parent)
     });
     DescricaoOutros->setText(
         platform::Settings::value(kGrupoLegendas, QStringLiteral("DescricaoOutros"), QStringLiteral("Outros")).toString());
+    connect(contado, &QLineEdit::textChanged, this,
+            [this] { diferenca->setText(textoDiferenca(contado, std::as_const(registro_.valores)[QStringLiteral("dinheiro")])); });
     adicionarBotoes();
     connect(confirmar, &QPushButton::clicked, this, &TFrmFechamentoCaixa::ConfirmarClick);
 }
@@ -187,6 +236,7 @@ void TFrmFechamentoCaixa::mostrar(const RegistroCaixa& r)
     for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
     preencher(this, r.valores);
     turno->setText(QString::number(vTurno));
+    diferenca->setText(textoDiferenca(contado, r.valores[QStringLiteral("dinheiro")]));
 }
 
 bool TFrmFechamentoCaixa::Preparar()
@@ -212,6 +262,7 @@ bool TFrmFechamentoCaixa::Preparar()
 
 void TFrmFechamentoCaixa::ConfirmarClick()
 {
+    if (!conferirGaveta(contado, std::as_const(registro_.valores)[QStringLiteral("dinheiro")])) return;
     if (!funcoes::Pergunta(QStringLiteral("Deseja realmente fechar o caixa?"))) return;
     struct Restaura {
         ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
@@ -266,10 +317,13 @@ TFrmFechamentoCaixaSimples::TFrmFechamentoCaixaSimples(QSqlDatabase db, QWidget*
           {{"Abertura", "abertura_total"}, {"Suprimento", "suprim_total"}, {"Sangria", "sangria_total"},
            {"Recebimento Conta", "receb_total"}, {"Venda A Vista", "venda_total"}, {"Fechamento", "fechamento"}},
           campos);
+    contado = campoContado(this, c[1], diferenca);
     fecharColunas(c);
     desconto = new CampoValor(QStringLiteral("desconto"), this, true);
     formulario()->addRow(QStringLiteral("Desconto"), desconto);
     formulario()->addRow(QStringLiteral("CAIXA:"), new QLabel(funcoes::vParametrosEstacao, this));
+    connect(contado, &QLineEdit::textChanged, this,
+            [this] { diferenca->setText(textoDiferenca(contado, std::as_const(registro_.valores)[QStringLiteral("dinheiro")])); });
     adicionarBotoes();
     connect(confirmar, &QPushButton::clicked, this, &TFrmFechamentoCaixaSimples::ConfirmarClick);
 }
@@ -285,6 +339,7 @@ void TFrmFechamentoCaixaSimples::mostrar(const RegistroCaixa& r, Currency d)
     for (auto& [c, w] : campos) w->DefinirValor(r.valores[c]);
     preencher(this, r.valores);
     desconto->DefinirValor(d);
+    diferenca->setText(textoDiferenca(contado, r.valores[QStringLiteral("dinheiro")]));
 }
 
 bool TFrmFechamentoCaixaSimples::Preparar()
@@ -308,6 +363,7 @@ bool TFrmFechamentoCaixaSimples::Preparar()
 
 void TFrmFechamentoCaixaSimples::ConfirmarClick()
 {
+    if (!conferirGaveta(contado, std::as_const(registro_.valores)[QStringLiteral("dinheiro")])) return;
     struct Restaura {
         ~Restaura() { funcoes::VoltatImpressoraPadrao(); }
     } restaura;

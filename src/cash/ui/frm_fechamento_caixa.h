@@ -32,6 +32,9 @@ public:
     QLabel* turno;
     std::map<QString, CampoValor*> campos;  // by column
     QLabel* farmaciaPopular;
+    // The cash counted in the drawer (starts empty) and its difference to the register's cash.
+    CampoValor* contado;
+    QLabel* diferenca;
 
 private:
     void mostrar(const RegistroCaixa& r);
@@ -49,6 +52,8 @@ public:
 
     std::map<QString, CampoValor*> campos;
     CampoValor* desconto;
+    CampoValor* contado;
+    QLabel* diferenca;
 
 private:
     void mostrar(const RegistroCaixa& r, Currency desconto);

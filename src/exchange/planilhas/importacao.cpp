@@ -196,12 +196,23 @@ ResultadoImportacao cadaLinha(QSqlDatabase db, const platform::LeitorPlanilha& p
 
 QString ResultadoImportacao::Mensagem() const
 {
-    QString m = falhas.isEmpty()
-                    ? QStringLiteral("Importação Efetuada com Sucesso! %1 linha(s) gravada(s).").arg(gravadas)
-                    : QStringLiteral("Importação concluída com falhas: %1 linha(s) gravada(s), %2 não gravada(s) (veja as "
-                                     "Mensagens Retornadas).")
-                          .arg(gravadas)
-                          .arg(falhas.size());
+    QString m;
+    if (gravadas == 0)
+        m = QStringLiteral("Nenhuma linha foi importada: 0 linha(s) gravada(s), %1 pulada(s) sem código, %2 recusada(s). "
+                           "Confira se a planilha tem os títulos na linha 1 e o código na coluna 1%3.")
+                .arg(semCodigo.size())
+                .arg(falhas.size())
+                .arg(falhas.isEmpty() ? QString() : QStringLiteral(", e veja as Mensagens Retornadas"));
+    else if (falhas.isEmpty())
+        m = QStringLiteral("Importação Efetuada com Sucesso! %1 linha(s) gravada(s), %2 pulada(s) sem código, 0 recusada(s).")
+                .arg(gravadas)
+                .arg(semCodigo.size());
+    else
+        m = QStringLiteral("Importação concluída com falhas: %1 linha(s) gravada(s), %2 não gravada(s) (veja as "
+                           "Mensagens Retornadas), %3 pulada(s) sem código.")
+                .arg(gravadas)
+                .arg(falhas.size())
+                .arg(semCodigo.size());
     if (!semCodigo.isEmpty()) {
         QStringList n;
         for (int l : semCodigo) n << QString::number(l);

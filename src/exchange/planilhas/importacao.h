@@ -18,6 +18,9 @@ struct ResultadoImportacao {
     int gravadas = 0;
     QStringList falhas;  // "Linha N: " and the reason
     QList<int> semCodigo;  // rows with data but no code in column 1: left out
+    // Rows were written and none refused; an import that wrote nothing is never a success.
+    bool Sucesso() const { return gravadas > 0 && falhas.isEmpty(); }
+    // The rows written, skipped (no code) and refused, and what to check when nothing was written.
     QString Mensagem() const;
 };
 

@@ -149,7 +149,7 @@ void TFrmImportacaoExportacao::importar()
     };
     const ResultadoImportacao r = rbClientes->isChecked() ? ImportarClientes(db_, planilha, p) : ImportarProdutos(db_, planilha, sessao_, p);
     for (const QString& f : r.falhas) Memo1->appendPlainText(f);
-    if (r.falhas.isEmpty()) funcoes::Aviso(r.Mensagem());
+    if (r.Sucesso()) funcoes::Aviso(r.Mensagem());
     else funcoes::Alerta(r.Mensagem());
 }
 

@@ -189,9 +189,58 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
     CampoDeclarado prometido = registries::CampoNumero(QStringLiteral("prometido"), QStringLiteral("Prometido"), Editor::Data);
     CampoDeclarado dependente = registries::CampoTexto(kDependente, QStringLiteral("Dependente"), 45);
     dependente.somenteLeitura = true;
+    CampoDeclarado receita = registries::CampoNumero(QStringLiteral("data_receita"), QStringLiteral("Data da Receita"), Editor::Data);
+    CampoDeclarado medico = registries::CampoNumero(QStringLiteral("codigo_medico"), QStringLiteral("Médico"), Editor::CodigoNome);
+    medico.pesquisa = {QStringLiteral("medicos"), QStringLiteral("codigo"), QStringLiteral("nome"), QStringLiteral("codigo, nome"),
+                       QStringLiteral("1 = 1"), QStringLiteral("Pesquisa De Médicos")};
+    medico.colunaNome = QStringLiteral("nome_medico");
     d.campos = {registries::CampoCodigo(QStringLiteral("Nº OS")), emissao, prometido, cliente,
                 registries::CampoTexto(QStringLiteral("nome_cliente"), QStringLiteral("Nome"), 100), dependente, vendedor,
-                registries::CampoTexto(QStringLiteral("nome_vendedor"), QStringLiteral("Nome Vendedor"), 45)};
+                registries::CampoTexto(QStringLiteral("nome_vendedor"), QStringLiteral("Nome Vendedor"), 45), receita, medico,
+                registries::CampoTexto(QStringLiteral("nome_medico"), QStringLiteral("Nome Médico"), 45)};
+    // The prescription, far and near, each eye: the spherical power, axis and DP as typed (text
+    // columns), the cylindrical power and DNP as signed decimals.
+    for (const auto& [lado, pagina] : {std::pair{"longe", "Longe"}, std::pair{"perto", "Perto"}}) {
+        for (const auto& [olho, nomeOlho] : {std::pair{"od", "Direito"}, std::pair{"oe", "Esquerdo"}}) {
+            const QString l = QString::fromLatin1(lado), o = QString::fromLatin1(olho), n = QString::fromLatin1(nomeOlho);
+            CampoDeclarado esf = registries::CampoTexto(l + u'_' + o, n + QStringLiteral(" - Esférico"), 18);
+            CampoDeclarado cil = registries::CampoNumero(l + QStringLiteral("_cilindrico_") + o, n + QStringLiteral(" - Cilíndrico"));
+            CampoDeclarado eixo = registries::CampoTexto(QStringLiteral("eixo_") + l + u'_' + o, n + QStringLiteral(" - Eixo"), 18);
+            CampoDeclarado dnp = registries::CampoNumero(l + QStringLiteral("_dnp_") + o, n + QStringLiteral(" - DNP"));
+            for (CampoDeclarado* c : {&esf, &cil, &eixo, &dnp}) c->pagina = QString::fromLatin1(pagina);
+            d.campos << esf << cil << eixo << dnp;
+        }
+        CampoDeclarado dp = registries::CampoTexto(QString::fromLatin1(lado) + QStringLiteral("_dp"), QStringLiteral("DP"),
+                                                   QLatin1String(lado) == QLatin1String("longe") ? 18 : 8);
+        dp.pagina = QString::fromLatin1(pagina);
+        d.campos << dp;
+    }
+    const QString adicionais = QStringLiteral("Informações adicionais");
+    CampoDeclarado tipoLente = registries::CampoNumero(QStringLiteral("id_tipo_lente"), QStringLiteral("Tipo Lente"), Editor::Escolhas);
+    tipoLente.escolhas = {{QVariant(), QString()}, {1, QStringLiteral("SIMPLES")}, {2, QStringLiteral("BIFOCAL")},
+                          {3, QStringLiteral("MULTIFOCAL")}};
+    CampoDeclarado laboratorio =
+        registries::CampoNumero(QStringLiteral("codigo_laboratorio"), QStringLiteral("Laboratório"), Editor::CodigoNome);
+    laboratorio.pesquisa = {QStringLiteral("laboratorio"), QStringLiteral("codigo"), QStringLiteral("nome"),
+                            QStringLiteral("codigo, nome"), QStringLiteral("1 = 1"), QStringLiteral("Pesquisa De Laboratório")};
+    laboratorio.colunaNome = QStringLiteral("nome_laboratorio");
+    QList<CampoDeclarado> extras{registries::CampoNumero(QStringLiteral("altura_od"), QStringLiteral("Altura - Direito")),
+                                 registries::CampoNumero(QStringLiteral("altura_oe"), QStringLiteral("Altura - Esquerdo")),
+                                 registries::CampoNumero(QStringLiteral("adicao"), QStringLiteral("Adição")),
+                                 tipoLente,
+                                 laboratorio,
+                                 registries::CampoTexto(QStringLiteral("nome_laboratorio"), QStringLiteral("Nome Laboratório"), 100)};
+    for (CampoDeclarado& c : extras) c.pagina = adicionais;
+    d.campos << extras;
+    const std::pair<const char*, const char*> montagem[] = {
+        {"ponte", "Ponte"},           {"ponte_aro", "Ponte Aro"},         {"aro_vertical", "Aro Vertical"},
+        {"aro_horizontal", "Aro Horizontal"}, {"diagonal_maior", "Diagonal Maior"}, {"diagonal_inversa", "Diagonal Inversa"},
+        {"descentralizacao", "Descentralização"}};
+    for (const auto& [coluna, rotulo] : montagem) {
+        CampoDeclarado c = registries::CampoNumero(QString::fromLatin1(coluna), QString::fromUtf8(rotulo));
+        c.pagina = QStringLiteral("Informações montagem");
+        d.campos << c;
+    }
     const QString produtos = QStringLiteral("Produtos");
     for (int i = 1; i <= kLinhasOtica; ++i) {
         CampoDeclarado codigo = registries::CampoNumero(ColunaOtica("codigo_produtos", i), QStringLiteral("Código %1").arg(i), Editor::Inteiro);
@@ -236,6 +285,20 @@ registries::RegistroDeclaracao CadastroOs(ConfigOtica config)
             conferirCliente(c, *cfg);
             return;
         }
+        // a typed seller, doctor or laboratory brings its name, as the look-up does
+        struct Ligado {
+            const char *codigo, *nome, *tabela;
+        };
+        static const Ligado ligados[] = {{"codigo_vendedor", "nome_vendedor", "vendedores"},
+                                         {"codigo_medico", "nome_medico", "medicos"},
+                                         {"codigo_laboratorio", "nome_laboratorio", "laboratorio"}};
+        for (const Ligado& l : ligados)
+            if (coluna == QLatin1String(l.codigo)) {
+                registries::VerificaCodigo(c, registries::Verificacao(coluna, QLatin1String(l.nome),
+                                                                      QStringLiteral("select  nome from %1 where codigo = :nCod")
+                                                                          .arg(QLatin1String(l.tabela))));
+                return;
+            }
         if (linha && base == QLatin1String("codigo_produtos")) {
             conferirProduto(c, linha);
         } else if (!pode(*cfg) && ((linha && base == QLatin1String("custo")) || coluna == kDesconto)) {

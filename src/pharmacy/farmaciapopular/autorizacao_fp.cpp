@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
 
@@ -67,6 +68,25 @@ QStringList RecusasDataReceita(const QDate& receita, const QDate& hoje)
     return r;
 }
 
+QStringList RecusasSolicitacao(const Solicitacao& s, const QDate& hoje)
+{
+    QStringList r = RecusasDataReceita(s.dataReceita, hoje);
+    static const QRegularExpression uf(QStringLiteral("^[A-Z]{2}$"));
+    if (s.crm.trimmed().isEmpty() || s.crm.trimmed() == QLatin1String("0"))
+        r << QStringLiteral("Informe o médico da receita (com o CRM) para vender pelo Programa Farmácia Popular.");
+    else if (!uf.match(s.ufCrm.trimmed().toUpper()).hasMatch())
+        r << QStringLiteral("O médico da receita não tem a UF do CRM no Cadastro de Médicos: informe-a para vender pelo Programa "
+                            "Farmácia Popular.");
+    for (const ItemSolicitacao& i : s.itens) {
+        const QString nome = i.nome.trimmed().isEmpty() ? i.codigoBarra : i.nome.trimmed();
+        if (!(i.prescrita > Decimal()))
+            r << QStringLiteral("Informe a quantidade prescrita na receita (posologia) do produto %1.").arg(nome);
+        if (!(i.comprimidos > Decimal()))
+            r << QStringLiteral("Informe a quantidade de comprimidos dispensados do produto %1.").arg(nome);
+    }
+    return r;
+}
+
 QString AssinaturaEstacao(const QString& cpf, const QString& cnpj, const QString& crm, const QString& uf, const QDate& receita)
 {
     const QString programa = platform::Settings::value(QStringLiteral("Farmacia"), QStringLiteral("FPProgramaAssinatura")).toString();
@@ -101,6 +121,9 @@ void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate&
     if (!VIRaValidador::ValidarCPF(cpf).isEmpty())
         throw EServicoFP(QStringLiteral("Para Solicitar um medicamento Pelo Programa Farmacia popular o CPF do Paciente é Obrigatório"));
     if (s.itens.isEmpty()) throw EServicoFP(QStringLiteral("Nenhum Produto incluido Está marcado como Participante do Programa Farmacia popular"));
+    // an incomplete request is never sent: the programme would refuse it, or authorise nothing
+    if (const QStringList recusas = RecusasSolicitacao(s, hoje); !recusas.isEmpty())
+        throw EServicoFP(recusas.join(QStringLiteral("\r")));
     const QString cnpj = cliente.Endereco().producao ? emitenteCnpj(db, s.estacao, s.loja) : CnpjTeste();
     if (s.coSolicitacao.isEmpty()) s.coSolicitacao = ProximoCodigoSolicitacao(db, s.loja);
     QList<ObjetoFP> meds;
@@ -119,7 +142,6 @@ void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate&
                                 .texto(QStringLiteral("nuCpf"), cpf)
                                 .texto(QStringLiteral("nuCrm"), s.crm.trimmed())
                                 .texto(QStringLiteral("sgUfCrm"), s.ufCrm.trimmed());
-    (void)hoje;
     const ObjetoFP r = cliente.Chamar(QStringLiteral("executarSolicitacao"), pedido, cred);
     QStringList texto;
     const QString codigo = r.texto(QStringLiteral("inAutorizacaoSolicitacao"));

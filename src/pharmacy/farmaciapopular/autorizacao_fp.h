@@ -20,6 +20,7 @@ QStringList RecusasDataReceita(const QDate& receita, const QDate& hoje);
 
 struct ItemSolicitacao {
     QString codigoBarra;  // CODIGO_PRODUTO
+    QString nome;         // as the sale shows it (messages)
     Decimal qtd;          // QTD of the line
     Decimal comprimidos;  // qtd_comprimidos: units dispensed
     Decimal prescrita;    // qtd_prescrita
@@ -52,8 +53,15 @@ struct Solicitacao {
 // hidden in its folder with its arguments; its trimmed output. Throws EServicoFP when it cannot run.
 QString AssinaturaEstacao(const QString& cpf, const QString& cnpj, const QString& crm, const QString& uf, const QDate& receita);
 
+// What the programme requires of a request before it is sent, each missing thing told: the
+// prescription's date, the prescribing doctor (CRM and its state) and, for each item, the
+// prescribed dosage and the units dispensed. Empty when the request may go.
+QStringList RecusasSolicitacao(const Solicitacao& s, const QDate& hoje);
+
 // Phase 1. EServicoFP with the Parts' messages when the seller, the patient or the items are
-// missing; a refusal of the service leaves autorizada false with its text.
+// missing, and with RecusasSolicitacao's when the request is incomplete (nothing is sent); an
+// unreachable service is EServicoFPIndisponivel; a refusal of the service leaves autorizada false
+// with its text.
 void Solicitar(QSqlDatabase db, ClienteFP& cliente, Solicitacao& s, const QDate& hoje);
 
 struct Confirmacao {

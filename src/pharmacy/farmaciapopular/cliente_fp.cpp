@@ -6,6 +6,7 @@
 #include "shell/funcoes_sql.h"
 
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <map>
 
@@ -82,6 +83,16 @@ CredenciaisFP LerCredenciais(QSqlDatabase db, int estacao, int loja, int codigoV
     return c;
 }
 
+QString MensagemServicoIndisponivel(const QString& url)
+{
+    const QString servidor = QUrl(url).host();
+    return QStringLiteral("O serviço do Programa Farmácia Popular não respondeu%1.\r"
+                          "Confira a conexão desta estação com a internet e peça a autorização de novo em alguns instantes.\r"
+                          "Se o serviço continuar fora do ar, retire da venda os produtos do programa ou venda-os fora do "
+                          "programa, pelo preço normal.")
+        .arg(servidor.isEmpty() ? QString() : QStringLiteral(" (servidor %1)").arg(servidor));
+}
+
 ObjetoFP ClienteFP::Chamar(const QString& operacao, const ObjetoFP& in0, const CredenciaisFP& credenciais)
 {
     const auto r = kResultados.find(operacao);
@@ -95,11 +106,12 @@ ObjetoFP ClienteFP::Chamar(const QString& operacao, const ObjetoFP& in0, const C
         if (!endereco_.arquivoCA.isEmpty()) ssl.SetArquivoCA(endereco_.arquivoCA);
         // an RPC fault comes with status 500: its body is read below
         resposta = ssl.Enviar(pedido, endereco_.url, QString(), QStringLiteral("text/xml; charset=utf-8"), QString(), false).bytes();
-        if (resposta.isEmpty()) throw EServicoFP(QStringLiteral("O serviço Farmácia Popular não respondeu (HTTP %1).").arg(ssl.HTTPResultCode()));
+        if (resposta.isEmpty()) throw EServicoFPIndisponivel(MensagemServicoIndisponivel(endereco_.url));
     } catch (const EServicoFP&) {
         throw;
-    } catch (const std::exception& e) {
-        throw EServicoFP(QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        // the transport's own text (its error numbers and the address in English) tells the cashier nothing
+        throw EServicoFPIndisponivel(MensagemServicoIndisponivel(endereco_.url));
     }
     try {
         return DecodificarResposta(resposta, operacao, r->second);

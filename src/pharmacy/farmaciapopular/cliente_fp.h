@@ -16,6 +16,13 @@ class EServicoFP : public Exception {
 public:
     using Exception::Exception;
 };
+// The service could not be reached or gave no answer: the message says so in Portuguese, with what
+// the cashier can do (try again, or finish the sale without the programme).
+class EServicoFPIndisponivel : public EServicoFP {
+public:
+    using EServicoFP::EServicoFP;
+};
+QString MensagemServicoIndisponivel(const QString& url);
 
 struct EnderecoFP {
     QString url;

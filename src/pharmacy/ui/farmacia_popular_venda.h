@@ -31,7 +31,13 @@ struct ContextoFPVenda {
 // The station's client, dialog and printer.
 ContextoFPVenda ContextoFPVendaPadrao(int loja);
 
-// Phase 1 on the open sale; false when refused before or by the service (said).
+// The programme's items the programme did not authorise (the service down, or refused): asked
+// whether to sell them outside the programme at the normal price, else whether to take them out
+// of the sale ("Não" to both keeps them, to ask again).
+void OferecerVendaForaDoPrograma(TelaVenda::VendaAberta& venda);
+
+// Phase 1 on the open sale; false when refused before or by the service (said); an incomplete
+// request is refused before anything is sent.
 bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c);
 // Phase 2 after the commit; what the confirmation gave (nothing when no request was accepted).
 std::optional<popular::Confirmacao> ConfirmarFPVenda(TelaVenda::VendaAberta& venda, int numeroVenda, const ContextoFPVenda& c);

@@ -35,10 +35,23 @@ QString MovimentosExtra::MotivoEstorno(int lancamento)
 
 int MovimentosExtra::Incluir(const QDate& hoje, const QString& nomeUsuario)
 {
+    // No type is taken for the user: an entry posted as an exit by default moves the stock the wrong way twice.
     return funcoes::ValorSQL(QStringLiteral("INSERT INTO produtos_extra (data, lancado, nome_usuario, saida_entrada) "
-                                            "VALUES (:pD, 'N', :pU, 'S') RETURNING lancamento"),
+                                            "VALUES (:pD, 'N', :pU, NULL) RETURNING lancamento"),
                              {{QStringLiteral(":pD"), hoje}, {QStringLiteral(":pU"), nomeUsuario.left(100)}}, m_db)
         .toInt();
+}
+
+std::vector<MovimentoExtra> MovimentosExtra::Todos() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QStringLiteral("SELECT lancamento FROM produtos_extra ORDER BY lancamento"));
+    std::vector<int> numeros;
+    while (q.next()) numeros.push_back(q.value(0).toInt());
+    std::vector<MovimentoExtra> r;
+    for (int n : numeros)
+        if (auto m = Ler(n)) r.push_back(*m);
+    return r;
 }
 
 std::optional<MovimentoExtra> MovimentosExtra::Ler(int lancamento) const
@@ -178,6 +191,10 @@ bool MovimentosExtra::Lanca(int lancamento)
     if (m->lancado) return true;
     if (!m->codigo) {
         funcoes::Aviso(QStringLiteral("Código Do Produto não infomado !"));
+        return false;
+    }
+    if (m->tipo != QLatin1String("E") && m->tipo != QLatin1String("S")) {
+        funcoes::Aviso(QStringLiteral("Informe o Tipo da movimentação nº %1 (Entrada ou Saída) antes de lançar!").arg(lancamento));
         return false;
     }
     return mover(lancamento, true);

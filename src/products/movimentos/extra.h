@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace movimentos {
 
@@ -34,6 +35,8 @@ public:
     // A new draft dated `hoje`, created by `nomeUsuario`; returns its number.
     int Incluir(const QDate& hoje, const QString& nomeUsuario);
     std::optional<MovimentoExtra> Ler(int lancamento) const;
+    // Every movement, drafts and posted, by number.
+    std::vector<MovimentoExtra> Todos() const;
 
     // The code typed in the grid: an active product fills name, unit, unit value (its cost) and
     // quantity 1; an empty text clears the product; a code no active product has clears it and

@@ -718,6 +718,10 @@ bool FormRegistro::tecla(QKeyEvent* ev)
 {
     const Botoes b = c_->BotoesHabilitados();
     QWidget* foco = QApplication::focusWidget();
+    // Ctrl or Alt with a function key belongs to the window (Ctrl+F4 and Alt+F4 close it), never
+    // to the pattern's own F2..F8
+    if ((ev->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && ev->key() >= Qt::Key_F1 && ev->key() <= Qt::Key_F35)
+        return false;
     switch (ev->key()) {
     case Qt::Key_Escape:
         // embedded, the key goes on to the window that holds the registry (Esc closes it)

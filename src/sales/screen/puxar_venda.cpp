@@ -551,6 +551,7 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
         cols << QStringLiteral("produtos") + sufixo << QStringLiteral("codigo_produtos") + sufixo
              << QStringLiteral("COALESCE(valor%1, 0)").arg(i) << QStringLiteral("COALESCE(qtd%1, 0)").arg(i);
     }
+    cols << QStringLiteral("COALESCE(codigo_medico, 0)") << QStringLiteral("data_receita");
     const auto r = QPuxar(venda, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
                                      QStringLiteral(" FROM os WHERE codigo = $1::integer"),
                           {QString::number(numero)});
@@ -561,6 +562,10 @@ bool CarregaProdutosOSOtica(VendaAberta& venda, int numero)
     const auto& l = r.linhas[0];
     if (TxtPuxar(l[0]).toInt() > 0) venda.SelecionarVendedor(TxtPuxar(l[0]).toInt());
     if (TxtPuxar(l[1]).toInt() > 0) venda.SelecionarCliente(TxtPuxar(l[1]).toInt());
+    // the prescription's doctor and date go with the glasses to the sale
+    if (const int medico = TxtPuxar(l[27]).toInt(); medico > 0 && venda.SelecionarMedico(medico))
+        if (const QDate receita = QDate::fromString(TxtPuxar(l[28]).left(10), Qt::ISODate); receita.isValid())
+            venda.DefinirDataPrescricao(receita);
     const Currency custo = MoedaPuxar(l[2]);
     QStringList recusadas;
     for (int i = 0; i < 6; ++i) {

@@ -388,6 +388,43 @@ bool VendaAberta::AbandonarVenda()
     return true;
 }
 
+bool VendaAberta::descartarPendente()
+{
+    try {
+        const auto h = Q(db_, QStringLiteral("SELECT COALESCE(codigo_vendedor, 0), nome_vendedor, COALESCE(codigo_cliente, 0), "
+                                             "nome_cliente FROM ") +
+                                  t_.vendas1 + QStringLiteral(" WHERE numero = 0"));
+        if (!h.vazio()) {
+            cab_.codigoVendedor = TxtAberto(h.linhas[0][0]).toInt();
+            cab_.nomeVendedor = TxtAberto(h.linhas[0][1]);
+            cab_.codigoCliente = TxtAberto(h.linhas[0][2]).toInt();
+            cab_.nomeCliente = TxtAberto(h.linhas[0][3]);
+        }
+        Currency total;
+        for (const ItemAberto& it : itens_) total += it.linha.valorTotal;
+        for (const ServicoAberto& sv : servicos_) total += sv.valorTotal;
+        const QString texto = QStringLiteral("VENDA ANTERIOR NÃO FINALIZADA DESCARTADA: %1 ITEM(NS), %2 SERVIÇO(S), TOTAL R$ %3")
+                                  .arg(itens_.size())
+                                  .arg(servicos_.size())
+                                  .arg(total.toStringBR(2, true));
+        funcoes::EmTransacao(db_, [&] {
+            for (const ItemAberto& it : itens_)
+                if (it.codigoProduto != 0) registrarExclusao(it);
+            Q(db_, QStringLiteral("INSERT INTO log (estacao, operacao, codigo_vendedor, nome_vendedor, codigo_cliente, "
+                                  "nome_cliente, codigo_usuario, nome_usuario) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)"),
+              {QString::number(t_.estacao), texto, InteiroOuNulo(cab_.codigoVendedor), TextoOuNulo(cab_.nomeVendedor.left(60)),
+               InteiroOuNulo(cab_.codigoCliente), TextoOuNulo(cab_.nomeCliente.left(100)),
+               InteiroOuNulo(UFuncoesCaixa::Host().UsuarioId()), TextoOuNulo(UFuncoesCaixa::Host().UsuarioNome().left(100))});
+            UFuncoesVendas::LimparTabelasTMP(t_, db_);
+        });
+    } catch (const std::exception& e) {
+        funcoes::Erro(QStringLiteral("Não foi possível limpar tabelas temporárias, erro: ") + funcoes::MensagemErroUsuario(e));
+        return false;
+    }
+    esvaziar();
+    return true;
+}
+
 void VendaAberta::esvaziar()
 {
     itens_.clear();
@@ -478,8 +515,9 @@ bool VendaAberta::IniciarVenda(bool avisar)
         totalizar();
         GravarCabecalho();
     } else {
-        // A new sale starts on empty tables (whatever an earlier one left).
-        if (!LimparVenda()) return false;
+        // A new sale starts on empty tables (whatever an earlier one left); a pending sale dropped
+        // here leaves its trace, as an abandoned one does.
+        if (!itens_.empty() || !servicos_.empty() ? !descartarPendente() : !LimparVenda()) return false;
         novoCabecalho();
     }
     mudou();
@@ -1208,6 +1246,42 @@ void VendaAberta::DefinirAutorizacaoFP(int linha, const QString& autorizacao, Cu
     totalizar();
     GravarCabecalho();
     mudou();
+}
+
+namespace {
+
+bool foraDoProgramaFP(const ItemAberto& it) { return it.fp && !it.autorizacao.trimmed().startsWith(QStringLiteral("Pré")); }
+
+}  // namespace
+
+void VendaAberta::VenderForaDoProgramaFP()
+{
+    for (ItemAberto& it : itens_) {
+        if (!foraDoProgramaFP(it)) continue;
+        const auto achado = UFuncoesGerais::PesquisarProdutos(db_, QString::number(it.codigoProduto), par_.etiqueta,
+                                                              cab_.np == QLatin1String("S"));
+        if (!achado.produto) continue;
+        UFuncoesGerais::ProdutoVenda p = *achado.produto;
+        p.fp = false;
+        it.fp = false;
+        it.autorizacao.clear();
+        it.valorPaciente = it.valorDatasus = it.valorFp = Currency();
+        it.linha.valorUn = precoDoProduto(p);
+        it.linha.valorTotal = (Fracao(it.linha.qtd) * Fracao(it.linha.valorUn)).moeda(4, Arredondamento::HalfUp);
+        postar(it);
+    }
+    totalizar();
+    GravarCabecalho();
+    mudou();
+}
+
+void VendaAberta::RetirarItensNaoAutorizadosFP()
+{
+    for (int i = int(itens_.size()) - 1; i >= 0; --i)
+        if (foraDoProgramaFP(itens_[size_t(i)])) {
+            registrarExclusao(itens_[size_t(i)]);
+            ExcluirItemSemPerguntar(i);
+        }
 }
 
 bool VendaAberta::IncluirGrade(int linha, int tamanho, int cor, int qtd)

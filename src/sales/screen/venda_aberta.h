@@ -221,6 +221,10 @@ public:
     // shares. An authorised row's total becomes the two shares together, so the sale's total (less
     // the programme's share) is what the patient pays; the totals follow.
     void DefinirAutorizacaoFP(int linha, const QString& autorizacao, Currency valorPaciente, Currency valorDatasus);
+    // The popular-pharmacy rows the programme did not authorise, sold outside it: the product's
+    // normal price, no programme share. Or taken out of the sale (logged as deleted items).
+    void VenderForaDoProgramaFP();
+    void RetirarItensNaoAutorizadosFP();
 
     // ---- grid and lot distributions of the item at `linha` ----
     bool IncluirGrade(int linha, int tamanho, int cor, int qtd);
@@ -341,6 +345,8 @@ private:
     void excluirItemBanco(const ItemAberto& it);
     void registrarExclusao(const ItemAberto& it);
     void esvaziar();
+    // A pending sale not taken up: dropped with its items logged as deleted and a row of the log.
+    bool descartarPendente();
     // The post rule of the row (a manager asked when the discount passes the limit), then its write
     // and the totals. False when a refused release left the row without the discount.
     void postar(ItemAberto& it);

@@ -195,5 +195,6 @@ bool TFrmCalculadora::eventFilter(QObject* o, QEvent* e)
 void TFrmCalculadora::closeEvent(QCloseEvent* e)
 {
     estado().fechar();
-    QDialog::closeEvent(e);
+    // the dialog's own close would reject, and reject closes: the close would refuse itself
+    e->accept();
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,7 +18,57 @@
 
 namespace funcoes {
 
+bool TeclaDeFechar(const QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+    return (e->key() == Qt::Key_Escape && m == Qt::NoModifier) ||
+           (e->key() == Qt::Key_F4 && (m == Qt::ControlModifier || m == Qt::AltModifier));
+}
+
 namespace {
+
+const char* const kTeclasProprias = "qvr_teclas_de_fechar_proprias";
+
+// The keys that close a window, for the windows the main window holds and the windows of their own
+// opened over it. Ctrl+F4 and Alt+F4 close the window at once, whatever control has the focus (a
+// combo box takes F4 with any modifier): a key press of them only arrives when no shortcut of the
+// window took it (the sale screen's Ctrl+F4 discount). Esc closes a window that neither it nor its
+// controls took, its own handler running first (a form or dialog that binds Esc keeps it). The
+// main window itself and pop-ups are left alone; each close asks the form (unsaved work).
+class FechaPorTecla : public QObject {
+public:
+    explicit FechaPorTecla(QWidget* principal) : QObject(principal), principal_(principal)
+    {
+        setObjectName(QStringLiteral("qvr_fecha_por_tecla"));
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !TeclaDeFechar(static_cast<QKeyEvent*>(e))) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || !w->isVisible() || !principal_) return false;
+        if (w->window()->property(kTeclasProprias).toBool()) return false;
+        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4) {
+            QWidget* janela = w->window();
+            if (janela == principal_) janela = JanelaMdiDe(w);
+            if (!janela || janela == principal_ || janela->windowType() == Qt::Popup || janela->windowType() == Qt::ToolTip)
+                return false;
+            e->accept();
+            janela->close();
+            return true;
+        }
+        if (!w->isWindow() || w == principal_ || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) return false;
+        e->accept();
+        static_cast<QObject*>(w)->event(e);
+        if (!e->isAccepted()) {
+            e->accept();
+            w->close();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> principal_;
+};
 
 // The form's whole size as its wish (a plain scroll area asks for a small fixed one), scrolled when
 // the child window is smaller; a form of fixed size is never asked to be smaller than that size.
@@ -33,6 +84,16 @@ public:
     }
 
 protected:
+    // Esc, Ctrl+F4 or Alt+F4 that the form and its controls left unused closes the child window,
+    // which asks the form (unsaved work); a form that binds one of them (the sale screen's Ctrl+F4
+    // discount) keeps it.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!TeclaDeFechar(e)) return QScrollArea::keyPressEvent(e);
+        e->accept();
+        if (QMdiSubWindow* j = JanelaMdiDe(this)) j->close();
+    }
+
     // The child window gives the focus to its scroll area when it is activated with nothing focused
     // inside (just opened, or the focused control hidden): it goes on to the form's first control
     // that takes it (else the form itself), so the form's own keys (F2, Esc...) reach it at once.
@@ -93,6 +154,14 @@ private:
 };
 
 }  // namespace
+
+void ManterTeclasDeFechar(QWidget* janela) { janela->setProperty(kTeclasProprias, true); }
+
+void FecharJanelasPorTeclado(QWidget* principal)
+{
+    if (!principal->findChild<QObject*>(QStringLiteral("qvr_fecha_por_tecla"), Qt::FindDirectChildrenOnly))
+        qApp->installEventFilter(new FechaPorTecla(principal));
+}
 
 QMdiSubWindow* JanelaMdiDe(QWidget* w)
 {

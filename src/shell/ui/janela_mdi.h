@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QWidget;
@@ -19,6 +20,15 @@ namespace funcoes {
 // Shows the form in the area (or brings its child window forward) and answers that window; a form
 // that asks to open maximised (its window state) fills the area.
 QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form);
+// Esc, Ctrl+F4 or Alt+F4: the keys that close a child window (or a form's window of its own) when
+// no control of it took them.
+bool TeclaDeFechar(const QKeyEvent* e);
+// While the main window lives, every window of its own (a form, a dialog) closes by those keys as a
+// child window does, its close asking; the main window itself does not.
+void FecharJanelasPorTeclado(QWidget* principal);
+// A window whose Part gives it those keys (the lock screen swallows them): they reach only its own
+// handler.
+void ManterTeclasDeFechar(QWidget* janela);
 // The child window that holds the widget, or nullptr.
 QMdiSubWindow* JanelaMdiDe(QWidget* w);
 // Brings the child window inside the area's visible part, shrunk to it when larger.

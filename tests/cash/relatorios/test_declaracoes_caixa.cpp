@@ -5,6 +5,8 @@
 // date, and the pre-dated cheques from their three sources with "Baixa?".
 #include "cash/apoio_caixa.h"
 #include "cash/relatorios/declaracoes_caixa.h"
+#include "cash/funcoes_caixa.h"
+#include "sales/maintenance/devolucao.h"
 #include "platform/decimal.h"
 #include "platform/report/fontes.h"
 #include "platform/report/modelo.h"
@@ -80,11 +82,11 @@ void fixture()
                             "'N', NULL)"));
     executarNoCaixa(QStringLiteral("INSERT INTO cheque (vencimento, valor, numero_cheque, nome_cliente, baixa) VALUES ('2026-03-07', 30, 14, "
                             "'BRUNO', 'N'), ('2026-04-01', 999, 15, 'BRUNO', 'N')"));
-    // Sales: on credit with a voucher, two instalments and a returned item; a fiscal one never posted;
-    // a fiscal one cancelled.
+    // Sales: on credit with a voucher, two instalments and a returned item (refunded: its posting took
+    // the 25,00 off the header); a fiscal one never posted; a fiscal one cancelled.
     executarNoCaixa(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, tipo, boleto, np, lancado, total, sub_total, desconto, "
                             "vale_compra, estacao, codigo_cliente, nome_cliente, xml_cancelado) VALUES (3001, '2026-03-02', '10:30', "
-                            "'P', 'N', 'P', 'S', 300, 310, 10, 10, 2, 1, 'PRAZO', NULL), (3002, '2026-03-02', '11:00', 'V', NULL, "
+                            "'P', 'N', 'P', 'S', 275, 285, 10, 10, 2, 1, 'PRAZO', NULL), (3002, '2026-03-02', '11:00', 'V', NULL, "
                             "'N', 'N', 50, 50, 0, 0, 1, 1, 'NUNCA LANCADA', NULL), (3003, '2026-03-02', '12:00', 'V', NULL, 'C', "
                             "'S', 70, 70, 0, 0, 1, 1, 'CANCELADA', '<cancelado/>')"));
     executarNoCaixa(QStringLiteral("INSERT INTO vendas3 (numero, vencimento, valor) VALUES (3001, '2026-04-01', 100), (3001, '2026-05-01', "
@@ -317,7 +319,7 @@ TEST_F(DeclaracoesCaixaTeste, VendasPorCupomPeriodoEEstacao)
     EXPECT_EQ(dinheiro("devolucao"), R("25.00"));
     EXPECT_EQ(dinheiro("total"), R("275.00"));
     EXPECT_EQ(dinheiro("valor"), R("265.00"));  // the sheet's: the voucher off too
-    EXPECT_EQ(dinheiro("diferenca"), R("100.00"));
+    EXPECT_EQ(dinheiro("diferenca"), R("75.00"));
     EXPECT_EQ(l.valor(0, QStringLiteral("prazo_medio")).value<Decimal>(), Decimal::fromString(QStringLiteral("45")));
     EXPECT_EQ(l.valor(0, QStringLiteral("tipo")).toString(), QStringLiteral("Prazo-Carnê"));
     EXPECT_EQ(l.valor(0, QStringLiteral("emissao_hora")).toString(), QStringLiteral("02/03/2026 10:30:00"));
@@ -591,4 +593,105 @@ TEST_F(DeclaracoesCaixaTeste, NenhumaLegendaCortada)
     QStringList cortadas;
     for (const Declaracao* d : Declaracoes().todas()) cortadas << qvrtest::legendasCortadas(*d, conexao(), QDate(2026, 3, 31));
     EXPECT_TRUE(cortadas.isEmpty()) << cortadas.join(QLatin1Char('\n')).toStdString();
+}
+
+namespace {
+
+// The cashier at the returns window: confirms, wants no store credit, takes the refund in cash.
+struct AtendenteCaixa : UFuncoesVendas::AtendenteDevolucao {
+    bool Pergunta(const QString& p) override { return !p.contains(QStringLiteral("crédito"), Qt::CaseInsensitive); }
+    void Informa(const QString&) override {}
+    std::optional<std::pair<int, QString>> OutroCliente() override { return std::nullopt; }
+    std::optional<UFuncoesVendas::DivisaoReembolso> Reembolso(Currency x, const QString&) override
+    {
+        return UFuncoesVendas::DivisaoReembolso{x, {}, {}};
+    }
+};
+
+}  // namespace
+
+// One day of a register as the counter leaves it: a sale with change, a sale wholly returned, a
+// sale partly returned (both refunded through the returns' own posting), a reversed sale and a
+// receipt of accounts. The sales report's totals are the closing's and the rows': each return is
+// taken off once.
+TEST_F(DeclaracoesCaixaTeste, VendasDoDiaIguaisAoFechamentoComDevolucoes)
+{
+    const QDate dia(2026, 9, 15);
+    relogio(dia);
+    const QString limpa = QStringLiteral(
+        "DELETE FROM caimov1 WHERE estacao = 7; DELETE FROM vendas2 WHERE numero IN (SELECT numero FROM vendas1 WHERE "
+        "estacao = 7); DELETE FROM vendas1 WHERE estacao = 7; DELETE FROM caixa WHERE estacao = 7");
+    executarNoCaixa(limpa);
+    executarNoCaixa(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (7501, 'ANA') ON CONFLICT DO NOTHING; "
+                                   "INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
+                                   "'UN', true, 10, 'P'), (7102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = registro(dia, 1, "N", 7, "100");
+    struct Item {
+        qint64 produto;
+        const char *qtd, *unitario, *total;
+    };
+    auto venda = [&](const char* lancado, const char* dinheiro, const char* troco, std::vector<Item> itens) {
+        Currency total;
+        for (const Item& i : itens) total += Currency::fromString(QString::fromLatin1(i.total));
+        const int n = valor(QStringLiteral("INSERT INTO vendas1 (emissao, hora, estacao, numero_caixa, turno, tipo, np, "
+                                           "lancado, codigo_cliente, nome_cliente, sub_total, total, dinheiro, troco, documento) "
+                                           "VALUES (:e, '10:00', 7, :cx, 1, 'V', 'P', :l, 7501, 'ANA', CAST(:t AS NUMERIC), "
+                                           "CAST(:t2 AS NUMERIC), CAST(:d AS NUMERIC), CAST(:tr AS NUMERIC), 1) RETURNING numero"),
+                            {{QStringLiteral(":e"), dia}, {QStringLiteral(":cx"), caixa}, {QStringLiteral(":l"), QLatin1String(lancado)},
+                             {QStringLiteral(":t"), total.toString(2)}, {QStringLiteral(":t2"), total.toString(2)},
+                             {QStringLiteral(":d"), QLatin1String(dinheiro)}, {QStringLiteral(":tr"), QLatin1String(troco)}})
+                          .toInt();
+        for (const Item& i : itens)
+            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, "
+                                               "valor_total, desconto, tipo) VALUES (:n, :p, 'ITEM', 'UN', CAST(:v AS NUMERIC), "
+                                               "CAST(:q AS NUMERIC), CAST(:t AS NUMERIC), 0, 'P')"),
+                                {{QStringLiteral(":n"), n}, {QStringLiteral(":p"), i.produto},
+                                 {QStringLiteral(":v"), QLatin1String(i.unitario)}, {QStringLiteral(":q"), QLatin1String(i.qtd)},
+                                 {QStringLiteral(":t"), QLatin1String(i.total)}},
+                                conexao());
+        return n;
+    };
+    venda("S", "100", "40.20", {{7101, "1", "59.80", "59.80"}});                            // change of 40,20
+    const int toda = venda("S", "49.80", "0", {{7101, "2", "24.90", "49.80"}});             // wholly returned
+    const int parte = venda("S", "50", "5.18", {{7101, "1", "24.90", "24.90"}, {7102, "1", "19.92", "19.92"}});
+    venda("N", "30", "0", {{7102, "1", "30", "30"}});                                       // reversed
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO caimov1 (numero, data, operacao, estacao, estornado, total, dinheiro, troco) "
+                                       "VALUES (:cx, :d, 'R', 7, 'N', 35, 35, 0)"),
+                        {{QStringLiteral(":cx"), caixa}, {QStringLiteral(":d"), dia}}, conexao());
+    AtendenteCaixa a;
+    UFuncoesVendas::MarcarTodos(conexao(), toda);
+    auto r = UFuncoesVendas::DevolverProdutos(conexao(), {toda, 7, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    const qint64 linha = valor(QStringLiteral("SELECT MIN(pk) FROM vendas2 WHERE numero = :n"), {{QStringLiteral(":n"), parte}})
+                             .toLongLong();
+    UFuncoesVendas::MarcarDevolucao(conexao(), linha, Decimal::fromInt(1));
+    r = UFuncoesVendas::DevolverProdutos(conexao(), {parte, 7, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+
+    ASSERT_TRUE(UFuncoesCaixa::TotalizaCaixa(conexao(), caixa, 7));
+    auto fechamento = [&](const char* coluna) {
+        return Currency::fromString(valor(QStringLiteral("SELECT %1::text FROM caixa WHERE numero = :n").arg(QLatin1String(coluna)),
+                                          {{QStringLiteral(":n"), caixa}})
+                                        .toString());
+    };
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("7")}}, "15/09/2026",
+                                                          "15/09/2026"));
+    EXPECT_EQ(e.dados.front()->quantidade(), 3);  // the reversed sale is not listed
+    const Currency relatorio = somas(e, "total")[QString()];
+    // the closing: cash sales less the refunds of the returns (the receipt is no sale)
+    EXPECT_EQ(fechamento("total_devolucao"), R("74.70"));
+    EXPECT_EQ(relatorio, fechamento("venda_total") + fechamento("total_venda_prazo") - fechamento("total_devolucao"));
+    EXPECT_EQ(relatorio, fechamento("total_movimentacao") - fechamento("receb_total"));
+    // the rows: what stays sold of the posted sales
+    EXPECT_EQ(relatorio, Currency::fromString(valor(QStringLiteral(
+        "SELECT SUM(v2.valor_total)::text FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero WHERE v1.estacao = 7 AND "
+        "v1.lancado = 'S' AND COALESCE(v2.devolvido, 'N') <> 'S'")).toString()));
+    EXPECT_EQ(relatorio, R("79.72"));
+    EXPECT_EQ(somas(e, "devolucao")[QString()], fechamento("total_devolucao"));
+    // the printed totals line carries the same figure
+    const QStringList textos = report::gerar(*montarRelatorio(e, QStringLiteral("Loja Teste"))).textos();
+    EXPECT_TRUE(textos.contains(QStringLiteral("79,72"))) << textos.join(u'|').toStdString();
+    executarNoCaixa(limpa);
+    relogio();
 }

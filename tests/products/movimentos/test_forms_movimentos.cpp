@@ -85,6 +85,36 @@ TEST_F(FormsMovimentos, MovimentoExtraPorTeclas)
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
 }
 
+// A new movement takes no type for the user: posting it untyped is refused, naming the type, and
+// moves nothing; typed, it posts. The reversal's button says what it does.
+TEST_F(FormsMovimentos, MovimentoExtraSemTipoNaoELancado)
+{
+    produto(1, QStringLiteral("10"));
+    movimentos_ui::TFrmManutencaoExtraEstoque f(banco(), sessao(), {}, QStringLiteral("MARIA"), QDate(2026, 3, 2));
+    f.resize(1000, 400);
+    f.show();
+    QVERIFY2(QTest::qWaitForWindowExposed(&f), "janela");
+    f.activateWindow();
+    EXPECT_EQ(f.findChild<QPushButton*>(QStringLiteral("Estornar"))->text(), QStringLiteral("[Ctrl + E] - Estornar"));
+    QTest::keyClick(&f, Qt::Key_F2);
+    ASSERT_EQ(f.Modelo()->rowCount(), 1);
+    EXPECT_EQ(f.Modelo()->index(0, movimentos_ui::ModeloMovimentosExtra::Tipo).data().toString(), QString());
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_extra WHERE saida_entrada IS NULL"), 1);
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Codigo, QStringLiteral("1"));
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Qtd, QStringLiteral("5"));
+    mensagens.clear();
+    f.Grade()->setFocus();
+    QTest::keyClick(f.Grade(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_GE(mensagens.count(), 1);
+    EXPECT_TRUE(mensagens.last().text.startsWith(QStringLiteral("Informe o Tipo da movimentação"))) << mensagens.last().text.toStdString();
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("10"));
+    EXPECT_EQ(texto("SELECT lancado FROM produtos_extra"), QStringLiteral("N"));
+    digitarCelula(f.Grade(), 0, movimentos_ui::ModeloMovimentosExtra::Tipo, QStringLiteral("S"));
+    f.Grade()->setFocus();
+    QTest::keyClick(f.Grade(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("5"));
+}
+
 TEST_F(FormsMovimentos, ContagemPorTeclasEFinalizacao)
 {
     produto(1, QStringLiteral("10"));

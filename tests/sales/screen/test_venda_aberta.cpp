@@ -927,6 +927,29 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
     }
 }
 
+// A pending sale the cashier chooses not to take up ("Não" at "recuperá-la?") is dropped with its
+// trace: each item as a deleted item and one row of the log naming what was dropped.
+TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
+{
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3; DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
+    {
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir();
+        for (int i = 0; i < 3; ++i) v.IncluirProduto(QStringLiteral("101"));
+        venda.reset();
+    }
+    platform::ScriptedMessageBox caixas;
+    caixas.answer(false);
+    VendaAberta& v = abrir();
+    EXPECT_FALSE(v.VendaRecuperada());
+    EXPECT_TRUE(v.Itens().empty());
+    EXPECT_EQ(itensGravados(), QString());
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT COUNT(*) FROM logexclusoesvenda WHERE estacao = 3 AND codigo_produto = 101")),
+              QStringLiteral("3"));
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT operacao FROM log WHERE estacao = 3")),
+              QStringLiteral("VENDA ANTERIOR NÃO FINALIZADA DESCARTADA: 3 ITEM(NS), 0 SERVIÇO(S), TOTAL R$ 13,50"));
+}
+
 TEST_F(VendaAbertaTeste, VendaDigitadaELancada)
 {
     platform::ScriptedMessageBox caixas;
@@ -1042,6 +1065,7 @@ TEST_F(VendaAbertaTeste, MedicoEDocumentoDoCabecalho)
                               "valor1, qtd1) VALUES (7, 1, 1, 3, 'LENTE', '101', 30, 2), (8, 1, 1, 3, 'LENTE', '101', 30, "
                               "2), (9, 1, 1, 3, 'LENTE', '101', 30, 2);"
                               "UPDATE os SET baixar_os = 1 WHERE codigo = 8;"
+                              "UPDATE os SET codigo_medico = 7, data_receita = '2026-02-20' WHERE codigo = 7;"
                               "INSERT INTO vendas1 (documento, lancado, emissao, total) VALUES (9, 'S', '2026-03-01', 30)"),
                bancoVA());
     platform::ScriptedMessageBox caixas;
@@ -1061,6 +1085,9 @@ TEST_F(VendaAbertaTeste, MedicoEDocumentoDoCabecalho)
     EXPECT_TRUE(v.Itens().empty());
     EXPECT_TRUE(v.DefinirDocumento(QStringLiteral("7")));
     EXPECT_EQ(itensGravados(), QStringLiteral("1:101:2.000:15.00:30.00"));
+    // the order's prescribing doctor and the prescription's date come with its glasses
+    EXPECT_EQ(textoVA(QStringLiteral("SELECT codigo_medico || '|' || nome_medico || '|' || data_prescricao FROM tmpvendas1_3")),
+              QStringLiteral("7|DRA LIMA|2026-02-20"));
     for (const char* recusado : {"8", "9"}) {
         EXPECT_FALSE(v.DefinirDocumento(QString::fromLatin1(recusado))) << recusado;
         EXPECT_EQ(v.Cabecalho().documento, 0);

@@ -16,6 +16,7 @@
 #include "shell/principal/ui/frmskin.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -31,6 +32,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QPushButton>
+#include <cmath>
 #include <QRadioButton>
 
 using namespace shell;
@@ -395,6 +397,60 @@ TEST(Janelas, AparenciaMostraOQueEstaDesabilitado)
         EXPECT_TRUE(imagem(true, &b1) != imagem(false, &b2)) << "a disabled button looks enabled";
         QLineEdit e1(QStringLiteral("SAO PAULO")), e2(QStringLiteral("SAO PAULO"));
         EXPECT_TRUE(imagem(true, &e1) != imagem(false, &e2)) << "a disabled field looks enabled";
+    }
+    AplicarSkin(QString(), false);
+}
+
+namespace {
+
+double luminancia(const QColor& c)
+{
+    const auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+// The contrast ratio of two colours (1 to 21); text reads from about 3.
+double contraste(const QColor& a, const QColor& b)
+{
+    const double x = luminancia(a), y = luminancia(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+}  // namespace
+
+// Under every skin the menu item under the keyboard or mouse stands out from the others, and the
+// calendar's weekday headings read against their background.
+TEST(Janelas, AparenciaDestacaOMenuEOsDiasDaSemana)
+{
+    for (const char* skin : {"NENHUMA", "Black", "Blue", "Silver", "Caramel"}) {
+        SCOPED_TRACE(skin);
+        AplicarSkin(QString::fromLatin1(skin), QLatin1String(skin) != QLatin1String("NENHUMA"));
+        QMenu menu;
+        QAction* primeiro = menu.addAction(QStringLiteral("Cadastro De Clientes"));
+        QAction* segundo = menu.addAction(QStringLiteral("Cadastro De Produtos"));
+        menu.show();
+        menu.setActiveAction(primeiro);
+        QApplication::processEvents();
+        const QImage m = menu.grab().toImage();
+        const auto fundo = [&](QAction* a) {
+            const QRect r = menu.actionGeometry(a);
+            return m.pixelColor(r.left() + 2, r.center().y());
+        };
+        EXPECT_GT(contraste(fundo(primeiro), fundo(segundo)), 1.3)
+            << fundo(primeiro).name().toStdString() << " / " << fundo(segundo).name().toStdString();
+        menu.hide();
+
+        QCalendarWidget calendario;
+        calendario.show();
+        QApplication::processEvents();
+        auto* dias = calendario.findChild<QTableView*>();
+        ASSERT_NE(dias, nullptr);
+        for (int coluna = 1; coluna <= 7; ++coluna) {
+            const QModelIndex i = dias->model()->index(0, coluna);
+            const QColor texto = i.data(Qt::ForegroundRole).value<QBrush>().color();
+            const QColor atras = i.data(Qt::BackgroundRole).value<QBrush>().color();
+            EXPECT_GE(contraste(texto, atras), 3.0) << coluna << ' ' << texto.name().toStdString() << " on " << atras.name().toStdString();
+        }
     }
     AplicarSkin(QString(), false);
 }

@@ -10,6 +10,10 @@
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
 #include "shell/principal/ui/frmmenu.h"
+#include "shell/principal/ui/frmlogin.h"
+#include "shell/principal/ui/frmbloqueio.h"
+#include "shell/mensagens.h"
+#include "shell/ui/modal.h"
 #include "shell/principal/acesso/protecao_tela.h"
 #include "shell/ui/janela_mdi.h"
 
@@ -22,6 +26,11 @@
 #include <QComboBox>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QTest>
+#include <QWindow>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPointer>
 
 using namespace shell;
 
@@ -333,4 +342,148 @@ TEST(FrmMenu, CabecalhoDaProtecaoSoComATelaDeVendas)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(menu.ProtecaoTela()->Cabecalho, QString());
+}
+
+namespace {
+
+// A form holding typed work: its close asks before the work is lost, as the registry forms do.
+class FormComTrabalho : public QWidget {
+public:
+    bool alterado = true;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (alterado && !funcoes::Pergunta(QStringLiteral("Deseja sair sem gravar?"))) e->ignore();
+        else e->accept();
+    }
+};
+
+}  // namespace
+
+// Logoff closes the last user's windows before the next login: one holding typed work asks, and a
+// "Não" keeps the user in with the window; the next user then finds none of them open.
+TEST(FrmMenu, LogoffFechaAsJanelasAntesDoProximoLogin)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    auto usuario = [&](const QString& login) {
+        platform::UsuarioAcesso u;
+        u.login = u.nome = login;
+        const auto existente = uc.UsuarioPorLogin(login);
+        const int id = existente ? existente->id : uc.SalvarUsuario(u);
+        uc.DefinirSenha(id, QStringLiteral("senha-") + login, false);
+        uc.DefinirDireitos(id, {QStringLiteral("AtualizarTabelas1"), QStringLiteral("CadastroDeClientes1"),
+                                QStringLiteral("Logoff")});
+        return id;
+    };
+    usuario(QStringLiteral("admin_logoff"));
+    const int caixa = usuario(QStringLiteral("caixa_logoff"));
+    ASSERT_EQ(uc.Entrar(QStringLiteral("admin_logoff"), QStringLiteral("senha-admin_logoff")),
+              platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, db);
+    TFrmMenu menu(uc, nullptr);
+    menu.resize(1366, 738);
+    menu.show();
+    QPointer<FormComTrabalho> cadastro;
+    QPointer<QWidget> tabelas;
+    Formularios().Registrar(QStringLiteral("TFrmTesteTabelas"), [&] { return Aberta{tabelas = new QWidget, true}; });
+    Formularios().Registrar(QStringLiteral("TFrmTesteCadastro"),
+                            [&] { return Aberta{cadastro = new FormComTrabalho, true}; });
+    AbrirForm(QStringLiteral("TFrmTesteTabelas"), &uc, QStringLiteral("Atualizar Tabelas"));
+    AbrirForm(QStringLiteral("TFrmTesteCadastro"), &uc, QStringLiteral("Cadastro De Clientes"));
+    QApplication::processEvents();
+    ASSERT_EQ(menu.Area()->subWindowList().size(), 2);
+
+    int logins = 0;
+    funcoes::gExecutarModal = [&](QDialog& d) {
+        auto* f = dynamic_cast<FrmLogin*>(&d);
+        if (!f) return int(QDialog::Rejected);
+        ++logins;
+        f->EdtLogin()->setText(QStringLiteral("caixa_logoff"));
+        f->EdtSenha()->setText(QStringLiteral("senha-caixa_logoff"));
+        f->Confirmar();
+        return f->result();
+    };
+    // "Não" to losing the typed work: no logoff, no login, the window stays
+    caixas.answer(false);
+    menu.Executar(QStringLiteral("Logoff"));
+    QApplication::processEvents();
+    EXPECT_EQ(logins, 0);
+    EXPECT_FALSE(cadastro.isNull());
+    EXPECT_TRUE(uc.Logado());
+    EXPECT_NE(uc.IdUsuario(), caixa);
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("Deseja sair sem gravar?"));
+
+    // "Sim": every window closes before the cashier logs in
+    caixas.answer(true);
+    menu.Executar(QStringLiteral("Logoff"));
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(uc.IdUsuario(), caixa);
+    EXPECT_TRUE(cadastro.isNull());
+    EXPECT_TRUE(tabelas.isNull());
+    EXPECT_TRUE(menu.Area()->subWindowList().isEmpty());
+    EXPECT_EQ(FormAberto(QStringLiteral("TFrmTesteTabelas")), nullptr);
+    funcoes::gExecutarModal = nullptr;
+    menu.PermiteFecharSemPerguntar = true;
+    UFuncoesUsuarios::Iniciar(nullptr, db);
+}
+
+// Alt+F4 closes the child window in use, never the whole program: as a key in the child, and as the
+// close the window manager sends the main window for it; with no child window the program's own
+// close path runs.
+TEST(FrmMenu, AltF4FechaAJanelaFilhaNaoOPrograma)
+{
+    platform::ScriptedMessageBox caixas;
+    QSqlDatabase db = apoio::db();
+    platform::ControleAcesso::CriarTabelas(db);
+    platform::ControleAcesso uc(db);
+    TFrmMenu menu(uc, nullptr);
+    menu.resize(1366, 738);
+    menu.show();
+    for (const bool pelaJanela : {false, true}) {
+        SCOPED_TRACE(pelaJanela ? "fechamento do gerenciador de janelas" : "tecla");
+        auto* venda = new QLineEdit;
+        venda->setObjectName(QStringLiteral("FrmInclusaoVendas"));
+        venda->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QMdiSubWindow> janela = funcoes::MostrarNaAreaMdi(menu.Area(), venda);
+        QApplication::processEvents();
+        if (pelaJanela) {
+            // the close the window manager sends for Alt+F4 (a spontaneous one)
+            QCloseEvent fechar;
+            QSpontaneKeyEvent::setSpontaneous(&fechar);
+            static_cast<QObject*>(&menu)->event(&fechar);
+            EXPECT_FALSE(fechar.isAccepted());
+        } else {
+            venda->setFocus();
+            QTest::keyClick(venda, Qt::Key_F4, Qt::AltModifier);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(janela.isNull() || !janela->isVisible());
+        EXPECT_TRUE(menu.isVisible());
+    }
+    // the lock screen keeps its keys: Alt+F4 and Ctrl+F4 leave a suspension with a login up
+    TFrmTelaBloqueioSuspender tela;
+    tela.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, true, QStringLiteral("caixa"), QStringLiteral("Senha"),
+                    QStringLiteral("CAIXA SUSPENSO"), QString());
+    tela.show();
+    QApplication::processEvents();
+    for (const Qt::KeyboardModifier m : {Qt::AltModifier, Qt::ControlModifier}) {
+        QTest::keyClick(&tela, Qt::Key_F4, m);
+        QApplication::processEvents();
+        EXPECT_TRUE(tela.isVisible());
+    }
+    tela.hide();
+    // nothing open: the main window's close goes its own way
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCloseEvent fechar;
+    QSpontaneKeyEvent::setSpontaneous(&fechar);
+    static_cast<QObject*>(&menu)->event(&fechar);
+    EXPECT_TRUE(fechar.isAccepted());
+    menu.PermiteFecharSemPerguntar = true;
 }

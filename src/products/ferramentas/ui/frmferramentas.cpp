@@ -231,8 +231,17 @@ TFrmParametrosProdutos::TFrmParametrosProdutos(QSqlDatabase db, int estacao, she
     setObjectName(QStringLiteral("FrmParametrosProdutos"));
     setWindowTitle(QStringLiteral("Parâmetros Produtos"));
     auto* l = new QVBoxLayout(this);
-    auto* f = new QFormLayout;
-    for (const ferramentas::LigacaoParametro& lig : ferramentas::LigacoesParametrosProdutos()) {
+    // the settings in two columns side by side: one column of them is taller than a 1366x768 screen
+    auto* colunas = new QHBoxLayout;
+    auto* esquerda = new QFormLayout;
+    auto* direita = new QFormLayout;
+    colunas->addLayout(esquerda, 1);
+    colunas->addSpacing(16);
+    colunas->addLayout(direita, 1);
+    const auto& ligacoes = ferramentas::LigacoesParametrosProdutos();
+    const size_t metade = (ligacoes.size() + 1) / 2;
+    for (const ferramentas::LigacaoParametro& lig : ligacoes) {
+        QFormLayout* f = size_t(&lig - ligacoes.data()) < metade ? esquerda : direita;
         const QString coluna = QLatin1String(lig.coluna);
         const QString legenda = QString::fromUtf8(lig.legenda);
         if (lig.codificacao == ferramentas::CodificacaoParametro::Lista) {
@@ -253,7 +262,7 @@ TFrmParametrosProdutos::TFrmParametrosProdutos(QSqlDatabase db, int estacao, she
             campos_[coluna.toLower()] = c;
         }
     }
-    l->addLayout(f);
+    l->addLayout(colunas);
     auto* h = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&Confirmar"), this);
     auto* cancelar = new QPushButton(QStringLiteral("C&ancelar"), this);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -37,13 +36,7 @@ ModeloMovimentosExtra::ModeloMovimentosExtra(movimentos::MovimentosExtra& regras
 void ModeloMovimentosExtra::Recarregar()
 {
     beginResetModel();
-    m_linhas.clear();
-    QSqlQuery q(m_regras.Banco());
-    funcoes::Executa(q, QStringLiteral("SELECT lancamento FROM produtos_extra ORDER BY lancamento"));
-    std::vector<int> numeros;
-    while (q.next()) numeros.push_back(q.value(0).toInt());
-    for (int n : numeros)
-        if (auto m = m_regras.Ler(n)) m_linhas.push_back(*m);
+    m_linhas = m_regras.Todos();
     endResetModel();
 }
 
@@ -179,7 +172,7 @@ TFrmManutencaoExtraEstoque::TFrmManutencaoExtraEstoque(QSqlDatabase db, UFuncoes
     m_incluir = botao("incluir", QStringLiteral("[F2] - Incluir"));
     m_excluir = botao("excluir", QStringLiteral("[F3] - Excluir"));
     m_lancar = botao("Lancar", QStringLiteral("[Ctrl + L] - Lançar"));
-    m_estornar = botao("Estornar", QStringLiteral("[Ctrl + E] - Estonar"));
+    m_estornar = botao("Estornar", QStringLiteral("[Ctrl + E] - Estornar"));
     m_pesquisar = botao("Pesquisar", QStringLiteral("[F6] - Pesquisar"));
     m_rodape = new QLabel(this);
     m_rodape->setObjectName(QStringLiteral("Rodape"));

@@ -75,6 +75,20 @@ void FecharForm(const QString& classe)
     }
 }
 
+bool FecharFormsAbertos()
+{
+    std::vector<QPointer<QWidget>> abertos;
+    for (const auto& [c, w] : g_abertos)
+        if (w) abertos.emplace_back(w);
+    for (const QPointer<QWidget>& w : abertos) {
+        if (!w) continue;
+        QWidget* janela = funcoes::JanelaMdiDe(w);
+        if (!janela) janela = w;
+        if (janela->isVisible() && !janela->close()) return false;
+    }
+    return true;
+}
+
 bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QString& legenda,
                const std::function<void(QWidget*)>& preparo, bool modal)
 {

@@ -58,6 +58,9 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
 // The open instance of a class (nullptr when none).
 QWidget* FormAberto(const QString& classe);
 void FecharForm(const QString& classe);
+// Closes every form opened here (its child window, or its own window); each is asked as its close
+// asks (unsaved work). False when one refused, which stays open with those not yet asked.
+bool FecharFormsAbertos();
 // A form with that object name is open.
 bool VerificaFormCriado(const QString& nome);
 // The placeholder's text.

@@ -385,4 +385,35 @@ void ColunasParaCopia(QSqlDatabase db, const QString& tabela, const QString& par
 TDMGerais* DMGerais() { return g_dm; }
 void DefinirDMGerais(TDMGerais* dm) { g_dm = dm; }
 
+std::vector<EmpresaParametros> EmpresasDosParametros(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT EMITENTE_CNPJ, EMITENTE_NOMEFANTASIA, LOJA FROM PARAMETROS_NOTA ORDER BY LOJA"));
+    std::vector<EmpresaParametros> r;
+    while (q.next()) r.push_back({q.value(1).toString(), q.value(0).toString(), q.value(2).toInt()});
+    return r;
+}
+
+int GarantirParametrosNotaDaLoja(QSqlDatabase db, int estacao, int loja)
+{
+    auto existe = [&](const QString& sql, const funcoes::Parametros& p) { return funcoes::ValorSQL(sql, p, db).isValid(); };
+    const QString daEstacao = QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL");
+    if (existe(daEstacao, {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}})) return loja;
+    if (!existe(QStringLiteral("select 1 from parametros_nota where loja = :wL"), {{QStringLiteral(":wL"), loja}})) loja = 1;
+    if (!existe(daEstacao, {{QStringLiteral(":wE"), estacao}, {QStringLiteral(":wL"), loja}})) {
+        QStringList cols, vals;
+        ColunasParaCopia(db, QStringLiteral("parametros_nota"), QStringLiteral(":pE"), &cols, &vals);
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (%1) SELECT %2 FROM parametros_nota "
+                                           "WHERE loja = :wL ORDER BY estacao LIMIT 1")
+                                .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
+                            {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":wL"), loja}}, db);
+    }
+    return loja;
+}
+
+QString ConsultaParametrosNotaDaLoja()
+{
+    return QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL");
+}
+
 }  // namespace shell

@@ -128,4 +128,17 @@ void ColunasParaCopia(QSqlDatabase db, const QString& tabela, const QString& par
 TDMGerais* DMGerais();
 void DefinirDMGerais(TDMGerais* dm);
 
+// The stores the fiscal parameters know (trade name, CNPJ, store number), by store.
+struct EmpresaParametros {
+    QString nomeFantasia, cnpj;
+    int loja = 0;
+};
+std::vector<EmpresaParametros> EmpresasDosParametros(QSqlDatabase db);
+// The station's own fiscal row of the store, copied by column name from any row of that store (or
+// of store 1 when the store has none) when the station has none; answers the store whose row the
+// station now has.
+int GarantirParametrosNotaDaLoja(QSqlDatabase db, int estacao, int loja);
+// The statement of the station's fiscal row of a store (:wE the station, :wL the store).
+QString ConsultaParametrosNotaDaLoja();
+
 }  // namespace shell

@@ -4,6 +4,9 @@
 #include "shell/funcoes_texto.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVariant>
 
 #include <thread>
 
@@ -133,6 +136,22 @@ QString EnderecoAtualizacaoManual(const QString& servidorExportacao, const QStri
 QString TextoStatusSAT(int codigo)
 {
     return codigo == 8000 ? QStringLiteral("Sat Em Operação") : QStringLiteral("Falha na Comunicação com o SAT");
+}
+
+QStringList CompromissosDoDia(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("select hora, obs from agenda where data = current_date and hora >= current_time and "
+                                       "obs <> '' order by hora"));
+    QStringList r;
+    while (q.next()) r << q.value(0).toTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" - ") + q.value(1).toString();
+    return r;
+}
+
+bool ContasAPagarVencidas(QSqlDatabase db)
+{
+    return funcoes::ValorSQL(QStringLiteral("select count(lancamento) from pagar where pago = 'N' and vencimento <= now()"), {}, db)
+               .toLongLong() > 0;
 }
 
 }  // namespace shell

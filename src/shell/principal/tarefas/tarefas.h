@@ -6,6 +6,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -88,5 +89,10 @@ QString EnderecoAtualizacaoManual(const QString& servidorExportacao, const QStri
 
 // The SAT operational check's answer.
 QString TextoStatusSAT(int codigo);
+
+// The day's appointments still to come that carry a note, by time ("HH:mm:ss - note").
+QStringList CompromissosDoDia(QSqlDatabase db);
+// Payables due and unpaid by now (the start-up notice of the accounts).
+bool ContasAPagarVencidas(QSqlDatabase db);
 
 }  // namespace shell

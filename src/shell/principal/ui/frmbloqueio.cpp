@@ -1,4 +1,5 @@
 #include "shell/principal/ui/frmbloqueio.h"
+#include "shell/ui/janela_mdi.h"
 
 #include "platform/acesso/controle_acesso.h"
 #include "shell/estacao.h"
@@ -99,6 +100,8 @@ QWidget* JanelaParaBloqueio(QWidget* principal)
 TFrmTelaBloqueioSuspender::TFrmTelaBloqueioSuspender(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmTelaBloqueioSuspender"));
+    // its keys are its own: Alt+F4 and Ctrl+F4 are swallowed, Esc is a release's cancel
+    funcoes::ManterTeclasDeFechar(this);
     setFocusPolicy(Qt::StrongFocus);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     setStyleSheet(QStringLiteral("QLabel{color:white;}"));

@@ -7,6 +7,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/menu/menu.h"
+#include "shell/ui/modal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,7 @@ bool LoginAutomatico(platform::ControleAcesso& uc, const ConjuntoParametros& p)
 bool ExecutarLogin(platform::ControleAcesso& uc, QWidget* parent)
 {
     FrmLogin f(uc, parent);
-    if (f.exec() != QDialog::Accepted) return false;
+    if (funcoes::ExecutarModal(f) != QDialog::Accepted) return false;
     if (uc.TrocaSenhaObrigatoria() && !TrocarSenha(uc, true, parent)) {
         uc.Logoff();
         return false;

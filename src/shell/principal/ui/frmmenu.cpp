@@ -46,7 +46,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -78,6 +77,7 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
     area_ = new QMdiArea(this);
     // a child window's own Alt+letter buttons before the menu's mnemonics
     qApp->installEventFilter(new funcoes::MnemonicosDaJanelaMdi(area_));
+    funcoes::FecharJanelasPorTeclado(this);
     setCentralWidget(area_);
     painel_ = new QWidget(area_->viewport());
     painel_->setObjectName(QStringLiteral("GBPrincipal"));
@@ -205,6 +205,11 @@ TFrmMenu::TFrmMenu(platform::ControleAcesso& uc, TDMGerais* dm, QWidget* parent)
 
     comandos[QStringLiteral("MnuSair")] = [this] { close(); };
     comandos[QStringLiteral("Logoff")] = [this] {
+        // The next user must not find the last one's windows open and working: each is closed as
+        // its own close asks (unsaved work); one that stays open keeps this user in.
+        for (QMdiSubWindow* s : area_->subWindowList())
+            if (!s->close()) return;
+        if (!FecharFormsAbertos()) return;
         uc_.Logoff();
         if (!ExecutarLogin(uc_, this)) {
             PermiteFecharSemPerguntar = true;
@@ -403,14 +408,9 @@ void TFrmMenu::TimerAgendaTimer()
 {
     for (QLabel* l : agenda_->findChildren<QLabel*>(QStringLiteral("compromisso"))) delete l;
     if (!dm_) return;
-    QSqlQuery q(dm_->Conexao());
-    funcoes::Executa(q, QStringLiteral("select * from agenda where data = current_date and hora >= current_time and obs <> '' "
-                                       "order by hora"));
     int imsTop = 20;
-    while (q.next()) {
-        auto* l = new QLabel(q.value(QStringLiteral("hora")).toTime().toString(QStringLiteral("HH:mm:ss")) +
-                                 QStringLiteral(" - ") + q.value(QStringLiteral("obs")).toString(),
-                             agenda_);
+    for (const QString& compromisso : CompromissosDoDia(dm_->Conexao())) {
+        auto* l = new QLabel(compromisso, agenda_);
         l->setObjectName(QStringLiteral("compromisso"));
         l->setStyleSheet(QStringLiteral("color:red; font-size:10pt"));
         l->move(10, imsTop);
@@ -503,9 +503,7 @@ void TFrmMenu::IniciaNovidadesTimer()
     // each pop-up opens only for a user holding the right on its menu entry (no release asked)
     if (dm_->ParametrosNFE().Texto(QStringLiteral("EXIBIR_CONTASPAGAR")).toUpper() == QLatin1String("S") &&
         uc_.VerificaPermissaoUsuario(QStringLiteral("ContasapagareReceberVencendo1")) &&
-        funcoes::ValorSQL(QStringLiteral("select count(lancamento) from pagar where pago = 'N' and vencimento <= now()"),
-                          {}, db)
-                .toLongLong() > 0)
+        ContasAPagarVencidas(db))
         AbrirForm(QStringLiteral("TFrmAlertaContas"), &uc_, QStringLiteral("Contas a pagar"));
     if (dm_->ParametrosNFE().Logico(QStringLiteral("EXIBIR_DASHBOARD")) && uc_.VerificaPermissaoUsuario(QStringLiteral("Dashboard1")))
         AbrirForm(QStringLiteral("TFrmDashboard"), &uc_, QStringLiteral("DashBoard"));
@@ -840,12 +838,10 @@ void TFrmMenu::VerificaMenus()
 bool TFrmMenu::ListaEmpresas()
 {
     if (!dm_) return false;
-    QSqlQuery q(dm_->Conexao());
-    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT EMITENTE_CNPJ, EMITENTE_NOMEFANTASIA, LOJA FROM PARAMETROS_NOTA ORDER BY LOJA"));
+    const std::vector<EmpresaParametros> empresas = EmpresasDosParametros(dm_->Conexao());
     QSignalBlocker b(empresas_);
     empresas_->clear();
-    while (q.next())
-        empresas_->addItem(q.value(1).toString() + QStringLiteral(" - ") + q.value(0).toString(), q.value(2).toInt());
+    for (const EmpresaParametros& emp : empresas) empresas_->addItem(emp.nomeFantasia + QStringLiteral(" - ") + emp.cnpj, emp.loja);
     if (empresas_->count() <= 1) {
         empresas_->hide();
         return false;
@@ -869,33 +865,19 @@ void TFrmMenu::trocarEmpresa()
     const int e = dm_->Estacao();
     int loja = empresas_->currentData().toInt();
     QSqlDatabase db = dm_->Conexao();
-    auto existe = [&](const QString& sql, const funcoes::Parametros& p) {
-        return funcoes::ValorSQL(sql, p, db).isValid();
-    };
-    const funcoes::Parametros pEL = {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}};
-    if (!existe(QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL"), pEL)) {
-        // The station gets its own row of the store, copied by column name from any row of it
-        // (or from store 1), as a new station gets its parameters.
-        try {
-            const bool daLoja = existe(QStringLiteral("select 1 from parametros_nota where loja = :wL"),
-                                       {{QStringLiteral(":wL"), loja}});
-            if (!daLoja) loja = 1;
-            if (!existe(QStringLiteral("select 1 from parametros_nota where estacao = :wE and loja = :wL"),
-                        {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}})) {
-                QStringList cols, vals;
-                ColunasParaCopia(db, QStringLiteral("parametros_nota"), QStringLiteral(":pE"), &cols, &vals);
-                funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_nota (%1) SELECT %2 FROM parametros_nota "
-                                                   "WHERE loja = :wL ORDER BY estacao LIMIT 1")
-                                        .arg(cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", "))),
-                                    {{QStringLiteral(":pE"), e}, {QStringLiteral(":wL"), loja}}, db);
-            }
-        } catch (const std::exception& ex) {
-            funcoes::Erro(QString::fromUtf8(ex.what()));
+    // The station gets its own row of the store, copied by column name from any row of it (or from
+    // store 1), as a new station gets its parameters.
+    try {
+        const int usada = GarantirParametrosNotaDaLoja(db, e, loja);
+        if (usada != loja) {
+            loja = usada;
+            QSignalBlocker b(empresas_);
+            empresas_->setCurrentIndex(std::max(0, empresas_->findData(loja)));
         }
-        QSignalBlocker b(empresas_);
-        empresas_->setCurrentIndex(std::max(0, empresas_->findData(loja)));
+    } catch (const std::exception& ex) {
+        funcoes::Erro(QString::fromUtf8(ex.what()));
     }
-    dm_->ParametrosNFE().AbrirCom(db, QStringLiteral("select * from parametros_nota where estacao = :wE and loja = :wL"),
+    dm_->ParametrosNFE().AbrirCom(db, ConsultaParametrosNotaDaLoja(),
                                   {{QStringLiteral(":wE"), e}, {QStringLiteral(":wL"), loja}});
     if (host) host->EmpresaTrocada();
 }
@@ -926,6 +908,14 @@ void TFrmMenu::PassoRelogio(const QDateTime& t)
 
 void TFrmMenu::closeEvent(QCloseEvent* e)
 {
+    // Alt+F4 the window manager turns into a close of the main window while a child window is in
+    // use closes that child (the sale screen), never the whole program; the program ends by "Sair".
+    if (e->spontaneous() && !PermiteFecharSemPerguntar)
+        if (QMdiSubWindow* ativa = area_->currentSubWindow(); ativa && ativa->isVisible()) {
+            e->ignore();
+            ativa->close();
+            return;
+        }
     // Each child is asked first; one that refuses keeps the program open.
     for (QMdiSubWindow* s : area_->subWindowList()) {
         if (!s->close()) {

@@ -50,6 +50,17 @@ void AplicarSkin(const QString& nome, bool ativo)
             qss = QStringLiteral("QWidget{background:#F5EBDD;color:#3B2A1A;} QPushButton{background:#E2C9A6;border:1px solid "
                                  "#A07C55;padding:4px;}") + desabilitadoClaro;
     }
+    // A colour set for every widget also paints a menu's items and a calendar's weekday row: the
+    // item under the keyboard or the mouse stands out in the skin's highlight, and the weekday row's
+    // background (the alternate base, else left light) takes the skin's own, so its text reads.
+    if (!qss.isEmpty()) {
+        const bool escuro = qss.startsWith(QStringLiteral("QWidget{background:#2B2B2B"));
+        qss += QStringLiteral(" QMenuBar::item:selected,QMenu::item:selected{background:%1;color:#FFFFFF;}"
+                              " QCalendarWidget QAbstractItemView{alternate-background-color:%2;selection-background-color:%1;"
+                              "selection-color:#FFFFFF;}")
+                   .arg(escuro ? QStringLiteral("#3D6EA5") : QStringLiteral("#2F62B0"),
+                        escuro ? QStringLiteral("#303030") : QStringLiteral("#F2F2F2"));
+    }
     if (qApp) qApp->setStyleSheet(qss);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The rows the sale screen's programme steps read and write: the station's accepted request kept
+// from the request to the confirmation, the patient's CPF of the sale's customer, the coupon a
+// posted sale keeps, and the station's settings the steps use (the endpoint's mode, the printer).
+
+#include "pharmacy/farmaciapopular/autorizacao_fp.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace farmacia::popular {
+
+// The accepted request of the station, kept until the sale's confirmation.
+void GuardarSolicitacao(QSqlDatabase db, const Solicitacao& s);
+void EsquecerSolicitacao(QSqlDatabase db, int estacao);
+// The request kept for the station (autorizada), or none.
+std::optional<Solicitacao> SolicitacaoGuardada(QSqlDatabase db, int estacao);
+
+// The customer's CPF as registered ("" when none).
+QString CpfDoCliente(QSqlDatabase db, int codigo);
+// The linked coupon of a posted sale not reversed ("" when none).
+QString CupomVinculadoDaVenda(QSqlDatabase db, int numeroVenda);
+// parametros_nota.farmaciapopular_modo of the station's store.
+QString ModoFarmaciaPopular(QSqlDatabase db, int estacao, int loja);
+// parametros_venda.porta of the station (the text printer's mode).
+QString PortaDaEstacao(QSqlDatabase db, int estacao);
+
+}  // namespace farmacia::popular
