@@ -931,7 +931,8 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
 // trace: each item as a deleted item and one row of the log naming what was dropped.
 TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3; DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
     {
         platform::ScriptedMessageBox caixas;
         VendaAberta& v = abrir();
