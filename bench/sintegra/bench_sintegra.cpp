@@ -99,9 +99,10 @@ Medida medir(QSqlDatabase db, const QString& pasta)
     o.pasta = pasta;
     o.hoje = QDate(2026, 12, 1);
     const QVariantMap emitente = {{QStringLiteral("emitente_cnpj"), QStringLiteral("12.345.678/0001-90")},
-                                  {QStringLiteral("emitente_ie"), QStringLiteral("110.042.490.114")},
-                                  {QStringLiteral("emitente_razaosocial"), QStringLiteral("LOJA DO BENCH LTDA")},
+                                  {QStringLiteral("emitente_ie"), QStringLiteral("111.222.333.444")},
                                   {QStringLiteral("emitente_uf"), QStringLiteral("SP")},
+                                  {QStringLiteral("emitente_razaosocial"), QStringLiteral("LOJA DO BENCH LTDA")},
+                                  {QStringLiteral("emitente_cidade"), QStringLiteral("SAO PAULO")},
                                   {QStringLiteral("emitente_telefone"), QStringLiteral("1133334444")},
                                   {QStringLiteral("responsavel"), QStringLiteral("JOSE")}};
     Medida m;

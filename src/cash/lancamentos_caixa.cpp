@@ -1,5 +1,6 @@
 #include "cash/lancamentos_caixa.h"
 
+#include "cash/contexto_caixa.h"
 #include "platform/pg/pgdireto.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -169,6 +170,47 @@ void AposFechamento()
 {
     RelogioNegocio::LimparDataForcada();
     Host().DefinirReabriu(false);
+}
+
+std::optional<FechamentoAnterior> UltimoFechamento(QSqlDatabase db, int estacao)
+{
+    static const char* const kColunas[6] = {"dinheiro", "cheque_bom", "cheque_pre", nullptr, "ticket", "outros"};
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT c.* FROM caixa c WHERE c.estacao = :pEstacao AND c.fechado = 'S' ORDER BY "
+                                    "c.numero DESC LIMIT 1"),
+                     {{QStringLiteral(":pEstacao"), estacao}});
+    if (!q.next()) return std::nullopt;
+    FechamentoAnterior f;
+    f.fechamento = Moeda(q.value(QStringLiteral("fechamento")));
+    for (int i = 0; i < 6; ++i)
+        if (kColunas[i]) f.valores[i] = Moeda(q.value(QString::fromLatin1(kColunas[i])));
+    return f;
+}
+
+VendedorUsuario VendedorDoUsuario(QSqlDatabase db, int idUsuario)
+{
+    QSqlQuery vend(db);
+    funcoes::Executa(vend, QStringLiteral("SELECT codigo, nome FROM VENDEDORES WHERE UCUSERID = :pId"),
+                     {{QStringLiteral(":pId"), idUsuario}});
+    VendedorUsuario v;
+    v.codigo = vend.next() ? vend.value(0).toInt() : 0;
+    v.nome = v.codigo ? vend.value(1).toString() : QString();
+    return v;
+}
+
+std::vector<std::pair<QString, QString>> ContasCaixaPorNome(QSqlDatabase db, const QString& tabela, const QString& inicio)
+{
+    std::vector<std::pair<QString, QString>> contas;
+    if (tabela != QLatin1String("despesas") && tabela != QLatin1String("receitas")) return contas;
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT nome, codigo FROM %1 WHERE 1 = 1 AND nome ILIKE :pBusca ORDER BY nome "
+                                    "LIMIT 200")
+                         .arg(tabela),
+                     {{QStringLiteral(":pBusca"), inicio + u'%'}});
+    while (q.next()) contas.emplace_back(q.value(1).toString(), q.value(0).toString());
+    return contas;
 }
 
 }  // namespace UFuncoesCaixa

@@ -10,6 +10,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace UFuncoesCaixa {
 
 // The station's register, which must be open (ECaixa(kCaixaNaoAberto) otherwise), read under the lock
@@ -68,5 +72,24 @@ ResultadoFechamento LancarFechamentoSimples(QSqlDatabase db, int numero, int est
 // What every closing does afterwards: the business clock's reopening override and the reopened flag
 // are cleared.
 void AposFechamento();
+
+// The station's last closed register, which an opening may start from: its closing and its amounts
+// per form of money in the forms' order (the card's left at 0: card money never stays in the drawer).
+struct FechamentoAnterior {
+    Currency fechamento;
+    Currency valores[6];
+};
+std::optional<FechamentoAnterior> UltimoFechamento(QSqlDatabase db, int estacao);
+
+// The salesperson linked to a user of the access control (code 0 and no name when none).
+struct VendedorUsuario {
+    int codigo = 0;
+    QString nome;
+};
+VendedorUsuario VendedorDoUsuario(QSqlDatabase db, int idUsuario);
+
+// The accounts (code, name) of "despesas" or "receitas" whose name starts with the text, by name,
+// at most 200; none for any other table.
+std::vector<std::pair<QString, QString>> ContasCaixaPorNome(QSqlDatabase db, const QString& tabela, const QString& inicio);
 
 }  // namespace UFuncoesCaixa

@@ -3,6 +3,8 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace kits {
@@ -150,6 +152,14 @@ RelatorioKit DadosRelatorioKit(QSqlDatabase db, qint64 kit)
         pgdireto::Executa(db, QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota ORDER BY 1 LIMIT 1"));
     if (!e.vazio()) r.empresa = e.linhas[0][0].value_or(QString());
     return r;
+}
+
+std::shared_ptr<report::VisaoDados> LinhasRelatorioKit(QSqlDatabase db, const pesquisa::Consulta& c)
+{
+    QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q, c.sql + (c.desempate.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + c.desempate), c.valores);
+    return report::VisaoDados::daConsulta(q);
 }
 
 }  // namespace kits

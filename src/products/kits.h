@@ -4,12 +4,15 @@
 // the kit's audit copy; a zero cost or cash-price sum gives a margin or interest of 0.
 
 #include "platform/decimal.h"
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "products/pesquisa.h"
 #include "products/precos.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+#include <memory>
 
 namespace kits {
 
@@ -45,5 +48,7 @@ struct RelatorioKit {
     QString empresa;  // parametros_nota.emitente_nomefantasia
 };
 RelatorioKit DadosRelatorioKit(QSqlDatabase db, qint64 kit);
+// The rows of one of its queries, in the query's tie-break order.
+std::shared_ptr<report::VisaoDados> LinhasRelatorioKit(QSqlDatabase db, const pesquisa::Consulta& c);
 
 }  // namespace kits

@@ -494,3 +494,39 @@ TEST(Lancamentos, AnAdvanceCarriesItsKindsNoAccountAndJoinsTheCallersTransaction
                   .toString(),
               s("A 20.00 10.00 0.00 -"));
 }
+
+TEST(Lancamentos, AnOpeningStartsFromTheStationsLastClosedRegisterWithNoCardMoney)
+{
+    limpar();
+    const int antigo = registro(kHoje.addDays(-3), 1, "S", 1);
+    const int ultimo = registro(kHoje.addDays(-1), 1, "S", 1);
+    registro(kHoje.addDays(-1), 1, "S", 2);
+    registro(kHoje, 1, "N", 1);  // open: not a closing
+    const auto fechar = [](int n, const char* total) {
+        funcoes::ExecuteSQL(s("UPDATE caixa SET fechamento = :t, dinheiro = 60, cheque_bom = 5, cheque_pre = 7, cartao = 40, "
+                              "ticket = 3, outros = 1 WHERE numero = :n"),
+                            {{s(":t"), s(total)}, {s(":n"), n}}, conexao());
+    };
+    fechar(antigo, "11");
+    fechar(ultimo, "116");
+    const std::optional<FechamentoAnterior> f = UltimoFechamento(conexao(), 1);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->fechamento, R("116"));
+    const Currency esperados[6] = {R("60"), R("5"), R("7"), Currency(), R("3"), R("1")};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(f->valores[i], esperados[i]) << i;
+    EXPECT_FALSE(UltimoFechamento(conexao(), 3));
+}
+
+TEST(Lancamentos, TheAccountLookUpReadsOnlyExpensesOrRevenuesByTheNamesStart)
+{
+    funcoes::ExecuteSQL(s("DELETE FROM despesas WHERE nome LIKE 'TESTE %'"), conexao());
+    const int gas = inserir(s("despesas"), s("codigo"), {{s("nome"), s("TESTE GAS")}}).toInt();
+    inserir(s("despesas"), s("codigo"), {{s("nome"), s("TESTE AGUA")}});
+    const auto contas = ContasCaixaPorNome(conexao(), s("despesas"), s("teste g"));
+    ASSERT_EQ(contas.size(), 1u);
+    EXPECT_EQ(contas[0], std::make_pair(QString::number(gas), s("TESTE GAS")));
+    EXPECT_EQ(ContasCaixaPorNome(conexao(), s("despesas"), s("TESTE")).size(), 2u);
+    // any other table, whatever its text, reads nothing
+    EXPECT_TRUE(ContasCaixaPorNome(conexao(), s("clientes"), QString()).empty());
+    EXPECT_TRUE(ContasCaixaPorNome(conexao(), s("despesas; DELETE FROM caixa"), QString()).empty());
+}

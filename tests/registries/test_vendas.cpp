@@ -11,6 +11,7 @@
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -226,6 +227,51 @@ TEST_F(Vendas, TwoStationsActivatingOverlappingCampaignsLeaveOneActive)
     EXPECT_EQ(duasEstacoes([&](QSqlDatabase banco) { return CampanhasCashback(banco).Ativar(codigos[vez++], true); }), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM cashback_config WHERE codigo_grupo = 902 AND ativo")), 1);
     mensagens();
+}
+
+TEST_F(Vendas, CashbackProductMustBelongToTheChosenGroupAndSubgroup)
+{
+    const int grupo = valor(QStringLiteral("INSERT INTO grupo (nome) VALUES ('CASHBACK A') RETURNING codigo")).toInt();
+    const int outroGrupo = valor(QStringLiteral("INSERT INTO grupo (nome) VALUES ('CASHBACK B') RETURNING codigo")).toInt();
+    const int sub = valor(QStringLiteral("INSERT INTO subgrupo (nome, codigo_grupo) VALUES ('SUB A1', %1) RETURNING codigo").arg(grupo)).toInt();
+    const int outroSub = valor(QStringLiteral("INSERT INTO subgrupo (nome, codigo_grupo) VALUES ('SUB A2', %1) RETURNING codigo").arg(grupo)).toInt();
+    const qint64 produto = valor(QStringLiteral("INSERT INTO produtos (codigo, nome, un, codigo_grupo, codigo_subgrupo) SELECT "
+                                                "COALESCE(MAX(codigo), 0) + 1, 'SUCO', 'UN', %1, %2 FROM produtos RETURNING codigo")
+                                     .arg(grupo)
+                                     .arg(sub))
+                               .toLongLong();
+    CampanhasCashback cb(db());
+    struct Caso {
+        int grupo, subgrupo;
+        bool acha;
+    };
+    for (const Caso& c : {Caso{0, 0, true}, Caso{grupo, 0, true}, Caso{grupo, sub, true}, Caso{grupo, outroSub, false},
+                          Caso{outroGrupo, 0, false}, Caso{0, outroSub, true}}) {
+        const auto p = cb.Produto(produto, c.grupo, c.subgrupo);
+        EXPECT_EQ(p.has_value(), c.acha) << c.grupo << " " << c.subgrupo;
+        if (p) {
+            EXPECT_EQ(p->nome, QStringLiteral("SUCO"));
+            EXPECT_EQ(p->grupo, grupo);
+            EXPECT_EQ(p->subgrupo, sub);
+        }
+    }
+    EXPECT_FALSE(cb.Produto(produto + 1, 0, 0));
+    // the lists start with "TODOS"; the subgroups come by group
+    const auto grupos = cb.Grupos();
+    EXPECT_TRUE(std::any_of(grupos.begin(), grupos.end(), [](const GrupoCashback& g) { return g.codigo == 0 && g.nome == QLatin1String("TODOS"); }));
+    const auto subgrupos = cb.SubGrupos();
+    ASSERT_FALSE(subgrupos.isEmpty());
+    EXPECT_EQ(subgrupos.first().codigo, 0);
+    EXPECT_FALSE(cb.ProdutosComCampanha().contains(produto));
+    CampanhaCashback c;
+    c.grupo = grupo;
+    c.produto = produto;
+    c.inicio = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+    c.fim = c.inicio.addDays(5);
+    c.valor = Decimal::fromInt(1);
+    ASSERT_TRUE(cb.Lancar(c));
+    mensagens();
+    EXPECT_EQ(cb.ProdutosComCampanha().value(produto), QStringLiteral("SUCO"));
 }
 
 TEST_F(Vendas, PointsProgrammeAndAgendaSettings)

@@ -1,6 +1,7 @@
 #include "cash/ferramentas/consultas_registros.h"
 
 #include "reports/consulta.h"
+#include "shell/funcoes_sql.h"
 
 namespace UFuncoesCaixa {
 
@@ -116,6 +117,14 @@ const std::vector<relatorios::ColunaGrade>& ColunasCashBackItens()
         coluna("Valor CashBack", "valor_gerar_total", "#,##0.00"),
         coluna("Data Crédito", "data_credito", "dd/MM/yyyy")};
     return c;
+}
+
+std::optional<QString> NomeClienteCashBack(QSqlDatabase db, int cliente)
+{
+    const QVariant n = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
+                                         {{QStringLiteral(":nCod"), cliente}}, db);
+    if (!n.isValid()) return std::nullopt;
+    return n.toString();
 }
 
 std::shared_ptr<report::VisaoDados> CashBackSaldo(QSqlDatabase db, int cliente)

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace UFuncoesCaixa {
@@ -23,6 +24,8 @@ std::shared_ptr<report::VisaoDados> LogsGerente(QSqlDatabase db, const QDate& de
 const std::vector<relatorios::ColunaGrade>& ColunasLogsGerente();
 
 // "Extrato Movimentação CashBack". cliente 0: every customer.
+// The customer's name; nullopt when no customer has the code.
+std::optional<QString> NomeClienteCashBack(QSqlDatabase db, int cliente);
 std::shared_ptr<report::VisaoDados> CashBackVendas(QSqlDatabase db, int cliente);
 const std::vector<relatorios::ColunaGrade>& ColunasCashBackVendas();
 // The items of the sales (all of them, or of one sale when `numero` > 0).

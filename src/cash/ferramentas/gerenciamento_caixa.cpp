@@ -116,4 +116,32 @@ void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao)
     });
 }
 
+void ModeloTurno::Listar(QSqlDatabase db, const QDate& data, int estacao)
+{
+    QString sql;
+    QStringList titulos;
+    switch (lista_) {
+    case Lista::Caixas:
+        sql = QStringLiteral("SELECT data, estacao, turno, fechado FROM caixa WHERE data = :pData AND estacao = "
+                             ":pEstacao ORDER BY turno, numero");
+        titulos = {QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Fechado")};
+        break;
+    case Lista::Movimentos:
+        sql = QStringLiteral("SELECT lancamento, data, estacao, turno, operacao, nome_cliente, total FROM caimov1 "
+                             "WHERE data = :pData AND estacao = :pEstacao ORDER BY lancamento");
+        titulos = {QStringLiteral("Lançamento"), QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"),
+                   QStringLiteral("Operação"), QStringLiteral("Cliente"), QStringLiteral("Total")};
+        break;
+    case Lista::Vendas:
+        sql = QStringLiteral("SELECT numero, estacao, turno, nome_cliente FROM vendas1 WHERE emissao = :pData AND "
+                             "estacao = :pEstacao ORDER BY numero");
+        titulos = {QStringLiteral("Número"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Cliente")};
+        break;
+    }
+    QSqlQuery q(db);
+    funcoes::Executa(q, sql, {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}});
+    setQuery(std::move(q));
+    for (int i = 0; i < titulos.size(); ++i) setHeaderData(i, Qt::Horizontal, titulos[i]);
+}
+
 }  // namespace UFuncoesCaixa

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QString>
 #include <QStringList>
 
@@ -47,5 +48,17 @@ extern const QString kSemGerenteReabertura;  // "Senha Inválida"
 
 // Every register, sale and cash movement of the station on the day goes to shift 1, in one transaction.
 void AjustarTurnos(QSqlDatabase db, const QDate& data, int estacao);
+
+// One of the lists "Ajusta Turno" shows for a station's day, with its shifts: the registers, the
+// cash postings or the sales, with the window's column titles.
+class ModeloTurno : public QSqlQueryModel {
+public:
+    enum class Lista { Caixas, Movimentos, Vendas };
+    ModeloTurno(Lista lista, QObject* pai) : QSqlQueryModel(pai), lista_(lista) {}
+    void Listar(QSqlDatabase db, const QDate& data, int estacao);
+
+private:
+    Lista lista_;
+};
 
 }  // namespace UFuncoesCaixa

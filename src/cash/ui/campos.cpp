@@ -1,6 +1,7 @@
 #include "cash/ui/campos.h"
 
 #include "cash/comprovantes.h"
+#include "cash/lancamentos_caixa.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDialogButtonBox>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace UFuncoesCaixa {
@@ -93,16 +93,10 @@ std::optional<ContaEscolhida> PesquisarConta(QSqlDatabase db, const QString& tab
     l->addWidget(botoes);
     auto carregar = [&] {
         lista->clear();
-        QSqlQuery q(db);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT nome, codigo FROM %1 WHERE 1 = 1 AND nome ILIKE :pBusca ORDER BY nome "
-                                        "LIMIT 200")
-                             .arg(tabela),
-                         {{QStringLiteral(":pBusca"), busca->text().trimmed() + u'%'}});
-        while (q.next()) {
-            auto* it = new QListWidgetItem(q.value(1).toString() + QStringLiteral(" - ") + q.value(0).toString(), lista);
-            it->setData(Qt::UserRole, q.value(1).toString());
-            it->setData(Qt::UserRole + 1, q.value(0).toString());
+        for (const auto& [codigo, nome] : ContasCaixaPorNome(db, tabela, busca->text().trimmed())) {
+            auto* it = new QListWidgetItem(codigo + QStringLiteral(" - ") + nome, lista);
+            it->setData(Qt::UserRole, codigo);
+            it->setData(Qt::UserRole + 1, nome);
         }
         if (lista->count() > 0) lista->setCurrentRow(0);
     };

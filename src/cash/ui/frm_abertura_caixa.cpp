@@ -9,7 +9,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTimer>
 
 namespace UFuncoesCaixa {
@@ -58,19 +57,13 @@ TFrmAberturaCaixa::~TFrmAberturaCaixa()
 
 bool TFrmAberturaCaixa::Preparar()
 {
-    QSqlQuery q(db_);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT c.* FROM caixa c WHERE c.estacao = :pEstacao AND c.fechado = 'S' ORDER BY "
-                                    "c.numero DESC LIMIT 1"),
-                     {{QStringLiteral(":pEstacao"), funcoes::NumeroEstacao()}});
-    const bool anterior = q.next();
-    fechamentoAnterior->DefinirValor(anterior ? Moeda(q.value(QStringLiteral("fechamento"))) : Currency());
+    const std::optional<FechamentoAnterior> anterior = UltimoFechamento(db_, funcoes::NumeroEstacao());
+    fechamentoAnterior->DefinirValor(anterior ? anterior->fechamento : Currency());
     data->setText(RelogioNegocio::Hoje().toString(QStringLiteral("dd/MM/yyyy")));
     const LinhaParametros p = LinhaParametros::Ler(QStringLiteral("parametros_caixa"), db_);
     if (p.Logico(QStringLiteral("abrir_caixa_com_valores_ultimo_fechamento")) && anterior) {
-        for (int i = 0; i < 6; ++i)
-            valores[i]->DefinirValor(i == 3 ? Currency() : Moeda(q.value(QString::fromLatin1(kColunasFormasCaixa[i]))));
-        total->DefinirValor(Moeda(q.value(QStringLiteral("fechamento"))));
+        for (int i = 0; i < 6; ++i) valores[i]->DefinirValor(anterior->valores[i]);
+        total->DefinirValor(anterior->fechamento);
     } else {
         for (CampoValor* v : valores) v->DefinirValor(Currency());
         total->DefinirValor(Currency());
@@ -78,11 +71,9 @@ bool TFrmAberturaCaixa::Preparar()
     const bool travar = p.Logico(QStringLiteral("travar_campos_de_abertura"));
     for (CampoValor* v : valores) v->setEnabled(!travar);
 
-    QSqlQuery vend(db_);
-    funcoes::Executa(vend, QStringLiteral("SELECT codigo, nome FROM VENDEDORES WHERE UCUSERID = :pId"),
-                     {{QStringLiteral(":pId"), Host().UsuarioId()}});
-    codigoVendedor_ = vend.next() ? vend.value(0).toInt() : 0;
-    nomeVendedor_ = codigoVendedor_ ? vend.value(1).toString() : QString();
+    const VendedorUsuario vendedor = VendedorDoUsuario(db_, Host().UsuarioId());
+    codigoVendedor_ = vendedor.codigo;
+    nomeVendedor_ = vendedor.nome;
     if (LinhaParametros::Ler(QStringLiteral("parametros_venda"), db_).Logico(QStringLiteral("modo_pdv")) &&
         codigoVendedor_ == 0) {
         funcoes::Alerta(QStringLiteral("Usuário não está vinculado a um vendedor, verifique!"));

@@ -169,6 +169,15 @@ void RegistrarSMS(QSqlDatabase db, const MensagemSMS& m, const QString& nome, co
                         db);
 }
 
+std::vector<SmsEnviado> LogSMS(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("select celular, data, hora, mensagem from smsenviados order by data, hora limit 100"));
+    std::vector<SmsEnviado> r;
+    while (q.next()) r.push_back({q.value(0).toString(), q.value(1).toDate(), q.value(2).toTime(), q.value(3).toString()});
+    return r;
+}
+
 void ListaSMS::Carregar(QSqlDatabase db, FiltroSMS filtro, int mes, int dias, const QString& texto)
 {
     linhas_.clear();

@@ -60,6 +60,15 @@ RespostaSMS LerRespostaSMS(const QByteArray& xml);
 // The log row of an accepted message.
 void RegistrarSMS(QSqlDatabase db, const MensagemSMS& m, const QString& nome, const QDate& data, const QTime& hora);
 
+// The log's first 100 rows, oldest first.
+struct SmsEnviado {
+    QString celular;
+    QDate data;
+    QTime hora;
+    QString mensagem;
+};
+std::vector<SmsEnviado> LogSMS(QSqlDatabase db);
+
 // The recipients of the bulk page.
 enum class FiltroSMS { Todos, Aniversariantes, EmAtraso, Pesquisa };
 struct DestinatarioSMS {

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -349,22 +348,22 @@ int TFrmSMS::Button2Click()
 
 void TFrmSMS::AbrirLog()
 {
-    QSqlQuery q(db_);
+    std::vector<SmsEnviado> enviados;
     try {
-        funcoes::Executa(q, QStringLiteral("select celular, data, hora, mensagem from smsenviados order by data, hora limit 100"));
+        enviados = LogSMS(db_);
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     log->setRowCount(0);
-    while (q.next()) {
+    for (const SmsEnviado& s : enviados) {
         const int i = log->rowCount();
         log->insertRow(i);
-        auto* c = new QTableWidgetItem(q.value(0).toString());
-        c->setData(Qt::UserRole, q.value(3).toString());
+        auto* c = new QTableWidgetItem(s.celular);
+        c->setData(Qt::UserRole, s.mensagem);
         log->setItem(i, 0, c);
-        log->setItem(i, 1, new QTableWidgetItem(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy"))));
-        log->setItem(i, 2, new QTableWidgetItem(q.value(2).toTime().toString(QStringLiteral("HH:mm:ss"))));
+        log->setItem(i, 1, new QTableWidgetItem(s.data.toString(QStringLiteral("dd/MM/yyyy"))));
+        log->setItem(i, 2, new QTableWidgetItem(s.hora.toString(QStringLiteral("HH:mm:ss"))));
     }
 }
 

@@ -36,6 +36,11 @@ const TipoCategoria& Receitas()
     return t;
 }
 
+void CarregarCategorias(Financeiro::ModeloGradeVersao& modelo, const TipoCategoria& t)
+{
+    modelo.Carregar(QStringLiteral("SELECT md5(%1::text) AS versao_linha, * FROM %1 ORDER BY codigo").arg(t.tabela), {});
+}
+
 int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t)
 {
     // Bound, so the key comes back through a prepared statement.

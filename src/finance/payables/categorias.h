@@ -26,6 +26,8 @@ struct TipoCategoria {
 const TipoCategoria& Despesas();
 const TipoCategoria& Receitas();
 
+// Every category of the kind into the grid, by code, each row with its version.
+void CarregarCategorias(Financeiro::ModeloGradeVersao& modelo, const TipoCategoria& t);
 // Inserts a category with an empty name; its code.
 int IncluirCategoria(QSqlDatabase db, const TipoCategoria& t);
 // Writes the category's name over the row as listed; the new version, nullopt when it changed.

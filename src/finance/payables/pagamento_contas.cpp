@@ -310,4 +310,65 @@ int PagarContas(QSqlDatabase db, const PedidoPagamento& p)
     return lote;
 }
 
+std::optional<QString> NomeDoCodigo(QSqlDatabase db, const QString& tabela, const QString& colunaNome,
+                                    const QString& codigo)
+{
+    bool ok = false;
+    const int n = codigo.trimmed().toInt(&ok);
+    if (!ok) return std::nullopt;
+    const QVariant v = funcoes::ValorSQL(
+        QStringLiteral("SELECT %1 FROM %2 WHERE codigo = :nCod").arg(colunaNome, tabela), {{QStringLiteral(":nCod"), n}},
+        db);
+    if (!v.isValid()) return std::nullopt;
+    return v.toString();
+}
+
+bool ModeloProdutosConta::Carregar(QSqlDatabase db, int lancamento)
+{
+    if (lancamento < 1) return false;
+    const QVariant numero = funcoes::ValorSQL(QStringLiteral("SELECT numero FROM entrad3 WHERE pagar = :pPagar limit 1"),
+                                              {{QStringLiteral(":pPagar"), lancamento}}, db);
+    if (!numero.isValid()) return false;
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("select pk, codigo_produto, nome_produto, un, custo_un, qtd, custo_total from entrad2 "
+                                    "where numero = :pNum order by pk"),
+                     {{QStringLiteral(":pNum"), numero}});
+    setQuery(std::move(q));
+    const char* const titulos[] = {"pk", "Código", "Produto", "UN", "Custo", "QTD", "Total"};
+    for (int c = 0; c < 7; ++c) setHeaderData(c, Qt::Horizontal, QString::fromUtf8(titulos[c]));
+    return true;
+}
+
+bool UsaGradePagamento(QSqlDatabase db, int estacao)
+{
+    return funcoes::ValorSQL(QStringLiteral("select utilizar_grid_pagamento from parametros_caixa where estacao = :pEst"),
+                             {{QStringLiteral(":pEst"), estacao}}, db)
+        .toBool();
+}
+
+void GravarGradePagamento(QSqlDatabase db, int estacao, bool usar)
+{
+    funcoes::ExecuteSQL(QStringLiteral("update parametros_caixa set utilizar_grid_pagamento = :pCheck where estacao = :pEst"),
+                        {{QStringLiteral(":pCheck"), usar}, {QStringLiteral(":pEst"), estacao}}, db);
+}
+
+void ModeloContasPeriodo::Carregar(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("select emissao, vencimento, documento, codigo_fornecedor, nome_fornecedor, valor, lancamento, "
+                                    "codigo_despesa, nome_despesa, historico from pagar where pago = 'N' and vencimento between :De "
+                                    "and :Ate order by vencimento, lancamento"),
+                     {{QStringLiteral(":De"), de}, {QStringLiteral(":Ate"), ate}});
+    setQuery(std::move(q));
+    const QStringList titulos{QStringLiteral("Emissão"), QStringLiteral("Vencimento"), QStringLiteral("Documento"),
+                              QStringLiteral("Cód. Forn."), QStringLiteral("Nome Fornecedor"), QStringLiteral("Valor"),
+                              QStringLiteral("Nº Lanc."), QStringLiteral("Cód. Desp."), QStringLiteral("Nome Despesa"),
+                              QStringLiteral("Histórico")};
+    for (int c = 0; c < titulos.size() && c < columnCount(); ++c) setHeaderData(c, Qt::Horizontal, titulos[c]);
+}
+
 }  // namespace PagamentoContas

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QString>
 #include <QTime>
 
@@ -98,5 +99,29 @@ Formas AlocarRestoCaixa(Currency resto, const Formas& campos, Currency chequePre
 // money leaves a register no longer open, Financeiro::ETituloAlterado for a payable paid or changed
 // since shown, EPagamento for a refusal; nothing is written then.
 int PagarContas(QSqlDatabase db, const PedidoPagamento& p);
+
+// The name column of the row with that code; nothing when no row has it (or the code is no number).
+// Table and column are the callers' program text, never typed.
+std::optional<QString> NomeDoCodigo(QSqlDatabase db, const QString& tabela, const QString& colunaNome,
+                                    const QString& codigo);
+
+// "O Que Comprou ?": the items of the goods receipt that created a payable, with the windows' titles.
+class ModeloProdutosConta : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    // False (the model untouched) when no goods receipt created the payable, or none is chosen.
+    bool Carregar(QSqlDatabase db, int lancamento);
+};
+
+// The station's choice of showing the open payables of a period (parametros_caixa).
+bool UsaGradePagamento(QSqlDatabase db, int estacao);
+void GravarGradePagamento(QSqlDatabase db, int estacao, bool usar);
+
+// The open payables falling due in the period, by due date and posting, with the window's titles.
+class ModeloContasPeriodo : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    void Carregar(QSqlDatabase db, const QDate& de, const QDate& ate);
+};
 
 }  // namespace PagamentoContas

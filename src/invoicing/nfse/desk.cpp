@@ -273,6 +273,19 @@ ResultadoNFSe GerarPdfNotaServico(QSqlDatabase db, TNFSeComponente& c, int numer
     return r;
 }
 
+TLinhaParametros ParametrosEmailNFSe(QSqlDatabase db, int estacao)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY loja LIMIT 1"),
+                     {{QStringLiteral(":pEst"), estacao}});
+    TLinhaParametros linha;
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i) linha.Definir(rec.fieldName(i), rec.value(i));
+    }
+    return linha;
+}
+
 QString EmailDoTomador(QSqlDatabase db, int numero)
 {
     return funcoes::ValorSQL(QStringLiteral("SELECT c.email FROM clientes c JOIN notaservico n ON n.codigo_cliente = c.codigo "

@@ -6,6 +6,7 @@
 // cancellation (the row marked "Cancelada" as the text-layout municipality's is), print, PDF and
 // mail of the document with its PDF.
 
+#include "fiscal/framework/linhaparametros.h"
 #include "invoicing/nfse/componente.h"
 
 #include <QColor>
@@ -92,6 +93,8 @@ ResultadoNFSe CancelarNotaServicoNaPrefeitura(QSqlDatabase db, TNFSeComponente& 
 ResultadoNFSe ImprimirNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero);
 ResultadoNFSe GerarPdfNotaServico(QSqlDatabase db, TNFSeComponente& c, int numero);
 
+// The station's row of parametros_nota (its first store), where the mail account, subject and text are.
+TLinhaParametros ParametrosEmailNFSe(QSqlDatabase db, int estacao);
 // The taker's address for the mail prompt.
 QString EmailDoTomador(QSqlDatabase db, int numero);
 // "Enviar Por E-Mail ": the RPS document and its PDF to `para` through the mail component.

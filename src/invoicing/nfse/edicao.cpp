@@ -327,4 +327,58 @@ TEditorNotaServico::Resultado TEditorNotaServico::Salvar()
     return r;
 }
 
+QString SiglaEstadoServico(QSqlDatabase db, const QString& codigoEstado)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT sigla_estado FROM cidades WHERE codigo_estado::text = :pCod LIMIT 1"),
+                             {{QStringLiteral(":pCod"), codigoEstado}}, db)
+        .toString();
+}
+
+QString NomeCidadeServico(QSqlDatabase db, const QString& codigoCidade)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT nome_cidade FROM cidades WHERE codigo_cidade = :pCod"),
+                             {{QStringLiteral(":pCod"), codigoCidade}}, db)
+        .toString();
+}
+
+QVariant CodigoEstadoServico(QSqlDatabase db, const QString& sigla)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT codigo_estado FROM cidades WHERE sigla_estado = :pUF LIMIT 1"),
+                             {{QStringLiteral(":pUF"), sigla}}, db);
+}
+
+QVariant CodigoCidadeServico(QSqlDatabase db, const QString& nome, const QString& codigoEstado)
+{
+    return funcoes::ValorSQL(
+        QStringLiteral("SELECT codigo_cidade FROM cidades WHERE nome_cidade = :pNome AND codigo_estado::text = :pUF LIMIT 1"),
+        {{QStringLiteral(":pNome"), nome}, {QStringLiteral(":pUF"), codigoEstado}}, db);
+}
+
+QStringList SiglasEstados(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades ORDER BY sigla_estado"));
+    QStringList r;
+    while (q.next()) r << q.value(1).toString();
+    return r;
+}
+
+QStringList CidadesDoEstado(QSqlDatabase db, const QString& codigoEstado)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE codigo_estado::text = :pUF "
+                                    "ORDER BY nome_cidade"),
+                     {{QStringLiteral(":pUF"), codigoEstado}});
+    QStringList r;
+    while (q.next()) r << q.value(1).toString();
+    return r;
+}
+
+bool ClienteExiste(QSqlDatabase db, qint64 codigo)
+{
+    return funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM clientes WHERE codigo = :nCod"), {{QStringLiteral(":nCod"), codigo}}, db)
+        .isValid();
+}
+
 }  // namespace nfse

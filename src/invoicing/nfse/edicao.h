@@ -10,6 +10,8 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -40,6 +42,17 @@ struct LinhaServico {
 struct TomadorNFSe {
     QString nome, documento, inscricaoMunicipal, endereco, numero, bairro, estado, cidade, cep, telefone, email;
 };
+
+// The place of service and the taker as the invoice's page picks them: the state by its abbreviation
+// and the city by its name within the state (an invalid value when none matches), shown back from
+// their codes (empty when unknown), and the lists of the pick boxes.
+QString SiglaEstadoServico(QSqlDatabase db, const QString& codigoEstado);
+QString NomeCidadeServico(QSqlDatabase db, const QString& codigoCidade);
+QVariant CodigoEstadoServico(QSqlDatabase db, const QString& sigla);
+QVariant CodigoCidadeServico(QSqlDatabase db, const QString& nome, const QString& codigoEstado);
+QStringList SiglasEstados(QSqlDatabase db);
+QStringList CidadesDoEstado(QSqlDatabase db, const QString& codigoEstado);
+bool ClienteExiste(QSqlDatabase db, qint64 codigo);
 
 class TEditorNotaServico {
 public:

@@ -207,6 +207,15 @@ std::vector<ConversaoItem> ConversoesDoProduto(QSqlDatabase db, qint64 produto)
     return v;
 }
 
+std::vector<std::pair<int, QString>> CodigosDaTabela(QSqlDatabase db, TabelaCodigos tabela)
+{
+    const QString nome = tabela == TabelaCodigos::Tamanhos ? QStringLiteral("tamanhos") : QStringLiteral("cores");
+    std::vector<std::pair<int, QString>> v;
+    for (const auto& l : pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM %1 ORDER BY nome, codigo").arg(nome), {}).linhas)
+        v.emplace_back(l[0]->toInt(), l[1].value_or(QString()));
+    return v;
+}
+
 QStringList UnidadesMedida(QSqlDatabase db)
 {
     QStringList v;

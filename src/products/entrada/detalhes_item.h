@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Entrada {
@@ -79,6 +80,9 @@ ResultadoConversao CalcularConversao(const ConversaoItem& c, Decimal qtdAtual, C
 
 std::vector<ConversaoItem> ConversoesDoProduto(QSqlDatabase db, qint64 produto);
 QStringList UnidadesMedida(QSqlDatabase db);
+// The sizes or the colours of the registry (code, name), in name order.
+enum class TabelaCodigos { Tamanhos, Cores };
+std::vector<std::pair<int, QString>> CodigosDaTabela(QSqlDatabase db, TabelaCodigos tabela);
 void ExcluirConversao(QSqlDatabase db, int chave);
 // Whether the product has this conversion registered (the five values alike).
 bool ConversaoRegistrada(QSqlDatabase db, qint64 produto, const ConversaoItem& c);

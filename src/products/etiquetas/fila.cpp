@@ -121,6 +121,15 @@ std::optional<QString> NomeFornecedorEtiqueta(QSqlDatabase db, int codigo)
     return v.toString();
 }
 
+QStringList UnidadesMedida(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("SELECT un FROM unidade_medida ORDER BY un"));
+    QStringList r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
 FilaEtiquetas::FilaEtiquetas(QSqlDatabase db, int estacao)
     : db_(db), tabela_(QStringLiteral("FrmImpEtiquetasProdutosNomePreco_") + QString::number(std::max(estacao, 0)))
 {

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -58,6 +59,9 @@ struct ProdutoEtiqueta {
 std::optional<ProdutoEtiqueta> ProcurarProdutoEtiqueta(QSqlDatabase db, const QString& texto);
 // The supplier's trade name.
 std::optional<QString> NomeFornecedorEtiqueta(QSqlDatabase db, int codigo);
+
+// The units of measure of the registry, in order.
+QStringList UnidadesMedida(QSqlDatabase db);
 
 // EEtiqueta "A Entrada não está lançada!" unless the goods receipt is posted.
 void ExigirEntradaLancada(QSqlDatabase db, int numero);

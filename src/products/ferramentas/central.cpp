@@ -282,6 +282,43 @@ bool ArquivarItem(QSqlDatabase db, int pk)
     return q.next();
 }
 
+std::vector<EntradaNova> EntradasNovas(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("select pk, emissao, numero_entrada, codigo_produto, nome_produto, qtd, "
+                                       "preco_vista::text, historico from ConfereEntradas where conferido = false and "
+                                       "arquivado = false order by emissao, codigo_produto"));
+    std::vector<EntradaNova> r;
+    while (q.next())
+        r.push_back({q.value(0).toInt(), q.value(1).toDate(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString(), q.value(5).toString(), Decimal::fromString(q.value(6).toString()),
+                     q.value(7).toString()});
+    return r;
+}
+
+std::shared_ptr<report::VisaoDados> EntradasArquivadas(QSqlDatabase db)
+{
+    QSqlQuery a(db);
+    report::PrepararConsultaExata(a);
+    funcoes::Executa(a, QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd "
+                                       "from ConfereEntradas "
+                                       "where ARQUIVADO = true order by emissao, codigo_produto"));
+    return report::VisaoDados::daConsulta(a);
+}
+
+std::shared_ptr<report::VisaoDados> RegistroEntradas(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q,
+                     QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd, "
+                                    "preco_vista, historico "
+                                    "from CONFEREENTRADASHISTORICO where emissao between :De and :Ate order by emissao, "
+                                    "codigo_produto"),
+                     {{QStringLiteral(":De"), de}, {QStringLiteral(":Ate"), ate}});
+    return report::VisaoDados::daConsulta(q);
+}
+
 QList<QDate> DatasTransferidas(QSqlDatabase remoto, const QString& cnpj, const QDate& de, const QDate& ate)
 {
     QList<QDate> d;

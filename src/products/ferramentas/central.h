@@ -7,7 +7,9 @@
 // confirmation is one transaction: stock through the stock service (with its history), a history
 // copy of each row, and the registry's defaults (unit, NCM, fiscal profiles) for new products only.
 
+#include "platform/decimal.h"
 #include "platform/exception.h"
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 
 #include <QDate>
@@ -16,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ferramentas {
@@ -76,6 +79,22 @@ ResultadoDownload BaixarEntradas(QSqlDatabase local, QSqlDatabase remoto, const 
 int ConfirmarEntradas(UFuncoesProdutos::ServicoEstoque& servico, const std::vector<int>& pks, const QDate& hoje);
 // Archives a new row; false when it is not a new row.
 bool ArquivarItem(QSqlDatabase db, int pk);
+
+// A downloaded item still to be ticked (neither confirmed nor archived), in issue date and product order.
+struct EntradaNova {
+    int pk = 0;
+    QDate emissao;
+    QString numeroEntrada;
+    QString codigoProduto;
+    QString nomeProduto;
+    QString qtd;
+    Decimal precoVista;
+    QString historico;
+};
+std::vector<EntradaNova> EntradasNovas(QSqlDatabase db);
+// The archived items, and the confirmed ones of the period (by issue date), as the desk's grids show them.
+std::shared_ptr<report::VisaoDados> EntradasArquivadas(QSqlDatabase db);
+std::shared_ptr<report::VisaoDados> RegistroEntradas(QSqlDatabase db, const QDate& de, const QDate& ate);
 
 // The dates of the period for which the central server holds this store's exported stock.
 QList<QDate> DatasTransferidas(QSqlDatabase remoto, const QString& cnpj, const QDate& de, const QDate& ate);

@@ -250,6 +250,16 @@ QString TituloHistoricoEstoque(const QDate& inicio, const QDate& fim)
            QStringLiteral(" á ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+std::shared_ptr<report::VisaoDados> HistoricoEstoque(QSqlDatabase db, std::optional<QDate> inicio,
+                                                     std::optional<QDate> fim, std::optional<qint64> produto)
+{
+    const ConsultaHistorico c = SqlHistoricoEstoque(inicio, fim, produto);
+    QSqlQuery q(db);
+    report::PrepararConsultaExata(q);
+    funcoes::Executa(q, c.sql, c.parametros);
+    return report::VisaoDados::daConsulta(q);
+}
+
 QString NomeProdutoAtivo(QSqlDatabase db, qint64 codigo)
 {
     const QVariant v = funcoes::ValorSQL(

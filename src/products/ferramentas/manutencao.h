@@ -6,6 +6,7 @@
 
 #include "platform/decimal.h"
 #include "platform/exception.h"
+#include "platform/report/relatorio.h"
 #include "products/estoque.h"
 #include "products/precos.h"
 
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -65,6 +67,9 @@ struct ConsultaHistorico {
 };
 ConsultaHistorico SqlHistoricoEstoque(std::optional<QDate> inicio, std::optional<QDate> fim,
                                       std::optional<qint64> produto);
+// The history's rows by that query.
+std::shared_ptr<report::VisaoDados> HistoricoEstoque(QSqlDatabase db, std::optional<QDate> inicio,
+                                                     std::optional<QDate> fim, std::optional<qint64> produto);
 // The title of the history's print.
 QString TituloHistoricoEstoque(const QDate& inicio, const QDate& fim);
 // The active product's name (empty when there is none).

@@ -334,4 +334,35 @@ QString ImportarXml(QSqlDatabase db, RIDOzNFe& nfe, const QString& arquivo, cons
     return chave;
 }
 
+std::vector<NotaManifesto> NotasDoPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate)
+{
+    const auto r = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT pk, btrim(chave_nfe), emissao, numero, total_nota, cpf_cnpj, razao_social, tipo_operacao, "
+                       "status_nfe, status_manifestacao, protocolo, forma_inclusao, data_inclusao FROM "
+                       "manifesto_destinatario WHERE data_inclusao BETWEEN $1::date AND $2::date ORDER BY pk"),
+        {de.toString(Qt::ISODate), ate.toString(Qt::ISODate)});
+    std::vector<NotaManifesto> notas;
+    for (const auto& l : r.linhas) {
+        const auto t = [&l](size_t i) { return l[i].value_or(QString()); };
+        notas.push_back({l[0]->toInt(), t(1), l[2], t(3), l[4], t(5), t(6), t(7), t(8), t(9), t(10), t(11), l[12]});
+    }
+    return notas;
+}
+
+std::vector<EventoManifesto> EventosDaChave(QSqlDatabase db, const QString& chave)
+{
+    const auto e = pgdireto::Executa(
+        db,
+        QStringLiteral("SELECT chave_nfe, data_evento, protocolo, sequencia, status_manifestacao FROM "
+                       "eventos_manifesto_destinatario WHERE btrim(chave_nfe) = $1 ORDER BY pk"),
+        {chave});
+    std::vector<EventoManifesto> eventos;
+    for (const auto& l : e.linhas) {
+        const auto t = [&l](size_t i) { return l[i].value_or(QString()); };
+        eventos.push_back({t(0), l[1], t(2), t(3), t(4)});
+    }
+    return eventos;
+}
+
 }  // namespace Manifestacao

@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class NotaFiscal;
 class RIDOzNFe;
@@ -69,5 +71,25 @@ extern const QString kJaNaLista;  // "Esta nota já consta na Lista, Selecione-a
 // refused. The row's key.
 QString ImportarXml(QSqlDatabase db, RIDOzNFe& nfe, const QString& arquivo, const QDate& hoje,
                     const std::function<void(NotaFiscal&)>& conferir);
+
+// A note of the list as stored (dates ISO, null ones absent), and the events sent about a key.
+struct NotaManifesto {
+    int pk = 0;
+    QString chave;  // trimmed
+    std::optional<QString> emissao;
+    QString numero;
+    std::optional<QString> total;
+    QString cpfCnpj, razaoSocial, tipoOperacao, statusNfe, statusManifestacao, protocolo, formaInclusao;
+    std::optional<QString> dataInclusao;
+};
+// The notes included in the period, in list order.
+std::vector<NotaManifesto> NotasDoPeriodo(QSqlDatabase db, const QDate& de, const QDate& ate);
+
+struct EventoManifesto {
+    QString chave;
+    std::optional<QString> data;
+    QString protocolo, sequencia, status;
+};
+std::vector<EventoManifesto> EventosDaChave(QSqlDatabase db, const QString& chave);
 
 }  // namespace Manifestacao

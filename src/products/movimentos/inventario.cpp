@@ -144,4 +144,35 @@ int Inventario::Finalizar(int contagem)
     return n;
 }
 
+void ModeloPendentesInventario::Recarregar(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    const bool usuarios = funcoes::TabelaExiste(QStringLiteral("uctabusers"), db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT p.id AS \"ID\", p.descricao AS \"Descrição\", p.data AS \"Data\", p.data_programado "
+                                    "AS \"Inícia em\", %1 AS \"Usuário\" FROM tab_programacao_inventario p%2 WHERE "
+                                    "p.data_programado < now() AND p.id_status <> 3 ORDER BY p.id")
+                         .arg(usuarios ? QStringLiteral("COALESCE(u.ucusername, CAST(p.id_usuario AS VARCHAR))")
+                                       : QStringLiteral("CAST(p.id_usuario AS VARCHAR)"),
+                              usuarios ? QStringLiteral(" LEFT JOIN uctabusers u ON u.uciduser = p.id_usuario") : QString()));
+    setQuery(std::move(q));
+}
+
+void ModeloItensInventario::Recarregar(QSqlDatabase db, int contagem)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT i.id AS \"ID\", i.codigo_produto AS \"Código\", p.referencia1 AS \"Ref.\", p.nome AS "
+                                    "\"Produto\", i.qtd AS \"QTD\", i.data AS \"Data\", i.id_usuario AS \"Usuário\" FROM "
+                                    "tab_programacao_inventario_itens i JOIN produtos p ON p.codigo = i.codigo_produto WHERE "
+                                    "i.id_programacao_inventario = :pID_PROGRAMACAO_INVENTARIO ORDER BY i.data DESC, i.id DESC"),
+                     {{QStringLiteral(":pID_PROGRAMACAO_INVENTARIO"), contagem}});
+    setQuery(std::move(q));
+    const QVariant total = funcoes::ValorSQL(
+        QStringLiteral("SELECT COALESCE(SUM(i.qtd), 0) FROM tab_programacao_inventario_itens i JOIN produtos p ON p.codigo = "
+                       "i.codigo_produto WHERE i.id_programacao_inventario = :pID"),
+        {{QStringLiteral(":pID"), contagem}}, db);
+    total_ = Decimal::fromString(total.toString());
+}
+
 }  // namespace movimentos

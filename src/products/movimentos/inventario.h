@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQueryModel>
 #include <QString>
 
 #include <optional>
@@ -61,6 +62,24 @@ private:
 
     QSqlDatabase m_db;
     UFuncoesProdutos::Sessao m_sessao;
+};
+
+// The counting window's grids: the due counts with who programmed them (the user's name when the
+// access control's users are there), and one count's entries, newest first, with their total.
+class ModeloPendentesInventario : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    void Recarregar(QSqlDatabase db);
+};
+
+class ModeloItensInventario : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    void Recarregar(QSqlDatabase db, int contagem);
+    Decimal Total() const { return total_; }
+
+private:
+    Decimal total_;
 };
 
 }  // namespace movimentos

@@ -3,7 +3,9 @@
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
 #include "shell/funcoes_texto.h"
+#include "shell/mensagens.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace movimentos {
@@ -105,6 +107,34 @@ UFuncoesCaixa::Escritas ComprovanteVasilhame(const UFuncoesCaixa::ConfigComprova
     for (int i = 0; i < cfg.linhasPular; ++i) e.push_back(LinhaComprovante(QString()));
     e.push_back(QByteArray("\x1B\x6D", 2));
     return e;
+}
+
+CadastroVasilhames::CadastroVasilhames(QSqlDatabase db, QObject* pai) : QSqlTableModel(pai, db)
+{
+    setTable(QStringLiteral("produto_vasilhame"));
+    setEditStrategy(QSqlTableModel::OnFieldChange);
+    setSort(0, Qt::AscendingOrder);
+    select();
+    setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
+    setHeaderData(1, Qt::Horizontal, QStringLiteral("Nome"));
+}
+
+int CadastroVasilhames::Incluir()
+{
+    try {
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_vasilhame (nome) VALUES ('')"), database());
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+    }
+    select();
+    return rowCount() - 1;
+}
+
+QString CadastroVasilhames::Excluir(int l)
+{
+    const QString erro = removeRow(l) ? QString() : lastError().text();
+    select();
+    return erro;
 }
 
 }  // namespace movimentos

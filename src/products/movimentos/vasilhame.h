@@ -8,6 +8,7 @@
 #include "cash/comprovantes.h"
 
 #include <QSqlDatabase>
+#include <QSqlTableModel>
 #include <QString>
 
 #include <functional>
@@ -42,5 +43,15 @@ std::vector<ItemVasilhame> ItensVoucherVasilhame(QSqlDatabase db, int numero);
 UFuncoesCaixa::Escritas ComprovanteVasilhame(const UFuncoesCaixa::ConfigComprovante& cfg,
                                              const UFuncoesCaixa::EmpresaComprovante& empresa, int numero,
                                              const std::vector<ItemVasilhame>& itens);
+
+// The registry of container types, edited in place (each cell written as it changes), in code order.
+class CadastroVasilhames : public QSqlTableModel {
+public:
+    CadastroVasilhames(QSqlDatabase db, QObject* pai);
+    // A new type with a blank name; its row (the last), or -1 with the error shown.
+    int Incluir();
+    // Deletes the type of row l; the error's text when it cannot, empty when it could.
+    QString Excluir(int l);
+};
 
 }  // namespace movimentos

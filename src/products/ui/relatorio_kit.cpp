@@ -1,28 +1,15 @@
 #include "products/ui/relatorio_kit.h"
 
 #include "reports/paginapadrao.h"
-#include "shell/funcoes_sql.h"
-
-#include <QSqlQuery>
 
 namespace produtos_ui {
-
-namespace {
-std::shared_ptr<report::VisaoDados> linhas(QSqlDatabase db, const pesquisa::Consulta& c)
-{
-    QSqlQuery q(db);
-    report::PrepararConsultaExata(q);
-    funcoes::Executa(q, c.sql + (c.desempate.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + c.desempate), c.valores);
-    return report::VisaoDados::daConsulta(q);
-}
-}  // namespace
 
 std::unique_ptr<report::Relatorio> MontarRelatorioKit(QSqlDatabase db, const kits::RelatorioKit& dados)
 {
     auto r = std::make_unique<report::Relatorio>();
     r->titulo = QStringLiteral("RelatorioProdutosKit");
-    const std::shared_ptr<report::VisaoDados> kit = linhas(db, dados.produto);
-    r->setDados(linhas(db, dados.componentes));
+    const std::shared_ptr<report::VisaoDados> kit = kits::LinhasRelatorioKit(db, dados.produto);
+    r->setDados(kits::LinhasRelatorioKit(db, dados.componentes));
     QString obs;
     if (kit->quantidade() > 0)
         obs = QStringLiteral("Kit: %1 - %2 (%3)")

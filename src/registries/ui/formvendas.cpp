@@ -29,7 +29,6 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -351,12 +350,8 @@ TFrmCashBackConfiguracoes::TFrmCashBackConfiguracoes(QSqlDatabase db, QWidget* p
                                           QStringLiteral("Produto"), QStringLiteral("Inicia em"), QStringLiteral("Finaliza em"),
                                           QStringLiteral("% CashBack"), QStringLiteral("Dias Liberar"), QString()});
     l->addWidget(Campanhas, 1);
-    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT CODIGO,  nome FROM GRUPO UNION ALL SELECT 0, 'TODOS' ORDER BY  nome"), {}}, db_))
-        Grupo->addItem(r.value(QStringLiteral("nome")).toString(), r.value(QStringLiteral("codigo")));
-    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO FROM SUBGRUPO UNION ALL SELECT 0, 'TODOS', 0 "
-                                                          "ORDER BY CODIGO_GRUPO,  nome"), {}}, db_))
-        subgrupos_.append({r.value(QStringLiteral("codigo")).toInt(), r.value(QStringLiteral("nome")).toString(),
-                           r.value(QStringLiteral("codigo_grupo")).toInt()});
+    for (const GrupoCashback& g : campanhas_.Grupos()) Grupo->addItem(g.nome, g.codigo);
+    subgrupos_ = campanhas_.SubGrupos();
     connect(Grupo, &QComboBox::activated, this, [this] {
         MostrarSubGrupos(Grupo->currentData().toInt());
         CodigoProduto->setText(QStringLiteral("0"));
@@ -401,27 +396,17 @@ bool TFrmCashBackConfiguracoes::ConferirProduto()
         NomeProduto->setText(QStringLiteral("Todos"));
         return true;
     }
-    funcoes::Parametros ps{{QStringLiteral(":pCOD"), t.toLongLong()}};
-    QString sql = QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO, CODIGO_SUBGRUPO FROM PRODUTOS WHERE codigo = :pCOD");
-    if (Grupo->currentData().toInt() > 0) {
-        sql += QStringLiteral(" AND CODIGO_GRUPO = :pCODGRUPO");
-        ps.emplace_back(QStringLiteral(":pCODGRUPO"), Grupo->currentData().toInt());
-        if (SubGrupo->currentData().toInt() > 0) {
-            sql += QStringLiteral(" AND CODIGO_SUBGRUPO = :pCODSUBGRUPO");
-            ps.emplace_back(QStringLiteral(":pCODSUBGRUPO"), SubGrupo->currentData().toInt());
-        }
-    }
-    const auto r = LerLinhas({sql, ps}, db_);
-    if (r.isEmpty()) {
+    const std::optional<ProdutoCashback> r =
+        campanhas_.Produto(t.toLongLong(), Grupo->currentData().toInt(), SubGrupo->currentData().toInt());
+    if (!r) {
         funcoes::Alerta(QStringLiteral("Código não Encontrado!"));
         CodigoProduto->setFocus();
         return false;
     }
-    const int grupo = r[0].value(QStringLiteral("codigo_grupo")).toInt();
-    Grupo->setCurrentIndex(std::max(0, Grupo->findData(grupo)));
-    MostrarSubGrupos(Grupo->currentData().toInt(), r[0].value(QStringLiteral("codigo_subgrupo")).toInt());
-    CodigoProduto->setText(r[0].value(QStringLiteral("codigo")).toString());
-    NomeProduto->setText(r[0].value(QStringLiteral("nome")).toString());
+    Grupo->setCurrentIndex(std::max(0, Grupo->findData(r->grupo)));
+    MostrarSubGrupos(Grupo->currentData().toInt(), r->subgrupo);
+    CodigoProduto->setText(QString::number(r->codigo));
+    NomeProduto->setText(r->nome);
     return true;
 }
 
@@ -471,10 +456,7 @@ void TFrmCashBackConfiguracoes::Recarregar()
     carregando_ = true;
     const QList<CampanhaCashback> l = campanhas_.Listar();
     // the names of the products that have a campaign, in one statement
-    QHash<qint64, QString> produtos;
-    for (const QVariantMap& r : LerLinhas({QStringLiteral("SELECT DISTINCT P.CODIGO, P.NOME FROM PRODUTOS AS P "
-                                                          "INNER JOIN CASHBACK_CONFIG AS CC ON CC.CODIGO_PRODUTO = P.CODIGO"), {}}, db_))
-        produtos.insert(r.value(QStringLiteral("codigo")).toLongLong(), r.value(QStringLiteral("nome")).toString());
+    const QHash<qint64, QString> produtos = campanhas_.ProdutosComCampanha();
     QHash<int, QString> subgrupos;
     for (const SubGrupoCashback& s : subgrupos_) subgrupos.insert(s.codigo, s.nome);
     Campanhas->setRowCount(int(l.size()));

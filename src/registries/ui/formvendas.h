@@ -111,11 +111,6 @@ public:
     void MostrarSubGrupos(int grupo, int subgrupo = 0);
 
 private:
-    struct SubGrupoCashback {
-        int codigo = 0;
-        QString nome;
-        int grupo = 0;
-    };
     QSqlDatabase db_;
     CampanhasCashback campanhas_;
     QList<SubGrupoCashback> subgrupos_;  // every subgroup, read once

@@ -181,4 +181,51 @@ bool CampanhasCashback::Alterar(const CampanhaCashback& campanha)
     return !conflito;
 }
 
+QList<GrupoCashback> CampanhasCashback::Grupos() const
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT CODIGO,  nome FROM GRUPO UNION ALL SELECT 0, 'TODOS' ORDER BY  nome"));
+    QList<GrupoCashback> r;
+    while (q.next()) r.append({q.value(0).toInt(), q.value(1).toString()});
+    return r;
+}
+
+QList<SubGrupoCashback> CampanhasCashback::SubGrupos() const
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO FROM SUBGRUPO UNION ALL SELECT 0, 'TODOS', 0 "
+                                       "ORDER BY CODIGO_GRUPO,  nome"));
+    QList<SubGrupoCashback> r;
+    while (q.next()) r.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt()});
+    return r;
+}
+
+std::optional<ProdutoCashback> CampanhasCashback::Produto(qint64 codigo, int grupo, int subgrupo) const
+{
+    funcoes::Parametros ps{{QStringLiteral(":pCOD"), codigo}};
+    QString sql = QStringLiteral("SELECT CODIGO,  nome, CODIGO_GRUPO, CODIGO_SUBGRUPO FROM PRODUTOS WHERE codigo = :pCOD");
+    if (grupo > 0) {
+        sql += QStringLiteral(" AND CODIGO_GRUPO = :pCODGRUPO");
+        ps.emplace_back(QStringLiteral(":pCODGRUPO"), grupo);
+        if (subgrupo > 0) {
+            sql += QStringLiteral(" AND CODIGO_SUBGRUPO = :pCODSUBGRUPO");
+            ps.emplace_back(QStringLiteral(":pCODSUBGRUPO"), subgrupo);
+        }
+    }
+    QSqlQuery q(db_);
+    funcoes::Executa(q, sql, ps);
+    if (!q.next()) return std::nullopt;
+    return ProdutoCashback{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
+}
+
+QHash<qint64, QString> CampanhasCashback::ProdutosComCampanha() const
+{
+    QSqlQuery q(db_);
+    funcoes::Executa(q, QStringLiteral("SELECT DISTINCT P.CODIGO, P.NOME FROM PRODUTOS AS P "
+                                       "INNER JOIN CASHBACK_CONFIG AS CC ON CC.CODIGO_PRODUTO = P.CODIGO"));
+    QHash<qint64, QString> r;
+    while (q.next()) r.insert(q.value(0).toLongLong(), q.value(1).toString());
+    return r;
+}
+
 }  // namespace registries

@@ -7,6 +7,7 @@
 #include "platform/decimal.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -36,6 +37,24 @@ bool TemConflitoCashback(const CampanhaCashback& campanha, const QList<CampanhaC
 inline const QString kConflitoCashback = QStringLiteral("Já existe uma campanha cadastrada com essas informações, verifique!");
 inline const QString kPeriodoCashback = QStringLiteral("A data final deve ser maior que a data inicial!");
 
+// The choices of the campaign form: groups and subgroups (each list with "TODOS" as code 0) and the
+// product, which must belong to the group and subgroup chosen (0: any).
+struct GrupoCashback {
+    int codigo = 0;
+    QString nome;
+};
+struct SubGrupoCashback {
+    int codigo = 0;
+    QString nome;
+    int grupo = 0;
+};
+struct ProdutoCashback {
+    qint64 codigo = 0;
+    QString nome;
+    int grupo = 0;
+    int subgrupo = 0;
+};
+
 class CampanhasCashback {
 public:
     explicit CampanhasCashback(QSqlDatabase db) : db_(db) {}
@@ -50,6 +69,12 @@ public:
     // An edit of the list (dates, percentage, days): the period check, and for an active campaign
     // the conflict check, under the lock; a refused edit changes nothing.
     bool Alterar(const CampanhaCashback& campanha);
+
+    QList<GrupoCashback> Grupos() const;        // by name
+    QList<SubGrupoCashback> SubGrupos() const;  // by group, then name
+    std::optional<ProdutoCashback> Produto(qint64 codigo, int grupo, int subgrupo) const;
+    // The names of the products that have a campaign, in one statement.
+    QHash<qint64, QString> ProdutosComCampanha() const;
 
 private:
     void bloquear(const CampanhaCashback& c) const;

@@ -50,4 +50,16 @@ bool EnviaPromocaoEmail(QSqlDatabase db, const QString& assunto, const QString& 
     return EnviaEmailEmLotes(d.enderecos, assunto, mensagem, anexos, kLotePromocao, d.ignorados, db);
 }
 
+QString EmpresaPromocao(QSqlDatabase db, int estacao)
+{
+    try {
+        return funcoes::ValorSQL(QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota WHERE estacao = :pEst "
+                                                "ORDER BY loja LIMIT 1"),
+                                 {{QStringLiteral(":pEst"), estacao}}, db)
+            .toString();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
 }  // namespace UFuncoesGerais

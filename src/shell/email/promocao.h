@@ -25,6 +25,10 @@ struct DestinatariosPromocao {
 // any other month finds nobody.
 DestinatariosPromocao BuscarDestinatariosPromocao(QSqlDatabase db, bool aniversariantes, int mes);
 
+// The store's trade name for the subject ("Promoção - <name>"); empty when the station has none or
+// it cannot be read.
+QString EmpresaPromocao(QSqlDatabase db, int estacao);
+
 // "Enviar Email": the recipients, then the sending in the background with its one notice. False when
 // nobody was found (the message shown) or nothing started; the caller's button is re-enabled by the
 // dispatch when the sending ends.

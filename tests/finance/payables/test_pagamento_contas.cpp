@@ -381,3 +381,27 @@ TEST_F(PagamentoContasTeste, RespostaDoCommitPerdidaEhConferida)
     }
     QSqlDatabase::removeDatabase(nome);
 }
+
+TEST_F(PagamentoContasTeste, ListasDaJanelaContasDoPeriodoNomesEProdutos)
+{
+    ModeloContasPeriodo periodo;
+    periodo.Carregar(conexaoPag(), kHojePag.addDays(-5), kHojePag.addDays(5));
+    ASSERT_EQ(periodo.rowCount(), 1);  // the one due in the period; the other falls due later
+    EXPECT_EQ(periodo.data(periodo.index(0, 6)).toInt(), p100);
+    EXPECT_EQ(periodo.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Nº Lanc."));
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'S' WHERE lancamento = :l"), {{QStringLiteral(":l"), p100}},
+                        conexaoPag());
+    periodo.Carregar(conexaoPag(), kHojePag.addDays(-5), kHojePag.addDays(5));
+    EXPECT_EQ(periodo.rowCount(), 0);  // a paid one is no longer open
+
+    EXPECT_EQ(NomeDoCodigo(conexaoPag(), QStringLiteral("fornecedores"), QStringLiteral("nome"), QStringLiteral(" 7 ")),
+              std::optional<QString>(QStringLiteral("DISTRIBUIDORA SOL")));
+    EXPECT_FALSE(NomeDoCodigo(conexaoPag(), QStringLiteral("fornecedores"), QStringLiteral("nome"), QStringLiteral("8")));
+    EXPECT_FALSE(NomeDoCodigo(conexaoPag(), QStringLiteral("fornecedores"), QStringLiteral("nome"), QStringLiteral("7a")));
+
+    // a payable no goods receipt created shows no products, nor does no payable at all
+    ModeloProdutosConta produtos;
+    EXPECT_FALSE(produtos.Carregar(conexaoPag(), p50));
+    EXPECT_FALSE(produtos.Carregar(conexaoPag(), 0));
+    EXPECT_EQ(produtos.rowCount(), 0);
+}

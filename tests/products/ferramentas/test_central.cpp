@@ -114,6 +114,26 @@ TEST_F(Central, ConfirmacaoNovosComPadroesExistentesSomam)
     EXPECT_FALSE(ferramentas::ArquivarItem(bancoLoja(), p500));
 }
 
+TEST_F(Central, ListasDaConferenciaNovasArquivadasERegistro)
+{
+    ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    std::vector<ferramentas::EntradaNova> novas = ferramentas::EntradasNovas(bancoLoja());
+    ASSERT_EQ(novas.size(), 2u);
+    EXPECT_EQ(novas[0].codigoProduto, QStringLiteral("500"));
+    EXPECT_EQ(novas[1].codigoProduto, QStringLiteral("501"));
+    ASSERT_TRUE(ferramentas::ArquivarItem(bancoLoja(), novas[1].pk));
+    EXPECT_EQ(ferramentas::ConfirmarEntradas(servico, {novas[0].pk}, QDate(2026, 2, 1)), 1);
+    // neither the archived nor the confirmed one is new any more
+    EXPECT_TRUE(ferramentas::EntradasNovas(bancoLoja()).empty());
+    const auto arquivadas = ferramentas::EntradasArquivadas(bancoLoja());
+    ASSERT_EQ(arquivadas->quantidade(), 1);
+    EXPECT_EQ(arquivadas->valor(0, QStringLiteral("codigo_produto")).toString(), QStringLiteral("501"));
+    const auto registro = ferramentas::RegistroEntradas(bancoLoja(), QDate(2000, 1, 1), QDate(2100, 1, 1));
+    ASSERT_EQ(registro->quantidade(), 1);
+    EXPECT_EQ(registro->valor(0, QStringLiteral("codigo_produto")).toString(), QStringLiteral("500"));
+    EXPECT_EQ(ferramentas::RegistroEntradas(bancoLoja(), QDate(1990, 1, 1), QDate(1990, 12, 31))->quantidade(), 0);
+}
+
 TEST_F(Central, ConfirmacaoDeDuasLinhasDoMesmoProduto)
 {
     ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));

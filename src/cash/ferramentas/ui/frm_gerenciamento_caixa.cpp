@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,7 +25,7 @@ TFrmAjustaTurno* FrmAjustaTurno = nullptr;
 
 namespace {
 
-QTableView* gradeGerenciamento(QWidget* pai, const char* nome, QSqlQueryModel* modelo)
+QTableView* gradeGerenciamento(QWidget* pai, const char* nome, QAbstractItemModel* modelo)
 {
     auto* g = new QTableView(pai);
     g->setObjectName(QString::fromLatin1(nome));
@@ -35,15 +33,6 @@ QTableView* gradeGerenciamento(QWidget* pai, const char* nome, QSqlQueryModel* m
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
-}
-
-void consultaGerenciamento(QSqlQueryModel* m, QSqlDatabase db, const QString& sql, const QDate& data, int estacao,
-                           const QStringList& titulos)
-{
-    QSqlQuery q(db);
-    funcoes::Executa(q, sql, {{QStringLiteral(":pData"), data}, {QStringLiteral(":pEstacao"), estacao}});
-    m->setQuery(std::move(q));
-    for (int i = 0; i < titulos.size(); ++i) m->setHeaderData(i, Qt::Horizontal, titulos[i]);
 }
 
 }  // namespace
@@ -54,9 +43,9 @@ TFrmAjustaTurno::TFrmAjustaTurno(QSqlDatabase db, QWidget* parent) : QWidget(par
     setObjectName(QStringLiteral("FrmAjustaTurno"));
     setWindowTitle(QStringLiteral("Ajusta Turno"));
     setAttribute(Qt::WA_DeleteOnClose);
-    mCaixas_ = new QSqlQueryModel(this);
-    mMovimentos_ = new QSqlQueryModel(this);
-    mVendas_ = new QSqlQueryModel(this);
+    mCaixas_ = new ModeloTurno(ModeloTurno::Lista::Caixas, this);
+    mMovimentos_ = new ModeloTurno(ModeloTurno::Lista::Movimentos, this);
+    mVendas_ = new ModeloTurno(ModeloTurno::Lista::Vendas, this);
     auto* l = new QVBoxLayout(this);
     auto* f = new QFormLayout;
     data_caixa = new QDateEdit(this);
@@ -95,20 +84,7 @@ void TFrmAjustaTurno::ListarCaixas()
 {
     const QDate d = data_caixa->date();
     const int e = estacao->value();
-    consultaGerenciamento(mCaixas_, db_,
-                          QStringLiteral("SELECT data, estacao, turno, fechado FROM caixa WHERE data = :pData AND estacao = "
-                                         ":pEstacao ORDER BY turno, numero"),
-                          d, e, {QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Fechado")});
-    consultaGerenciamento(mMovimentos_, db_,
-                          QStringLiteral("SELECT lancamento, data, estacao, turno, operacao, nome_cliente, total FROM caimov1 "
-                                         "WHERE data = :pData AND estacao = :pEstacao ORDER BY lancamento"),
-                          d, e,
-                          {QStringLiteral("Lançamento"), QStringLiteral("Data"), QStringLiteral("Caixa"), QStringLiteral("Turno"),
-                           QStringLiteral("Operação"), QStringLiteral("Cliente"), QStringLiteral("Total")});
-    consultaGerenciamento(mVendas_, db_,
-                          QStringLiteral("SELECT numero, estacao, turno, nome_cliente FROM vendas1 WHERE emissao = :pData AND "
-                                         "estacao = :pEstacao ORDER BY numero"),
-                          d, e, {QStringLiteral("Número"), QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Cliente")});
+    for (ModeloTurno* m : {mCaixas_, mMovimentos_, mVendas_}) m->Listar(db_, d, e);
 }
 
 void TFrmAjustaTurno::AjustarClick()

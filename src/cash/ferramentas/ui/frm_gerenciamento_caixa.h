@@ -3,6 +3,8 @@
 // of a station renumbered to 1): thin windows over the rules of gerenciamento_caixa.h. The manager's
 // release and the question come before the posting.
 
+#include "cash/ferramentas/gerenciamento_caixa.h"
+
 #include <QDateEdit>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -10,7 +12,6 @@
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class QSqlQueryModel;
 
 namespace UFuncoesCaixa {
 
@@ -35,7 +36,7 @@ protected:
 
 private:
     QSqlDatabase db_;
-    QSqlQueryModel *mCaixas_, *mMovimentos_, *mVendas_;
+    ModeloTurno *mCaixas_, *mMovimentos_, *mVendas_;
 };
 
 class TFrmGerenciamentodeCaixa : public QWidget {

@@ -209,16 +209,15 @@ void TFrmExtratoMovimentacaoCashBack::CodigoEditado()
         nome->setText(QStringLiteral("TODOS"));
         return;
     }
-    const QVariant n = funcoes::ValorSQL(QStringLiteral("SELECT nome FROM clientes WHERE codigo = :nCod"),
-                                         {{QStringLiteral(":nCod"), Cliente()}}, db_);
-    if (!n.isValid()) {
+    const std::optional<QString> n = NomeClienteCashBack(db_, Cliente());
+    if (!n) {
         codigo->clear();
         nome->clear();
         funcoes::Alerta(QStringLiteral("Código não encontrado!"));
         codigo->setFocus();
         return;
     }
-    nome->setText(n.toString());
+    nome->setText(*n);
 }
 
 void TFrmExtratoMovimentacaoCashBack::PesquisarCliente()

@@ -53,7 +53,7 @@ TFrmManutencaoCategorias::TFrmManutencaoCategorias(QSqlDatabase db, const TipoCa
 
 void TFrmManutencaoCategorias::Abrir()
 {
-    modelo->Carregar(QStringLiteral("SELECT md5(%1::text) AS versao_linha, * FROM %1 ORDER BY codigo").arg(tipo_.tabela), {});
+    CarregarCategorias(*modelo, tipo_);
     Focar(0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "finance/core/grade_versao.h"
 #include "finance/payables/manutencao_pagar.h"
+#include "finance/payables/pagamento_contas.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -15,7 +16,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
 
@@ -80,7 +80,7 @@ public:
     QLineEdit *Ini, *Ate;
     QTableView *GridPagar, *GridProdutos;
     ModeloPagar* modelo;
-    QSqlQueryModel* produtos;
+    PagamentoContas::ModeloProdutosConta* produtos;
     QStackedWidget* paginas;
     QPushButton *incluir, *excluir, *pesquisar, *produtosBotao, *voltar;
 

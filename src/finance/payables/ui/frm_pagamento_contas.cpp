@@ -19,9 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,17 +36,6 @@ std::optional<QDate> campoDataEscolha(const QLineEdit* e)
 {
     const QDate d = QDate::fromString(e->text(), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
-}
-
-// A query model's rows from a bound statement; an error reaches the caller.
-void carregarConsultaEscolha(QSqlQueryModel* m, QSqlDatabase db, const QString& sql, const funcoes::Parametros& p,
-                             const QStringList& titulos)
-{
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    funcoes::Executa(q, sql, p);
-    m->setQuery(std::move(q));
-    for (int c = 0; c < titulos.size() && c < m->columnCount(); ++c) m->setHeaderData(c, Qt::Horizontal, titulos[c]);
 }
 
 }  // namespace
@@ -136,7 +122,7 @@ TFrmPagamentoContas::TFrmPagamentoContas(QSqlDatabase db, QWidget* parent) : QWi
     auto* vp = new QVBoxLayout(painelPeriodo);
     vp->setContentsMargins(0, 0, 0, 0);
     GridContasPagar = new QTableView(painelPeriodo);
-    contasPeriodo = new QSqlQueryModel(this);
+    contasPeriodo = new ModeloContasPeriodo(this);
     GridContasPagar->setModel(contasPeriodo);
     GridContasPagar->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridContasPagar->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -214,10 +200,7 @@ TFrmPagamentoContas::TFrmPagamentoContas(QSqlDatabase db, QWidget* parent) : QWi
         connect(comprou, &QAction::triggered, this, &TFrmPagamentoContas::OQueComprouClick);
     }
 
-    utilizar_periodo->setChecked(
-        funcoes::ValorSQL(QStringLiteral("select utilizar_grid_pagamento from parametros_caixa where estacao = :pEst"),
-                          {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}}, db_)
-            .toBool());
+    utilizar_periodo->setChecked(UsaGradePagamento(db_, funcoes::NumeroEstacao()));
     resetar();
 }
 
@@ -233,9 +216,7 @@ void TFrmPagamentoContas::UtilizarPeriodoClick()
     const bool marcado = utilizar_periodo->isChecked();
     // The station's choice is kept; a failure to store it changes nothing else.
     try {
-        funcoes::ExecuteSQL(
-            QStringLiteral("update parametros_caixa set utilizar_grid_pagamento = :pCheck where estacao = :pEst"),
-            {{QStringLiteral(":pCheck"), marcado}, {QStringLiteral(":pEst"), funcoes::NumeroEstacao()}}, db_);
+        GravarGradePagamento(db_, funcoes::NumeroEstacao(), marcado);
     } catch (const std::exception&) {
     }
     painelPeriodo->setVisible(marcado && abrir_conta->isEnabled());
@@ -251,15 +232,7 @@ void TFrmPagamentoContas::AbrirPeriodo()
 {
     const auto de = campoDataEscolha(De), ate = campoDataEscolha(Ate);
     if (!de || !ate) return;
-    carregarConsultaEscolha(
-        contasPeriodo, db_,
-        QStringLiteral("select emissao, vencimento, documento, codigo_fornecedor, nome_fornecedor, valor, lancamento, "
-                       "codigo_despesa, nome_despesa, historico from pagar where pago = 'N' and vencimento between :De "
-                       "and :Ate order by vencimento, lancamento"),
-        {{QStringLiteral(":De"), *de}, {QStringLiteral(":Ate"), *ate}},
-        {QStringLiteral("Emissão"), QStringLiteral("Vencimento"), QStringLiteral("Documento"), QStringLiteral("Cód. Forn."),
-         QStringLiteral("Nome Fornecedor"), QStringLiteral("Valor"), QStringLiteral("Nº Lanc."),
-         QStringLiteral("Cód. Desp."), QStringLiteral("Nome Despesa"), QStringLiteral("Histórico")});
+    contasPeriodo->Carregar(db_, *de, *ate);
     produtosDoPeriodo_ = true;
 }
 

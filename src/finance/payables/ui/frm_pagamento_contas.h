@@ -17,7 +17,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
 
@@ -55,7 +54,8 @@ public:
     QCheckBox* utilizar_periodo;
     QLineEdit *De, *Ate;
     QTableView *GridContasPagar, *GridPagar, *GridProdutos;
-    QSqlQueryModel *contasPeriodo, *produtos;
+    ModeloContasPeriodo* contasPeriodo;
+    ModeloProdutosConta* produtos;
     QWidget *painelPeriodo, *painelPagar, *painelTotais;
     QStackedWidget* paginas;
     funcoes::EditorValor *total_pagar, *total_pago, *valor_parcial, *valor_baixar;

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -121,10 +120,8 @@ QVariant TLigacoesNotaServico::Valor(const QString&, const Ligacao& l) const
     if (c == QLatin1String("codigo_estado_servico") || c == QLatin1String("codigo_cidade_servico")) {
         if (v.toString().trimmed().isEmpty()) return QString();
         const bool estado = c == QLatin1String("codigo_estado_servico");
-        return funcoes::ValorSQL(estado ? QStringLiteral("SELECT sigla_estado FROM cidades WHERE codigo_estado::text = :pCod LIMIT 1")
-                                        : QStringLiteral("SELECT nome_cidade FROM cidades WHERE codigo_cidade = :pCod"),
-                                 {{QStringLiteral(":pCod"), v.toString().trimmed()}}, editor_.Banco())
-            .toString();
+        return estado ? SiglaEstadoServico(editor_.Banco(), v.toString().trimmed())
+                      : NomeCidadeServico(editor_.Banco(), v.toString().trimmed());
     }
     return parametros::ValorMostrado(l, v);
 }
@@ -139,24 +136,19 @@ QString TLigacoesNotaServico::Definir(const QString&, const Ligacao& l, const QV
         return {};
     }
     if (c == QLatin1String("codigo_estado_servico")) {
-        const QVariant codigo = funcoes::ValorSQL(QStringLiteral("SELECT codigo_estado FROM cidades WHERE sigla_estado = :pUF LIMIT 1"),
-                                                  {{QStringLiteral(":pUF"), valor.toString()}}, editor_.Banco());
+        const QVariant codigo = CodigoEstadoServico(editor_.Banco(), valor.toString());
         editor_.Definir(c, codigo.isValid() ? QVariant(codigo.toString()) : QVariant());
         return {};
     }
     if (c == QLatin1String("codigo_cidade_servico")) {
         const QVariant estado = editor_.Valor(QStringLiteral("codigo_estado_servico"));
-        const QVariant codigo = funcoes::ValorSQL(
-            QStringLiteral("SELECT codigo_cidade FROM cidades WHERE nome_cidade = :pNome AND codigo_estado::text = :pUF LIMIT 1"),
-            {{QStringLiteral(":pNome"), valor.toString()}, {QStringLiteral(":pUF"), estado.toString()}}, editor_.Banco());
+        const QVariant codigo = CodigoCidadeServico(editor_.Banco(), valor.toString(), estado.toString());
         editor_.Definir(c, codigo.isValid() ? codigo : QVariant());
         return {};
     }
     if (c == QLatin1String("codigo_cliente")) {
         const QString codigo = valor.toString().trimmed();
-        if (!codigo.isEmpty() && !funcoes::ValorSQL(QStringLiteral("SELECT 1 FROM clientes WHERE codigo = :nCod"),
-                                                    {{QStringLiteral(":nCod"), codigo.toLongLong()}}, editor_.Banco())
-                                      .isValid())
+        if (!codigo.isEmpty() && !ClienteExiste(editor_.Banco(), codigo.toLongLong()))
             return QStringLiteral("Código não encontrado!");
         editor_.Definir(c, codigo.isEmpty() ? QVariant() : QVariant(codigo.toLongLong()));
         if (aoMudarCliente) aoMudarCliente();
@@ -176,15 +168,10 @@ QStringList TLigacoesNotaServico::Itens(const Ligacao& l) const
     const QString c = l.Coluna();
     QStringList r;
     if (c == QLatin1String("codigo_estado_servico") || c == QLatin1String("codigo_cidade_servico")) {
-        QSqlQuery q(editor_.Banco());
         if (c == QLatin1String("codigo_estado_servico"))
-            funcoes::Executa(q, QStringLiteral("SELECT DISTINCT codigo_estado, sigla_estado FROM cidades ORDER BY sigla_estado"));
+            r = SiglasEstados(editor_.Banco());
         else
-            funcoes::Executa(q,
-                             QStringLiteral("SELECT codigo_cidade, nome_cidade FROM cidades WHERE codigo_estado::text = :pUF "
-                                            "ORDER BY nome_cidade"),
-                             {{QStringLiteral(":pUF"), editor_.Valor(QStringLiteral("codigo_estado_servico")).toString()}});
-        while (q.next()) r << q.value(1).toString();
+            r = CidadesDoEstado(editor_.Banco(), editor_.Valor(QStringLiteral("codigo_estado_servico")).toString());
         return r;
     }
     return l.Itens();

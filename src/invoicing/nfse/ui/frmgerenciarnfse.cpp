@@ -13,8 +13,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -268,14 +266,7 @@ void TFrmGerenciarNFSE::EnviarPorEmail()
     const std::optional<QString> para = pedirDestinatario(EmailDoTomador(db_, n));
     if (!para || para->trimmed().isEmpty()) return;
     // The station's account (its password revealed by the mail component only), its subject and text.
-    QSqlQuery q(db_);
-    funcoes::Executa(q, QStringLiteral("SELECT * FROM parametros_nota WHERE estacao = :pEst ORDER BY loja LIMIT 1"),
-                     {{QStringLiteral(":pEst"), estacao_}});
-    TLinhaParametros linha;
-    if (q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i) linha.Definir(rec.fieldName(i), rec.value(i));
-    }
+    const TLinhaParametros linha = ParametrosEmailNFSe(db_, estacao_);
     TDFeMailSmtp mail;
     try {
         ConfigurarMailSmtp(mail, linha, platform::Settings::value(QStringLiteral("Email"), QStringLiteral("ArquivoCA")).toString());

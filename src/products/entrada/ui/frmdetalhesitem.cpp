@@ -18,8 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "platform/pg/pgdireto.h"
-
 namespace Entrada {
 
 namespace {
@@ -81,11 +79,10 @@ void celula(QTableWidget* t, int r, int c, const QString& texto)
 }
 
 // The code lists (sizes, colours) of a pick box, an empty first entry for "none".
-void preencherCodigos(QComboBox* c, QSqlDatabase db, const QString& tabela)
+void preencherCodigos(QComboBox* c, QSqlDatabase db, TabelaCodigos tabela)
 {
     c->addItem(QString(), QVariant());
-    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT codigo, nome FROM %1 ORDER BY nome, codigo").arg(tabela), {});
-    for (const auto& l : r.linhas) c->addItem(l[1].value_or(QString()), l[0]->toInt());
+    for (const auto& [codigo, nome] : CodigosDaTabela(db, tabela)) c->addItem(nome, codigo);
 }
 
 std::optional<int> codigoDe(const QComboBox* c)
@@ -215,10 +212,10 @@ TFrmEntradaProdutoGrade::TFrmEntradaProdutoGrade(QSqlDatabase db, int numero, co
     auto* f = new QHBoxLayout(campos);
     tamanho_ = new QComboBox(campos);
     tamanho_->setObjectName(QStringLiteral("Tamanho"));
-    preencherCodigos(tamanho_, db_, QStringLiteral("tamanhos"));
+    preencherCodigos(tamanho_, db_, TabelaCodigos::Tamanhos);
     cor_ = new QComboBox(campos);
     cor_->setObjectName(QStringLiteral("Cor"));
-    preencherCodigos(cor_, db_, QStringLiteral("cores"));
+    preencherCodigos(cor_, db_, TabelaCodigos::Cores);
     qtd_ = new funcoes::EditorValor(QStringLiteral("QTD"), campos, false, 3);
     f->addWidget(new QLabel(QStringLiteral("Tamanho"), campos));
     f->addWidget(tamanho_);

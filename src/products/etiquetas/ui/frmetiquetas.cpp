@@ -21,7 +21,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -144,11 +143,7 @@ TFrmImpEtiquetasProdutosNomePreco::TFrmImpEtiquetasProdutosNomePreco(QSqlDatabas
     UN = new QComboBox(this);
     UN->setObjectName(QStringLiteral("UN"));
     UN->setEditable(true);
-    {
-        QSqlQuery q(db_);
-        funcoes::Executa(q, QStringLiteral("SELECT un FROM unidade_medida ORDER BY un"));
-        while (q.next()) UN->addItem(q.value(0).toString());
-    }
+    UN->addItems(etiquetas::UnidadesMedida(db_));
     receita = new QPlainTextEdit(this);
     receita->setObjectName(QStringLiteral("receita"));
     receita->setMaximumHeight(50);

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -366,15 +365,7 @@ TFrmConfereEntrada::TFrmConfereEntrada(UFuncoesProdutos::ServicoEstoque servico,
 
 void TFrmConfereEntrada::ListarRegistro()
 {
-    QSqlQuery q(servico_.Banco());
-    report::PrepararConsultaExata(q);
-    funcoes::Executa(q,
-                     QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd, "
-                                    "preco_vista, historico "
-                                    "from CONFEREENTRADASHISTORICO where emissao between :De and :Ate order by emissao, "
-                                    "codigo_produto"),
-                     {{QStringLiteral(":De"), registroDe_->date()}, {QStringLiteral(":Ate"), registroAte_->date()}});
-    registro_->definir(report::VisaoDados::daConsulta(q),
+    registro_->definir(ferramentas::RegistroEntradas(servico_.Banco(), registroDe_->date(), registroAte_->date()),
                        {colFerramentas(QStringLiteral("Emissão"), QStringLiteral("emissao_texto")),
                         colFerramentas(QStringLiteral("Nº Entrada"), QStringLiteral("numero_entrada")),
                         colFerramentas(QStringLiteral("Código"), QStringLiteral("codigo_produto")),
@@ -391,29 +382,19 @@ void TFrmConfereEntrada::ListarNovas()
     novas_->setHorizontalHeaderLabels({QStringLiteral("Conferido"), QStringLiteral("Emissão"), QStringLiteral("Nº Entrada"),
                                        QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("QTD"),
                                        QStringLiteral("Valor Un. à Vista"), QStringLiteral("Histórico")});
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("select pk, emissao, numero_entrada, codigo_produto, nome_produto, qtd, "
-                                       "preco_vista::text, historico from ConfereEntradas where conferido = false and "
-                                       "arquivado = false order by emissao, codigo_produto"));
-    while (q.next()) {
+    for (const ferramentas::EntradaNova& e : ferramentas::EntradasNovas(db)) {
         QList<QStandardItem*> linha;
         auto* marca = new QStandardItem;
         marca->setCheckable(true);
         marca->setCheckState(Qt::Unchecked);
-        marca->setData(q.value(0), Qt::UserRole);
-        linha << marca << new QStandardItem(q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")))
-              << new QStandardItem(q.value(2).toString()) << new QStandardItem(q.value(3).toString())
-              << new QStandardItem(q.value(4).toString()) << new QStandardItem(q.value(5).toString())
-              << new QStandardItem(Decimal::fromString(q.value(6).toString()).toStringBR(2, true))
-              << new QStandardItem(q.value(7).toString());
+        marca->setData(e.pk, Qt::UserRole);
+        linha << marca << new QStandardItem(e.emissao.toString(QStringLiteral("dd/MM/yyyy")))
+              << new QStandardItem(e.numeroEntrada) << new QStandardItem(e.codigoProduto)
+              << new QStandardItem(e.nomeProduto) << new QStandardItem(e.qtd)
+              << new QStandardItem(e.precoVista.toStringBR(2, true)) << new QStandardItem(e.historico);
         novas_->appendRow(linha);
     }
-    QSqlQuery a(db);
-    report::PrepararConsultaExata(a);
-    funcoes::Executa(a, QStringLiteral("select to_char(emissao, 'DD/MM/YYYY') AS emissao_texto, numero_entrada, codigo_produto, nome_produto, qtd "
-                                       "from ConfereEntradas "
-                                       "where ARQUIVADO = true order by emissao, codigo_produto"));
-    arquivados_->definir(report::VisaoDados::daConsulta(a),
+    arquivados_->definir(ferramentas::EntradasArquivadas(db),
                          {colFerramentas(QStringLiteral("Emissão"), QStringLiteral("emissao_texto")),
                           colFerramentas(QStringLiteral("Nº Entrada"), QStringLiteral("numero_entrada")),
                           colFerramentas(QStringLiteral("Código"), QStringLiteral("codigo_produto")),

@@ -16,80 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ferramentas_ui {
-
-namespace {
-struct ColunaGradeManutencao {
-    const char* campo;
-    const char* legenda;
-};
-const ColunaGradeManutencao kColunasGradeManutencao[] = {
-    {"codigo", "Código"},        {"nome", "Nome"},       {"un", "UN"},
-    {"custo", "Custo"},          {"ml", "% ML"},         {"preco_vista", "Preço Vista"},
-    {"juros", "Juros"},          {"preco_prazo", "Preço Prazo"}, {"aliquota", "Aliquota"},
-    {"estoque", "Estoque"},      {"ponto_pedido", "Ponto Pedido"}, {"ultima_entrada", "Última Entrada"},
-    {"ultima_saida", "Última Saída"}, {"codigo_fornecedor", "Código"}, {"nome_fornecedor", "Fornecedor"},
-};
-}  // namespace
-
-ModeloManutencao::ModeloManutencao(UFuncoesProdutos::ServicoEstoque& servico, QObject* pai)
-    : QSqlQueryModel(pai), servico_(servico)
-{
-    Reabrir();
-}
-
-void ModeloManutencao::Reabrir()
-{
-    QStringList campos;
-    for (const auto& c : kColunasGradeManutencao) campos << QLatin1String(c.campo);
-    QSqlQuery q(servico_.Banco());
-    funcoes::Executa(q, QStringLiteral("select ") + campos.join(QStringLiteral(", ")) +
-                            QStringLiteral(" from produtos order by codigo"));
-    setQuery(std::move(q));
-    int i = 0;
-    for (const auto& c : kColunasGradeManutencao) setHeaderData(i++, Qt::Horizontal, QString::fromUtf8(c.legenda));
-}
-
-Qt::ItemFlags ModeloManutencao::flags(const QModelIndex& i) const
-{
-    Qt::ItemFlags f = QSqlQueryModel::flags(i);
-    if (ferramentas::ColunaPorNome(QLatin1String(kColunasGradeManutencao[i.column()].campo))) f |= Qt::ItemIsEditable;
-    return f;
-}
-
-qint64 ModeloManutencao::Codigo(int linha) const { return record(linha).value(0).toLongLong(); }
-
-int ModeloManutencao::LinhaDoCodigo(qint64 codigo) const
-{
-    for (int r = 0; r < rowCount(); ++r)
-        if (Codigo(r) == codigo) return r;
-    return -1;
-}
-
-bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int papel)
-{
-    if (papel != Qt::EditRole) return false;
-    const auto coluna = ferramentas::ColunaPorNome(QLatin1String(kColunasGradeManutencao[i.column()].campo));
-    if (!coluna) return false;
-    const qint64 codigo = Codigo(i.row());
-    const QVariant visto = record(i.row()).value(QStringLiteral("estoque"));
-    QString texto = v.toString();
-    if (v.typeId() == QMetaType::Double) texto = Decimal::fromDouble(v.toDouble()).toShortString();
-    try {
-        const auto r = ferramentas::AlterarCelula(servico_, codigo, *coluna, texto,
-                                                  visto.isNull() ? Decimal() : Decimal::fromString(visto.toString()));
-        if (!r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
-    } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemErroUsuario(e));
-    }
-    Reabrir();
-    return true;
-}
 
 TFrmManutencaoProdutos::TFrmManutencaoProdutos(QSqlDatabase db, UFuncoesProdutos::Sessao sessao, QWidget* parent)
     : QWidget(parent), servico_(db, std::move(sessao))
@@ -240,12 +170,9 @@ void TFrmHistoricoEstoque::CodigoDigitado()
 void TFrmHistoricoEstoque::Carregar()
 {
     const QString t = codigo_->text().trimmed();
-    const auto c = ferramentas::SqlHistoricoEstoque(usarDatas ? std::optional<QDate>(ini_->date()) : std::nullopt,
+    const auto dados = ferramentas::HistoricoEstoque(db_, usarDatas ? std::optional<QDate>(ini_->date()) : std::nullopt,
                                                     usarDatas ? std::optional<QDate>(fim_->date()) : std::nullopt,
                                                     t.isEmpty() ? std::nullopt : std::optional<qint64>(t.toLongLong()));
-    QSqlQuery q(db_);
-    report::PrepararConsultaExata(q);
-    funcoes::Executa(q, c.sql, c.parametros);
     std::vector<relatorios::ColunaGrade> cols{
         {QStringLiteral("Lançamento"), QStringLiteral("lancamento"), {}, {}, {}, 18},
         {QStringLiteral("Código Produto"), QStringLiteral("codigo_produto"), {}, {}, {}, 20},
@@ -258,7 +185,7 @@ void TFrmHistoricoEstoque::Carregar()
         {QStringLiteral("Usuário"), QStringLiteral("nome_usuario"), {}, {}, {}, 30},
         {QStringLiteral("Cupom"), QStringLiteral("cupom"), QStringLiteral("0"), {}, {}, 15},
     };
-    modelo_->definir(report::VisaoDados::daConsulta(q), cols);
+    modelo_->definir(dados, cols);
     if (modelo_->rowCount() > 0) grade_->setCurrentIndex(modelo_->index(modelo_->rowCount() - 1, 0));
 }
 

@@ -4,9 +4,9 @@
 // compare-and-set against the value the grid shows; deletion through the registry's own rule.
 
 #include "products/estoque.h"
+#include "products/ferramentas/modelo_manutencao.h"
 #include "reports/grade.h"
 
-#include <QSqlQueryModel>
 #include <QWidget>
 
 class QDateEdit;
@@ -17,19 +17,7 @@ class QTableView;
 
 namespace ferramentas_ui {
 
-// The products' grid: the editable columns write at once.
-class ModeloManutencao : public QSqlQueryModel {
-public:
-    ModeloManutencao(UFuncoesProdutos::ServicoEstoque& servico, QObject* pai);
-    void Reabrir();
-    Qt::ItemFlags flags(const QModelIndex& i) const override;
-    bool setData(const QModelIndex& i, const QVariant& v, int papel = Qt::EditRole) override;
-    qint64 Codigo(int linha) const;
-    int LinhaDoCodigo(qint64 codigo) const;
-
-private:
-    UFuncoesProdutos::ServicoEstoque& servico_;
-};
+using ferramentas::ModeloManutencao;
 
 class TFrmManutencaoProdutos : public QWidget {
     Q_OBJECT

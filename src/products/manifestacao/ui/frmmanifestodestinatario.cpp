@@ -2,7 +2,6 @@
 
 #include "fiscal/nfe/component/notasfiscais.h"
 #include "fiscal/nfe/component/vira_nfe.h"
-#include "platform/pg/pgdireto.h"
 #include "products/entrada/importacao.h"
 #include "products/manifestacao/manifestacao.h"
 #include "shell/funcoes_sql.h"
@@ -201,27 +200,21 @@ RIDOzNFe* TFrmManifestodestinatario::componente()
 
 void TFrmManifestodestinatario::Listar()
 {
-    const auto r = pgdireto::Executa(
-        db_,
-        QStringLiteral("SELECT pk, btrim(chave_nfe), emissao, numero, total_nota, cpf_cnpj, razao_social, tipo_operacao, "
-                       "status_nfe, status_manifestacao, protocolo, forma_inclusao, data_inclusao FROM "
-                       "manifesto_destinatario WHERE data_inclusao BETWEEN $1::date AND $2::date ORDER BY pk"),
-        {de_->date().toString(Qt::ISODate), ate_->date().toString(Qt::ISODate)});
+    const std::vector<NotaManifesto> r = NotasDoPeriodo(db_, de_->date(), ate_->date());
     const QString atual = chave_->text();
     pks_.clear();
     chaves_.clear();
     lista_->blockSignals(true);
-    lista_->setRowCount(static_cast<int>(r.linhas.size()));
+    lista_->setRowCount(static_cast<int>(r.size()));
     for (int i = 0; i < lista_->rowCount(); ++i) {
-        const auto& l = r.linhas[static_cast<size_t>(i)];
-        pks_.push_back(l[0]->toInt());
-        chaves_.push_back(l[1].value_or(QString()));
-        const QString valor = l[4] ? Currency::fromString(*l[4]).toString(2) : QStringLiteral("0.00");
-        const QString textos[kColunas] = {dataBR(l[2]), l[3].value_or(QString()), valor, l[5].value_or(QString()),
-                                          l[6].value_or(QString()), l[7].value_or(QString()), l[8].value_or(QString()),
-                                          l[9].value_or(QString()), l[10].value_or(QString()), l[11].value_or(QString()),
-                                          dataBR(l[12])};
-        const CorStatus& cor = corDo(l[9].value_or(QString()));
+        const NotaManifesto& l = r[static_cast<size_t>(i)];
+        pks_.push_back(l.pk);
+        chaves_.push_back(l.chave);
+        const QString valor = l.total ? Currency::fromString(*l.total).toString(2) : QStringLiteral("0.00");
+        const QString textos[kColunas] = {dataBR(l.emissao), l.numero, valor, l.cpfCnpj, l.razaoSocial,
+                                          l.tipoOperacao, l.statusNfe, l.statusManifestacao, l.protocolo,
+                                          l.formaInclusao, dataBR(l.dataInclusao)};
+        const CorStatus& cor = corDo(l.statusManifestacao);
         for (int c = 0; c < kColunas; ++c) {
             auto* cel = new QTableWidgetItem(textos[c]);
             cel->setBackground(cor.fundo);
@@ -261,19 +254,15 @@ void TFrmManifestodestinatario::linhaAtual()
     numero_->setText(lista_->item(r, cNumero)->text());
     emitente_->setText(lista_->item(r, cRazao)->text());
     emissao_->setText(lista_->item(r, cEmissao)->text());
-    const auto e = pgdireto::Executa(
-        db_,
-        QStringLiteral("SELECT chave_nfe, data_evento, protocolo, sequencia, status_manifestacao FROM "
-                       "eventos_manifesto_destinatario WHERE btrim(chave_nfe) = $1 ORDER BY pk"),
-        {chaves_[static_cast<size_t>(r)]});
-    eventos_->setRowCount(static_cast<int>(e.linhas.size()));
+    const std::vector<EventoManifesto> e = EventosDaChave(db_, chaves_[static_cast<size_t>(r)]);
+    eventos_->setRowCount(static_cast<int>(e.size()));
     for (int i = 0; i < eventos_->rowCount(); ++i) {
-        const auto& l = e.linhas[static_cast<size_t>(i)];
-        eventos_->setItem(i, 0, new QTableWidgetItem(l[0].value_or(QString())));
-        eventos_->setItem(i, 1, new QTableWidgetItem(dataBR(l[1])));
-        eventos_->setItem(i, 2, new QTableWidgetItem(l[2].value_or(QString())));
-        eventos_->setItem(i, 3, new QTableWidgetItem(l[3].value_or(QString())));
-        eventos_->setItem(i, 4, new QTableWidgetItem(l[4].value_or(QString())));
+        const EventoManifesto& l = e[static_cast<size_t>(i)];
+        eventos_->setItem(i, 0, new QTableWidgetItem(l.chave));
+        eventos_->setItem(i, 1, new QTableWidgetItem(dataBR(l.data)));
+        eventos_->setItem(i, 2, new QTableWidgetItem(l.protocolo));
+        eventos_->setItem(i, 3, new QTableWidgetItem(l.sequencia));
+        eventos_->setItem(i, 4, new QTableWidgetItem(l.status));
     }
     paginas_->setTabVisible(1, eventos_->rowCount() >= 2);
     escolha_->setFocus();

@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -19,7 +17,7 @@
 namespace movimentos_ui {
 namespace {
 
-QTableView* gradeInventario(QWidget* pai, QSqlQueryModel* m, const char* nome)
+QTableView* gradeInventario(QWidget* pai, QAbstractItemModel* m, const char* nome)
 {
     QTableView* g = produtos_ui::NovaGrade(pai, m, nome);
     g->horizontalHeader()->setStretchLastSection(true);
@@ -35,8 +33,8 @@ TFrmLancamentoProdutosinventario::TFrmLancamentoProdutosinventario(QSqlDatabase 
     setObjectName(QStringLiteral("FrmLancamentoProdutosinventario"));
     setWindowTitle(QStringLiteral("Lançamento de produtos inventário"));
     Paginas = new QStackedWidget(this);
-    m_programacoes = new QSqlQueryModel(this);
-    m_itens = new QSqlQueryModel(this);
+    m_programacoes = new movimentos::ModeloPendentesInventario(this);
+    m_itens = new movimentos::ModeloItensInventario(this);
 
     auto* inventario = new QWidget(Paginas);
     inventario->setObjectName(QStringLiteral("Inventario"));
@@ -112,16 +110,7 @@ void TFrmLancamentoProdutosinventario::showEvent(QShowEvent* e)
 void TFrmLancamentoProdutosinventario::RecarregarProgramacoes()
 {
     m_pendentes = m_regras.Pendentes();
-    QSqlQuery q(m_db);
-    const bool usuarios = funcoes::TabelaExiste(QStringLiteral("uctabusers"), m_db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT p.id AS \"ID\", p.descricao AS \"Descrição\", p.data AS \"Data\", p.data_programado "
-                                    "AS \"Inícia em\", %1 AS \"Usuário\" FROM tab_programacao_inventario p%2 WHERE "
-                                    "p.data_programado < now() AND p.id_status <> 3 ORDER BY p.id")
-                         .arg(usuarios ? QStringLiteral("COALESCE(u.ucusername, CAST(p.id_usuario AS VARCHAR))")
-                                       : QStringLiteral("CAST(p.id_usuario AS VARCHAR)"),
-                              usuarios ? QStringLiteral(" LEFT JOIN uctabusers u ON u.uciduser = p.id_usuario") : QString()));
-    m_programacoes->setQuery(std::move(q));
+    m_programacoes->Recarregar(m_db);
 }
 
 void TFrmLancamentoProdutosinventario::AbrirContagem(int linha)
@@ -140,19 +129,8 @@ void TFrmLancamentoProdutosinventario::AbrirContagem(int linha)
 
 void TFrmLancamentoProdutosinventario::recarregarItens()
 {
-    QSqlQuery q(m_db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT i.id AS \"ID\", i.codigo_produto AS \"Código\", p.referencia1 AS \"Ref.\", p.nome AS "
-                                    "\"Produto\", i.qtd AS \"QTD\", i.data AS \"Data\", i.id_usuario AS \"Usuário\" FROM "
-                                    "tab_programacao_inventario_itens i JOIN produtos p ON p.codigo = i.codigo_produto WHERE "
-                                    "i.id_programacao_inventario = :pID_PROGRAMACAO_INVENTARIO ORDER BY i.data DESC, i.id DESC"),
-                     {{QStringLiteral(":pID_PROGRAMACAO_INVENTARIO"), m_contagem}});
-    m_itens->setQuery(std::move(q));
-    const QVariant total = funcoes::ValorSQL(
-        QStringLiteral("SELECT COALESCE(SUM(i.qtd), 0) FROM tab_programacao_inventario_itens i JOIN produtos p ON p.codigo = "
-                       "i.codigo_produto WHERE i.id_programacao_inventario = :pID"),
-        {{QStringLiteral(":pID"), m_contagem}}, m_db);
-    TotalQtd->setText(Decimal::fromString(total.toString()).toStringBR(2, true));
+    m_itens->Recarregar(m_db, m_contagem);
+    TotalQtd->setText(m_itens->Total().toStringBR(2, true));
 }
 
 void TFrmLancamentoProdutosinventario::LancarCodigo()

@@ -12,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QStackedWidget;
 class QTableView;
 
@@ -52,8 +51,8 @@ private:
     movimentos::Inventario m_regras;
     std::function<QDateTime()> m_agora;
     std::vector<movimentos::ProgramacaoInventario> m_pendentes;
-    QSqlQueryModel* m_programacoes;
-    QSqlQueryModel* m_itens;
+    movimentos::ModeloPendentesInventario* m_programacoes;
+    movimentos::ModeloItensInventario* m_itens;
     int m_contagem = 0;
 };
 

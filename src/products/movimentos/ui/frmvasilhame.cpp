@@ -10,9 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -113,13 +110,7 @@ TFrmVasilhame::TFrmVasilhame(QSqlDatabase db, movimentos::NumeradorVasilhame num
     vi->addLayout(bi);
 
     auto* cadastro = new QWidget(Paginas);
-    m_cadastro = new QSqlTableModel(this, db);
-    m_cadastro->setTable(QStringLiteral("produto_vasilhame"));
-    m_cadastro->setEditStrategy(QSqlTableModel::OnFieldChange);
-    m_cadastro->setSort(0, Qt::AscendingOrder);
-    m_cadastro->select();
-    m_cadastro->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
-    m_cadastro->setHeaderData(1, Qt::Horizontal, QStringLiteral("Nome"));
+    m_cadastro = new movimentos::CadastroVasilhames(db, this);
     GradeCadastro = new QTableView(cadastro);
     GradeCadastro->setObjectName(QStringLiteral("GradeCadastro"));
     GradeCadastro->setModel(m_cadastro);
@@ -147,20 +138,14 @@ TFrmVasilhame::TFrmVasilhame(QSqlDatabase db, movimentos::NumeradorVasilhame num
         if (i == 0) CarregarQuantidades();
     });
     connect(Incluir, &QPushButton::clicked, this, [this] {
-        try {
-            funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_vasilhame (nome) VALUES ('')"), m_db);
-        } catch (const std::exception& e) {
-            funcoes::Erro(funcoes::MensagemErroUsuario(e));
-        }
-        m_cadastro->select();
-        GradeCadastro->setCurrentIndex(m_cadastro->index(m_cadastro->rowCount() - 1, 1));
+        GradeCadastro->setCurrentIndex(m_cadastro->index(m_cadastro->Incluir(), 1));
         GradeCadastro->edit(GradeCadastro->currentIndex());
     });
     connect(Excluir, &QPushButton::clicked, this, [this] {
         const int l = GradeCadastro->currentIndex().row();
         if (l < 0 || !funcoes::Pergunta(QStringLiteral("Deseja realmente excluir este registro?"))) return;
-        if (!m_cadastro->removeRow(l)) funcoes::Erro(m_cadastro->lastError().text());
-        m_cadastro->select();
+        const QString erro = m_cadastro->Excluir(l);
+        if (!erro.isEmpty()) funcoes::Erro(erro);
     });
     CarregarQuantidades();
 }

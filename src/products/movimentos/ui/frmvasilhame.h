@@ -13,7 +13,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSqlTableModel;
 class QTabWidget;
 class QTableView;
 
@@ -73,7 +72,7 @@ private:
     movimentos::NumeradorVasilhame m_numerador;
     ImpressaoVasilhame m_impressao;
     ModeloVasilhames* m_quantidades;
-    QSqlTableModel* m_cadastro;
+    movimentos::CadastroVasilhames* m_cadastro;
 };
 
 }  // namespace movimentos_ui

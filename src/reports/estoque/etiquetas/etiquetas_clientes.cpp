@@ -66,6 +66,15 @@ std::vector<ClienteEtiqueta> CarregarClientes(QSqlDatabase db, const PedidoClien
     return r;
 }
 
+std::vector<std::pair<QVariant, QString>> Departamentos(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("select * from departamentos"));
+    std::vector<std::pair<QVariant, QString>> r;
+    while (q.next()) r.emplace_back(q.value(QStringLiteral("codigo")), q.value(QStringLiteral("nome")).toString());
+    return r;
+}
+
 std::optional<QString> NomeCliente(QSqlDatabase db, qint64 codigo)
 {
     QSqlQuery q(db);

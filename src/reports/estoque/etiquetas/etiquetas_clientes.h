@@ -10,9 +10,11 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace etiquetas_clientes {
@@ -38,6 +40,8 @@ struct PedidoClientes {
 std::vector<ClienteEtiqueta> CarregarClientes(QSqlDatabase db, const PedidoClientes& p);
 // The customer's name by code.
 std::optional<QString> NomeCliente(QSqlDatabase db, qint64 codigo);
+// The departments (code, name) the fixed revenues are filed under.
+std::vector<std::pair<QVariant, QString>> Departamentos(QSqlDatabase db);
 
 struct ModeloEtiquetaCliente {
     const char* legenda;

@@ -31,14 +31,7 @@ TFrmEnviaPromocaoEmail::TFrmEnviaPromocaoEmail(QSqlDatabase db, QWidget* parent)
         return QFileDialog::getOpenFileName(this, QStringLiteral("Anexando Arquivos"), QString(),
                                             QStringLiteral("Todos os Arquivos (*.*)"));
     };
-    QString empresa;
-    try {
-        empresa = funcoes::ValorSQL(QStringLiteral("SELECT emitente_nomefantasia FROM parametros_nota WHERE estacao = :pEst "
-                                                   "ORDER BY loja LIMIT 1"),
-                                    {{QStringLiteral(":pEst"), funcoes::NumeroEstacao()}}, db)
-                      .toString();
-    } catch (const std::exception&) {
-    }
+    const QString empresa = EmpresaPromocao(db, funcoes::NumeroEstacao());
     auto* l = new QVBoxLayout(this);
     l->addWidget(new QLabel(QStringLiteral("Assunto"), this));
     assunto = new QLineEdit(QStringLiteral("Promoção - ") + empresa, this);

@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -157,10 +156,9 @@ void TFrmRelatorioEmissaoEtiquetaClientes::FiltroMudou()
     departamento->setEnabled(receitas);
     if (receitas && departamento->count() == 0) {
         try {
-            QSqlQuery q(db_);
-            funcoes::Executa(q, QStringLiteral("select * from departamentos"));
+            const auto departamentos = etiquetas_clientes::Departamentos(db_);
             departamento->addItem(QString(), QVariant());
-            while (q.next()) departamento->addItem(q.value(QStringLiteral("nome")).toString(), q.value(QStringLiteral("codigo")));
+            for (const auto& [codigo, nomeDepartamento] : departamentos) departamento->addItem(nomeDepartamento, codigo);
         } catch (const std::exception& e) {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
