@@ -3,14 +3,18 @@
 // modulo-11 / modulo-10 arithmetic of the same digits (aim: 200,000 slips/s), and generated 50 MB
 // CNAB 240 and 400 return files read in MB/s beside a plain split of their bytes into lines and the
 // slicing of each line into the fields a reader keeps (aims: 100 MB/s, within 3x the slicing). The
-// files are larger than the desk's bound on a return file: the bench raises it for its reads.
+// files are larger than the desk's bound on a return file: the bench raises it for its reads. Times
+// are the thread's CPU time, read and floor alike, so that a busy machine's waits count in neither;
+// the exit status is 3 when an aim is missed. The short run (QVR_BENCH_CURTO) reads 2 MB files and
+// judges nothing.
+#include "apoio/curto.h"
 #include "apoio/fatiamento_cnab.h"
+#include "apoio/tempo_cpu.h"
 #include "banking/core/boleto.h"
 #include "platform/virautil.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,28 +123,25 @@ double lerRetorno(const QByteArray &bytes, int &titulos)
     QBuffer buf;
     buf.setData(bytes);
     buf.open(QIODevice::ReadOnly);
-    QElapsedTimer t;
-    t.start();
+    const qint64 inicio = qvrbench::CpuNs();
     b.LerRetorno(&buf);
     titulos = b.ListadeBoletos().Count();
-    return t.nsecsElapsed() / 1e9;
+    return (qvrbench::CpuNs() - inicio) / 1e9;
 }
 
 double divisaoSimples(const QByteArray &bytes, qint64 &linhas)
 {
-    QElapsedTimer t;
-    t.start();
+    const qint64 inicio = qvrbench::CpuNs();
     const QList<QByteArray> l = bytes.split('\n');
     linhas = l.size();
-    return t.nsecsElapsed() / 1e9;
+    return (qvrbench::CpuNs() - inicio) / 1e9;
 }
 
 double fatiamentoDosCampos(const QByteArray &bytes, qint64 &caracteres)
 {
-    QElapsedTimer t;
-    t.start();
+    const qint64 inicio = qvrbench::CpuNs();
     caracteres = fatiamento::Fatiar(bytes);
-    return t.nsecsElapsed() / 1e9;
+    return (qvrbench::CpuNs() - inicio) / 1e9;
 }
 
 }  // namespace
@@ -150,10 +151,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // An argument picks one measure: "boletos", "400" or "240".
     const QString so = app.arguments().value(1);
+    bool metas = true;
     if (so.isEmpty() || so == QLatin1String("boletos")) {
     RIDOzBoleto b;
     configurar(b);
-    const int n = 100000;
+    const int n = qvrbench::Curto(100000, 2000);
     for (int i = 0; i < n; ++i) {
         RIDOzTitulo &t = *b.CriarTituloNaLista();
         t.setCarteira(QStringLiteral("9"));
@@ -162,8 +164,7 @@ int main(int argc, char **argv)
         t.setValorDocumento(Currency::fromRaw(10000LL * (1 + i % 5000)));
     }
     const RIDOzBanco &banco = b.Banco();
-    QElapsedTimer rel;
-    rel.start();
+    qint64 rel = qvrbench::CpuNs();
     qint64 soma = 0;
     for (int i = 0; i < n; ++i) {
         const RIDOzTitulo &t = *b.ListadeBoletos()[i];
@@ -172,11 +173,11 @@ int main(int argc, char **argv)
         soma += cb.size() + ld.size() + banco.MontarCampoNossoNumero(t).size() + banco.MontarCampoCodigoCedente(t).size() +
                 banco.MontarCampoCarteira(t).size() + banco.CalcularDigitoVerificador(t).size();
     }
-    const double tBoletos = rel.nsecsElapsed() / 1e9;
+    const double tBoletos = (qvrbench::CpuNs() - rel) / 1e9;
     // The floor: the bare arithmetic over the same digits (one modulo 11 of 43, three modulo 10).
     QStringList barras;
     for (int i = 0; i < n; ++i) barras << banco.MontarCodigoBarras(*b.ListadeBoletos()[i]);
-    rel.restart();
+    rel = qvrbench::CpuNs();
     for (const QString &cb : barras) {
         soma += CalcularDigito(QStringView(cb).left(4), 2, 9, 0, frModulo11).digito;
         soma += CalcularDigito(QStringView(cb).mid(5), 2, 9, 0, frModulo11).digito;
@@ -184,12 +185,13 @@ int main(int argc, char **argv)
         soma += CalcularDigito(QStringView(cb).mid(24, 10), 1, 2, 2, frModulo10).digito;
         soma += CalcularDigito(QStringView(cb).mid(34, 10), 1, 2, 2, frModulo10).digito;
     }
-    const double tPiso = rel.nsecsElapsed() / 1e9;
+    const double tPiso = (qvrbench::CpuNs() - rel) / 1e9;
     std::printf("boletos: %.0f/s (meta 200000/s); aritmética pura dos mesmos dígitos: %.0f/s  [%lld]\n", n / tBoletos,
                 n / tPiso, static_cast<long long>(soma));
+    metas = metas && n / tBoletos >= 200000;
     }
 
-    const qint64 alvo = 50LL * 1024 * 1024;
+    const qint64 alvo = qvrbench::Curto(50, 2) * 1024LL * 1024;
     for (const char *layout : {"400", "240"}) {
         if (!so.isEmpty() && so != QLatin1String(layout)) continue;
         const QString nome = QStringLiteral("CNAB ") + QLatin1String(layout);
@@ -197,19 +199,28 @@ int main(int argc, char **argv)
         int titulos = 0;
         qint64 linhas = 0;
         qint64 caracteres = 0;
-        double tl = 0;
-        try {
-            tl = lerRetorno(bytes, titulos);
-        } catch (const std::exception &e) {
-            std::fprintf(stderr, "retorno %s: %s\n", qPrintable(nome), e.what());
-            return 1;
+        // Three rounds (one in the short run), each read followed by its floor on the same bytes; the
+        // medians are shown (the first read of the process also pays for fresh memory).
+        const int rodadas = qvrbench::Curto(3, 1);
+        QList<double> leituras, fatias;
+        for (int k = 0; k < rodadas; ++k) {
+            try {
+                leituras.append(lerRetorno(bytes, titulos));
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "retorno %s: %s\n", qPrintable(nome), e.what());
+                return 1;
+            }
+            fatias.append(fatiamentoDosCampos(bytes, caracteres));
         }
+        std::sort(leituras.begin(), leituras.end());
+        std::sort(fatias.begin(), fatias.end());
+        const double tl = leituras[rodadas / 2], tf = fatias[rodadas / 2];
         const double ts = divisaoSimples(bytes, linhas);
-        const double tf = fatiamentoDosCampos(bytes, caracteres);
         const double mb = bytes.size() / 1048576.0;
-        std::printf("retorno %s: %.1f MB, %d títulos em %.2f s = %.0f MB/s (meta 100 MB/s); divisão simples em linhas: %.0f MB/s; "
+        std::printf("retorno %s: %.1f MB, %d títulos em %.2f s (mediana de %d leituras) = %.0f MB/s (meta 100 MB/s); divisão simples em linhas: %.0f MB/s; "
                     "fatiamento dos campos: %.0f MB/s (%lld caracteres), leitura %.1fx o fatiamento (meta até 3x)\n",
-                    qPrintable(nome), mb, titulos, tl, mb / tl, mb / ts, mb / tf, static_cast<long long>(caracteres), tl / tf);
+                    qPrintable(nome), mb, titulos, tl, rodadas, mb / tl, mb / ts, mb / tf, static_cast<long long>(caracteres), tl / tf);
+        metas = metas && mb / tl >= 100 && tl / tf <= 3;
     }
-    return 0;
+    return qvrbench::StatusDasMetas(metas, 3);
 }

@@ -1,15 +1,17 @@
 // Each bank class: slips per second (barcode, digitable line and printed fields) on the beneficiary of
 // its fixture, and every return fixture of the bank grown to about 20 MB and read in MB/s beside two
 // floors of the same run: the plain split of its lines, and a bare slicing of each line into the
-// fields a reader keeps (the aim: 100 MB/s, within 3x the slicing).
+// fields a reader keeps (the aim: 100 MB/s, within 3x the slicing). Times are the thread's CPU time,
+// read and floor alike; the exit status is 3 when a reader misses an aim. The short run
+// (QVR_BENCH_CURTO) grows each file to 256 KB, reads it once and judges nothing.
 #include "apoio/curto.h"
 #include "apoio/fatiamento_cnab.h"
+#include "apoio/tempo_cpu.h"
 #include "banking/core/boleto.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 
@@ -106,15 +108,14 @@ double boletosPorSegundo(const Banco &banco)
     }
     const RIDOzBanco &f = b.Banco();
     qint64 soma = 0;
-    QElapsedTimer rel;
-    rel.start();
+    const qint64 inicio = qvrbench::CpuNs();
     for (int i = 0; i < n; ++i) {
         const RIDOzTitulo &t = *b.ListadeBoletos()[i];
         const QString cb = f.MontarCodigoBarras(t);
         soma += cb.size() + f.MontarLinhaDigitavel(cb, &t).size() + f.MontarCampoNossoNumero(t).size() +
                 f.MontarCampoCodigoCedente(t).size() + f.CalcularDigitoVerificador(t).size();
     }
-    const double s = rel.nsecsElapsed() / 1e9;
+    const double s = (qvrbench::CpuNs() - inicio) / 1e9;
     return soma > 0 ? n / s : 0;
 }
 
@@ -137,7 +138,8 @@ QByteArray ampliar(const QByteArray &original, qint64 alvo)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const qint64 alvo = qvrbench::Curto() ? 256LL * 1024 : 20LL * 1024 * 1024;
+    const qint64 alvo = qvrbench::Curto(20LL * 1024 * 1024, 256LL * 1024);
+    bool metas = true;
     // bench_banking_bancos [pasta...]: only the fixture folders named
     const QStringList escolhidos = app.arguments().mid(1);
     for (const Banco &banco : bancosDosFixtures()) {
@@ -154,7 +156,7 @@ int main(int argc, char **argv)
             QFile f(dir.filePath(nome));
             if (!f.open(QIODevice::ReadOnly)) continue;
             const QByteArray bytes = ampliar(f.readAll(), alvo);
-            // Five rounds, each a read and the slicing floor right after it: on a shared machine the
+            // Five rounds (one in the short run), each a read and the slicing floor right after it: on a shared machine the
             // load drifts, and a floor taken beside each read sees the same load; the medians are
             // shown (the first read of the process also pays for the fresh heap's pages).
             const int rodadas = qvrbench::Curto(5, 1);
@@ -170,34 +172,33 @@ int main(int argc, char **argv)
                         QBuffer buf;
                         buf.setData(bytes);
                         buf.open(QIODevice::ReadOnly);
-                        QElapsedTimer t;
-                        t.start();
+                        const qint64 inicio = qvrbench::CpuNs();
                         b.LerRetorno(&buf);
-                        tempos.append(t.nsecsElapsed() / 1e9);
+                        tempos.append((qvrbench::CpuNs() - inicio) / 1e9);
                         titulos = b.ListadeBoletos().Count();
                     }
-                    QElapsedTimer tf;
-                    tf.start();
+                    const qint64 inicio = qvrbench::CpuNs();
                     fatiado += fatiamento::Fatiar(bytes);
-                    fatias.append(tf.nsecsElapsed() / 1e9);
+                    fatias.append((qvrbench::CpuNs() - inicio) / 1e9);
                 }
             } catch (const std::exception &e) {
                 std::printf("  %s: %s\n", qPrintable(nome), e.what());
+                metas = false;
                 continue;
             }
             std::sort(tempos.begin(), tempos.end());
             std::sort(fatias.begin(), fatias.end());
-            QElapsedTimer t;
-            t.start();
+            const qint64 inicio = qvrbench::CpuNs();
             const qsizetype linhas = bytes.split('\n').size();
-            const double ts = t.nsecsElapsed() / 1e9;
+            const double ts = (qvrbench::CpuNs() - inicio) / 1e9;
             const double mb = bytes.size() / 1048576.0;
-            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de 5 leituras, a mais lenta %.0f; meta 100 MB/s); "
+            std::printf("  %s: %.1f MB, %d títulos, %.0f MB/s (mediana de %d leituras, a mais lenta %.0f; meta 100 MB/s); "
                         "divisão simples em %lld linhas: %.0f MB/s; fatiamento dos campos: %.0f MB/s (%lld caracteres), "
                         "leitura %.1fx o fatiamento (meta até 3x)\n",
-                        qPrintable(nome), mb, titulos, mb / tempos[rodadas / 2], mb / tempos.last(), static_cast<long long>(linhas),
+                        qPrintable(nome), mb, titulos, mb / tempos[rodadas / 2], rodadas, mb / tempos.last(), static_cast<long long>(linhas),
                         mb / ts, mb / fatias[rodadas / 2], static_cast<long long>(fatiado / rodadas), tempos[rodadas / 2] / fatias[rodadas / 2]);
+            metas = metas && mb / tempos[rodadas / 2] >= 100 && tempos[rodadas / 2] / fatias[rodadas / 2] <= 3;
         }
     }
-    return 0;
+    return qvrbench::StatusDasMetas(metas, 3);
 }

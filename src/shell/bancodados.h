@@ -128,7 +128,7 @@ public:
     void GeraSaldoCashBackLiberado();
 
     static const std::vector<GrupoFormaPagamento>& QueryGruposFormasPagamentos();
-    static const std::vector<FormaPagamento>& QueryFormasPagamentos();
+    static const std::vector<::FormaPagamento>& QueryFormasPagamentos();
     // The active payment methods with their group, as the payment dialog lists them.
     std::vector<ItemListaFormaPagamento> QueryListaFormasPagamentos() const;
     // Users of the user-access component (id, name), read after every connect.

@@ -45,6 +45,8 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/esperas.h"
 
 using namespace exchange;
@@ -416,6 +418,30 @@ TEST_F(Formularios, TransferenciaPelaJanela)
     EXPECT_EQ(ValorSQL(QStringLiteral("select estacao || ':' || nome_usuario from log"), {}, bancoForms()).toString(),
               QStringLiteral("77:JOSE"));
     ExecuteSQL(QStringLiteral("delete from parametros_nota where estacao = 77"), bancoForms());
+}
+
+// A large catalogue opens on one page of names; a code typed finds a product past it.
+TEST_F(Formularios, TransferenciaAbreNumaPagina)
+{
+    ExecuteSQL(QStringLiteral("insert into produtos (codigo, nome, un, estoque, custo, preco_vista) select g, 'ITEM ' || (2000 - g), "
+                              "'UN', 1, 1, 2 from generate_series(1001, 1250) g"),
+               bancoForms());
+    TFrmTransfereProdutos f(bancoForms(), {QStringLiteral("MARIA"), 1, QStringLiteral("Transferencia de Produtos")},
+                            QStringLiteral("11.111.111/0001-11"));
+    f.setAttribute(Qt::WA_DeleteOnClose, false);
+    f.show();
+    ASSERT_EQ(f.produtos->rowCount(), kPaginaTransferencia);
+    // the first names in order; the last ones are past the page
+    QStringList nomes;
+    for (int i = 0; i < f.produtos->rowCount(); ++i) nomes << f.produtos->item(i, 1)->text();
+    EXPECT_TRUE(std::is_sorted(nomes.begin(), nomes.end()));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("ITEM 750")));
+    EXPECT_FALSE(nomes.contains(QStringLiteral("ITEM 999")));
+    QTest::keyClicks(f.ChavePesquisa, QStringLiteral("1001"));
+    QTest::keyClick(f.ChavePesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.produtos->rowCount(), 1);
+    EXPECT_EQ(f.produtos->item(0, 1)->text(), QStringLiteral("ITEM 999"));
+    ExecuteSQL(QStringLiteral("delete from produtos where codigo between 1001 and 1250"), bancoForms());
 }
 
 TEST_F(Formularios, SmsTeclasEMarcas)

@@ -172,7 +172,7 @@ TEST_F(Popular, SolicitacaoRecusada)
     const Caso casos[] = {
         {[](Solicitacao& s) { s.cpfPaciente.clear(); },
          "Para Solicitar um medicamento Pelo Programa Farmacia popular o CPF do Paciente é Obrigatório"},
-        {[](Solicitacao& s) { s.codigoVendedor = 9102; }, "Favor verificar o CPF do Vendedorino Cadastro de Vendedores"},
+        {[](Solicitacao& s) { s.codigoVendedor = 9102; }, "Favor verificar o CPF do Vendedor no Cadastro de Vendedores"},
         {[](Solicitacao& s) { s.itens.clear(); }, "Nenhum Produto incluido Está marcado como Participante do Programa Farmacia popular"},
     };
     for (const Caso& k : casos) {

@@ -324,7 +324,7 @@ void RIDOzBancoBanese::LerRetorno400(LeituraRetorno &leitura) const { LerRetorno
 void RIDOzBancoBanese::LerRetorno240(LeituraRetorno &leitura) const
 {
     CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const QString header = linhas.value(0), lote = linhas.value(1);
     ca.Agencia = header.mid(52, 5).trimmed();
     ca.AgenciaDigito = QStringLiteral("0");

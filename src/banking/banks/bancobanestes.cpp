@@ -406,7 +406,7 @@ void RIDOzBancoBanestes::LerRetorno240(LeituraRetorno &leitura) const
             throw Exception(QStringLiteral("Conta do arquivo inválida."));
     }
     // A remittance (its batch header with "R") is not read as a return.
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     for (int i = 1; i < linhas.size(); ++i)
         if (linhas[i].size() == 240 && linhas[i].at(7) == u'1' && linhas[i].at(8) != u'T') {
             leitura.LinhaAtual = i + 1;

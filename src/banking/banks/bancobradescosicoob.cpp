@@ -153,7 +153,7 @@ QString RIDOzBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrenc
 
 void RIDOzBancoBradescoSICOOB::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     ca.Agencia = header.mid(100, Perfil().TamanhoAgencia).trimmed();

@@ -803,7 +803,7 @@ void RIDOzBancoBrasil::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const FormasConvenio400 &formas)
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = banco.Boleto();
     const QString header = linhas.value(0);
     CedenteArquivo &ca = LerCabecalhoRetorno400(banco, leitura);

@@ -234,7 +234,7 @@ void RIDOzBancoBrasilSICOOB::LerRetorno400(LeituraRetorno &) const { throw Excep
 void RIDOzBancoBrasilSICOOB::LerRetorno240(LeituraRetorno &leitura) const
 {
     CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const QString header = linhas.value(0), lote = linhas.value(1);
     // the file's date at 189-196
     const QString data = header.mid(188, 8);

@@ -219,7 +219,7 @@ void RIDOzBancoBRB::GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoReme
 
 void RIDOzBancoBRB::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);

@@ -273,7 +273,7 @@ QString RIDOzBancoC6::CodigoCedenteArquivo(const QString &, const QString &prime
 void RIDOzBancoC6::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRetorno &leitura) const
 {
     // The beneficiary is read from the first title line: a file without titles has none to compare.
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     bool temTitulo = false;
     for (qsizetype i = 1; i + 1 < linhas.size() && !temTitulo; ++i) temTitulo = linhas[i].startsWith(u'1');
     if (!temTitulo) return;

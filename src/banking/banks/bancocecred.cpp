@@ -439,7 +439,7 @@ QString RIDOzBancoCecred::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo,
 
 void RIDOzBancoCecred::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
     ca.Agencia = header.mid(26, 4).trimmed();

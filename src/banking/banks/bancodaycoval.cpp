@@ -180,7 +180,7 @@ const QList<CampoRetorno> &RIDOzBancoDaycoval::CamposRetorno() const
         {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; }},
         {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
+        {166, 3, L::Vista, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.bruto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) {
              t.Liquidacao.Agencia = v.texto;
              t.Liquidacao.Origem.clear();

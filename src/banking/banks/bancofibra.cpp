@@ -168,7 +168,7 @@ void RIDOzBancoFibra::ConferirCedenteArquivo(const CedenteArquivo &ca, LeituraRe
         return;
     }
     QString primeiro;
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     for (int i = 1; i + 1 < linhas.size() && primeiro.isEmpty(); ++i)
         if (linhas[i].startsWith(u'1')) primeiro = linhas[i];
     const QString agencia = primeiro.mid(17, 4).trimmed(), conta = primeiro.mid(21, 16).trimmed();
@@ -193,7 +193,7 @@ const QList<CampoRetorno> &RIDOzBancoFibra::CamposRetorno() const
         {117, 10, L::Texto, false, [](T &t, const V &v, R &) { t.NumeroDocumento = v.texto; }},
         {119, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.setVencimento(v.data); }},
         {153, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.setValorDocumento(v.valor); }},
-        {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
+        {166, 3, L::Vista, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.bruto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {215, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorIOF = v.valor; }},

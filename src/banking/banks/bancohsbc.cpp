@@ -303,7 +303,7 @@ QString RIDOzBancoHSBC::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, c
 
 void RIDOzBancoHSBC::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeira = linhas.value(1);
@@ -370,7 +370,7 @@ void RIDOzBancoHSBC::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoHSBC::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     CedenteArquivo &ca = LerCabecalhoRetorno240(*this, leitura);
     const QString header = linhas.value(0), lote = linhas.value(1);

@@ -231,7 +231,7 @@ void RIDOzBancoInter::LerRetorno240(LeituraRetorno &) const { throw Exception(kN
 
 void RIDOzBancoInter::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);

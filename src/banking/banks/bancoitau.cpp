@@ -358,7 +358,7 @@ QList<CampoRetorno> campos400Itau()
         {111, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataOcorrencia = v.data; t.DataBaixa = v.data; }},
         {174, 2, L::Inteiro, false, [](T &t, const V &v, R &) { t.EspecieDoc = RIDOzBancoItau::ConverteEspecieDoc(v.inteiro); }},
         {176, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
-        {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
+        {166, 3, L::Vista, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.bruto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {296, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
         // 254-266 is the principal the bank credits, the tariff already taken: what the customer
@@ -502,7 +502,7 @@ QString RIDOzBancoItau::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, i
 
 void RIDOzBancoItau::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
     ca.Agencia = header.mid(26, 4).trimmed();

@@ -215,7 +215,7 @@ QString RIDOzBancoNordeste::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tip
 
 void RIDOzBancoNordeste::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), primeira = linhas.value(1);

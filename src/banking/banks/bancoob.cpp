@@ -454,7 +454,7 @@ void RIDOzBancoob::GerarRegistroTransacao400(const RIDOzTitulo &t, ExecucaoRemes
 
 void RIDOzBancoob::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
@@ -515,7 +515,7 @@ void RIDOzBancoob::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoob::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), lote = linhas.value(1);

@@ -155,7 +155,7 @@ const QList<CampoRetorno> &RIDOzBancoPefisa::CamposTitulo400() const
 
 void RIDOzBancoPefisa::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
     QString primeiro;

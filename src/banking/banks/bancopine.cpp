@@ -388,7 +388,7 @@ const QList<CampoRetorno> &RIDOzBancoPine::CamposRetornoPine()
 
 void RIDOzBancoPine::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))

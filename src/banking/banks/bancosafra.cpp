@@ -454,7 +454,7 @@ QString RIDOzBancoSafra::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, 
 
 void RIDOzBancoSafra::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     ca.CodigoCedente = header.mid(26, 14).trimmed();

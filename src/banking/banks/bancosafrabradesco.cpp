@@ -153,7 +153,7 @@ QString RIDOzBancoSafraBradesco::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrenci
 
 void RIDOzBancoSafraBradesco::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     if (LeituraRetorno::Inteiro(header.mid(76, 3), -1) != NumeroCorrespondente())

@@ -542,7 +542,7 @@ void RIDOzBancoSantander::GerarRegistroTransacao400(const RIDOzTitulo &t, Execuc
 
 void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     const int banco = LeituraRetorno::Inteiro(linhas.value(0).mid(76, 3), -1);
     if (banco != 33 && banco != 353)
@@ -579,7 +579,7 @@ void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoSantander::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     if (LeituraRetorno::Inteiro(linhas.value(0).mid(0, 3), -1) != 33)
         throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do banco\r\n") + NomeNasMensagens());

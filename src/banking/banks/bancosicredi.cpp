@@ -699,7 +699,7 @@ QString RIDOzBancoSicredi::CalcularNomeArquivoRemessa() const
 
 void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
@@ -805,7 +805,7 @@ void RIDOzBancoSicredi::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoSicredi::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);

@@ -59,7 +59,7 @@ QString RIDOzBancoSofisaItau::RecusaLayoutRemessa(RIDOzLayoutRemessa layout) con
 
 void RIDOzBancoSofisaItau::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(linhas.value(0)).mid(76, 3), -1)))
         throw Exception(leitura.Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
     // The beneficiary code of the first title line (what the remittance writes at 18-37), compared

@@ -163,7 +163,7 @@ void RIDOzBancoSofisaSantander::ConferirCedenteArquivo(const CedenteArquivo &, L
     // The file's beneficiary: name, CNPJ/CPF and the agency of the first title line, compared unless
     // the component takes the file's.
     CedenteArquivo &ca = leitura.Cedente;
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     QString primeiro;
     for (qsizetype i = 1; i + 1 < linhas.size() && primeiro.isEmpty(); ++i)
         if (linhas[i].startsWith(u'1')) primeiro = linhas[i];

@@ -315,7 +315,7 @@ QString RIDOzBancoUnicredES::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia ti
 
 void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     const QString header = linhas.value(0);
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
@@ -355,7 +355,7 @@ void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
         {254, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorPago = v.valor; }},
         {182, 7, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorDespesaCobranca = v.valor; }},
         {46, 17, L::Texto, false, [](T &t, const V &v, R &l) { t.setNossoNumeroComLargura(v.texto, l.TamanhoNossoNumero); }},
-        {166, 3, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
+        {166, 3, L::Vista, false, [](T &t, const V &v, R &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.bruto, -1); }},
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };

@@ -183,7 +183,7 @@ void RIDOzBancoVotorantim::LerRetorno400(LeituraRetorno &leitura) const
         {267, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorMoraJuros = v.valor; }},
         {280, 13, L::Centavos, false, [](T &t, const V &v, R &) { t.ValorOutrosCreditos = v.valor; }},
     };
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     if (!leitura.BancosAceitos.contains(LeituraRetorno::Inteiro(QStringView(header).mid(76, 3), -1)))

@@ -429,7 +429,7 @@ QString RIDOzBanrisul::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia tipo, co
 
 void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
@@ -485,7 +485,7 @@ void RIDOzBanrisul::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBanrisul::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0), lote = linhas.value(1);

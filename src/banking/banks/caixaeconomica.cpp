@@ -508,7 +508,7 @@ QString RIDOzCaixaEconomica::CodMotivoRejeicaoToDescricao(RIDOzTipoOcorrencia ti
 
 void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     ConferirBancoDoArquivo(*this, leitura, 1);
     const QString header = linhas.value(0), lote = linhas.value(1);
@@ -584,7 +584,7 @@ void RIDOzCaixaEconomica::LerRetorno240(LeituraRetorno &leitura) const
 
 void RIDOzCaixaEconomica::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0);
     ca.Agencia = header.mid(26, 4);

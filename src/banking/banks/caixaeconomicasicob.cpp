@@ -432,7 +432,7 @@ QString RIDOzCaixaEconomicaSICOB::CampoLivre(const RIDOzTitulo &t) const
 
 void RIDOzCaixaEconomicaSICOB::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const QString header = linhas.value(0), lote = linhas.value(1);
     if (header.mid(142, 1) != QLatin1String("2"))
         throw Exception(Boleto().NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ") + NomeNasMensagens());
@@ -476,7 +476,7 @@ void RIDOzCaixaEconomicaSICOB::LerRetorno240(LeituraRetorno &leitura) const
 
 void RIDOzCaixaEconomicaSICOB::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     const QString header = linhas.value(0);
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     ca.Agencia = header.mid(26, 4).trimmed();

@@ -55,7 +55,7 @@ QString DescricaoMotivo(const TabelaCodigos &tabela, RIDOzTipoOcorrencia tipo, i
 void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const LeitorLinha &titulo,
                      const LeitorLinha &complemento, QStringList *falhas)
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     int linhaTitulo = -1;     // index of the last title's line
     bool falhou = false;      // the last title failed: its complements are skipped
     const auto ler = [&](const LeitorLinha &leitor, RIDOzTitulo &t, const QString &linha) {
@@ -93,7 +93,7 @@ void LerSegmentos240(LeituraRetorno &leitura, const SeletorLinha &seletor, const
 void LerDetalhes400(LeituraRetorno &leitura, const FuncaoLeve<bool(const QString &)> &ehTitulo, const LeitorLinha &titulo,
                     const FuncaoLeve<bool(const QString &)> &outra)
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

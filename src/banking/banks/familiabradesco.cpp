@@ -207,7 +207,7 @@ void RIDOzBancoFamiliaBradesco::AdicionarMotivo(RIDOzTitulo &t, const QString &c
 
 void RIDOzBancoFamiliaBradesco::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     CedenteArquivo &ca = LerCabecalhoRetorno400(*this, leitura);
     const QString header = linhas.value(0), primeiro = linhas.value(1);
     ca.CodigoCedente = header.mid(26, 20).trimmed();

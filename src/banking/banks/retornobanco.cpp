@@ -16,7 +16,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
 void LerDetalhes400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, const QList<CampoRetorno> &campos,
                     const FuncaoLeve<void(RIDOzTitulo &, const QString &linha, int ocorrencia)> &depois)
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     for (int i = 1; i + 1 < linhas.size(); ++i) {
         const QString &linha = linhas[i];
         leitura.LinhaAtual = i + 1;

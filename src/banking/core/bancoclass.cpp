@@ -45,6 +45,9 @@ QString doisDigitosDias(const RIDOzBancoClass &banco, const RIDOzTitulo &t, cons
 
 int inteiroOuZero(QStringView texto)
 {
+    // Two plain digits (a motive's slot) without the general parser.
+    if (texto.size() == 2 && texto[0] >= u'0' && texto[0] <= u'9' && texto[1] >= u'0' && texto[1] <= u'9')
+        return (texto[0].unicode() - u'0') * 10 + (texto[1].unicode() - u'0');
     bool ok = false;
     const int n = VIRaUtil::TrimCtlView(texto).toInt(&ok);
     return ok ? n : 0;
@@ -1080,7 +1083,7 @@ QList<CampoRetorno> camposGenericos400()
         {254, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorRecebido = v.valor; t.ValorPago = v.valor; }},
         {176, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorDespesaCobranca = v.valor; }},
         {189, 13, L::Centavos, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.ValorOutrasDespesas = v.valor; }},
-        {166, 3, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.texto, -1); }},
+        {166, 3, L::Vista, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.Liquidacao.Banco = LeituraRetorno::Inteiro(v.bruto, -1); }},
         {169, 4, L::Texto, false, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {296, 6, L::DataDDMMAA, true, [](RIDOzTitulo &t, const ValorLido &v, LeituraRetorno &) { t.DataCredito = v.data; }},
     };
@@ -1142,7 +1145,7 @@ void conferirBanco(const RIDOzBancoClass &banco, const LeituraRetorno &leitura, 
 
 void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     RIDOzBoleto &b = Boleto();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
@@ -1206,7 +1209,7 @@ void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
 
 void RIDOzBancoClass::LerRetorno240(LeituraRetorno &leitura) const
 {
-    const QStringList &linhas = leitura.Linhas();
+    const LinhasRetorno &linhas = leitura.Linhas();
     leitura.LinhaAtual = 1;
     const QString header = linhas.value(0);
     conferirBanco(*this, leitura, LeituraRetorno::Inteiro(header.mid(0, 3), -1));

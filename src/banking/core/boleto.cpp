@@ -4,6 +4,7 @@
 #include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -443,7 +444,7 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
 // ---------------------------------------------------------------------------------------------------
 // Return file
 
-QStringList RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QStringList &avisos) const
+LinhasRetorno RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QStringList &avisos) const
 {
     // Return files come in the single-byte code page; UTF-8 when marked so or when every byte fits it.
     QByteArrayView bytes(bytesOriginais);
@@ -470,24 +471,35 @@ QStringList RIDOzBoleto::decodificarRetorno(const QByteArray &bytesOriginais, QS
         }
     }
     // Lines end in CR LF or LF (CR alone when the file has no LF at all); each is decoded alone.
-    QStringList linhas;
     // An empty stream may have no buffer at all: there is nothing to search.
-    if (bytes.isEmpty()) return linhas;
-    linhas.reserve(bytes.size() / 240 + 1);
-    const auto decodificar = [&](QByteArrayView l) {
-        linhas.append(ascii ? QString::fromLatin1(l) : utf8 ? QString::fromUtf8(l) : Cp1252::decode(l.toByteArray()));
-    };
+    if (bytes.isEmpty()) return {};
+    std::vector<std::pair<qsizetype, qsizetype>> faixas;
+    faixas.reserve(static_cast<size_t>(bytes.size() / 240 + 1));
     const char fim = std::memchr(bytes.data(), '\n', static_cast<size_t>(bytes.size())) ? '\n' : '\r';
-    const char *p = bytes.data();
+    const char *const inicio = bytes.data();
+    const char *p = inicio;
     const char *const final = p + bytes.size();
     while (p < final) {
         const char *q = static_cast<const char *>(std::memchr(p, fim, static_cast<size_t>(final - p)));
         const char *e = q ? q : final;
         const char *corte = (fim == '\n' && e > p && e[-1] == '\r') ? e - 1 : e;
-        decodificar(QByteArrayView(p, corte - p));
+        faixas.emplace_back(p - inicio, corte - p);
         p = q ? q + 1 : final;
     }
-    while (!linhas.isEmpty() && linhas.last().trimmed().isEmpty()) linhas.removeLast();
+    LinhasRetorno linhas;
+    if (ascii) {
+        // The bytes themselves when they are the whole buffer (shared, not copied).
+        linhas = LinhasRetorno(bytes.size() == bytesOriginais.size() ? bytesOriginais : bytes.toByteArray(), std::move(faixas));
+    } else {
+        QStringList texto;
+        texto.reserve(static_cast<qsizetype>(faixas.size()));
+        for (const auto &[de, n] : faixas) {
+            const QByteArrayView l = bytes.sliced(de, n);
+            texto.append(utf8 ? QString::fromUtf8(l) : Cp1252::decode(l.toByteArray()));
+        }
+        linhas = LinhasRetorno(std::move(texto));
+    }
+    linhas.SemBrancosNoFim();
     return linhas;
 }
 
@@ -509,7 +521,9 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     };
     if (origem) {
         origem->seek(0);
-        bytes = limitado(*origem);
+        // A buffer's bytes are shared as they stand (a copy of a large file costs its pages again).
+        const auto *buffer = qobject_cast<const QBuffer *>(origem);
+        bytes = buffer && buffer->isReadable() && buffer->size() <= LimiteRetorno ? buffer->data() : limitado(*origem);
     } else {
         if (NomeArqRetorno.isEmpty()) throw Exception(QStringLiteral("NomeArqRetorno deve ser informado."));
         nome = NomeArqRetorno;
@@ -520,7 +534,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
         bytes = limitado(f);
     }
     QStringList avisos;
-    QStringList linhas = decodificarRetorno(bytes, avisos);
+    LinhasRetorno linhas = decodificarRetorno(bytes, avisos);
     if (linhas.isEmpty())
         throw Exception(QStringLiteral("O Arquivo de Retorno:\r\n") + nome + QStringLiteral("\r\nestá vazio.\r\n Não há dados para processar"));
 
@@ -547,24 +561,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     } else {
         throw Exception(nome + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
     }
-    int completadas = 0, cortadas = 0;
-    for (int i = 0; i < linhas.size(); ++i) {
-        QString &l = linhas[i];
-        if (l.size() == largura) continue;
-        if (l.size() < largura) {
-            if (!l.isEmpty()) { l = l.leftJustified(largura, u' '); ++completadas; }
-            continue;
-        }
-        if (l.mid(largura).trimmed().isEmpty()) {
-            l.truncate(largura);
-            ++cortadas;
-        } else {
-            avisos.append(QStringLiteral("Linha %1: texto além da posição %2, linha ignorada").arg(i + 1).arg(largura));
-            l.clear();
-        }
-    }
-    if (completadas) avisos.append(QStringLiteral("%1 linha(s) mais curtas que %2 posições completadas com brancos").arg(completadas).arg(largura));
-    if (cortadas) avisos.append(QStringLiteral("%1 linha(s) com brancos além da posição %2 lidas até ela").arg(cortadas).arg(largura));
+    linhas.Ajustar(largura, avisos);
     codigoBanco = layout == c240 ? linhas[0].mid(0, 3) : linhas[0].mid(76, 3);
 
     // The bank of the file: the configured one or its correspondent; with LeCedenteRetorno the file's.
@@ -596,7 +593,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     }
     const RIDOzLayoutRemessa layoutAnterior = LayoutRemessa;
     LayoutRemessa = layout;
-    LeituraRetorno leitura(*this, linhas, Agora());
+    LeituraRetorno leitura(*this, std::move(linhas), Agora());
     leitura.Layout = layout;
     leitura.Largura = largura;
     leitura.Avisos = avisos;
@@ -652,7 +649,7 @@ void RIDOzBoleto::LerRetorno(QIODevice *origem)
     NumeroArquivo = leitura.NumeroArquivo;
     if (layout == c400 || !leitura.DataCreditoLanc.isZero()) DataCreditoLanc = leitura.DataCreditoLanc;
     m_avisos = leitura.Avisos;
-    for (auto &t : leitura.EntregarTitulos()) m_titulos.Add(std::move(t));
+    m_titulos.Assumir(leitura.EntregarTitulos());
     if (!leitura.FalhaTitulos.isEmpty()) throw Exception(leitura.FalhaTitulos);
 }
 

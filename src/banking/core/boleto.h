@@ -145,7 +145,7 @@ private:
     QString nomeArquivoRemessa() const;
     // Keeps the file name in NomeArqRemessa when the bank names its files itself.
     void guardarNomeRemessa(const QString &caminho);
-    QStringList decodificarRetorno(const QByteArray &bytes, QStringList &avisos) const;
+    LinhasRetorno decodificarRetorno(const QByteArray &bytes, QStringList &avisos) const;
 
     std::unique_ptr<RIDOzBanco> m_banco;
     RIDOzCedente m_cedente{this};

@@ -3,6 +3,7 @@
 
 #include "platform/cp1252.h"
 #include "products/estoque.h"
+#include "products/pesquisa.h"
 #include "shell/funcoes_sql.h"
 
 #include <QCryptographicHash>
@@ -273,11 +274,15 @@ std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db
     QSqlQuery q(db);
     bool numero = false;
     const qint64 codigo = t.toLongLong(&numero);
-    if (t.isEmpty()) funcoes::Executa(q, kSelectProdutos + QStringLiteral("order by nome, codigo"));
+    // Where names sort by their bytes the page is one range of the name index read in order.
+    const QString ordem = QStringLiteral(" order by %1, codigo limit %2")
+                              .arg(pesquisa::OrdemDeBytes(db) ? QStringLiteral("nome using ~<~") : QStringLiteral("nome"))
+                              .arg(kPaginaTransferencia);
+    if (t.isEmpty()) funcoes::Executa(q, kSelectProdutos + ordem);
     else if (numero)
         funcoes::Executa(q, kSelectProdutos + QStringLiteral("where codigo = :pCod"), {{QStringLiteral(":pCod"), codigo}});
     else
-        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where nome like :pNome order by nome, codigo"),
+        funcoes::Executa(q, kSelectProdutos + QStringLiteral("where nome like :pNome") + ordem,
                          {{QStringLiteral(":pNome"), QLatin1Char('%') + t + QLatin1Char('%')}});
     std::vector<ProdutoTransferencia> r;
     while (q.next()) r.push_back(produtoDe(q));

@@ -113,8 +113,10 @@ struct ProdutoTransferencia {
     QString nome;
     Decimal custo, precoVista, estoque;
 };
-// The search of the sending page: blank lists all by name; a number finds the code; other text the
-// names that contain it (bound). Ordered by name, then code.
+// The search of the sending page: blank lists the catalogue by name; a number finds the code; other
+// text the names that contain it (bound). Ordered by name, then code, one page of kPaginaTransferencia
+// rows: a catalogue of any size opens at once, and typing narrows it.
+inline constexpr int kPaginaTransferencia = 200;
 std::vector<ProdutoTransferencia> PesquisarProdutosTransferencia(QSqlDatabase db, const QString& texto);
 std::optional<ProdutoTransferencia> ProdutoTransferenciaPorCodigo(QSqlDatabase db, qint64 codigo);
 

@@ -78,8 +78,8 @@ CredenciaisFP LerCredenciais(QSqlDatabase db, int estacao, int loja, int codigoV
         c.usuarioVendedor = soDigitosCpf(q.value(0).toString());
         c.senhaVendedor = platform::Segredos::revelar(q.value(1).toString()).trimmed();
     }
-    if (c.usuarioVendedor.isEmpty()) throw EServicoFP(QStringLiteral("Favor verificar o CPF do Vendedorino Cadastro de Vendedores"));
-    if (c.senhaVendedor.isEmpty()) throw EServicoFP(QStringLiteral("Favor verificar a Senha do Vendedorino Cadastro de Vendedores"));
+    if (c.usuarioVendedor.isEmpty()) throw EServicoFP(QStringLiteral("Favor verificar o CPF do Vendedor no Cadastro de Vendedores"));
+    if (c.senhaVendedor.isEmpty()) throw EServicoFP(QStringLiteral("Favor verificar a Senha do Vendedor no Cadastro de Vendedores"));
     return c;
 }
 

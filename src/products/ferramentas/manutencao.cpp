@@ -267,4 +267,24 @@ QString NomeProdutoAtivo(QSqlDatabase db, qint64 codigo)
     return v.isValid() ? v.toString() : QString();
 }
 
+PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos, qint64 depoisDe, int limite,
+                                     std::optional<qint64> ate)
+{
+    QSqlQuery q(db);
+    funcoes::Parametros p{{QStringLiteral(":pDepois"), depoisDe}};
+    QString sql = QStringLiteral("select ") + campos.join(QStringLiteral(", ")) +
+                  QStringLiteral(" from produtos where codigo > :pDepois");
+    if (ate) {
+        sql += QStringLiteral(" and codigo <= :pAte");
+        p.push_back({QStringLiteral(":pAte"), *ate});
+    }
+    sql += QStringLiteral(" order by codigo");
+    if (limite > 0 && !ate) sql += QStringLiteral(" limit %1").arg(limite);
+    funcoes::Executa(q, sql, p);
+    PaginaManutencao r;
+    r.colunas = q.record();
+    while (q.next()) r.linhas.push_back(q.record());
+    return r;
+}
+
 }  // namespace ferramentas

@@ -12,6 +12,8 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -51,6 +53,16 @@ struct ResultadoCelula {
     QString aviso;
     std::vector<std::pair<QString, QVariant>> gravados;
 };
+
+// One page of the grid's rows by code: the `campos` of the products after `depoisDe`, at most `limite`
+// (none when 0), or, with `ate`, every one up to that code. `colunas` names the fields even when no
+// row came. A catalogue of any size opens with its first page; the grid reads on as it scrolls.
+struct PaginaManutencao {
+    QSqlRecord colunas;
+    std::vector<QSqlRecord> linhas;
+};
+PaginaManutencao LerPaginaManutencao(QSqlDatabase db, const QStringList& campos, qint64 depoisDe, int limite,
+                                     std::optional<qint64> ate = std::nullopt);
 
 // One cell of the grid. `valor` is the text typed (blank counts as 0 in the numeric columns);
 // `estoqueVisto` the stock the grid showed, for the compare-and-set of "Estoque". Raises

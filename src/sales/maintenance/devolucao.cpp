@@ -645,6 +645,77 @@ MarcaDasLinhas MarcaDoItem(const std::vector<Registro>& lotes, const std::vector
     return r;
 }
 
+namespace {
+
+// The item's product and sale when its sale is not posted and the item not returned.
+const QString kItemAberto = Dv("SELECT v.numero, v.codigo_produto FROM vendas2 v JOIN vendas1 s ON s.numero = v.numero "
+                               "WHERE v.pk = $1::integer AND COALESCE(s.lancado, 'N') <> 'S' AND COALESCE(v.devolvido, 'N') "
+                               "<> 'S'");
+const QString kVendaLancadaLinhas = Dv("A venda já foi lançada: as linhas do produto não podem ser alteradas.");
+
+}  // namespace
+
+std::vector<Registro> TamanhosDaGrade(QSqlDatabase db)
+{
+    return Registro::Ler(db, Dv("SELECT codigo, nome FROM tamanhos ORDER BY nome, codigo"));
+}
+
+std::vector<Registro> CoresDaGrade(QSqlDatabase db)
+{
+    return Registro::Ler(db, Dv("SELECT codigo, nome FROM cores ORDER BY nome, codigo"));
+}
+
+std::vector<Registro> LotesComEstoque(QSqlDatabase db, qint64 produto)
+{
+    return Registro::Ler(db, Dv("SELECT pk, lote, validade, qtd FROM produto_lote WHERE codigo_produto = $1::bigint AND qtd > 0 "
+                                "ORDER BY validade NULLS LAST, pk"),
+                         {Nd(produto)});
+}
+
+QString IncluirLinhaGrade(QSqlDatabase db, qint64 vendas2Pk, const NovaLinhaGrade& linha)
+{
+    if (!(linha.qtd > Decimal())) return Dv("Quantidade não foi informada!");
+    if (linha.qtd.toShortString().contains(QLatin1Char('.'))) return Dv("A quantidade da grade é de unidades inteiras!");
+    if (linha.codigoTamanho <= 0 || linha.codigoCor <= 0) return Dv("Informe o tamanho e a cor da linha!");
+    const auto r = pgdireto::Executa(db, Dv("INSERT INTO vendas_grade (numero, codigo_produto, codigo_cor, codigo_tamanho, qtd, "
+                                            "vendas2_pk) SELECT i.numero, i.codigo_produto, $2::integer, $3::integer, "
+                                            "$4::integer, $1::integer FROM (") +
+                                             kItemAberto + Dv(") i"),
+                                     {Nd(vendas2Pk), Nd(linha.codigoCor), Nd(linha.codigoTamanho), linha.qtd.toShortString()});
+    return r.afetadas == 1 ? QString() : kVendaLancadaLinhas;
+}
+
+QString IncluirLinhaLote(QSqlDatabase db, qint64 vendas2Pk, const NovaLinhaLote& linha)
+{
+    if (linha.lotePk <= 0) return Dv("Lote não foi selecionado!");
+    if (!(linha.qtd > Decimal())) return Dv("Quantidade não foi selecionada!");
+    const Registro lote = Registro::Primeiro(db, Dv("SELECT qtd FROM produto_lote WHERE pk = $1::integer"), {Nd(linha.lotePk)});
+    if (lote.Numero(Dv("qtd")) < linha.qtd) return Dv("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!");
+    // the lot of the item's own product only, its name and expiry copied into the line
+    const auto r = pgdireto::Executa(db, Dv("INSERT INTO vendas_lote (numero, codigo_produto, lote, lote_pk, validade, qtd, "
+                                            "vendas2_pk) SELECT i.numero, i.codigo_produto, l.lote, l.pk, l.validade, "
+                                            "$3::numeric, $1::integer FROM (") +
+                                             kItemAberto +
+                                             Dv(") i JOIN produto_lote l ON l.pk = $2::integer AND l.codigo_produto = "
+                                                "i.codigo_produto"),
+                                     {Nd(vendas2Pk), Nd(linha.lotePk), linha.qtd.toShortString()});
+    return r.afetadas == 1 ? QString() : kVendaLancadaLinhas;
+}
+
+QString ExcluirLinhaDoItem(QSqlDatabase db, bool lote, qint64 linhaPk)
+{
+    try {
+        const auto r = pgdireto::Executa(
+            db, Dv("DELETE FROM %1 l USING vendas2 v, vendas1 s WHERE l.pk = $1::integer AND v.pk = l.vendas2_pk AND s.numero = "
+                   "v.numero AND COALESCE(s.lancado, 'N') <> 'S' AND COALESCE(v.devolvido, 'N') <> 'S'")
+                    .arg(lote ? Dv("vendas_lote") : Dv("vendas_grade")),
+            {Nd(linhaPk)});
+        if (r.afetadas == 1) return QString();
+    } catch (const std::exception&) {
+    }
+    return Dv("Não É Possível Excluir Este Registro !");
+}
+
 void MarcarDevolucao(QSqlDatabase db, qint64 pk, Decimal quantidade)
 {
     pgdireto::Executa(db, Dv("UPDATE vendas2 SET qtd_devolvida = $2::numeric WHERE pk = $1::integer AND COALESCE(devolvido, "

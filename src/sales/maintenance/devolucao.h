@@ -157,6 +157,25 @@ struct MarcaDasLinhas {
 MarcaDasLinhas MarcaDoItem(const std::vector<Registro>& lotes, const std::vector<Registro>& grades,
                            const MarcasDevolucao& marcas);
 
+// The lot and size lines of an item of a sale not posted, added and deleted in their dialogs. Each
+// returns empty when written, else the message naming what to fix (nothing written); a sale posted
+// meanwhile, or a returned item, takes no line.
+struct NovaLinhaGrade {
+    int codigoTamanho = 0, codigoCor = 0;
+    Decimal qtd;
+};
+struct NovaLinhaLote {
+    qint64 lotePk = 0;
+    Decimal qtd;
+};
+std::vector<Registro> TamanhosDaGrade(QSqlDatabase db);             // codigo, nome
+std::vector<Registro> CoresDaGrade(QSqlDatabase db);                // codigo, nome
+std::vector<Registro> LotesComEstoque(QSqlDatabase db, qint64 produto);  // pk, lote, validade, qtd
+QString IncluirLinhaGrade(QSqlDatabase db, qint64 vendas2Pk, const NovaLinhaGrade& linha);
+QString IncluirLinhaLote(QSqlDatabase db, qint64 vendas2Pk, const NovaLinhaLote& linha);
+// lote: vendas_lote, else vendas_grade
+QString ExcluirLinhaDoItem(QSqlDatabase db, bool lote, qint64 linhaPk);
+
 // Marks an item's quantity to return (the window's grid, posted at once).
 void MarcarDevolucao(QSqlDatabase db, qint64 pk, Decimal quantidade);
 // "&Devolver todos": every item not yet returned is marked with its whole quantity.

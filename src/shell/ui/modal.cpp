@@ -31,6 +31,13 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type t = e->type();
+        // nor is a window under it closed by the window system while it shows, as Qt's own modality
+        // refuses
+        if (t == QEvent::Close && e->spontaneous() && dialogo_ && o->isWidgetType() &&
+            abaixo_.contains(static_cast<QWidget*>(o))) {
+            e->ignore();
+            return true;
+        }
         const bool tecla = t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
         const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                            t == QEvent::MouseButtonDblClick || t == QEvent::Wheel || t == QEvent::ContextMenu;
@@ -38,7 +45,8 @@ public:
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || !abaixo_.contains(w->window())) return false;
         // a modal window or a menu above everything is Qt's to handle
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && modal != dialogo_) || QApplication::activePopupWidget()) return false;
         if (mouse) return true;
         // the opener's shortcuts do not fire behind the dialog: the key is the dialog's
         if (t == QEvent::ShortcutOverride) {
@@ -74,24 +82,39 @@ private:
 
 }  // namespace
 
-int ExecutarModalDigitado(QDialog& dialogo)
+int ExecutarModalDigitado(QDialog& dialogo, bool prender)
 {
     if (gExecutarModal) return gExecutarModal(dialogo);
     // opened over a modal window, it is modal the usual way: nothing under that one takes keys
-    if (QApplication::activeModalWidget()) return dialogo.exec();
+    if (QApplication::activeModalWidget() || (prender && dialogo.parentWidget())) {
+        // modal before it shows: a dialog already on screen when exec() makes it modal is never
+        // entered as the modal window
+        if (prender) dialogo.setWindowModality(Qt::ApplicationModal);
+        return dialogo.exec();
+    }
     TeclasDoDialogo teclas(dialogo);
+    QPointer<QWidget> opener(QApplication::activeWindow());
     qApp->installEventFilter(&teclas);
     QPointer<QDialog> d(&dialogo);
     QEventLoop laco;
     QObject::connect(&dialogo, &QDialog::finished, &laco, &QEventLoop::quit);
     QObject::connect(&dialogo, &QObject::destroyed, &laco, &QEventLoop::quit);
-    dialogo.setModal(false);
+    // Window modal without a parent: Qt counts it as the modal window and blocks none of the
+    // windows under it (whose keys it would drop); the filter above keeps them from the user.
+    if (prender) dialogo.setWindowModality(Qt::WindowModal);
+    else dialogo.setModal(false);
     dialogo.setResult(0);
     dialogo.show();
     dialogo.raise();
     dialogo.activateWindow();
     if (dialogo.isVisible()) laco.exec(QEventLoop::DialogExec);
     qApp->removeEventFilter(&teclas);
+    // the window it was opened from takes the keys again, as after exec(): its shortcuts work at once
+    if (opener && opener != d && opener->isVisible() &&
+        (!QApplication::activeWindow() || QApplication::activeWindow() == d)) {
+        opener->activateWindow();
+        QApplication::setActiveWindow(opener);
+    }
     return d ? d->result() : QDialog::Rejected;
 }
 

@@ -19,7 +19,9 @@ int ExecutarModal(QDialog& dialogo);   // gExecutarModal, or exec()
 // those windows as it opens (typed right behind the key that opened it, before the window manager
 // gives it the focus) reach it instead of being dropped; clicks on those windows are ignored while
 // it shows. gExecutarModal, when set, runs it instead.
-int ExecutarModalDigitado(QDialog& dialogo);
+// prender: the dialog is also the application's modal window as Qt knows it (QApplication::
+// activeModalWidget), as a lock screen must be; a dialog with a parent is then run by exec().
+int ExecutarModalDigitado(QDialog& dialogo, bool prender = false);
 
 // The row of "&Confirmar" (accepts) and "C&ancelar" (rejects) at the foot of a dialog; neither is
 // the default button, so Enter stays free for moving between fields.

@@ -92,6 +92,26 @@ TEST_F(FormsFerramentas, ManutencaoCelulasEHistorico)
     capturaFormFerramentas(&h, QStringLiteral("historico_estoque"));
 }
 
+// A large catalogue opens on its first page; a product past it is still found and edited, and the
+// grid reads on as it scrolls.
+TEST_F(FormsFerramentas, ManutencaoLePorPaginas)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, custo, ml, juros, preco_vista, preco_prazo, estoque, ativo) "
+                              "SELECT g, 'PRODUTO ' || g, 'UN', 1, 0, 0, 1, 1, 0, true FROM generate_series(2, 700) g"),
+               bancoFormFerramentas());
+    ferramentas_ui::TFrmManutencaoProdutos f(bancoFormFerramentas(), sessao);
+    f.show();
+    EXPECT_LT(f.Modelo()->rowCount(), 700);
+    EXPECT_TRUE(f.Editar(650, QStringLiteral("custo"), QStringLiteral("3")));
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT custo::numeric(14,2)::text FROM produtos WHERE codigo = 650")),
+              QStringLiteral("3.00"));
+    EXPECT_EQ(f.Modelo()->Codigo(f.Grade()->currentIndex().row()), 650);
+    while (f.Modelo()->canFetchMore({})) f.Modelo()->fetchMore({});
+    ASSERT_EQ(f.Modelo()->rowCount(), 700);
+    EXPECT_EQ(f.Modelo()->Codigo(699), 700);
+    EXPECT_EQ(f.Modelo()->LinhaDoCodigo(701), -1);
+}
+
 TEST_F(FormsFerramentas, InventarioPerguntaAntesDeSubstituir)
 {
     ferramentas_ui::TFrmEstoqueProdutos f(bancoFormFerramentas());

@@ -7,6 +7,7 @@
 #include "../../fiscal/nfe/component/componente_fixture.h"
 
 #include "cash/contexto_caixa.h"
+#include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "products/estoque.h"
 #include "sales/fiscal/conversao_fiscal.h"
@@ -15,6 +16,11 @@
 #include "sales/fiscal/numeracao_nfce.h"
 #include "sales/fiscal/reenvio_estacao.h"
 #include "sales/fiscal/reenvio_nfce.h"
+#include "sales/payment/ui/frm_inclusao_vendas2.h"
+#include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/estacao.h"
+#include "shell/ui/janela_mdi.h"
+#include "platform/messagebox.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
 #include "sales/posting/tabelas_venda.h"
@@ -24,7 +30,16 @@
 #include "support/testdb.h"
 #include "support/venda/venda_fixture.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
@@ -755,3 +770,58 @@ TEST_F(LancamentoNFCe, NumerosDeDuasEstacoesNuncaSeRepetem)
 }
 
 }  // namespace
+
+// At the counter, the payment confirmed by Esc posts the sale with its authorised NFC-e, and the
+// screen and the main window's status bar say it was posted, with its number.
+TEST_F(LancamentoNFCe, EscNoPagamentoLancaComNFCeEDizQueLancou)
+{
+    platform::ScriptedMessageBox caixas;
+    funcoes::vParametrosEstacao = QStringLiteral("1");
+    UFuncoesCaixa::vNumeroCaixa = 1;
+    UFuncoesCaixa::vTurno = 1;
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; DELETE FROM parametros_gerais_movimento WHERE "
+                              "estacao = 1; INSERT INTO parametros_venda (estacao, iniciar_venda_tipo, iniciar_codigo_cliente, "
+                              "codigo_cliente, iniciar_codigo_vendedor, codigo_vendedor, controlar_cartoes) VALUES (1, 'V', "
+                              "'S', 1, 'S', 1, 'N'); INSERT INTO parametros_gerais_movimento (estacao, modo_arredondamento) "
+                              "VALUES (1, 'A'); UPDATE produtos SET preco_vista = 12.50, preco_prazo = 12.50, codigo_perfil_fiscal = 1 "
+                              "WHERE codigo = 101"),
+               bancoNFCe());
+    UFuncoesVendas::LimparTabelasTMP(TabelasVenda(1), bancoNFCe());
+    QMainWindow principal;
+    auto* mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    principal.resize(1366, 768);
+    principal.show();
+    QApplication::setActiveWindow(&principal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+    auto* t = new TelaVenda::TFrmInclusaoVendas(bancoNFCe());
+    t->vNFCe = true;
+    PagamentoVenda::LigarPagamento(*t, emissor.get());
+    funcoes::MostrarNaAreaMdi(mdi, t);
+    QWindow* janela = principal.windowHandle();
+    QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+    QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("101"));
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+    ASSERT_EQ(t->Venda().Itens().size(), 1u);
+    ASSERT_EQ(t->Venda().Cabecalho().np, QStringLiteral("N"));
+    QTest::qWait(50);
+    QTimer::singleShot(0, [&] {
+        for (Qt::Key k : {Qt::Key_2, Qt::Key_0}) QTest::keyClick(janela, k);
+        QTest::keyClick(janela, Qt::Key_Return);
+        QTest::keyClick(janela, Qt::Key_Escape);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<PagamentoVenda::TFrmInclusaoVendas2*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
+    });
+    QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+    const QString numero = textoNFCe(QStringLiteral("SELECT max(numero) FROM vendas1"));
+    ASSERT_FALSE(numero.isEmpty());
+    const QString where = QStringLiteral(" FROM vendas1 WHERE numero = %1").arg(numero);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT lancado || np || '|' || total || '|' || dinheiro || '|' || troco") + where),
+              QStringLiteral("SN|12.50|20.00|7.50"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT length(chave_nfce)") + where), QStringLiteral("44"));
+    EXPECT_EQ(documentos(), QStringLiteral("40:FECHADO:%1").arg(numero));
+    EXPECT_TRUE(t->LBAviso()->text().startsWith(QStringLiteral("Venda nº %1 lançada").arg(numero)))
+        << t->LBAviso()->text().toStdString();
+    EXPECT_EQ(principal.statusBar()->currentMessage(), t->LBAviso()->text());
+    t->close();
+}

@@ -29,6 +29,7 @@
 #include <QSqlRecord>
 
 #include <QTimer>
+#include <QWindow>
 #include <QApplication>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -440,6 +441,137 @@ TEST(FormulariosManutencao, SizeAndLotReturnedInPartThroughTheirDialogs)
                   {{f(":n"), n}}),
               f("2.00|N|L1|2.00\n1.00|S|L2|1.00"));
     platform::Printers::setProvider(nullptr);
+}
+
+// On a sale not posted the size and lot dialogs add and delete the item's lines, typed behind F5/F4:
+// F2 (Incluir), the size and colour (or the lot) and the quantity, F7 (Salvar); a line without
+// quantity is refused and abandoned (F8), one above the lot's stock refused; the line is there when
+// the dialog opens again, and F3 (Excluir) removes it.
+TEST(FormulariosManutencao, SizeAndLotLinesAddedAndDeletedOnAnOpenSale)
+{
+    QSqlDatabase db = bancoForm();
+    funcoes::vParametrosEstacao = f("1");
+    platform::ScriptedMessageBox caixas;
+    funcoes::ExecuteSQL(f("INSERT INTO cores (codigo, nome) VALUES (33, 'VINHO') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO tamanhos (codigo, nome) VALUES (41, 'M'), (42, 'G') ON CONFLICT DO NOTHING; "
+                          "INSERT INTO produtos (codigo, nome, un, ativo, estoque) VALUES (8831, 'BLUSA', 'UN', true, 10), "
+                          "(8832, 'SORO', 'UN', true, 10) ON CONFLICT (codigo) DO UPDATE SET estoque = 10; "
+                          "DELETE FROM produto_lote WHERE codigo_produto = 8832; INSERT INTO produto_lote (codigo_produto, "
+                          "lote, validade, qtd) VALUES (8832, 'K7', '2027-05-31', 5), (8832, 'K8', '2027-06-30', 0)"),
+                        db);
+    const int n = funcoes::ValorSQL(f("INSERT INTO vendas1 (emissao, hora, estacao, tipo, np, lancado, codigo_cliente, "
+                                      "nome_cliente, sub_total, total) VALUES (:d, '10:00', 1, 'V', 'P', 'N', 1, 'DANI', 60, 60) "
+                                      "RETURNING numero"),
+                                    {{f(":d"), kDiaForm}}, db)
+                        .toInt();
+    const auto item = [&](int produto, const char* nome, const char* marca) {
+        return funcoes::ValorSQL(f("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                   "desconto, %1) VALUES (:n, :p, :nome, 'UN', 10, 3, 30, 0, 'S') RETURNING pk")
+                                     .arg(f(marca)),
+                                 {{f(":n"), n}, {f(":p"), produto}, {f(":nome"), f(nome)}}, db)
+            .toLongLong();
+    };
+    const qint64 blusa = item(8831, "BLUSA", "grade");
+    const qint64 soro = item(8832, "SORO", "lote");
+    const auto linhas = [&](const char* sql, qint64 pk) {
+        return rowsTexto(db, f(sql), {{f(":p"), pk}});
+    };
+    TFrmManutencaoVendas2 itens(db, n, 1, f("MARIA"));
+    itens.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&itens));
+    QWindow* janela = itens.windowHandle();
+    const auto digitar = [janela](const QString& texto) {
+        for (QChar c : texto) QTest::keyClick(janela, c.toLatin1());
+    };
+    const auto tecla = [janela](Qt::Key k) { QTest::keyClick(janela, k); };
+    const auto selecionar = [&](qint64 pk) {
+        for (int r = 0; r < itens.modelo->rowCount(); ++r)
+            if (itens.modelo->Linha(r)->Inteiro(f("pk")) == pk) itens.grade->selectRow(r);
+    };
+    // nothing of a return on a sale not posted
+    selecionar(blusa);
+    EXPECT_FALSE(itens.devolucao->isEnabled());
+    EXPECT_TRUE(itens.botaoGrade->isEnabled());
+    // the size: a line without quantity refused and abandoned, then G/VINHO x 2 saved
+    QStringList estados;
+    int linhasNaVolta = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<DialogoLinhasItem*>(QApplication::activeWindow());
+        if (!d) d = itens.findChild<DialogoLinhasItem*>();
+        if (!d) return;
+        estados << f("%1%2%3").arg(int(d->incluir->isEnabled())).arg(int(d->salvar->isEnabled())).arg(int(d->qtdDevolvida->isEnabled()));
+        tecla(Qt::Key_F2);
+        estados << f("%1%2").arg(int(d->incluir->isEnabled())).arg(int(d->salvar->isEnabled()));
+        tecla(Qt::Key_F7);
+        tecla(Qt::Key_F8);
+        tecla(Qt::Key_F2);
+        digitar(f("G"));
+        QTest::keyClick(janela, Qt::Key_Return);
+        digitar(f("VINHO"));
+        QTest::keyClick(janela, Qt::Key_Return);
+        digitar(f("2"));
+        tecla(Qt::Key_F7);
+        estados << f("%1%2").arg(int(d->incluir->isEnabled())).arg(int(d->salvar->isEnabled()));
+        QTest::keyClick(janela, Qt::Key_Escape);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::keyClick(itens.grade, Qt::Key_F5);
+    EXPECT_EQ(estados, (QStringList{f("100"), f("01"), f("10")}));
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_EQ(caixas.shown().front().text, f("Quantidade não foi informada!"));
+    EXPECT_EQ(linhas("SELECT numero || '|' || codigo_produto || '|' || codigo_tamanho || '|' || codigo_cor || '|' || qtd FROM "
+                     "vendas_grade WHERE vendas2_pk = :p",
+                     blusa),
+              f("%1|8831|42|33|2").arg(n));
+    // listed again, and Excluir (answered "Sim") removes it
+    caixas.answer(true);
+    QTimer::singleShot(0, [&] {
+        auto* d = itens.findChild<DialogoLinhasItem*>();
+        if (!d) return;
+        linhasNaVolta = d->modelo->rowCount();
+        tecla(Qt::Key_F3);
+        QTest::keyClick(janela, Qt::Key_Escape);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::keyClick(itens.grade, Qt::Key_F5);
+    EXPECT_EQ(linhasNaVolta, 1);
+    EXPECT_EQ(caixas.last().text, f("Deseja realmente excluir este registro?"));
+    EXPECT_EQ(linhas("SELECT count(*) FROM vendas_grade WHERE vendas2_pk = :p", blusa), f("0"));
+    // the lot: only lots with stock are offered; 9 of K7 refused, 4 saved with its expiry
+    selecionar(soro);
+    ASSERT_TRUE(itens.botaoLote->isEnabled());
+    int lotes = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = itens.findChild<DialogoLinhasItem*>();
+        if (!d) return;
+        lotes = d->lote->count();
+        tecla(Qt::Key_F2);
+        digitar(f("K7"));
+        QTest::keyClick(janela, Qt::Key_Return);
+        digitar(f("9"));
+        tecla(Qt::Key_F7);
+        QTest::keyClick(janela, Qt::Key_Backspace);
+        digitar(f("4"));
+        tecla(Qt::Key_F7);
+        QTest::keyClick(janela, Qt::Key_Escape);
+        if (d->isVisible()) d->reject();
+    });
+    QTest::keyClick(itens.grade, Qt::Key_F4);
+    EXPECT_EQ(lotes, 1);
+    QStringList textos;
+    for (const auto& m : caixas.shown()) textos << m.text;
+    EXPECT_TRUE(textos.contains(f("Quantidade Superior a Disponível no Estoque, Impossivel Continuar!"))) << textos.join(u'|').toStdString();
+    EXPECT_EQ(linhas("SELECT lote || '|' || validade || '|' || qtd::numeric(14,2) || '|' || numero FROM vendas_lote WHERE "
+                     "vendas2_pk = :p",
+                     soro),
+              f("K7|2027-05-31|4.00|%1").arg(n));
+    // a posted sale takes no line, whatever the window showed
+    funcoes::ExecuteSQL(f("UPDATE vendas1 SET lancado = 'S' WHERE numero = :n"), {{f(":n"), n}}, db);
+    EXPECT_FALSE(IncluirLinhaLote(db, soro, {funcoes::ValorSQL(f("SELECT pk FROM produto_lote WHERE lote = 'K7'"), {}, db)
+                                                 .toLongLong(),
+                                             Decimal::fromInt(1)})
+                     .isEmpty());
+    EXPECT_EQ(linhas("SELECT count(*) FROM vendas_lote WHERE vendas2_pk = :p", soro), f("1"));
 }
 
 // The services dialog of a posted sale: nothing changes before a seller is chosen, an unknown code

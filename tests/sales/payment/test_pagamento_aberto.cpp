@@ -22,15 +22,18 @@
 #include "sales/screen/ui/frm_inclusao_vendas_obs.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/estacao.h"
+#include "shell/bancodados.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/principal/ui/frmbloqueio.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/ui/janela_mdi.h"
 #include "shell/ui/modal.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
 #include "support/testdb.h"
+#include "support/venda/cluster_duravel.h"
 #include "support/usuario_teste.h"
 
 #include <QAbstractButton>
@@ -63,6 +66,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -1546,6 +1551,123 @@ TEST_F(PagamentoTeste, TeclasDigitadasAoAbrirOPagamentoChegamAEle)
     ASSERT_EQ(t->Venda().Itens().size(), 1u);
     EXPECT_EQ(t->Venda().Itens()[0].linha.qtd.toShortString(), QStringLiteral("3"));
     t->close();
+}
+
+// A cashier without the right to remove the last item: Ctrl+F2 brings the release screen up, and the
+// manager's login and password typed right behind the key reach it (the screen still the modal
+// window: a click on the sale screen's button does nothing); the item goes once released.
+TEST_F(PagamentoTeste, LoginDoGerenteDigitadoAoAbrirALiberacaoChegaAEla)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::UsuarioDeTeste(bancoPG(), QStringLiteral("admin"), QStringLiteral("senha-admin"), true);
+    qvrtest::UsuarioDeTeste(bancoPG(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
+    platform::ControleAcesso uc(bancoPG());
+    ASSERT_EQ(uc.Entrar(QStringLiteral("caixa1"), QStringLiteral("senha-caixa1")), platform::ResultadoLogin::Aceito);
+    UFuncoesUsuarios::Iniciar(&uc, bancoPG());
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    shell::DefinirControleAcesso(&uc);
+    UFuncoesUsuarios::LiberacaoAcao() = [this](const QString& acao) {
+        pedidos << acao;
+        return shell::LiberarAcao(acao);
+    };
+    tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+    tela->pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+    ASSERT_TRUE(tela->Iniciar());
+    ASSERT_TRUE(ativar(tela.get()));
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+    }
+    ASSERT_EQ(ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4"), {}, bancoPG()).toInt(), 2);
+    QTest::qWait(50);
+    QWindow* janela = tela->windowHandle();
+    QPushButton* botao = nullptr;
+    for (QPushButton* b : tela->findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("[F3] - Excluir")) botao = b;
+    ASSERT_NE(botao, nullptr);
+    caixas.answer(true);
+    bool modal = false;
+    QString login;
+    QTimer::singleShot(0, [&] {
+        QWidget* liberacao = QApplication::activeModalWidget();
+        modal = qobject_cast<shell::TFrmTelaBloqueioSuspender*>(liberacao) != nullptr;
+        // a click under the screen is not the cashier's to give
+        QTest::mouseClick(botao, Qt::LeftButton);
+        for (QChar c : QStringLiteral("admin")) QTest::keyClick(janela, c.toLatin1());
+        if (auto* f = qobject_cast<shell::TFrmTelaBloqueioSuspender*>(liberacao)) login = f->EdtUsuario->text();
+        QTest::keyClick(janela, Qt::Key_Return);
+        for (QChar c : QStringLiteral("senha-admin")) QTest::keyClick(janela, c.toLatin1());
+        QTest::keyClick(janela, Qt::Key_Return);
+        // whatever is left open is closed, so that a fault fails here and does not hang
+        if (auto* f = qobject_cast<QDialog*>(QApplication::activeModalWidget()); f && f->isVisible()) f->reject();
+    });
+    QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_F2, Qt::ControlModifier);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(login, QStringLiteral("admin"));
+    EXPECT_EQ(pedidos, QStringList{QStringLiteral("Excluirultimoitem1")});
+    EXPECT_EQ(ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4"), {}, bancoPG()).toInt(), 1);
+    EXPECT_EQ(tela->Venda().Itens().size(), 1u);
+    EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("admin"));
+    shell::DefinirControleAcesso(nullptr);
+    uc.Logoff();
+    UFuncoesUsuarios::Iniciar(nullptr, bancoPG());
+}
+
+// The database server stopped and started again while the counter sells: the next scan is not lost
+// (the connection made again at once, the code read once more) and the screen's foot says the
+// connection is back; the item is in the open sale's rows.
+TEST_F(PagamentoTeste, CodigoLidoDepoisQueOServidorVoltaEntraEAvisa)
+{
+    platform::ScriptedMessageBox caixas;
+    qvrtest::ClusterDuravel pg(qvrtest::testDb());
+    ASSERT_TRUE(pg.erro.isEmpty()) << pg.erro.toStdString();
+    QTemporaryDir pasta;
+    const auto bdIni = [&pasta](const qvrtest::DbParams& p) {
+        QFile f(pasta.filePath(QStringLiteral("BD.ini")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[BancoDados]\r\nIP Servidor=%1\r\nNome Banco Dados=%2\r\nUsuario=%3\r\nSenha=%4\r\nPorta=%5\r\n")
+                    .arg(p.host, p.database, p.user, p.password)
+                    .arg(p.port)
+                    .toUtf8());
+    };
+    bdIni(pg.Parametros());
+    qputenv("QVR_SETTINGS_DIR", pasta.filePath(QStringLiteral("cfg")).toUtf8());
+    qputenv("ESTACAO", QByteArray::number(kEstacaoPG));
+    auto banco = std::make_unique<TBancoDados>(QStringList{QStringLiteral("qvr")}, pasta.path());
+    int encerrou = 0;
+    banco->Encerrar = [&encerrou](int) { ++encerrou; };
+    banco->EsperaReconexaoMs = 0;
+    ASSERT_TRUE(banco->DataModuleCreate());
+    banco->Timer()->stop();
+    TBancoDados* antes = BancoDados;
+    BancoDados = banco.get();
+    const auto linhas = [&] {
+        return ValorSQL(QStringLiteral("SELECT COUNT(*) FROM tmpvendas2_4 WHERE codigo_produto = 301"), {}, banco->Conexao()).toInt();
+    };
+    {
+        TelaVenda::TFrmInclusaoVendas t(banco->Conexao());
+        t.pagar = [](TelaVenda::TFrmInclusaoVendas&) {};
+        ASSERT_TRUE(t.Iniciar());
+        ASSERT_TRUE(ativar(&t));
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(linhas(), 1);
+        ASSERT_TRUE(pg.Derrubar()) << pg.erro.toStdString();
+        ASSERT_TRUE(pg.Religar()) << pg.erro.toStdString();
+        bdIni(pg.Parametros());  // the restart may have moved the port
+        QTest::keyClicks(t.EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t.EditCodigoProduto(), Qt::Key_Return);
+        EXPECT_TRUE(textosPG(caixas).isEmpty()) << textosPG(caixas).join(u'|').toStdString();
+        EXPECT_EQ(t.Venda().Itens().size(), 2u);
+        EXPECT_EQ(linhas(), 2);
+        EXPECT_EQ(t.LBAviso()->text(), TBancoDados::MensagemReconectado());
+        EXPECT_EQ(t.EditCodigoProduto()->text(), QString());
+    }
+    BancoDados = antes;
+    banco.reset();
+    qunsetenv("QVR_SETTINGS_DIR");
+    qunsetenv("ESTACAO");
+    EXPECT_EQ(encerrou, 0);
 }
 
 // A scanned GTIN, the only barcode the product form takes, sells the product at once.

@@ -155,10 +155,91 @@ void ExecucaoRemessa::RenumerarMarcadores(int inicio, int tamanho, const QString
 
 // ---------------------------------------------------------------------------------------------------
 
-LeituraRetorno::LeituraRetorno(RIDOzBoleto &boleto, QStringList linhas, TDateTime agora)
+QString LinhasRetorno::decodificar(qsizetype i) const
+{
+    const auto [inicio, tamanho] = m_faixas[static_cast<size_t>(i)];
+    QString l = QString::fromLatin1(m_bytes.constData() + inicio, tamanho);
+    if (m_largura > 0 && tamanho > 0 && tamanho < m_largura) l = l.leftJustified(m_largura, u' ');
+    return l;
+}
+
+QString LinhasRetorno::operator[](qsizetype i) const
+{
+    if (m_decodificadas) return m_texto[i];
+    if (i == 0) {
+        if (!m_temCabecalho) {
+            m_cabecalho = decodificar(0);
+            m_temCabecalho = true;
+        }
+        return m_cabecalho;
+    }
+    if (i != m_indiceUltima) {
+        m_ultima = decodificar(i);
+        m_indiceUltima = i;
+    }
+    return m_ultima;
+}
+
+void LinhasRetorno::SemBrancosNoFim()
+{
+    if (m_decodificadas) {
+        while (!m_texto.isEmpty() && m_texto.last().trimmed().isEmpty()) m_texto.removeLast();
+        return;
+    }
+    const char *const bytes = m_bytes.constData();
+    const auto branco = [&](std::pair<qsizetype, qsizetype> f) {
+        for (qsizetype k = f.first; k < f.first + f.second; ++k) {
+            const char c = bytes[k];
+            if (c != ' ' && (c < '\t' || c > '\r')) return false;
+        }
+        return true;
+    };
+    while (!m_faixas.empty() && branco(m_faixas.back())) m_faixas.pop_back();
+}
+
+void LinhasRetorno::Ajustar(int largura, QStringList &avisos)
+{
+    int completadas = 0, cortadas = 0;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const qsizetype tamanho = m_decodificadas ? m_texto[i].size() : m_faixas[static_cast<size_t>(i)].second;
+        if (tamanho == largura) continue;
+        if (tamanho < largura) {
+            if (tamanho > 0) {
+                if (m_decodificadas) m_texto[i] = m_texto[i].leftJustified(largura, u' ');
+                ++completadas;
+            }
+            continue;
+        }
+        bool soBrancos;
+        if (m_decodificadas) {
+            soBrancos = m_texto[i].mid(largura).trimmed().isEmpty();
+        } else {
+            const auto [inicio, n] = m_faixas[static_cast<size_t>(i)];
+            soBrancos = QByteArrayView(m_bytes.constData() + inicio + largura, n - largura).trimmed().isEmpty();
+        }
+        const qsizetype novo = soBrancos ? largura : 0;
+        if (m_decodificadas)
+            m_texto[i].truncate(novo);
+        else
+            m_faixas[static_cast<size_t>(i)].second = novo;
+        if (soBrancos)
+            ++cortadas;
+        else
+            avisos.append(QStringLiteral("Linha %1: texto além da posição %2, linha ignorada").arg(i + 1).arg(largura));
+    }
+    m_largura = largura;
+    m_temCabecalho = false;
+    m_indiceUltima = -1;
+    if (completadas) avisos.append(QStringLiteral("%1 linha(s) mais curtas que %2 posições completadas com brancos").arg(completadas).arg(largura));
+    if (cortadas) avisos.append(QStringLiteral("%1 linha(s) com brancos além da posição %2 lidas até ela").arg(cortadas).arg(largura));
+}
+
+LeituraRetorno::LeituraRetorno(RIDOzBoleto &boleto, LinhasRetorno linhas, TDateTime agora)
     : m_boleto(boleto), m_linhas(std::move(linhas)), m_agora(agora),
       m_anoRelogio(agora.isZero() ? TDateTime::now().year() : agora.year())
 {
+    // At most a title a line.
+    m_titulos.reserve(static_cast<size_t>(m_linhas.size()));
 }
 
 LeituraRetorno::~LeituraRetorno() = default;
@@ -232,7 +313,8 @@ TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
 Currency LeituraRetorno::Centavos(QStringView texto)
 {
     qint64 n = 0;
-    if (!numeroDe(texto.trimmed(), n) || texto.trimmed().size() > 17) return {};
+    const QStringView t = texto.trimmed();
+    if (t.size() > 17 || !numeroDe(t, n)) return {};
     return Currency::fromRaw(n * 100);
 }
 
@@ -263,9 +345,11 @@ void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTit
     for (const CampoRetorno &c : campos) {
         const QStringView bruto = QStringView(linha).mid(c.inicio - 1, c.tamanho);
         ValorLido v;
+        v.bruto = bruto;
         bool zero = false;
         switch (c.leitura) {
         case LeituraCampo::Texto: v.texto = bruto.toString(); zero = bruto.trimmed().isEmpty(); break;
+        case LeituraCampo::Vista: zero = bruto.trimmed().isEmpty(); break;
         case LeituraCampo::Aparado: v.texto = bruto.trimmed().toString(); zero = v.texto.isEmpty(); break;
         case LeituraCampo::Digitos: v.texto = VIRaUtil::OnlyNumber(bruto); zero = v.texto.toLongLong() == 0; break;
         case LeituraCampo::Centavos: v.valor = LeituraRetorno::Centavos(bruto); zero = v.valor.isZero(); break;

@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class RIDOzBancoClass;
@@ -146,13 +147,51 @@ struct CedenteArquivo {
     bool ContaComCodigo = false;
 };
 
+// The lines of a return file. A file of plain ASCII (what banks send) keeps its bytes and a range a
+// line, each line made into text when a reader asks for it (the last one asked and the header kept
+// at hand): a whole file turned into text at once took twice its size of fresh memory before the
+// first title was read. Any other file is decoded whole. Lines past the layout's width are cut or
+// dropped, and shorter ones completed with blanks, by Ajustar.
+class LinhasRetorno {
+public:
+    LinhasRetorno() = default;
+    explicit LinhasRetorno(QStringList linhas) : m_texto(std::move(linhas)), m_decodificadas(true) {}
+    // Lines of ASCII bytes, each (start, length) within them.
+    LinhasRetorno(QByteArray bytes, std::vector<std::pair<qsizetype, qsizetype>> faixas)
+        : m_bytes(std::move(bytes)), m_faixas(std::move(faixas)) {}
+
+    qsizetype size() const { return m_decodificadas ? m_texto.size() : static_cast<qsizetype>(m_faixas.size()); }
+    bool isEmpty() const { return size() == 0; }
+    QString operator[](qsizetype i) const;
+    QString at(qsizetype i) const { return (*this)[i]; }
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
+    // Drops the blank lines at the end.
+    void SemBrancosNoFim();
+    // Each line to `largura`: a shorter one completed with blanks, a longer one cut when only blanks
+    // pass the width and dropped (left empty, noted in `avisos`) otherwise; the notices of how many.
+    void Ajustar(int largura, QStringList &avisos);
+
+private:
+    QString decodificar(qsizetype i) const;
+
+    QStringList m_texto;
+    bool m_decodificadas = false;
+    QByteArray m_bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> m_faixas;
+    int m_largura = 0;
+    mutable QString m_cabecalho;
+    mutable bool m_temCabecalho = false;
+    mutable qsizetype m_indiceUltima = -1;
+    mutable QString m_ultima;
+};
+
 class LeituraRetorno {
 public:
-    LeituraRetorno(RIDOzBoleto &boleto, QStringList linhas, TDateTime agora);
+    LeituraRetorno(RIDOzBoleto &boleto, LinhasRetorno linhas, TDateTime agora);
     ~LeituraRetorno();
 
     RIDOzBoleto &Boleto() const { return m_boleto; }
-    const QStringList &Linhas() const { return m_linhas; }
+    const LinhasRetorno &Linhas() const { return m_linhas; }
     TDateTime Agora() const { return m_agora; }
 
     RIDOzLayoutRemessa Layout = c400;
@@ -186,16 +225,19 @@ public:
 
 private:
     RIDOzBoleto &m_boleto;
-    QStringList m_linhas;
+    LinhasRetorno m_linhas;
     TDateTime m_agora;
     int m_anoRelogio;
     std::vector<std::unique_ptr<RIDOzTitulo>> m_titulos;
 };
 
 // A field of a return detail, read and applied to the title (declared per layout).
-enum class LeituraCampo { Texto, Aparado, Digitos, Centavos, DataDDMMAA, DataDDMMAAAA, Inteiro };
+// Vista: no text is made; the field's characters are in ValorLido::bruto, valid during the call
+// (for a field read into a number or a code, not kept as text).
+enum class LeituraCampo { Texto, Aparado, Digitos, Centavos, DataDDMMAA, DataDDMMAAAA, Inteiro, Vista };
 
 struct ValorLido {
+    QStringView bruto;   // the field as it stands in the line
     QString texto;
     Currency valor;
     TDateTime data;

@@ -7,7 +7,11 @@
 
 #include <QFileInfo>
 
+#include <cstdint>
 #include <mutex>
+#include <new>
+
+#include <sys/mman.h>
 
 bool EhDiaUtil(TDateTime data)
 {
@@ -51,11 +55,11 @@ namespace {
 // records refuse it naming the field, instead of it being cut here.
 QString numeroPreenchido(const QString &valor, int largura, bool exigePositivo, bool corta = true)
 {
+    // Digits that already fill the width are their own padding (a return's fields mostly are).
+    if (valor.size() == largura && VIRaUtil::StrIsNumber(valor)) return valor;
     bool ok = false;
     const qlonglong n = VIRaUtil::TrimCtlView(valor).toLongLong(&ok);
     if (!ok || (exigePositivo ? n <= 0 : n == 0)) return valor;
-    // Digits that already fill the width are their own padding (a return's fields mostly are).
-    if (valor.size() == largura && VIRaUtil::StrIsNumber(valor)) return valor;
     const QString preenchido = QString::number(n).rightJustified(largura, u'0');
     return corta ? preenchido.left(largura) : preenchido;
 }
@@ -147,21 +151,92 @@ bool RIDOzBoletoPIXQRCode::TentarPIXQRCodeDinamico(const QString &aUrl, const QS
 
 namespace {
 
-// A block of titles: its live count, and room for kPorBloco titles, each after a header that points
-// back at the block. Blocks stay below the allocator's mapping threshold, so that a block freed goes
-// back to the heap and not to the system page by page.
+// A block of titles: its live count, and room for `capacidade` titles, each after a header that
+// points back at the block. The first blocks of a run are small heap blocks (a desk keeps a title or
+// a few dozen); once a run holds thousands (a return file, one title a line) the blocks are whole
+// 2 MiB pages of their own, asked of the system as huge pages and filled in at once: a title is
+// five times the line it is read from, and faulting its memory in 4 KiB at a time cost more than
+// reading the line.
 struct BlocoTitulos {
-    static constexpr std::size_t kPorBloco = 24;
+    static constexpr std::size_t kPequeno = 24;
     static constexpr std::size_t kCabecalho = alignof(std::max_align_t) > sizeof(void *) ? alignof(std::max_align_t) : sizeof(void *);
     static constexpr std::size_t kPasso = (sizeof(RIDOzTitulo) + kCabecalho + alignof(std::max_align_t) - 1) /
                                           alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kGrande = std::size_t(2) << 20;
+    // Titles live before the blocks turn large.
+    static constexpr std::size_t kVivosParaGrande = 2000;
     std::size_t vivos = 0;
     std::size_t usados = 0;
-    alignas(std::max_align_t) unsigned char espaco[kPorBloco * kPasso];
+    std::size_t capacidade = kPequeno;
+    bool mapeado = false;
+    unsigned char *espaco = nullptr;
+
+    static std::size_t Inicio() { return (sizeof(BlocoTitulos) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t); }
+
+    static BlocoTitulos *Novo(bool grande);
+    static void Liberar(BlocoTitulos *b);
 };
+
+// Large blocks given back, kept for the next run (the system may take their pages meanwhile: they are
+// marked free to it, and a page it took comes back zeroed on first use).
+constexpr std::size_t kBlocosGuardados = 96;  // the titles of the desk's largest file
+BlocoTitulos *g_guardados[kBlocosGuardados];
+std::size_t g_totalGuardados = 0;
+
+BlocoTitulos *BlocoTitulos::Novo(bool grande)
+{
+    if (grande && g_totalGuardados > 0) {
+        BlocoTitulos *b = g_guardados[--g_totalGuardados];
+        b->vivos = b->usados = 0;
+        return b;
+    }
+    if (grande) {
+        // Twice the size asked, cut to a 2 MiB boundary: only an aligned range can be a huge page.
+        void *m = mmap(nullptr, 2 * kGrande, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m != MAP_FAILED) {
+            const auto base = reinterpret_cast<std::uintptr_t>(m);
+            const std::uintptr_t alinhado = (base + kGrande - 1) & ~(kGrande - 1);
+            if (alinhado > base) munmap(m, alinhado - base);
+            if (alinhado + kGrande < base + 2 * kGrande) munmap(reinterpret_cast<void *>(alinhado + kGrande), base + 2 * kGrande - alinhado - kGrande);
+            void *p = reinterpret_cast<void *>(alinhado);
+#ifdef MADV_HUGEPAGE
+            madvise(p, kGrande, MADV_HUGEPAGE);
+#endif
+            // Filled in by one call where the system can (otherwise page by page as it is used).
+            madvise(p, kGrande, 23 /* MADV_POPULATE_WRITE */);
+            auto *b = new (p) BlocoTitulos;
+            b->mapeado = true;
+            b->capacidade = (kGrande - Inicio()) / kPasso;
+            b->espaco = static_cast<unsigned char *>(p) + Inicio();
+            return b;
+        }
+    }
+    void *p = ::operator new(Inicio() + kPequeno * kPasso);
+    auto *b = new (p) BlocoTitulos;
+    b->espaco = static_cast<unsigned char *>(p) + Inicio();
+    return b;
+}
+
+void BlocoTitulos::Liberar(BlocoTitulos *b)
+{
+    if (!b->mapeado) {
+        ::operator delete(b);
+        return;
+    }
+    if (g_totalGuardados == kBlocosGuardados) {
+        munmap(b, kGrande);
+        return;
+    }
+    // The header's page stays in use; the titles' pages are the system's until written again.
+    const std::size_t pagina = 4096;
+    madvise(reinterpret_cast<unsigned char *>(b) + pagina, kGrande - pagina, MADV_FREE);
+    g_guardados[g_totalGuardados++] = b;
+}
 
 std::mutex g_blocosTitulos;
 BlocoTitulos *g_blocoAtual = nullptr;
+// Titles alive in every block (what decides the size of the next block).
+std::size_t g_titulosVivos = 0;
 
 }  // namespace
 
@@ -169,14 +244,15 @@ void *RIDOzTitulo::operator new(std::size_t tamanho)
 {
     if (tamanho != sizeof(RIDOzTitulo)) return ::operator new(tamanho);
     std::lock_guard trava(g_blocosTitulos);
-    if (!g_blocoAtual || g_blocoAtual->usados == BlocoTitulos::kPorBloco) {
+    if (!g_blocoAtual || g_blocoAtual->usados == g_blocoAtual->capacidade) {
         // A full block is let go here; its titles free it when the last of them goes.
-        if (g_blocoAtual && g_blocoAtual->vivos == 0) delete g_blocoAtual;
-        g_blocoAtual = new BlocoTitulos;
+        if (g_blocoAtual && g_blocoAtual->vivos == 0) BlocoTitulos::Liberar(g_blocoAtual);
+        g_blocoAtual = BlocoTitulos::Novo(g_titulosVivos >= BlocoTitulos::kVivosParaGrande);
     }
     unsigned char *lugar = g_blocoAtual->espaco + g_blocoAtual->usados++ * BlocoTitulos::kPasso;
     *reinterpret_cast<BlocoTitulos **>(lugar) = g_blocoAtual;
     ++g_blocoAtual->vivos;
+    ++g_titulosVivos;
     return lugar + BlocoTitulos::kCabecalho;
 }
 
@@ -188,6 +264,7 @@ void RIDOzTitulo::operator delete(void *p, std::size_t tamanho) noexcept
         return;
     }
     std::lock_guard trava(g_blocosTitulos);
+    --g_titulosVivos;
     BlocoTitulos *bloco = *reinterpret_cast<BlocoTitulos **>(static_cast<unsigned char *>(p) - BlocoTitulos::kCabecalho);
     if (--bloco->vivos > 0) return;
     if (bloco == g_blocoAtual) {
@@ -195,7 +272,7 @@ void RIDOzTitulo::operator delete(void *p, std::size_t tamanho) noexcept
         bloco->usados = 0;
         return;
     }
-    delete bloco;
+    BlocoTitulos::Liberar(bloco);
 }
 
 RIDOzTitulo::RIDOzTitulo(RIDOzBoleto *boleto) : RIDOzTitulo(boleto, boleto->Agora()) {}

@@ -268,6 +268,16 @@ public:
     RIDOzTitulo *Add(std::unique_ptr<RIDOzTitulo> t) { m_itens.push_back(std::move(t)); return m_itens.back().get(); }
     int IndexOf(const RIDOzTitulo *t) const;
     void Clear() { m_itens.clear(); }
+    // The titles of a read, after those already in the list.
+    void Assumir(std::vector<std::unique_ptr<RIDOzTitulo>> titulos)
+    {
+        if (m_itens.empty()) {
+            m_itens = std::move(titulos);
+            return;
+        }
+        m_itens.reserve(m_itens.size() + titulos.size());
+        for (auto &t : titulos) m_itens.push_back(std::move(t));
+    }
 
 private:
     std::vector<std::unique_ptr<RIDOzTitulo>> m_itens;

@@ -664,14 +664,16 @@ bool sim(const Registro& r, const char* campo) { return r.Texto(Fm(campo)).trimm
 
 DialogoLinhasItem::DialogoLinhasItem(Tipo tipo, QSqlDatabase db, const Registro& item, bool lancada, MarcasDevolucao& marcas,
                                      QWidget* parent)
-    : QDialog(parent), tipo_(tipo), marcas_(marcas)
+    : QDialog(parent), tipo_(tipo), db_(db), marcas_(marcas)
 {
     setObjectName(tipo == Lote ? Fm("FrmManutencaoVendasProdutoLote") : Fm("FrmManutencaoVendasProdutoGrade"));
     setWindowTitle(tipo == Lote ? Fm("Entrada Produtos Lote") : Fm("Entrada Produtos Grade"));
-    const qint64 pk = item.Inteiro(Fm("pk"));
-    linhas_ = tipo == Lote ? LinhasLote(db, pk) : LinhasGrade(db, pk);
+    item_ = item.Inteiro(Fm("pk"));
+    linhas_ = tipo == Lote ? LinhasLote(db, item_) : LinhasGrade(db, item_);
     using C = ModeloRegistros::Coluna;
-    const bool devolucao = lancada && !sim(item, "devolvido");
+    const bool devolvido = sim(item, "devolvido");
+    const bool devolucao = lancada && !devolvido;
+    const bool edicao = !lancada && !devolvido;
     std::vector<C> colunas = tipo == Lote ? std::vector<C>{{Fm("lote"), Fm("Lote")}, {Fm("validade"), Fm("Validade"), C::Data}}
                                           : std::vector<C>{{Fm("tamanho"), Fm("Tamanho")}, {Fm("cor"), Fm("Descrição Cor")}};
     colunas.push_back({Fm("qtd"), Fm("QTD"), C::Quantidade});
@@ -682,6 +684,35 @@ DialogoLinhasItem::DialogoLinhasItem(Tipo tipo, QSqlDatabase db, const Registro&
     linhas->setSelectionBehavior(QAbstractItemView::SelectRows);
     linhas->setSelectionMode(QAbstractItemView::SingleSelection);
     linhas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* campo = new QFormLayout;
+    // the new line of a sale not posted: its size and colour, or its lot, and its quantity
+    const auto lista = [this, campo](const char* rotulo, const char* nome, const std::vector<Registro>& itens,
+                                     const std::function<QString(const Registro&)>& texto) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(Fm(nome));
+        for (const Registro& r : itens) c->addItem(texto(r), r.Inteiro(Fm(tipo_ == Lote ? "pk" : "codigo")));
+        c->setCurrentIndex(-1);
+        campo->addRow(Fm(rotulo), c);
+        return c;
+    };
+    if (tipo == Grade) {
+        const auto nome = [](const Registro& r) { return r.Texto(Fm("nome")); };
+        tamanho = lista("Tamanho", "CODIGO_TAMANHO", TamanhosDaGrade(db), nome);
+        cor = lista("Cor", "CODIGO_COR", CoresDaGrade(db), nome);
+    } else {
+        lote = lista("Lote\\Validade\\Estoque", "LOTE_PK", LotesComEstoque(db, item.Inteiro(Fm("codigo_produto"))),
+                     [](const Registro& r) {
+                         return r.Texto(Fm("lote")) + Fm(" - ") + r.Data(Fm("validade")).toString(Fm("dd/MM/yyyy")) + Fm(" - ") +
+                                r.Numero(Fm("qtd")).toCurrency().toStringBR(2, false);
+                     });
+    }
+    qtd = new QLineEdit(this);
+    qtd->setObjectName(Fm("QTD"));
+    qtd->setAlignment(Qt::AlignRight);
+    campo->addRow(Fm("QTD"), qtd);
+    for (QWidget* w : {static_cast<QWidget*>(tamanho), static_cast<QWidget*>(cor), static_cast<QWidget*>(lote),
+                       static_cast<QWidget*>(qtd)})
+        if (w) w->setEnabled(edicao);
     // the current line's returned quantity, typed and taken on Enter or on leaving the field
     qtdDevolvida = new QLineEdit(this);
     qtdDevolvida->setObjectName(Fm("QTD_DEVOLVIDA"));
@@ -694,24 +725,123 @@ DialogoLinhasItem::DialogoLinhasItem(Tipo tipo, QSqlDatabase db, const Registro&
         qtdDevolvida->selectAll();
     });
     connect(qtdDevolvida, &QLineEdit::editingFinished, this, [this] { marcarAtual(); });
+    campo->addRow(Fm("QTD Dev."), qtdDevolvida);
     incluir = new QPushButton(Fm(" &Incluir - [F2] "), this);
     excluir = new QPushButton(Fm("&Excluir - [F3] "), this);
     salvar = new QPushButton(Fm("&Salvar - [F7]"), this);
     abandonar = new QPushButton(Fm("[F8] - A&bandonar"), this);
-    // the lines of an open sale are the sale screen's; here they are only returned
-    for (QPushButton* b : {incluir, excluir, salvar, abandonar}) b->setEnabled(false);
+    // Enter moves between the fields: no button is pressed by it
+    for (QPushButton* b : {incluir, excluir, salvar, abandonar}) {
+        b->setAutoDefault(false);
+        b->setEnabled(false);
+    }
+    incluir->setEnabled(edicao);
+    excluir->setEnabled(edicao);
+    connect(incluir, &QPushButton::clicked, this, [this] { IncluirClick(); });
+    connect(excluir, &QPushButton::clicked, this, [this] { ExcluirClick(); });
+    connect(salvar, &QPushButton::clicked, this, [this] { SalvarClick(); });
+    connect(abandonar, &QPushButton::clicked, this, [this] { AbandonarClick(); });
     auto* botoes = new QHBoxLayout;
     for (QPushButton* b : {incluir, excluir, salvar, abandonar}) botoes->addWidget(b);
-    auto* campo = new QFormLayout;
-    campo->addRow(Fm("QTD Dev."), qtdDevolvida);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(linhas);
     lay->addLayout(campo);
     lay->addLayout(botoes);
-    resize(640, 360);
+    resize(640, 400);
     mostrar();
     if (modelo->rowCount() > 0) linhas->selectRow(0);
-    qtdDevolvida->setFocus();
+    if (edicao) incluir->setFocus();
+    else qtdDevolvida->setFocus();
+}
+
+void DialogoLinhasItem::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        focusNextChild();
+        return;
+    }
+    // the keys the buttons' captions name
+    if (e->modifiers() == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_F2: IncluirClick(); return;
+        case Qt::Key_F3: ExcluirClick(); return;
+        case Qt::Key_F7: SalvarClick(); return;
+        case Qt::Key_F8: AbandonarClick(); return;
+        default: break;
+        }
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void DialogoLinhasItem::trocarBotoes()
+{
+    for (QPushButton* b : {incluir, excluir, salvar, abandonar}) b->setEnabled(!b->isEnabled());
+}
+
+void DialogoLinhasItem::IncluirClick()
+{
+    if (!incluir->isEnabled()) return;
+    trocarBotoes();
+    salvar->setToolTip(Fm("Salvar inclusão do novo Registro"));
+    abandonar->setToolTip(Fm("Abandonar inclusão do novo Registro"));
+    for (QComboBox* c : {tamanho, cor, lote})
+        if (c) c->setCurrentIndex(-1);
+    qtd->setText(Fm("0"));
+    qtd->selectAll();
+    (tamanho ? tamanho : lote)->setFocus();
+}
+
+void DialogoLinhasItem::SalvarClick()
+{
+    if (!salvar->isEnabled()) return;
+    const auto q = funcoes::LerValorDigitado(qtd->text().trimmed().isEmpty() ? Fm("0") : qtd->text(), 4);
+    if (!q) {
+        funcoes::Alerta(Fm("Valor informado não é valido!"));
+        qtd->setFocus();
+        return;
+    }
+    const auto codigo = [](QComboBox* c) { return c->currentIndex() >= 0 ? c->currentData().toLongLong() : 0; };
+    const QString erro =
+        tipo_ == Grade
+            ? IncluirLinhaGrade(db_, item_, {int(codigo(tamanho)), int(codigo(cor)), Decimal::fromCurrency(*q)})
+            : IncluirLinhaLote(db_, item_, {codigo(lote), Decimal::fromCurrency(*q)});
+    if (!erro.isEmpty()) {
+        funcoes::Alerta(erro);
+        return;
+    }
+    linhas_ = tipo_ == Lote ? LinhasLote(db_, item_) : LinhasGrade(db_, item_);
+    mostrar();
+    linhas->selectRow(modelo->rowCount() - 1);
+    trocarBotoes();
+    incluir->setFocus();
+}
+
+void DialogoLinhasItem::AbandonarClick()
+{
+    if (!abandonar->isEnabled()) return;
+    trocarBotoes();
+    qtd->clear();
+    incluir->setFocus();
+}
+
+void DialogoLinhasItem::ExcluirClick()
+{
+    if (!excluir->isEnabled()) return;
+    const QModelIndex i = linhas->currentIndex();
+    const Registro* r = i.isValid() ? modelo->Linha(i.row()) : nullptr;
+    if (!r) {
+        funcoes::Alerta(Fm("Nenhum registro selecionado para exclusão!"));
+        return;
+    }
+    if (!funcoes::Pergunta(Fm("Deseja realmente excluir este registro?"))) return;
+    const QString erro = ExcluirLinhaDoItem(db_, tipo_ == Lote, r->Inteiro(Fm("pk")));
+    if (!erro.isEmpty()) {
+        funcoes::Alerta(erro);
+        return;
+    }
+    linhas_ = tipo_ == Lote ? LinhasLote(db_, item_) : LinhasGrade(db_, item_);
+    mostrar();
+    if (modelo->rowCount() > 0) linhas->selectRow(std::min(i.row(), modelo->rowCount() - 1));
 }
 
 void DialogoLinhasItem::marcarAtual()
@@ -917,7 +1047,8 @@ void TFrmManutencaoVendas2::abrirLinhas(DialogoLinhasItem::Tipo tipo)
     std::unique_ptr<DialogoLinhasItem> d;
     if (tipo == DialogoLinhasItem::Grade) d = std::make_unique<TFrmManutencaoVendasProdutoGrade>(db_, item, lancada, marcas_, this);
     else d = std::make_unique<TFrmManutencaoVendasProdutoLote>(db_, item, lancada, marcas_, this);
-    funcoes::ExecutarModal(*d);
+    // opened by F4/F5: what is typed behind the key is the dialog's
+    funcoes::ExecutarModalDigitado(*d);
     d.reset();
     if (!lancada || sim(item, "devolvido")) return;
     const qint64 pk = item.Inteiro(Fm("pk"));

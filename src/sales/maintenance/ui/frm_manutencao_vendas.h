@@ -24,6 +24,7 @@ class QPushButton;
 class QTableView;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -159,7 +160,8 @@ private:
 
 // The lot or size lines of one item ("Entrada Produtos Lote" / "Entrada Produtos Grade"). On a
 // posted sale only "QTD Dev." is typed, line by line; the marks stay in the window's marks until
-// the return posts them. A returned item is read-only.
+// the return posts them. On a sale not posted the lines are added (Incluir, then Salvar or
+// Abandonar) and deleted (Excluir). A returned item is read-only.
 class DialogoLinhasItem : public QDialog {
     Q_OBJECT
 public:
@@ -170,12 +172,25 @@ public:
     ModeloRegistros* modelo;
     QLineEdit* qtdDevolvida;  // "QTD Dev." of the current line
     QPushButton *incluir, *excluir, *salvar, *abandonar;
+    // the new line's editors: size and colour, or the lot; and its quantity
+    QComboBox *tamanho = nullptr, *cor = nullptr, *lote = nullptr;
+    QLineEdit* qtd;
     const std::vector<Registro>& Linhas() const { return linhas_; }
+    void IncluirClick();
+    void SalvarClick();
+    void AbandonarClick();
+    void ExcluirClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void mostrar();
     void marcarAtual();
+    void trocarBotoes();
     Tipo tipo_;
+    QSqlDatabase db_;
+    qint64 item_ = 0;
     MarcasDevolucao& marcas_;
     std::vector<Registro> linhas_;
 };

@@ -8,6 +8,7 @@
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/menu/menu.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/ui/modal.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -299,13 +300,10 @@ void TFrmTelaBloqueioSuspender::closeEvent(QCloseEvent* e)
 
 int ExibirTelaBloqueio(TFrmTelaBloqueioSuspender& f)
 {
-    // Modal before it shows: a dialog already on screen when exec() makes it modal is never entered
-    // as the modal window, and the windows under the lock would go on taking clicks and keys.
-    f.setWindowModality(Qt::ApplicationModal);
-    f.showFullScreen();
-    f.raise();
-    f.activateWindow();
-    return f.exec();
+    // The application's modal window from the moment it is up, taking the keys typed as it opens
+    // (the manager's login typed right behind the key that asked the release).
+    f.setWindowState(f.windowState() | Qt::WindowFullScreen);
+    return funcoes::ExecutarModalDigitado(f, true);
 }
 
 void SuspenderCaixa(const QString& login, const QString& nome, const QString& status)
