@@ -5,7 +5,8 @@
 -- Variables: papel (the role), senha (its password; else the environment's QVR_SENHA_PAPEL, else
 -- asked: a password on the command line stays in the shell's history), banco (optional: the shop's
 -- database, made when missing, else given to the role with everything in it). Run again, it only
--- sets the password and hands over what the role does not own yet.
+-- sets the password and hands over what the role does not own yet. The audit trail is then taken
+-- out of the role's reach by scripts/protecao-loja.sql, after the migration.
 \set QUIET on
 \if :{?senha}
 \else
@@ -28,18 +29,25 @@ CREATE DATABASE :"banco" OWNER :"papel" ENCODING 'UTF8' TEMPLATE template0;
 \else
 ALTER DATABASE :"banco" OWNER TO :"papel";
 \connect :"banco"
-SELECT set_config('qvr.papel', :'papel', false) \gset
+\if :{?dono}
+\else
+SELECT :'papel' || '_dono' AS dono \gset
+\endif
+SELECT set_config('qvr.papel', :'papel', false), set_config('qvr.dono', :'dono', false) \gset
 -- Everything the migrations of earlier releases made as the superuser, outside the system's schemas
 -- and the extensions: tables and views (their indexes and owned sequences follow them), free
--- sequences, routines, types, schemas and large objects.
+-- sequences, routines, types, schemas and large objects. What the owner of the audit trail holds
+-- (scripts/protecao-loja.sql) stays its own.
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
+    dono oid := (SELECT oid FROM pg_roles WHERE rolname = current_setting('qvr.dono'));
     r record;
 BEGIN
     FOR r IN SELECT n.oid, n.nspname FROM pg_namespace n
              WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
                AND n.nspowner NOT IN ((SELECT oid FROM pg_roles WHERE rolname = papel), 'pg_database_owner'::regrole)
+               AND n.nspowner IS DISTINCT FROM dono
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_namespace'::regclass
                                AND d.objid = n.oid AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER SCHEMA %I OWNER TO %I', r.nspname, papel);
@@ -47,7 +55,7 @@ BEGIN
     FOR r IN SELECT c.oid::regclass AS nome, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
                AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
-               AND c.relowner <> (SELECT oid FROM pg_roles WHERE rolname = papel)
+               AND c.relowner <> (SELECT oid FROM pg_roles WHERE rolname = papel) AND c.relowner IS DISTINCT FROM dono
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
                                AND (d.deptype = 'e' OR (c.relkind = 'S' AND d.deptype IN ('a', 'i'))))
              ORDER BY c.relkind = 'S' LOOP
@@ -57,7 +65,7 @@ BEGIN
     END LOOP;
     FOR r IN SELECT p.oid::regprocedure AS nome FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
              WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
-               AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = papel)
+               AND p.proowner <> (SELECT oid FROM pg_roles WHERE rolname = papel) AND p.proowner IS DISTINCT FROM dono
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_proc'::regclass AND d.objid = p.oid
                                AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.nome, papel);
@@ -65,6 +73,7 @@ BEGIN
     FOR r IN SELECT t.oid::regtype AS nome FROM pg_type t JOIN pg_namespace n ON n.oid = t.typnamespace
              WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE 'pg\_%'
                AND t.typtype IN ('d', 'e', 'r') AND t.typowner <> (SELECT oid FROM pg_roles WHERE rolname = papel)
+               AND t.typowner IS DISTINCT FROM dono
                AND NOT EXISTS (SELECT 1 FROM pg_depend d WHERE d.classid = 'pg_type'::regclass AND d.objid = t.oid
                                AND d.deptype = 'e') LOOP
         EXECUTE format('ALTER TYPE %s OWNER TO %I', r.nome, papel);

@@ -3,6 +3,8 @@
 # cluster is created (first time only) and started, and BD.ini is written to point at it as the
 # shop's role "qvr" (owner of the database, no superuser power) with a generated password; an
 # installation of an earlier release, whose stations were the superuser, is moved to that role once.
+# The audit trail then belongs to a second role, and the stations' role only reads it and adds to it
+# (scripts/protecao-loja.sql, at every start: the tables a migration or a restore made are moved).
 # Then qvr starts: it checks and migrates the schema with its splash window and
 # shows every failure in a window (on the terminal when there is no display).
 #
@@ -35,14 +37,19 @@ write_marker() {  # write_marker <user> <password> <port> <cluster>
   mv -f "$marca.tmp" "$marca"
 }
 
-# The stations' role of the embedded database: it owns the database "qvr" and everything in it, and
-# holds no superuser power. papel_loja <password> makes the role (or sets its password) and the
+# The stations' role of the embedded database: it owns the database "qvr" and everything in it but
+# the audit trail, and holds no superuser power. papel_loja <password> makes the role (or sets its password) and the
 # database, or hands an existing database and its objects over to the role.
 papel=qvr
 papel_loja() {
   # the script on standard input: as root psql runs as the cluster's owner, who may not read the clone
   QVR_SENHA_PAPEL=$1 "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -q -v ON_ERROR_STOP=1 \
     -v papel="$papel" -v banco=qvr < "$root/scripts/papel-loja.sql" >/dev/null
+}
+# The audit tables out of the stations' reach; says so when it moves any.
+protecao_loja() {
+  "$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d qvr -q -v ON_ERROR_STOP=1 -v papel="$papel" \
+    < "$root/scripts/protecao-loja.sql"
 }
 
 # A new installation, or one whose BD.ini is still the empty one the program writes: the embedded
@@ -107,6 +114,9 @@ if [ "$embedded" -eq 1 ]; then
       elif [ "$("$root/scripts/pgcluster.sh" psql "$cluster" "$port" -d postgres -tAc \
                "SELECT 1 FROM pg_database WHERE datname = 'qvr'" 2>/dev/null || true)" != 1 ]; then
         papel_loja "$senha" || true
+      fi
+      if [ "$(ini_get "$marca" Usuario)" = "$papel" ] && ! protecao_loja; then
+        echo "A trilha de auditoria do banco de dados local não pôde ser protegida (acima): as estações seguem como antes." >&2
       fi
     fi
   fi

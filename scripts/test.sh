@@ -60,6 +60,9 @@ if [ -x "$build/src/schema/migrate/qvr-migrate" ]; then
   mkdir -p "$work/migrate"
   ESTACAO=1 QVR_DATA_DIR="$work/migrate" QVR_SETTINGS_DIR="$work/migrate" PGPASSWORD=$senha_loja \
     "$build/src/schema/migrate/qvr-migrate" -ip 127.0.0.1 -pt "$port" -ub qvr -bd qvr_template
+  # the audit trail out of the shop's role's reach, as on a store's server: every clone keeps it so
+  PGPASSWORD=$password psql -h 127.0.0.1 -p "$port" -U postgres -d qvr_template -q -v ON_ERROR_STOP=1 -v papel=qvr \
+    -f "$root/scripts/protecao-loja.sql" >/dev/null
 fi
 
 if ! wait "$certs"; then

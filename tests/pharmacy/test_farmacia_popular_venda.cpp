@@ -365,7 +365,8 @@ TEST_F(VendaFP, PedidoConferidoAntesEServicoForaDoArNaoPrendeAVenda)
         v.IncluirProduto(QStringLiteral("7891234567895"));
         v.AlterarPosologia(0, Decimal::fromInt(1));
         ASSERT_TRUE(v.Itens()[0].fp);
-        sqlFP(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 94"));
+        // the audit trail is the owner's: the stations only add to it
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 94"), bancoFP());
         caixas.clear();
         for (bool r : c.respostas) caixas.answer(r);
         EXPECT_FALSE(SolicitarFPVenda(v, contexto()));

@@ -6,6 +6,7 @@
 #include "registries/cadastros/cadastros.h"
 #include "registries/controlador.h"
 #include "shell/funcoes_sql.h"
+#include "support/testdb.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -430,9 +431,11 @@ TEST_F(Mecanismo, DeleteRefusedWhileDependantsHoldTheRecord)
                            "DELETE FROM receber WHERE codigo_cliente = %2")
                 .arg(QString::fromLatin1(caso.coluna), k));
         if (tabela == QLatin1String("vendedores"))
-            sql(QStringLiteral("DELETE FROM logexclusoesvenda WHERE codigo_vendedor = %1; "
-                               "DELETE FROM auditoria WHERE %1 IN (codigo_vendedor, codigo_vendedor_autorizou)")
-                    .arg(k));
+            // the audit trail is the owner's: the stations only add to it
+            qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE codigo_vendedor = %1; "
+                                       "DELETE FROM auditoria WHERE %1 IN (codigo_vendedor, codigo_vendedor_autorizou)")
+                                           .arg(k),
+                                       db());
         caixas->answer(true);
         EXPECT_TRUE(c.Excluir()) << mensagens().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM %1 WHERE codigo = %2").arg(tabela, k)), 0);

@@ -583,7 +583,9 @@ TEST_F(Lancamento, EstornoSoComGerenteQuandoAEstacaoPede)
     const int idGerente = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("gerente1"), QStringLiteral("senha-gerente1"));
     const int idCaixa = qvrtest::UsuarioDeTeste(banco(), QStringLiteral("caixa1"), QStringLiteral("senha-caixa1"));
     platform::ControleAcesso acesso(banco());
-    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
+    // the audit trail is the owner's: the stations only add to it
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), banco());
+    ExecuteSQL(QStringLiteral("INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES "
                               "(2, 'GERENTE', 'S', %1), (3, 'CAIXA', 'N', %2);"
                               "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
                    .arg(idGerente)
@@ -617,7 +619,8 @@ TEST_F(Lancamento, EstornoSoComGerenteQuandoAEstacaoPede)
     EXPECT_EQ(texto("SELECT lancado FROM vendas1"), QStringLiteral("N"));
     EXPECT_EQ(texto("SELECT usuario || '|' || gerente || '|' || formulario || '|' || acao FROM logs_gerente"),
               QStringLiteral("%1-caixa1|gerente1|Manutenção de Vendas - Estornar Venda|Botão Estornar").arg(idCaixa));
-    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (2, 3)"), banco());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), banco());
+    ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (2, 3)"), banco());
 }
 
 TEST_F(Lancamento, DuasEstacoesEstornandoAMesmaVenda)

@@ -241,7 +241,8 @@ TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
     const int caixa = usuario(QStringLiteral("caixa1"), {QStringLiteral("ManutenoDeVendas1")});
     const int gerente = usuario(QStringLiteral("gerente1"), {QStringLiteral("ManutenoDeVendas1")});
     usuario(QStringLiteral("estoquista1"), {});
-    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (91, 92); "
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
+    ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (91, 92); "
                               "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (91, 'CAIXA', 'N', %1), "
                               "(92, 'GERENTE', 'S', %2); DELETE FROM parametros_venda WHERE estacao = 1; "
                               "INSERT INTO parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'S')")
@@ -288,7 +289,8 @@ TEST_F(VendaMorta, EstornoPelaFerramentaSoComUsuarioEGerente)
     EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT lancado FROM vendas1")), QStringLiteral("N"));
     EXPECT_EQ(textoDaMorta(QStringLiteral("SELECT usuario || '|' || gerente || '|' || acao FROM logs_gerente")),
               QStringLiteral("%1-gerente1|gerente1|Botão Estornar").arg(gerente));
-    ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM parametros_venda WHERE estacao = 1; "
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), bancoDaMorta());
+    ExecuteSQL(QStringLiteral("DELETE FROM parametros_venda WHERE estacao = 1; "
                               "DELETE FROM vendedores WHERE codigo IN (91, 92)"),
                bancoDaMorta());
 }

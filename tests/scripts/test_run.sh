@@ -36,21 +36,35 @@ sql() { "$root/scripts/pgcluster.sh" psql "$QVR_PGDATA" "$(marker_get Porta)" -d
 sql_loja() {
   PGPASSWORD=$(marker_get Senha) psql -X -h 127.0.0.1 -p "$(marker_get Porta)" -U "$(marker_get Usuario)" -d qvr -tAqc "$1"
 }
-# The stations' role owns the database and all in it, and has no power over the server.
+# The stations' role owns the database and all in it but the audit trail, and has no power over the
+# server.
 papel_sem_poderes() {
   [ "$(marker_get Usuario)" = qvr ] || falha "$1: pg-embutido não usa o usuário qvr"
   grep -q '^Usuario=qvr' "$bdini" || falha "$1: o BD.ini não usa o usuário qvr"
   [ "$(sql "SELECT rolsuper::text || rolcreaterole::text || rolcanlogin::text FROM pg_roles WHERE rolname = 'qvr'")" = falsefalsetrue ] ||
     falha "$1: o usuário qvr tem poderes de administrador"
   [ "$(sql "SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = 'qvr'")" = qvr ] || falha "$1: o banco não é do usuário qvr"
-  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) <> 'qvr'")" = 0 ] ||
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) NOT IN ('qvr', 'qvr_dono')")" = 0 ] ||
     falha "$1: há tabelas que não são do usuário qvr"
+  [ "$(sql "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = 'public' AND pg_get_userbyid(c.relowner) = 'qvr_dono' AND c.relkind = 'r' AND c.relname NOT IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog')")" = 0 ] ||
+    falha "$1: o dono da trilha de auditoria tem outras tabelas"
   [ "$(sql_loja 'SELECT current_user')" = qvr ] || falha "$1: o usuário qvr não entra com a senha do BD.ini"
   local proibido
   for proibido in "CREATE ROLE intruso LOGIN" "COPY (SELECT 1) TO PROGRAM 'true'" "ALTER SYSTEM SET fsync = off" \
                   "SELECT pg_read_file('postgresql.conf')"; do
     if sql_loja "$proibido" >/dev/null 2>&1; then falha "$1: o usuário qvr pôde \"$proibido\""; fi
   done
+}
+# The audit trail (made by the first start's migration) takes rows from the stations and nothing else.
+trilha_protegida() {
+  local proibido
+  [ "$(sql_loja "INSERT INTO logs_gerente (acao) VALUES ('teste') RETURNING acao")" = teste ] ||
+    falha "$1: a estação não acrescenta à trilha de auditoria"
+  for proibido in "DELETE FROM logs_gerente" "UPDATE auditoria SET operacao = 0" "TRUNCATE logexclusoesvenda" \
+                  "DROP TABLE uclog" "ALTER TABLE auditoria DISABLE TRIGGER ALL" "DROP SCHEMA public CASCADE"; do
+    if sql_loja "$proibido" >/dev/null 2>&1; then falha "$1: o usuário qvr pôde \"$proibido\""; fi
+  done
+  [ "$(sql "SELECT count(*) FROM logs_gerente WHERE acao = 'teste'")" -ge 1 ] || falha "$1: a trilha de auditoria perdeu linhas"
 }
 duravel() {
   local v
@@ -82,6 +96,9 @@ janela "cluster antigo"
 [ "$(sql "SELECT left(ucpassword, 14) FROM uctabusers WHERE uclogin = 'admin'")" = 'pbkdf2-sha256$' ] ||
   falha "o administrador inicial não foi criado com a senha em resumo"
 duravel "cluster antigo"
+# the tables the first start's migration made: the audit trail moved out of the stations' reach, once
+saida_tem "tabelas) passou ao papel qvr_dono: as estações só a leem e acrescentam registros." "cluster antigo"
+trilha_protegida "cluster antigo"
 
 # 2b. An installation of an earlier release, whose stations were the superuser (the table above is
 # the superuser's): moved once to the role, with a message, the data kept; the next start says nothing.
@@ -95,9 +112,11 @@ run_qvr 0 "instalação antiga"
 janela "instalação antiga"
 saida_tem 'agora é usado pelo usuário "qvr"' "instalação antiga"
 papel_sem_poderes "instalação antiga"
+trilha_protegida "instalação antiga"
 [ "$(sql_loja 'SELECT venda FROM dados_da_loja')" = 42 ] || falha "instalação antiga: os dados da loja sumiram"
 run_qvr 0 "depois da mudança"
 grep -qF 'agora é usado pelo usuário' "$w/saida" && falha "depois da mudança: a mudança foi feita de novo"
+grep -qF 'A trilha de auditoria' "$w/saida" && falha "depois da mudança: a trilha de auditoria foi movida de novo"
 
 # 3. BD.ini deleted, emptied, filled with random bytes: written again, the data are there.
 for caso in apagado vazio lixo; do

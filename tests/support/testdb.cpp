@@ -39,9 +39,10 @@ QString programTag()
     return out.left(30);
 }
 
-void runAdmin(const QString& sql)
+void runAdmin(const QString& sql, const QString& database = QString())
 {
-    const DbParams p = adminParams();
+    DbParams p = adminParams();
+    if (!database.isEmpty()) p.database = database;
     const QString cname = QStringLiteral("qvrtest_admin_") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), cname);
@@ -152,6 +153,16 @@ void dropCreatedDatabases()
         } catch (const std::exception&) {
         }
     }
+}
+
+void comoAdministrador(const QString& sql, const DbParams* params)
+{
+    runAdmin(sql, (params ? *params : testDb()).database);
+}
+
+void comoAdministrador(const QString& sql, const QSqlDatabase& banco)
+{
+    runAdmin(sql, banco.databaseName());
 }
 
 const DbParams& bancoVazio()

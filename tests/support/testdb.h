@@ -2,7 +2,7 @@
 // The database of a test program. The test script starts a private PostgreSQL cluster and exports
 // QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER, QVR_TEST_PGPASSWORD (the shop's role),
 // QVR_TEST_PGADMIN, QVR_TEST_PGADMINPASSWORD (the superuser) and QVR_TEST_TEMPLATE (a database the
-// migration built once). A program registered with DB gets a fresh clone of the template
+// migration built once, with the audit trail out of the shop's role's reach). A program registered with DB gets a fresh clone of the template
 // before its first test; it is dropped when the program ends.
 
 #include <QSqlDatabase>
@@ -38,6 +38,10 @@ DbParams createDatabase(const QString& suffix, bool fromTemplate = true);
 // One empty database (not cloned from the template) per program, made on first use, for the tests
 // that build their own small tables.
 const DbParams& bancoVazio();
+// Runs sql on params' database (default: testDb()) as the superuser of the run: what a station may
+// not do there, such as emptying the audit trail between tests (scripts/protecao-loja.sql).
+void comoAdministrador(const QString& sql, const DbParams* params = nullptr);
+void comoAdministrador(const QString& sql, const QSqlDatabase& banco);
 // Drops the databases this program created.
 void dropCreatedDatabases();
 

@@ -276,9 +276,13 @@ ResultadoRestauracao Restauracao::Rodar()
     auto descartarNovo = [&] { sql(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(ident(novo)), nullptr); };
 
     passo(QStringLiteral("Restaurando o backup..."));
-    // pg_restore speaks to the new database only: no meta-command, no other connection
+    // pg_restore speaks to the new database only: no meta-command, no other connection. The grants of
+    // the dumped database name the roles of the server it came from: the restored database belongs to
+    // whoever restores it, and the audit trail's protection is applied again on it
+    // (scripts/protecao-loja.sql).
     QStringList ra = o_.conexao.Argumentos();
-    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--dbname") << novo << a.dump;
+    ra << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges")
+       << QStringLiteral("--dbname") << novo << a.dump;
     const ExecucaoFerramenta rest = f_.Executar(QStringLiteral("pg_restore"), ra, o_.conexao.senha);
     if (!rest.Ok()) {
         descartarNovo();

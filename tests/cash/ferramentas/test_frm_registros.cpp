@@ -7,6 +7,7 @@
 #include "platform/decimal.h"
 #include "platform/messagebox.h"
 #include "support/imprime_qstring.h"
+#include "support/testdb.h"
 
 #include <QApplication>
 #include <QColor>
@@ -46,8 +47,8 @@ protected:
     void SetUp() override
     {
         relogio();
-        executar(QStringLiteral("DELETE FROM logexclusoesvenda; DELETE FROM logs_gerente; DELETE FROM saldo_cashback; DELETE FROM "
-                                "vendas_cashback"));
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda; DELETE FROM logs_gerente"), conexao());
+        executar(QStringLiteral("DELETE FROM saldo_cashback; DELETE FROM vendas_cashback"));
         limpar();
         executar(QStringLiteral("INSERT INTO logexclusoesvenda (estacao, data, codigo_produto, nome_produto, nome_vendedor, usuario) "
                                 "VALUES (1, '2026-03-10', NULL, 'ARROZ', 'ANA', 'caixa'), (2, '2026-03-09', NULL, 'FEIJAO', 'BIA', "

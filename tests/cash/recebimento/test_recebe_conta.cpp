@@ -5,6 +5,7 @@
 
 #include "cash/funcoes_caixa.h"
 #include "support/imprime_qstring.h"
+#include "support/testdb.h"
 #include "support/proxy_commit.h"
 #include "support/retrato_banco.h"
 #include "support/usuario_teste.h"
@@ -131,7 +132,9 @@ TEST_F(RecebeContaTeste, GerenteLiberaRecebimentoEDescontoNoProprioLancamento)
 {
     const int idGerente = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("gerente1"), QStringLiteral("senha-g"));
     const int idCaixa = qvrtest::UsuarioDeTeste(conexaoRec(), QStringLiteral("caixa1"), QStringLiteral("senha-c"));
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (81, 82); "
+    // the audit trail is the owner's: the stations only add to it
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (81, 82); "
                                        "INSERT INTO vendedores (codigo, nome, gerente, ucuserid) VALUES (81, 'GERENTE', 'S', "
                                        "%1), (82, 'CAIXA', 'N', %2); UPDATE parametros_caixa SET "
                                        "pedir_senha_recebimento_conta = TRUE, total_desconto_permitido = 5 WHERE estacao = 1")
@@ -179,7 +182,8 @@ TEST_F(RecebeContaTeste, GerenteLiberaRecebimentoEDescontoNoProprioLancamento)
               (QStringList{QStringLiteral("%1-caixa1|gerente1|Efetuar Desconto no Recebimento de Contas").arg(idCaixa),
                            QStringLiteral("%1-caixa1|gerente1|RECEBER CONTA DE CLIENTE").arg(idCaixa)}));
     EXPECT_EQ(textoRec("SELECT recebido FROM receber"), QStringLiteral("S"));
-    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM vendedores WHERE codigo IN (81, 82); UPDATE "
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente"), conexaoRec());
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo IN (81, 82); UPDATE "
                                        "parametros_caixa SET pedir_senha_recebimento_conta = FALSE, total_desconto_permitido "
                                        "= NULL WHERE estacao = 1"),
                         conexaoRec());

@@ -12,6 +12,7 @@
 #include "platform/report/modelo.h"
 #include "platform/report/relatorio.h"
 #include "support/imprime_qstring.h"
+#include "support/testdb.h"
 #include "support/legendas_declaradas.h"
 #include "support/leitura_zip.h"
 
@@ -97,7 +98,8 @@ void fixture()
                             "('2026-03-02', 1, 'S', 1, 50, 100, 150), ('2026-03-03', 1, 'S', 2, 0, 40, 40), ('2026-03-10', 1, 'N', "
                             "1, 0, 10, 0)"));
     // Supervisor-released operations: two discounts and an opening.
-    executarNoCaixa(QStringLiteral("DELETE FROM auditoria; INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM auditoria"), conexao());
+    executarNoCaixa(QStringLiteral("INSERT INTO vendedores (codigo, nome) VALUES (4301, 'OPERADOR'), (4302, "
                             "'SUPERVISOR') ON CONFLICT DO NOTHING"));
     executarNoCaixa(QStringLiteral("INSERT INTO auditoria (data, hora, acao_executada, codigo_vendedor, nome_vendedor, "
                             "codigo_vendedor_autorizou, nome_vendedor_autorizou, operacao) VALUES ('2026-03-02', '2026-03-02 10:00', "

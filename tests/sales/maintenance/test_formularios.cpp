@@ -660,7 +660,8 @@ TEST(FormulariosManutencao, ReversalAsksTheManagerWhenTheStationSaysSo)
 {
     QSqlDatabase db = bancoForm();
     funcoes::vParametrosEstacao = f("1");
-    funcoes::ExecuteSQL(f("DELETE FROM logs_gerente; DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO "
+    qvrtest::comoAdministrador(f("DELETE FROM logs_gerente"), db);
+    funcoes::ExecuteSQL(f("DELETE FROM parametros_venda WHERE estacao = 1; INSERT INTO "
                           "parametros_venda (estacao, pedir_senha_estorno) VALUES (1, 'N')"),
                         {}, db);
     int pedidos = 0;

@@ -1140,7 +1140,7 @@ TEST_F(PagamentoTeste, DatasEColunasDaTelaSemValoresProprios)
 TEST_F(PagamentoTeste, VendaAbandonadaDeixaOsItensNoRegistroDeExclusoes)
 {
     platform::ScriptedMessageBox caixas;
-    ExecuteSQL(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda"), bancoPG());
     tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
     ASSERT_TRUE(tela->Iniciar());
     ASSERT_TRUE(ativar(tela.get()));

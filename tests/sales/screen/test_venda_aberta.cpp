@@ -71,11 +71,13 @@ protected:
     void SetUp() override
     {
         UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoVA), bancoVA());
+        // the audit trail is the owner's: the stations only add to it
+        qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logs_gerente; DELETE FROM logexclusoesvenda"), bancoVA());
         ExecuteSQL(QStringLiteral(
                        "DELETE FROM parametros_venda WHERE estacao = 3; DELETE FROM parametros_produtos WHERE "
                        "estacao = 3; DELETE FROM parametros_balanca WHERE estacao = 3; DELETE FROM "
-                       "parametros_gerais_movimento WHERE estacao = 3; DELETE FROM logs_gerente;"
-                       "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM logexclusoesvenda; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
+                       "parametros_gerais_movimento WHERE estacao = 3;"
+                       "DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; DELETE FROM mesa3; DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM os; DELETE FROM orcamentos3; DELETE FROM orcamentos2; DELETE FROM orcamentos1; DELETE FROM receber; DELETE FROM servicos WHERE codigo >= 900; DELETE FROM condicional2; DELETE FROM condicional1; "
                        "DELETE FROM produtos_kit; DELETE FROM produto_grade; DELETE FROM produto_lote; "
                        "DELETE FROM vendas_grade; DELETE FROM vendas_lote; DELETE FROM vendas2; DELETE FROM vendas1; "
                        "DELETE FROM receber; DELETE FROM produtos_estoque; DELETE FROM tab_produtos_audit; "
@@ -929,7 +931,8 @@ TEST_F(VendaAbertaTeste, VendaRetomadaDepoisDaQueda)
 // trace: each item as a deleted item and one row of the log naming what was dropped.
 TEST_F(VendaAbertaTeste, VendaPendenteDescartadaDeixaRegistro)
 {
-    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3; DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
+    ExecuteSQL(QStringLiteral("DELETE FROM log WHERE estacao = 3"), bancoVA());
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM logexclusoesvenda WHERE estacao = 3"), bancoVA());
     {
         platform::ScriptedMessageBox caixas;
         VendaAberta& v = abrir();

@@ -139,7 +139,7 @@ TEST(ControleAcesso, TentativasInativoExpiradoESenhaAntiga)
         EXPECT_EQ(novo.Entrar(QLatin1String(k.login), QLatin1String(k.senha)), k.esperado) << k.login;
     }
     // every failure leaves a log row naming the login typed and the station, never the password
-    apoio::sql(QStringLiteral("DELETE FROM uclog"));
+    qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uclog"), apoio::db());
     ControleAcesso tres(apoio::db());
     tres.maquina = QStringLiteral("caixa - Estação 2");
     EXPECT_EQ(tres.Entrar(QStringLiteral("ana"), QStringLiteral("1")), ResultadoLogin::Invalido);
@@ -345,4 +345,45 @@ TEST(Segredos, DumpDoBancoSemSenhasNemNumerosEmClaro)
         EXPECT_FALSE(dump.contains(s)) << s;
     EXPECT_FALSE(dump.contains("\t4321\t")) << "identification number in clear";
     EXPECT_FALSE(dump.contains("\t777\t"));
+}
+
+// A cashier with the station's credentials and psql: the audit trail takes new rows and refuses every
+// change, deletion and alteration, whatever the statement (the database's own refusal, 42501).
+TEST(TrilhaAuditoria, EstacaoSoLeEAcrescenta)
+{
+    struct Caso {
+        const char* tabela;
+        const char* insercao;
+        const char* sequencia;
+    };
+    static const Caso kCasos[] = {
+        {"logs_gerente", "INSERT INTO logs_gerente (usuario, gerente, acao) VALUES ('caixa', 'gerente', 'Teste')",
+         "logs_gerente_id_seq"},
+        {"auditoria", "INSERT INTO auditoria (acao_executada, operacao) VALUES ('Teste', 1)", "auditoria_codigo_seq"},
+        {"logexclusoesvenda", "INSERT INTO logexclusoesvenda (nome_produto, usuario) VALUES ('Teste', 'caixa')",
+         "logexclusoesvenda_pk_seq"},
+    };
+    for (const Caso& c : kCasos) {
+        const QString t = QString::fromLatin1(c.tabela);
+        SCOPED_TRACE(c.tabela);
+        apoio::sql(QString::fromLatin1(c.insercao));
+        const qlonglong linhas = apoio::valor(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong();
+        ASSERT_GT(linhas, 0);
+        for (const QString& comando :
+             {QStringLiteral("UPDATE %1 SET data = NULL").arg(t), QStringLiteral("DELETE FROM %1").arg(t),
+              QStringLiteral("TRUNCATE %1").arg(t), QStringLiteral("DROP TABLE %1 CASCADE").arg(t),
+              QStringLiteral("ALTER TABLE %1 DISABLE TRIGGER ALL").arg(t),
+              QStringLiteral("ALTER TABLE %1 RENAME TO %1_velha").arg(t),
+              QStringLiteral("SELECT setval('%1', 1)").arg(QString::fromLatin1(c.sequencia))}) {
+            QSqlQuery q(apoio::db());
+            EXPECT_FALSE(q.exec(comando)) << comando.toStdString();
+            EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("42501")) << comando.toStdString();
+        }
+        EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM %1").arg(t)).toLongLong(), linhas);
+    }
+    // the schema holding them is not the station's either (its owner could drop any table in it)
+    EXPECT_EQ(apoio::valor(QStringLiteral("SELECT pg_has_role(nspowner, 'USAGE') FROM pg_namespace WHERE nspname = "
+                                          "'public'"))
+                  .toBool(),
+              false);
 }
