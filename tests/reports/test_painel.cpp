@@ -7,6 +7,7 @@
 #include "cash/funcoes_caixa.h"
 #include "reports/financeiro/dashboard.h"
 #include "reports/financeiro/ui/frm_dashboard.h"
+#include "shell/principal/acesso/formularios.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -173,6 +174,29 @@ TEST(RelatoriosPainel, FormasDePagamentoIguaisAoFechamento)
     EXPECT_EQ(delta("OUTROS"), fechamento({"outros"}));
     executar(QStringLiteral("DELETE FROM caimov1 WHERE numero = 9612; DELETE FROM vendas1 WHERE numero = 961201; DELETE FROM "
                             "caixa WHERE numero = 9612"));
+}
+
+TEST(RelatoriosPainel, JanelaAbertaReleAoSerReaberta)
+{
+    // the dashboard opened at login, brought forward by the menu after a sale, shows the sale
+    prepararPainel();
+    TFrmDashboard f(bancoDeclarados(), true, [] { return kHojePainel; });
+    const auto dinheiro = [&] {
+        const auto& formas = f.dados().formas;
+        for (int i = 0; i < formas->quantidade(); ++i)
+            if (formas->valor(i, QStringLiteral("forma_pagamento")).toString() == QStringLiteral("DINHEIRO"))
+                return Currency::fromString(formas->valor(i, QStringLiteral("total")).value<Decimal>().toString());
+        return Currency();
+    };
+    const Currency antes = dinheiro();
+    executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, tipo, np, estacao, numero_caixa, total, dinheiro, troco, lancado) "
+                            "VALUES (961301, :d, 'V', 'P', 78, 9613, 12.50, 20.00, 7.50, 'S')"),
+             {{":d", kHojePainel}});
+    EXPECT_EQ(dinheiro(), antes);  // read once, when it opened
+    QEvent reaberto(shell::EventoReaberto());
+    QCoreApplication::sendEvent(&f, &reaberto);
+    EXPECT_EQ(dinheiro() - antes, Currency::fromString(u"12.50"));
+    executar(QStringLiteral("DELETE FROM vendas1 WHERE numero = 961301"));
 }
 
 TEST(RelatoriosPainel, SemanaVaziaEInicio)

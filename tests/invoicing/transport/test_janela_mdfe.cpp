@@ -23,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QDateEdit>
@@ -170,6 +171,10 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
     EXPECT_EQ(propostos[0].data, QDate::currentDate());
     EXPECT_EQ(caixas.last().text, QStringLiteral("MDFe Encerrado com Sucesso"));
     EXPECT_EQ(caixas.last().kind, platform::MessageKind::Information);
+    // the count shown follows the list, no longer the authority's answer from before the closing
+    const QLabel* situacao = janela->findChild<QLabel*>(QStringLiteral("situacao"));
+    ASSERT_NE(situacao, nullptr);
+    EXPECT_EQ(situacao->text(), QStringLiteral("Nenhum MDF-e em aberto na lista."));
     EXPECT_EQ(aut.pedidosDe("mdfe-evento"), 1);
     EXPECT_EQ(coluna(QStringLiteral("SELECT encerrado || '/' || status FROM mdfe WHERE numero = 42")), QStringLiteral("S/MDFe - Encerrado"));
     const QString evento = coluna(QStringLiteral("SELECT arquivo_encerrado FROM mdfe WHERE numero = 42"));

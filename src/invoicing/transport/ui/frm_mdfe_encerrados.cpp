@@ -24,6 +24,7 @@ TFrmMDFeEncerrados::TFrmMDFeEncerrados(QSqlDatabase db, nfedesk::Trabalhador<Ger
     pedirLocal = [this](int, const LocalEncerramento& proposto) { return TDlgEncerramentoMDFe::Perguntar(m_db, proposto, this); };
     auto* raiz = new QVBoxLayout(this);
     m_situacao = new QLabel(this);
+    m_situacao->setObjectName(QStringLiteral("situacao"));
     raiz->addWidget(m_situacao);
     m_grade = new QTableWidget(this);
     m_grade->setColumnCount(4);
@@ -125,6 +126,10 @@ void TFrmMDFeEncerrados::Encerrar(int linha)
         else funcoes::Alerta(r->mensagem);
     }
     Listar();
+    // the authority's count said before the closing no longer holds: what is still open is the list
+    if (Sucesso(r->tipo))
+        m_situacao->setText(m_linhas.empty() ? QStringLiteral("Nenhum MDF-e em aberto na lista.")
+                                             : QStringLiteral("%1 MDF-e em aberto na lista.").arg(m_linhas.size()));
 }
 
 bool TFrmMDFeEncerrados::eventFilter(QObject* o, QEvent* e)

@@ -1,6 +1,7 @@
 #include "frm_dashboard.h"
 
 #include "shell/funcoes_sql.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/mensagens.h"
 
 #include <QCheckBox>
@@ -20,13 +21,13 @@
 namespace relatorios_financeiro {
 
 TFrmDashboard::TFrmDashboard(QSqlDatabase db, bool iniciarAutomaticamente, std::function<QDate()> hoje, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent), db_(db), hoje_(std::move(hoje))
 {
     setObjectName(QStringLiteral("FrmDashboard"));
     setWindowTitle(QStringLiteral("Dashboard"));
     // what was read before a failing statement is still drawn
     try {
-        lerDashboard(db, hoje ? hoje() : QDate::currentDate(), dados_);
+        lerDashboard(db, hoje_ ? hoje_() : QDate::currentDate(), dados_);
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
@@ -82,6 +83,31 @@ TFrmDashboard::TFrmDashboard(QSqlDatabase db, bool iniciarAutomaticamente, std::
         if (solicitar) solicitar();
     });
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFrmDashboard::Recarregar()
+{
+    DadosDashboard novos;
+    try {
+        lerDashboard(db_, hoje_ ? hoje_() : QDate::currentDate(), novos);
+    } catch (const std::exception& e) {
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
+        return;
+    }
+    dados_ = std::move(novos);
+    const std::array<GraficoDashboard, 5> g = graficosDashboard(dados_);
+    for (size_t i = 0; i < g.size(); ++i) graficos[i]->DefinirCategorias(g[i].categorias, g[i].series);
+    legendaProduto->setText(legendaTopoDashboard(dados_.produtos.get(), QStringLiteral("nome_produto"), QStringLiteral("Top 5 Produtos")));
+    legendaVendedor->setText(legendaTopoDashboard(dados_.vendedores.get(), QStringLiteral("nome_vendedor"), QStringLiteral("Top 5 Vendedores")));
+}
+
+bool TFrmDashboard::event(QEvent* e)
+{
+    if (e->type() == shell::EventoReaberto()) {
+        Recarregar();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void TFrmDashboard::resizeEvent(QResizeEvent* e)

@@ -33,13 +33,18 @@ public:
     QCheckBox* iniciar = nullptr;
     QPushButton* botaoSolicitar = nullptr;
     const DadosDashboard& dados() const { return dados_; }
+    // The week's figures read again and drawn (the menu bringing the open window forward).
+    void Recarregar();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
+    QSqlDatabase db_;
+    std::function<QDate()> hoje_;
     DadosDashboard dados_;
     QGridLayout* grade_ = nullptr;
 };

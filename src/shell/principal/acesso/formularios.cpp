@@ -89,6 +89,12 @@ bool FecharFormsAbertos()
     return true;
 }
 
+QEvent::Type EventoReaberto()
+{
+    static const QEvent::Type tipo = QEvent::Type(QEvent::registerEventType());
+    return tipo;
+}
+
 bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QString& legenda,
                const std::function<void(QWidget*)>& preparo, bool modal)
 {
@@ -112,6 +118,8 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
         if (uc) uc->Log(TiraEcomercial(legenda), 1);
     } else {
         filho = w->property("qvr_filho").toBool();
+        QEvent reaberto(EventoReaberto());
+        QCoreApplication::sendEvent(w, &reaberto);
     }
     g_hospede->OcultarPainelInicial();
     if (preparo) preparo(w);

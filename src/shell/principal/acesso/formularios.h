@@ -6,6 +6,7 @@
 // titled with the caption.
 
 #include <QPointer>
+#include <QEvent>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -51,6 +52,10 @@ platform::ControleAcesso* vUserControl();
 
 // The caption without its accelerator marks ("&&" stays one "&").
 QString TiraEcomercial(const QString& texto);
+
+// The event a form already open receives when the menu opens it again: a form that shows figures
+// read when it opened reads them again on it (the dashboard), the others ignore it.
+QEvent::Type EventoReaberto();
 
 // Opens (or brings forward) the form of the class. Modal: returns whether it closed with OK.
 bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QString& legenda,
