@@ -47,7 +47,7 @@ ColunasParte colunasParte(ParteCTe p)
     case ParteCTe::Expedidor: return {"codigo_expedidor", "nome_expedidor", false, "Codigo  não encontrada"};
     case ParteCTe::Recebedor: return {"codigo_recebedor", "nome_recebedor", false, "Codigo  não encontrada"};
     case ParteCTe::Outros: return {"codigo_outros", "nome_outros", false, "Codigo  não encontrada"};
-    default: return {"codigo_seguradora", "nome_seguradora", false, "Codigo não encontrada"};
+    default: return {"codigo_seguradora", "nome_seguradora", false, "Código não encontrado!"};
     }
 }
 

@@ -60,7 +60,7 @@ inline const QString kEstadoRepetido = QStringLiteral("Já Existe Esse Estado de
 inline const QString kChaveTamanho = QStringLiteral("Chave informada com tamanho incorreto");
 inline constexpr int kLimiteCondutores = 10;
 inline const QString kLimiteCondutoresAtingido = QStringLiteral("Limite de 10 de Transportadoras Atingido");
-inline const QString kCodigoNaoEncontrado = QStringLiteral("Codigo não encontrada");
+inline const QString kCodigoNaoEncontrado = QStringLiteral("Código não encontrado!");
 // A driver picked from the carriers without a CPF (a company, or a person whose CPF is missing).
 inline const QString kTransportadoraSemDocumento =
     QStringLiteral("O condutor não tem CPF cadastrado: escolha um condutor (pessoa física com CPF) ou preencha o CPF no cadastro.");

@@ -8,14 +8,14 @@ namespace transportdesk {
 using namespace cte;
 
 const FaltaCliente kFaltasRemetente[8] = {
-    {"nome", "Nome do cliente não foi informado, verifique!"},
-    {"fantasia", "Nome fantasia do cliente não foi informado, verifique!"},
-    {"endereco", "Endereço do cliente não foi informado, verifique!"},
-    {"numero", "Numero do endereço do cliente não foi informado, verifique!"},
-    {"bairro", "Bairro do cliente não foi informado, verifique!"},
-    {"nome_cidade", "Cidade do cliente não foi informada, verifique!"},
-    {"nome_estado", "Estado do cliente não foi informado, verifique!"},
-    {"cep", "Cep do cliente não foi informado, verifique!"},
+    {"nome", "Nome do cliente remetente não foi informado, verifique!"},
+    {"fantasia", "Nome fantasia do cliente remetente não foi informado, verifique!"},
+    {"endereco", "Endereço do cliente remetente não foi informado, verifique!"},
+    {"numero", "Numero do endereço do cliente remetente não foi informado, verifique!"},
+    {"bairro", "Bairro do cliente remetente não foi informado, verifique!"},
+    {"nome_cidade", "Cidade do cliente remetente não foi informada, verifique!"},
+    {"nome_estado", "Estado do cliente remetente não foi informado, verifique!"},
+    {"cep", "Cep do cliente remetente não foi informado, verifique!"},
 };
 
 namespace {

@@ -107,7 +107,7 @@ TEST_F(GerenciaCTeTeste, GeradoGuardaOsBytesAssinadosUmaVez)
     transporttest::InserirCTe(db, 11);
     transporttest::Executar(db, QStringLiteral("UPDATE clientes SET bairro = '' WHERE codigo = 1"));
     const ResultadoTransporte falta = gerencia->Gerar(11);
-    EXPECT_EQ(falta.mensagem, QStringLiteral("Bairro do cliente não foi informado, verifique!"));
+    EXPECT_EQ(falta.mensagem, QStringLiteral("Bairro do cliente remetente não foi informado, verifique!"));
     EXPECT_EQ(coluna(11, QStringLiteral("COALESCE(arquivo_gerado, '')")).toString(), QString());
 }
 
@@ -697,7 +697,7 @@ TEST_F(GerenciaCTeTeste, EntradaDoCTeValidaEGeraUmaVez)
     EXPECT_EQ(mensagem(), QString());
     // parties by code: a code of no customer is named, nothing written
     EXPECT_EQ(a.DefinirParte(ParteCTe::Expedidor, QStringLiteral("999")), QStringLiteral("Codigo  não encontrada"));
-    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QString()), QStringLiteral("Codigo não encontrada"));
+    EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QString()), QStringLiteral("Código não encontrado!"));
     EXPECT_TRUE(coluna(na, QStringLiteral("codigo_expedidor")).isNull());
     EXPECT_EQ(a.DefinirParte(ParteCTe::Seguradora, QStringLiteral("5")), QString());
     // "Averbação do Seguro" is the row's endorsement, read by the fill

@@ -100,7 +100,7 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
         {"pessoa com IE", [](DadosCTe& d, EmitenteTransporte&) { d.destinatario->ie = QStringLiteral("12.345-6"); }, QString(),
          [](const cte::TCTe& c) { EXPECT_EQ(c.dest.IE, QStringLiteral("123456")); }},
         {"empresa sem fantasia", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->fantasia.clear(); },
-         QStringLiteral("Nome fantasia do cliente não foi informado, verifique!"), nullptr},
+         QStringLiteral("Nome fantasia do cliente remetente não foi informado, verifique!"), nullptr},
         {"pessoa sem fantasia",
          [](DadosCTe& d, EmitenteTransporte&) {
              d.remetente->pessoa = QStringLiteral("F");
@@ -109,9 +109,9 @@ TEST_F(Preenchimento, CTeCasosDoPreenchimento)
          },
          QString(), [](const cte::TCTe& c) { EXPECT_EQ(c.rem.CNPJCPF, QStringLiteral("12345678909")); }},
         {"remetente sem bairro", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->bairro = QStringLiteral(" "); },
-         QStringLiteral("Bairro do cliente não foi informado, verifique!"), nullptr},
+         QStringLiteral("Bairro do cliente remetente não foi informado, verifique!"), nullptr},
         {"remetente sem cep", [](DadosCTe& d, EmitenteTransporte&) { d.remetente->cep.clear(); },
-         QStringLiteral("Cep do cliente não foi informado, verifique!"), nullptr},
+         QStringLiteral("Cep do cliente remetente não foi informado, verifique!"), nullptr},
         {"declaracao", [](DadosCTe& d, EmitenteTransporte&) { d.cte.declaracao = true; }, QString(),
          [](const cte::TCTe& c) {
              EXPECT_EQ(c.infCTeNorm.infDoc.infNFe.Count(), 0);
