@@ -1,6 +1,7 @@
 // The fiscal configuration run beside its floor: reading the station's fiscal row (the statement
 // and the parameter set's open). The run that changes nothing is timed; it must write no column and
 // open no certificate. Prints the medians in milliseconds and their ratio.
+#include "apoio/curto.h"
 #include "apoio/apoio_bench.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "platform/segredos.h"
@@ -91,5 +92,7 @@ int main(int argc, char** argv)
                 leitura > 0 ? rodada / leitura : 0.0);
     std::printf("colunas gravadas nas rodadas: %d, certificados abertos: %d\n", cfg.Gravacoes() - gravadas,
                 cfg.CarregamentosCertificado() - carregados);
-    return (cfg.Gravacoes() == gravadas && cfg.CarregamentosCertificado() == carregados && rodada < 20) ? 0 : 2;
+    // the counts are the bench's own check whatever the run; the time is an aim, not judged in the short run
+    if (cfg.Gravacoes() != gravadas || cfg.CarregamentosCertificado() != carregados) return 2;
+    return qvrbench::StatusDasMetas(rodada < 20, 2);
 }

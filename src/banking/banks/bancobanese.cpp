@@ -33,17 +33,6 @@ QString comando240Banese(C c)
     return codigo;
 }
 
-// The k-th of the title's three segments: each record of the batch numbered in turn.
-QList<CampoRegistro> inicioSegmentoBanese(const QString &letra, int k)
-{
-    return {
-        Fixo(1, 8, QStringLiteral("04700013")),
-        Numerico(9, 5, QStringLiteral("sequência no lote"), [k](C c) { return QString::number(c.execucao.SequenciaDoTitulo(3, k, 0)); }, true),
-        Fixo(14, 1, letra), Brancos(15, 1),
-        Texto(16, 2, QStringLiteral("movimento"), comando240Banese),
-    };
-}
-
 QList<CampoRegistro> beneficiarioBanese(int inicio, int larguraCnpj)
 {
     return {
@@ -117,7 +106,7 @@ bool baixaDepoisBanese(const RIDOzTitulo &t) { return t.DataBaixa > TDateTime() 
 
 RegistroCnab segmentoPBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento P"), 240, false, inicioSegmentoBanese(QStringLiteral("P"), 1), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento P"), 240, false, InicioSegmentoDoTitulo240(QStringLiteral("04700013"), QStringLiteral("P"), 1, comando240Banese), {}};
     r.campos += contaBanese240(18);
     r.campos += QList<CampoRegistro>{
         Numerico(38, 20, QStringLiteral("nosso número"), nossoNumero240Banese, true),
@@ -169,7 +158,7 @@ CampoRegistro direitaBanese(int inicio, int tamanho, const char *nome, FonteCamp
 
 RegistroCnab segmentoQBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento Q"), 240, false, inicioSegmentoBanese(QStringLiteral("Q"), 2), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento Q"), 240, false, InicioSegmentoDoTitulo240(QStringLiteral("04700013"), QStringLiteral("Q"), 2, comando240Banese), {}};
     r.campos += QList<CampoRegistro>{
         Texto(18, 1, QStringLiteral("tipo do pagador"), [](C c) { return inscricaoBanese(c.titulo->Sacado.Pessoa); }),
         Numerico(19, 15, QStringLiteral("CNPJ/CPF do pagador"), [](C c) { return OnlyNumber(c.titulo->Sacado.CNPJCPF); }, true),
@@ -194,7 +183,7 @@ RegistroCnab segmentoQBanese()
 
 RegistroCnab segmentoRBanese()
 {
-    RegistroCnab r{QStringLiteral("Banese 240: segmento R"), 240, false, inicioSegmentoBanese(QStringLiteral("R"), 3), {}};
+    RegistroCnab r{QStringLiteral("Banese 240: segmento R"), 240, false, InicioSegmentoDoTitulo240(QStringLiteral("04700013"), QStringLiteral("R"), 3, comando240Banese), {}};
     r.campos += Zeros(18, 48);
     r.campos += MultaSegmentoR240();
     r.campos += QList<CampoRegistro>{

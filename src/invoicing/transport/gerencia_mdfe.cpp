@@ -8,6 +8,7 @@
 #include "invoicing/transport/impressao_transporte.h"
 #include "shell/funcoes_sql.h"
 
+#include <algorithm>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -214,6 +215,18 @@ ResultadoTransporte GerenciaMDFe::ListarNaoEncerrados()
                               {QStringLiteral(":pProt"), i < ne.Protocolos.size() ? ne.Protocolos[i] : QString()}},
                              m_db)
                              .toInt();
+            // A key the authority no longer lists as open was closed elsewhere (the desk's own
+            // "Encerrar", another system): it leaves the list. Only on an answer that is the list
+            // (111 found, 112 none); the keys are the answer's digits.
+            if (ne.cStat == 111 || ne.cStat == 112) {
+                QStringList chaves;
+                for (const QString& c : ne.Chaves)
+                    if (!c.isEmpty() && std::all_of(c.begin(), c.end(), [](QChar ch) { return ch.isDigit(); })) chaves << c;
+                funcoes::ExecuteSQL(QStringLiteral("UPDATE mdfe_nao_encerrados SET encerrado = 'S' WHERE encerrado = 'N' AND NOT "
+                                                   "(trim(chave_mdfe) = ANY (CAST(:pChaves AS text[])))"),
+                                    {{QStringLiteral(":pChaves"), QLatin1Char('{') + chaves.join(QLatin1Char(',')) + QLatin1Char('}')}},
+                                    m_db);
+            }
         },
         5, funcoes::Isolamento::LeituraConfirmada);
     return ResultadoTransporte::De(Tipo::SemAlteracao,

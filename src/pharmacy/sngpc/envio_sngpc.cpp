@@ -135,6 +135,10 @@ ResultadoEnvio EnviarMovimento(QSqlDatabase db, ClienteSNGPC& cliente, const Des
     const funcoes::FilaPostagem fila(db, kFilaEnvioSNGPC, {destino.loja});
     if (!periodo) periodo = ProporPeriodo(db, hoje);
     if (!periodo) throw ERecusaEnvio(QStringLiteral("Nenhuma transmissão registrada: confirme o inventário antes de enviar o SNGPC."));
+    // a period typed backwards, or proposed when the last one sent already ends today
+    if (periodo->de > periodo->ate)
+        throw ERecusaEnvio(QStringLiteral("Período incorreto! A data inicial (%1) é posterior à final (%2): não há dias a enviar.")
+                               .arg(periodo->de.toString(QStringLiteral("dd/MM/yyyy")), periodo->ate.toString(QStringLiteral("dd/MM/yyyy"))));
     ResultadoEnvio r;
     r.periodo = *periodo;
     const Emitente emitente = LerEmitente(db, destino.estacao, destino.loja);

@@ -119,6 +119,10 @@ TEST(JanelasTransporte, NaoEncerradosListadosDaSefazEEncerradosPelaJanela)
     const QString chave = coluna(QStringLiteral("SELECT chave_mdfe FROM mdfe WHERE numero = 42"));
     ASSERT_EQ(chave.size(), 44);
 
+    // a manifest listed open by an earlier query and closed elsewhere since: the authority no
+    // longer lists it, and neither does the window
+    transporttest::Executar(db, QStringLiteral("INSERT INTO mdfe_nao_encerrados (chave_mdfe, protocolo, encerrado) VALUES "
+                                               "('35261212345678000195580010000009991000009990', '958260000000999', 'N')"));
     platform::ScriptedMessageBox caixas;
     TFrmGerenciarTransporte gerenciar(DescritorMDFe(), db, trabalhador);
     EXPECT_LE(gerenciar.minimumSizeHint().width(), 1340) << gerenciar.minimumSizeHint().width();

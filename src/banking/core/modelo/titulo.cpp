@@ -202,8 +202,10 @@ BlocoTitulos *BlocoTitulos::Novo(bool grande)
 #ifdef MADV_HUGEPAGE
             madvise(p, kGrande, MADV_HUGEPAGE);
 #endif
+#ifdef MADV_POPULATE_WRITE
             // Filled in by one call where the system can (otherwise page by page as it is used).
-            madvise(p, kGrande, 23 /* MADV_POPULATE_WRITE */);
+            madvise(p, kGrande, MADV_POPULATE_WRITE);
+#endif
             auto *b = new (p) BlocoTitulos;
             b->mapeado = true;
             b->capacidade = (kGrande - Inicio()) / kPasso;

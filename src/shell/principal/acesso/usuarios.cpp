@@ -95,11 +95,11 @@ void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, 
                                               {{p(":pG"), gerente ? p("S") : p("N")}, {p(":pU"), idUsuario}}, db)
                                 .toInt();
         if (ligados > 0 || !gerente) return;
-        // the salesperson's code is the next one, taken under the table's lock
-        funcoes::ExecuteSQL(p("LOCK TABLE vendedores IN SHARE ROW EXCLUSIVE MODE"), db);
-        funcoes::ExecuteSQL(p("INSERT INTO vendedores (codigo, nome, login, UCUSERID, gerente) SELECT COALESCE(MAX(codigo), "
-                              "0) + 1, :pN, :pL, :pU, 'S' FROM vendedores"),
-                            {{p(":pN"), (nome.trimmed().isEmpty() ? login : nome).trimmed().toUpper().left(100)},
+        // the salesperson's code is the next one, under the same lock as the registry's own codes
+        const qint64 codigo = funcoes::ProximoCodigoTabela(p("vendedores"), p("codigo"), db);
+        funcoes::ExecuteSQL(p("INSERT INTO vendedores (codigo, nome, login, UCUSERID, gerente) VALUES (:pC, :pN, :pL, :pU, 'S')"),
+                            {{p(":pC"), codigo},
+                             {p(":pN"), (nome.trimmed().isEmpty() ? login : nome).trimmed().toUpper().left(100)},
                              {p(":pL"), login.trimmed().left(15)},
                              {p(":pU"), idUsuario}},
                             db);
