@@ -444,16 +444,19 @@ int main(int argc, char** argv)
             // and replayed over the same open sale after each timed one.
             std::vector<qvrbench::Instrucao> instrucoes;
             int gravadaNumero = 0;
+            qint64 gravadaProtocolo = 0;
             // kept prepared for the run, as the program keeps its own; and prepared again at each floor
             std::map<QString, QByteArray> preparadas;
             std::vector<double> pisosProprios, pisosPreparando;
             // The recorded sale's rows go, so that its statements, replayed, find the keys they write
             // (number, protocol code, line keys) free as the posting found them.
             const auto apagarGravada = [&] {
-                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1; DELETE FROM receber WHERE "
-                                                   "numero_protocolo = (SELECT numero_protocolo FROM vendas1 WHERE "
-                                                   "numero = %1); DELETE FROM vendas1 WHERE numero = %1")
-                                        .arg(gravadaNumero),
+                // by its protocol code: a replay writes the recorded code, under a number of its own
+                funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2 WHERE numero = %1 OR numero IN (SELECT numero FROM vendas1 "
+                                                   "WHERE numero_protocolo = %2); DELETE FROM receber WHERE numero_protocolo = %2; "
+                                                   "DELETE FROM vendas1 WHERE numero = %1 OR numero_protocolo = %2")
+                                        .arg(gravadaNumero)
+                                        .arg(gravadaProtocolo),
                                     db);
             };
             // Each replay commits, as the posting does (its durable commit paid), and its sale goes
@@ -501,6 +504,10 @@ int main(int argc, char** argv)
                         if (!gravada.lancado) throw std::runtime_error(gravada.mensagem.toStdString());
                         gravadaNumero = gravada.numero;
                     });
+                    gravadaProtocolo = funcoes::ValorSQL(QStringLiteral("SELECT numero_protocolo FROM vendas1 WHERE numero = %1")
+                                                             .arg(gravadaNumero),
+                                                         {}, db)
+                                           .toLongLong();
                     apagarGravada();
                 }
             }
