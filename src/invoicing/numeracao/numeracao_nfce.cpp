@@ -1,7 +1,6 @@
-#include "sales/fiscal/numeracao_nfce.h"
+#include "invoicing/numeracao/numeracao_nfce.h"
 
 #include "platform/pg/pgdireto.h"
-#include "sales/posting/sql_venda.h"
 
 namespace VendaFiscal {
 
@@ -11,6 +10,8 @@ namespace {
 const QString kSessaoNFCe = QStringLiteral(
     "(SELECT a.pid || ':' || extract(epoch FROM a.backend_start)::text FROM pg_stat_activity a WHERE a.pid = "
     "pg_backend_pid())");
+
+int InteiroNFCe(const pgdireto::Valor& v) { return v ? v->toInt() : 0; }
 }  // namespace
 
 QString ArrendadoAOutraSessaoNFCe(const QString& alias)
@@ -22,17 +23,17 @@ QString ArrendadoAOutraSessaoNFCe(const QString& alias)
 
 void ArrendarDocumentoNFCe(QSqlDatabase db, int id)
 {
-    UFuncoesVendas::sql::Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = ") + kSessaoNFCe +
-                                   QStringLiteral(" WHERE id = $1::integer"),
-                           {QString::number(id)});
+    pgdireto::ExecutaPreparado(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = ") + kSessaoNFCe +
+                                       QStringLiteral(" WHERE id = $1::integer"),
+                               {QString::number(id)});
 }
 
 void LiberarDocumentoNFCe(QSqlDatabase db, int id)
 {
     if (id <= 0) return;
     try {
-        UFuncoesVendas::sql::Q(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = NULL WHERE id = $1::integer"),
-                               {QString::number(id)});
+        pgdireto::ExecutaPreparado(db, QStringLiteral("UPDATE nfce_documentos SET arrendamento = NULL WHERE id = $1::integer"),
+                                   {QString::number(id)});
     } catch (const std::exception&) {
     }
 }
@@ -40,7 +41,6 @@ void LiberarDocumentoNFCe(QSqlDatabase db, int id)
 NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, int numeroInicial, int estacao,
                               int numeroVenda, const QString& dadosVenda)
 {
-    using UFuncoesVendas::sql::Int;
     // Read committed, so the highest number is read after the lock was granted (a serializable
     // snapshot would be taken before the wait and miss the number the other station just took):
     // each statement of the trip takes its own snapshot. The whole short transaction travels in one
@@ -67,7 +67,7 @@ NumeroNFCe ReservarNumeroNFCe(QSqlDatabase db, const QString& cnpj, int serie, i
             kSessaoNFCe + QStringLiteral(" RETURNING id, numero"),
         {cnpj, QString::number(serie), QString::number(numeroInicial), QString::number(numeroVenda),
          QString::number(estacao), dadosVenda},
-        [&](const pgdireto::Resultado& r) { n = {Int(r.linhas.at(0).at(0)), Int(r.linhas.at(0).at(1))}; });
+        [&](const pgdireto::Resultado& r) { n = {InteiroNFCe(r.linhas.at(0).at(0)), InteiroNFCe(r.linhas.at(0).at(1))}; });
     lote.Adicionar(QStringLiteral("COMMIT"));
     try {
         lote.Enviar();
@@ -107,7 +107,7 @@ std::pair<QString, std::vector<pgdireto::Valor>> AtualizacaoNFCe(int id, const Q
 void AtualizarDocumentoNFCe(QSqlDatabase db, int id, const QString& situacao, const DadosDocumentoNFCe& d)
 {
     const auto [sql, parametros] = AtualizacaoNFCe(id, situacao, d);
-    UFuncoesVendas::sql::Q(db, sql, parametros);
+    pgdireto::ExecutaPreparado(db, sql, parametros);
 }
 
 void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situacao, const DadosDocumentoNFCe& d)
@@ -118,9 +118,9 @@ void AtualizarDocumentoNFCe(pgdireto::Lote& lote, int id, const QString& situaca
 
 QString SituacaoDocumentoNFCe(QSqlDatabase db, int id)
 {
-    const auto r = UFuncoesVendas::sql::Q(db, QStringLiteral("SELECT situacao FROM nfce_documentos WHERE id = $1::integer"),
-                                          {QString::number(id)});
-    return r.vazio() ? QString() : UFuncoesVendas::sql::Txt(r.linhas[0][0]);
+    const auto r = pgdireto::ExecutaPreparado(db, QStringLiteral("SELECT situacao FROM nfce_documentos WHERE id = $1::integer"),
+                                              {QString::number(id)});
+    return r.vazio() ? QString() : r.linhas[0][0].value_or(QString());
 }
 
 }  // namespace VendaFiscal
