@@ -63,7 +63,7 @@
 #include <QInputDialog>
 #include "products/estoque.h"
 #include "products/etiquetas/ui/registro.h"
-#include "reports/estoque/etiquetas/ui/registro_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/registro_etiquetas_clientes.h"
 #include "products/ferramentas/ui/registro.h"
 #include "products/movimentos/ui/registro_movimentos.h"
 #include "products/relatorios/declaracoes_produtos.h"

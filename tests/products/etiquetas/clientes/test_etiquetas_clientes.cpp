@@ -1,6 +1,6 @@
 // Customer address labels (the filters' lists, the sheet's geometry from the first free label, the
 // form offscreen to a PDF) and the barcode label dialog handing its product to the label queue.
-#include "reports/estoque/etiquetas/ui/frm_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/frm_etiquetas_clientes.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/pintor.h"

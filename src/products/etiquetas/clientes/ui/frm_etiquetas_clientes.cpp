@@ -1,4 +1,4 @@
-#include "reports/estoque/etiquetas/ui/frm_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/frm_etiquetas_clientes.h"
 
 #include "reports/servicos.h"
 #include "shell/funcoes_sql.h"

@@ -1,4 +1,4 @@
-#include "reports/estoque/etiquetas/etiqueta_codigo_barra.h"
+#include "products/etiquetas/clientes/etiqueta_codigo_barra.h"
 
 namespace etiquetas_clientes {
 

@@ -1,7 +1,7 @@
-#include "reports/estoque/etiquetas/ui/registro_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/registro_etiquetas_clientes.h"
 
 #include "products/etiquetas/ui/frmetiquetas.h"
-#include "reports/estoque/etiquetas/ui/frm_etiquetas_clientes.h"
+#include "products/etiquetas/clientes/ui/frm_etiquetas_clientes.h"
 #include "shell/principal/acesso/formularios.h"
 
 namespace etiquetas_clientes_ui {

@@ -1,4 +1,4 @@
-#include "reports/estoque/etiquetas/etiquetas_clientes.h"
+#include "products/etiquetas/clientes/etiquetas_clientes.h"
 
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"

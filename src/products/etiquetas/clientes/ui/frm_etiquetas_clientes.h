@@ -4,8 +4,8 @@
 // etiqueta_codigo_barra.h. The dialog hands its product to `enviarFila` (the label printers' queue).
 
 #include "platform/report/saida.h"
-#include "reports/estoque/etiquetas/etiqueta_codigo_barra.h"
-#include "reports/estoque/etiquetas/etiquetas_clientes.h"
+#include "products/etiquetas/clientes/etiqueta_codigo_barra.h"
+#include "products/etiquetas/clientes/etiquetas_clientes.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
