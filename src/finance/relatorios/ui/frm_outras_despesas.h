@@ -5,7 +5,7 @@
 // message), " &Incluir - [F2] ", "&Excluir - [F3] " after a question, and "Relatório " (the declared
 // report of the same period and choice).
 
-#include "reports/financeiro/outras_despesas.h"
+#include "finance/relatorios/outras_despesas.h"
 
 #include <QDate>
 #include <QSqlDatabase>
