@@ -1,8 +1,8 @@
 #include "cash/estorno/estorno_lancamento.h"
 
+#include "cash/contas/razao_banco.h"
 #include "cash/contexto_caixa.h"
 #include "cash/funcoes_caixa.h"
-#include "finance/core/razao_banco.h"
 #include "products/estoque.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"

@@ -7,8 +7,8 @@
 // was shown, and the customer's credit moves by a relative update that never goes below zero. The
 // pre-dated cheques the payment dialog gathers for it are kept by ChequesRecebimento (below).
 
+#include "cash/contas/baixa.h"
 #include "cash/contexto_caixa.h"
-#include "finance/core/baixa.h"
 #include "platform/acesso/controle_acesso.h"
 #include "sales/payment/pagamento_aberto.h"
 #include "sales/payment/parcelas.h"

@@ -1,7 +1,7 @@
 #include "juros_receber.h"
 #include "declaracoes_financeiro.h"
 
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 #include "shell/estacao.h"
 
 namespace relatorios_financeiro {

@@ -1,6 +1,6 @@
 #pragma once
 // The current value of the open receivables a report lists, worked out after its statement by the
-// counter's one interest rule (finance/core/juros.h) on the station's settings, so the report, the
+// counter's one interest rule (cash/contas/juros.h) on the station's settings, so the report, the
 // counter and the stored computation agree to the cent; and the statements' daily-rate variant at
 // a monthly percent typed in the window. Both replace placeholder columns of the first statement.
 

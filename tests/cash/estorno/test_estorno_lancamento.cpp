@@ -2,11 +2,11 @@
 // table as it was but the marks and the history rows (receipts in full and in part, with credit,
 // cards and cheques; withdrawals; payments by cash and bank; refunds of part and of a whole item),
 // the refusals leave everything unchanged, and two stations reversing one posting reverse it once.
+#include "cash/contas/razao_banco.h"
 #include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"
 #include "cash/recebimento/apoio_recebimento.h"
-#include "finance/core/razao_banco.h"
 #include "finance/payables/escolha_pagar.h"
 #include "finance/payables/pagamento_contas.h"
 #include "products/estoque.h"

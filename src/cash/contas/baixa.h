@@ -5,7 +5,7 @@
 // stations never receive one title twice. Each settle writes its cash line with the title's figures
 // from before the receipt, which the reversal puts back.
 
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 #include "platform/exception.h"
 
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 
 #include "shell/funcoes_sql.h"
 

@@ -1,4 +1,4 @@
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 
 #include "shell/funcoes_sql.h"
 

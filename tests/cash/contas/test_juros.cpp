@@ -1,6 +1,6 @@
 // The interest rule of open receivables: graces, the fine, partial receipts before and after the due
 // date, the ten-cent rounding and exactness until the one rounding to cents.
-#include "finance/core/juros.h"
+#include "cash/contas/juros.h"
 #include "support/imprime_qstring.h"
 #include "support/valores.h"
 

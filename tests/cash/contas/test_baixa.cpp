@@ -1,7 +1,7 @@
 // Settling receivables inside a transaction: the full and partial settles with their cash lines and
 // the figures kept for the reversal, the guard against titles changed or received since shown, and
 // the discount shared over the lines.
-#include "finance/core/baixa.h"
+#include "cash/contas/baixa.h"
 #include "shell/funcoes_sql.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"

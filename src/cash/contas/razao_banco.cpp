@@ -1,4 +1,4 @@
-#include "finance/core/razao_banco.h"
+#include "cash/contas/razao_banco.h"
 
 #include "shell/funcoes_sql.h"
 
