@@ -10,7 +10,7 @@
 #include "cash/relatorios/declaracoes_caixa.h"
 #include "cash/relatorios/relatorio_caixa.h"
 #include "cash/relatorios/relatorio_fechamento_caixa.h"
-#include "cash/recebimento/ui/menu_recebimento.h"
+#include "sales/recebimento/ui/menu_recebimento.h"
 #include "finance/fixed/cadastro_despesas_fixas.h"
 #include "finance/fixed/cadastro_receitas_fixas.h"
 #include "finance/payables/cadastros_financeiro.h"

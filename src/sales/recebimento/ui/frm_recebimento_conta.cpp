@@ -1,10 +1,10 @@
-#include "cash/recebimento/ui/frm_recebimento_conta.h"
+#include "sales/recebimento/ui/frm_recebimento_conta.h"
 
 #include "cash/comprovantes.h"
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/comprovantes_recebimento.h"
-#include "cash/recebimento/ui/frm_pagamento_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "sales/recebimento/ui/frm_pagamento_recebimento.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"

@@ -1,4 +1,4 @@
-#include "cash/recebimento/recebe_conta.h"
+#include "sales/recebimento/recebe_conta.h"
 
 #include "cash/funcoes_caixa.h"
 #include "cash/lancamentos_caixa.h"

@@ -1,4 +1,4 @@
-#include "cash/recebimento/ui/frm_pagamento_recebimento.h"
+#include "sales/recebimento/ui/frm_pagamento_recebimento.h"
 
 #include "shell/ui/modal.h"
 
