@@ -54,6 +54,7 @@
 #include "platform/exception.h"
 #include "products/entrada/importacao.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
+#include "products/estoque_estorno.h"
 #include "products/manifestacao/manifestacao.h"
 #include "products/manifestacao/ui/frmmanifestodestinatario.h"
 #include "fiscal/print/danfe/danferl.h"
@@ -146,6 +147,7 @@ void RegistrarMenuCaixaPrograma(UFuncoesCaixa::MenuCaixa& menu, std::function<QS
 {
     UFuncoesCaixa::RegistrarMenuCaixa(menu, conexao);
     RecebimentoConta::RegistrarMenuRecebimento(menu, conexao);
+    EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
     EstornoCaixa::RegistrarMenuEstorno(menu, conexao);
 }
 

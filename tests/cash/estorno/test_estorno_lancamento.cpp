@@ -10,6 +10,7 @@
 #include "finance/payables/escolha_pagar.h"
 #include "finance/payables/pagamento_contas.h"
 #include "products/estoque.h"
+#include "products/estoque_estorno.h"
 #include "sales/maintenance/devolucao.h"
 #include "support/imprime_qstring.h"
 #include "support/retrato_banco.h"
@@ -85,6 +86,7 @@ class EstornoLancamentoTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
         funcoes::ExecuteSQL(
             QStringLiteral("DELETE FROM caimov3; DELETE FROM cheques_pre; DELETE FROM caimov4; DELETE FROM caimov5; DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM lancamentos_banco; DELETE FROM pagamentos3; DELETE FROM pagamentos2; DELETE FROM "
                            "pagamentos1; DELETE FROM pagar; DELETE FROM contas; DELETE FROM fornecedores WHERE codigo = 7; "
