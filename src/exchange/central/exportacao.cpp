@@ -295,6 +295,7 @@ ResultadoExportacao ExportarDia(QSqlDatabase local, QSqlDatabase remoto, const Q
     try {
         PGconn* c = conexaoLibpq(remoto);
         QStringList criadas;
+        if (cnpj.isEmpty()) return resultado(SituacaoExportacao::LojaAusente, kMsgSemCnpjCentral);
         if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("verificando os Caixas..."), QString());
         bool semCaixa = false;
@@ -337,6 +338,7 @@ ResultadoExportacao ExportarCaixaVendas(QSqlDatabase local, QSqlDatabase remoto,
     try {
         PGconn* c = conexaoLibpq(remoto);
         QStringList criadas;
+        if (cnpj.isEmpty()) return resultado(SituacaoExportacao::LojaAusente, kMsgSemCnpjCentral);
         if (!loja(c, cnpj, &criadas)) return resultado(SituacaoExportacao::LojaAusente, kMsgLojaAusente);
         if (host.etapa) host.etapa(QStringLiteral("iniciando a Transfêrencia..."), QString());
         criadas << criarFaltantes(c, true, host);
