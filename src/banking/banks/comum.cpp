@@ -35,9 +35,7 @@ void DefinirOcorrenciaLida(const RIDOzBancoClass &banco, int codigo, RIDOzTitulo
     bool achou = false;
     if (banco.Declaracao().tabela) banco.Declaracao().tabela->CodOcorrenciaToTipo(leitura.Layout, codigo, &achou);
     if (!achou)
-        leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(
-                                               QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')),
-                                               t.OcorrenciaOriginal.Tipo));
+        leitura.Avisar(leitura.LinhaAtual, leitura.AvisoOcorrencia(banco, codigo, t.OcorrenciaOriginal.Tipo));
 }
 
 QString PercentualX100(const Decimal &percentual)

@@ -262,6 +262,9 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
             }
             // The first motive is listed even as "00" for the occurrences that always carry one.
             static const QList<int> sempre = {2, 6, 9, 10, 15, 17};
+            // Room for every motive at once: a list grown a motive at a time is allocated again as it grows.
+            t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + total);
+            t.DescricaoMotivoRejeicaoComando.reserve(t.DescricaoMotivoRejeicaoComando.size() + total);
             for (int i = 0; i < total; ++i) {
                 if (i > 0 && motivos[i].isNull()) continue;
                 const bool zero = motivoZeroFamilia(motivos[i]);

@@ -9,7 +9,7 @@ int DefinirOcorrenciaRetorno(const RIDOzBancoClass &banco, LeituraRetorno &leitu
     bool conhecida = false;
     if (const auto &tabela = banco.Declaracao().tabela) tabela->CodOcorrenciaToTipo(leitura.Layout, ocorrencia, &conhecida);
     if (!conhecida)
-        leitura.Avisar(leitura.LinhaAtual, banco.AvisoOcorrenciaDesconhecida(codigo, t.OcorrenciaOriginal.Tipo));
+        leitura.Avisar(leitura.LinhaAtual, leitura.AvisoOcorrencia(banco, codigo, t.OcorrenciaOriginal.Tipo));
     return ocorrencia;
 }
 

@@ -246,11 +246,60 @@ LeituraRetorno::~LeituraRetorno() = default;
 
 void LeituraRetorno::Avisar(int linha, const QString &texto)
 {
-    Avisos.append(linha > 0 ? QStringLiteral("Linha %1: %2").arg(linha).arg(texto) : texto);
+    if (linha <= 0) {
+        Avisos.append(texto);
+        return;
+    }
+    // "Linha N: texto", put together in one text (a file may note one line in every few).
+    const QString numero = QString::number(linha);
+    QString aviso;
+    aviso.reserve(8 + numero.size() + texto.size());
+    aviso.append(QLatin1String("Linha ")).append(numero).append(QLatin1String(": ")).append(texto);
+    Avisos.append(aviso);
+}
+
+const QString &LeituraRetorno::AvisoOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTipoOcorrencia tipo)
+{
+    AvisoLido &a = m_avisosPorCodigo[codigo];
+    if (a.texto.isNull() || a.tipo != tipo)
+        a = {tipo, banco.AvisoOcorrenciaDesconhecida(QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')), tipo)};
+    return a.texto;
+}
+
+const QString &LeituraRetorno::AvisoOcorrencia(const RIDOzBancoClass &banco, const QString &codigo, RIDOzTipoOcorrencia tipo)
+{
+    AvisoLido &a = m_avisosPorTexto[codigo];
+    if (a.texto.isNull() || a.tipo != tipo) a = {tipo, banco.AvisoOcorrenciaDesconhecida(codigo, tipo)};
+    return a.texto;
+}
+
+QString LeituraRetorno::TextoDoCampo(const void *chave, QStringView valor)
+{
+    for (UltimoTexto &u : m_ultimos)
+        if (u.chave == chave) {
+            if (u.texto.isNull() != valor.isNull() || QStringView(u.texto) != valor) u.texto = valor.toString();
+            return u.texto;
+        }
+    m_ultimos.push_back({chave, valor.toString()});
+    return m_ultimos.back().texto;
+}
+
+void LeituraRetorno::CompartilharMotivos(RIDOzTitulo &t)
+{
+    if (t.MotivoRejeicaoComando == m_motivos)
+        t.MotivoRejeicaoComando = m_motivos;
+    else
+        m_motivos = t.MotivoRejeicaoComando;
+    if (t.DescricaoMotivoRejeicaoComando == m_descricoesMotivos)
+        t.DescricaoMotivoRejeicaoComando = m_descricoesMotivos;
+    else
+        m_descricoesMotivos = t.DescricaoMotivoRejeicaoComando;
 }
 
 RIDOzTitulo *LeituraRetorno::NovoTitulo()
 {
+    // The title before is whole now: what it shares with the one before it is kept once.
+    if (!m_titulos.empty()) CompartilharMotivos(*m_titulos.back());
     m_titulos.push_back(std::make_unique<RIDOzTitulo>(&m_boleto, m_agora));
     return m_titulos.back().get();
 }
@@ -267,21 +316,44 @@ void LeituraRetorno::DescartarUltimoTitulo()
 
 std::vector<std::unique_ptr<RIDOzTitulo>> LeituraRetorno::EntregarTitulos()
 {
+    if (!m_titulos.empty()) CompartilharMotivos(*m_titulos.back());
     return std::move(m_titulos);
 }
 
 namespace {
 
 // Digits only, as a number; false for an empty text or any other character.
-bool numeroDe(QStringView texto, qint64 &n)
+inline bool numeroDe(QStringView texto, qint64 &n)
 {
     if (texto.isEmpty() || texto.size() > 18) return false;
     n = 0;
     for (const QChar c : texto) {
-        if (c < u'0' || c > u'9') return false;
-        n = n * 10 + (c.unicode() - '0');
+        const unsigned d = c.unicode() - u'0';
+        if (d > 9) return false;
+        n = n * 10 + d;
     }
     return true;
+}
+
+// The text without the blanks around it, as trimmed() gives it; a field that starts and ends with
+// something else (most of a file's numbers) is taken as it stands, without the general call.
+inline QStringView aparado(QStringView t)
+{
+    return !t.isEmpty() && (t.front().isSpace() || t.back().isSpace()) ? t.trimmed() : t;
+}
+
+inline bool soBrancos(QStringView t)
+{
+    for (const QChar c : t)
+        if (!c.isSpace()) return false;
+    return true;
+}
+
+inline bool soDigitos(QStringView t)
+{
+    for (const QChar c : t)
+        if (c.unicode() - u'0' > 9u) return false;
+    return !t.isEmpty();
 }
 
 int doisDigitos(QStringView t, int i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); }
@@ -313,7 +385,7 @@ TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)
 Currency LeituraRetorno::Centavos(QStringView texto)
 {
     qint64 n = 0;
-    const QStringView t = texto.trimmed();
+    const QStringView t = aparado(texto);
     if (t.size() > 17 || !numeroDe(t, n)) return {};
     return Currency::fromRaw(n * 100);
 }
@@ -321,7 +393,7 @@ Currency LeituraRetorno::Centavos(QStringView texto)
 int LeituraRetorno::Inteiro(QStringView texto, int padrao)
 {
     // Up to nine plain digits (every field a reader takes so) without the locale's general parser.
-    const QStringView t = texto.trimmed();
+    const QStringView t = aparado(texto);
     if (!t.isEmpty() && t.size() <= 9) {
         int n = 0;
         bool digitos = true;
@@ -348,10 +420,27 @@ void LerCampos(const QList<CampoRetorno> &campos, const QString &linha, RIDOzTit
         v.bruto = bruto;
         bool zero = false;
         switch (c.leitura) {
-        case LeituraCampo::Texto: v.texto = bruto.toString(); zero = bruto.trimmed().isEmpty(); break;
-        case LeituraCampo::Vista: zero = bruto.trimmed().isEmpty(); break;
-        case LeituraCampo::Aparado: v.texto = bruto.trimmed().toString(); zero = v.texto.isEmpty(); break;
-        case LeituraCampo::Digitos: v.texto = VIRaUtil::OnlyNumber(bruto); zero = v.texto.toLongLong() == 0; break;
+        case LeituraCampo::Texto: v.texto = leitura.TextoDoCampo(&c, bruto); zero = soBrancos(bruto); break;
+        case LeituraCampo::Vista: zero = soBrancos(bruto); break;
+        case LeituraCampo::Aparado: v.texto = leitura.TextoDoCampo(&c, aparado(bruto)); zero = v.texto.isEmpty(); break;
+        case LeituraCampo::Digitos:
+            if (soDigitos(bruto)) {
+                v.texto = leitura.TextoDoCampo(&c, bruto);
+            } else {
+                v.texto = VIRaUtil::OnlyNumber(bruto);
+            }
+            // A number too long for toLongLong reads as zero, as it always did.
+            if (v.texto.size() <= 18) {
+                zero = true;
+                for (const QChar ch : std::as_const(v.texto))
+                    if (ch != u'0') {
+                        zero = false;
+                        break;
+                    }
+            } else {
+                zero = v.texto.toLongLong() == 0;
+            }
+            break;
         case LeituraCampo::Centavos: v.valor = LeituraRetorno::Centavos(bruto); zero = v.valor.isZero(); break;
         case LeituraCampo::DataDDMMAA:
             v.data = leitura.DataDDMMAA(bruto);

@@ -14,6 +14,7 @@
 #include "platform/exception.h"
 #include "platform/funcaoleve.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -207,6 +208,16 @@ public:
     int LinhaAtual = 0;
 
     void Avisar(int linha, const QString &texto);
+    // The notice of an occurrence code the bank's table lacks ("ocorrência NN desconhecida do banco,
+    // lida como ..."), made once per code of the read: a file repeats its codes line after line.
+    const QString &AvisoOcorrencia(const RIDOzBancoClass &banco, int codigo, RIDOzTipoOcorrencia tipo);
+    const QString &AvisoOcorrencia(const RIDOzBancoClass &banco, const QString &codigo, RIDOzTipoOcorrencia tipo);
+    // The text of a field (`chave` names it, one per field of a layout), the same text as the same
+    // field's of the title before when both read alike: a file's titles mostly repeat their agency,
+    // carteira, codes and motives, and each text kept a title is memory the read must fill.
+    QString TextoDoCampo(const void *chave, QStringView valor);
+    // A title's motive lists shared with those of the title before when they are alike.
+    void CompartilharMotivos(RIDOzTitulo &t);
     // A new title owned by this read until the whole file is read.
     RIDOzTitulo *NovoTitulo();
     RIDOzTitulo *UltimoTitulo() const;
@@ -229,6 +240,18 @@ private:
     TDateTime m_agora;
     int m_anoRelogio;
     std::vector<std::unique_ptr<RIDOzTitulo>> m_titulos;
+    struct AvisoLido {
+        RIDOzTipoOcorrencia tipo;
+        QString texto;
+    };
+    QHash<int, AvisoLido> m_avisosPorCodigo;
+    QHash<QString, AvisoLido> m_avisosPorTexto;
+    struct UltimoTexto {
+        const void *chave;
+        QString texto;
+    };
+    std::vector<UltimoTexto> m_ultimos;
+    QStringList m_motivos, m_descricoesMotivos;
 };
 
 // A field of a return detail, read and applied to the title (declared per layout).

@@ -376,7 +376,19 @@ void RIDOzTitulo::setNossoNumeroComLargura(const QString &valor, int largura)
 void RIDOzTitulo::setCarteira(const QString &valor)
 {
     if (valor == m_carteira) return;
-    m_carteira = numeroPreenchido(valor, m_boleto->Banco().TamanhoCarteira(), true);
+    const int largura = m_boleto->Banco().TamanhoCarteira();
+    // A return sets the same carteira on title after title: the last one filled is kept (one a
+    // thread) and handed on, shared, instead of filled again.
+    thread_local QString ultimoValor, ultimoPreenchido;
+    thread_local int ultimaLargura = -1;
+    if (largura == ultimaLargura && valor.isNull() == ultimoValor.isNull() && valor == ultimoValor) {
+        m_carteira = ultimoPreenchido;
+        return;
+    }
+    m_carteira = numeroPreenchido(valor, largura, true);
+    ultimoValor = valor;
+    ultimaLargura = largura;
+    ultimoPreenchido = m_carteira;
 }
 
 void RIDOzTitulo::setCodigoMora(const QString &valor)
