@@ -278,14 +278,14 @@ RegistroCnab segmentoPBrasil()
 RegistroCnab segmentoQBrasil()
 {
     RegistroCnab r{QStringLiteral("BB 240: segmento Q"), 240, false, inicioSegmentoBrasil(QStringLiteral("Q")), {}};
-    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado.Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
+    r.campos += CamposPagadorQ240([](C c) { return c.titulo->Sacado().Pessoa == pJuridica ? QStringLiteral("2") : QStringLiteral("1"); });
     r.campos += QList<CampoRegistro>{
         Texto(154, 1, QStringLiteral("tipo do avalista"), [](C c) {
-            const RIDOzSacadoAvalista &a = c.titulo->Sacado.SacadoAvalista;
+            const RIDOzSacadoAvalista &a = c.titulo->Sacado().SacadoAvalista;
             if (a.Pessoa == pJuridica) return QStringLiteral("2");
             return OnlyNumber(a.CNPJCPF).isEmpty() ? QStringLiteral("0") : QStringLiteral("1"); }),
-        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF); }, true),
-        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado.SacadoAvalista.NomeAvalista; }),
+        Numerico(155, 15, QStringLiteral("CNPJ/CPF do avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF); }, true),
+        Texto(170, 40, QStringLiteral("avalista"), [](C c) { return c.titulo->Sacado().SacadoAvalista.NomeAvalista; }),
         Fixo(210, 3, QStringLiteral("000")), Brancos(213, 28),
     };
     return r;
@@ -326,7 +326,7 @@ RegistroCnab segmentoSBrasil()
     RegistroCnab r{QStringLiteral("BB 240: segmento S"), 240, false, inicioSegmentoBrasil(QStringLiteral("S")), {}};
     r.campos += QList<CampoRegistro>{
         Fixo(18, 3, QStringLiteral("800")),
-        Texto(21, 140, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado.Email; }),
+        Texto(21, 140, QStringLiteral("e-mail"), [](C c) { return c.titulo->Sacado().Email; }),
         Fixo(161, 2, QStringLiteral("00")), Brancos(163, 78),
     };
     r.escrever = [](C c) { return c.titulo->CarteiraEnvio == tceBancoEmail; };
@@ -426,7 +426,7 @@ QString observacao400Brasil(C c)
 {
     const RIDOzTitulo &t = *c.titulo;
     if (!t.Mensagem.isEmpty()) return t.Mensagem[0];
-    const RIDOzSacadoAvalista &a = t.Sacado.SacadoAvalista;
+    const RIDOzSacadoAvalista &a = t.Sacado().SacadoAvalista;
     if (OnlyNumber(a.CNPJCPF).isEmpty()) return {};
     return a.Pessoa == pJuridica ? a.NomeAvalista.left(21) + QStringLiteral(" CNPJ") + a.CNPJCPF
                                  : a.NomeAvalista.left(25) + QStringLiteral(" CPF") + a.CNPJCPF;
@@ -459,7 +459,7 @@ RegistroCnab detalhe400Brasil(bool longo)
     const int b = longo ? 6 : 0;  // the long layout's fields after the nosso número
     r.campos += QList<CampoRegistro>{
         Fixo(75 + b, 4, QStringLiteral("0000")), Brancos(79 + b, 3),
-        Texto(82 + b, 1, QStringLiteral("avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado.SacadoAvalista.CNPJCPF).isEmpty() ? QString() : QStringLiteral("A"); }),
+        Texto(82 + b, 1, QStringLiteral("avalista"), [](C c) { return OnlyNumber(c.titulo->Sacado().SacadoAvalista.CNPJCPF).isEmpty() ? QString() : QStringLiteral("A"); }),
         Brancos(83 + b, 3),
         Numerico(86 + b, 3, QStringLiteral("variação"), variacaoBrasil, true),
         Zeros(89 + b, 13 - b),
@@ -489,12 +489,12 @@ RegistroCnab detalhe400Brasil(bool longo)
     r.campos += Pagador400();
     r.campos += QList<CampoRegistro>{
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return s.Logradouro.trimmed() + QStringLiteral(", ") + s.Numero.trimmed() + QStringLiteral(", ") + s.Complemento.trimmed(); }),
-        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro.trimmed(); }),
-        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado.CEP); }, {}, false},
-        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade.trimmed(); }),
-        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(315, 12, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro.trimmed(); }),
+        CampoRegistro{327, 8, FormatoCampo::Direita, QStringLiteral("CEP"), [](C c) { return OnlyNumber(c.titulo->Sacado().CEP); }, {}, false},
+        Texto(335, 15, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade.trimmed(); }),
+        Texto(350, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
         Texto(352, 40, QStringLiteral("observação"), observacao400Brasil),
         Texto(392, 2, QStringLiteral("dias de protesto"), [](C c) {
             if (c.titulo->DiasDeNegativacao() > 0) return QString::number(c.titulo->DiasDeNegativacao()).rightJustified(2, u'0');

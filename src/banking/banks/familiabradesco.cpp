@@ -119,7 +119,7 @@ RegistroCnab RIDOzBancoFamiliaBradesco::Detalhe400(const QString &nome)
         Brancos(2, 19),
         Texto(37, 1, QStringLiteral("dígito da conta"), [](C c) { return c.cedente.ContaDigito; }),
         Texto(275, 40, QStringLiteral("endereço"), [](C c) {
-            const RIDOzSacado &s = c.titulo->Sacado;
+            const RIDOzSacado &s = c.titulo->Sacado();
             return QStringList{s.Logradouro, s.Numero, s.Bairro, s.Cidade, s.UF}.join(u' '); }),
         Brancos(315, 12),
     });
@@ -148,9 +148,9 @@ QString RIDOzBancoFamiliaBradesco::EspecieDoBanco(const RIDOzBancoClass &b, cons
 QList<CampoRegistro> RIDOzBancoFamiliaBradesco::PagadorSeparado400()
 {
     return {
-        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado.Bairro; }),
-        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado.Cidade; }),
-        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado.UF; }),
+        Texto(335, 20, QStringLiteral("bairro"), [](C c) { return c.titulo->Sacado().Bairro; }),
+        Texto(355, 38, QStringLiteral("cidade"), [](C c) { return c.titulo->Sacado().Cidade; }),
+        Texto(393, 2, QStringLiteral("UF"), [](C c) { return c.titulo->Sacado().UF; }),
     };
 }
 

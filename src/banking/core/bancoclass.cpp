@@ -353,7 +353,7 @@ QString RIDOzBancoClass::DefineEspecieDoc(const RIDOzTitulo &t) const
 QString RIDOzBancoClass::DefineTipoSacado(const RIDOzTitulo &t) const
 {
     QVR_PROVEDOR("DefineTipoSacado", &t);
-    switch (t.Sacado.Pessoa) {
+    switch (t.Sacado().Pessoa) {
     case pFisica: return QStringLiteral("01");
     case pJuridica: return QStringLiteral("02");
     default: return QStringLiteral("99");
@@ -363,7 +363,7 @@ QString RIDOzBancoClass::DefineTipoSacado(const RIDOzTitulo &t) const
 QString RIDOzBancoClass::DefineTipoSacadoAvalista(const RIDOzTitulo &t) const
 {
     QVR_PROVEDOR("DefineTipoSacadoAvalista", &t);
-    switch (t.Sacado.SacadoAvalista.Pessoa) {
+    switch (t.Sacado().SacadoAvalista.Pessoa) {
     case pFisica: return QStringLiteral("1");
     case pJuridica: return QStringLiteral("2");
     case pOutras: return QStringLiteral("9");

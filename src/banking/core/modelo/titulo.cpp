@@ -348,13 +348,26 @@ const RIDOzBoletoRetornoWS &RIDOzTitulo::RetornoWeb() const
 
 RIDOzBoletoPIXQRCode &RIDOzTitulo::QrCode()
 {
-    if (m_qrCode.emv.isEmpty() && m_retornoWeb) {
+    if (!m_qrCode) m_qrCode = std::make_unique<RIDOzBoletoPIXQRCode>();
+    if (m_qrCode->emv.isEmpty() && m_retornoWeb) {
         const RIDOzBoletoTituloRet &r = m_retornoWeb->DadosRet.TituloRet;
-        m_qrCode.emv = r.emv;
-        m_qrCode.url = r.URL;
-        m_qrCode.txId = r.txId;
+        m_qrCode->emv = r.emv;
+        m_qrCode->url = r.URL;
+        m_qrCode->txId = r.txId;
     }
-    return m_qrCode;
+    return *m_qrCode;
+}
+
+RIDOzSacado &RIDOzTitulo::Sacado()
+{
+    if (!m_sacado) m_sacado = std::make_unique<RIDOzSacado>();
+    return *m_sacado;
+}
+
+const RIDOzSacado &RIDOzTitulo::Sacado() const
+{
+    static const RIDOzSacado vazio;
+    return m_sacado ? *m_sacado : vazio;
 }
 
 void RIDOzTitulo::setNossoNumero(const QString &valor)
