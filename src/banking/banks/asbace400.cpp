@@ -195,14 +195,22 @@ void LerRetornoAsbace400(const RIDOzBancoClass &banco, LeituraRetorno &leitura, 
         {108, 1, L::Texto, false, [](T &t, const V &v, R &) { t.setCarteira(v.texto); }},
         {83, 2, L::Texto, false, [](T &t, const V &v, R &) { t.CodigoLiquidacao = v.texto; }},
     };
-    LerDetalhes400(banco, leitura, campos, [&banco, &l](RIDOzTitulo &t, const QString &linha, int) {
+    LerDetalhes400(banco, leitura, campos, [&banco, &l, &leitura](RIDOzTitulo &t, const QString &linha, int) {
         if (l.recebidoMenosDespesa) t.ValorRecebido = t.ValorPago - t.ValorDespesaCobranca;
+        // Each slot's code and text as the titles before had them: a file repeats its few motives.
+        static const char casas[8] = {};
+        t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + l.motivos);
         for (int i = 0; i < l.motivos; ++i) {
-            QString m = linha.mid(l.inicioMotivos - 1 + 2 * i, 2);
-            if (m.trimmed().isEmpty()) m = QStringLiteral("00");
+            const QStringView bruto = QStringView(linha).mid(l.inicioMotivos - 1 + 2 * i, 2);
+            const QString m = bruto.trimmed().isEmpty() ? QStringLiteral("00") : leitura.TextoDoCampo(&casas[i % 8], bruto);
             t.MotivoRejeicaoComando.append(m);
-            if (m != QLatin1String("00"))
-                t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+            if (m != QLatin1String("00")) {
+                const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+                const int codigo = LeituraRetorno::Inteiro(m);
+                t.DescricaoMotivoRejeicaoComando.append(leitura.TextoGuardado(&casas, tipo, codigo, [&] {
+                    return banco.CodMotivoRejeicaoToDescricao(tipo, codigo);
+                }));
+            }
         }
     });
 }

@@ -376,7 +376,7 @@ void RIDOzBancoAmazonia::LerRetorno400(LeituraRetorno &leitura) const
 {
     RIDOzBancoBrasil::FormasConvenio400 f;
     f.nossoNumero = [](RIDOzTitulo &t, const QString &linha, bool sete, const QString &) {
-        t.setNossoNumeroComLargura(OnlyNumber(sete ? linha.mid(70, 10) : linha.mid(62, 11)), sete ? 20 : 11);
+        t.setNossoNumeroComLargura(VIRaUtil::OnlyNumber(sete ? QStringView(linha).mid(70, 10) : QStringView(linha).mid(62, 11)), sete ? 20 : 11);
     };
     RIDOzBancoBrasil::LerRetornoConvenio400(*this, leitura, f);
 }

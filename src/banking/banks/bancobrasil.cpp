@@ -839,20 +839,37 @@ void RIDOzBancoBrasil::LerRetornoConvenio400(const RIDOzBancoClass &banco, Leitu
         LerCampos(campos, linha, t, leitura);
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
         DefinirOcorrenciaLida(banco, codigo, t, leitura);
-        if (QList<int>{5, 6, 7, 8, 15, 46}.contains(codigo)) {
-            t.CodigoLiquidacao = sete ? linha.mid(108, 2) : QString::number(codigo);
-            t.CodigoLiquidacaoDescricao = banco.TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
+        static constexpr int liquidacoes[] = {5, 6, 7, 8, 15, 46};
+        if (std::find(std::begin(liquidacoes), std::end(liquidacoes), codigo) != std::end(liquidacoes)) {
+            // The codes and texts as the titles before had them: a file repeats its few.
+            static const char liquidacao = 0, descricao = 0;
+            const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+            t.CodigoLiquidacao = sete ? leitura.TextoDoCampo(&liquidacao, QStringView(linha).mid(108, 2))
+                                      : leitura.TextoGuardado(&liquidacao, codigo, 0, [&] { return QString::number(codigo); });
+            t.CodigoLiquidacaoDescricao = leitura.TextoGuardado(&descricao, tipo, 0, [&] { return banco.TipoOcorrenciaToDescricao(tipo); });
         }
-        if ((codigo >= 2 && codigo <= 10) || (formas.motivosAcima85 && !sete && codigo >= 85)) {
-            const QString motivo = linha.mid(sete ? 86 : 80, 2);
+        // A line alike in its occurrence and motive takes the motives of the line read before it.
+        LeituraRetorno::ChaveLinha chave;
+        chave.Juntar(QStringView(linha).mid(108, 2)).Juntar(QStringView(linha).mid(sete ? 86 : 80, 2));
+        const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+        const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr;
+        if (guardados) LeituraRetorno::DarMotivos(*guardados, t);
+        if (!guardados && ((codigo >= 2 && codigo <= 10) || (formas.motivosAcima85 && !sete && codigo >= 85))) {
+            static const char motivos = 0;
+            const QString motivo = leitura.TextoDoCampo(&motivos, QStringView(linha).mid(sete ? 86 : 80, 2));
             bool numerico = false;
             const int m = motivo.trimmed().toInt(&numerico);
             if (!numerico && !sete) {
                 // A motive the bank wrote in letters does not stop the file: noted, the title read.
                 leitura.Avisar(i + 1, QStringLiteral("motivo \"%1\" do título não é numérico, ignorado").arg(motivo));
             } else {
+                const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+                const int codigoMotivo = numerico ? m : 0;
                 t.MotivoRejeicaoComando.append(motivo);
-                t.DescricaoMotivoRejeicaoComando.append(banco.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, numerico ? m : 0));
+                t.DescricaoMotivoRejeicaoComando.append(leitura.TextoGuardado(&motivos, tipo, codigoMotivo, [&] {
+                    return banco.CodMotivoRejeicaoToDescricao(tipo, codigoMotivo);
+                }));
+                if (semMotivos) leitura.GuardarMotivos(chave, t);
             }
         }
         formas.nossoNumero(t, linha, sete, convenio);

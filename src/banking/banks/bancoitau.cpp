@@ -539,17 +539,26 @@ void RIDOzBancoItau::LerRetorno400(LeituraRetorno &leitura) const
         const int codigo = LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2));
         DefinirOcorrenciaLida(*this, codigo, t, leitura);
         t.setNossoNumeroComLargura(linha.mid(62, 8), leitura.TamanhoNossoNumero);
-        t.CodigoLiquidacao = linha.mid(392, 2);
-        t.CodigoLiquidacaoDescricao = Tabela().Canal(c400, t.CodigoLiquidacao);
+        // The channel, its text and the motives as the titles before had them: a file repeats its few.
+        static const char canal = 0, descricaoCanal = 0, motivos = 0;
+        const QStringView v(linha);
+        t.CodigoLiquidacao = leitura.TextoDoCampo(&canal, v.mid(392, 2));
+        const QString codigoCanal = t.CodigoLiquidacao;
+        t.CodigoLiquidacaoDescricao = leitura.TextoGuardado(&descricaoCanal, codigoCanal.size() > 0 ? codigoCanal[0].unicode() : -1,
+                                                            codigoCanal.size() > 1 ? codigoCanal[1].unicode() : -1,
+                                                            [&] { return Tabela().Canal(c400, codigoCanal); });
         const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-        const auto motivo = [&](const QString &m) {
-            if (LeituraRetorno::Inteiro(m) == 0) return;
-            t.MotivoRejeicaoComando.append(m);
-            t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(tipo, LeituraRetorno::Inteiro(m)));
+        const auto motivo = [&](QStringView m, const void *casa) {
+            const int codigoMotivo = LeituraRetorno::Inteiro(m);
+            if (codigoMotivo == 0) return;
+            t.MotivoRejeicaoComando.append(leitura.TextoDoCampo(casa, m));
+            t.DescricaoMotivoRejeicaoComando.append(
+                leitura.TextoGuardado(&motivos, tipo, codigoMotivo, [&] { return CodMotivoRejeicaoToDescricao(tipo, codigoMotivo); }));
         };
+        static const char casas[5] = {};
         if (tipo == toRetornoAlegacaoDoSacado || tipo == toRetornoInstrucaoCancelada || tipo == toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente)
-            motivo(linha.mid(301, 4));
+            motivo(v.mid(301, 4), &casas[4]);
         else
-            for (int p = 377; p <= 383; p += 2) motivo(linha.mid(p, 2));
+            for (int p = 377; p <= 383; p += 2) motivo(v.mid(p, 2), &casas[(p - 377) / 2]);
     }
 }

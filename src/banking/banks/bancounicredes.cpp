@@ -359,16 +359,26 @@ void RIDOzBancoUnicredES::LerRetorno400(LeituraRetorno &leitura) const
         {169, 4, L::Texto, false, [](T &t, const V &v, R &) { t.Liquidacao.Agencia = v.texto; t.Liquidacao.Origem.clear(); }},
         {176, 6, L::DataDDMMAA, true, [](T &t, const V &v, R &) { t.DataCredito = v.data; }},
     };
-    LerDetalhes400(*this, leitura, campos, [this](RIDOzTitulo &t, const QString &linha, int) {
+    LerDetalhes400(*this, leitura, campos, [this, &leitura](RIDOzTitulo &t, const QString &linha, int) {
         // An answer to an instruction carries its origin at 327-328 and takes its kind from the commands.
         const int origem = LeituraRetorno::Inteiro(QStringView(linha).mid(326, 2));
         if (origem != 0 && origem != 1) t.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipoRemessa(origem);
+        // Slots alike those of a line read before give that line's motives.
+        LeituraRetorno::ChaveLinha chave;
+        chave.Juntar(QStringView(linha).mid(318, 10));
+        const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+        if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+            LeituraRetorno::DarMotivos(*guardados, t);
+            return;
+        }
+        t.MotivoRejeicaoComando.reserve(t.MotivoRejeicaoComando.size() + 5);
         for (int p = 319; p <= 327; p += 2) {
             QString codigo = linha.mid(p - 1, 2);
             if (codigo == QLatin1String("  ")) codigo = QStringLiteral("00");
             t.MotivoRejeicaoComando.append(codigo);
             if (codigo != QLatin1String("00")) t.DescricaoMotivoRejeicaoComando.append(CodComplementoMovimento(codigo));
         }
+        if (semMotivos) leitura.GuardarMotivos(chave, t);
     });
 }
 

@@ -237,6 +237,19 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
             if (!soDigitosFamilia(ocorrencia))
                 throw Exception(QStringLiteral("código de ocorrência \"%1\" não é um número").arg(ocorrencia));
             const int codigo = ocorrencia.toInt();
+            // A line whose occurrence and motive slots are those of a line read before takes that
+            // line's motives (checked and described then).
+            LeituraRetorno::ChaveLinha chave;
+            chave.Juntar(ocorrencia).Juntar(QStringView(linha).mid(294, 1)).Juntar(QStringView(linha).mid(318, 10));
+            const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+            if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+                DefinirOcorrenciaLida(*this, codigo, t, leitura);
+                LerCampos(CamposTitulo400(), linha, t, leitura);
+                t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
+                t.setCarteira(CarteiraRetorno400(linha));
+                LeituraRetorno::DarMotivos(*guardados, t);
+                return;
+            }
             QString motivos[5];
             int total = 0;
             for (int i = 0; i < 5 && codigo != 19; ++i) {
@@ -258,6 +271,7 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
                 const QString c = linha.mid(294, 1);
                 t.MotivoRejeicaoComando.append(c);
                 t.DescricaoMotivoRejeicaoComando.append(c == QLatin1String("A") ? QStringLiteral("A - Aceito") : QStringLiteral("D - Desprezado"));
+                if (semMotivos) leitura.GuardarMotivos(chave, t);
                 return;
             }
             // The first motive is listed even as "00" for the occurrences that always carry one.
@@ -276,6 +290,7 @@ void RIDOzBancoFamiliaBradesco::LerTitulos400(LeituraRetorno &leitura) const
                     AdicionarMotivo(t, m);
                 }
             }
+            if (semMotivos) leitura.GuardarMotivos(chave, t);
         } catch (const Exception &e) {
             leitura.DescartarUltimoTitulo();
             leitura.Avisar(leitura.LinhaAtual, e.Message() + QStringLiteral(", linha ignorada"));

@@ -1207,7 +1207,22 @@ void RIDOzBancoClass::LerRetorno400(LeituraRetorno &leitura) const
             t.setNossoNumeroComLargura(DefineNossoNumeroRetorno(linha, leitura), leitura.TamanhoNossoNumero);
             static const char chaveCarteira = 0;
             t.setCarteira(leitura.TextoDoCampo(&chaveCarteira, QStringView(linha).mid(DefinePosicaoCarteiraRetorno() - 1, 3)));
-            ((l && l->motivos) ? l->motivos : EstrategiaMotivos(MotivosGenericos))(*this, linha, codigo, t);
+            if (l && l->motivos) {
+                l->motivos(*this, linha, codigo, t);
+                break;
+            }
+            // The generic motives come from the occurrence (109-110), 295 and the slots at 319-328: a
+            // line alike in those takes the motives of the line read before it.
+            LeituraRetorno::ChaveLinha chave;
+            const QStringView v(linha);
+            chave.Juntar(v.mid(108, 2)).Juntar(v.mid(294, 1)).Juntar(v.mid(318, 10));
+            const bool semMotivos = t.MotivoRejeicaoComando.isEmpty() && t.DescricaoMotivoRejeicaoComando.isEmpty();
+            if (const auto *guardados = semMotivos ? leitura.MotivosGuardados(chave) : nullptr) {
+                LeituraRetorno::DarMotivos(*guardados, t);
+                break;
+            }
+            MotivosGenericos(*this, linha, codigo, t);
+            if (semMotivos) leitura.GuardarMotivos(chave, t);
             break;
         }
         case TipoLinhaRetorno::Transacao4:

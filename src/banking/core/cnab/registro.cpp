@@ -284,6 +284,29 @@ QString LeituraRetorno::TextoDoCampo(const void *chave, QStringView valor)
     return m_ultimos.back().texto;
 }
 
+const std::pair<QStringList, QStringList> *LeituraRetorno::MotivosGuardados(const ChaveLinha &chave) const
+{
+    const auto it = m_motivosGuardados.find(chave);
+    return it == m_motivosGuardados.end() ? nullptr : &it->second;
+}
+
+void LeituraRetorno::GuardarMotivos(const ChaveLinha &chave, const RIDOzTitulo &t)
+{
+    m_motivosGuardados.emplace(chave, std::make_pair(t.MotivoRejeicaoComando, t.DescricaoMotivoRejeicaoComando));
+}
+
+void LeituraRetorno::DarMotivos(const std::pair<QStringList, QStringList> &motivos, RIDOzTitulo &t)
+{
+    if (t.MotivoRejeicaoComando.isEmpty())
+        t.MotivoRejeicaoComando = motivos.first;
+    else
+        t.MotivoRejeicaoComando.append(motivos.first);
+    if (t.DescricaoMotivoRejeicaoComando.isEmpty())
+        t.DescricaoMotivoRejeicaoComando = motivos.second;
+    else
+        t.DescricaoMotivoRejeicaoComando.append(motivos.second);
+}
+
 void LeituraRetorno::CompartilharMotivos(RIDOzTitulo &t)
 {
     if (t.MotivoRejeicaoComando == m_motivos)
@@ -335,11 +358,14 @@ inline bool numeroDe(QStringView texto, qint64 &n)
     return true;
 }
 
-// The text without the blanks around it, as trimmed() gives it; a field that starts and ends with
-// something else (most of a file's numbers) is taken as it stands, without the general call.
+// The text without the blanks around it, as trimmed() gives it, without the general call (a field
+// read a line at a time).
 inline QStringView aparado(QStringView t)
 {
-    return !t.isEmpty() && (t.front().isSpace() || t.back().isSpace()) ? t.trimmed() : t;
+    qsizetype inicio = 0, fim = t.size();
+    while (inicio < fim && t[inicio].isSpace()) ++inicio;
+    while (fim > inicio && t[fim - 1].isSpace()) --fim;
+    return inicio == 0 && fim == t.size() ? t : t.sliced(inicio, fim - inicio);
 }
 
 inline bool soBrancos(QStringView t)

@@ -39,6 +39,11 @@ struct RIDOzSacado {
     QString NomeSacado, CNPJCPF, Logradouro, Numero, Complemento, Bairro, Cidade, UF, CEP, Email,
         Fone, Mensagem;
 
+    // Payers are made a title at a time by a return that names them: carved from shared blocks as
+    // the titles are.
+    static void *operator new(std::size_t tamanho);
+    static void operator delete(void *p, std::size_t tamanho) noexcept;
+
     QString Avalista() const { return SacadoAvalista.NomeAvalista; }
     void setAvalista(const QString &nome)
     {
