@@ -567,13 +567,20 @@ void RIDOzBancoSantander::LerRetorno400(LeituraRetorno &leitura) const
     LerDetalhes400(leitura, [](const QString &l) { return l.startsWith(u'1'); }, [&](RIDOzTitulo &t, const QString &linha) {
         LerCampos(campos, linha, t, leitura);
         DefinirOcorrenciaLida(*this, LeituraRetorno::Inteiro(QStringView(linha).mid(108, 2)), t, leitura);
-        if (LeituraRetorno::Inteiro(linha.mid(134, 2)) > 0)
+        const QStringView v(linha);
+        if (LeituraRetorno::Inteiro(v.mid(134, 2)) > 0) {
+            // The codes and texts as the titles before had them: a file repeats its few motives.
+            static const char casas[3] = {}, descricoes = 0;
+            const RIDOzTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
             for (int p = 136; p <= 142; p += 3) {
-                const QString m = linha.mid(p, 3);
+                const QStringView m = v.mid(p, 3);
                 if (m.trimmed().isEmpty()) continue;
-                t.MotivoRejeicaoComando.append(m);
-                t.DescricaoMotivoRejeicaoComando.append(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, LeituraRetorno::Inteiro(m)));
+                const int codigo = LeituraRetorno::Inteiro(m);
+                t.MotivoRejeicaoComando.append(leitura.TextoDoCampo(&casas[(p - 136) / 3], m));
+                t.DescricaoMotivoRejeicaoComando.append(
+                    leitura.TextoGuardado(&descricoes, tipo, codigo, [&] { return CodMotivoRejeicaoToDescricao(tipo, codigo); }));
             }
+        }
     });
 }
 

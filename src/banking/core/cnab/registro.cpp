@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 
 #include <algorithm>
+#include <iterator>
 
 QString FormatarCampo(const QString &valor, int tamanho, FormatoCampo formato)
 {
@@ -275,13 +276,15 @@ const QString &LeituraRetorno::AvisoOcorrencia(const RIDOzBancoClass &banco, con
 
 QString LeituraRetorno::TextoDoCampo(const void *chave, QStringView valor)
 {
-    for (UltimoTexto &u : m_ultimos)
-        if (u.chave == chave) {
-            if (u.texto.isNull() != valor.isNull() || QStringView(u.texto) != valor) u.texto = valor.toString();
-            return u.texto;
-        }
-    m_ultimos.push_back({chave, valor.toString()});
-    return m_ultimos.back().texto;
+    // A line's fields come in the same order line after line: the one after the last asked is
+    // looked at first.
+    std::size_t i = m_proximoTexto < m_ultimos.size() && m_ultimos[m_proximoTexto].chave == chave ? m_proximoTexto : 0;
+    while (i < m_ultimos.size() && m_ultimos[i].chave != chave) ++i;
+    if (i == m_ultimos.size()) m_ultimos.push_back({chave, valor.toString()});
+    m_proximoTexto = i + 1;
+    UltimoTexto &u = m_ultimos[i];
+    if (u.texto.isNull() != valor.isNull() || QStringView(u.texto) != valor) u.texto = valor.toString();
+    return u.texto;
 }
 
 const std::pair<QStringList, QStringList> *LeituraRetorno::MotivosGuardados(const ChaveLinha &chave) const
@@ -390,13 +393,19 @@ TDateTime LeituraRetorno::DataDDMMAA(QStringView texto) const
 {
     qint64 n = 0;
     if (texto.size() != 6 || !numeroDe(texto, n)) return {};
+    // A file's titles share a few dates (of the file, of the credit): the last ones made are kept.
+    for (const DataLida &d : m_datas)
+        if (d.numero == n) return d.data;
     const int dia = doisDigitos(texto, 0), mes = doisDigitos(texto, 2), aa = doisDigitos(texto, 4);
     // The century that puts the year within 80 years before and 20 after the clock's year.
     int ano = (m_anoRelogio / 100) * 100 + aa;
     if (ano > m_anoRelogio + 20) ano -= 100;
     else if (ano <= m_anoRelogio - 80) ano += 100;
     TDateTime d;
-    return TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d) ? d : TDateTime();
+    if (!TDateTime::tryEncodeDateTime(ano, mes, dia, 0, 0, 0, 0, d)) d = TDateTime();
+    m_datas[m_proximaData] = {n, d};
+    m_proximaData = (m_proximaData + 1) % std::size(m_datas);
+    return d;
 }
 
 TDateTime LeituraRetorno::DataDDMMAAAA(QStringView texto)

@@ -285,6 +285,13 @@ private:
         QString texto;
     };
     std::vector<UltimoTexto> m_ultimos;
+    std::size_t m_proximoTexto = 0;
+    struct DataLida {
+        qint64 numero = -1;
+        TDateTime data;
+    };
+    mutable DataLida m_datas[4];
+    mutable std::size_t m_proximaData = 0;
     QStringList m_motivos, m_descricoesMotivos;
     std::map<std::tuple<const void *, int, int>, QString> m_guardados;
     std::map<ChaveLinha, std::pair<QStringList, QStringList>> m_motivosGuardados;
