@@ -88,6 +88,26 @@ BEGIN
             EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
     END LOOP;
+    -- What the stations' role may have left on those tables while it owned them would act on the
+    -- owner's writes (a trigger raising a user's rights, a rule, a row policy): it goes.
+    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relrowsecurity OR c.relforcerowsecurity AS rls
+             FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+             WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
+               AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers',
+                                        'uctabrights', 'uctabsessoes') LOOP
+        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = r.oid AND NOT t.tgisinternal LOOP
+            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, r.nome);
+        END LOOP;
+        FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = r.oid AND w.rulename <> '_RETURN' LOOP
+            EXECUTE format('DROP RULE %I ON %s', s.nome, r.nome);
+        END LOOP;
+        FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = r.oid LOOP
+            EXECUTE format('DROP POLICY %I ON %s', s.nome, r.nome);
+        END LOOP;
+        IF r.rls THEN
+            EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', r.nome);
+        END IF;
+    END LOOP;
     PERFORM set_config('qvr.movidas', movidas::text, false);
     PERFORM set_config('qvr.direitos', direitos::text, false);
 END

@@ -35,7 +35,7 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
     return q.next();
 }
 
-// (the hash is never read with the rest: the stations of a protected database may not read it)
+// (the password's hash is read only where a password is checked)
 const QString kColunas = QStringLiteral(
     "UCIdUser, UCUserName, UCLogin, NULL, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
     "UCUserExpired, UCUserDaysSun, UCInative, UCKey");
@@ -92,7 +92,6 @@ bool ControleAcesso::protegido() const
     }
     return *protegido_;
 }
-
 
 bool ControleAcesso::Preparar()
 {
@@ -279,9 +278,11 @@ void ControleAcesso::DefinirDireitos(int id, const QStringList& acoes)
 {
     QSqlQuery q(db_);
     if (protegido()) {
+        // an array literal: each name quoted, its quotes and backslashes escaped
         QStringList lista;
-        for (const QString& a : acoes)
-            lista << QLatin1Char('"') + QString(a).replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) +
+        for (QString a : acoes)
+            lista << QLatin1Char('"') +
+                         a.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\"")) +
                          QLatin1Char('"');
         executar(q, QStringLiteral("SELECT qvr_acesso_definir_direitos(:sessao, :modulo, :id, CAST(:acoes AS text[]))"),
                  {{":sessao", sessaoBanco_},
@@ -371,7 +372,7 @@ ResultadoLogin ControleAcesso::Entrar(const QString& login, const QString& senha
     QString sessao;
     if (protegido()) {
         // The session under which the database takes this user's changes of users and rights: the
-        // database checks the password itself (a bound value, never in its log).
+        // database checks the password itself (a bound value, outside the statement's text).
         executar(q, QStringLiteral("SELECT qvr_acesso_entrar(:l, :s)"), {{":l", u.login}, {":s", senha}});
         if (!q.next() || q.value(0).isNull()) return falhou(ResultadoLogin::Invalido);
         sessao = q.value(0).toString();
