@@ -171,7 +171,7 @@ QString FaltaNoBeneficiario(const Beneficiario& b, int conta)
     return {};
 }
 
-Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c)
+Beneficiario BeneficiarioDaVenda(const Financeiro::CedenteBoleto& c)
 {
     Beneficiario b;
     b.pessoaFisica = c.pessoaFisica;
@@ -192,7 +192,7 @@ Beneficiario BeneficiarioDaVenda(const UFuncoesVendas::CedenteBoleto& c)
     return b;
 }
 
-void ComponenteBoletoVenda::Preparar(const UFuncoesVendas::CedenteBoleto& c)
+void ComponenteBoletoVenda::Preparar(const Financeiro::CedenteBoleto& c)
 {
     // The batch names its bank as "cob" + the name without blanks and its layout as "l" + the column.
     m_lote = c.lote;
