@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QAbstractEventDispatcher>
+#include <QMetaMethod>
 #include <QTimer>
 
 #include <atomic>
@@ -436,8 +437,10 @@ void TBancoDados::TimerTimer()
         if (!Conectar(&erro)) return;
         semServidor_ = false;
         funcoes::ConexaoReaberta(Conexao());
+        // An open counter says it on its own foot: a box over it would take the next scan for itself.
+        const bool ouvido = isSignalConnected(QMetaMethod::fromSignal(&TBancoDados::Reconectado));
         emit Reconectado();
-        funcoes::Aviso(kMsgConexaoRestabelecida);
+        if (!ouvido) funcoes::Aviso(kMsgConexaoRestabelecida);
         return;
     }
     // A posting in progress owns the connection; a probe inside it would be refused after a

@@ -263,7 +263,6 @@ void FormRegistro::montar()
             area->setWidgetResizable(true);
             auto* w = new QWidget;
             auto* lado = new QHBoxLayout(w);
-            lado->setContentsMargins(0, 0, 0, 0);
             auto* f = new QFormLayout;
             lado->addLayout(f);
             colunas.insert(pagina, lado);

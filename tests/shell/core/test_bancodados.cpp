@@ -284,10 +284,12 @@ TEST_F(BancoDadosDb, CounterRetakesALostConnectionAtOnce)
     EXPECT_TRUE(fora.startsWith("O servidor do banco de dados está inacessível.")) << fora.toStdString();
     EXPECT_FALSE(fora.contains("server")) << fora.toStdString();
     EXPECT_TRUE(b->SemServidor());
-    // back: the keep-alive's tick reconnects, and the counter hears it too
+    // back: the keep-alive's tick reconnects, and the counter hears it too; no box over the
+    // counter, which would take the next scan for itself
     escreveBdIni(dir_.path(), qvrtest::bancoVazio());
     b->TimerTimer();
     EXPECT_EQ(avisos, 2);
+    EXPECT_EQ(mensagens_.count(), 0) << (mensagens_.count() ? mensagens_.last().text.toStdString() : std::string());
     EXPECT_FALSE(b->SemServidor());
     EXPECT_EQ(e.vezes, 0);
 }
