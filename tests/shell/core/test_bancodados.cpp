@@ -192,6 +192,9 @@ TEST_F(BancoDadosDb, KeepAliveReconnectsFailsAnInterruptedPostingAndOutlivesTheS
     EXPECT_EQ(mensagens_.count(), 1);  // one message, then the reconnect succeeds
     EXPECT_TRUE(mensagens_.last().text.contains("A conexão com o servidor 127.0.0.1 foi perdida.\r"))
         << mensagens_.last().text.toStdString();
+    // in Portuguese alone: the driver's English says nothing to the cashier
+    EXPECT_FALSE(mensagens_.last().text.contains("server")) << mensagens_.last().text.toStdString();
+    EXPECT_FALSE(mensagens_.last().text.contains("FATAL")) << mensagens_.last().text.toStdString();
     EXPECT_EQ(e.vezes, 0);
     EXPECT_TRUE(b->Timer()->isActive());
     EXPECT_EQ(ValorSQL("SELECT 41 + 1", {}, b->Conexao()).toInt(), 42);
