@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QList>
 
+#include <malloc.h>
+
 namespace qvrbench {
 
 // "VmHWM" (the peak since ZerarPico) or "VmRSS" (now), in kB; 0 where the system has no such file.
@@ -25,10 +27,12 @@ inline void ZerarPico()
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-// The peak resident memory a call added to what the process held before it, in kB.
+// The peak resident memory a call added to what the process held before it, in kB. The heap's free
+// pages go back to the system first, so that memory freed by earlier work and used again counts.
 template <class F>
 long PicoDe(F&& f)
 {
+    malloc_trim(0);
     ZerarPico();
     const long antes = MemoriaKb("VmRSS");
     f();
