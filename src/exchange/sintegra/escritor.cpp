@@ -839,20 +839,22 @@ void RIDOzSintegra::escreverSecao(int secao)
 {
     Fluxo& f = *fluxo_;
     Saida& out = f.out;
+    // a list written whole, its records counted for the trailer
+    const auto todas = [&](const auto& layout, auto& registros, int64_t& n) {
+        out.todas(layout, registros.Itens());
+        n += registros.Count();
+    };
     switch (Secao(secao)) {
     case s10: break;
     case s50:
-        out.todas(l50::k, Registros50.Itens());
-        f.n50 += Registros50.Count();
+        todas(l50::k, Registros50, f.n50);
         break;
     case s51:
         ordenar(Registros51.Itens(), [](const TRegistro51& r) { return r.DataDocumento; });
-        out.todas(l51::k, Registros51.Itens());
-        f.n51 += Registros51.Count();
+        todas(l51::k, Registros51, f.n51);
         break;
     case s53:
-        out.todas(l53::k, Registros53.Itens());
-        f.n53 += Registros53.Count();
+        todas(l53::k, Registros53, f.n53);
         break;
     case s54: {
         const std::vector<TRegistro56>& v56 = Registros56.Itens();
@@ -865,8 +867,7 @@ void RIDOzSintegra::escreverSecao(int secao)
         break;
     }
     case s55:
-        out.todas(l55::k, Registros55.Itens());
-        f.n55 += Registros55.Count();
+        todas(l55::k, Registros55, f.n55);
         break;
     case s60: {
         int64_t n60a = 0, n60d = 0, n60i = 0;
@@ -911,53 +912,42 @@ void RIDOzSintegra::escreverSecao(int secao)
         break;
     }
     case s60R:
-        out.todas(l60r::k, Registros60R.Itens());
-        f.n60 += Registros60R.Count();
+        todas(l60r::k, Registros60R, f.n60);
         break;
     case s61:
-        out.todas(l61::k, Registros61.Itens());
-        f.n61 += Registros61.Count();
+        todas(l61::k, Registros61, f.n61);
         break;
     case s61R:
-        out.todas(l61r::k, Registros61R.Itens());
-        f.n61R += Registros61R.Count();
+        todas(l61r::k, Registros61R, f.n61R);
         break;
     case s70:
         ordenar(Registros70.Itens(), [](const TRegistro70& r) { return r.DataDocumento; });
-        out.todas(l70::k, Registros70.Itens());
-        f.n70 += Registros70.Count();
+        todas(l70::k, Registros70, f.n70);
         break;
     case s71:
         ordenar(Registros71.Itens(), [](const TRegistro71& r) { return r.DataDocumento; });
-        out.todas(l71::k, Registros71.Itens());
-        f.n71 += Registros71.Count();
+        todas(l71::k, Registros71, f.n71);
         break;
     case s74:
-        out.todas(l74::k, Registros74.Itens());
-        f.n74 += Registros74.Count();
+        todas(l74::k, Registros74, f.n74);
         break;
     case s75:
         // code unit by code unit, as QString compares
         ordenar(Registros75.Itens(), [](const TRegistro75& r) { return r.Codigo; });
-        out.todas(l75::k, Registros75.Itens());
-        f.n75 += Registros75.Count();
+        todas(l75::k, Registros75, f.n75);
         break;
     case s76:
-        out.todas(l76::k, Registros76.Itens());
-        f.n76 += Registros76.Count();
+        todas(l76::k, Registros76, f.n76);
         break;
     case s77:
-        out.todas(l77::k, Registros77.Itens());
-        f.n77 += Registros77.Count();
+        todas(l77::k, Registros77, f.n77);
         break;
     case s85:
-        out.todas(l85::k, Registros85.Itens());
-        f.n85 += Registros85.Count();
+        todas(l85::k, Registros85, f.n85);
         break;
     case s86:
         ordenar(Registros86.Itens(), [](const TRegistro86& r) { return r.DataRegistro; });
-        out.todas(l86::k, Registros86.Itens());
-        f.n86 += Registros86.Count();
+        todas(l86::k, Registros86, f.n86);
         break;
     case s88: {
         if (Informa88EAN) out.todas(l88ean::k, Registros88Ean.Itens());
