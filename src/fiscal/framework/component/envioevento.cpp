@@ -1,5 +1,7 @@
 #include "fiscal/framework/component/envioevento.h"
 
+#include "platform/virautil.h"
+
 #include <QDateTime>
 
 TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &d, const TEnvioEvento &e)
@@ -44,4 +46,23 @@ TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &d, const TEnvioEvento &e)
         return TDesfechoEvento::Registrado;
     d.AtualizarEstado(id, cStat == 656 ? kEstadoNaoEnviado : kEstadoRejeitado);
     return TDesfechoEvento::Recusado;
+}
+
+TEnvioEvento EnvioDeEvento(TDFeWebService &AServico, const QString &AId, qint64 AIdLote, const QString &ADigest,
+                           const QString &ACNPJ, int AModelo, const QByteArray &AAssinado)
+{
+    TEnvioEvento envio;
+    envio.Entrada.Chave = VIRaUtil::OnlyNumber(AId);
+    envio.Entrada.Lote = QString::number(AIdLote);
+    envio.Entrada.Digest = ADigest;
+    envio.Entrada.CNPJ = VIRaUtil::OnlyNumber(ACNPJ);
+    envio.Entrada.Modelo = AModelo;
+    envio.Assinado = AAssinado;
+    envio.Servico = &AServico;
+    return envio;
+}
+
+QString MsgEventoEmUso(const QString &AId)
+{
+    return QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(AId);
 }

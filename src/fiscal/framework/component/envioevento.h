@@ -37,3 +37,10 @@ struct TEnvioEvento {
 // Raises what the request raised when nothing settles it (the entry left open, or "not sent" when
 // the request cannot have left).
 TDesfechoEvento EnviarEventoPeloDiario(TDiarioEnvio &ADiario, const TEnvioEvento &AEnvio);
+
+// The send of a prepared event service: its entry (the Id's digits, the batch, the digest, the
+// issuer's digits and the model), the bytes signed and the service; the component sets the hooks.
+TEnvioEvento EnvioDeEvento(TDFeWebService &AServico, const QString &AId, qint64 AIdLote, const QString &ADigest,
+                           const QString &ACNPJ, int AModelo, const QByteArray &AAssinado);
+// "O evento <Id> está sendo enviado por outra instância."
+QString MsgEventoEmUso(const QString &AId);
