@@ -1,5 +1,6 @@
 #include "fiscal/framework/component/envioevento.h"
 
+#include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
 #include <QDateTime>
@@ -65,4 +66,27 @@ TEnvioEvento EnvioDeEvento(TDFeWebService &AServico, const QString &AId, qint64 
 QString MsgEventoEmUso(const QString &AId)
 {
     return QStringLiteral("O evento %1 está sendo enviado por outra instância.").arg(AId);
+}
+
+void TValoresEvento::LimparRetorno()
+{
+    cStat = 0;
+    xMotivo.clear();
+    XMLRetorno.clear();
+    nProt.clear();
+}
+
+void TValoresEvento::LerRetorno(const QByteArray &AXML, const char *ARetorno)
+{
+    XMLRetorno = ExtrairElemento(AXML, ARetorno);
+    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
+    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+}
+
+QByteArray TValoresEvento::MontarProcEvento(const char *AProc, const char *AEvento, const QString &ANameSpace,
+                                            const QString &AVersao) const
+{
+    const QByteArray proc(AProc);
+    return "<" + proc + " xmlns=\"" + ANameSpace.toLatin1() + "\" versao=\"" + AVersao.toLatin1() + "\">"
+        + ExtrairElemento(XMLAssinado, AEvento) + XMLRetorno + "</" + proc + ">";
 }

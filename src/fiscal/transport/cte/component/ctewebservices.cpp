@@ -401,11 +401,8 @@ void TCTeEnvEvento::Clear()
 {
     TCTeWebService::Clear();
     Definir(stCTeEvento, LayCTeEvento, "ped-eve", "eve");
-    cStat = 0;
-    xMotivo.clear();
-    XMLRetorno.clear();
+    LimparRetorno();
     ProcEventoCTe.clear();
-    nProt.clear();
     NomeArquivo.clear();
     FPSoapVersion = QStringLiteral("soap12");
 }
@@ -520,9 +517,7 @@ void TCTeEnvEvento::Guardar()
     if (cStat != 135 && cStat != 136)
         return;
     if (ProcEventoCTe.isEmpty())
-        ProcEventoCTe = "<procEventoCTe xmlns=\"" + FPComponente.GetNameSpaceURI().toLatin1() + "\" versao=\""
-            + FPVersaoServico.toLatin1() + "\">" + ExtrairElemento(XMLAssinado, "eventoCTe") + XMLRetorno
-            + "</procEventoCTe>";
+        ProcEventoCTe = MontarProcEvento("procEventoCTe", "eventoCTe", FPComponente.GetNameSpaceURI(), FPVersaoServico);
     item.RetInfEvento.XML = QString::fromUtf8(ProcEventoCTe);
     if (FPConfiguracoes.Arquivos().Salvar) {
         const QString pasta = FPConfiguracoesDoc.Arquivos().GetPathEvento(inf.tpEvento, VIRaUtil::OnlyNumber(inf.CNPJ),
@@ -539,9 +534,7 @@ bool TCTeEnvEvento::TratarResposta()
 {
     FPRetWS = ExtrairResultado(QStringLiteral("cteRecepcaoEventoResult"));
     VerificarSemResposta();
-    XMLRetorno = ExtrairElemento(FPRetWS.toUtf8(), "retEventoCTe");
-    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
-    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    LerRetorno(FPRetWS.toUtf8(), "retEventoCTe");
     nProt.clear();
     ProcEventoCTe.clear();
     Guardar();
@@ -552,9 +545,7 @@ bool TCTeEnvEvento::TratarResposta()
 void TCTeEnvEvento::Assentar(const QByteArray &AProcEvento)
 {
     ProcEventoCTe = AProcEvento;
-    XMLRetorno = ExtrairElemento(AProcEvento, "retEventoCTe");
-    cStat = ConteudoDaTag(XMLRetorno, "cStat").toInt();
-    xMotivo = ConteudoDaTag(XMLRetorno, "xMotivo");
+    LerRetorno(AProcEvento, "retEventoCTe");
     Guardar();
 }
 

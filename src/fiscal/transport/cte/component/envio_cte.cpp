@@ -4,7 +4,6 @@
 
 #include "fiscal/framework/component/enviodocumento.h"
 #include "fiscal/framework/component/envioevento.h"
-#include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
 #include <QDir>

@@ -4,7 +4,6 @@
 
 #include "fiscal/framework/component/enviodocumento.h"
 #include "fiscal/framework/component/envioevento.h"
-#include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
 using namespace mdfe;
@@ -158,12 +157,7 @@ bool RIDOzMDFe::AssentarEvento(const QString &AId, const QString &AChave, const 
     const QByteArray proc = q.ProcEvento(ATpEvento, ANSeq, ADigest);
     if (proc.isEmpty())
         return false;
-    TMDFeEnvEvento &e = WebServices().EnvEvento();
-    e.ProcEventoMDFe = proc;
-    e.XMLRetorno = ExtrairElemento(proc, "retEventoMDFe");
-    e.cStat = ConteudoDaTag(e.XMLRetorno, "cStat").toInt();
-    e.xMotivo = ConteudoDaTag(e.XMLRetorno, "xMotivo");
-    e.nProt = ConteudoDaTag(e.XMLRetorno, "nProt");
+    WebServices().EnvEvento().Assentar(proc);
     DiarioEventos().GravarProcEvento(AId, proc);
     return true;
 }
