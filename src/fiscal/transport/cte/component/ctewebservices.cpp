@@ -18,11 +18,6 @@
 
 namespace {
 
-QString dataBR(const TDateTime &d)
-{
-    return d.isZero() ? QString() : d.toQDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
-
 TModeloCTe modeloDaChave(const QString &chave)
 {
     const QString m = chave.mid(20, 2);
@@ -122,17 +117,12 @@ bool TCTeStatusServico::TratarResposta()
 
 QString TCTeStatusServico::GerarMsgLog()
 {
-    return QStringLiteral("Versão Layout: %1 \r\nAmbiente: %2\r\nVersão Aplicativo: %3 \r\nStatus Código: %4\r\n"
-                          "Status Descrição: %5\r\nUF: %6\r\nRecebimento: %7\r\nTempo Médio: %8\r\nRetorno: %9\r\n"
-                          "Observação: %10\r\n")
-        .arg(versao, TpAmbToStr(tpAmb), verAplic, QString::number(cStat), xMotivo, CodigoParaUF(cUF),
-             dataBR(dhRecbto), QString::number(TMed), dataBR(dhRetorno))
-        .arg(xObs);
+    return MsgLogStatus();
 }
 
 QString TCTeStatusServico::GerarMsgErro(const std::exception &)
 {
-    return QStringLiteral("WebService Consulta Status serviço:\r\n- Inativo ou Inoperante tente novamente.");
+    return MsgErroStatusServico();
 }
 
 // --- synchronous reception ---------------------------------------------------------------------------
