@@ -558,11 +558,7 @@ void TCTeDistribuicaoDFe::Clear()
     Definir(stCTeDistDFeInt, LayCTeDistDFeInt, "con-dist-dfe", "dist-dfe");
     FPBodyElement = QStringLiteral("cteDistDFeInteresse");
     FPHeaderElement.clear();
-    cStat = 0;
-    xMotivo.clear();
-    ultNSURetorno.clear();
-    maxNSU.clear();
-    Documentos.clear();
+    LimparRetorno();
     ListaArqs.clear();
 }
 
@@ -581,19 +577,13 @@ void TCTeDistribuicaoDFe::DefinirServicoEAction()
 
 void TCTeDistribuicaoDFe::DefinirDadosMsg()
 {
-    TDistDFeInt pedido(FPVersaoServico, true, QStringLiteral("chCTe"), QStringLiteral("consChCTe"),
-                       QStringLiteral("cteDadosMsg"), QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    pedido.cUFAutor = cUFAutor != 0 ? cUFAutor : FPConfiguracoes.WebServices().UFCodigo();
-    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
-    pedido.ultNSU = VIRaUtil::OnlyNumber(ultNSU);
-    pedido.NSU = VIRaUtil::OnlyNumber(NSU);
-    pedido.Chave = VIRaUtil::OnlyNumber(chCTe);
-    if (!pedido.GerarXML())
+    static const TPedidoDistribuicao pedido{"chCTe", "consChCTe", "cteDadosMsg", true, true};
+    QStringList alertas;
+    if (!GerarPedido(pedido, FPVersaoServico, FPComponente.GetNameSpaceURI(), FPConfiguracoes.WebServices().Ambiente(),
+                     cUFAutor != 0 ? cUFAutor : FPConfiguracoes.WebServices().UFCodigo(), chCTe,
+                     [this](TGeradorOpcoes &o) { AjustarOpcoes(o); }, FPDadosMsg, alertas))
         throw ERIDOzCTeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
-                                 + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+                                 + alertas.join(QStringLiteral("\r\n")));
 }
 
 void TCTeDistribuicaoDFe::Guardar(Documento &d)
@@ -631,26 +621,9 @@ bool TCTeDistribuicaoDFe::TratarResposta()
 {
     FPRetWS = ExtrairResultado(QStringLiteral("cteDistDFeInteresseResult"));
     VerificarSemResposta();
-    const QByteArray r = FPRetWS.toUtf8();
-    cStat = ConteudoDaTag(r, "cStat").toInt();
-    xMotivo = ConteudoDaTag(r, "xMotivo");
-    ultNSURetorno = ConteudoDaTag(r, "ultNSU");
-    maxNSU = ConteudoDaTag(r, "maxNSU");
-    // one damaged or oversized item never stops the others
-    for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS)) {
-        Documento d{z.NSU, z.schema, z.XML, z.Erro, QString()};
-        if (d.Erro.isEmpty()) {
-            try {
-                Guardar(d);
-            } catch (const std::exception &e) {
-                d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, QString::fromUtf8(e.what()));
-            }
-        } else
-            d.Erro = QStringLiteral("Documento do NSU %1: %2").arg(d.NSU, d.Erro);
-        Documentos.append(d);
-    }
+    const bool ok = LerRetorno(FPRetWS, [this](Documento &d) { Guardar(d); });
     FPMsg = xMotivo;
-    return cStat == 137 || cStat == 138;
+    return ok;
 }
 
 QString TCTeDistribuicaoDFe::GerarMsgErro(const std::exception &)

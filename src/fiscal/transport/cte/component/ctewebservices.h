@@ -8,6 +8,7 @@
 #include "fiscal/framework/component/envioevento.h"
 #include "fiscal/nfe/mensagens/statusservico.h"
 #include "fiscal/nfe/mensagens/conscad.h"
+#include "fiscal/nfe/mensagens/valoresdistribuicao.h"
 #include "fiscal/transport/cte/component/eventos/pcteeventocte.h"
 #include "fiscal/transport/cte/model/pcteconversaocte.h"
 
@@ -194,29 +195,14 @@ private:
 // cause, the others still read); an authorised CT-e, CT-e OS or GTV-e is saved as its 44 key digits +
 // "-cte.xml", an event as its Id's digits + "-procEventoCTe.xml", in the download folder: a name not
 // made of such digits is refused naming the item, and no name leaves its folder.
-class TCTeDistribuicaoDFe : public TCTeWebService {
+class TCTeDistribuicaoDFe : public TCTeWebService, public TValoresDistribuicao {
 public:
     using TCTeWebService::TCTeWebService;
     QString ClassName() const override { return QStringLiteral("TCTeDistribuicaoDFe"); }
     void Clear() override;
 
     int cUFAutor = 0;
-    QString CNPJCPF;
-    QString ultNSU;
-    QString NSU;
     QString chCTe;
-    int cStat = 0;
-    QString xMotivo;
-    QString ultNSURetorno;
-    QString maxNSU;
-    struct Documento {
-        QString NSU;
-        QString schema;
-        QByteArray XML;  // unpacked
-        QString Erro;    // why it could not be unpacked or saved; empty when it was
-        QString Arquivo; // where it was saved
-    };
-    QList<Documento> Documentos;
     QStringList ListaArqs;
 
 protected:

@@ -532,11 +532,7 @@ void TMDFeDistDFeInt::Clear()
 {
     TMDFeWebService::Clear();
     Definir(stMDFeDistDFeInt, LayMDFeDistDFeInt, "con-dist-dfe", "dist-dfe", "Distribuição de DF-e de Interesse do MDF-e");
-    cStat = 0;
-    xMotivo.clear();
-    ultNSURetorno.clear();
-    maxNSU.clear();
-    Documentos.clear();
+    LimparRetorno();
 }
 
 void TMDFeDistDFeInt::DefinirURL()
@@ -552,33 +548,21 @@ void TMDFeDistDFeInt::DefinirServicoEAction()
 
 void TMDFeDistDFeInt::DefinirDadosMsg()
 {
-    TDistDFeInt pedido(FPVersaoServico, false, QStringLiteral("chMDFe"), QStringLiteral("consChMDFe"), QString(),
-                       QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'));
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    pedido.CNPJCPF = VIRaUtil::OnlyNumber(CNPJCPF);
-    pedido.ultNSU = ultNSU;
-    pedido.NSU = NSU;
-    pedido.Chave = VIRaUtil::OnlyNumber(chMDFe);
-    if (!pedido.GerarXML())
+    static const TPedidoDistribuicao pedido{"chMDFe", "consChMDFe", "", false, false};
+    QStringList alertas;
+    if (!GerarPedido(pedido, FPVersaoServico, FPComponente.GetNameSpaceURI(), FPConfiguracoes.WebServices().Ambiente(), 0,
+                     chMDFe, [this](TGeradorOpcoes &o) { AjustarOpcoes(o); }, FPDadosMsg, alertas))
         throw ERIDOzMDFeException(QStringLiteral("Falha ao gerar o pedido de distribuição:\r\n")
-                                  + pedido.Gerador().ListaDeAlertas().join(QStringLiteral("\r\n")));
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+                                  + alertas.join(QStringLiteral("\r\n")));
 }
 
 bool TMDFeDistDFeInt::TratarResposta()
 {
     FPRetWS = ExtrairResultado(QStringLiteral("mdfeDistDFeInteresseResult"));
     VerificarSemResposta();
-    const QByteArray r = FPRetWS.toUtf8();
-    cStat = ConteudoDaTag(r, "cStat").toInt();
-    xMotivo = ConteudoDaTag(r, "xMotivo");
-    ultNSURetorno = ConteudoDaTag(r, "ultNSU");
-    maxNSU = ConteudoDaTag(r, "maxNSU");
-    for (const TRetDistDFeInt::DocZipLido &z : TRetDistDFeInt::LerDocZips(FPRetWS))
-        Documentos.append({z.NSU, z.schema, z.XML, z.Erro});
+    const bool ok = LerRetorno(FPRetWS);
     FPMsg = xMotivo;
-    return cStat == 137 || cStat == 138;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "fiscal/framework/component/dfewebservicedoc.h"
 #include "fiscal/framework/component/envioevento.h"
 #include "fiscal/nfe/mensagens/statusservico.h"
+#include "fiscal/nfe/mensagens/valoresdistribuicao.h"
 #include "fiscal/transport/mdfe/model/pmdfeconversaomdfe.h"
 #include "fiscal/transport/mdfe/xml/pmdfeeventomdfe.h"
 
@@ -192,27 +193,13 @@ protected:
 
 // The documents of interest to a CNPJ or CPF, by the last NSU, one NSU or a key (in this order); each
 // docZip unpacked (a damaged one kept with its cause, the others still read).
-class TMDFeDistDFeInt : public TMDFeWebService {
+class TMDFeDistDFeInt : public TMDFeWebService, public TValoresDistribuicao {
 public:
     using TMDFeWebService::TMDFeWebService;
     QString ClassName() const override { return QStringLiteral("TMDFeDistDFeInt"); }
     void Clear() override;
 
-    QString CNPJCPF;
-    QString ultNSU;
-    QString NSU;
     QString chMDFe;
-    int cStat = 0;
-    QString xMotivo;
-    QString ultNSURetorno;
-    QString maxNSU;
-    struct Documento {
-        QString NSU;
-        QString schema;
-        QByteArray XML; // unpacked
-        QString Erro;   // why it could not be unpacked; empty when it was
-    };
-    QList<Documento> Documentos;
 
 protected:
     void DefinirURL() override;
