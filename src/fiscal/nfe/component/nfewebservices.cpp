@@ -181,12 +181,8 @@ void TNFeStatusServico::DefinirServicoEAction()
 
 void TNFeStatusServico::DefinirDadosMsg()
 {
-    TConsStatServ pedido(FPVersaoServico, NAME_SPACE_NFE(), QString(), true);
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    pedido.cUF = FPConfiguracoes.WebServices().UFCodigo();
-    pedido.GerarXML();
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+    FPDadosMsg = PedidoStatus(FPVersaoServico, NAME_SPACE_NFE(), QString(), true, FPConfiguracoes.WebServices().Ambiente(),
+                              FPConfiguracoes.WebServices().UFCodigo(), [this](TGeradorOpcoes &o) { AjustarOpcoes(o); });
 }
 
 bool TNFeStatusServico::TratarResposta()

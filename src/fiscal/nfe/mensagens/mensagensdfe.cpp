@@ -245,6 +245,18 @@ void TValoresStatusServico::LerStatus(const QString &ARetWS, const QString &ATag
     xObs = r.xObs;
 }
 
+QString TValoresStatusServico::PedidoStatus(const QString &AVersao, const QString &ANameSpace,
+                                            const QString &ATagGrupoMsg, bool AGerarcUF, TpcnTipoAmbiente ATpAmb,
+                                            int ACUF, const std::function<void(TGeradorOpcoes &)> &AAjustarOpcoes)
+{
+    TConsStatServ pedido(AVersao, ANameSpace, ATagGrupoMsg, AGerarcUF);
+    AAjustarOpcoes(pedido.Gerador().Opcoes());
+    pedido.tpAmb = ATpAmb;
+    pedido.cUF = ACUF;
+    pedido.GerarXML();
+    return pedido.Gerador().ArquivoFormatoXML();
+}
+
 QString TValoresStatusServico::MsgLogStatus() const
 {
     const auto dataBR = [](const TDateTime &d) {

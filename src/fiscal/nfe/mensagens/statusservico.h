@@ -9,6 +9,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class TGeradorOpcoes;
+
 // The values of a service-status answer as the components' status services keep them.
 struct TValoresStatusServico {
     QString versao;
@@ -28,6 +32,13 @@ struct TValoresStatusServico {
     void LerStatus(const QString &ARetWS, const QString &ATagGrupoMsg);
     // The values as the status services log them.
     QString MsgLogStatus() const;
+
+    // The request (consStatServ, its group "<ATagGrupoMsg>" when given) for the environment and the
+    // state (written when `AGerarcUF`), the writer's options set by `AAjustarOpcoes`; `ANameSpace` is
+    // the attribute as written.
+    static QString PedidoStatus(const QString &AVersao, const QString &ANameSpace, const QString &ATagGrupoMsg,
+                                bool AGerarcUF, TpcnTipoAmbiente ATpAmb, int ACUF,
+                                const std::function<void(TGeradorOpcoes &)> &AAjustarOpcoes);
 };
 
 // What a status service says when the call failed.

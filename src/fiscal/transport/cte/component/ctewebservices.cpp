@@ -3,7 +3,6 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "platform/ansistring.h"
@@ -95,13 +94,9 @@ void TCTeStatusServico::DefinirServicoEAction()
 void TCTeStatusServico::DefinirDadosMsg()
 {
     const bool v4 = FPConfiguracoesDoc.Geral().VersaoDF >= TVersaoCTe::ve400;
-    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
-                         v4 ? QStringLiteral("CTe") : QStringLiteral("Cte"), v4);
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    pedido.cUF = FPConfiguracoes.WebServices().UFCodigo();
-    pedido.GerarXML();
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+    FPDadosMsg = PedidoStatus(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
+                              v4 ? QStringLiteral("CTe") : QStringLiteral("Cte"), v4, FPConfiguracoes.WebServices().Ambiente(),
+                              FPConfiguracoes.WebServices().UFCodigo(), [this](TGeradorOpcoes &o) { AjustarOpcoes(o); });
 }
 
 bool TCTeStatusServico::TratarResposta()

@@ -3,7 +3,6 @@
 #include "fiscal/framework/dfeutil.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/framework/pcnauxiliar.h"
-#include "fiscal/nfe/mensagens/distdfe.h"
 #include "fiscal/nfe/mensagens/mensagensdfe.h"
 #include "fiscal/transport/mdfe/component/vira_mdfe.h"
 #include "fiscal/transport/mdfe/tool/mdfearquivo.h"
@@ -91,13 +90,9 @@ void TMDFeStatusServico::DefinirServicoEAction()
 
 void TMDFeStatusServico::DefinirDadosMsg()
 {
-    TConsStatServ pedido(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
-                         QStringLiteral("MDFe"), false);
-    AjustarOpcoes(pedido.Gerador().Opcoes());
-    pedido.tpAmb = FPConfiguracoes.WebServices().Ambiente();
-    pedido.cUF = FPConfiguracoes.WebServices().UFCodigo();
-    pedido.GerarXML();
-    FPDadosMsg = pedido.Gerador().ArquivoFormatoXML();
+    FPDadosMsg = PedidoStatus(FPVersaoServico, QStringLiteral("xmlns=\"") + FPComponente.GetNameSpaceURI() + QLatin1Char('"'),
+                              QStringLiteral("MDFe"), false, FPConfiguracoes.WebServices().Ambiente(),
+                              FPConfiguracoes.WebServices().UFCodigo(), [this](TGeradorOpcoes &o) { AjustarOpcoes(o); });
 }
 
 bool TMDFeStatusServico::TratarResposta()
