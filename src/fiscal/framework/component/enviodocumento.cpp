@@ -1,5 +1,7 @@
 #include "fiscal/framework/component/enviodocumento.h"
 
+#include "fiscal/framework/component/documentodfe.h"
+#include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/envelopedfe.h"
 #include "platform/virautil.h"
 
@@ -83,4 +85,35 @@ bool AssentarRecusaPeloDiario(TDiarioEnvio &d, const QString &AChave, int ACStat
         d.AtualizarEstado(AChave, kEstadoRejeitado);
         return false;
     }
+}
+
+QString MsgNenhumDocumento(const QString &ASigla)
+{
+    return QStringLiteral("ERRO: Nenhum %1 adicionado ao Lote").arg(ASigla);
+}
+
+QString MsgDocumentosExcedidos(const QString &ASigla, int AQuantidade)
+{
+    return QStringLiteral("ERRO: Conjunto de %1 transmitidos (máximo de 1 %1) excedido. Quantidade atual: %2")
+        .arg(ASigla)
+        .arg(AQuantidade);
+}
+
+TChaveTravada AbrirEnvio(TDiarioEnvio &ADiario, TDocumentoDFe &AItem, const QString &ASigla, bool AAmbienteConfere,
+                         const std::function<void(const QString &)> &AFalhar)
+{
+    auto falhar = [&](const QString &AMsg) {
+        AFalhar(AMsg);
+        throw DURIvOReDedodadur(AMsg); // only should the hook not raise
+    };
+    if (!AAmbienteConfere)
+        falhar(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                              "(Configuracoes.WebServices.Ambiente)"));
+    if (!AItem.EstaAssinado())
+        AItem.Assinar();
+    AItem.Validar();
+    const QString chave = AItem.NumID();
+    if (!ADiario.Travar(chave))
+        falhar(QStringLiteral("O %1 %2 está sendo enviado por outra instância.").arg(ASigla, chave));
+    return TChaveTravada{ADiario, chave};
 }

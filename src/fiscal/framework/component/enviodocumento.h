@@ -14,6 +14,20 @@
 
 #include <functional>
 
+class TDocumentoDFe;
+
+// "ERRO: Nenhum <sigla> adicionado ao Lote"
+QString MsgNenhumDocumento(const QString &ASigla);
+// "ERRO: Conjunto de <sigla> transmitidos (máximo de 1 <sigla>) excedido. Quantidade atual: <n>"
+QString MsgDocumentosExcedidos(const QString &ASigla, int AQuantidade);
+
+// The one document of a send made ready, its key locked in the journal for as long as the lock
+// returned lives: refused when the XML's environment is not the configured one (`AAmbienteConfere`
+// false) or another instance holds the key, each by `AFalhar` (which raises); signed when not yet,
+// then validated.
+TChaveTravada AbrirEnvio(TDiarioEnvio &ADiario, TDocumentoDFe &AItem, const QString &ASigla, bool AAmbienteConfere,
+                         const std::function<void(const QString &)> &AFalhar);
+
 // The entry of a document about to go: its key, the batch's digits, now (UTC), "sending", the
 // digest of its signed bytes and the issuer's digits.
 TEntradaDiario EntradaDeEnvio(const QString &AChave, const QString &ALote, const QByteArray &AXMLAssinado,

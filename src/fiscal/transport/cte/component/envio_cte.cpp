@@ -63,24 +63,18 @@ bool RIDOzCTe::Enviar(const QString &ALote, bool Imprimir, bool ASincrono)
 {
     const int n = Conhecimentos().Count();
     if (n == 0)
-        Falhar(QStringLiteral("ERRO: Nenhum CT-e adicionado ao Lote"));
+        Falhar(MsgNenhumDocumento(QStringLiteral("CT-e")));
     // a CT-e OS or a GTV-e always goes alone to its own service; from 4.00 every send is synchronous
     if (!ASincrono && Configuracoes().Geral().VersaoDF < TVersaoCTe::ve400 && Conhecimentos()[0].CTe().ide.modelo == 57)
         return EnviarLote(ALote, Imprimir);
     if (n > 1)
-        Falhar(QStringLiteral("ERRO: Conjunto de CT-e transmitidos (máximo de 1 CT-e) excedido. Quantidade atual: %1").arg(n));
+        Falhar(MsgDocumentosExcedidos(QStringLiteral("CT-e"), n));
     Conhecimento &k = Conhecimentos()[0];
-    if (k.CTe().ide.tpAmb != Configuracoes().WebServices().Ambiente())
-        Falhar(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                              "(Configuracoes.WebServices.Ambiente)"));
-    if (!k.EstaAssinado())
-        k.Assinar();
-    k.Validar();
-    const QString chave = k.NumID();
     TDiarioEnvio &d = Diario();
-    if (!d.Travar(chave))
-        Falhar(QStringLiteral("O CT-e %1 está sendo enviado por outra instância.").arg(chave));
-    TChaveTravada trava{d, chave};
+    const TChaveTravada trava = AbrirEnvio(d, k, QStringLiteral("CT-e"),
+                                           k.CTe().ide.tpAmb == Configuracoes().WebServices().Ambiente(),
+                                           [this](const QString &AMsg) { Falhar(AMsg); });
+    const QString &chave = trava.Chave;
 
     // What a send before this one left open is settled first.
     TEntradaDiario aberta;

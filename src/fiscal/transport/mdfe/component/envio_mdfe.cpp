@@ -55,21 +55,15 @@ bool RIDOzMDFe::Enviar(const QString &ALote, bool ASincrono, bool Imprimir)
 {
     const int n = Manifestos().Count();
     if (n == 0)
-        Falhar(QStringLiteral("ERRO: Nenhum MDF-e adicionado ao Lote"));
+        Falhar(MsgNenhumDocumento(QStringLiteral("MDF-e")));
     if (n > 1)
-        Falhar(QStringLiteral("ERRO: Conjunto de MDF-e transmitidos (máximo de 1 MDF-e) excedido. Quantidade atual: %1").arg(n));
+        Falhar(MsgDocumentosExcedidos(QStringLiteral("MDF-e"), n));
     Manifesto &m = Manifestos()[0];
-    if (m.MDFe().Ide.tpAmb != Configuracoes().WebServices().Ambiente())
-        Falhar(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                              "(Configuracoes.WebServices.Ambiente)"));
-    if (!m.EstaAssinado())
-        m.Assinar();
-    m.Validar();
-    const QString chave = m.NumID();
     TDiarioEnvio &d = Diario();
-    if (!d.Travar(chave))
-        Falhar(QStringLiteral("O MDF-e %1 está sendo enviado por outra instância.").arg(chave));
-    TChaveTravada trava{d, chave};
+    const TChaveTravada trava = AbrirEnvio(d, m, QStringLiteral("MDF-e"),
+                                           m.MDFe().Ide.tpAmb == Configuracoes().WebServices().Ambiente(),
+                                           [this](const QString &AMsg) { Falhar(AMsg); });
+    const QString &chave = trava.Chave;
 
     // What a send before this one left open is settled first: a received batch by its receipt.
     TEntradaDiario aberta;
