@@ -10,6 +10,7 @@
 // does the rest.
 
 #include "fiscal/framework/component/dfe.h"
+#include "platform/datetime.h"
 #include "platform/virautil.h"
 
 #include <QByteArray>
@@ -62,6 +63,40 @@ int StatusServico(Status &AStatus)
     const bool ok = AStatus.Executar();
     Escrever(QStringLiteral("%1 - %2").arg(AStatus.cStat).arg(AStatus.xMotivo));
     return ok ? 0 : 1;
+}
+
+// The one document of the file, loaded into the list `ALista`; raises `Excecao` ("O arquivo deve
+// conter um <sigla>: <arquivo>") when the file holds another count.
+template <class Excecao, class Lista>
+auto &DocumentoDoArquivo(Lista &ALista, const QString &AArquivo, const QString &ASigla)
+{
+    ALista.LoadFromFile(AArquivo);
+    if (ALista.Count() != 1)
+        throw Excecao(QStringLiteral("O arquivo deve conter um %1: %2").arg(ASigla, AArquivo));
+    return ALista[0];
+}
+
+// The authorisation protocol of the key the query `AConsulta` was set to, from running it; raises
+// `Excecao` ("cStat - xMotivo") when the answer brings none.
+template <class Excecao, class Consulta>
+QString ProtocoloConsultado(Consulta &AConsulta)
+{
+    AConsulta.Executar();
+    if (AConsulta.Protocolo.isEmpty())
+        throw Excecao(QStringLiteral("%1 - %2").arg(AConsulta.cStat).arg(AConsulta.XMotivo));
+    return AConsulta.Protocolo;
+}
+
+// The event the command sends, alone in the emptied list `AEventos`: dated now, sequence 1; the
+// caller fills the key, the issuer and what the event says.
+template <class Eventos>
+auto &EventoUnico(Eventos &AEventos)
+{
+    AEventos.Clear();
+    auto &e = AEventos.New()->InfEvento;
+    e.dhEvento = TDateTime::now();
+    e.nSeqEvento = 1;
+    return e;
 }
 
 // Saves the authorised envelope of the document sent as <chave><sufixo> in the folder, closes its

@@ -91,10 +91,8 @@ bool argumentosValidos(const QStringList &r)
 // the folder as <chave>-cte.xml; its journal entry is closed once the file is written.
 int enviar(RIDOzCTe &cte, const QString &arquivo, const QString &pasta)
 {
-    cte.Conhecimentos().LoadFromFile(arquivo);
-    if (cte.Conhecimentos().Count() != 1)
-        throw ERIDOzCTeException(QStringLiteral("O arquivo deve conter um CT-e: ") + arquivo);
-    Conhecimento &k = cte.Conhecimentos()[0];
+    Conhecimento &k = ferramentadfe::DocumentoDoArquivo<ERIDOzCTeException>(cte.Conhecimentos(), arquivo,
+                                                                            QStringLiteral("CT-e"));
     cte.Configuracoes().Geral().SetModeloDF(modeloDoCodigo(k.CTe().ide.modelo));
     cte.Enviar(QStringLiteral("1"));
     return ferramentadfe::ConcluirEnvio(cte, k, k.CTe().procCTe.nProt, pasta, QStringLiteral("-cte.xml"));
@@ -106,19 +104,14 @@ int evento(RIDOzCTe &cte, const QStringList &r, const QString &pasta)
     const QString chave = VIRaUtil::OnlyNumber(r[2]);
     TCTeConsulta &q = cte.WebServices().Consulta();
     q.CTeChave = chave;
-    q.Executar();
-    if (q.Protocolo.isEmpty())
-        throw ERIDOzCTeException(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo));
+    const QString protocolo = ferramentadfe::ProtocoloConsultado<ERIDOzCTeException>(q);
     cte.Conhecimentos().Clear();
-    cte.EventoCTe().Evento.Clear();
-    cte::TInfEvento &e = cte.EventoCTe().Evento.New()->InfEvento;
+    cte::TInfEvento &e = ferramentadfe::EventoUnico(cte.EventoCTe().Evento);
     e.chCTe = chave;
     e.CNPJ = chave.mid(6, 14);
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
     if (r[1] == QLatin1String("cancelamento")) {
         e.tpEvento = teCancelamento;
-        e.detEvento.nProt = q.Protocolo;
+        e.detEvento.nProt = protocolo;
         e.detEvento.xJust = r[3];
     } else {
         e.tpEvento = teCCe;

@@ -61,10 +61,8 @@ bool argumentosValidos(const QStringList &r)
 // the folder as <chave>-mdfe.xml; its journal entry is closed once the file is written.
 int enviar(RIDOzMDFe &mdfe, const QString &arquivo, bool sincrono, const QString &pasta)
 {
-    mdfe.Manifestos().LoadFromFile(arquivo);
-    if (mdfe.Manifestos().Count() != 1)
-        throw ERIDOzMDFeException(QStringLiteral("O arquivo deve conter um MDF-e: ") + arquivo);
-    Manifesto &m = mdfe.Manifestos()[0];
+    Manifesto &m = ferramentadfe::DocumentoDoArquivo<ERIDOzMDFeException>(mdfe.Manifestos(), arquivo,
+                                                                          QStringLiteral("MDF-e"));
     mdfe.Enviar(QStringLiteral("1"), sincrono);
     return ferramentadfe::ConcluirEnvio(mdfe, m, m.MDFe().procMDFe.nProt, pasta, QStringLiteral("-mdfe.xml"));
 }
@@ -75,23 +73,18 @@ int evento(RIDOzMDFe &mdfe, const QStringList &r, const QString &pasta)
     // the protocol and the issuer come from the situation of the key
     TMDFeConsulta &q = mdfe.WebServices().Consulta();
     q.MDFeChave = chave;
-    q.Executar();
-    if (q.Protocolo.isEmpty())
-        throw ERIDOzMDFeException(QStringLiteral("%1 - %2").arg(q.cStat).arg(q.XMotivo));
+    const QString protocolo = ferramentadfe::ProtocoloConsultado<ERIDOzMDFeException>(q);
     mdfe.Manifestos().Clear();
-    mdfe.EventoMDFe().Evento.Clear();
-    TInfEvento &e = mdfe.EventoMDFe().Evento.New()->InfEvento;
+    TInfEvento &e = ferramentadfe::EventoUnico(mdfe.EventoMDFe().Evento);
     e.chMDFe = chave;
     e.CNPJCPF = chave.mid(6, 14);
-    e.dhEvento = TDateTime::now();
-    e.nSeqEvento = 1;
     if (r[1] == QLatin1String("cancelamento")) {
         e.tpEvento = teCancelamento;
-        e.detEvento.nProt = q.Protocolo;
+        e.detEvento.nProt = protocolo;
         e.detEvento.xJust = r[3];
     } else if (r[1] == QLatin1String("encerramento")) {
         e.tpEvento = teEncerramento;
-        e.detEvento.nProt = q.Protocolo;
+        e.detEvento.nProt = protocolo;
         e.detEvento.dtEnc = TDateTime::today();
         e.detEvento.cUF = r[3].toInt();
         e.detEvento.cMun = r[4].toInt();
