@@ -127,12 +127,14 @@ int main(int argc, char** argv)
                                                  {}, db)
                                    .toString()));
 
-        // the same entry deleted: every balance moves back
+        // the same entry deleted as the desk deletes it, by its key: every balance moves back
+        const QString retroativo =
+            funcoes::ValorSQL(QStringLiteral("SELECT codigo FROM lancamentos_banco WHERE historico = 'RETROATIVO'"), {}, db).toString();
         const double msExclui = emTransacaoRazao(
             db, &viagens,
             [&] {
-                sqlRazao(db, QStringLiteral("UPDATE lancamentos_banco SET excluido = TRUE, data_excluido = now() WHERE historico = "
-                                            "'RETROATIVO'"));
+                sqlRazao(db, QStringLiteral("UPDATE lancamentos_banco SET excluido = TRUE, data_excluido = now() WHERE codigo = %1")
+                                     .arg(retroativo));
             },
             antes);
         std::printf("o mesmo excluído: %.1f ms sob a trava, %d viagens\n", msExclui, viagens);
