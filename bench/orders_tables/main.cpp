@@ -226,9 +226,18 @@ int main(int argc, char** argv)
             const QDate x(2030, 1, 1);
             const auto instrucoes = qvrbench::Gravar([&] { abrir(x); });
             funcoes::ExecuteSQL(QStringLiteral("DELETE FROM agenda WHERE data = '2030-01-01'"), db);
+            // the bare INSERT … SELECT of the day's rows, with the parameters the day sent (the day
+            // itself reads its rows back from the same statement)
             std::vector<qvrbench::Instrucao> insercao;
             for (const auto& i : instrucoes)
-                if (i.sql.contains(QLatin1String("generate_series"))) insercao.push_back(i);
+                if (i.sql.contains(QLatin1String("generate_series")))
+                    insercao.push_back(
+                        {QStringLiteral("INSERT INTO agenda (data, hora, codigo_vendedor, nome_vendedor) SELECT $1::date, time "
+                                        "'07:00' + make_interval(mins => s * $4::integer), $2::integer, $3 FROM "
+                                        "generate_series(0, $5::integer - 1) s CROSS JOIN generate_series(1, $6::integer) r "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM agenda WHERE data = $1::date AND codigo_vendedor = "
+                                        "$2::integer) ORDER BY s, r"),
+                         i.parametros, true});
             std::vector<double> pisoTodas, pisoInsercao;
             for (int i = 0; i < n; ++i) {
                 d = d.addDays(1);
