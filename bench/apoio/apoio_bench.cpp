@@ -107,15 +107,15 @@ Medida Medir(QSqlDatabase db, int n, const std::function<void()>& preparar, cons
     return m;
 }
 
-double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas)
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, FimPiso fim)
 {
     std::map<QString, QByteArray> nomes;
-    const double ms = PisoInstrucoes(db, todas, nomes);
+    const double ms = PisoInstrucoes(db, todas, nomes, fim);
     for (const auto& [sql, nome] : nomes) PQclear(PQexec(Handle(db), ("DEALLOCATE " + nome).constData()));
     return ms;
 }
 
-double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes)
+double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std::map<QString, QByteArray>& nomes, FimPiso fim)
 {
     std::vector<const Instrucao*> instrucoes;
     for (const Instrucao& i : todas) {
@@ -158,7 +158,12 @@ double PisoInstrucoes(QSqlDatabase db, const std::vector<Instrucao>& todas, std:
         }
         PQclear(r);
     }
-    PQclear(PQexec(c, "ROLLBACK"));
+    PGresult* fimr = PQexec(c, fim == FimPiso::Confirma && !falhou ? "COMMIT" : "ROLLBACK");
+    if (PQresultStatus(fimr) != PGRES_COMMAND_OK) {
+        if (!falhou) std::fprintf(stderr, "piso: %s\n", PQresultErrorMessage(fimr));
+        falhou = true;
+    }
+    PQclear(fimr);
     const double ms = t.nsecsElapsed() / 1e6;
     return falhou ? -1 : ms;
 }

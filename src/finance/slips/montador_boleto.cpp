@@ -121,19 +121,19 @@ RIDOzTitulo& MontadorBoleto::Adicionar(const AjustesBoleto& a, const DadosTitulo
 
     const Pagador& p = d.pagador;
     const QChar pessoa = p.pessoa.toUpper();
-    if (pessoa == u'F') t.Sacado.Pessoa = pFisica;
-    else if (pessoa == u'J') t.Sacado.Pessoa = pJuridica;
-    t.Sacado.NomeSacado = p.nome;
-    t.Sacado.CNPJCPF = p.cnpjCpf;
-    t.Sacado.Logradouro = p.logradouro;
-    t.Sacado.Numero = p.numero;
-    t.Sacado.Complemento = p.complemento;
-    t.Sacado.Bairro = p.bairro;
-    t.Sacado.Cidade = p.cidade;
-    t.Sacado.UF = p.uf;
-    t.Sacado.CEP = SoDigitos(p.cep);
-    t.Sacado.Email = p.email;
-    t.Sacado.Fone = p.telefone;
+    if (pessoa == u'F') t.Sacado().Pessoa = pFisica;
+    else if (pessoa == u'J') t.Sacado().Pessoa = pJuridica;
+    t.Sacado().NomeSacado = p.nome;
+    t.Sacado().CNPJCPF = p.cnpjCpf;
+    t.Sacado().Logradouro = p.logradouro;
+    t.Sacado().Numero = p.numero;
+    t.Sacado().Complemento = p.complemento;
+    t.Sacado().Bairro = p.bairro;
+    t.Sacado().Cidade = p.cidade;
+    t.Sacado().UF = p.uf;
+    t.Sacado().CEP = SoDigitos(p.cep);
+    t.Sacado().Email = p.email;
+    t.Sacado().Fone = p.telefone;
 
     const Encargos e = CalcularEncargos(a, d.valor, d.vencimento);
     t.ValorAbatimento = e.abatimento;
