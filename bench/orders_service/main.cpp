@@ -2,10 +2,10 @@
 //   bench_orders_service [--vezes N]
 // Posting an order of 20 products, 10 services with 2 technicians each, 2 attachments of 1 MiB and
 // an advance: p50/p95, round trips and bytes sent from libpq's trace, beside the floor: the
-// posting's own statements (recorded as it sent them) sent bare in one transaction. Aim: within
-// 1.5 times the floor; the round trips do not grow with the lines, and each attachment's bytes are
-// sent once (when attached, never again by the posting). Then the posting by step: round trips and
-// the median time of each.
+// posting's own statements (recorded as it sent them) sent bare in one transaction, committed as
+// the posting commits (its durable flush paid). Aim: within 1.5 times the floor; the round trips do
+// not grow with the lines, and each attachment's bytes are sent once (when attached, never again by
+// the posting). Then the posting by step: round trips and the median time of each.
 // The board over 50,000 orders and 200,000 sale lines (500 orders open): the listing and a refresh
 // with nothing new beside the bare selection. Aims: listing <= 1.3 times the query, p95 < 300 ms;
 // the refresh 1 round trip. Uses the server of QVR_TEST_PGHOST, QVR_TEST_PGPORT, QVR_TEST_PGUSER,
@@ -180,7 +180,7 @@ int main(int argc, char** argv)
         std::vector<double> pisos;
         for (int k = 0; k < 9; ++k) {
             digitar(db, t, anexo);
-            pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes));
+            pisos.push_back(qvrbench::PisoInstrucoes(db, instrucoes, qvrbench::FimPiso::Confirma));
         }
         std::sort(pisos.begin(), pisos.end());
         std::printf("%-34s %9.2f %9.2f %9d %12lld %12.2f  (razão %.2f; alvo <= 1,5; anexos: %lld bytes na digitação)\n",
