@@ -7,12 +7,14 @@
 #include <QSqlQuery>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 
 namespace qvrbench {
 
@@ -29,6 +31,20 @@ QSqlDatabase Conectar(const QString& nome, const QString& banco)
         std::exit(2);
     }
     return db;
+}
+
+void ApagarBanco(QSqlDatabase adm, const QString& banco)
+{
+    const QString sql = QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco);
+    QString erro;
+    for (int tentativa = 0; tentativa < 50; ++tentativa) {
+        QSqlQuery q(adm);
+        if (q.exec(sql)) return;
+        erro = q.lastError().text();
+        if (!erro.contains(QLatin1String("must be a member of the role"))) break;
+        QThread::msleep(100);
+    }
+    throw std::runtime_error(("o banco do bench não foi apagado: " + erro).toStdString());
 }
 
 bool Executar(QSqlDatabase db, const QString& sql)

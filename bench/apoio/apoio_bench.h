@@ -57,6 +57,11 @@ double Melhor(int vezes, F&& f)
 // Runs a set-up statement; false, said on stderr, when it failed.
 bool Executar(QSqlDatabase db, const QString& sql);
 
+// Drops a bench's database with the connections left in it. An autovacuum worker busy in it makes
+// the drop of a role that is not a superuser fail for that moment ("must be a member of the role
+// whose process is being terminated"): the drop is tried again for a few seconds before it throws.
+void ApagarBanco(QSqlDatabase adm, const QString& banco);
+
 // Opens the named connection to `banco`; a bench cannot go on without it, so a failure ends the
 // program with status 2 after saying why.
 QSqlDatabase Conectar(const QString& nome, const QString& banco);

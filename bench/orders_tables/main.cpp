@@ -268,10 +268,8 @@ int main(int argc, char** argv)
     for (const QString& n : QSqlDatabase::connectionNames())
         if (n != QLatin1String("adm")) QSqlDatabase::removeDatabase(n);
     {
-        // not WITH (FORCE): the server's own autovacuum worker, busy on the day's rows, cannot be
-        // ended by the shop's role; a plain drop ends it and waits for it
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(banco), adm);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return status;
 }

@@ -472,7 +472,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "erro: %s\n", e.what());
             status = 1;
         }
-        if (!mantido) funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        if (!mantido) qvrbench::ApagarBanco(adm, banco);
     }
     return status;
 }

@@ -12,6 +12,7 @@
 //
 //   bench_nfe_geracao [--gravar <pasta>]
 
+#include "apoio/apoio_bench.h"
 #include "apoio/curto.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/emissao/geracao/dados_geracao.h"
@@ -219,7 +220,7 @@ int main(int argc, char** argv)
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
     {
         QSqlDatabase adm = QSqlDatabase::database(QStringLiteral("adm"));
-        funcoes::ExecuteSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(banco), adm);
+        qvrbench::ApagarBanco(adm, banco);
     }
     return rc;
 }
