@@ -224,6 +224,16 @@ RegistroDeclaracao CadastroVendedores()
             return Recusa{QStringLiteral("A senha da Farmácia Popular aceita no máximo 8 caracteres!"), kSenhaFarmacia};
         return std::nullopt;
     };
+    // The manager's mark and the user link are what a manager's release trusts: the database asks
+    // for the right of the window that sets them before they change.
+    d.antesDeGravar = [](ControladorRegistro& c, QSqlDatabase db) {
+        const bool marca = c.EstadoAtual() == Estado::Incluindo
+            ? c.Texto(QStringLiteral("gerente")).trimmed().toUpper() == QLatin1String("S")
+                || !c.Texto(QStringLiteral("ucuserid")).trimmed().isEmpty()
+            : c.ColunasAlteradas().contains(QStringLiteral("gerente"))
+                || c.ColunasAlteradas().contains(QStringLiteral("ucuserid"));
+        if (marca) UFuncoesUsuarios::LiberarMarcaGerente(db, 1);
+    };
     d.naTransacao = gravarSenhasVendedor;
     return d;
 }
