@@ -330,7 +330,8 @@ END
 $f$;
 
 -- The manager's mark of a seller, and the seller's link to a user, which a manager's release trusts
--- (the manager is the user linked to a seller marked "S"): the table belongs to the owner, the
+-- (the manager is the user linked to a seller marked "S", or the seller marked "S" whose
+-- identification number is typed, so a manager's number counts as well): the table belongs to the owner, the
 -- stations keep every write on it, and a change of either column needs the right of a window that
 -- sets them (the users window, for its "Gerente" box, or the sellers window), asked first under the
 -- session for as many rows as the transaction changes. The change is still made by the station's
@@ -361,7 +362,16 @@ BEGIN
         IF upper(btrim(coalesce(NEW.gerente, 'N'))) <> 'S' AND NEW.ucuserid IS NULL THEN
             RETURN NEW;
         END IF;
-    ELSIF NEW.gerente IS NOT DISTINCT FROM OLD.gerente AND NEW.ucuserid IS NOT DISTINCT FROM OLD.ucuserid THEN
+    ELSIF NEW.gerente IS NOT DISTINCT FROM OLD.gerente AND NEW.ucuserid IS NOT DISTINCT FROM OLD.ucuserid
+          -- a manager's identification number releases as the manager: another number on that row
+          -- (a cashier's own copied onto it) needs the right too; a number an earlier release left
+          -- in clear, which anyone reads, may still be replaced by its keyed form
+          AND (NEW.senha IS NOT DISTINCT FROM OLD.senha OR upper(btrim(coalesce(OLD.gerente, 'N'))) <> 'S'
+               OR coalesce(OLD.senha, '') ~ '^\s*[0-9]+\s*$') THEN
+        RETURN NEW;
+    END IF;
+    -- the server's administrator (a superuser) sets up what the stations may not
+    IF (SELECT r.rolsuper FROM pg_roles r WHERE r.rolname = session_user) THEN
         RETURN NEW;
     END IF;
     UPDATE public.uctabliberacoes SET linhas = linhas - 1 WHERE transacao = pg_current_xact_id() AND linhas > 0;

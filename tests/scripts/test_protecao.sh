@@ -59,6 +59,12 @@ recusa "o caixa liberou a marca de gerente" \
 recusa "uma liberação valeu para duas linhas" \
   "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vendedores SET gerente = 'S'"
 recusa "uma liberação valeu para outra transação" "UPDATE vendedores SET gerente = 'S' WHERE codigo = 2"
+# a manager's identification number: the cashier's own keyed number copied onto the manager's row
+adm -d "$banco" -c "UPDATE vendedores SET gerente = 'S', senha = 'chave-do-chefe' WHERE codigo = 1;
+  UPDATE vendedores SET senha = 'chave-do-caixa' WHERE codigo = 2" || exit 1
+recusa "a estação trocou o número de identificação de um gerente" \
+  "UPDATE vendedores SET senha = (SELECT senha FROM vendedores WHERE codigo = 2) WHERE codigo = 1"
+adm -d "$banco" -c "UPDATE vendedores SET gerente = 'N', senha = NULL" || exit 1
 loja -c "INSERT INTO vendedores (codigo, nome) VALUES (3, 'OUTRO'); UPDATE vendedores SET nome = 'CAIXA UM', comissao = 2
   WHERE codigo = 2; DELETE FROM vendedores WHERE codigo = 3" || falha "a estação não escreveu as outras colunas dos vendedores"
 loja -c "SELECT qvr_acesso_liberar_gerente('chave-chefe', 'QVR', 1); UPDATE vendedores SET gerente = 'S' WHERE codigo = 1" \
