@@ -307,6 +307,6 @@ int main(int argc, char** argv)
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    if (mantido.isEmpty()) sql(adm, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(banco));
+    if (mantido.isEmpty()) qvrbench::ApagarBanco(adm, banco);
     return status;
 }
