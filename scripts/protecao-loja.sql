@@ -25,6 +25,30 @@ SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = :'dono') AS criar_dono
 CREATE ROLE :"dono" NOLOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOREPLICATION NOBYPASSRLS;
 \endif
 SELECT set_config('qvr.papel', :'papel', false) AS papel_ok, set_config('qvr.dono', :'dono', false) AS dono_ok \gset
+-- What the stations' role may have left on a table while it owned it would act on the writes made
+-- to it (a trigger raising a user's rights, a rule, a row policy): it goes (its triggers too, when
+-- asked).
+CREATE OR REPLACE FUNCTION pg_temp.qvr_protecao_limpar(p_tabela regclass, p_gatilhos boolean) RETURNS void
+LANGUAGE plpgsql AS $f$
+DECLARE
+    s record;
+BEGIN
+    IF p_gatilhos THEN
+        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = p_tabela AND NOT t.tgisinternal LOOP
+            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, p_tabela);
+        END LOOP;
+    END IF;
+    FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = p_tabela AND w.rulename <> '_RETURN' LOOP
+        EXECUTE format('DROP RULE %I ON %s', s.nome, p_tabela);
+    END LOOP;
+    FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = p_tabela LOOP
+        EXECUTE format('DROP POLICY %I ON %s', s.nome, p_tabela);
+    END LOOP;
+    IF (SELECT c.relrowsecurity OR c.relforcerowsecurity FROM pg_class c WHERE c.oid = p_tabela) THEN
+        EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', p_tabela);
+    END IF;
+END
+$f$;
 DO $$
 DECLARE
     papel text := current_setting('qvr.papel');
@@ -91,25 +115,13 @@ BEGIN
             EXECUTE format('GRANT SELECT ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
     END LOOP;
-    -- What the stations' role may have left on those tables while it owned them would act on the
-    -- owner's writes (a trigger raising a user's rights, a rule, a row policy): it goes.
-    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relrowsecurity OR c.relforcerowsecurity AS rls
+    -- what the stations' role may have left on those tables acts on the owner's writes
+    FOR r IN SELECT c.oid::regclass AS nome
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p')
                AND lower(c.relname) IN ('logs_gerente', 'auditoria', 'logexclusoesvenda', 'uclog', 'uctabusers',
                                         'uctabrights', 'uctabsessoes') LOOP
-        FOR s IN SELECT t.tgname AS nome FROM pg_trigger t WHERE t.tgrelid = r.oid AND NOT t.tgisinternal LOOP
-            EXECUTE format('DROP TRIGGER %I ON %s', s.nome, r.nome);
-        END LOOP;
-        FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = r.oid AND w.rulename <> '_RETURN' LOOP
-            EXECUTE format('DROP RULE %I ON %s', s.nome, r.nome);
-        END LOOP;
-        FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = r.oid LOOP
-            EXECUTE format('DROP POLICY %I ON %s', s.nome, r.nome);
-        END LOOP;
-        IF r.rls THEN
-            EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', r.nome);
-        END IF;
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, true);
     END LOOP;
     PERFORM set_config('qvr.movidas', movidas::text, false);
     PERFORM set_config('qvr.direitos', direitos::text, false);
@@ -400,8 +412,7 @@ BEGIN
     EXECUTE format('REVOKE ALL ON TABLE public.uctabliberacoes FROM PUBLIC, %I', papel);
     -- read: the program's backup is a dump made with the stations' role
     EXECUTE format('GRANT SELECT ON TABLE public.uctabliberacoes TO %I', papel);
-    FOR r IN SELECT c.oid, c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover,
-                    c.relrowsecurity OR c.relforcerowsecurity AS rls
+    FOR r IN SELECT c.oid::regclass AS nome, c.relowner <> dono::regrole AS mover
              FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
              WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p') AND lower(c.relname) = 'vendedores' LOOP
         IF r.mover THEN
@@ -414,16 +425,9 @@ BEGIN
                    AND d.deptype IN ('a', 'i') LOOP
             EXECUTE format('GRANT USAGE, SELECT, UPDATE ON SEQUENCE %s TO %I', s.seq, papel);
         END LOOP;
-        -- a rule or a row policy the stations left would turn the stations' writes aside
-        FOR s IN SELECT w.rulename AS nome FROM pg_rewrite w WHERE w.ev_class = r.oid AND w.rulename <> '_RETURN' LOOP
-            EXECUTE format('DROP RULE %I ON %s', s.nome, r.nome);
-        END LOOP;
-        FOR s IN SELECT p.polname AS nome FROM pg_policy p WHERE p.polrelid = r.oid LOOP
-            EXECUTE format('DROP POLICY %I ON %s', s.nome, r.nome);
-        END LOOP;
-        IF r.rls THEN
-            EXECUTE format('ALTER TABLE %s NO FORCE ROW LEVEL SECURITY, DISABLE ROW LEVEL SECURITY', r.nome);
-        END IF;
+        -- a rule or a row policy the stations left would turn the stations' writes aside; their
+        -- triggers act with the stations' own powers only, and the guard below runs after them
+        PERFORM pg_temp.qvr_protecao_limpar(r.nome, false);
         -- after the write, so it sees the row as every other trigger left it
         EXECUTE format('CREATE OR REPLACE TRIGGER zz_qvr_vendedor_gerente AFTER INSERT OR UPDATE ON %s FOR EACH ROW '
                        'EXECUTE FUNCTION public.qvr_acesso_vendedor_gerente()', r.nome);

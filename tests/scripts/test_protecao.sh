@@ -39,10 +39,13 @@ fi
 # right of the users or the sellers window, for as many rows as they asked.
 adm -d "$banco" -c "ALTER TABLE vendedores OWNER TO $QVR_TEST_PGUSER" || exit 1
 loja -c "DROP TRIGGER IF EXISTS zz_qvr_vendedor_gerente ON vendedores;
+  CREATE RULE some_marca AS ON UPDATE TO vendedores DO INSTEAD NOTHING;
   DELETE FROM vendedores; INSERT INTO vendedores (codigo, nome, gerente) VALUES (1, 'CHEFE', 'N'), (2, 'CAIXA', 'N')" || exit 1
 adm -d "$banco" -v papel="$QVR_TEST_PGUSER" -f "$root/scripts/protecao-loja.sql" > /dev/null || falha "a proteção falhou de novo"
 [ "$(adm -d "$banco" -c "SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = 'vendedores'::regclass")" = "${QVR_TEST_PGUSER}_dono" ] ||
   falha "a tabela de vendedores não foi movida"
+[ "$(adm -d "$banco" -c "SELECT count(*) FROM pg_rewrite WHERE ev_class = 'vendedores'::regclass")" = 0 ] ||
+  falha "a regra deixada na tabela de vendedores ficou"
 adm -d "$banco" -c "UPDATE uctabusers SET uctyperec = 'U', ucinative = 0, ucprivileged = (uclogin = 'chefe');
   INSERT INTO uctabsessoes (ucsessao, uciduser) SELECT encode(sha256(convert_to('chave-' || uclogin, 'UTF8')), 'hex'), uciduser
   FROM uctabusers WHERE uclogin IN ('chefe', 'caixa')" || exit 1
