@@ -404,7 +404,9 @@ BEGIN
     -- made anew unless the owner's: rows the stations planted (a later transaction's number) would
     -- allow a change nobody asked for
     IF coalesce((SELECT relowner <> dono::regrole FROM pg_class WHERE oid = to_regclass('public.uctabliberacoes')), true) THEN
-        DROP TABLE IF EXISTS public.uctabliberacoes;
+        IF to_regclass('public.uctabliberacoes') IS NOT NULL THEN
+            DROP TABLE public.uctabliberacoes;
+        END IF;
         CREATE TABLE public.uctabliberacoes (transacao xid8 PRIMARY KEY, uciduser INTEGER NOT NULL,
                                              linhas INTEGER NOT NULL);
         EXECUTE format('ALTER TABLE public.uctabliberacoes OWNER TO %I', dono);
