@@ -555,7 +555,8 @@ endfunction()
 # The header check: every header of src/ compiled alone, outside any batch, in a unit of its own
 # (twice, so that its include guard is checked too): what a header needs of our code it includes
 # itself, a batch is never what makes it compile. The headers of the lower floors (the document
-# libraries and the platform, but the platform's window and database units) are compiled with only
+# libraries and the platform, but the platform's window and database units of
+# tests/camadas/excecoes.txt, read by cmake/Camadas.cmake) are compiled with only
 # what those floors build against: no Qt Widgets or Qt SQL folder, so a window or a query there does
 # not compile. Parsing the standard library and Qt's value classes again in every unit is most of
 # its cost (measured: 3.6 times the CPU), so the units share one precompiled header of just those
@@ -570,8 +571,7 @@ function(_qvr_checar_cabecalhos alvos)
     get_target_property(pasta ${t} SOURCE_DIR)
     if(tipo STREQUAL "STATIC_LIBRARY" AND pasta MATCHES "^${CMAKE_SOURCE_DIR}/src(/|$)")
       list(APPEND bibliotecas ${t})
-      if(pasta MATCHES "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)(/|$)"
-         AND NOT t MATCHES "^qvr_platform_(pg|acesso)$")
+      if(pasta MATCHES "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)(/|$)" AND NOT t IN_LIST QVR_CAMADAS_PASSAM)
         list(APPEND bibliotecas_baixo ${t})
       endif()
     endif()
@@ -579,7 +579,14 @@ function(_qvr_checar_cabecalhos alvos)
   file(GLOB_RECURSE cabecalhos CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.h)
   set(baixo ${cabecalhos})
   list(FILTER baixo INCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/(platform|fiscal|banking)/")
-  list(FILTER baixo EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/platform/(report/ui|pg|acesso)/")
+  foreach(c IN LISTS QVR_CAMADAS_CABECALHOS_PROPRIOS)
+    if(c MATCHES "/$")
+      string(REPLACE "." "\\." c "${c}")
+      list(FILTER baixo EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${c}")
+    else()
+      list(REMOVE_ITEM baixo ${CMAKE_SOURCE_DIR}/src/${c})
+    endif()
+  endforeach()
   set(cima ${cabecalhos})
   list(REMOVE_ITEM cima ${baixo})
   _qvr_unidades_cabecalhos("${baixo}" fontes_baixo)

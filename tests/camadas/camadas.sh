@@ -8,8 +8,7 @@
 # - nothing under src/ includes a header of tests/;
 # - a business area includes only the areas below it in the house's picture (areas.txt); the include
 #   lines that still climb are listed in pendentes-areas.txt, to be moved down, and no other may climb;
-# - a window file (under a ui/ folder) holds no SQL and no QSqlQuery; the files that still do are
-#   listed in pendentes-sql-janelas.txt, to be emptied, and no other may.
+# - a window file (under a ui/ folder) holds no SQL and no QSqlQuery.
 # Every source file counts (.h .hpp .cpp .cc .cxx .inl .ipp .tpp), comments aside.
 # Usage: camadas.sh <src folder> <Qt Widgets header folder>
 set -euo pipefail
@@ -19,21 +18,20 @@ aqui=$(cd "$(dirname "$0")" && pwd)
 tests=$(cd "$src/../tests" 2>/dev/null && pwd || true)
 cd "$src"
 
-# Named exceptions: a path (file, or folder ending in /) relative to src/, with why.
-excecoes_widgets=(
-  platform/report/ui/        # the report engine's preview window
-  platform/messagebox.cpp    # the message-box host every question goes through
-  platform/printers.cpp      # the printer stand-in's printer choice dialog
-  platform/report/saida.cpp  # a report's output asks whether a window can open at all
-)
-excecoes_sql=(
-  platform/pg/                 # the libpq layer under the program's Qt SQL connections
-  platform/acesso/             # the user-access component keeps its own tables
-  platform/report/relatorio.cpp  # a report's data view over a query the caller ran
-)
-# Units of the exceptions whose headers bring a window or the database with them: the other files of
-# the lower floors do not include them.
-cabecalhos_restritos=(platform/report/ui/ platform/pg/ platform/acesso/)
+# The named exceptions, the one list the build's checks read too (excecoes.txt): a path (file, or
+# folder ending in /) relative to src/, what it may include (widgets, sql) and whether its headers
+# bring them along ("proprios": the other files of the lower floors do not include them).
+excecoes_widgets=()
+excecoes_sql=()
+cabecalhos_restritos=()
+while read -r caminho _ usos cabecalhos _; do
+  [[ -z "$caminho" || $caminho == \#* ]] && continue
+  if [[ ,$usos, == *,widgets,* ]]; then excecoes_widgets+=("$caminho"); fi
+  if [[ ,$usos, == *,sql,* ]]; then excecoes_sql+=("$caminho"); fi
+  if [ "$cabecalhos" = proprios ]; then cabecalhos_restritos+=("$caminho"); fi
+done < "$aqui/excecoes.txt"
+[ ${#excecoes_widgets[@]} -gt 0 ] && [ ${#excecoes_sql[@]} -gt 0 ] && [ ${#cabecalhos_restritos[@]} -gt 0 ] ||
+  { echo "tests/camadas/excecoes.txt: a lista das exceções não foi lida." >&2; exit 2; }
 
 excecao() {  # excecao <arquivo> <lista...>
   local f=$1 e
@@ -187,31 +185,9 @@ done <<< "$(grep -vE '^(platform|fiscal|banking)/' <<< "$inclusoes" | grep -E "^
 
 # 4. Windows hold no SQL.
 re_sql_texto='QSql(Query|QueryModel|TableModel)|"[[:space:]]*(SELECT|INSERT[[:space:]]+INTO|UPDATE[[:space:]]+[A-Za-z_0-9]+[[:space:]]+SET|DELETE[[:space:]]+FROM|WITH[[:space:]]+[A-Za-z_0-9]+[[:space:]]+AS)[[:space:]"]'
-declare -A pendente_sql=()
-while IFS= read -r l; do
-  [[ -z "$l" || $l == \#* ]] && continue
-  pendente_sql[$l]=1
-done < "$aqui/pendentes-sql-janelas.txt"
 janelas=$(grep -c '/ui/' <<< "$todos" || true)
-ainda=()
-declare -A ja=()
-while IFS= read -r l; do
-  [ -n "$l" ] || continue
-  f=${l%%:*}
-  [ -n "${ja[$f]:-}" ] && continue
-  ja[$f]=1
-  if [ -n "${pendente_sql[$f]:-}" ]; then
-    ainda+=("$f")
-  else
-    relatar "SQL numa janela (mova os comandos para a classe de regras ao lado)" "$l"
-  fi
-done <<< "$(grep -E '^[^:]*/ui/[^:]*:[0-9]+:' <<< "$tudo" | grep -E "^[^:]+:[0-9]+:.*($re_sql_texto)" || true)"
-for f in "${!pendente_sql[@]}"; do
-  if [ ! -e "$f" ] || ! printf '%s\n' "${ainda[@]}" | grep -qx "$f"; then
-    echo "tests/camadas/pendentes-sql-janelas.txt: $f já não tem SQL: tire-o da lista." >&2
-    falhas=$((falhas + 1))
-  fi
-done
+relatar "SQL numa janela (mova os comandos para a classe de regras ao lado)" \
+  "$(grep -E '^[^:]*/ui/[^:]*:[0-9]+:' <<< "$tudo" | grep -E "^[^:]+:[0-9]+:.*($re_sql_texto)" || true)"
 
 if [ "$falhas" -gt 0 ]; then
   echo "$falhas inclusões ou comandos atravessam as camadas (acima). As bibliotecas de documentos e a" \
@@ -220,4 +196,4 @@ if [ "$falhas" -gt 0 ]; then
   exit 1
 fi
 echo "Camadas em ordem: $n_baixo arquivos de src/fiscal, src/banking e src/platform; $areas_lidas arquivos" \
-     "das áreas; $janelas arquivos de janelas, ${#ainda[@]} ainda com SQL (pendentes-sql-janelas.txt)."
+     "das áreas; $janelas arquivos de janelas, nenhum com SQL."

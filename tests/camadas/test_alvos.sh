@@ -31,6 +31,9 @@ FIM
 cat > "$p/src/platform/pg/CMakeLists.txt" <<'FIM'
 add_library(qvr_platform_pg STATIC vazio.cpp)
 target_link_libraries(qvr_platform_pg PUBLIC qvr_platform Qt6::Sql)
+if(CASO STREQUAL "banco_da_plataforma_com_janela")
+  target_link_libraries(qvr_platform_pg PRIVATE Qt6::Widgets)
+endif()
 FIM
 cat > "$p/src/fiscal/CMakeLists.txt" <<'FIM'
 add_library(qvr_fiscal_framework STATIC vazio.cpp)
@@ -64,7 +67,8 @@ elseif(CASO STREQUAL "plataforma_no_fiscal")
 endif()
 FIM
 mkdir -p "$p/tests/camadas"
-cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/pendentes-ligacoes.txt" "$p/tests/camadas/"
+cp "$raiz/tests/camadas/areas.txt" "$raiz/tests/camadas/pendentes-ligacoes.txt" "$raiz/tests/camadas/excecoes.txt" \
+  "$p/tests/camadas/"
 cat > "$p/src/sales/CMakeLists.txt" <<'FIM'
 add_library(qvr_sales_screen STATIC vazio.cpp)
 target_link_libraries(qvr_sales_screen PUBLIC qvr_shell)
@@ -97,6 +101,7 @@ casos=(
   "fiscal_print_support|qvr_fiscal_framework (src/fiscal) compila com Qt6::PrintSupport"
   "banco_liga_teste|qvr_banking liga qvr_test_apoio, um alvo de tests/"
   "programa_liga_teste|qvr liga qvr_test_apoio, um alvo de tests/"
+  "banco_da_plataforma_com_janela|qvr_platform_pg (src/platform) compila com Qt6::Widgets"
   "plataforma_no_fiscal|qvr_platform (src/platform) compila com qvr_fiscal_framework, de um andar acima"
   "vendas_ligam_pedidos|qvr_sales_screen (src/sales) liga qvr_orders (src/orders), fora do desenho das áreas"
 )

@@ -37,6 +37,7 @@ casos=(
 #include CABECALHO"
   "janela pela plataforma|fiscal/framework/plantado.cpp|#include \"platform/report/ui/janelas.h\""
   "banco pela plataforma|fiscal/framework/plantado.cpp|#include \"platform/pg/pgdireto.h\""
+  "janela na camada do banco|platform/pg/plantado.cpp|#include <QDialog>"
   "vendas incluindo o programa|sales/plantado.cpp|#include \"app/principal.h\""
   "src incluindo tests|products/plantado.cpp|#include \"fiscal/cte/fixtures/cte_fixtures.h\""
   "área fora do desenho|registries/plantado.cpp|#include \"orders/tables/mesa.h\""

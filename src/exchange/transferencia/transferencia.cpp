@@ -104,25 +104,34 @@ ArquivoRecebido LerArquivoTransferencia(const QByteArray& bytes)
 
 void ProporProdutosLocais(QSqlDatabase db, std::vector<LinhaTransferencia>& linhas)
 {
+    if (linhas.empty()) return;
+    std::vector<qint64> codigos;
+    QStringList gtins;
+    for (const LinhaTransferencia& l : linhas) {
+        codigos.push_back(l.codigo);
+        // fields of the file never hold the separator; a GTIN typed here could
+        gtins << QString(l.gtin.left(13)).replace(QLatin1Char('|'), QLatin1Char(' '));
+    }
+    // every line in one statement: the link first, then the GTIN, then the code as a GTIN, then the code itself
     QSqlQuery q(db);
-    for (LinhaTransferencia& l : linhas) {
-        // the link first, then the GTIN, then the code itself; one statement per line
-        funcoes::Executa(q,
-                         QStringLiteral("select v.codigo, v.nome, coalesce(v.preco_vista, 0)::text from (select "
-                                        "p.vincula_transfere as c, 1 as o from produtos p where p.codigo = :pCod and "
-                                        "p.vincula_transfere is not null union all select e.codigo, 2 from produtos e "
-                                        "where e.codigo_ean = CAST(:pGtin AS VARCHAR) union all select e.codigo, 3 from "
-                                        "produtos e where e.codigo_ean = CAST(:pCodTexto AS VARCHAR) union all select "
-                                        "CAST(:pCodigo AS BIGINT), 4) a join produtos v on v.codigo = a.c order by a.o, "
-                                        "v.codigo limit 1"),
-                         {{QStringLiteral(":pCod"), l.codigo},
-                          {QStringLiteral(":pGtin"), l.gtin.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(l.gtin.left(13))},
-                          {QStringLiteral(":pCodTexto"), QString::number(l.codigo)},
-                          {QStringLiteral(":pCodigo"), l.codigo}});
-        if (!q.next()) continue;
-        l.codigoLocal = q.value(0).toLongLong();
-        l.nomeLocal = q.value(1).toString();
-        l.precoVistaLocal = Decimal::fromString(q.value(2).toString());
+    funcoes::Executa(q,
+                     QStringLiteral("select x.i, m.codigo, m.nome, coalesce(m.preco_vista, 0)::text from "
+                                    "unnest(CAST(:pCods AS BIGINT[]), string_to_array(CAST(:pGtins AS VARCHAR), '|')) "
+                                    "with ordinality as x(cod, gtin, i) cross join lateral (select v.codigo, v.nome, v.preco_vista from (select "
+                                    "p.vincula_transfere as c, 1 as o from produtos p where p.codigo = x.cod and "
+                                    "p.vincula_transfere is not null union all select e.codigo, 2 from produtos e where "
+                                    "e.codigo_ean = nullif(x.gtin, '') union all select e.codigo, 3 from produtos e where "
+                                    "e.codigo_ean = x.cod::varchar union all select x.cod, 4) a join produtos v on "
+                                    "v.codigo = a.c order by a.o, v.codigo limit 1) m"),
+                     {{QStringLiteral(":pCods"), funcoes::ListaInteiros(codigos)},
+                      {QStringLiteral(":pGtins"), gtins.join(QLatin1Char('|'))}});
+    while (q.next()) {
+        const qint64 i = q.value(0).toLongLong() - 1;
+        if (i < 0 || i >= qint64(linhas.size())) continue;
+        LinhaTransferencia& l = linhas[size_t(i)];
+        l.codigoLocal = q.value(1).toLongLong();
+        l.nomeLocal = q.value(2).toString();
+        l.precoVistaLocal = Decimal::fromString(q.value(3).toString());
     }
 }
 
@@ -145,12 +154,17 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     // each product's GTIN goes with it, so the receiving store finds it under its own code
     std::vector<LinhaTransferencia> comGtin = linhas;
     {
+        std::vector<qint64> codigos;
+        for (const LinhaTransferencia& l : comGtin) codigos.push_back(l.codigo);
         QSqlQuery q(estoque.Banco());
-        for (LinhaTransferencia& l : comGtin) {
-            if (!l.gtin.isEmpty()) continue;
-            funcoes::Executa(q, QStringLiteral("select coalesce(codigo_ean, '') from produtos where codigo = :pCod"),
-                             {{QStringLiteral(":pCod"), l.codigo}});
-            if (q.next()) l.gtin = q.value(0).toString().trimmed();
+        funcoes::Executa(q,
+                         QStringLiteral("select x.i, coalesce(p.codigo_ean, '') from unnest(CAST(:pCods AS BIGINT[])) "
+                                        "with ordinality as x(cod, i) join produtos p on p.codigo = x.cod"),
+                         {{QStringLiteral(":pCods"), funcoes::ListaInteiros(codigos)}});
+        while (q.next()) {
+            const qint64 i = q.value(0).toLongLong() - 1;
+            if (i >= 0 && i < qint64(comGtin.size()) && comGtin[size_t(i)].gtin.isEmpty())
+                comGtin[size_t(i)].gtin = q.value(1).toString().trimmed();
         }
     }
     {

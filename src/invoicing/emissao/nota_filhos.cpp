@@ -205,6 +205,23 @@ int NotaNFe::ContarItens() const
         .toInt();
 }
 
+std::vector<LinhaItemNFe> NotaNFe::Itens(const QString& tipo) const
+{
+    std::vector<LinhaItemNFe> out;
+    if (!m_numero)
+        return out;
+    QSqlQuery q(m_db);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    funcoes::Executa(q,
+                     QStringLiteral("SELECT pk, codigo_produto, nome_produto, qtd, valor_un, valor_total FROM nota2 "
+                                    "WHERE numero = :wNumero AND loja = :wLoja AND p_s = :pTipo ORDER BY pk"),
+                     Chave({{QStringLiteral(":pTipo"), tipo}}));
+    while (q.next())
+        out.push_back(LinhaItemNFe{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                                   q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+    return out;
+}
+
 qint64 NotaNFe::IncluirItem(const QString& tipo)
 {
     if (!m_editando || m_numero <= 0)

@@ -56,6 +56,12 @@ struct ContextoEmissaoNFe {
     std::function<QDateTime()> agora;    // the clock (the system's when empty)
 };
 
+// One row of the note's items or services as their list shows it (figures as stored, exact).
+struct LinhaItemNFe {
+    qint64 pk = 0;
+    QString codigo, nome, qtd, valorUn, valorTotal;
+};
+
 struct CupomNFe {
     qint64 pk = 0;
     int ecf = 0;
@@ -156,6 +162,8 @@ public:
     // AtualizaSQL: the note's empty item rows removed.
     void AtualizaSQL();
     int ContarItens() const;
+    // The rows of one kind ('P' or 'S') in the order they were added; none without a note.
+    std::vector<LinhaItemNFe> Itens(const QString& tipo) const;
 
     // --- values and payment ---
     // AtualizaValores: the item totals, the subtotals, the change; header columns written only when

@@ -6,21 +6,6 @@
 
 namespace farmacia::popular {
 
-QString ModoFPDaEstacao(QSqlDatabase db, int estacao, int loja)
-{
-    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(farmaciapopular_modo, '') FROM parametros_nota "
-                                            "WHERE estacao = :pE AND loja = :pL"),
-                             {{QStringLiteral(":pE"), estacao}, {QStringLiteral(":pL"), loja}}, db)
-        .toString();
-}
-
-QString PortaCupomDaEstacao(QSqlDatabase db, int estacao)
-{
-    return funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(porta, '') FROM parametros_venda WHERE estacao = :pE"),
-                             {{QStringLiteral(":pE"), estacao}}, db)
-        .toString();
-}
-
 std::vector<TransacaoFP> TransacoesFP(QSqlDatabase db, std::optional<std::pair<QDate, QDate>> periodo)
 {
     QString sql = QStringLiteral(

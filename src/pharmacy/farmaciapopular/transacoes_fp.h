@@ -1,7 +1,6 @@
 #pragma once
-// The popular-pharmacy records as the station's windows read them: the station's service mode and
-// coupon printer port, the transactions (of a period, or all) newest first, and a transaction's
-// linked coupon as stored.
+// The popular-pharmacy records as the station's windows read them: the transactions (of a period, or all)
+// newest first, and a transaction's linked coupon as stored.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -11,9 +10,6 @@
 #include <vector>
 
 namespace farmacia::popular {
-
-QString ModoFPDaEstacao(QSqlDatabase db, int estacao, int loja);
-QString PortaCupomDaEstacao(QSqlDatabase db, int estacao);
 
 struct TransacaoFP {
     QString numeroCupom, autorizada, estornada;

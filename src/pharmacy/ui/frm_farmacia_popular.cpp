@@ -1,6 +1,7 @@
 #include "pharmacy/ui/frm_farmacia_popular.h"
 
 #include "pharmacy/farmaciapopular/estorno_fp.h"
+#include "pharmacy/farmaciapopular/solicitacao_fp.h"
 #include "shell/mensagens.h"
 
 #include <QColor>
@@ -24,10 +25,10 @@ ContextoFP ContextoFPDaEstacao(QSqlDatabase db, int estacao, int loja)
     c.estacao = estacao;
     c.loja = loja;
     c.cliente = [db, estacao, loja] {
-        return std::make_unique<popular::ClienteFP>(popular::EnderecoDoModo(popular::ModoFPDaEstacao(db, estacao, loja)));
+        return std::make_unique<popular::ClienteFP>(popular::EnderecoDoModo(popular::ModoFarmaciaPopular(db, estacao, loja)));
     };
     c.imprimir = [db, estacao](const QStringList& linhas, const QString& titulo) {
-        return popular::ImprimirCupomVinculado(linhas, popular::PortaCupomDaEstacao(db, estacao), titulo);
+        return popular::ImprimirCupomVinculado(linhas, popular::PortaDaEstacao(db, estacao), titulo);
     };
     return c;
 }

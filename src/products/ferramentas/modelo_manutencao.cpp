@@ -126,8 +126,23 @@ bool ModeloManutencao::setData(const QModelIndex& i, const QVariant& v, int pape
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
-    Reabrir();
+    releLinha(i.row(), codigo);
     return true;
+}
+
+// After an edit only the edited product is read again: a reset would drop the pages the cashier has
+// scrolled through and put the grid back on its first row.
+void ModeloManutencao::releLinha(int linha, qint64 codigo)
+{
+    PaginaManutencao p = LerPaginaManutencao(servico_.Banco(), camposGrade(), codigo - 1, 0, codigo);
+    if (p.linhas.empty()) {
+        beginRemoveRows({}, linha, linha);
+        linhas_.erase(linhas_.begin() + linha);
+        endRemoveRows();
+        return;
+    }
+    linhas_[size_t(linha)] = std::move(p.linhas.front());
+    emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
 }
 
 }  // namespace ferramentas

@@ -35,6 +35,7 @@ public:
 
 private:
     void acrescentar(PaginaManutencao p, bool inteira);
+    void releLinha(int linha, qint64 codigo);
     UFuncoesProdutos::ServicoEstoque& servico_;
     QSqlRecord colunas_;
     std::vector<QSqlRecord> linhas_;

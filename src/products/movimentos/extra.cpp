@@ -42,27 +42,13 @@ int MovimentosExtra::Incluir(const QDate& hoje, const QString& nomeUsuario)
         .toInt();
 }
 
-std::vector<MovimentoExtra> MovimentosExtra::Todos() const
-{
-    QSqlQuery q(m_db);
-    funcoes::Executa(q, QStringLiteral("SELECT lancamento FROM produtos_extra ORDER BY lancamento"));
-    std::vector<int> numeros;
-    while (q.next()) numeros.push_back(q.value(0).toInt());
-    std::vector<MovimentoExtra> r;
-    for (int n : numeros)
-        if (auto m = Ler(n)) r.push_back(*m);
-    return r;
-}
+namespace {
+const char kSelecaoExtra[] =
+    "SELECT lancamento, codigo_produto, nome_produto, un, data, valor_un, qtd, valor_total, saida_entrada, motivo, "
+    "COALESCE(lancado, 'N') = 'S', nome_usuario FROM produtos_extra ";
 
-std::optional<MovimentoExtra> MovimentosExtra::Ler(int lancamento) const
+MovimentoExtra movimentoDaLinha(const QSqlQuery& q)
 {
-    QSqlQuery q(m_db);
-    funcoes::Executa(q,
-                     QStringLiteral("SELECT lancamento, codigo_produto, nome_produto, un, data, valor_un, qtd, valor_total, "
-                                    "saida_entrada, motivo, COALESCE(lancado, 'N') = 'S', nome_usuario FROM produtos_extra "
-                                    "WHERE lancamento = :pL"),
-                     {{QStringLiteral(":pL"), lancamento}});
-    if (!q.next()) return std::nullopt;
     MovimentoExtra m;
     m.lancamento = q.value(0).toInt();
     if (!q.value(1).isNull()) m.codigo = q.value(1).toLongLong();
@@ -77,6 +63,25 @@ std::optional<MovimentoExtra> MovimentosExtra::Ler(int lancamento) const
     m.lancado = q.value(10).toBool();
     m.usuario = q.value(11).toString();
     return m;
+}
+}  // namespace
+
+std::vector<MovimentoExtra> MovimentosExtra::Todos() const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QLatin1String(kSelecaoExtra) + QStringLiteral("ORDER BY lancamento"));
+    std::vector<MovimentoExtra> r;
+    while (q.next()) r.push_back(movimentoDaLinha(q));
+    return r;
+}
+
+std::optional<MovimentoExtra> MovimentosExtra::Ler(int lancamento) const
+{
+    QSqlQuery q(m_db);
+    funcoes::Executa(q, QLatin1String(kSelecaoExtra) + QStringLiteral("WHERE lancamento = :pL"),
+                     {{QStringLiteral(":pL"), lancamento}});
+    if (!q.next()) return std::nullopt;
+    return movimentoDaLinha(q);
 }
 
 void MovimentosExtra::gravarRascunho(int lancamento, const QString& set, const funcoes::Parametros& valores)

@@ -404,18 +404,18 @@ qint64 dividirItem(QSqlDatabase db, const ItemDevolucao& d, const EstadoDevoluca
         for (const Registro& l : linhas) {
             const Decimal marca = l.Numero(Dv("qtd_devolvida"));
             if (marca <= Decimal()) continue;
-            pgdireto::Executa(db, Dv("UPDATE %1 SET qtd = qtd - $2::numeric, qtd_devolvida = 0 WHERE pk = $1::integer")
-                                      .arg(Dv(tabela)),
-                              {l.Texto(Dv("pk")), marca.toShortString()});
+            // one statement per line: the returned part copied to the returned row, what stays sold kept with
+            // its quantity less the part, and a line that came back whole left only on the returned row (the
+            // update and the delete see one snapshot, so exactly one of them touches the line)
             const QString lista = sql::Lista(cols);
             const Registro r = Registro::Primeiro(
-                db, Dv("INSERT INTO %1 (%2, vendas2_pk, qtd, qtd_devolvida) SELECT %2, $2::integer, $3::numeric, "
-                       "$3::numeric FROM %1 WHERE pk = $1::integer RETURNING *")
+                db, Dv("WITH novo AS (INSERT INTO %1 (%2, vendas2_pk, qtd, qtd_devolvida) SELECT %2, $2::integer, "
+                       "$3::numeric, $3::numeric FROM %1 WHERE pk = $1::integer RETURNING *), fica AS (UPDATE %1 SET "
+                       "qtd = qtd - $3::numeric, qtd_devolvida = 0 WHERE pk = $1::integer AND qtd - $3::numeric > 0), "
+                       "sai AS (DELETE FROM %1 WHERE pk = $1::integer AND qtd - $3::numeric <= 0) SELECT * FROM novo")
                         .arg(Dv(tabela), lista),
                 {l.Texto(Dv("pk")), Nd(novo), marca.toShortString()});
             saida->push_back(r);
-            // a line that came back whole stays only on the returned row
-            pgdireto::Executa(db, Dv("DELETE FROM %1 WHERE pk = $1::integer AND qtd <= 0").arg(Dv(tabela)), {l.Texto(Dv("pk"))});
         }
     };
     moverMarcadas("vendas_lote", e.lotes.at(pk), lotes);

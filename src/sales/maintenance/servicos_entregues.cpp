@@ -72,6 +72,18 @@ std::vector<Registro> LerRegistrosServicos(QSqlDatabase db, int numero)
     return Registro::Ler(db, Se(kColunasServicoSe) + Se("WHERE numero = $1::integer ORDER BY pk"), {NSe(numero)});
 }
 
+std::vector<Registro> SituacoesServico(QSqlDatabase db)
+{
+    return Registro::Ler(db, Se("SELECT codigo, situacao FROM situacao_servico ORDER BY codigo"));
+}
+
+std::optional<QString> NomeVendedorServicos(QSqlDatabase db, int codigo)
+{
+    const Registro r = Registro::Primeiro(db, Se("SELECT nome FROM vendedores WHERE codigo = $1::integer"), {NSe(codigo)});
+    if (!r.Existe()) return std::nullopt;
+    return r.Texto(Se("nome"));
+}
+
 std::vector<LinhaServico> LerServicos(QSqlDatabase db, int numero)
 {
     std::vector<LinhaServico> r;

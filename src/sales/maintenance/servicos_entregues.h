@@ -39,6 +39,10 @@ std::vector<LinhaServico> LerServicos(QSqlDatabase db, int numero);
 // The same rows as read (with the state's name in `nome_situacao`), for a grid over them.
 std::vector<Registro> LerRegistrosServicos(QSqlDatabase db, int numero);
 LinhaServico LinhaDoServico(const Registro& r);
+// The states a service row may take (codigo, situacao), in code order, for the dialog's choice.
+std::vector<Registro> SituacoesServico(QSqlDatabase db);
+// The name of the seller who hands the services over (nothing: no seller of that code).
+std::optional<QString> NomeVendedorServicos(QSqlDatabase db, int codigo);
 
 // Cell rules of the dialog: "QTD Nova" is closed in the laboratory and finished states; "Situação"
 // of a finished and delivered row is closed.

@@ -171,4 +171,33 @@ TEST_F(EmissaoValores, CuponsVinculados)
     EXPECT_TRUE(n->Cupons().empty());
 }
 
+// The list of products and the list of services each show their own rows, in the order they were
+// added, with the figures exactly as stored.
+TEST_F(EmissaoValores, ItensDeCadaTipoNaOrdemEmQueEntraram)
+{
+    auto n = comValor("10.00");
+    item(*n, QStringLiteral("codigo_produto, nome_produto, p_s, qtd, valor_un, valor_total"),
+         QStringLiteral("901, 'INSTALACAO', 'S', 1, 35.5, 35.5"));
+    item(*n, QStringLiteral("codigo_produto, nome_produto, p_s, qtd, valor_un, valor_total"),
+         QStringLiteral("802, 'PARAFUSO', 'P', 2.5, 0.123456, 0.3086"));
+    const qint64 vazio = n->IncluirItem(QStringLiteral("P"));
+    ASSERT_GT(vazio, 0);
+    const auto produtos = n->Itens(QStringLiteral("P"));
+    ASSERT_EQ(produtos.size(), 3u);
+    EXPECT_EQ(produtos[0].codigo, QStringLiteral("801"));
+    EXPECT_EQ(produtos[1].codigo, QStringLiteral("802"));
+    EXPECT_EQ(produtos[1].nome, QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(produtos[1].qtd, QStringLiteral("2.5000"));
+    EXPECT_EQ(produtos[1].valorUn, QStringLiteral("0.123456"));
+    EXPECT_EQ(produtos[1].valorTotal, QStringLiteral("0.3086"));
+    EXPECT_EQ(produtos[2].pk, vazio);
+    const auto servicos = n->Itens(QStringLiteral("S"));
+    ASSERT_EQ(servicos.size(), 1u);
+    EXPECT_EQ(servicos[0].nome, QStringLiteral("INSTALACAO"));
+    EXPECT_EQ(servicos[0].valorTotal, QStringLiteral("35.5000"));
+    n->ExcluirItem(produtos[1].pk);
+    EXPECT_EQ(n->Itens(QStringLiteral("P")).size(), 2u);
+    EXPECT_TRUE(nota(1)->Itens(QStringLiteral("P")).empty());  // no note loaded
+}
+
 }  // namespace

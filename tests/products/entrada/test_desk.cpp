@@ -1,6 +1,7 @@
 // The goods receipt desk offscreen: its buttons drive the rules, its boxes are scripted, the rows
 // are read back. With QVR_CAPTURAS set, the window is saved there as a PNG.
 #include "platform/messagebox.h"
+#include "products/entrada/lista_entradas.h"
 #include "products/entrada/ui/frmentradaprodutos.h"
 #include "shell/ui/editor_valor.h"
 #include "shell/funcoes_sql.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +134,27 @@ TEST_F(DeskEntrada, IncluiLancaEstornaEExclui)
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad1")).toInt(), 0);
     EXPECT_EQ(valorDesk(QStringLiteral("SELECT count(*) FROM entrad2")).toInt(), 0);
     EXPECT_EQ(desk.NumeroAtual(), 0);
+}
+
+// The desk's list: the period's entries only, in number order, dates and money as the desk shows
+// them, a posted entry in bold.
+TEST_F(DeskEntrada, ListaDoPeriodoComDatasValoresENegrito)
+{
+    const QDate hoje = QDate::currentDate();
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO entrad1 (numero, emissao, total, lancado) VALUES "
+                                       "(9102, :pHoje, 1234.5, 'S'), (9101, :pHoje, NULL, 'N'), (9103, :pAntes, 10, 'N')"),
+                        {{QStringLiteral(":pHoje"), hoje}, {QStringLiteral(":pAntes"), hoje.addDays(-20)}}, bancoDesk());
+    ModeloListaEntradas m;
+    m.Ler(bancoDesk(), hoje.addDays(-15), hoje);
+    ASSERT_EQ(m.rowCount(), 2);
+    EXPECT_EQ(m.index(0, 0).data().toInt(), 9101);
+    EXPECT_EQ(m.index(1, 0).data().toInt(), 9102);
+    EXPECT_EQ(m.index(1, 1).data().toString(), hoje.toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_EQ(m.index(1, 12).data().toString(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(m.index(0, 12).data().toString(), QStringLiteral("0,00"));
+    EXPECT_TRUE(m.index(1, 6).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(m.index(0, 6).data(Qt::FontRole).isValid());
+    EXPECT_EQ(m.headerData(12, Qt::Horizontal).toString(), QStringLiteral("Total"));
 }
 
 namespace {

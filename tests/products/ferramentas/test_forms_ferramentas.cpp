@@ -2,10 +2,12 @@
 #include "products/ferramentas/ui/frmferramentas.h"
 #include "products/ferramentas/ui/frmmanutencao.h"
 
+#include "platform/decimal.h"
 #include "platform/messagebox.h"
 #include "shell/funcoes_sql.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using funcoes::ExecuteSQL;
@@ -110,6 +113,26 @@ TEST_F(FormsFerramentas, ManutencaoLePorPaginas)
     ASSERT_EQ(f.Modelo()->rowCount(), 700);
     EXPECT_EQ(f.Modelo()->Codigo(699), 700);
     EXPECT_EQ(f.Modelo()->LinhaDoCodigo(701), -1);
+
+    // a cost typed into the grid far down the list: the grid keeps what it has read and stays on that row
+    const int custo = f.Modelo()->record().indexOf(QStringLiteral("custo"));
+    const QModelIndex celula = f.Modelo()->index(f.Modelo()->LinhaDoCodigo(600), custo);
+    f.Grade()->setCurrentIndex(celula);
+    f.Grade()->edit(celula);
+    QWidget* editor = nullptr;
+    for (QWidget* w : f.Grade()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) editor = w;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("4"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(textoFormFerramentas(QStringLiteral("SELECT custo::numeric(14,2)::text FROM produtos WHERE codigo = 600")),
+              QStringLiteral("4.00"));
+    EXPECT_EQ(f.Modelo()->rowCount(), 700);
+    EXPECT_EQ(f.Modelo()->Codigo(f.Grade()->currentIndex().row()), 600);
+    EXPECT_EQ(Decimal::fromString(f.Modelo()->index(f.Modelo()->LinhaDoCodigo(600), custo).data().toString()).toShortString(),
+              QStringLiteral("4"));
 }
 
 TEST_F(FormsFerramentas, InventarioPerguntaAntesDeSubstituir)

@@ -3,6 +3,7 @@
 #include "apoio.h"
 #include "support/imprime_qstring.h"
 
+#include "shell/principal/pesquisa/modelo_pesquisa.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QSqlQuery>
@@ -87,4 +88,22 @@ TEST(Pesquisa, ClientesProdutosEVendas)
     EXPECT_EQ(rodar(pv.Avancada(2, QStringLiteral("10/05/2026"))), QStringList{"Maria da Silva"});
     EXPECT_EQ(rodar(pv.Avancada(3, QStringLiteral("10"))), QStringList{"Maria da Silva"});
     EXPECT_FALSE(pv.Avancada(2, QStringLiteral("31/02/2026")).erro.isEmpty());
+}
+
+// The look-up's rows are all fetched at once (past the driver's first batch), and a statement the
+// database refuses raises and leaves the rows shown before.
+TEST(Pesquisa, ModeloTrazTodasAsLinhasEGuardaAsAnterioresNumErro)
+{
+    shell::ModeloPesquisa m;
+    TPesquisaDados::Consulta c;
+    c.sql = QStringLiteral("SELECT g AS codigo FROM generate_series(1, :pN) g");
+    c.parametros = {{QStringLiteral(":pN"), 700}};
+    m.Abrir(apoio::db(), c);
+    EXPECT_EQ(m.rowCount(), 700);
+    EXPECT_FALSE(m.canFetchMore());
+    EXPECT_EQ(m.record(699).value(QStringLiteral("codigo")).toInt(), 700);
+    TPesquisaDados::Consulta ruim;
+    ruim.sql = QStringLiteral("SELECT coluna_que_nao_existe FROM clientes");
+    EXPECT_ANY_THROW(m.Abrir(apoio::db(), ruim));
+    EXPECT_EQ(m.rowCount(), 700);
 }

@@ -1,12 +1,10 @@
 #include "invoicing/emissao/ui/painel_itens_nfe.h"
 
-#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,19 +52,14 @@ public:
         m_grade->setRowCount(0);
         if (!m_nota.Numero())
             return;
-        QSqlQuery q(m_nota.Conexao());
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        funcoes::Executa(q,
-                         QStringLiteral("SELECT pk, codigo_produto, nome_produto, qtd, valor_un, valor_total FROM nota2 "
-                                        "WHERE numero = :pN AND loja = :pL AND p_s = :pT ORDER BY pk"),
-                         {{QStringLiteral(":pN"), m_nota.Numero()}, {QStringLiteral(":pL"), m_nota.Loja()}, {QStringLiteral(":pT"), m_tipo}});
-        while (q.next()) {
+        for (const LinhaItemNFe& l : m_nota.Itens(m_tipo)) {
             const int r = m_grade->rowCount();
             m_grade->insertRow(r);
-            m_pks.push_back(q.value(0).toLongLong());
+            m_pks.push_back(l.pk);
             m_grade->setItem(r, 0, new QTableWidgetItem(QString::number(r + 1)));
-            for (int c = 1; c < 6; ++c)
-                m_grade->setItem(r, c, new QTableWidgetItem(q.value(c).toString()));
+            int c = 1;
+            for (const QString* v : {&l.codigo, &l.nome, &l.qtd, &l.valorUn, &l.valorTotal})
+                m_grade->setItem(r, c++, new QTableWidgetItem(*v));
         }
     }
     void DefinirEdicao(bool editando) override

@@ -2,6 +2,7 @@
 
 #include "finance/payables/ui/pesquisa_codigo.h"
 #include "products/entrada/importacao.h"
+#include "products/entrada/lista_entradas.h"
 #include "products/entrada/ui/acoes_entrada.h"
 #include "products/entrada/ui/frmentradaprodutos4.h"
 #include "products/entrada/ui/frmentradapesagens.h"
@@ -11,10 +12,8 @@
 
 #include <algorithm>
 
-#include <QColor>
 #include <QTemporaryDir>
 #include <QDateEdit>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -23,50 +22,12 @@
 #include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace Entrada {
 
 namespace {
-
-const char* const kSqlListaDesk =
-    "SELECT numero AS \"Nº Lanc.\", emissao AS \"Emissão\", documento AS \"Documento\", possui_nota AS \"Nota?\", "
-    "tipo AS \"Tipo A\", codigo_fornecedor AS \"Código\", nome_fornecedor AS \"Fornecedor\", sub_total AS "
-    "\"Sub-Total\", desconto AS \"Desconto\", valor_bonificacao AS \"Bonificação\", frete AS \"Frete\", "
-    "outras_despesas AS \"Outras Despesas\", total AS \"Total\", valor_ipi AS \"Valor IPI\", valor_transportadora AS "
-    "\"Valor Transportadora\", codigo_despesa AS \"Código\", nome_despesa AS \"Despesa\", lancado AS \"Lançado\", "
-    "nome_usuario AS \"Usúario\", observacoes AS \"Observações\", observacoes_interna AS \"Observações Interna\" "
-    "FROM entrad1 WHERE emissao BETWEEN :De AND :Ate ORDER BY numero, emissao";
-
-// The list as the desk shows it: dates dd/MM/yyyy, money "#,##0.00" the Brazilian way, posted
-// entries in bold on money green.
-class ModeloListaEntradas : public QSqlQueryModel {
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    QVariant data(const QModelIndex& i, int role) const override
-    {
-        const bool lancada = QSqlQueryModel::data(index(i.row(), 17), Qt::EditRole).toString().trimmed() == QLatin1String("S");
-        if (role == Qt::FontRole && lancada) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        if (role == Qt::BackgroundRole && lancada) return QColor(0xC0, 0xDC, 0xC0);
-        if (role == Qt::ForegroundRole && lancada) return QColor(Qt::black);
-        const QVariant v = QSqlQueryModel::data(i, role == Qt::DisplayRole ? Qt::EditRole : role);
-        if (role != Qt::DisplayRole) return v;
-        if (i.column() == 1) return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        if (i.column() >= 7 && i.column() <= 14) {
-            bool ok = false;
-            const Currency c = Currency::fromString(v.isNull() ? QStringLiteral("0") : v.toString(), &ok);
-            return ok ? c.toStringBR(2, true) : v;
-        }
-        return v;
-    }
-};
 
 // The header's charges typed on the desk: their column and field.
 struct EncargoDesk {
@@ -284,12 +245,7 @@ TFrmEntradaProdutos::TFrmEntradaProdutos(QSqlDatabase db, ContextoEntrada ctx, C
 void TFrmEntradaProdutos::Reabrir()
 {
     const int atual = NumeroAtual();
-    QSqlQuery q(db_);
-    q.prepare(QString::fromUtf8(kSqlListaDesk));
-    q.bindValue(QStringLiteral(":De"), ini_->date());
-    q.bindValue(QStringLiteral(":Ate"), fim_->date());
-    q.exec();
-    modelo_->setQuery(std::move(q));
+    modelo_->Ler(db_, ini_->date(), fim_->date());
     if (atual > 0)
         SelecionarNumero(atual);
     else if (modelo_->rowCount() > 0)

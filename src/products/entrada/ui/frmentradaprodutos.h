@@ -20,7 +20,6 @@ class QDateEdit;
 class QDialog;
 class QLineEdit;
 class QPushButton;
-class QSqlQueryModel;
 class QTableView;
 class QLabel;
 class RIDOzNFe;
@@ -31,6 +30,7 @@ class EditorValor;
 
 namespace Entrada {
 
+class ModeloListaEntradas;
 struct OpcoesImportacao;
 
 // What the desk asks of the program: the XML file chosen (empty: none), the station's NF-e
@@ -131,7 +131,7 @@ private:
     QDateEdit* ini_;
     QDateEdit* fim_;
     QTableView* grade_;
-    QSqlQueryModel* modelo_;
+    ModeloListaEntradas* modelo_;
     QPushButton* incluir_;
     QPushButton* importar_;
     QPushButton* lancar_;

@@ -456,7 +456,7 @@ TFrmManutencaoVendas4::TFrmManutencaoVendas4(QSqlDatabase db, const ContextoServ
     situacao = new QComboBox(this);
     situacao->setEnabled(false);
     situacao->setVisible(comSituacao);
-    for (const Registro& r : Registro::Ler(db_, Fm("SELECT codigo, situacao FROM situacao_servico ORDER BY codigo")))
+    for (const Registro& r : SituacoesServico(db_))
         situacao->addItem(r.Texto(Fm("situacao")), int(r.Inteiro(Fm("codigo"))));
     incluir = new QPushButton(Fm(" &Incluir - [F2] "), this);
     excluir = new QPushButton(Fm("&Excluir - [F3] "), this);
@@ -526,13 +526,11 @@ void TFrmManutencaoVendas4::VendedorDigitado()
     const QString texto = codigoVendedor->text().trimmed();
     bool ok = false;
     const int codigo = texto.toInt(&ok);
-    const Registro r = ok ? Registro::Primeiro(db_, Fm("SELECT nome FROM vendedores WHERE codigo = $1::integer"),
-                                              {QString::number(codigo)})
-                          : Registro();
-    comVendedor_ = r.Existe();
+    const std::optional<QString> nome = ok ? NomeVendedorServicos(db_, codigo) : std::nullopt;
+    comVendedor_ = nome.has_value();
     if (comVendedor_) {
         contexto_.codigoVendedor = codigo;
-        contexto_.nomeVendedor = r.Texto(Fm("nome"));
+        contexto_.nomeVendedor = *nome;
         vendedor->setText(contexto_.nomeVendedor);
     } else {
         contexto_.codigoVendedor = 0;

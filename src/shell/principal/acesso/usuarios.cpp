@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 
 #include <mutex>
 
@@ -77,11 +78,14 @@ bool GerenteMarcado(QSqlDatabase db, int idUsuario)
         .toBool();
 }
 
-QString SqlLogSistema()
+QAbstractItemModel* ModeloLogSistema(QSqlDatabase db, QObject* pai)
 {
-    return QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
-                          "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA DESC "
-                          "LIMIT 5000");
+    auto* m = new QSqlQueryModel(pai);
+    m->setQuery(QStringLiteral("SELECT l.DATA AS \"Data\", u.UCLogin AS \"Usuário\", l.MSG AS \"Mensagem\", l.NIVEL AS "
+                               "\"Nível\" FROM UCLog l LEFT JOIN UCTabUsers u ON u.UCIdUser = l.IDUSER ORDER BY l.DATA DESC "
+                               "LIMIT 5000"),
+                db);
+    return m;
 }
 
 bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db) { return UsuarioGerente(db, s.Id()); }

@@ -18,6 +18,9 @@
 
 #include "platform/acesso/controle_acesso.h"
 
+class QAbstractItemModel;
+class QObject;
+
 namespace UFuncoesUsuarios {
 
 void Iniciar(platform::ControleAcesso* uc, QSqlDatabase db);
@@ -38,8 +41,8 @@ bool EhGerente(const platform::SessaoUsuario& s, QSqlDatabase db);
 bool UsuarioGerente(QSqlDatabase db, int idUsuario);
 // Whether the salesperson linked to the user is marked as manager (the users window's box).
 bool GerenteMarcado(QSqlDatabase db, int idUsuario);
-// The system log window's rows, newest first.
-QString SqlLogSistema();
+// The system log window's rows (date, user, message, level), newest first, the latest 5000.
+QAbstractItemModel* ModeloLogSistema(QSqlDatabase db, QObject* pai);
 // The users window's "Gerente": marks or unmarks the salesperson linked to the user; a user with
 // none gets one of its name linked to it when marked.
 void DefinirUsuarioGerente(QSqlDatabase db, int idUsuario, const QString& nome, const QString& login, bool gerente);

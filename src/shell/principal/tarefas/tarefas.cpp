@@ -154,4 +154,15 @@ bool ContasAPagarVencidas(QSqlDatabase db)
                .toLongLong() > 0;
 }
 
+QStringList AniversariantesDoDia(QSqlDatabase db, const QDate& hoje)
+{
+    QSqlQuery q(db);
+    funcoes::Executa(q, QStringLiteral("select nome from vendedores where Extract('Day' from nascimento) = :pDia "
+                                       "and Extract('Month' from nascimento) = :pMes order by nome"),
+                     {{QStringLiteral(":pDia"), hoje.day()}, {QStringLiteral(":pMes"), hoje.month()}});
+    QStringList r;
+    while (q.next()) r << q.value(0).toString();
+    return r;
+}
+
 }  // namespace shell

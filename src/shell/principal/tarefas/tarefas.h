@@ -4,6 +4,7 @@
 // bar, the daily export to the central server and the backup offered on closing. What the fiscal
 // requests, the export and the backup do belongs to their own subsystems; here they are calls.
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -94,5 +95,7 @@ QString TextoStatusSAT(int codigo);
 QStringList CompromissosDoDia(QSqlDatabase db);
 // Payables due and unpaid by now (the start-up notice of the accounts).
 bool ContasAPagarVencidas(QSqlDatabase db);
+// The sellers born on this day and month (the staff's birthdays), by name.
+QStringList AniversariantesDoDia(QSqlDatabase db, const QDate& hoje);
 
 }  // namespace shell

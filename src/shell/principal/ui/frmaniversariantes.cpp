@@ -1,10 +1,9 @@
 #include "shell/principal/ui/frmaniversariantes.h"
 
-#include "shell/funcoes_sql.h"
+#include "shell/principal/tarefas/tarefas.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace shell {
@@ -29,11 +28,7 @@ TFrmAniversariantesDoDia::TFrmAniversariantesDoDia(QWidget* parent) : QWidget(pa
 bool TFrmAniversariantesDoDia::Abrir(QSqlDatabase db, const QDate& hoje)
 {
     funcionarios->clear();
-    QSqlQuery q(db);
-    funcoes::Executa(q, QStringLiteral("select nome from vendedores where Extract('Day' from nascimento) = :pDia "
-                                       "and Extract('Month' from nascimento) = :pMes order by nome"),
-                     {{QStringLiteral(":pDia"), hoje.day()}, {QStringLiteral(":pMes"), hoje.month()}});
-    while (q.next()) funcionarios->addItem(q.value(0).toString());
+    funcionarios->addItems(AniversariantesDoDia(db, hoje));
     return funcionarios->count() > 0;
 }
 

@@ -22,7 +22,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -402,9 +401,7 @@ FrmLogSistema::FrmLogSistema(platform::ControleAcesso& uc, QWidget* parent) : QD
     resize(800, 500);
     auto* l = new QVBoxLayout(this);
     auto* t = new QTableView(this);
-    auto* m = new QSqlQueryModel(t);
-    m->setQuery(UFuncoesUsuarios::SqlLogSistema(), uc.Conexao());
-    t->setModel(m);
+    t->setModel(UFuncoesUsuarios::ModeloLogSistema(uc.Conexao(), t));
     t->horizontalHeader()->setStretchLastSection(true);
     l->addWidget(t);
 }

@@ -17,10 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFontMetrics>
-#include <QSqlError>
 #include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
@@ -57,7 +54,7 @@ FrmPesquisa::FrmPesquisa(TPesquisaDados& p, QWidget* parent) : QDialog(parent), 
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    modelo_ = new QSqlQueryModel(this);
+    modelo_ = new ModeloPesquisa(this);
     dados_->setModel(modelo_);
     // Rows in the statement's order until the user (or a stored layout) sorts a column.
     grade_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -114,15 +111,12 @@ void FrmPesquisa::done(int r)
 
 void FrmPesquisa::abrir(const TPesquisaDados::Consulta& c)
 {
-    QSqlQuery q(p_.Conexao());
     try {
-        funcoes::Executa(q, c.sql, c.parametros);
+        modelo_->Abrir(p_.Conexao(), c);
     } catch (const std::exception& e) {
         funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
-    modelo_->setQuery(std::move(q));
-    while (modelo_->canFetchMore()) modelo_->fetchMore();
     // The grid learns its columns from the model when they change (the first statement sets them).
     const bool colunasNovas = modelo_->columnCount() != colunasGrade_;
     if (colunasNovas) {

@@ -3,6 +3,7 @@
 // the advanced one lets the user choose the column and searches a second after the last key (or
 // at once with F6). Escape and the title bar cancel in both.
 
+#include "shell/principal/pesquisa/modelo_pesquisa.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 
 #include <QDialog>
@@ -13,7 +14,6 @@
 class QLineEdit;
 class QComboBox;
 class QTableView;
-class QSqlQueryModel;
 class QTimer;
 class QLabel;
 class TGrade;
@@ -27,7 +27,7 @@ public:
     QLineEdit* Campo() const { return campo_; }
     QComboBox* Colunas() const { return colunas_; }
     QTableView* Grade() const { return grade_; }
-    QSqlQueryModel* Modelo() const { return modelo_; }
+    ModeloPesquisa* Modelo() const { return modelo_; }
     void Pesquisar();
     std::optional<QSqlRecord> Escolhido() const;
     TGrade* GradeDados() const { return dados_; }
@@ -46,7 +46,7 @@ private:
     TGrade* dados_;
     int colunasGrade_ = 0;
     QTableView* grade_;
-    QSqlQueryModel* modelo_;
+    ModeloPesquisa* modelo_;
     QTimer* timer_ = nullptr;
     QLabel* status_;
 };

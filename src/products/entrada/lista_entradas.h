@@ -1,0 +1,20 @@
+#pragma once
+// The entries of a period as the goods receipt desk lists them: number, dates, supplier, the
+// header's figures, expense and flags, in number order. Dates show dd/MM/yyyy, money "#,##0.00" the
+// Brazilian way, and a posted entry's row in bold on money green.
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+
+namespace Entrada {
+
+class ModeloListaEntradas : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    // The entries issued between the two dates (both included).
+    void Ler(QSqlDatabase db, const QDate& de, const QDate& ate);
+    QVariant data(const QModelIndex& i, int role) const override;
+};
+
+}  // namespace Entrada
